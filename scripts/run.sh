@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs dependencies, builds, and starts rackpilot.
+# By default one simulated amplifier listens on 127.0.0.1 so the program can be tried without
+# hardware; pass --real to start rackpilot alone for real amplifiers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+APP=build/app
+if [ "${1:-}" != "--real" ] && [ -x build/tools/ampsim/ampsim ]; then
+    PORT="${RACKPILOT_DEVICE_PORT:-1001}"
+    build/tools/ampsim/ampsim --port "$PORT" &
+    SIM=$!
+    trap 'kill $SIM 2>/dev/null || true' EXIT
+    export RACKPILOT_DEVICE_PORT="$PORT"
+fi
+"$APP/rackpilot"
