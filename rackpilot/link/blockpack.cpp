@@ -35,34 +35,44 @@ void ToDevice(std::span<const BlockField> layout, const quint8* memory, quint8* 
             for (int k = 0; k < f.Rows; ++k) *d++ = memory[TableByte(f.Offset, ch, k)];
     }
 }
+
+template <std::size_t N>
+void Unpack(std::span<const BlockField> layout, std::array<quint8, N>& record,
+            std::array<quint8, N>& target) {
+    // Program bytes 1152..2047 have no device form; the record keeps what it held.
+    ToMemory(layout, TransferBuf.data(), record.data());
+    target = record;
+}
+
+template <std::size_t N>
+void Pack(std::span<const BlockField> layout, const std::array<quint8, N>& source,
+          std::array<quint8, N>& record) {
+    record = source;
+    ToDevice(layout, record.data(), TransferBuf.data());
+}
 }  // namespace
 
 bool UnpackSettings(qint16 slot, qint16 selector) {
     if (!ValidTarget(slot, selector)) return false;
-    ToMemory(SettingsLayout(), TransferBuf.data(), SettingsRecord.data());
-    (selector == 0 ? DeviceSettings[slot] : SettingsCopy) = SettingsRecord;
+    Unpack(SettingsLayout(), SettingsRecord, selector == 0 ? DeviceSettings[slot] : SettingsCopy);
     return true;
 }
 
 bool PackSettings(qint16 slot, qint16 selector) {
     if (!ValidTarget(slot, selector)) return false;
-    SettingsRecord = selector == 0 ? DeviceSettings[slot] : SettingsCopy;
-    ToDevice(SettingsLayout(), SettingsRecord.data(), TransferBuf.data());
+    Pack(SettingsLayout(), selector == 0 ? DeviceSettings[slot] : SettingsCopy, SettingsRecord);
     return true;
 }
 
 bool UnpackProgram(qint16 slot, qint16 selector) {
     if (!ValidTarget(slot, selector)) return false;
-    // Bytes 1152..2047 have no device form; the record keeps what it held.
-    ToMemory(ProgramLayout(), TransferBuf.data(), ProgramRecord.data());
-    (selector == 0 ? ProgramImages[slot] : ProgramCopy) = ProgramRecord;
+    Unpack(ProgramLayout(), ProgramRecord, selector == 0 ? ProgramImages[slot] : ProgramCopy);
     return true;
 }
 
 bool PackProgram(qint16 slot, qint16 selector) {
     if (!ValidTarget(slot, selector)) return false;
-    ProgramRecord = selector == 0 ? ProgramImages[slot] : ProgramCopy;
-    ToDevice(ProgramLayout(), ProgramRecord.data(), TransferBuf.data());
+    Pack(ProgramLayout(), selector == 0 ? ProgramImages[slot] : ProgramCopy, ProgramRecord);
     return true;
 }
 }  // namespace ModVar

@@ -1,6 +1,8 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/programimage.h"
 
+#include "rackpilot/link/tests/devicestatefixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,19 +15,8 @@ void Randomise(std::array<quint8, N>& a, std::mt19937& rng) {
     for (auto& b : a) b = quint8(byte(rng));
 }
 
-class BlockPackTest : public testing::Test {
+class BlockPackTest : public DeviceStateTest {
 protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
-    static void Clear() {
-        ModVar::ProgramImages = {};
-        ModVar::DeviceSettings = {};
-        ModVar::ProgramCopy = {};
-        ModVar::SettingsCopy = {};
-        ModVar::ProgramRecord = {};
-        ModVar::SettingsRecord = {};
-        ModVar::TransferBuf = {};
-    }
     std::mt19937 rng{2024};
 };
 

@@ -2,6 +2,8 @@
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 
+#include "rackpilot/link/tests/devicestatefixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -29,18 +31,7 @@ private:
     QByteArray m_value;
 };
 
-class FactoryDefaultsTest : public testing::Test {
-protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
-    static void Clear() {
-        ModVar::ProgramImages = {};
-        ModVar::DeviceSettings = {};
-        ModVar::ProgramCopy = {};
-        ModVar::SettingsCopy = {};
-        ModVar::FirTaps = {};
-    }
-};
+using FactoryDefaultsTest = DeviceStateTest;
 }  // namespace
 
 TEST_F(FactoryDefaultsTest, FactoryPresetLevelsFiltersAndBypasses) {
