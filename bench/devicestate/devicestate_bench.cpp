@@ -36,6 +36,20 @@ void ComputeOneFirResponse(benchmark::State& state) {
 }
 BENCHMARK(ComputeOneFirResponse)->Unit(benchmark::kMicrosecond);
 
+void ComputeOneFirResponseOnAKeptPlan(benchmark::State& state) {
+    ModVar::FirTapRecord record;
+    for (int i = 0; i < ModVar::kFirTapCount; ++i) record.Taps[i] = (i * 7919) % 16777216;
+    std::vector<float> magnitude(ModDevice::kFirResponsePoints);
+    std::vector<float> phase(ModDevice::kFirResponsePoints);
+    Platform::RealFftPlan plan(ModDevice::kFirResponseLength);
+    for (auto _ : state) {
+        const auto c = ModDevice::FirCoefficients(record);
+        ModDevice::ComputeFirResponse(plan, c, 0, magnitude, phase);
+        benchmark::DoNotOptimize(phase.data());
+    }
+}
+BENCHMARK(ComputeOneFirResponseOnAKeptPlan)->Unit(benchmark::kMicrosecond);
+
 void EncodeAndDecodeFileBlock(benchmark::State& state) {
     std::vector<quint8> raw(8192);
     for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = quint8((i * 31) % 97);

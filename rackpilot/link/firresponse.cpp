@@ -1,7 +1,6 @@
 #include "rackpilot/link/firresponse.h"
 
 #include "platform/dspmath.h"
-#include "platform/fft.h"
 
 #include <cmath>
 #include <complex>
@@ -18,24 +17,33 @@ std::array<double, ModVar::kFirTapCount> FirCoefficients(const ModVar::FirTapRec
 
 bool ComputeFirResponse(std::span<const double> coefficients, int peak, std::span<float> magnitudeDb,
                         std::span<float> phase) {
-    constexpr int n = kFirResponsePoints;
-    if (magnitudeDb.size() < std::size_t(n) || phase.size() < std::size_t(n)) return false;
+    Platform::RealFftPlan plan(kFirResponseLength);
+    return ComputeFirResponse(plan, coefficients, peak, magnitudeDb, phase);
+}
 
-    const auto bins = Platform::RealFft(coefficients, kFirResponseLength);
-    std::vector<double> amplitude(n), level(n), wrapped(n), unwrapped(n);
+bool ComputeFirResponse(Platform::RealFftPlan& plan, std::span<const double> coefficients, int peak,
+                        std::span<float> magnitudeDb, std::span<float> phase) {
+    constexpr int n = kFirResponsePoints;
+    if (plan.Size() != std::size_t(kFirResponseLength) || magnitudeDb.size() < std::size_t(n) ||
+        phase.size() < std::size_t(n))
+        return false;
+
+    std::vector<std::complex<double>> bins;
+    plan.Forward(coefficients, bins);
+    std::vector<double> level(n), angle(n);
     for (int k = 0; k < n; ++k) {
-        amplitude[k] = std::abs(bins[k]);
-        wrapped[k] = std::arg(bins[k]);
+        level[k] = std::abs(bins[k]);
+        angle[k] = std::arg(bins[k]);
     }
-    Platform::LinTodB(amplitude, level, n);
-    Platform::fdUnwrapPhase(wrapped, unwrapped, 0, n);
+    Platform::LinTodB(level, level, n);           // in place
+    Platform::fdUnwrapPhase(angle, angle, 0, n);  // in place
 
     // The plot grid holds each frequency as a single; the delay term is taken from that value.
     const double delay = std::numbers::pi * peak / 24000.0;
     for (int k = 0; k < n; ++k) {
         const float frequency = float(k * 2.9296875);
         magnitudeDb[k] = float(level[k]);
-        phase[k] = float(unwrapped[k] + double(frequency) * delay);
+        phase[k] = float(angle[k] + double(frequency) * delay);
     }
     return true;
 }

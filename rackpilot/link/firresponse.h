@@ -1,5 +1,6 @@
 // rackpilot/link/firresponse.h — the response curves of an output's FIR tap table.
 #pragma once
+#include "platform/fft.h"
 #include "rackpilot/link/programimage.h"
 
 #include <QtGlobal>
@@ -19,4 +20,8 @@ std::array<double, ModVar::kFirTapCount> FirCoefficients(const ModVar::FirTapRec
 // false and writes nothing when either is shorter.
 bool ComputeFirResponse(std::span<const double> coefficients, int peak, std::span<float> magnitudeDb,
                         std::span<float> phase);
+// The same on a plan of kFirResponseLength points kept by the caller: planning costs far more than
+// the transform. False, writing nothing, for a plan of another length.
+bool ComputeFirResponse(Platform::RealFftPlan& plan, std::span<const double> coefficients, int peak,
+                        std::span<float> magnitudeDb, std::span<float> phase);
 }  // namespace ModDevice

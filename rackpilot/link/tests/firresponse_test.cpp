@@ -34,7 +34,12 @@ TEST(FirResponseTest, UnitImpulseIsFlatWithZeroPhase) {
 }
 
 TEST(FirResponseTest, PeakCorrectionRemovesTheDelayOfTheMainPeak) {
-    const Response r = ImpulseResponseAt(10, 2097152);
+    ModVar::FirTapRecord record;
+    record.Taps[10] = 2097152;
+    Response r;
+    Platform::RealFftPlan plan(ModDevice::kFirResponseLength);
+    ASSERT_TRUE(ModDevice::ComputeFirResponse(plan, ModDevice::FirCoefficients(record), 10,
+                                              r.magnitude, r.phase));
     for (int k = 0; k < kFirResponsePoints; ++k) {
         ASSERT_NEAR(r.magnitude[k], 0.0, 1e-4) << k;
         ASSERT_NEAR(r.phase[k], 0.0, 1e-4) << k;
@@ -57,5 +62,9 @@ TEST(FirResponseTest, ShortOutputIsRefused) {
     std::vector<double> c(512, 0.0);
     std::vector<float> mag(kFirResponsePoints - 1, 5.0f), phase(kFirResponsePoints, 5.0f);
     EXPECT_FALSE(ModDevice::ComputeFirResponse(c, 0, mag, phase));
+    mag.resize(kFirResponsePoints, 5.0f);
+    Platform::RealFftPlan wrongLength(8192);
+    EXPECT_FALSE(ModDevice::ComputeFirResponse(wrongLength, c, 0, mag, phase));
     EXPECT_EQ(phase[0], 5.0f);
+    EXPECT_EQ(mag[0], 5.0f);
 }
