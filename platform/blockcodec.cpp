@@ -1,8 +1,8 @@
 #include "platform/blockcodec.h"
 
-#include "platform/bytes.h"
-
 #include <zlib.h>
+
+#include "platform/bytes.h"
 
 namespace Platform {
 namespace {
@@ -47,8 +47,8 @@ std::optional<std::vector<quint8>> BlockCodec::Decode(std::span<const quint8> en
     std::vector<quint8> raw(std::size_t(rawSize) + 1);
     uLongf rawLen = uLongf(raw.size());
     uLong streamLen = uLong(stream.size());
-    if (uncompress2(raw.data(), &rawLen, stream.data(), &streamLen) != Z_OK ||
-        rawLen != rawSize || streamLen != stream.size())  // the stream must end the body
+    if (uncompress2(raw.data(), &rawLen, stream.data(), &streamLen) != Z_OK || rawLen != rawSize ||
+        streamLen != stream.size())  // the stream must end the body
         return std::nullopt;
     raw.resize(rawSize);
     return raw;

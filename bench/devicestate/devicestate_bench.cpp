@@ -1,13 +1,13 @@
 // Time of the per-block work of the device state: packing and unpacking one slot, and the
 // response curves of one output's FIR.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
 #include "platform/blockcodec.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/firresponse.h"
-
-#include <benchmark/benchmark.h>
-
-#include <vector>
 
 namespace {
 void PackAndUnpackOneSlot(benchmark::State& state) {

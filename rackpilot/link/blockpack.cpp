@@ -1,9 +1,9 @@
 #include "rackpilot/link/blockpack.h"
 
-#include "rackpilot/link/programimage.h"
-
 #include <algorithm>
 #include <span>
+
+#include "rackpilot/link/programimage.h"
 
 namespace ModVar {
 namespace {

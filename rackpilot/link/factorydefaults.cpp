@@ -1,13 +1,13 @@
 #include "rackpilot/link/factorydefaults.h"
 
-#include "platform/win1252.h"
-#include "rackpilot/link/programimage.h"
-#include "rackpilot/link/starttables.h"
-
 #include <QByteArray>
 #include <QtGlobal>
 #include <algorithm>
 #include <span>
+
+#include "platform/win1252.h"
+#include "rackpilot/link/programimage.h"
+#include "rackpilot/link/starttables.h"
 
 namespace ModDevice {
 namespace {
@@ -55,14 +55,14 @@ struct ChannelDefault {
     quint8 Value;
 };
 constexpr ChannelDefault kChannelDefaults[] = {
-    {P::kInputGainHigh, 2},    {P::kInputGainLow, 88},     {P::kGateAttack, 19},
-    {P::kGateRelease, 137},    {P::kLoudnessLow, 218},     {P::kLoudnessHigh, 70},
-    {P::kLoudnessSpeed, 2},    {P::kLoudnessSpeed2, 2},    {P::kOutputGainHigh, 2},
-    {P::kOutputGainLow, 88},   {P::kHighPassFreqLow, 20},  {P::kLowPassFreqHigh, 78},
-    {P::kLowPassFreqLow, 32},  {P::kFirTapCountLow, 1},    {P::kFirType, 4},
-    {P::kFirAttenuation, 59},  {P::kFirWindow, 1},         {P::kCompAttack, 12},
-    {P::kCompRelease, 128},    {P::kCompRatio, 30},        {P::kPeakAttack, 9},
-    {P::kPeakRelease, 137},    {P::kHardLimitAttack, 2},
+    {P::kInputGainHigh, 2},   {P::kInputGainLow, 88},    {P::kGateAttack, 19},
+    {P::kGateRelease, 137},   {P::kLoudnessLow, 218},    {P::kLoudnessHigh, 70},
+    {P::kLoudnessSpeed, 2},   {P::kLoudnessSpeed2, 2},   {P::kOutputGainHigh, 2},
+    {P::kOutputGainLow, 88},  {P::kHighPassFreqLow, 20}, {P::kLowPassFreqHigh, 78},
+    {P::kLowPassFreqLow, 32}, {P::kFirTapCountLow, 1},   {P::kFirType, 4},
+    {P::kFirAttenuation, 59}, {P::kFirWindow, 1},        {P::kCompAttack, 12},
+    {P::kCompRelease, 128},   {P::kCompRatio, 30},       {P::kPeakAttack, 9},
+    {P::kPeakRelease, 137},   {P::kHardLimitAttack, 2},
 };
 
 // Highest compressor and limiter threshold of a model; unknown codes get the common value.
@@ -163,9 +163,9 @@ bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode) {
     // Mixing cells (output b, source a): source 0 feeds outputs 0 and 2, source 1 outputs 1 and 3.
     const quint8 mix[8] = {158, 30, 158, 30, 30, 158, 30, 158};
     std::copy(std::begin(mix), std::end(mix), r.begin() + P::kMixMatrix);
-    Fill(r, P::kFirFreq1, kChannelCount, 11);                  // 3000 Hz
+    Fill(r, P::kFirFreq1, kChannelCount, 11);  // 3000 Hz
     Fill(r, P::kFirFreq1 + kChannelCount, kChannelCount, 184);
-    Fill(r, P::kFirFreq2, kChannelCount, 3);                   // 1000 Hz
+    Fill(r, P::kFirFreq2, kChannelCount, 3);  // 1000 Hz
     Fill(r, P::kFirFreq2 + kChannelCount, kChannelCount, 232);
     Fill(r, P::kCompThreshold, kChannelCount, TopThreshold(modelCode));
     Fill(r, P::kPeakThreshold, kChannelCount, TopThreshold(modelCode));
@@ -213,10 +213,14 @@ double FirLatencyValue(qint16 slot, qint16 ch, qint16 labelIndex) {
     const int samples = image[P::kFirLatencyHigh + o] * 256 + image[P::kFirLatencyLow + o];
     const double ms = samples * 0.0208;  // the device's figure, not 1/48
     switch (labelIndex) {
-    case 2: return ms;
-    case 1: return image[P::kFirType + o] < 3 ? ms : 0.0;
-    case 0: return (image[P::kFirBypass] >> o) & 1 ? 0.0 : ms;
-    default: return 0.0;
+        case 2:
+            return ms;
+        case 1:
+            return image[P::kFirType + o] < 3 ? ms : 0.0;
+        case 0:
+            return (image[P::kFirBypass] >> o) & 1 ? 0.0 : ms;
+        default:
+            return 0.0;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "rackpilot/link/firresponse.h"
 
-#include "platform/dspmath.h"
-
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <vector>
+
+#include "platform/dspmath.h"
 
 namespace ModDevice {
 
@@ -15,8 +15,8 @@ std::array<double, ModVar::kFirTapCount> FirCoefficients(const ModVar::FirTapRec
     return c;
 }
 
-bool ComputeFirResponse(std::span<const double> coefficients, int peak, std::span<float> magnitudeDb,
-                        std::span<float> phase) {
+bool ComputeFirResponse(std::span<const double> coefficients, int peak,
+                        std::span<float> magnitudeDb, std::span<float> phase) {
     Platform::RealFftPlan plan(kFirResponseLength);
     return ComputeFirResponse(plan, coefficients, peak, magnitudeDb, phase);
 }

@@ -5,10 +5,10 @@
 #include <QtGlobal>
 
 namespace ModDevice {
-inline constexpr qint32 kSettingsAddress = 0;      // live settings block, 192 bytes
-inline constexpr qint32 kLiveProgramAddress = 192; // live program block, 1152 bytes
-inline constexpr qint32 kLiveFirAddress = 2048;    // live taps of output 0
-inline constexpr qint32 kFirTableBytes = 1536;     // 512 taps of 3 bytes, most significant first
+inline constexpr qint32 kSettingsAddress = 0;       // live settings block, 192 bytes
+inline constexpr qint32 kLiveProgramAddress = 192;  // live program block, 1152 bytes
+inline constexpr qint32 kLiveFirAddress = 2048;     // live taps of output 0
+inline constexpr qint32 kFirTableBytes = 1536;      // 512 taps of 3 bytes, most significant first
 inline constexpr qint32 kProgramMemorySize = 16384;
 inline constexpr int kProgramMemoryCount = 50;
 inline constexpr qint32 kStoredProgramHeaderBytes = 17;  // name (16) and flag byte
@@ -19,7 +19,9 @@ inline constexpr qint32 kReadPieceBytes = 192;
 inline constexpr qint32 kLanWritePieceBytes = 192;
 inline constexpr qint32 kSerialWritePieceBytes = 48;
 
-constexpr qint32 LiveFirTapsAddress(int output) { return kLiveFirAddress + kFirTableBytes * output; }
+constexpr qint32 LiveFirTapsAddress(int output) {
+    return kLiveFirAddress + kFirTableBytes * output;
+}
 constexpr qint32 ProgramMemoryBase(int program) { return kProgramMemorySize * (program + 1); }
 // Program block of a program memory; its first 17 bytes are the name and flag header.
 constexpr qint32 StoredProgramAddress(int program) {

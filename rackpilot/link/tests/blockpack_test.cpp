@@ -1,12 +1,12 @@
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/programimage.h"
-
-#include "rackpilot/link/tests/devicestatefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+
+#include "rackpilot/link/programimage.h"
+#include "rackpilot/link/tests/devicestatefixture.h"
 
 namespace {
 template <std::size_t N>
@@ -24,10 +24,9 @@ protected:
 struct Table {
     int base, rows;
 };
-constexpr Table kProgramTables[] = {{21, 6},   {84, 12},  {132, 12}, {180, 12}, {228, 12},
-                                    {276, 12}, {324, 2},  {332, 6},  {424, 16}, {500, 2},
-                                    {508, 2},  {527, 22}, {615, 22}, {703, 22}, {791, 22},
-                                    {879, 22}};
+constexpr Table kProgramTables[] = {
+    {21, 6},   {84, 12}, {132, 12}, {180, 12}, {228, 12}, {276, 12}, {324, 2},  {332, 6},
+    {424, 16}, {500, 2}, {508, 2},  {527, 22}, {615, 22}, {703, 22}, {791, 22}, {879, 22}};
 constexpr Table kSettingsTables[] = {{82, 2}};
 
 // Device form of an image by the definition: tables channel by channel, all else in place.
@@ -61,7 +60,7 @@ TEST_F(BlockPackTest, PackGivesTheDeviceOrderOfEveryTable) {
 TEST_F(BlockPackTest, NamedBytesLandWhereTheDeviceExpectsThem) {
     auto& image = ModVar::ProgramImages[1];
     const char name[] = "CH-A  ";
-    for (int k = 0; k < 6; ++k) image[21 + 4 * k] = quint8(name[k]);  // memory 21, 25, .., 41
+    for (int k = 0; k < 6; ++k) image[21 + 4 * k] = quint8(name[k]);     // memory 21, 25, .., 41
     for (int b = 0; b < 5; ++b) image[614 + 88 * b] = quint8(0xA0 + b);  // output 3 band 21
     ModVar::DeviceSettings[1][86] = 0x5C;  // group band mask element 1 of input 0
     ASSERT_TRUE(ModVar::PackProgram(1, 0));

@@ -1,8 +1,8 @@
 // rackpilot/link/tests/devicestatefixture.h — clears the shared device-state globals around a test.
 #pragma once
-#include "rackpilot/link/programimage.h"
-
 #include <gtest/gtest.h>
+
+#include "rackpilot/link/programimage.h"
 
 class DeviceStateTest : public testing::Test {
 protected:

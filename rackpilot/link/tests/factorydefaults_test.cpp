@@ -1,13 +1,13 @@
 #include "rackpilot/link/factorydefaults.h"
-#include "rackpilot/link/programimage.h"
-#include "rackpilot/link/starttables.h"
-
-#include "rackpilot/link/tests/devicestatefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <string>
+
+#include "rackpilot/link/programimage.h"
+#include "rackpilot/link/starttables.h"
+#include "rackpilot/link/tests/devicestatefixture.h"
 
 namespace {
 namespace P = ModVar::ProgramField;
@@ -22,9 +22,10 @@ std::string Text(std::span<const quint8> bytes) { return {bytes.begin(), bytes.e
 // Restores an environment variable the test changes.
 class EnvGuard {
 public:
-    explicit EnvGuard(const char* name) : m_name(name), m_set(qEnvironmentVariableIsSet(name)),
-                                          m_value(qgetenv(name)) {}
+    explicit EnvGuard(const char* name)
+        : m_name(name), m_set(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
     ~EnvGuard() { m_set ? qputenv(m_name, m_value) : qunsetenv(m_name); }
+
 private:
     const char* m_name;
     bool m_set;
@@ -69,8 +70,8 @@ TEST_F(FactoryDefaultsTest, ThresholdsFollowTheModel) {
     struct Case {
         quint8 model, threshold;
     };
-    for (const Case& c : {Case{0, 170}, Case{2, 165}, Case{3, 165}, Case{5, 165}, Case{8, 170},
-                          Case{200, 170}}) {
+    for (const Case& c :
+         {Case{0, 170}, Case{2, 165}, Case{3, 165}, Case{5, 165}, Case{8, 170}, Case{200, 170}}) {
         ASSERT_TRUE(ModDevice::LoadFactoryPreset(1, 1, c.model));
         EXPECT_EQ(ModVar::ProgramCopy[P::kCompThreshold + 3], c.threshold) << int(c.model);
         EXPECT_EQ(ModVar::ProgramCopy[P::kPeakThreshold], c.threshold) << int(c.model);
@@ -141,7 +142,8 @@ TEST_F(FactoryDefaultsTest, ResetFirToFlatSetsTheTapCountOnlyForType4) {
     EXPECT_EQ(image[P::kFirLatencyHigh + 0], 1);
     const auto& record = ModVar::FirTaps[ModVar::FirTapIndex(3, 2)];
     EXPECT_EQ(record.Taps[0], 2097152);
-    EXPECT_TRUE(std::all_of(record.Taps.begin() + 1, record.Taps.end(), [](qint32 t) { return t == 0; }));
+    EXPECT_TRUE(
+        std::all_of(record.Taps.begin() + 1, record.Taps.end(), [](qint32 t) { return t == 0; }));
     EXPECT_EQ(record.Name, "FLAT");
     EXPECT_EQ(ModDevice::GetFirName(3, 6), "FLAT");
     EXPECT_FALSE(ModDevice::ResetFirToFlat(3, 8));
@@ -156,7 +158,7 @@ TEST_F(FactoryDefaultsTest, FirLatencyShownPerLabel) {
         qint16 label;
         double ms;
     };
-    const Case kCases[] = {{0, 0, 2, 2.08}, {0, 0, 1, 2.08}, {3, 0, 1, 0.0}, {3, 0, 2, 2.08},
+    const Case kCases[] = {{0, 0, 2, 2.08}, {0, 0, 1, 2.08}, {3, 0, 1, 0.0},  {3, 0, 2, 2.08},
                            {0, 0, 0, 2.08}, {0, 4, 0, 0.0},  {0, 4, 2, 2.08}, {0, 0, 3, 0.0}};
     for (const Case& c : kCases) {
         image[P::kFirType + 2] = c.type;

@@ -1,11 +1,11 @@
 #include "rackpilot/link/firresponse.h"
 
-#include "platform/dspmath.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/dspmath.h"
 
 namespace {
 using ModDevice::kFirResponsePoints;
