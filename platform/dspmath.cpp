@@ -1,0 +1,39 @@
+#include "platform/dspmath.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Platform {
+namespace {
+bool CountFits(qint32 count, std::size_t inSize, std::size_t outSize) {
+    return count >= 0 && std::size_t(count) <= inSize && std::size_t(count) <= outSize;
+}
+}  // namespace
+
+void DspMathLibInit() {}
+
+qint32 LinTodB(std::span<const double> in, std::span<double> out, qint32 count) {
+    if (!CountFits(count, in.size(), out.size())) return -1;
+    for (qint32 k = 0; k < count; ++k) {
+        const double a = in[k];
+        out[k] = a > kLinTodBFloorAmplitude ? 20.0 * std::log10(a) : kLinTodBFloorDb;
+    }
+    return 0;
+}
+
+qint32 fdUnwrapPhase(std::span<const double> in, std::span<double> out, qint32 mode, qint32 count) {
+    if (!CountFits(count, in.size(), out.size())) return -1;
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    double offset = 0.0;
+    double previous = 0.0;
+    for (qint32 k = 0; k < count; ++k) {
+        const double wrapped = in[k];  // read before out[k] is written: the arrays may alias
+        const double jump = wrapped - previous;
+        if (k > 0 && std::isfinite(jump)) offset -= kTurn * std::round(jump / kTurn);
+        if (std::isfinite(wrapped)) previous = wrapped;  // one bad point must not shift the rest
+        out[k] = wrapped + offset;
+    }
+    return 0;
+}
+
+}  // namespace Platform

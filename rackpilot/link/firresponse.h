@@ -1,0 +1,28 @@
+// rackpilot/link/firresponse.h — the response curves of an output's FIR tap table.
+#pragma once
+#include <QtGlobal>
+#include <array>
+#include <span>
+
+#include "platform/fft.h"
+#include "rackpilot/link/programimage.h"
+
+namespace ModDevice {
+inline constexpr int kFirResponseLength = 16384;  // taps zero-padded to this many points
+inline constexpr int kFirResponsePoints =
+    kFirResponseLength / 2 + 1;  // 0..8192, k x 48000/16384 Hz
+
+// The 512 coefficients of a tap record (see ModVar::TapCoefficient).
+std::array<double, ModVar::kFirTapCount> FirCoefficients(const ModVar::FirTapRecord& record);
+
+// Magnitude (dB) and continuous phase (radians) of the coefficients at 48 kHz, points k = 0..8192
+// at k x 2.9296875 Hz. The linear phase of a delay of peak samples (the main peak's tap) is
+// removed from the phase. magnitudeDb and phase need kFirResponsePoints values each; returns
+// false and writes nothing when either is shorter.
+bool ComputeFirResponse(std::span<const double> coefficients, int peak,
+                        std::span<float> magnitudeDb, std::span<float> phase);
+// The same on a plan of kFirResponseLength points kept by the caller: planning costs far more than
+// the transform. False, writing nothing, for a plan of another length.
+bool ComputeFirResponse(Platform::RealFftPlan& plan, std::span<const double> coefficients, int peak,
+                        std::span<float> magnitudeDb, std::span<float> phase);
+}  // namespace ModDevice
