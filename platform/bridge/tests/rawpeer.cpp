@@ -43,6 +43,8 @@ void RawPeer::WriteRaw(std::span<const quint8> bytes) {
     }
 }
 
+void RawPeer::FinishWriting() { ::shutdown(m_socket->Fd(), SHUT_WR); }
+
 void RawPeer::Write(quint64 counter, const QByteArray& frame) {
     WriteRaw(EncodeBridgeMessage(counter, Platform::Bytes(frame)));
 }

@@ -31,6 +31,8 @@ public:
     void WriteRaw(std::span<const quint8> bytes);
     void Write(quint64 counter, const QByteArray& frame);
     void Hello(const Platform::BridgeToken& token, quint8 clientId);
+    // Ends this side's writing; the other side sees the end of stream.
+    void FinishWriting();
 
     // Next whole message; the event loop of this thread runs while waiting. nullopt on
     // time-out or when the connection closed (Closed() tells).
