@@ -122,7 +122,7 @@ void BridgeClient::HandleMessage(BridgeMessage m) {
     const quint64 generation = m_generation;
     m_dispatching = true;
     m_notifier->setEnabled(false);
-    emit ServerCommandReceived(m.Counter, ToByteArray(m.Frame));
+    emit ServerCommandReceived(m.Counter, BridgeByteArray(m.Frame));
     if (m_generation != generation) return;
     m_dispatching = false;
     m_notifier->setEnabled(true);
@@ -134,7 +134,7 @@ qint32 BridgeClient::Send(const QByteArray& Data) {
     if (std::size_t(Data.size()) > kBridgeMaxFrameBytes) return BridgeStatus::TooLong;
     m_awaitedReply = ++m_lastRequest;
     m_reply.reset();
-    if (!m_socket->Write(m_lastRequest, Bytes(Data), kWriteTimeoutMs)) {
+    if (!m_socket->Write(m_lastRequest, BridgeBytes(Data), kWriteTimeoutMs)) {
         AnnounceClosed();
         return BridgeStatus::Closed;
     }
@@ -168,7 +168,7 @@ qint32 BridgeClient::Receive(QByteArray& Buffer) {
     if (m_reply) {
         status = std::size_t(Buffer.size()) == m_reply->size() ? BridgeStatus::Ok
                                                                : BridgeStatus::WrongLength;
-        if (status == BridgeStatus::Ok) Buffer = ToByteArray(*m_reply);
+        if (status == BridgeStatus::Ok) Buffer = BridgeByteArray(*m_reply);
     }
     m_receiving = false;
     m_awaitedReply.reset();
@@ -184,7 +184,7 @@ qint32 BridgeClient::Reply(const QByteArray& Data) {
     if (std::size_t(Data.size()) > kBridgeMaxFrameBytes) return BridgeStatus::TooLong;
     const quint64 counter = *m_pendingCommand | kBridgeAnswerFlag;
     m_pendingCommand.reset();
-    if (!m_socket->Write(counter, Bytes(Data), kWriteTimeoutMs)) {
+    if (!m_socket->Write(counter, BridgeBytes(Data), kWriteTimeoutMs)) {
         AnnounceClosed();
         return BridgeStatus::Closed;
     }

@@ -143,7 +143,7 @@ void BridgeServer::HandleMessage(quint64 serial, BridgeMessage m) {
     c->LastRequest = m.Counter;
     c->PendingRequest = m.Counter;
     const qint32 id = c->ConnId;
-    const QByteArray data = ToByteArray(m.Frame);
+    const QByteArray data = BridgeByteArray(m.Frame);
     Dispatch(serial, [&] { emit ClientCommandReceived(id, m.Counter, data); });
 }
 
@@ -187,7 +187,7 @@ qint32 BridgeServer::Send(qint32 ConnId, const QByteArray& Data) {
     if (std::size_t(Data.size()) > kBridgeMaxFrameBytes) return BridgeStatus::TooLong;
     c->AwaitedAnswer = ++c->LastCommand;
     c->Answer.reset();
-    if (!c->Socket->Write(c->LastCommand, Bytes(Data), kWriteTimeoutMs)) {
+    if (!c->Socket->Write(c->LastCommand, BridgeBytes(Data), kWriteTimeoutMs)) {
         Drop(c->Serial);
         return BridgeStatus::Closed;
     }
@@ -222,7 +222,7 @@ qint32 BridgeServer::Receive(qint32 ConnId, QByteArray& Buffer) {
     if (c->Answer) {
         status = std::size_t(Buffer.size()) == c->Answer->size() ? BridgeStatus::Ok
                                                                  : BridgeStatus::WrongLength;
-        if (status == BridgeStatus::Ok) Buffer = ToByteArray(*c->Answer);
+        if (status == BridgeStatus::Ok) Buffer = BridgeByteArray(*c->Answer);
     }
     c->Receiving = false;
     c->AwaitedAnswer.reset();
@@ -238,7 +238,7 @@ qint32 BridgeServer::Reply(qint32 ConnId, const QByteArray& Data) {
     if (std::size_t(Data.size()) > kBridgeMaxFrameBytes) return BridgeStatus::TooLong;
     const quint64 counter = *c->PendingRequest | kBridgeAnswerFlag;
     c->PendingRequest.reset();
-    if (!c->Socket->Write(counter, Bytes(Data), kWriteTimeoutMs)) {
+    if (!c->Socket->Write(counter, BridgeBytes(Data), kWriteTimeoutMs)) {
         Drop(c->Serial);
         return BridgeStatus::Closed;
     }

@@ -49,10 +49,10 @@ int ConnectToLoopback(quint16 port, const QDeadlineTimer& deadline, bool& timedO
 
 void CloseSocket(int fd);
 
-inline std::span<const quint8> Bytes(const QByteArray& a) {
+inline std::span<const quint8> BridgeBytes(const QByteArray& a) {
     return {reinterpret_cast<const quint8*>(a.constData()), std::size_t(a.size())};
 }
-inline QByteArray ToByteArray(std::span<const quint8> v) {
+inline QByteArray BridgeByteArray(std::span<const quint8> v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
 }
 

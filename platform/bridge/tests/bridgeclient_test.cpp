@@ -99,6 +99,27 @@ TEST_F(BridgeClientTest, RequestAndReplyRoundTrip) {
     EXPECT_EQ(client.Receive(reply), BridgeStatus::NothingPending);
 }
 
+// A frame of the largest accepted size crosses in several reads and arrives whole; one byte
+// more is refused before anything is sent.
+TEST_F(BridgeClientTest, LargestFrameArrivesWhole) {
+    ConnectAsSlot3();
+    QByteArray received;
+    server.Run([&](BridgeServer&) {
+        server.OnRequest = [&](BridgeServer& s, qint32 id, quint64, const QByteArray& data) {
+            received = data;
+            s.Reply(id, data.left(5) + char(1));
+        };
+    });
+    QByteArray upload = Bytes({0x03, 0x46, 0x22, 0x1F, 0xFA, 0x00});
+    for (int i = 0; upload.size() < int(kBridgeMaxFrameBytes); ++i) upload.append(char(i * 7));
+    EXPECT_EQ(client.Send(upload + char(0)), BridgeStatus::TooLong);
+    ASSERT_EQ(client.Send(upload), BridgeStatus::Ok);
+    QByteArray reply(6, 0);
+    ASSERT_EQ(client.Receive(reply), BridgeStatus::Ok);
+    EXPECT_EQ(Hex(reply), "03 46 22 1F FA 01");
+    EXPECT_EQ(received, upload);
+}
+
 TEST_F(BridgeClientTest, ConnectIsRefusedWithoutTheRightTokenOrSlot) {
     struct Case {
         const char* name;

@@ -88,7 +88,7 @@ TEST_F(BridgeServerTest, AdmitsOnlyTheTokenBoundToTheClaimedSlot) {
         const int before = connected.count();
         auto p = RawPeer::ConnectTo(port);
         ASSERT_TRUE(p);
-        QByteArray hello = ToByteArray(c.rightToken ? token : NewBridgeToken());
+        QByteArray hello = BridgeByteArray(c.rightToken ? token : NewBridgeToken());
         hello.append(char(c.claimedId));
         p->Write(c.counter, hello);
         if (c.admitted) {
@@ -173,10 +173,10 @@ TEST_F(BridgeServerTest, FramesForAnotherSlotOrIdByteOrTooShortAreNotRaised) {
 // Every proper prefix of a hello and of a request, then the peer goes away: nothing is raised
 // but the disconnect of an admitted client, and the server keeps serving.
 TEST_F(BridgeServerTest, TruncatedMessagesRaiseNothing) {
-    QByteArray helloFrame = ToByteArray(token);
+    QByteArray helloFrame = BridgeByteArray(token);
     helloFrame.append(char(3));
-    const std::vector<quint8> hello = EncodeBridgeMessage(0, Platform::Bytes(helloFrame));
-    const std::vector<quint8> request = EncodeBridgeMessage(1, Platform::Bytes(kReadyQuery));
+    const std::vector<quint8> hello = EncodeBridgeMessage(0, Platform::BridgeBytes(helloFrame));
+    const std::vector<quint8> request = EncodeBridgeMessage(1, Platform::BridgeBytes(kReadyQuery));
     for (std::size_t n = 1; n < hello.size(); ++n) {
         SCOPED_TRACE(n);
         auto p = RawPeer::ConnectTo(port);
@@ -219,7 +219,7 @@ TEST_F(BridgeServerTest, PartialRequestDoesNotHoldUpOtherClients) {
     server.Authorize(5, otherToken);
     auto slow = Admitted();
     auto other = Admitted(5);
-    const std::vector<quint8> request = EncodeBridgeMessage(1, Platform::Bytes(kReadyQuery));
+    const std::vector<quint8> request = EncodeBridgeMessage(1, Platform::BridgeBytes(kReadyQuery));
     slow->WriteRaw(std::span(request).first(7));
     other->Write(1, Bytes({0x05, 0x46, 0x20, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(other->Next());

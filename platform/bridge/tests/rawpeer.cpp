@@ -19,7 +19,7 @@ std::string Hex(std::span<const quint8> bytes) {
     return s;
 }
 
-std::string Hex(const QByteArray& bytes) { return Hex(Platform::Bytes(bytes)); }
+std::string Hex(const QByteArray& bytes) { return Hex(Platform::BridgeBytes(bytes)); }
 
 QByteArray Bytes(std::initializer_list<int> values) {
     QByteArray a;
@@ -46,11 +46,11 @@ void RawPeer::WriteRaw(std::span<const quint8> bytes) {
 void RawPeer::FinishWriting() { ::shutdown(m_socket->Fd(), SHUT_WR); }
 
 void RawPeer::Write(quint64 counter, const QByteArray& frame) {
-    WriteRaw(EncodeBridgeMessage(counter, Platform::Bytes(frame)));
+    WriteRaw(EncodeBridgeMessage(counter, Platform::BridgeBytes(frame)));
 }
 
 void RawPeer::Hello(const BridgeToken& token, quint8 clientId) {
-    QByteArray hello = ToByteArray(token);
+    QByteArray hello = BridgeByteArray(token);
     hello.append(char(clientId));
     Write(0, hello);
 }
