@@ -148,7 +148,7 @@ qint32 BridgeClient::Receive(QByteArray& Buffer) {
     const quint64 generation = m_generation;
     const QDeadlineTimer deadline(m_replyTimeoutMs);
     m_receiving = true;
-    while (!m_reply) {
+    while (!m_reply && !deadline.hasExpired()) {
         BridgeMessage m;
         const BridgeSocket::ReadResult r = m_socket->Read(m);
         if (r == BridgeSocket::ReadResult::Closed) {

@@ -18,6 +18,8 @@ constexpr int kHelloTimeoutMs = 2000;
 constexpr int kWriteTimeoutMs = 2000;
 // Requests kept while Receive waits; a well-behaved tool has at most one outstanding.
 constexpr std::size_t kMaxDeferred = 8;
+// Messages handled per wake-up, so that a client that keeps sending cannot starve the GUI.
+constexpr int kMaxPerPump = 32;
 }  // namespace
 
 struct BridgeServer::Connection {
@@ -95,9 +97,10 @@ void BridgeServer::AcceptPending() {
 }
 
 void BridgeServer::Pump(quint64 serial) {
-    for (;;) {
+    for (int handled = 0;; ++handled) {
         Connection* c = Find(serial);
         if (!c || c->Dispatching || c->Receiving) return;
+        if (handled == kMaxPerPump) return PumpLater(serial);  // let other events run
         BridgeMessage m;
         if (!c->Deferred.empty()) {
             m = std::move(c->Deferred.front());
@@ -204,7 +207,7 @@ qint32 BridgeServer::Receive(qint32 ConnId, QByteArray& Buffer) {
     const QDeadlineTimer deadline(m_answerTimeoutMs);
     c->Receiving = true;
     qint32 status = BridgeStatus::TimedOut;
-    while (!c->Answer) {
+    while (!c->Answer && !deadline.hasExpired()) {
         BridgeMessage m;
         const BridgeSocket::ReadResult r = c->Socket->Read(m);
         if (r == BridgeSocket::ReadResult::Closed) {

@@ -156,6 +156,24 @@ TEST_F(BridgeServerTest, OnlyNewerCountersAreExecutedAndAnswered) {
     EXPECT_EQ(Hex(requests[1].data), "03 46 20 00 00 05");
 }
 
+// More requests than one wake-up handles: none is lost and the order holds.
+TEST_F(BridgeServerTest, BurstOfRequestsIsAnsweredInOrder) {
+    auto p = Admitted();
+    std::vector<quint8> burst;
+    for (quint64 counter = 1; counter <= 100; ++counter) {
+        const std::vector<quint8> m = EncodeBridgeMessage(
+            counter, Platform::BridgeBytes(Bytes({0x03, 0x46, 0x20, 0, 0, int(counter)})));
+        burst.insert(burst.end(), m.begin(), m.end());
+    }
+    p->WriteRaw(burst);
+    for (quint64 counter = 1; counter <= 100; ++counter) {
+        const auto reply = p->Next();
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->Counter, counter | kBridgeAnswerFlag);
+    }
+    EXPECT_EQ(requests.size(), 100u);
+}
+
 TEST_F(BridgeServerTest, FramesForAnotherSlotOrIdByteOrTooShortAreNotRaised) {
     auto p = Admitted();
     p->Write(1, Bytes({0x03, 0x45, 0x20, 0x00, 0x00, 0x00}));  // id byte 0x45
