@@ -23,6 +23,13 @@ constexpr double kSampleRate = 48000.0;
 
 double Square(double v) { return v * v; }
 
+// cos and sin of w and 2w at every plot point, built with SinSqTable from the same grid: the
+// phase evaluator then costs no trigonometry per point.
+struct GridAngles {
+    std::array<double, ModGraph::kPoints> Cos1{}, Sin1{}, Cos2{}, Sin2{};
+};
+GridAngles g_angles;
+
 ModGraph::Curve Magnitude(const BiquadCoefs& s) {
     const double a1 = -s.Fb1, a2 = -s.Fb2, b0 = s.B0, b1 = s.B1, b2 = s.B2;
     // |H|^2 written in phi = sin^2(w / 2): one division and one root per point.
@@ -50,14 +57,11 @@ ModGraph::Curve Magnitude(const BiquadCoefs& s) {
 
 ModGraph::Curve Phase(const BiquadCoefs& s) {
     const double a1 = -s.Fb1, a2 = -s.Fb2, b0 = s.B0, b1 = s.B1, b2 = s.B2;
-    const double c = kPi / kSampleRate;
     ModGraph::Curve out(ModGraph::kPoints, 0.0f);
     for (int k = 0; k < ModGraph::kPoints; ++k) {
-        const double f = ModGraph::FreqAxis[k];
-        if (f <= 0.0) continue;
-        const double w = f * (2.0 * c);
-        const double w2 = f * (4.0 * c);
-        const double cw = std::cos(w), sw = std::sin(w), cw2 = std::cos(w2), sw2 = std::sin(w2);
+        if (ModGraph::FreqAxis[k] <= 0.0f) continue;
+        const double cw = g_angles.Cos1[k], sw = g_angles.Sin1[k];
+        const double cw2 = g_angles.Cos2[k], sw2 = g_angles.Sin2[k];
         const double nr = b0 + b1 * cw + b2 * cw2;
         const double ni = b1 * sw + b2 * sw2;
         const double dr = 1.0 + a1 * cw + a2 * cw2;
@@ -75,8 +79,15 @@ ModGraph::Curve Phase(const BiquadCoefs& s) {
 void InitSinTable() {
     const double c = kPi / kSampleRate;
     for (int k = 0; k < ModGraph::kPoints; ++k) {
-        const double s = std::sin(c * double(ModGraph::FreqAxis[k]));
+        const double f = ModGraph::FreqAxis[k];
+        const double s = std::sin(c * f);
         SinSqTable[k] = s * s;
+        const double w = f * (2.0 * c);
+        const double w2 = f * (4.0 * c);
+        g_angles.Cos1[k] = std::cos(w);
+        g_angles.Sin1[k] = std::sin(w);
+        g_angles.Cos2[k] = std::cos(w2);
+        g_angles.Sin2[k] = std::sin(w2);
     }
 }
 

@@ -29,19 +29,19 @@ protected:
 
     // What the device list does for a listed slot: every per-device curve gets the full grid.
     static void ListSlot(qint16 d) {
-        const auto full = [d](auto& family, int keys) {
-            for (int key = 0; key < keys; ++key) {
-                ModGraph::CurvePair& c = family[d + 33 * key];
-                c.Magnitude.assign(ModGraph::kPoints, 0.0f);
-                c.Phase.assign(ModGraph::kPoints, 0.0f);
+        const auto full = [d](auto& family) {  // every key of the slot: slot + 33 x key
+            for (std::size_t i = std::size_t(d); i < family.size(); i += 33) {
+                family[i].Magnitude.assign(ModGraph::kPoints, 0.0f);
+                family[i].Phase.assign(ModGraph::kPoints, 0.0f);
             }
         };
-        full(ModGraph::IrCurveArrays, ModGraph::kChannels);
-        full(ModGraph::ChannelCurveArrays, ModGraph::kChannels);
-        full(ModGraph::FirCurveArrays, ModGraph::kOutputs);
-        full(ModGraph::BandCurveArrays, ModGraph::kBandSlots);
-        full(ModGraph::CrossoverCurveArrays, ModGraph::kCrossoverFilters);
+        full(ModGraph::IrCurveArrays);
+        full(ModGraph::ChannelCurveArrays);
+        full(ModGraph::FirCurveArrays);
+        full(ModGraph::BandCurveArrays);
+        full(ModGraph::CrossoverCurveArrays);
     }
+
 
     static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kDevice]; }
 
