@@ -36,7 +36,7 @@ void fdUnwrapPhase(std::span<const double> in, std::span<double> out) {
     double offset = 0.0;
     out[0] = in[0];
     for (std::size_t k = 1; k < n; ++k) {
-        const double current = in[k];  // read before out[k] may overwrite it
+        const double current = in[k];   // read before out[k] may overwrite it
         if (!std::isfinite(current)) {  // one bad point must not shift all that follow
             out[k] = current;
             continue;

@@ -15,25 +15,10 @@ constexpr qint16 kDevice = 1;
 constexpr qint16 kChannel = 5;  // output 1
 constexpr int kOutput = kChannel - 4;
 
-void ListSlot() {
-    const auto full = [](auto& family) {  // every key of the slot: elements slot + 33 x key
-        for (std::size_t i = kDevice; i < family.size(); i += 33) {
-            family[i].Magnitude.assign(ModGraph::kPoints, 0.0f);
-            family[i].Phase.assign(ModGraph::kPoints, 0.0f);
-        }
-    };
-    full(ModGraph::IrCurveArrays);
-    full(ModGraph::ChannelCurveArrays);
-    full(ModGraph::FirCurveArrays);
-    full(ModGraph::BandCurveArrays);
-    full(ModGraph::CrossoverCurveArrays);
-}
-
-
 // An output with 22 active bands of mixed types, a 48 dB/oct crossover and a FIR curve.
 void PrepareOutput() {
     ModGraph::InitGraphArrays();
-    ListSlot();
+    ModGraph::SizeDeviceCurves(kDevice, true);
     ModVar::ProgramImage& image = ModVar::ProgramImages[kDevice];
     image.fill(0);
     image[357 + kOutput] = 2, image[361 + kOutput] = 88;  // 0 dB
@@ -46,7 +31,7 @@ void PrepareOutput() {
         image[791 + element] = 20;
         image[879 + element] = quint8(10 + b);
     }
-    image[378 + kOutput] = 0;                               // IIR + FIR
+    image[378 + kOutput] = 0;                              // IIR + FIR
     image[382 + kOutput] = 11, image[394 + kOutput] = 12;  // 48 dB/oct BW and LR
     image[386 + kOutput] = 0, image[390 + kOutput] = 80;
     image[398 + kOutput] = 0x3E, image[402 + kOutput] = 0x80;
@@ -70,7 +55,8 @@ void BM_OutputChannelFromScratch(benchmark::State& state) {
     for (auto _ : state) {
         ModVar::ClearPeqCurveCache(kDevice);
         RecomputeOutput();
-        benchmark::DoNotOptimize(ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        benchmark::DoNotOptimize(
+            ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
     }
 }
 BENCHMARK(BM_OutputChannelFromScratch)->Unit(benchmark::kMillisecond);
@@ -80,7 +66,8 @@ void BM_OutputChannelWarmCache(benchmark::State& state) {
     RecomputeOutput();
     for (auto _ : state) {
         RecomputeOutput();  // bands skipped; crossovers are always recomputed
-        benchmark::DoNotOptimize(ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        benchmark::DoNotOptimize(
+            ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
     }
 }
 BENCHMARK(BM_OutputChannelWarmCache)->Unit(benchmark::kMillisecond);
@@ -96,7 +83,8 @@ void BM_DragOneBandAndChannelSum(benchmark::State& state) {
         image[gainAt] = gain;
         ModFilter::CalcPeqBandResponse(kDevice, kChannel, 6);
         ModGraph::CalcChannelCurve(kDevice, kChannel);
-        benchmark::DoNotOptimize(ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        benchmark::DoNotOptimize(
+            ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
     }
 }
 BENCHMARK(BM_DragOneBandAndChannelSum)->Unit(benchmark::kMillisecond);

@@ -69,9 +69,9 @@ TEST(DspMathLibTest, WrapFoldsIntoOneTurnWithHalfATurnPositive) {
     struct Case {
         double in, out;
     };
-    const Case kCases[] = {{0.0, 0.0},     {kPi, kPi},         {-kPi, kPi},
-                           {3 * kPi, kPi}, {-3 * kPi, kPi},    {2 * kPi + 0.5, 0.5},
-                           {-0.25, -0.25}, {-5 * kPi + 0.1, -kPi + 0.1}};
+    const Case kCases[] = {
+        {0.0, 0.0},      {kPi, kPi},           {-kPi, kPi},    {3 * kPi, kPi},
+        {-3 * kPi, kPi}, {2 * kPi + 0.5, 0.5}, {-0.25, -0.25}, {-5 * kPi + 0.1, -kPi + 0.1}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.in);
         double out = 99.0;

@@ -2,7 +2,6 @@
 // and the group bands (ModGraph). Not part of either module's interface.
 #pragma once
 #include <QtGlobal>
-
 #include <array>
 #include <optional>
 

@@ -29,8 +29,8 @@ inline constexpr int kLowPassFreqHigh = 398;
 inline constexpr int kLowPassFreqLow = 402;
 inline constexpr int kFirHighPassSlope = 406;  // slope codes of mode 2
 inline constexpr int kFirLowPassSlope = 410;
-inline constexpr int kFirBypass = 415;       // bits
-inline constexpr int kEqMode = 524;          // bits: set = 15 PEQ + 7 target bands
+inline constexpr int kFirBypass = 415;        // bits
+inline constexpr int kEqMode = 524;           // bits: set = 15 PEQ + 7 target bands
 inline constexpr int kOutputPeqBypass = 525;  // bits
 inline constexpr int kTargetPeqBypass = 526;  // bits
 

@@ -2,7 +2,6 @@
 // crossover designs, device codes to filter values, and the band and crossover curves.
 #pragma once
 #include <QtGlobal>
-
 #include <array>
 
 #include "rackpilot/dspmath/modgraph.h"
@@ -53,8 +52,6 @@ enum : qint16 {
     AllPass2nd,  // the last type; a larger byte plots flat
 };
 }  // namespace PeqFilterType
-// CrossoverSlope codes run 0..22: 1..12 are IIR slopes, the others plot flat.
-inline constexpr qint16 kLastSlopeCode = 22;
 
 // Scratch sections of the curve routines; overwritten by every computation.
 extern BiquadCoefs PeqSection;
@@ -76,8 +73,8 @@ extern const std::array<double, 120> ShelfTable;
 void InitSinTable();  // after ModGraph::FreqAxis is built, before any curve
 ModGraph::Curve SectionMagnitudeDb(const BiquadCoefs& section);      // dB
 ModGraph::Curve SectionMagnitudeDbCopy(const BiquadCoefs& section);  // the same curve
-ModGraph::Curve SectionPhase(const BiquadCoefs& section);      // radians in (-pi, pi]
-ModGraph::Curve SectionPhaseCopy(const BiquadCoefs& section);  // the same curve
+ModGraph::Curve SectionPhase(const BiquadCoefs& section);            // radians in (-pi, pi]
+ModGraph::Curve SectionPhaseCopy(const BiquadCoefs& section);        // the same curve
 double Atan(double y, double x);  // four-quadrant arctangent; (0, x < 0) gives pi
 double Log2(double x);            // x > 0
 double Log10(double x);           // -200 for x <= 0

@@ -40,8 +40,8 @@ const std::array<double, 120> ShelfTable = {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;        // tangent forms
-constexpr double kTwoPi = 6.28318530717958;     // sine and cosine forms
+constexpr double kPi = 3.14159265358979;     // tangent forms
+constexpr double kTwoPi = 6.28318530717958;  // sine and cosine forms
 constexpr double kSampleRate = 48000.0;
 
 constexpr BiquadCoefs kAllZero{};

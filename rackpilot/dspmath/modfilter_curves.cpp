@@ -15,24 +15,36 @@ ModFilter::BiquadCoefs Section(const ModFilter::FilterValues& v) {
     using namespace ModFilter;
     namespace T = PeqFilterType;
     switch (v.Code) {
-        case T::Bell: return CalcBellCoefs(v.Freq, v.Q, v.Gain);
+        case T::Bell:
+            return CalcBellCoefs(v.Freq, v.Q, v.Gain);
         case T::HiShelving1st:
         case T::HiShelving2nd:
         case T::HiShelvingVariQ:
         case T::LoShelving1st:
         case T::LoShelving2nd:
-        case T::LoShelvingVariQ: return CalcShelfCoefs(v.Code, v.Freq, v.Q, v.Gain);
-        case T::LowPass1st: return CalcPassCoefs(1, kLowPass, v.Freq, 1.0);
-        case T::LowPass2nd: return CalcPassCoefs(2, kLowPass, v.Freq, 0.707);
-        case T::LowPassVariQ: return CalcPassCoefs(2, kLowPass, v.Freq, v.Q);
-        case T::HighPass1st: return CalcPassCoefs(1, kHighPass, v.Freq, 1.0);
-        case T::HighPass2nd: return CalcPassCoefs(2, kHighPass, v.Freq, 0.707);
-        case T::HighPassVariQ: return CalcPassCoefs(2, kHighPass, v.Freq, v.Q);
+        case T::LoShelvingVariQ:
+            return CalcShelfCoefs(v.Code, v.Freq, v.Q, v.Gain);
+        case T::LowPass1st:
+            return CalcPassCoefs(1, kLowPass, v.Freq, 1.0);
+        case T::LowPass2nd:
+            return CalcPassCoefs(2, kLowPass, v.Freq, 0.707);
+        case T::LowPassVariQ:
+            return CalcPassCoefs(2, kLowPass, v.Freq, v.Q);
+        case T::HighPass1st:
+            return CalcPassCoefs(1, kHighPass, v.Freq, 1.0);
+        case T::HighPass2nd:
+            return CalcPassCoefs(2, kHighPass, v.Freq, 0.707);
+        case T::HighPassVariQ:
+            return CalcPassCoefs(2, kHighPass, v.Freq, v.Q);
         case T::BandPass:
-        case T::Notch: return CalcBandPassNotchCoefs(v.Code, v.Freq, v.Q, v.Gain);
-        case T::AllPass1st: return CalcAllPassCoefs(1, v.Freq, v.Q);
-        case T::AllPass2nd: return CalcAllPassCoefs(2, v.Freq, v.Q);
-        default: return kUnitySection;
+        case T::Notch:
+            return CalcBandPassNotchCoefs(v.Code, v.Freq, v.Q, v.Gain);
+        case T::AllPass1st:
+            return CalcAllPassCoefs(1, v.Freq, v.Q);
+        case T::AllPass2nd:
+            return CalcAllPassCoefs(2, v.Freq, v.Q);
+        default:
+            return kUnitySection;
     }
 }
 
@@ -77,19 +89,19 @@ struct Slope {
 // Sections of the IIR slope codes 1..12 in slot order; a section listed twice is computed once
 // and copied. These Q values are the device's own (0.7 and 2.583 included).
 constexpr std::array<Slope, 13> kSlopes = {{
-    {0, {}},                                                 // 0 bypass
-    {1, {{{1, 1.0}}}},                                       // 1 -6 dB/oct BW
-    {1, {{{2, 0.707}}}},                                     // 2 -12 dB/oct BW
-    {2, {{{1, 1.0}, {1, 1.0}}}},                             // 3 -12 dB/oct LR
-    {1, {{{2, 0.48}}}},                                      // 4 -12 dB/oct BS
-    {2, {{{1, 1.0}, {2, 1.0}}}},                             // 5 -18 dB/oct BW
-    {2, {{{2, 0.54}, {2, 1.3}}}},                            // 6 -24 dB/oct BW
-    {2, {{{2, 0.707}, {2, 0.707}}}},                         // 7 -24 dB/oct LR
-    {2, {{{2, 0.54}, {2, 0.806}}}},                          // 8 -24 dB/oct BS
-    {3, {{{2, 0.518}, {2, 0.7}, {2, 1.932}}}},               // 9 -36 dB/oct BW
-    {3, {{{2, 0.54}, {2, 0.707}, {2, 1.3}}}},                // 10 -36 dB/oct LR
-    {4, {{{2, 0.51}, {2, 0.6}, {2, 0.9}, {2, 2.583}}}},      // 11 -48 dB/oct BW
-    {4, {{{2, 0.54}, {2, 0.54}, {2, 1.3}, {2, 1.3}}}},       // 12 -48 dB/oct LR
+    {0, {}},                                             // 0 bypass
+    {1, {{{1, 1.0}}}},                                   // 1 -6 dB/oct BW
+    {1, {{{2, 0.707}}}},                                 // 2 -12 dB/oct BW
+    {2, {{{1, 1.0}, {1, 1.0}}}},                         // 3 -12 dB/oct LR
+    {1, {{{2, 0.48}}}},                                  // 4 -12 dB/oct BS
+    {2, {{{1, 1.0}, {2, 1.0}}}},                         // 5 -18 dB/oct BW
+    {2, {{{2, 0.54}, {2, 1.3}}}},                        // 6 -24 dB/oct BW
+    {2, {{{2, 0.707}, {2, 0.707}}}},                     // 7 -24 dB/oct LR
+    {2, {{{2, 0.54}, {2, 0.806}}}},                      // 8 -24 dB/oct BS
+    {3, {{{2, 0.518}, {2, 0.7}, {2, 1.932}}}},           // 9 -36 dB/oct BW
+    {3, {{{2, 0.54}, {2, 0.707}, {2, 1.3}}}},            // 10 -36 dB/oct LR
+    {4, {{{2, 0.51}, {2, 0.6}, {2, 0.9}, {2, 2.583}}}},  // 11 -48 dB/oct BW
+    {4, {{{2, 0.54}, {2, 0.54}, {2, 1.3}, {2, 1.3}}}},   // 12 -48 dB/oct LR
 }};
 
 bool ValidDevice(qint16 device) { return device >= 0 && device < ModVar::kSlotCount; }
@@ -110,8 +122,8 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
     const Slope& slope = kSlopes[hasSections ? code : 0];
     for (int i = 0; i < slope.Count; ++i) {
         const SlopeSection& s = slope.Sections[i];
-        const bool repeat = i > 0 && s.Order == slope.Sections[i - 1].Order &&
-                            s.Q == slope.Sections[i - 1].Q;
+        const bool repeat =
+            i > 0 && s.Order == slope.Sections[i - 1].Order && s.Q == slope.Sections[i - 1].Q;
         *slots[i] = repeat ? *slots[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
     }
 

@@ -73,8 +73,7 @@ Curve WrapToDegrees(const Curve& radians) {
     std::vector<double> wrapped(in.size());
     DspMathLib::fdWrapPhase(in, wrapped);
     Curve out(wrapped.size());
-    for (std::size_t k = 0; k < wrapped.size(); ++k)
-        out[k] = float(wrapped[k] * kDegreesPerRadian);
+    for (std::size_t k = 0; k < wrapped.size(); ++k) out[k] = float(wrapped[k] * kDegreesPerRadian);
     return out;
 }
 
@@ -153,6 +152,23 @@ void InitGraphArrays() {
     IrPhaseView.assign(kPoints, 0.0f);
     for (CurvePair& c : GroupCurveArrays) BandCurve::SetFlat(c);
     for (CurvePair& c : GroupBandCurveArrays) BandCurve::SetFlat(c);
+}
+
+void SizeDeviceCurves(qint16 device, bool listed) {
+    if (device < 0 || device >= kSlots) return;
+    const auto size = [device, listed](auto& family) {
+        for (std::size_t i = std::size_t(device); i < family.size(); i += kSlots) {
+            for (Curve* c : {&family[i].Magnitude, &family[i].Phase}) {
+                if (listed && c->size() < 11) c->assign(kPoints, 0.0f);
+                if (!listed && c->size() > 11) c->assign(1, 0.0f);
+            }
+        }
+    };
+    size(IrCurveArrays);
+    size(ChannelCurveArrays);
+    size(FirCurveArrays);
+    size(BandCurveArrays);
+    size(CrossoverCurveArrays);
 }
 
 void CalcChannelCurve(qint16 device, qint16 channel) {

@@ -2,7 +2,6 @@
 // the channel and group totals the plot windows draw.
 #pragma once
 #include <QtGlobal>
-
 #include <array>
 #include <functional>
 #include <vector>
@@ -17,9 +16,9 @@ inline constexpr int kPoints = PointCount + 1;
 inline constexpr double kPointSpacingHz = 2.9296875;  // 24000 / 8192
 
 inline constexpr int kSlots = ModVar::kSlotCount;
-inline constexpr int kChannels = 8;     // 0..3 inputs, 4..7 outputs
+inline constexpr int kChannels = 8;  // 0..3 inputs, 4..7 outputs
 inline constexpr int kOutputs = 4;
-inline constexpr int kBandSlots = 136;  // 12 x input x + b, then 48 + 22 x output o + b
+inline constexpr int kBandSlots = 136;       // 12 x input x + b, then 48 + 22 x output o + b
 inline constexpr int kCrossoverFilters = 8;  // 2 x output o: high-pass, 2 x o + 1: low-pass
 inline constexpr int kGroups = 8;
 inline constexpr int kGroupBands = 12;
@@ -38,10 +37,10 @@ extern std::array<float, kPoints> FreqAxis;
 extern std::array<float, kPoints> LogFreqAxis;
 
 // Per-device curves, element slot + 33 x key. Written by the owner of each component.
-extern std::array<CurvePair, kSlots * kChannels> IrCurveArrays;       // key channel
-extern std::array<CurvePair, kSlots * kChannels> ChannelCurveArrays;  // key channel
-extern std::array<CurvePair, kSlots * kOutputs> FirCurveArrays;       // key output 0..3
-extern std::array<CurvePair, kSlots * kBandSlots> BandCurveArrays;    // key band slot
+extern std::array<CurvePair, kSlots * kChannels> IrCurveArrays;                 // key channel
+extern std::array<CurvePair, kSlots * kChannels> ChannelCurveArrays;            // key channel
+extern std::array<CurvePair, kSlots * kOutputs> FirCurveArrays;                 // key output 0..3
+extern std::array<CurvePair, kSlots * kBandSlots> BandCurveArrays;              // key band slot
 extern std::array<CurvePair, kSlots * kCrossoverFilters> CrossoverCurveArrays;  // key filter
 // Wrapped phase in degrees of the imported response last summed with its curve shown.
 extern Curve IrPhaseView;
@@ -53,6 +52,11 @@ extern std::array<CurvePair, kGroups * kGroupBands> GroupBandCurveArrays;
 // the single point 0 and the group curves and IrPhaseView PointCount + 1 zeros. Called once at
 // start-up before any curve is computed.
 void InitGraphArrays();
+
+// Sizes every per-device curve of one slot (0..32) for the device list: while the slot is
+// listed, a curve of fewer than 11 points is re-created with kPoints zeros and longer ones keep
+// their content; when it is not, a curve of more than 11 points is cut back to the point 0.
+void SizeDeviceCurves(qint16 device, bool listed);
 
 // Sums the stored component curves of a channel (device 0..32, channel 0..7) into its entry of
 // ChannelCurveArrays; rewrites IrPhaseView when the channel's imported response is shown. A
@@ -72,12 +76,12 @@ void RefreshGroupPlot(qint16 group);
 // group records and the plot windows. Each is filled by the subsystem that owns it; an empty
 // one acts as stated.
 struct ServiceHooks {
-    std::function<qint16(qint16 device)> IsAdminEditAllowed;               // empty: 1
-    std::function<qint16(qint16 device, qint16 function)> IsLockedAny;     // empty: 0
-    std::function<qint16(qint16 device, qint16 channel)> IrShownFlag;      // empty: 0
+    std::function<qint16(qint16 device)> IsAdminEditAllowed;            // empty: 1
+    std::function<qint16(qint16 device, qint16 function)> IsLockedAny;  // empty: 0
+    std::function<qint16(qint16 device, qint16 channel)> IrShownFlag;   // empty: 0
     // The five bytes of a group band in PeqBand order and the group PEQ bypass byte.
     std::function<std::array<quint8, 5>(qint16 group, qint16 band)> GroupPeqBand;  // empty: flat
-    std::function<quint8(qint16 group)> GroupPeqBypass;                    // empty: 1
+    std::function<quint8(qint16 group)> GroupPeqBypass;                            // empty: 1
     // Creates the plot editor when there is none, then has it redraw (device, channel).
     std::function<void(qint16 device, qint16 channel)> RefreshPlotEditor;
     // Creates the group's window when there is none, then has its plot redraw.

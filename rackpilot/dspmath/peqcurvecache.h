@@ -1,7 +1,6 @@
 // rackpilot/dspmath/peqcurvecache.h — the bytes each PEQ band curve was last computed from.
 #pragma once
 #include <QtGlobal>
-
 #include <array>
 
 #include "rackpilot/link/programimage.h"

@@ -19,7 +19,7 @@ protected:
 
     void SetUp() override {
         ModGraph::InitGraphArrays();
-        ListSlot(kDevice);
+        ModGraph::SizeDeviceCurves(kDevice, true);
         Reset();
     }
     void TearDown() override {
@@ -27,31 +27,14 @@ protected:
         ModGraph::InitGraphArrays();
     }
 
-    // What the device list does for a listed slot: every per-device curve gets the full grid.
-    static void ListSlot(qint16 d) {
-        const auto full = [d](auto& family) {  // every key of the slot: slot + 33 x key
-            for (std::size_t i = std::size_t(d); i < family.size(); i += 33) {
-                family[i].Magnitude.assign(ModGraph::kPoints, 0.0f);
-                family[i].Phase.assign(ModGraph::kPoints, 0.0f);
-            }
-        };
-        full(ModGraph::IrCurveArrays);
-        full(ModGraph::ChannelCurveArrays);
-        full(ModGraph::FirCurveArrays);
-        full(ModGraph::BandCurveArrays);
-        full(ModGraph::CrossoverCurveArrays);
-    }
-
-
     static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kDevice]; }
 
     // Writes one band's five bytes (type, frequency high, low, Q index, gain) into the image.
     static void SetBand(qint16 channel, qint16 band, std::array<quint8, 5> bytes) {
         const bool input = channel < 4;
         const int element = (input ? channel : channel - 4) + 4 * band;
-        const std::array<int, 5> bases =
-            input ? std::array<int, 5>{84, 132, 180, 228, 276}
-                  : std::array<int, 5>{527, 615, 703, 791, 879};
+        const std::array<int, 5> bases = input ? std::array<int, 5>{84, 132, 180, 228, 276}
+                                               : std::array<int, 5>{527, 615, 703, 791, 879};
         for (int i = 0; i < 5; ++i) Image()[bases[i] + element] = bytes[i];
     }
 

@@ -17,9 +17,9 @@ TEST(BellPolyTest, GainDependentQFactor) {
         double q, gain, result, tolerance;
     };
     const Case kCases[] = {
-        {1, 0, 1.9799, 0},          {1, 2, 1.9799, 0},          {1, 3, 1.9799, 1e-12},
-        {1, 6, 1.400071, 5e-7},     {1, 9, 1.110156, 5e-7},     {1, 12, 1.025303, 5e-7},
-        {1, 15, 0.997019, 5e-7},    {2, 9, 2.220312, 1e-6},
+        {1, 0, 1.9799, 0},       {1, 2, 1.9799, 0},      {1, 3, 1.9799, 1e-12},
+        {1, 6, 1.400071, 5e-7},  {1, 9, 1.110156, 5e-7}, {1, 12, 1.025303, 5e-7},
+        {1, 15, 0.997019, 5e-7}, {2, 9, 2.220312, 1e-6},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.q << " at " << c.gain << " dB");
@@ -52,10 +52,10 @@ TEST(ShelfHelperTest, WarpedRatesAtTheNodesAndBetween) {
         double gain, frequency, rate;
     };
     const Case kCases[] = {
-        {0, 12, 20, 98000},      {0, 12, 2000, 98000},    {0, 9, 1000, 76500},
-        {0, 15, 500, 117000},    {0, -9, 2000, 73000},    {2, 15, 100, 20000},
-        {0, 12, 16000, 72000},   {2, 9, 16000, 40800},    {0, 7, 1000, 58555.5556},
-        {0, 6.5, 1000, 53427.0833}, {0, 6, 1000, 48000}, {3, -6, 9000, 48000},
+        {0, 12, 20, 98000},         {0, 12, 2000, 98000}, {0, 9, 1000, 76500},
+        {0, 15, 500, 117000},       {0, -9, 2000, 73000}, {2, 15, 100, 20000},
+        {0, 12, 16000, 72000},      {2, 9, 16000, 40800}, {0, 7, 1000, 58555.5556},
+        {0, 6.5, 1000, 53427.0833}, {0, 6, 1000, 48000},  {3, -6, 9000, 48000},
         {1, 3, 20000, 48000},
     };
     for (const Case& c : kCases) {
@@ -70,7 +70,7 @@ TEST_F(CoefsTest, ShelvesPlateauAndFixedQTypesIgnoreTheBandQ) {
         EXPECT_EQ(ModFilter::CalcShelfCoefs(type, 1000, 0.7, 0), ModFilter::kUnitySection);
         const bool high = type <= T::HiShelvingVariQ;
         const BiquadCoefs s = ModFilter::CalcShelfCoefs(type, 1000, 0.7, 12);
-        EXPECT_NEAR(DbAt(s, 1), high ? 0.0 : 12.0, 0.05);      // 2.9 Hz
+        EXPECT_NEAR(DbAt(s, 1), high ? 0.0 : 12.0, 0.05);     // 2.9 Hz
         EXPECT_NEAR(DbAt(s, 8000), high ? 12.0 : 0.0, 0.05);  // 23.4 kHz
     }
     for (qint16 type : {T::HiShelving1st, T::HiShelving2nd, T::LoShelving1st, T::LoShelving2nd}) {
@@ -124,13 +124,14 @@ TEST_F(CoefsTest, PassBandPassNotchAndAllPass) {
                     p.tolerance);
     }
     // High-pass: any pass selector other than 1.
-    EXPECT_EQ(ModFilter::CalcPassCoefs(2, 7, 3000, 0.707), ModFilter::CalcPassCoefs(2, 0, 3000, 0.707));
+    EXPECT_EQ(ModFilter::CalcPassCoefs(2, 7, 3000, 0.707),
+              ModFilter::CalcPassCoefs(2, 0, 3000, 0.707));
     EXPECT_EQ(ModFilter::CalcPassCoefs(0, 1, 3000, 0.707), ModFilter::kUnitySection);
 
     for (double gain : {-15.0, -3.5, 0.0, 7.5, 15.0}) {
         SCOPED_TRACE(gain);
-        EXPECT_NEAR(DbAt(ModFilter::CalcBandPassNotchCoefs(T::BandPass, 3000, 14, gain), k),
-                    gain, 1e-4);
+        EXPECT_NEAR(DbAt(ModFilter::CalcBandPassNotchCoefs(T::BandPass, 3000, 14, gain), k), gain,
+                    1e-4);
         EXPECT_EQ(ModFilter::CalcBandPassNotchCoefs(T::Notch, 3000, 14, gain),
                   ModFilter::CalcBandPassNotchCoefs(T::Notch, 3000, 14, 0));
     }

@@ -80,8 +80,8 @@ TEST_F(BandCurveTest, BypassedAndUnknownTypesAreFlatAllPassHasPhaseOnly) {
         SetBand(4, 0, {quint8(type), 0x05, 0xDC, 20, 50});
         ModFilter::CalcPeqBandResponse(kDevice, 4, 0);
         const ModGraph::CurvePair& c = Band(4, 0);
-        EXPECT_TRUE(std::all_of(c.Magnitude.begin(), c.Magnitude.end(),
-                                [](float v) { return v == 0.0f; }));
+        EXPECT_TRUE(
+            std::all_of(c.Magnitude.begin(), c.Magnitude.end(), [](float v) { return v == 0.0f; }));
         EXPECT_LT(c.Phase[8000], -1.0);  // lagging towards the top of the grid
     }
 }
@@ -92,9 +92,9 @@ TEST_F(BandCurveTest, FixedOrderTypesIgnoreTheQByte) {
         quint8 type;
         bool usesQ;
     };
-    for (const Case& c : {Case{T::LowPass1st, false}, Case{T::HighPass1st, false},
-                          Case{T::LowPass2nd, false}, Case{T::HighPass2nd, false},
-                          Case{T::LowPassVariQ, true}, Case{T::HighPassVariQ, true}}) {
+    for (const Case& c :
+         {Case{T::LowPass1st, false}, Case{T::HighPass1st, false}, Case{T::LowPass2nd, false},
+          Case{T::HighPass2nd, false}, Case{T::LowPassVariQ, true}, Case{T::HighPassVariQ, true}}) {
         SCOPED_TRACE(int(c.type));
         SetBand(4, 1, {c.type, 0x05, 0xDC, 0, 30});  // Q 0.1
         ModFilter::CalcPeqBandResponse(kDevice, 4, 1);
@@ -136,8 +136,8 @@ TEST_F(CrossoverCurveTest, LinkwitzRileyIsMinusSixDbAtTheCorner) {
     for (const Case& c : {Case{3, 1, 1.0}, Case{7, 2, 0.707}}) {
         for (quint8 mode : {0, 2}) {
             for (int filter : {0, 1}) {
-                SCOPED_TRACE(testing::Message() << "code " << int(c.code) << " mode "
-                                                << int(mode) << " filter " << filter);
+                SCOPED_TRACE(testing::Message() << "code " << int(c.code) << " mode " << int(mode)
+                                                << " filter " << filter);
                 SetSlopes(mode, c.code);
                 ModFilter::CalcCrossoverResponse(kDevice, 5, qint16(filter));
                 EXPECT_NEAR(Filter(filter).Magnitude[k], -6.02, 0.1);

@@ -41,7 +41,8 @@ TEST_F(SectionTest, UnitySectionIsFlatAndZeroHertzIsTheFloor) {
 
 TEST_F(SectionTest, RandomStableSectionsAgreeWithDirectEvaluation) {
     std::mt19937 rng(20261214);
-    std::uniform_real_distribution<double> radius(0.0, 0.95), angle(0.0, std::numbers::pi), gain(0.1, 4.0);
+    std::uniform_real_distribution<double> radius(0.0, 0.95), angle(0.0, std::numbers::pi),
+        gain(0.1, 4.0);
     std::uniform_int_distribution<int> point(1, 8192);
     for (int n = 0; n < 200; ++n) {
         // Conjugate pole and zero pairs inside the unit circle.
@@ -63,7 +64,8 @@ TEST_F(SectionTest, RandomStableSectionsAgreeWithDirectEvaluation) {
             SCOPED_TRACE(testing::Message() << "section " << n << " point " << k);
             ASSERT_NEAR(magnitude[k], 20.0 * std::log10(std::abs(h)), 1e-4);
             // Compare on the circle: a value at +-pi may come out on either side.
-            ASSERT_NEAR(std::abs(std::remainder(phase[k] - std::arg(h), 2 * std::numbers::pi)), 0.0, 1e-6);
+            ASSERT_NEAR(std::abs(std::remainder(phase[k] - std::arg(h), 2 * std::numbers::pi)), 0.0,
+                        1e-6);
         }
     }
 }

@@ -80,8 +80,8 @@ TEST_F(ValuesTest, ArgumentsOutOfRangeGiveTheAllZeroRecord) {
 }
 
 TEST_F(ValuesTest, CrossoverSlopeByModeAndFrequencies) {
-    const int o = 2;  // output 6
-    Image()[386 + o] = 0x00, Image()[390 + o] = 80;   // high-pass 80 Hz
+    const int o = 2;                                   // output 6
+    Image()[386 + o] = 0x00, Image()[390 + o] = 80;    // high-pass 80 Hz
     Image()[398 + o] = 0x4E, Image()[402 + o] = 0x20;  // low-pass 20000 Hz
     Image()[382 + o] = 7, Image()[394 + o] = 12;       // IIR slopes
     Image()[406 + o] = 15, Image()[410 + o] = 22;      // FIR-mode slopes
@@ -90,9 +90,9 @@ TEST_F(ValuesTest, CrossoverSlopeByModeAndFrequencies) {
         qint16 filter, code;
         double freq;
     };
-    const Case kCases[] = {{0, 0, 7, 80},  {0, 1, 12, 20000}, {1, 0, 7, 80},
+    const Case kCases[] = {{0, 0, 7, 80},     {0, 1, 12, 20000}, {1, 0, 7, 80},
                            {1, 2, 12, 20000},  // any non-zero filter is the low-pass
-                           {2, 0, 15, 80}, {2, 1, 22, 20000}, {3, 0, 0, 80},
+                           {2, 0, 15, 80},    {2, 1, 22, 20000}, {3, 0, 0, 80},
                            {255, 1, 0, 20000}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " filter " << c.filter);

@@ -261,9 +261,28 @@ TEST_F(GroupCurveTest, GroupTotalAndItsBypass) {
     bypass = 1;
     ModGraph::RefreshGroupPlot(2);
     const ModGraph::CurvePair& total = ModGraph::GroupCurveArrays[2];
-    EXPECT_EQ(std::set<float>(total.Magnitude.begin(), total.Magnitude.end()), std::set<float>{0.0f});
+    EXPECT_EQ(std::set<float>(total.Magnitude.begin(), total.Magnitude.end()),
+              std::set<float>{0.0f});
     EXPECT_EQ(std::set<float>(total.Phase.begin(), total.Phase.end()), std::set<float>{0.0f});
     EXPECT_EQ(GroupBand(3).Magnitude[700], 1.5f);  // band curves untouched
     ModGraph::RefreshGroupPlot(8);
     EXPECT_EQ(redraws, (std::vector<qint16>{2, 2}));
+}
+
+TEST_F(GraphTest, DeviceCurvesGrowWhileListedAndShrinkWhenNot) {
+    const qint16 d = 12;
+    ModGraph::CurvePair& band = ModGraph::BandCurveArrays[d + 33 * 135];
+    ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[d + 33 * 3];
+    ModGraph::SizeDeviceCurves(d, true);
+    EXPECT_EQ(band.Magnitude.size(), 8193u);
+    EXPECT_EQ(ModGraph::IrCurveArrays[d].Phase.size(), 8193u);
+    EXPECT_EQ(ModGraph::CrossoverCurveArrays[d + 33 * 7].Phase.size(), 8193u);
+    EXPECT_EQ(ModGraph::BandCurveArrays[d + 1].Magnitude.size(), 1u);  // the next slot
+    fir.Magnitude[5] = 2.5f;
+    ModGraph::SizeDeviceCurves(d, true);  // full curves keep what they hold
+    EXPECT_EQ(fir.Magnitude[5], 2.5f);
+    ModGraph::SizeDeviceCurves(d, false);
+    EXPECT_EQ(fir.Magnitude, ModGraph::Curve{0.0f});
+    EXPECT_EQ(ModGraph::ChannelCurveArrays[d + 33 * 7].Phase, ModGraph::Curve{0.0f});
+    ModGraph::SizeDeviceCurves(33, true);  // not a slot: nothing happens
 }
