@@ -110,7 +110,8 @@ bool ValidDevice(qint16 device) { return device >= 0 && device < ModVar::kSlotCo
 void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
     if (!ValidDevice(device) || output < 4 || output > 7) return;
     const int filterIndex = (output - 4) * 2 + (filter == 0 ? 0 : 1);
-    ModGraph::CurvePair& curve = ModGraph::CrossoverCurveArrays[device + 33 * filterIndex];
+    ModGraph::CurvePair& curve =
+        ModGraph::CrossoverCurveArrays[device + ModGraph::kSlots * filterIndex];
     if (!BandCurve::IsFull(curve)) return;
 
     const FilterValues v = GetCrossoverValues(device, output, filter);
@@ -153,7 +154,8 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
 void CalcPeqBandResponse(qint16 device, qint16 channel, qint16 band) {
     const auto at = BandCurve::LocateBand(channel, band);
     if (!ValidDevice(device) || !at) return;
-    ModGraph::CurvePair& curve = ModGraph::BandCurveArrays[device + 33 * at->BandSlot];
+    ModGraph::CurvePair& curve =
+        ModGraph::BandCurveArrays[device + ModGraph::kSlots * at->BandSlot];
     if (!BandCurve::IsFull(curve)) return;
 
     ModVar::PeqCurveCacheEntry& entry =

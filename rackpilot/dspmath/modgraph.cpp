@@ -55,7 +55,8 @@ struct Sum {
         }
     }
     void AddRange(int device, int firstSlot, int count) {
-        for (int b = firstSlot; b < firstSlot + count; ++b) Add(BandCurveArrays[device + 33 * b]);
+        for (int b = firstSlot; b < firstSlot + count; ++b)
+            Add(BandCurveArrays[device + kSlots * b]);
     }
     // FIR magnitude at every point; its phase where gated in only from -60 dB up (and at 0 Hz).
     void AddFir(const CurvePair& fir, bool gatePhase) {
@@ -107,17 +108,17 @@ void AddOutputProcessing(Sum& sum, const ModVar::ProgramImage& image, qint16 dev
         if (!Bit(image[kTargetPeqBypass], o)) sum.AddRange(device, firstBand + 15, 7);
     }
 
-    const CurvePair& fir = FirCurveArrays[device + 33 * o];
+    const CurvePair& fir = FirCurveArrays[device + kSlots * o];
     const bool firBypassed = Bit(image[kFirBypass], o);
     switch (image[kCrossoverMode + o]) {
         case 0:  // IIR + FIR: the only mode that honours the FIR bypass
-            sum.Add(CrossoverCurveArrays[device + 33 * (2 * o)]);
-            sum.Add(CrossoverCurveArrays[device + 33 * (2 * o + 1)]);
+            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o)]);
+            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]);
             if (!firBypassed) sum.AddFir(fir, true);
             break;
         case 1:  // FIR + IIR
-            sum.Add(CrossoverCurveArrays[device + 33 * (2 * o)]);
-            sum.Add(CrossoverCurveArrays[device + 33 * (2 * o + 1)]);
+            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o)]);
+            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]);
             sum.AddFir(fir, true);
             break;
         case 2:  // MIR: the crossover lives in the FIR
@@ -174,7 +175,7 @@ void SizeDeviceCurves(qint16 device, bool listed) {
 void CalcChannelCurve(qint16 device, qint16 channel) {
     using namespace DspImage;
     if (device < 0 || device >= kSlots || channel < 0 || channel >= kChannels) return;
-    CurvePair& total = ChannelCurveArrays[device + 33 * channel];
+    CurvePair& total = ChannelCurveArrays[device + kSlots * channel];
     if (!BandCurve::IsFull(total)) return;  // slot not listed
     const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
     const bool input = channel < 4;
@@ -204,7 +205,7 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
     }
 
     const bool irShown = Services.IrShownFlag && Services.IrShownFlag(device, channel) == 1;
-    const CurvePair& ir = IrCurveArrays[device + 33 * channel];
+    const CurvePair& ir = IrCurveArrays[device + kSlots * channel];
     if (irShown) sum.Add(ir);
 
     StoreTotal(sum, total);
