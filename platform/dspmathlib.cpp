@@ -1,65 +1,65 @@
 #include "platform/dspmathlib.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace DspMathLib {
+namespace Platform {
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kMinAmplitude = 1e-20;  // 20 * log10 of it is kDbFloor
+constexpr double kPi = std::numbers::pi;
+constexpr double kTurn = 2.0 * std::numbers::pi;
 
-std::size_t Count(std::span<const double> in, std::span<double> out) {
-    return std::min(in.size(), out.size());
+bool CountFits(qint32 count, std::size_t inSize, std::size_t outSize) {
+    return count >= 0 && std::size_t(count) <= inSize && std::size_t(count) <= outSize;
 }
 
-void AmplitudeToDb(std::span<const double> in, std::span<double> out) {
-    const std::size_t n = Count(in, out);
-    for (std::size_t k = 0; k < n; ++k) {
+qint32 AmplitudeToDb(std::span<const double> in, std::span<double> out, qint32 count) {
+    if (!CountFits(count, in.size(), out.size())) return -1;
+    for (qint32 k = 0; k < count; ++k) {
         const double a = in[k];
-        // The negated test also sends NaN to the floor.
-        out[k] = !(a > kMinAmplitude) ? kDbFloor : 20.0 * std::log10(a);
+        out[k] = a > kLinTodBFloorAmplitude ? 20.0 * std::log10(a) : kLinTodBFloorDb;  // NaN too
     }
+    return 0;
 }
 
 }  // namespace
 
-void LinTodB(std::span<const double> in, std::span<double> out) { AmplitudeToDb(in, out); }
-
-void fdMagnToMagndB(std::span<const double> in, std::span<double> out) { AmplitudeToDb(in, out); }
-
-void fdUnwrapPhase(std::span<const double> in, std::span<double> out) {
-    const std::size_t n = Count(in, out);
-    if (n == 0) return;
-    double previous = in[0];
-    double offset = 0.0;
-    out[0] = in[0];
-    for (std::size_t k = 1; k < n; ++k) {
-        const double current = in[k];   // read before out[k] may overwrite it
-        if (!std::isfinite(current)) {  // one bad point must not shift all that follow
-            out[k] = current;
-            continue;
-        }
-        offset -= kTwoPi * std::round((current - previous) / kTwoPi);
-        previous = current;
-        out[k] = current + offset;
-    }
+qint32 LinTodB(std::span<const double> in, std::span<double> out, qint32 count) {
+    return AmplitudeToDb(in, out, count);
 }
 
-void fdWrapPhase(std::span<const double> in, std::span<double> out) {
-    const std::size_t n = Count(in, out);
-    for (std::size_t k = 0; k < n; ++k) {
+qint32 fdMagnToMagndB(std::span<const double> in, std::span<double> out, qint32 count) {
+    return AmplitudeToDb(in, out, count);
+}
+
+qint32 fdUnwrapPhase(std::span<const double> in, std::span<double> out, qint32 mode, qint32 count) {
+    if (!CountFits(count, in.size(), out.size())) return -1;
+    double offset = 0.0;
+    double previous = 0.0;
+    for (qint32 k = 0; k < count; ++k) {
+        const double wrapped = in[k];  // read before out[k] is written: the arrays may alias
+        const double jump = wrapped - previous;
+        if (k > 0 && std::isfinite(jump)) offset -= kTurn * std::round(jump / kTurn);
+        if (std::isfinite(wrapped)) previous = wrapped;  // one bad point must not shift the rest
+        out[k] = wrapped + offset;
+    }
+    return 0;
+}
+
+qint32 fdWrapPhase(std::span<const double> in, std::span<double> out, qint32 count) {
+    if (!CountFits(count, in.size(), out.size())) return -1;
+    for (qint32 k = 0; k < count; ++k) {
         const double x = in[k];
-        if (x > -std::numbers::pi && x <= std::numbers::pi) {
-            out[k] = x;  // already folded: left bit for bit as it is
+        if (x > -kPi && x <= kPi) {
+            out[k] = x;  // already folded: kept bit for bit
             continue;
         }
-        double w = x - kTwoPi * std::ceil((x - std::numbers::pi) / kTwoPi);
-        if (w <= -std::numbers::pi) w += kTwoPi;  // rounding at the lower edge
-        if (w > std::numbers::pi) w -= kTwoPi;
+        double w = x - kTurn * std::ceil((x - kPi) / kTurn);
+        if (w <= -kPi) w += kTurn;  // rounding at the edges
+        if (w > kPi) w -= kTurn;
         out[k] = w;
     }
+    return 0;
 }
 
-}  // namespace DspMathLib
+}  // namespace Platform

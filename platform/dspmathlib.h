@@ -1,26 +1,28 @@
-// platform/dspmathlib.h — dB conversion and phase wrapping over whole curves.
-// Every function reads in.size() values and writes the same number into out, which must hold at
-// least as many (only the first min(in.size(), out.size()) values are converted otherwise).
+// platform/dspmathlib.h — dB conversion and phase wrapping over whole curves, in place of the DSP
+// maker's math library. Arrays are double; count is the number of elements to process. Each
+// returns 0, or -1 without writing anything when count is negative or larger than an array.
 // in and out may be the same array. No state; safe to call from any thread.
 #pragma once
+#include <QtGlobal>
 #include <span>
 
-namespace DspMathLib {
+namespace Platform {
 
-// The dB value given for an amplitude of 0, a negative amplitude or NaN, and the lowest value
-// any amplitude converts to: amplitudes below 1e-20 read as this floor, never as -inf.
-inline constexpr double kDbFloor = -400.0;
+// Amplitude of 0 (or below kLinTodBFloorAmplitude, negative or NaN) gives kLinTodBFloorDb.
+inline constexpr double kLinTodBFloorAmplitude = 1e-10;
+inline constexpr double kLinTodBFloorDb = -200.0;
 
-// out(k) = 20 * log10(in(k)), at least kDbFloor.
-void LinTodB(std::span<const double> in, std::span<double> out);
-// The same conversion, used for the imported responses.
-void fdMagnToMagndB(std::span<const double> in, std::span<double> out);
+// out(k) = 20 log10(in(k)).
+qint32 LinTodB(std::span<const double> in, std::span<double> out, qint32 count);
+// The same conversion, for the imported responses.
+qint32 fdMagnToMagndB(std::span<const double> in, std::span<double> out, qint32 count);
 
-// Removes the whole-turn jumps of a phase in radians: out(0) = in(0), and each later point is
-// shifted by the multiple of 2*pi that brings it within half a turn of the point before.
-void fdUnwrapPhase(std::span<const double> in, std::span<double> out);
+// out = in (radians) made continuous along k by removing jumps of whole turns (2 pi): each point
+// is shifted by the multiple of 2 pi that brings it within half a turn of the point before. mode
+// 0 is the only mode. A non-finite point is copied and shifts nothing after it.
+qint32 fdUnwrapPhase(std::span<const double> in, std::span<double> out, qint32 mode, qint32 count);
 
-// Folds each phase in radians into (-pi, pi]; half a turn shows as +pi.
-void fdWrapPhase(std::span<const double> in, std::span<double> out);
+// out(k) = in(k) folded into (-pi, pi] radians; half a turn shows as +pi.
+qint32 fdWrapPhase(std::span<const double> in, std::span<double> out, qint32 count);
 
-}  // namespace DspMathLib
+}  // namespace Platform

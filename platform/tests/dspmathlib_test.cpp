@@ -18,47 +18,51 @@ TEST(DspMathLibTest, AmplitudeToDbWithAFiniteFloor) {
     const Case kCases[] = {{1.0, 0.0},
                            {10.0, 20.0},
                            {0.5, 20.0 * std::log10(0.5)},
-                           {1e-10, -200.0},
-                           {0.0, DspMathLib::kDbFloor},
-                           {-1.0, DspMathLib::kDbFloor},
-                           {1e-30, DspMathLib::kDbFloor},
-                           {std::numeric_limits<double>::quiet_NaN(), DspMathLib::kDbFloor}};
-    std::vector<double> in, out(std::size(kCases)), magn(std::size(kCases));
+                           {2e-10, 20.0 * std::log10(2e-10)},
+                           {0.0, Platform::kLinTodBFloorDb},
+                           {-1.0, Platform::kLinTodBFloorDb},
+                           {1e-30, Platform::kLinTodBFloorDb},
+                           {std::numeric_limits<double>::quiet_NaN(), Platform::kLinTodBFloorDb}};
+    const qint32 n = qint32(std::size(kCases));
+    std::vector<double> in, out(n), magn(n);
     for (const Case& c : kCases) in.push_back(c.amplitude);
-    DspMathLib::LinTodB(in, out);
-    DspMathLib::fdMagnToMagndB(in, magn);
-    for (std::size_t k = 0; k < in.size(); ++k) {
+    ASSERT_EQ(Platform::LinTodB(in, out, n), 0);
+    ASSERT_EQ(Platform::fdMagnToMagndB(in, magn, n), 0);
+    for (qint32 k = 0; k < n; ++k) {
         SCOPED_TRACE(k);
         EXPECT_NEAR(out[k], kCases[k].db, 1e-12);
         EXPECT_EQ(magn[k], out[k]);
-        EXPECT_TRUE(std::isfinite(out[k]));
     }
 }
 
-TEST(DspMathLibTest, ShortOutputIsNeverOverrun) {
+TEST(DspMathLibTest, CountBeyondAnArrayWritesNothing) {
     const std::vector<double> in = {1.0, 10.0, 100.0};
-    std::vector<double> out = {7.0, 7.0, 7.0, 7.0};
-    DspMathLib::LinTodB(in, std::span(out).first(2));
-    EXPECT_EQ(out, (std::vector<double>{0.0, 20.0, 7.0, 7.0}));
-    DspMathLib::fdUnwrapPhase(in, std::span(out).first(1));
-    EXPECT_EQ(out[1], 20.0);
+    std::vector<double> out(2, 7.0);
+    EXPECT_EQ(Platform::LinTodB(in, out, 3), -1);
+    EXPECT_EQ(Platform::fdMagnToMagndB(in, out, -1), -1);
+    EXPECT_EQ(Platform::fdUnwrapPhase(in, out, 0, 3), -1);
+    EXPECT_EQ(Platform::fdWrapPhase(in, out, 3), -1);
+    EXPECT_EQ(out, std::vector<double>(2, 7.0));
+    EXPECT_EQ(Platform::LinTodB(in, out, 2), 0);  // a shorter count is fine
+    EXPECT_EQ(out, (std::vector<double>{0.0, 20.0}));
 }
 
 TEST(DspMathLibTest, UnwrapRemovesWholeTurnsOnly) {
     // A ramp of 0.9 rad per point, folded into one turn, unwraps back to the ramp.
-    std::vector<double> ramp(200), wrapped(200), unwrapped(200);
-    for (std::size_t k = 0; k < ramp.size(); ++k) ramp[k] = 0.3 - 0.9 * double(k);
-    DspMathLib::fdWrapPhase(ramp, wrapped);
+    const qint32 n = 200;
+    std::vector<double> ramp(n), wrapped(n), unwrapped(n);
+    for (qint32 k = 0; k < n; ++k) ramp[k] = 0.3 - 0.9 * double(k);
+    ASSERT_EQ(Platform::fdWrapPhase(ramp, wrapped, n), 0);
     for (double w : wrapped) {
         EXPECT_GT(w, -kPi);
         EXPECT_LE(w, kPi);
     }
-    DspMathLib::fdUnwrapPhase(wrapped, unwrapped);
-    for (std::size_t k = 0; k < ramp.size(); ++k) EXPECT_NEAR(unwrapped[k], ramp[k], 1e-9);
+    ASSERT_EQ(Platform::fdUnwrapPhase(wrapped, unwrapped, 0, n), 0);
+    for (qint32 k = 0; k < n; ++k) EXPECT_NEAR(unwrapped[k], ramp[k], 1e-9);
 
     // In place, with a start outside one turn kept as it is and a NaN that shifts nothing.
     std::vector<double> v = {7.0, 7.0 + 2 * kPi - 0.1, std::nan(""), 7.0 + 4 * kPi - 0.2};
-    DspMathLib::fdUnwrapPhase(v, v);
+    ASSERT_EQ(Platform::fdUnwrapPhase(v, v, 0, 4), 0);
     EXPECT_DOUBLE_EQ(v[0], 7.0);
     EXPECT_NEAR(v[1], 6.9, 1e-12);
     EXPECT_TRUE(std::isnan(v[2]));
@@ -75,7 +79,7 @@ TEST(DspMathLibTest, WrapFoldsIntoOneTurnWithHalfATurnPositive) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.in);
         double out = 99.0;
-        DspMathLib::fdWrapPhase(std::span(&c.in, 1), std::span(&out, 1));
+        ASSERT_EQ(Platform::fdWrapPhase(std::span(&c.in, 1), std::span(&out, 1), 1), 0);
         EXPECT_NEAR(out, c.out, 1e-12);
     }
 }

@@ -53,7 +53,7 @@ ModFilter::BiquadCoefs Section(const ModFilter::FilterValues& v) {
 void UnwrapInto(const ModGraph::Curve& wrapped, ModGraph::Curve& out) {
     std::vector<double> in(wrapped.begin(), wrapped.end());
     std::vector<double> unwrapped(in.size());
-    DspMathLib::fdUnwrapPhase(in, unwrapped);
+    Platform::fdUnwrapPhase(in, unwrapped, 0, qint32(in.size()));
     out.resize(unwrapped.size());
     for (std::size_t k = 0; k < unwrapped.size(); ++k) out[k] = float(unwrapped[k]);
 }

@@ -51,7 +51,7 @@ ModGraph::Curve Magnitude(const BiquadCoefs& s) {
         linear[k] = (ratio > 0.0 && std::isfinite(ratio)) ? std::sqrt(ratio) : 0.0;
     }
     std::vector<double> db(ModGraph::kPoints);
-    DspMathLib::LinTodB(linear, db);
+    Platform::LinTodB(linear, db, ModGraph::kPoints);
     return ModGraph::Curve(db.begin(), db.end());
 }
 

@@ -72,7 +72,7 @@ struct Sum {
 Curve WrapToDegrees(const Curve& radians) {
     std::vector<double> in(radians.begin(), radians.end());
     std::vector<double> wrapped(in.size());
-    DspMathLib::fdWrapPhase(in, wrapped);
+    Platform::fdWrapPhase(in, wrapped, qint32(in.size()));
     Curve out(wrapped.size());
     for (std::size_t k = 0; k < wrapped.size(); ++k) out[k] = float(wrapped[k] * kDegreesPerRadian);
     return out;

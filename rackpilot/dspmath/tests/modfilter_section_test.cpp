@@ -34,8 +34,8 @@ TEST_F(SectionTest, UnitySectionIsFlatAndZeroHertzIsTheFloor) {
     for (int k = 0; k <= 8192; ++k) ASSERT_EQ(phase[k], 0.0f) << k;
     // Point 0 has amplitude 0 for every section: a finite floor, phase 0.
     const BiquadCoefs bell = ModFilter::CalcBellCoefs(1000, 1, 6);
-    EXPECT_EQ(magnitude[0], float(DspMathLib::kDbFloor));
-    EXPECT_EQ(ModFilter::SectionMagnitudeDb(bell)[0], float(DspMathLib::kDbFloor));
+    EXPECT_EQ(magnitude[0], float(Platform::kLinTodBFloorDb));
+    EXPECT_EQ(ModFilter::SectionMagnitudeDb(bell)[0], float(Platform::kLinTodBFloorDb));
     EXPECT_EQ(ModFilter::SectionPhase(bell)[0], 0.0f);
 }
 
