@@ -9,12 +9,12 @@
 namespace {
 
 // The five band tables in PeqBand order.
-constexpr std::array<int, 5> kInputBandTables = {
-    DspImage::kInputPeqType, DspImage::kInputPeqFreqHigh, DspImage::kInputPeqFreqLow,
-    DspImage::kInputPeqQ, DspImage::kInputPeqGain};
-constexpr std::array<int, 5> kOutputBandTables = {
-    DspImage::kOutputPeqType, DspImage::kOutputPeqFreqHigh, DspImage::kOutputPeqFreqLow,
-    DspImage::kOutputPeqQ, DspImage::kOutputPeqGain};
+constexpr std::array<int, 5> kInputBandTables = {DspImage::kInPeqType, DspImage::kInPeqFreqHigh,
+                                                 DspImage::kInPeqFreqLow, DspImage::kInPeqQ,
+                                                 DspImage::kInPeqGain};
+constexpr std::array<int, 5> kOutputBandTables = {DspImage::kOutPeqType, DspImage::kOutPeqFreqHigh,
+                                                  DspImage::kOutPeqFreqLow, DspImage::kOutPeqQ,
+                                                  DspImage::kOutPeqGain};
 
 constexpr int kLastQIndex = int(ModCommon::ValueTable.size()) - 1;
 
@@ -84,7 +84,7 @@ FilterValues GetCrossoverValues(qint16 device, qint16 output, qint16 filter) {
     v.Gain = 0.0;
     v.Q = 1.0;
     v.Bypass = 0;
-    const int mode = image[kCrossoverMode + o];
+    const int mode = image[kXoverMode + o];
     if (mode == 0 || mode == 1)
         v.Code = image[(highPass ? kHighPassSlope : kLowPassSlope) + o];
     else if (mode == 2)

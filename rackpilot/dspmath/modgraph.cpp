@@ -101,7 +101,7 @@ void AddOutputProcessing(Sum& sum, const ModVar::ProgramImage& image, qint16 dev
     using namespace DspImage;
     const int firstBand = 48 + 22 * o;
     const bool peqBypassed = Bit(image[kOutputPeqBypass], o);
-    if (!Bit(image[kEqMode], o)) {  // 22 PEQ: the target bypass plays no part
+    if (!Bit(image[kOutputEqMode], o)) {  // 22 PEQ: the target bypass plays no part
         if (!peqBypassed) sum.AddRange(device, firstBand, 22);
     } else {  // 15 PEQ + 7 target bands, each half with its own bypass
         if (!peqBypassed) sum.AddRange(device, firstBand, 15);
@@ -110,7 +110,7 @@ void AddOutputProcessing(Sum& sum, const ModVar::ProgramImage& image, qint16 dev
 
     const CurvePair& fir = FirCurveArrays[device + kSlots * o];
     const bool firBypassed = Bit(image[kFirBypass], o);
-    switch (image[kCrossoverMode + o]) {
+    switch (image[kXoverMode + o]) {
         case 0:  // IIR + FIR: the only mode that honours the FIR bypass
             sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o)]);
             sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]);
