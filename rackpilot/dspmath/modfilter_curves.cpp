@@ -1,0 +1,179 @@
+// Band and crossover response curves of ModFilter, with the band cache.
+#include <vector>
+
+#include "platform/dspmath.h"
+#include "rackpilot/dspmath/bandcurve.h"
+#include "rackpilot/dspmath/peqcurvecache.h"
+
+namespace BandCurve {
+namespace {
+
+constexpr qint16 kLowPass = 1;
+constexpr qint16 kHighPass = 0;
+
+ModFilter::BiquadCoefs Section(const ModFilter::FilterValues& v) {
+    using namespace ModFilter;
+    namespace T = PeqFilterType;
+    switch (v.Code) {
+        case T::Bell:
+            return CalcBellCoefs(v.Freq, v.Q, v.Gain);
+        case T::HiShelving1st:
+        case T::HiShelving2nd:
+        case T::HiShelvingVariQ:
+        case T::LoShelving1st:
+        case T::LoShelving2nd:
+        case T::LoShelvingVariQ:
+            return CalcShelfCoefs(v.Code, v.Freq, v.Q, v.Gain);
+        case T::LowPass1st:
+            return CalcPassCoefs(1, kLowPass, v.Freq, 1.0);
+        case T::LowPass2nd:
+            return CalcPassCoefs(2, kLowPass, v.Freq, 0.707);
+        case T::LowPassVariQ:
+            return CalcPassCoefs(2, kLowPass, v.Freq, v.Q);
+        case T::HighPass1st:
+            return CalcPassCoefs(1, kHighPass, v.Freq, 1.0);
+        case T::HighPass2nd:
+            return CalcPassCoefs(2, kHighPass, v.Freq, 0.707);
+        case T::HighPassVariQ:
+            return CalcPassCoefs(2, kHighPass, v.Freq, v.Q);
+        case T::BandPass:
+        case T::Notch:
+            return CalcBandPassNotchCoefs(v.Code, v.Freq, v.Q, v.Gain);
+        case T::AllPass1st:
+            return CalcAllPassCoefs(1, v.Freq, v.Q);
+        case T::AllPass2nd:
+            return CalcAllPassCoefs(2, v.Freq, v.Q);
+        default:
+            return kUnitySection;
+    }
+}
+
+}  // namespace
+
+void UnwrapInto(const ModGraph::Curve& wrapped, ModGraph::Curve& out) {
+    std::vector<double> in(wrapped.begin(), wrapped.end());
+    std::vector<double> unwrapped(in.size());
+    Platform::fdUnwrapPhase(in, unwrapped, 0, qint32(in.size()));
+    out.resize(unwrapped.size());
+    for (std::size_t k = 0; k < unwrapped.size(); ++k) out[k] = float(unwrapped[k]);
+}
+
+void Compute(const ModFilter::FilterValues& values, ModGraph::CurvePair& curve) {
+    namespace T = ModFilter::PeqFilterType;
+    ModFilter::PeqSection = Section(values);
+    if (values.Bypass == 1 || values.Code < 0 || values.Code > T::AllPass2nd) {
+        SetFlat(curve);
+        return;
+    }
+    if (values.Code >= T::AllPass1st)
+        curve.Magnitude.assign(ModGraph::kPoints, 0.0f);  // exactly 0 dB
+    else
+        curve.Magnitude = ModFilter::SectionMagnitudeDb(ModFilter::PeqSection);
+    UnwrapInto(ModFilter::SectionPhase(ModFilter::PeqSection), curve.Phase);
+}
+
+}  // namespace BandCurve
+
+namespace ModFilter {
+namespace {
+
+struct SlopeSection {
+    qint16 Order;
+    double Q;
+};
+struct Slope {
+    int Count;
+    std::array<SlopeSection, 4> Sections;
+};
+
+// Sections of the IIR slope codes 1..12 in slot order; a section listed twice is computed once
+// and copied. These Q values are the device's own (0.7 and 2.583 included).
+constexpr std::array<Slope, 13> kSlopes = {{
+    {0, {}},                                             // 0 bypass
+    {1, {{{1, 1.0}}}},                                   // 1 -6 dB/oct BW
+    {1, {{{2, 0.707}}}},                                 // 2 -12 dB/oct BW
+    {2, {{{1, 1.0}, {1, 1.0}}}},                         // 3 -12 dB/oct LR
+    {1, {{{2, 0.48}}}},                                  // 4 -12 dB/oct BS
+    {2, {{{1, 1.0}, {2, 1.0}}}},                         // 5 -18 dB/oct BW
+    {2, {{{2, 0.54}, {2, 1.3}}}},                        // 6 -24 dB/oct BW
+    {2, {{{2, 0.707}, {2, 0.707}}}},                     // 7 -24 dB/oct LR
+    {2, {{{2, 0.54}, {2, 0.806}}}},                      // 8 -24 dB/oct BS
+    {3, {{{2, 0.518}, {2, 0.7}, {2, 1.932}}}},           // 9 -36 dB/oct BW
+    {3, {{{2, 0.54}, {2, 0.707}, {2, 1.3}}}},            // 10 -36 dB/oct LR
+    {4, {{{2, 0.51}, {2, 0.6}, {2, 0.9}, {2, 2.583}}}},  // 11 -48 dB/oct BW
+    {4, {{{2, 0.54}, {2, 0.54}, {2, 1.3}, {2, 1.3}}}},   // 12 -48 dB/oct LR
+}};
+
+bool ValidDevice(qint16 device) { return device >= 0 && device < ModVar::kSlotCount; }
+
+// Both crossover entries share this computation.
+void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
+    if (!ValidDevice(device) || output < 4 || output > 7) return;
+    const int filterIndex = (output - 4) * 2 + (filter == 0 ? 0 : 1);
+    ModGraph::CurvePair& curve =
+        ModGraph::CrossoverCurveArrays[device + ModGraph::kSlots * filterIndex];
+    if (!BandCurve::IsFull(curve)) return;
+
+    const FilterValues v = GetCrossoverValues(device, output, filter);
+    const qint16 pass = filter == 0 ? 0 : 1;
+    const int code = v.Code;
+    const bool hasSections = code >= 1 && code < int(kSlopes.size());
+    std::array<BiquadCoefs*, 4> sectionSlots = {&XoverSection1, &XoverSection2, &XoverSection3,
+                                         &XoverSection4};
+    const Slope& slope = kSlopes[hasSections ? code : 0];
+    for (int i = 0; i < slope.Count; ++i) {
+        const SlopeSection& s = slope.Sections[i];
+        const bool repeat =
+            i > 0 && s.Order == slope.Sections[i - 1].Order && s.Q == slope.Sections[i - 1].Q;
+        *sectionSlots[i] = repeat ? *sectionSlots[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
+    }
+
+    BandCurve::SetFlat(curve);
+    if (slope.Count == 0) return;  // codes 0, 13..22 and unknown codes stay flat
+
+    std::vector<double> magnitude(ModGraph::kPoints, 0.0), phase(ModGraph::kPoints, 0.0);
+    for (int i = 0; i < slope.Count; ++i) {
+        const ModGraph::Curve m = SectionMagnitudeDbCopy(*sectionSlots[i]);
+        const ModGraph::Curve p = SectionPhaseCopy(*sectionSlots[i]);
+        for (int k = 0; k < ModGraph::kPoints; ++k) {
+            magnitude[k] += m[k];
+            phase[k] += p[k];
+        }
+    }
+    // The summed wrapped phases are unwrapped as one curve, after rounding to single.
+    ModGraph::Curve wrapped(ModGraph::kPoints);
+    for (int k = 0; k < ModGraph::kPoints; ++k) {
+        curve.Magnitude[k] = float(magnitude[k]);
+        wrapped[k] = float(phase[k]);
+    }
+    BandCurve::UnwrapInto(wrapped, curve.Phase);
+}
+
+}  // namespace
+
+void CalcPeqBandResponse(qint16 device, qint16 channel, qint16 band) {
+    const auto at = BandCurve::LocateBand(channel, band);
+    if (!ValidDevice(device) || !at) return;
+    ModGraph::CurvePair& curve =
+        ModGraph::BandCurveArrays[device + ModGraph::kSlots * at->BandSlot];
+    if (!BandCurve::IsFull(curve)) return;
+
+    ModVar::PeqCurveCacheEntry& entry =
+        at->Input ? ModVar::InPeqCurveCache[device][at->Channel][at->Band]
+                  : ModVar::OutPeqCurveCache[device][at->Channel][at->Band];
+    const BandCurve::PeqBandBytes bytes =
+        BandCurve::ReadBandBytes(ModVar::ProgramImages[device], *at);
+    if (entry.Valid && entry.Bytes == bytes) return;
+    entry = {bytes, true};  // taken before the curve is computed
+    BandCurve::Compute(BandCurve::ValuesFromBytes(bytes), curve);
+}
+
+void CalcCrossoverResponse(qint16 device, qint16 output, qint16 filter) {
+    CrossoverCurve(device, output, filter);
+}
+
+void CalcCrossoverResponseFir(qint16 device, qint16 output, qint16 filter) {
+    CrossoverCurve(device, output, filter);
+}
+
+}  // namespace ModFilter

@@ -1,0 +1,111 @@
+// Section math of ModFilter: the sine table, the magnitude and phase evaluators and helpers.
+#include <cmath>
+#include <vector>
+
+#include "platform/dspmath.h"
+#include "rackpilot/dspmath/modfilter.h"
+
+namespace ModFilter {
+
+BiquadCoefs PeqSection;
+BiquadCoefs XoverSection1;
+BiquadCoefs XoverSection2;
+BiquadCoefs XoverSection3;
+BiquadCoefs XoverSection4;
+std::array<double, ModGraph::kPoints> SinSqTable{};
+
+namespace {
+
+// The program's own literals, kept as written.
+constexpr double kPi = 3.14159265358979;
+constexpr double kHalfPi = 1.5707963267949;
+constexpr double kSampleRate = 48000.0;
+
+double Square(double v) { return v * v; }
+
+// cos and sin of w and 2w at every plot point, built with SinSqTable from the same grid: the
+// phase evaluator then costs no trigonometry per point.
+struct GridAngles {
+    std::array<double, ModGraph::kPoints> Cos1{}, Sin1{}, Cos2{}, Sin2{};
+};
+GridAngles g_angles;
+
+ModGraph::Curve Magnitude(const BiquadCoefs& s) {
+    const double a1 = -s.Fb1, a2 = -s.Fb2, b0 = s.B0, b1 = s.B1, b2 = s.B2;
+    // |H|^2 written in phi = sin^2(w / 2): one division and one root per point.
+    const double n0 = Square((b0 + b1 + b2) * 0.5);
+    const double d0 = Square((a1 + 1.0 + a2) * 0.5);
+    const double n1 = 4.0 * b0 * b2;
+    const double n2 = (b0 + b2) * b1;
+    const double d1 = 4.0 * a2;
+    const double d2 = (a2 + 1.0) * a1;
+
+    std::vector<double> linear(ModGraph::kPoints, 0.0);  // point 0 stays 0 by design
+    for (int k = 1; k < ModGraph::kPoints; ++k) {
+        const double phi = SinSqTable[k];
+        const double num = n0 - phi * (n1 * (1.0 - phi) + n2);
+        const double den = d0 - phi * (d1 * (1.0 - phi) + d2);
+        const double ratio = num / den;
+        // A zero on a grid frequency can round num slightly below 0, a pole on the unit circle
+        // makes den 0: both read as amplitude 0 instead of NaN or infinity.
+        linear[k] = (ratio > 0.0 && std::isfinite(ratio)) ? std::sqrt(ratio) : 0.0;
+    }
+    std::vector<double> db(ModGraph::kPoints);
+    Platform::LinTodB(linear, db, ModGraph::kPoints);
+    return ModGraph::Curve(db.begin(), db.end());
+}
+
+ModGraph::Curve Phase(const BiquadCoefs& s) {
+    const double a1 = -s.Fb1, a2 = -s.Fb2, b0 = s.B0, b1 = s.B1, b2 = s.B2;
+    ModGraph::Curve out(ModGraph::kPoints, 0.0f);
+    for (int k = 0; k < ModGraph::kPoints; ++k) {
+        if (ModGraph::FreqAxis[k] <= 0.0f) continue;
+        const double cw = g_angles.Cos1[k], sw = g_angles.Sin1[k];
+        const double cw2 = g_angles.Cos2[k], sw2 = g_angles.Sin2[k];
+        const double nr = b0 + b1 * cw + b2 * cw2;
+        const double ni = b1 * sw + b2 * sw2;
+        const double dr = 1.0 + a1 * cw + a2 * cw2;
+        const double di = a1 * sw + a2 * sw2;
+        // Numerator times the conjugate of the denominator: its angle is arg H.
+        const double x = dr * nr + ni * di;
+        const double y = di * nr - dr * ni;
+        out[k] = float(Atan(y, x));
+    }
+    return out;
+}
+
+}  // namespace
+
+void InitSinTable() {
+    const double c = kPi / kSampleRate;
+    for (int k = 0; k < ModGraph::kPoints; ++k) {
+        const double f = ModGraph::FreqAxis[k];
+        const double s = std::sin(c * f);
+        SinSqTable[k] = s * s;
+        const double w = f * (2.0 * c);
+        const double w2 = f * (4.0 * c);
+        g_angles.Cos1[k] = std::cos(w);
+        g_angles.Sin1[k] = std::sin(w);
+        g_angles.Cos2[k] = std::cos(w2);
+        g_angles.Sin2[k] = std::sin(w2);
+    }
+}
+
+ModGraph::Curve SectionMagnitudeDb(const BiquadCoefs& section) { return Magnitude(section); }
+ModGraph::Curve SectionMagnitudeDbCopy(const BiquadCoefs& section) { return Magnitude(section); }
+ModGraph::Curve SectionPhase(const BiquadCoefs& section) { return Phase(section); }
+ModGraph::Curve SectionPhaseCopy(const BiquadCoefs& section) { return Phase(section); }
+
+double Atan(double y, double x) {
+    if (x > 0.0) return std::atan(y / x);
+    if (x < 0.0) return std::atan(y / x) + (y < 0.0 ? -kPi : kPi);  // y = 0 gives pi
+    if (y > 0.0) return kHalfPi;
+    if (y < 0.0) return -kHalfPi;
+    return 0.0;
+}
+
+double Log2(double x) { return std::log(x) / std::log(2.0); }
+
+double Log10(double x) { return x > 0.0 ? std::log(x) / std::log(10.0) : -200.0; }
+
+}  // namespace ModFilter

@@ -1,0 +1,97 @@
+// Device codes to filter values: the PEQ band and crossover bytes of a ProgramImage.
+#include <algorithm>
+
+#include "rackpilot/dspmath/bandcurve.h"
+#include "rackpilot/dspmath/imageoffsets.h"
+#include "rackpilot/link/programimage.h"
+#include "rackpilot/link/starttables.h"
+
+namespace {
+
+// The five band tables in PeqBand order.
+constexpr std::array<int, 5> kInputBandTables = {DspImage::kInPeqType, DspImage::kInPeqFreqHigh,
+                                                 DspImage::kInPeqFreqLow, DspImage::kInPeqQ,
+                                                 DspImage::kInPeqGain};
+constexpr std::array<int, 5> kOutputBandTables = {DspImage::kOutPeqType, DspImage::kOutPeqFreqHigh,
+                                                  DspImage::kOutPeqFreqLow, DspImage::kOutPeqQ,
+                                                  DspImage::kOutPeqGain};
+
+constexpr int kLastQIndex = int(ModCommon::ValueTable.size()) - 1;
+
+// A Q index from a device or a file may lie beyond the table: it reads as the last entry.
+double TableQ(int index) { return ModCommon::ValueTable[std::min(index, kLastQIndex)]; }
+
+}  // namespace
+
+namespace BandCurve {
+
+std::optional<BandLocation> LocateBand(qint16 channel, qint16 band) {
+    if (channel >= 0 && channel <= 3 && band >= 0 && band <= 11)
+        return BandLocation{true, channel, band, channel * 12 + band, channel + 4 * band};
+    if (channel >= 4 && channel <= 7 && band >= 0 && band <= 21) {
+        const int o = channel - 4;
+        return BandLocation{false, o, band, 48 + o * 22 + band, o + 4 * band};
+    }
+    return std::nullopt;
+}
+
+PeqBandBytes ReadBandBytes(const ModVar::ProgramImage& image, const BandLocation& at) {
+    const auto& bases = at.Input ? kInputBandTables : kOutputBandTables;
+    PeqBandBytes bytes;
+    for (int i = 0; i < 5; ++i) bytes[i] = image[bases[i] + at.Element];
+    return bytes;
+}
+
+ModFilter::FilterValues ValuesFromBytes(const PeqBandBytes& bytes) {
+    namespace T = ModFilter::PeqFilterType;
+    const int type = bytes[0];
+    const int qIndex = bytes[3];
+    ModFilter::FilterValues v;
+    v.Freq = bytes[1] * 256.0 + bytes[2];
+    v.Gain = (bytes[4] & 0x7F) / 2.0 - 15.0;
+    if (type == T::Bell)
+        v.Q = TableQ(qIndex + 5);
+    else if (type == T::BandPass || type == T::Notch)
+        v.Q = qIndex + 4;
+    else if (type == T::AllPass1st || type == T::AllPass2nd)
+        v.Q = TableQ(qIndex);
+    else
+        v.Q = 0.1 + 0.05 * qIndex;
+    v.Code = qint16(type);
+    v.Bypass = (bytes[4] & 0x80) ? 1 : 0;
+    return v;
+}
+
+}  // namespace BandCurve
+
+namespace ModFilter {
+
+FilterValues GetPeqBandValues(qint16 device, qint16 channel, qint16 band) {
+    const auto at = BandCurve::LocateBand(channel, band);
+    if (device < 0 || device >= ModVar::kSlotCount || !at) return {};
+    return BandCurve::ValuesFromBytes(BandCurve::ReadBandBytes(ModVar::ProgramImages[device], *at));
+}
+
+FilterValues GetCrossoverValues(qint16 device, qint16 output, qint16 filter) {
+    using namespace DspImage;
+    if (device < 0 || device >= ModVar::kSlotCount || output < 4 || output > 7) return {};
+    const auto& image = ModVar::ProgramImages[device];
+    const int o = output - 4;
+    const bool highPass = filter == 0;
+    FilterValues v;
+    v.Freq = highPass ? image[kHighPassFreqHigh + o] * 256.0 + image[kHighPassFreqLow + o]
+                      : image[kLowPassFreqHigh + o] * 256.0 + image[kLowPassFreqLow + o];
+    v.Gain = 0.0;
+    v.Q = 1.0;
+    v.Bypass = 0;
+    const int mode = image[kXoverMode + o];
+    if (mode == 0 || mode == 1)
+        v.Code = image[(highPass ? kHighPassSlope : kLowPassSlope) + o];
+    else if (mode == 2)
+        v.Code = image[(highPass ? kFirHighPassSlope : kFirLowPassSlope) + o];
+    else
+        v.Code = 0;
+    return v;
+}
+
+}  // namespace ModFilter

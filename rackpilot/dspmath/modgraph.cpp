@@ -1,0 +1,246 @@
+// ModGraph: the curve store, the plot axes and the channel and group totals.
+#include "rackpilot/dspmath/modgraph.h"
+
+#include <vector>
+
+#include "platform/dspmath.h"
+#include "rackpilot/dspmath/bandcurve.h"
+#include "rackpilot/dspmath/imageoffsets.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modimportfdt.h"
+
+namespace ModGraph {
+
+std::array<float, kPoints> FreqAxis{};
+std::array<float, kPoints> LogFreqAxis{};
+std::array<CurvePair, kSlots * kChannels> IrCurveArrays;
+std::array<CurvePair, kSlots * kChannels> ChannelCurveArrays;
+std::array<CurvePair, kSlots * kOutputs> FirCurveArrays;
+std::array<CurvePair, kSlots * kBandSlots> BandCurveArrays;
+std::array<CurvePair, kSlots * kCrossoverFilters> CrossoverCurveArrays;
+Curve IrPhaseView;
+std::array<CurvePair, kGroups> GroupCurveArrays;
+std::array<CurvePair, kGroups * kGroupBands> GroupBandCurveArrays;
+ServiceHooks Services;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kDegreesPerRadian = 57.2957795130823;
+constexpr double kFirPhaseGateDb = -60.0;
+
+// Lock functions of an output: crossover mode, gain and polarity, hide locked parameters.
+constexpr qint16 kLockCrossoverMode = 3;
+constexpr qint16 kLockGain = 5;
+constexpr qint16 kLockHide = 11;
+
+bool Bit(quint8 byte, int n) { return (byte >> n) & 1; }
+
+void SetSinglePoint(CurvePair& c) {
+    c.Magnitude.assign(1, 0.0f);
+    c.Phase.assign(1, 0.0f);
+}
+
+// Running double-precision sum of one total, point by point in the order the terms are added.
+struct Sum {
+    std::vector<double> M = std::vector<double>(kPoints, 0.0);
+    std::vector<double> P = std::vector<double>(kPoints, 0.0);
+
+    // A component that is not sized to the grid holds nothing to add.
+    void Add(const CurvePair& c) {
+        if (!BandCurve::IsFull(c)) return;
+        for (int k = 0; k < kPoints; ++k) {
+            M[k] += c.Magnitude[k];
+            P[k] += c.Phase[k];
+        }
+    }
+    void AddRange(int device, int firstSlot, int count) {
+        for (int b = firstSlot; b < firstSlot + count; ++b)
+            Add(BandCurveArrays[device + kSlots * b]);
+    }
+    // FIR magnitude at every point; its phase where gated in only from -60 dB up (and at 0 Hz).
+    void AddFir(const CurvePair& fir, bool gatePhase) {
+        if (!BandCurve::IsFull(fir)) return;
+        for (int k = 0; k < kPoints; ++k) {
+            M[k] += fir.Magnitude[k];
+            if (!gatePhase || k == 0 || fir.Magnitude[k] >= kFirPhaseGateDb) P[k] += fir.Phase[k];
+        }
+    }
+};
+
+// Single radians in, single degrees folded into one turn out.
+Curve WrapToDegrees(const Curve& radians) {
+    std::vector<double> in(radians.begin(), radians.end());
+    std::vector<double> wrapped(in.size());
+    Platform::fdWrapPhase(in, wrapped, qint32(in.size()));
+    Curve out(wrapped.size());
+    for (std::size_t k = 0; k < wrapped.size(); ++k) out[k] = float(wrapped[k] * kDegreesPerRadian);
+    return out;
+}
+
+// Stores the sum as the total (phase in radians first, as single), then wraps it to degrees.
+void StoreTotal(const Sum& sum, CurvePair& total) {
+    total.Magnitude.resize(kPoints);
+    Curve radians(kPoints);
+    for (int k = 0; k < kPoints; ++k) {
+        total.Magnitude[k] = float(sum.M[k]);
+        radians[k] = float(sum.P[k]);
+    }
+    total.Phase = WrapToDegrees(radians);
+}
+
+qint16 AdminEditAllowed(qint16 device) {
+    return Services.IsAdminEditAllowed ? Services.IsAdminEditAllowed(device) : 1;
+}
+qint16 LockedAny(qint16 device, qint16 function) {
+    return Services.IsLockedAny ? Services.IsLockedAny(device, function) : 0;
+}
+
+// Output EQ and the crossover mode's crossover and FIR terms.
+void AddOutputProcessing(Sum& sum, const ModVar::ProgramImage& image, qint16 device, int o) {
+    using namespace DspImage;
+    const int firstBand = 48 + 22 * o;
+    const bool peqBypassed = Bit(image[kOutputPeqBypass], o);
+    if (!Bit(image[kOutputEqMode], o)) {  // 22 PEQ: the target bypass plays no part
+        if (!peqBypassed) sum.AddRange(device, firstBand, 22);
+    } else {  // 15 PEQ + 7 target bands, each half with its own bypass
+        if (!peqBypassed) sum.AddRange(device, firstBand, 15);
+        if (!Bit(image[kTargetPeqBypass], o)) sum.AddRange(device, firstBand + 15, 7);
+    }
+
+    const CurvePair& fir = FirCurveArrays[device + kSlots * o];
+    const bool firBypassed = Bit(image[kFirBypass], o);
+    switch (image[kXoverMode + o]) {
+        case 0:  // IIR + FIR: the only mode that honours the FIR bypass
+            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o)]);
+            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]);
+            if (!firBypassed) sum.AddFir(fir, true);
+            break;
+        case 1:  // FIR + IIR
+            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o)]);
+            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]);
+            sum.AddFir(fir, true);
+            break;
+        case 2:  // MIR: the crossover lives in the FIR
+            sum.AddFir(fir, false);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void InitGraphArrays() {
+    FreqAxis[0] = 0.0f;
+    LogFreqAxis[0] = -10.0f;
+    for (int i = 1; i < kPoints; ++i) {
+        FreqAxis[i] = float(i * kPointSpacingHz);
+        LogFreqAxis[i] = float(ModFilter::Log10(double(FreqAxis[i]) * 0.1));
+    }
+    for (std::size_t i = 0; i < ModImportFdt::FreqList.size(); ++i)
+        ModImportFdt::FreqList[i] = double(i) * kPointSpacingHz;
+    ModFilter::InitSinTable();
+
+    const auto unlisted = [](auto& family) {
+        for (CurvePair& c : family) SetSinglePoint(c);
+    };
+    unlisted(IrCurveArrays);
+    unlisted(ChannelCurveArrays);
+    unlisted(FirCurveArrays);
+    unlisted(BandCurveArrays);
+    unlisted(CrossoverCurveArrays);
+    IrPhaseView.assign(kPoints, 0.0f);
+    for (CurvePair& c : GroupCurveArrays) BandCurve::SetFlat(c);
+    for (CurvePair& c : GroupBandCurveArrays) BandCurve::SetFlat(c);
+}
+
+void SizeDeviceCurves(qint16 device, bool listed) {
+    if (device < 0 || device >= kSlots) return;
+    const auto size = [device, listed](auto& family) {
+        for (std::size_t i = std::size_t(device); i < family.size(); i += kSlots) {
+            for (Curve* c : {&family[i].Magnitude, &family[i].Phase}) {
+                if (listed && c->size() < 11) c->assign(kPoints, 0.0f);
+                if (!listed && c->size() > 11) c->assign(1, 0.0f);
+            }
+        }
+    };
+    size(IrCurveArrays);
+    size(ChannelCurveArrays);
+    size(FirCurveArrays);
+    size(BandCurveArrays);
+    size(CrossoverCurveArrays);
+}
+
+void CalcChannelCurve(qint16 device, qint16 channel) {
+    using namespace DspImage;
+    if (device < 0 || device >= kSlots || channel < 0 || channel >= kChannels) return;
+    CurvePair& total = ChannelCurveArrays[device + kSlots * channel];
+    if (!BandCurve::IsFull(total)) return;  // slot not listed
+    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    const bool input = channel < 4;
+    const int x = channel;
+    const int o = channel - 4;
+
+    const int gainWord = input ? image[kInputGainHigh + x] * 256 + image[kInputGainLow + x]
+                               : image[kOutputGainHigh + o] * 256 + image[kOutputGainLow + o];
+    const double gainDb = (gainWord - 420) * 0.1 - 18.0;
+    bool gainHidden = false;
+    bool eqHidden = false;
+    if (!input && AdminEditAllowed(device) != 1 && LockedAny(device, kLockHide) == 1) {
+        gainHidden = LockedAny(device, kLockGain) == 1;
+        eqHidden = LockedAny(device, kLockCrossoverMode) == 1;
+    }
+
+    Sum sum;
+    sum.M.assign(kPoints, gainHidden ? 0.0 : gainDb);
+    const bool inverted =
+        input ? Bit(image[kInputPolarity], x) : !gainHidden && Bit(image[kOutputPolarity], o);
+    if (inverted) sum.P.assign(kPoints, -kPi);
+
+    if (input) {
+        if (!Bit(image[kInputPeqBypass], x)) sum.AddRange(device, 12 * x, 12);
+    } else if (!eqHidden) {
+        AddOutputProcessing(sum, image, device, o);
+    }
+
+    const bool irShown = Services.IrShownFlag && Services.IrShownFlag(device, channel) == 1;
+    const CurvePair& ir = IrCurveArrays[device + kSlots * channel];
+    if (irShown) sum.Add(ir);
+
+    StoreTotal(sum, total);
+    if (irShown && BandCurve::IsFull(ir)) IrPhaseView = WrapToDegrees(ir.Phase);
+}
+
+void RefreshChannelPlot(qint16 device, qint16 channel) {
+    if (device < 0 || device >= kSlots || channel < 0 || channel >= kChannels) return;
+    CalcChannelCurve(device, channel);
+    if (Services.RefreshPlotEditor) Services.RefreshPlotEditor(device, channel);
+}
+
+void CalcGroupPeqBandResponse(qint16 group, qint16 band) {
+    if (group < 0 || group >= kGroups || band < 0 || band >= kGroupBands) return;
+    CurvePair& curve = GroupBandCurveArrays[group + kGroups * band];
+    if (!Services.GroupPeqBand) {  // no group records: nothing to show
+        BandCurve::SetFlat(curve);
+        return;
+    }
+    BandCurve::Compute(BandCurve::ValuesFromBytes(Services.GroupPeqBand(group, band)), curve);
+}
+
+void SumGroupCurve(qint16 group) {
+    if (group < 0 || group >= kGroups) return;
+    Sum sum;
+    const quint8 bypass = Services.GroupPeqBypass ? Services.GroupPeqBypass(group) : 1;
+    if (bypass == 0)
+        for (int b = 0; b < kGroupBands; ++b) sum.Add(GroupBandCurveArrays[group + kGroups * b]);
+    StoreTotal(sum, GroupCurveArrays[group]);
+}
+
+void RefreshGroupPlot(qint16 group) {
+    if (group < 0 || group >= kGroups) return;
+    SumGroupCurve(group);
+    if (Services.RefreshGroupPlotWindow) Services.RefreshGroupPlotWindow(group);
+}
+
+}  // namespace ModGraph
