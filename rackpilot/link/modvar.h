@@ -49,6 +49,8 @@ struct ProgramListRecord {
 
 namespace ModVar {
 inline constexpr int kModelCount = 9;
+
+inline bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
 inline constexpr int kPasswordLength = 6;
 
 extern std::array<DeviceEntry, kSlotCount> DeviceTable;
