@@ -96,7 +96,7 @@ void Device::CopyProgram(std::size_t from, std::size_t to) {
 }
 
 std::vector<quint8> Device::Answer(std::span<const quint8> f) {
-    if (f.size() < 13 || f[0] != kStart || f[1] != kMaker || f.back() != kEnd) return {};
+    if (FrameLength(f) == 0 || f.size() != FrameLength(f) || f[0] != kStart || f[1] != kMaker || f.back() != kEnd) return {};
     const quint8 cmd = f[3];
     switch (cmd) {
         case kIdentify: {
