@@ -76,32 +76,31 @@ ProgramListRecord FixtureProgramList() {
 
 }  // namespace
 
+// Decodes bytes into exactly the fixture record and encodes the fixture back to the same bytes.
+template <typename Record, typename Decode, typename Encode>
+void ExpectBothWays(const std::vector<quint8>& bytes, const Record& fixture, Decode decode,
+                    Encode encode) {
+    Platform::ByteReader r(bytes);
+    Record rec;
+    ASSERT_TRUE(decode(r, rec));
+    EXPECT_EQ(r.Remaining(), 0u);
+    EXPECT_EQ(rec, fixture);
+    Platform::ByteWriter w;
+    ASSERT_TRUE(encode(w, fixture));
+    EXPECT_EQ(ToHex(w.Bytes()), ToHex(bytes));
+}
+
 TEST(DeviceRecordsTest, DeviceEntryMatchesTheFixtureBothWays) {
     const auto bytes = FromHex(kEntryHex);
     ASSERT_EQ(bytes.size(), 82u);
-    Platform::ByteReader r(bytes);
-    DeviceEntry e;
-    ASSERT_TRUE(DecodeDeviceEntry(r, e));
-    EXPECT_EQ(r.Remaining(), 0u);
-    EXPECT_EQ(e, FixtureEntry());
-
-    Platform::ByteWriter w;
-    ASSERT_TRUE(EncodeDeviceEntry(w, FixtureEntry()));
-    EXPECT_EQ(ToHex(w.Bytes()), ToHex(bytes));
+    ExpectBothWays(bytes, FixtureEntry(), DecodeDeviceEntry, EncodeDeviceEntry);
 }
 
 TEST(DeviceRecordsTest, ProgramListRecordMatchesTheFixtureBothWays) {
     const auto bytes = FromHex(ProgramListHex());
     ASSERT_EQ(bytes.size(), 294u);  // 54 + names 110 + flags 102 + channel names 28
-    Platform::ByteReader r(bytes);
-    ProgramListRecord rec;
-    ASSERT_TRUE(DecodeProgramListRecord(r, rec));
-    EXPECT_EQ(r.Remaining(), 0u);
-    EXPECT_EQ(rec, FixtureProgramList());
-
-    Platform::ByteWriter w;
-    ASSERT_TRUE(EncodeProgramListRecord(w, FixtureProgramList()));
-    EXPECT_EQ(ToHex(w.Bytes()), ToHex(bytes));
+    ExpectBothWays(bytes, FixtureProgramList(), DecodeProgramListRecord,
+                   EncodeProgramListRecord);
 }
 
 // A cut file never decodes, and never changes the record it was read into.
