@@ -4,7 +4,6 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
-
 #include <span>
 
 #include "platform/uniquefd.h"

@@ -131,8 +131,8 @@ TEST_F(ModRxTxTest, IdentifySetsTheBusIdOfLaterFrames) {
     EXPECT_EQ(RxBuffer[4], 0x46);
     EXPECT_EQ(Hex(std::span(RxBuffer).subspan(6, 6)), "00 1A 2B 3C 4D 5E");
     ASSERT_EQ(SendCommand(kLanSlot, CmdMute, 0, 2, 1, 0, 0, 0, 0, 0), 0);
-    EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{
-                                  kIdentifyFrame, "F0 46 07 03 00 02 01 00 00 00 00 00 F7"}));
+    EXPECT_EQ(sim.FrameLog(),
+              (std::vector<std::string>{kIdentifyFrame, "F0 46 07 03 00 02 01 00 00 00 00 00 F7"}));
     EXPECT_EQ(Hex(std::span(RxBuffer).first(5)), "F0 46 07 03 F7");
 }
 
@@ -186,7 +186,8 @@ TEST_F(ModRxTxTest, BlockLengthsBeyondTheBuffersFailBeforeSending) {
         EXPECT_EQ(SendCommand(kLanSlot, c.cmd, 0, 0, 0, c.lengthHigh, c.lengthLow, 0, 0, 0), -1);
         EXPECT_EQ(ModVar::DeviceTable[kLanSlot].Connected, 0);
         EXPECT_FALSE(TcpLink.IsConnected(kLanSlot));
-        EXPECT_TRUE(std::all_of(RxBuffer.begin(), RxBuffer.end(), [](quint8 b) { return b == 0x55; }));
+        EXPECT_TRUE(
+            std::all_of(RxBuffer.begin(), RxBuffer.end(), [](quint8 b) { return b == 0x55; }));
     }
     EXPECT_TRUE(FramesSettled().empty());
 }
@@ -208,7 +209,8 @@ TEST_F(ModRxTxTest, SilentDeviceFailsAfterTheTimeOut) {
     EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
     ASSERT_EQ(Shown(), 1u);
     const auto& shown = TestSupport::MessageBoxes().Shown()[0];
-    EXPECT_EQ(shown.Text, ModLanguage::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
+    EXPECT_EQ(shown.Text,
+              ModLanguage::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
     EXPECT_EQ(shown.Title, ModLanguage::GetString("StrCommunicationproblem"));
     EXPECT_EQ(shown.Icon, Platform::MsgIcon::Exclamation);
     EXPECT_EQ(box.busyWhileShown, std::vector<qint16>{-1});
@@ -239,8 +241,8 @@ TEST_F(ModRxTxTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListed) 
                            {-1, 1, -1, -1, 0, true}, {-1, -1, -1, 0, 0, true},
                            {1, 0, -1, 0, 0, true},   {-1, 0, 0, 0, 1, false}};
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.editOpen << " " << c.noCommErrorBox << " "
-                                        << c.listed << " " << c.busyBefore);
+        SCOPED_TRACE(testing::Message() << c.editOpen << " " << c.noCommErrorBox << " " << c.listed
+                                        << " " << c.busyBefore);
         ConnectLan();
         TestSupport::MessageBoxes().Clear();
         FakeTile& tile = InstallTile(kLanSlot);
@@ -304,8 +306,8 @@ TEST_F(ModRxTxTest, FindUsbDeviceStopsAtTheAnsweringPort) {
     EXPECT_EQ(ModVar::DeviceTable[0].Connected, 0);
     EXPECT_FALSE(SerialLink.IsOpen());
     EXPECT_EQ(ModCommon::LastResult, 0);
-    EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{
-                                  kIdentifyFrame, "F0 46 01 0F 00 00 00 00 00 00 00 00 F7"}));
+    EXPECT_EQ(sim.FrameLog(),
+              (std::vector<std::string>{kIdentifyFrame, "F0 46 01 0F 00 00 00 00 00 00 00 00 F7"}));
     EXPECT_EQ(Hex(std::span(RxBuffer).first(4)), "F0 46 01 0F");
 }
 
@@ -325,8 +327,11 @@ TEST(ModRxTxHelpers, GetUsbPortInUseTakesTheHighestConnectedSerialSlot) {
     struct Slot {
         qint16 slot, listed, connected, link, comPort;
     };
-    const Slot kSlots[] = {{4, -1, -1, 0, 7},   {9, -1, -1, 0, 12}, {10, 0, -1, 0, 13},
-                           {11, -1, 0, 0, 14},  {12, -1, -1, 2, 15}};
+    const Slot kSlots[] = {{4, -1, -1, 0, 7},
+                           {9, -1, -1, 0, 12},
+                           {10, 0, -1, 0, 13},
+                           {11, -1, 0, 0, 14},
+                           {12, -1, -1, 2, 15}};
     EXPECT_EQ(GetUsbPortInUse(), 0);
     for (const Slot& s : kSlots) {
         DeviceEntry& e = ModVar::DeviceTable[s.slot];
@@ -346,8 +351,8 @@ TEST(ModRxTxHelpers, AddStringPairFillsTheFirstEmptyKeyOrGrows) {
     list[2] = {"B2", "LAN"};
     AddStringPair(list, "C3", "LAN");
     AddStringPair(list, "A1", "LAN");  // duplicates are kept
-    const StringPairList expected = {{"", "never"}, {"A1", "LAN"}, {"B2", "LAN"},
-                                     {"C3", "LAN"}, {"A1", "LAN"}};
+    const StringPairList expected = {
+        {"", "never"}, {"A1", "LAN"}, {"B2", "LAN"}, {"C3", "LAN"}, {"A1", "LAN"}};
     EXPECT_EQ(list, expected);
     StringPairList empty;
     AddStringPair(empty, "D4", "LAN");
