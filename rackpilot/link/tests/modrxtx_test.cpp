@@ -11,6 +11,8 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/link/tests/fakeviews.h"
+#include "rackpilot/link/tests/linktestutil.h"
 #include "tools/ampsim/simulator.h"
 
 namespace {
@@ -23,26 +25,6 @@ using namespace ModRxTx;
 constexpr qint16 kLanSlot = 1;
 constexpr qint16 kSerialSlot = 2;
 constexpr char kIdentifyFrame[] = "F0 46 00 00 00 00 00 00 00 00 00 00 F7";
-
-// Records the status the tile was given; the failure handling refreshes it.
-class FakeTile : public ModDevice::DeviceTile {
-public:
-    void ShowTile() override {}
-    void SetTileEnabled(bool) override {}
-    void SetAddress(const QString&) override {}
-    QString StatusCaption() const override { return m_caption; }
-    void SetStatus(qint16 state, const QString& caption, const QColor&) override {
-        states.push_back(state);
-        m_caption = caption;
-    }
-    QString StatusToolTip() const override { return {}; }
-    void SetStatusToolTip(const QString&) override {}
-    void SetNameLabel(const QString&) override {}
-    std::vector<qint16> states;
-
-private:
-    QString m_caption = QStringLiteral("online");
-};
 
 // Notes Busy while each box is up, then answers like the shared recorder.
 class BusyWatchingBox : public Platform::MessageBoxService {
@@ -65,9 +47,10 @@ DeviceEntry ListedEntry(qint16 link, qint16 comPort) {
     return e;
 }
 
-class ModRxTxTest : public testing::Test {
+class ModRxTxTest : public SlotTableTest {
 protected:
     void SetUp() override {
+        SlotTableTest::SetUp();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(TcpLink.Init(ModVar::kSlotCount), 0);
         Busy = 0;
@@ -80,12 +63,9 @@ protected:
         ConnectLan();
     }
     void TearDown() override {
-        for (qint16 s : {qint16(0), kLanSlot, kSerialSlot}) {
-            ModVar::DeviceTable[s] = DeviceEntry{};
-            ModDevice::Tiles[s].reset();
-            TcpLink.Close(s);
-        }
+        for (int s = 0; s < ModVar::kSlotCount; ++s) TcpLink.Close(s);
         SerialLink.Close();
+        SlotTableTest::TearDown();
         qunsetenv("RACKPILOT_COM_PORTS");
         Busy = 0;
         CommDisabled = 0;
@@ -96,11 +76,14 @@ protected:
         sim.SetFault(Fault::None);
         sim.ClearLog();
     }
-    FakeTile& InstallTile(qint16 slot) {
-        auto tile = std::make_unique<FakeTile>();
-        FakeTile& ref = *tile;
-        ModDevice::Tiles[slot] = std::move(tile);
-        return ref;
+    void InstallTile(qint16 slot) {
+        tileLog.clear();
+        ModDevice::Tiles[slot] = std::make_unique<FakeTile>(tileLog);
+    }
+    // What the tile was told about the connect state.
+    QStringList StatusLog() const { return tileLog.filter(QStringLiteral("tile.status")); }
+    static QStringList Offline() {
+        return {QStringLiteral("tile.status 0 ") + ModLanguage::GetString("StrOFFLINE")};
     }
     std::size_t Shown() const { return TestSupport::MessageBoxes().Shown().size(); }
     // The frames logged before a locate sent now on the LAN slot: anything sent earlier has
@@ -120,6 +103,7 @@ protected:
         return log;
     }
     AmpSim::Simulator sim;
+    QStringList tileLog;
 };
 
 TEST_F(ModRxTxTest, IdentifySetsTheBusIdOfLaterFrames) {
@@ -141,13 +125,13 @@ TEST_F(ModRxTxTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
     AmpSim::Identity id;
     id.busId = 9;
     sim.SetIdentity(id);
-    FakeTile& tile = InstallTile(kLanSlot);
+    InstallTile(kLanSlot);
     sim.SetFault(Fault::WrongByte4);
     EXPECT_EQ(SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), -1);
     EXPECT_EQ(BusIdTable[kLanSlot], 7);
     EXPECT_EQ(ModVar::DeviceTable[kLanSlot].Connected, -1);
     EXPECT_TRUE(TcpLink.IsConnected(kLanSlot));
-    EXPECT_TRUE(tile.states.empty());
+    EXPECT_TRUE(StatusLog().isEmpty());
 }
 
 TEST_F(ModRxTxTest, BlockFramesAreByteExact) {
@@ -194,7 +178,7 @@ TEST_F(ModRxTxTest, BlockLengthsBeyondTheBuffersFailBeforeSending) {
 
 TEST_F(ModRxTxTest, SilentDeviceFailsAfterTheTimeOut) {
     ModVar::DeviceTable[kLanSlot].EditOpen = -1;
-    FakeTile& tile = InstallTile(kLanSlot);
+    InstallTile(kLanSlot);
     BusyWatchingBox box;
     Platform::SetMessageBoxService(&box);
     Busy = -1;  // a dialog's multi-command sequence is running
@@ -214,7 +198,7 @@ TEST_F(ModRxTxTest, SilentDeviceFailsAfterTheTimeOut) {
     EXPECT_EQ(shown.Title, ModLanguage::GetString("StrCommunicationproblem"));
     EXPECT_EQ(shown.Icon, Platform::MsgIcon::Exclamation);
     EXPECT_EQ(box.busyWhileShown, std::vector<qint16>{-1});
-    EXPECT_EQ(tile.states, std::vector<qint16>{0});
+    EXPECT_EQ(StatusLog(), Offline());
     EXPECT_EQ(Busy, -1);
 }
 
@@ -245,7 +229,7 @@ TEST_F(ModRxTxTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListed) 
                                         << " " << c.busyBefore);
         ConnectLan();
         TestSupport::MessageBoxes().Clear();
-        FakeTile& tile = InstallTile(kLanSlot);
+        InstallTile(kLanSlot);
         ModVar::DeviceTable[kLanSlot].EditOpen = c.editOpen;
         ModVar::DeviceTable[kLanSlot].Listed = c.listed;
         ModCommon::NoCommErrorBox = c.noCommErrorBox;
@@ -253,7 +237,7 @@ TEST_F(ModRxTxTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListed) 
         sim.SetFault(Fault::DropConnection);  // fails at once, without a time-out
         EXPECT_EQ(SendCommand(kLanSlot, CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0), -1);
         EXPECT_EQ(Shown(), c.messages);
-        EXPECT_EQ(tile.states.empty(), !c.tileRefreshed);
+        EXPECT_EQ(StatusLog(), c.tileRefreshed ? Offline() : QStringList{});
         EXPECT_EQ(Busy, c.busyBefore);
         EXPECT_EQ(ModVar::DeviceTable[kLanSlot].Connected, 0);
     }
@@ -289,11 +273,11 @@ TEST_F(ModRxTxTest, SerialDeviceAnsweringTheThirdAttempt) {
 
 TEST_F(ModRxTxTest, SerialPortThatDoesNotOpenFailsAtOnce) {
     ModVar::DeviceTable[kSerialSlot].ComPort = 6;  // not mapped to any path
-    FakeTile& tile = InstallTile(kSerialSlot);
+    InstallTile(kSerialSlot);
     EXPECT_EQ(SendCommand(kSerialSlot, CmdMute, 0, 0, 1, 0, 0, 0, 0, 0), -1);
     EXPECT_EQ(ModVar::DeviceTable[kSerialSlot].Connected, 0);
     EXPECT_FALSE(SerialLink.IsOpen());
-    EXPECT_EQ(tile.states, std::vector<qint16>{0});
+    EXPECT_EQ(StatusLog(), Offline());
     EXPECT_TRUE(sim.FrameLog().empty());
 }
 
