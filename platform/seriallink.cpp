@@ -80,7 +80,7 @@ QString DefaultPath(int n) {
 
 QString ComPortPath(int n) {
     if (n < 1) return {};
-    if (qEnvironmentVariableIsSet("RACKPILOT_COM_PORTS"))
+    if (!qEnvironmentVariableIsEmpty("RACKPILOT_COM_PORTS"))
         return PathFromSetting(qEnvironmentVariable("RACKPILOT_COM_PORTS"), n);
     return DefaultPath(n);
 }
