@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <numeric>
 
@@ -183,10 +184,14 @@ TEST_F(ModRxTxTest, SilentDeviceFailsAfterTheTimeOut) {
     Platform::SetMessageBoxService(&box);
     Busy = -1;  // a dialog's multi-command sequence is running
     sim.SetFault(Fault::Silent);
+    QElapsedTimer clock;
+    clock.start();
     const qint16 result = SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0);
+    const qint64 waitedMs = clock.elapsed();
     Platform::SetMessageBoxService(&TestSupport::MessageBoxes());
 
     EXPECT_EQ(result, -1);
+    EXPECT_GE(waitedMs, 300);  // the identify time-out; the late-reply case bounds it above
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kIdentifyFrame});
     EXPECT_EQ(ModVar::DeviceTable[kLanSlot].Connected, 0);
     EXPECT_FALSE(TcpLink.IsConnected(kLanSlot));
