@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/win1252.h"
+#include "platform/cp1252.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 
@@ -111,7 +111,7 @@ PasswordBytes DefaultUserPassword() { return PasswordSetting(kUserPasswordVariab
 std::vector<quint8> TextToBytes(const QString& text, int n) {
     std::vector<quint8> bytes(std::size_t(std::max(n, 0)), kSpace);
     const int used = std::min<int>(int(text.size()), int(bytes.size()));
-    for (int k = 0; k < used; ++k) bytes[k] = Platform::Win1252Byte(text[k]).value_or('?');
+    for (int k = 0; k < used; ++k) bytes[k] = Platform::CharToCp1252(text[k]).value_or('?');
     return bytes;
 }
 
@@ -197,12 +197,12 @@ QString GetFirName(qint16 slot, qint16 ch) {
     const ModVar::ProgramImage& image = ModVar::ProgramImages[slot];
     std::array<quint8, P::kFirNameLength> name{};
     for (int k = 0; k < P::kFirNameLength; ++k) name[k] = image[TableByte(P::kFirNames, ch - 4, k)];
-    return TrimSpaces(Platform::FromWin1252(name));
+    return TrimSpaces(Platform::DecodeCp1252(name));
 }
 
 QString GetProgramName(qint16 slot) {
     if (!ValidSlot(slot)) return {};
-    return TrimSpaces(Platform::FromWin1252(
+    return TrimSpaces(Platform::DecodeCp1252(
         std::span(ModVar::ProgramImages[slot]).subspan(P::kName, P::kNameLength)));
 }
 

@@ -1,0 +1,54 @@
+// platform/filedialog.h — the one file-dialog service every form uses. The application shows
+// real dialogs; tests install a RecordingFileDialog that records each request and answers at once.
+#pragma once
+#include <QString>
+#include <deque>
+#include <vector>
+
+namespace Platform {
+
+struct FileDialogRequest {
+    enum class Mode { Open, Save };
+    Mode Kind = Mode::Open;
+    QString Title;
+    QString Path;    // folder, or folder and proposed file name
+    QString Filter;  // Qt form: "Program files (*.mlc);;All files (*)"
+};
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // The chosen path; "" when the user cancelled.
+    virtual QString Ask(const FileDialogRequest& request) = 0;
+};
+
+class QtFileDialog : public FileDialogService {
+public:
+    QString Ask(const FileDialogRequest& request) override;
+};
+
+// Records every request and answers from a queue; with the queue empty it cancels ("").
+class RecordingFileDialog : public FileDialogService {
+public:
+    QString Ask(const FileDialogRequest& request) override;
+    void QueueAnswer(const QString& path) { m_answers.push_back(path); }
+    const std::vector<FileDialogRequest>& Asked() const { return m_asked; }
+    void Clear() {
+        m_asked.clear();
+        m_answers.clear();
+    }
+
+private:
+    std::vector<FileDialogRequest> m_asked;
+    std::deque<QString> m_answers;
+};
+
+// Installs the service (not owned; nullptr restores the Qt dialogs).
+void SetFileDialogService(FileDialogService* service);
+FileDialogService& CurrentFileDialogService();
+
+// Asks through the installed service; "" when cancelled.
+QString GetOpenFileName(const QString& title, const QString& path, const QString& filter);
+QString GetSaveFileName(const QString& title, const QString& path, const QString& filter);
+
+}  // namespace Platform

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/testdialogs.h"
+
+// The shared test main installs the recorders, so a form's box never blocks a test.
+TEST(DialogServiceTest, MessageBoxesAreRecordedAndAnsweredFromTheQueue) {
+    auto& boxes = TestSupport::MessageBoxes();
+    EXPECT_EQ(Platform::MsgBox("Sure?", Platform::MsgButtons::YesNo,
+                               Platform::MsgIcon::Question, "Exit"),
+              Platform::MsgResult::Yes);  // nothing queued: the first button
+    boxes.QueueAnswer(Platform::MsgResult::No);
+    EXPECT_EQ(Platform::MsgBox("Again?", Platform::MsgButtons::YesNo), Platform::MsgResult::No);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Sure?");
+    EXPECT_EQ(boxes.Shown()[0].Title, "Exit");
+    EXPECT_EQ(boxes.Shown()[0].Icon, Platform::MsgIcon::Question);
+}
+
+TEST(DialogServiceTest, DefaultAnswerIsTheFirstButton) {
+    using B = Platform::MsgButtons;
+    using R = Platform::MsgResult;
+    EXPECT_EQ(Platform::DefaultAnswer(B::Ok), R::Ok);
+    EXPECT_EQ(Platform::DefaultAnswer(B::RetryCancel), R::Retry);
+    EXPECT_EQ(Platform::DefaultAnswer(B::AbortRetryIgnore), R::Abort);
+    EXPECT_EQ(Platform::DefaultAnswer(B::YesNoCancel), R::Yes);
+}
+
+TEST(DialogServiceTest, FileDialogsRecordTheRequestAndCancelByDefault) {
+    auto& dialogs = TestSupport::FileDialogs();
+    EXPECT_EQ(Platform::GetOpenFileName("Load", "/tmp", "Programs (*.mlc)"), QString());
+    dialogs.QueueAnswer("/tmp/a.mlc");
+    EXPECT_EQ(Platform::GetSaveFileName("Save", "/tmp/x.mlc", "Programs (*.mlc)"), "/tmp/a.mlc");
+    ASSERT_EQ(dialogs.Asked().size(), 2u);
+    EXPECT_EQ(dialogs.Asked()[0].Kind, Platform::FileDialogRequest::Mode::Open);
+    EXPECT_EQ(dialogs.Asked()[1].Kind, Platform::FileDialogRequest::Mode::Save);
+    EXPECT_EQ(dialogs.Asked()[1].Filter, "Programs (*.mlc)");
+}

@@ -1,0 +1,22 @@
+// rackpilot/link/devicerecords.h — file forms of DeviceEntry and ProgramListRecord, as the
+// session, project and hand-over files embed them: little-endian, no padding, each text as an
+// i16 length n and n Windows-1252 bytes.
+//
+// DeviceEntry: Connected, EditOpen, SlotIndex (i16), Address (text), Link, ModelCode, Listed
+// (i16), Name, UniqueId (text), AuxByte (u8), Variant, TileCell, AuxCell (i16), TileWindow,
+// EditWindow (i32), ComPort (i16), Reserved (20 bytes).
+// ProgramListRecord: LinkMode, CursorOn, EqOpen (8 x i16 each), Reserved, AdminState,
+// DelayUnit (i16), 51 ProgramNames (text), 51 ProgramFlags (i16), 8 ChannelNames (text).
+#pragma once
+#include "platform/bytes.h"
+#include "rackpilot/link/modvar.h"
+
+// Appends the record. False, and nothing appended, when a text has a character with no
+// single-byte form or is longer than 32767 bytes.
+bool EncodeDeviceEntry(Platform::ByteWriter& w, const DeviceEntry& e);
+bool EncodeProgramListRecord(Platform::ByteWriter& w, const ProgramListRecord& rec);
+
+// Reads one record from r. False when the bytes end early or a text length is negative; out
+// is assigned only on success.
+bool DecodeDeviceEntry(Platform::ByteReader& r, DeviceEntry& out);
+bool DecodeProgramListRecord(Platform::ByteReader& r, ProgramListRecord& out);

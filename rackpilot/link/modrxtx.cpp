@@ -1,0 +1,195 @@
+#include "rackpilot/link/modrxtx.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/linkio.h"
+#include "platform/msgbox.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModRxTx {
+namespace {
+
+constexpr quint8 kFrameStart = 0xF0;
+constexpr quint8 kMaker = 0x46;
+constexpr quint8 kFrameEnd = 0xF7;
+constexpr int kSerialAttempts = 3;
+
+constexpr std::array<ReplyTimeout, 256> MakeReplyTimeoutTable() {
+    std::array<ReplyTimeout, 256> t{};
+    t.fill({5, 3000});
+    t[CmdIdentify] = {30, 300};
+    t[CmdRelease] = {13, 6000};
+    t[CmdFirLoad] = {5, 10000};
+    t[CmdReadBlock] = {5, 10000};
+    t[CmdWriteBlock] = {5, 10000};
+    t[CmdReadIpSettings] = {17, 5000};
+    t[CmdReadMeters] = {55, 5000};
+    t[CmdRecallProgram] = {5, 10000};
+    t[CmdCommitProgram] = {5, 10000};
+    t[CmdStoreProgram] = {5, 10000};
+    t[CmdRecallFactory] = {5, 10000};
+    t[CmdTestWrite] = {13, 3000};
+    t[CmdTestRead] = {13, 3000};
+    t[CmdModelQuery] = {13, 6000};
+    return t;
+}
+
+// What goes on the wire and what comes back.
+struct Request {
+    std::vector<quint8> Frame;
+    std::size_t ReplyLength = 0;
+    int TimeoutMs = 0;
+};
+
+// DeviceFrame F0 46 busId cmd p1..p8 F7, or for CmdWriteBlock F0 46 busId 15 a2 a1 a0 nH nL,
+// n payload bytes, F7. Empty when the payload or the reply would not fit its buffer.
+std::optional<Request> BuildRequest(quint8 busId, quint8 cmd, const std::array<quint8, 8>& p) {
+    Request r;
+    const ReplyTimeout entry = ReplyTimeoutTable[cmd];
+    const std::size_t blockLength = std::size_t(p[3]) * 256 + p[4];
+    r.ReplyLength = cmd == CmdReadBlock ? blockLength + entry.Length : entry.Length;
+    r.TimeoutMs = entry.TimeoutMs;
+    if (r.ReplyLength > RxBuffer.size()) return std::nullopt;
+    r.Frame = {kFrameStart, kMaker, busId, cmd};
+    if (cmd == CmdWriteBlock) {
+        if (blockLength > TxPayload.size()) return std::nullopt;
+        r.Frame.insert(r.Frame.end(), p.begin(), p.begin() + 5);
+        r.Frame.insert(r.Frame.end(), TxPayload.begin(),
+                       TxPayload.begin() + std::ptrdiff_t(blockLength));
+    } else {
+        r.Frame.insert(r.Frame.end(), p.begin(), p.end());
+    }
+    r.Frame.push_back(kFrameEnd);
+    return r;
+}
+
+QString ComName(int port) { return QStringLiteral("COM") + QString::number(port); }
+
+// Marks the slot not connected, closes its link, tells the user when its edit window is open
+// and messages are allowed, refreshes its tile. Busy is -1 while the message is up and then
+// returns to busyBefore, so a caller's multi-command sequence keeps discovery held off.
+qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore) {
+    DeviceEntry& e = ModVar::DeviceTable[slot];
+    Busy = -1;
+    e.Connected = 0;
+    if (lan) {
+        if (TcpLink.IsConnected(slot)) TcpLink.Close(slot);
+    } else if (SerialLink.IsOpen()) {
+        SerialLink.Close();
+    }
+    if (e.EditOpen == -1 && ModCommon::NoCommErrorBox == 0) {
+        Platform::MsgBox(ModLanguage::GetString(
+                             QStringLiteral("StrThesystemwillclosethecommunicationwiththisdevice")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetString(QStringLiteral("StrCommunicationproblem")));
+    }
+    if (e.Listed != 0) ModDevice::RefreshConnectState(slot);
+    Busy = busyBefore;
+    return -1;
+}
+
+enum class Outcome { Reply, NoReply, PortFailed };
+
+Outcome ExchangeLan(qint16 slot, const Request& r, std::span<quint8> reply) {
+    TcpLink.Send(slot, r.Frame);
+    return TcpLink.Receive(slot, reply, r.TimeoutMs) == Platform::kLinkOk ? Outcome::Reply
+                                                                          : Outcome::NoReply;
+}
+
+// Up to three attempts, each writing the same frame again; the port is opened when closed.
+Outcome ExchangeSerial(qint16 comPort, const Request& r, std::span<quint8> reply) {
+    for (int attempt = 0; attempt < kSerialAttempts; ++attempt) {
+        if (!SerialLink.IsOpen() && SerialLink.Open(ComName(comPort), kSerialBaud) != 0)
+            return Outcome::PortFailed;
+        SerialLink.Write(r.Frame);
+        if (SerialLink.Read(reply, r.TimeoutMs) == Platform::kLinkOk) return Outcome::Reply;
+    }
+    return Outcome::NoReply;
+}
+
+}  // namespace
+
+const std::array<ReplyTimeout, 256> ReplyTimeoutTable = MakeReplyTimeoutTable();
+
+qint16 Busy = 0;
+qint16 CommDisabled = 0;
+std::array<quint8, kRxBufferSize> RxBuffer{};
+std::array<quint8, kTxPayloadSize> TxPayload{};
+std::array<quint16, ModVar::kSlotCount> BusIdTable{};
+Platform::TcpLink TcpLink;
+Platform::SerialLink SerialLink;
+
+qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
+                   quint8 p6, quint8 p7, quint8 p8) {
+    if (CommDisabled == -1) return 0;
+    if (!ModVar::IsValidSlot(slot)) return -1;
+    const DeviceEntry& e = ModVar::DeviceTable[slot];
+    if (e.Connected == 0) return 0;  // edited off-line: dropped and reported as done
+
+    const qint16 busyBefore = Busy;
+    const bool lan = e.Link != 0;
+    const quint8 busId = cmd == CmdIdentify ? 0 : quint8(BusIdTable[slot] & 0xFF);
+    const auto request = BuildRequest(busId, cmd, {p1, p2, p3, p4, p5, p6, p7, p8});
+    if (!request) return FailExchange(slot, lan, busyBefore);
+
+    std::vector<quint8> reply(request->ReplyLength);
+    const Outcome outcome =
+        lan ? ExchangeLan(slot, *request, reply) : ExchangeSerial(e.ComPort, *request, reply);
+    if (outcome != Outcome::Reply) return FailExchange(slot, lan, busyBefore);
+
+    std::copy(reply.begin(), reply.end(), RxBuffer.begin());
+    if (cmd != CmdIdentify) return 0;
+    // Only the identify reply is inspected; a wrong byte 4 skips the failure handling, so the
+    // slot stays connected and its link open.
+    if (reply[4] != kMaker) return -1;
+    BusIdTable[slot] = reply[2];
+    return 0;
+}
+
+qint16 FindUsbDevice(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return 0;
+    DeviceEntry& e = ModVar::DeviceTable[slot];
+    for (qint16 port = 1; port <= kMaxComPort; ++port) {
+        if (SerialLink.IsOpen()) SerialLink.Close();
+        if (SerialLink.Open(ComName(port), kSerialBaud) != 0) continue;
+        e.ComPort = port;
+        e.Connected = -1;
+        if (SendCommand(slot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) {
+            // A wrong identify reply leaves the slot marked connected: undo that here too.
+            e.Connected = 0;
+            e.ComPort = 0;
+            continue;
+        }
+        ModCommon::LastResult = SendCommand(slot, CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        if (SerialLink.IsOpen()) SerialLink.Close();
+        e.Connected = 0;
+        e.ComPort = port;
+        return port;
+    }
+    if (SerialLink.IsOpen()) SerialLink.Close();
+    return 0;
+}
+
+qint16 GetUsbPortInUse() {
+    qint16 port = 0;
+    for (const DeviceEntry& e : ModVar::DeviceTable)
+        if (e.Listed != 0 && e.Connected != 0 && e.Link == 0) port = e.ComPort;
+    return port;
+}
+
+void AddStringPair(StringPairList& list, const QString& key, const QString& value) {
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (list[i].first.isEmpty()) {
+            list[i] = {key, value};
+            return;
+        }
+    }
+    if (list.empty()) list.emplace_back();  // element 0 stays unused
+    list.emplace_back(key, value);
+}
+
+}  // namespace ModRxTx

@@ -1,0 +1,120 @@
+#include "tools/ampsim/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numeric>
+#include <vector>
+
+#include "platform/linkio.h"
+#include "platform/tcplink.h"
+
+namespace {
+
+using Bytes = std::vector<quint8>;
+
+Bytes Frame(quint8 cmd, std::array<quint8, 8> p = {}) {
+    Bytes f(13, 0);
+    f[0] = 0xF0;
+    f[1] = 0x46;
+    f[2] = 0x01;
+    f[3] = cmd;
+    std::copy(p.begin(), p.end(), f.begin() + 4);
+    f[12] = 0xF7;
+    return f;
+}
+
+class SimulatorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.Start());
+        ASSERT_EQ(link.Init(1), 0);
+        ASSERT_EQ(link.Connect(0, "127.0.0.1", sim.Port(), 2000), 0);
+    }
+    // Sends the frame and reads exactly n reply bytes.
+    Bytes Exchange(const Bytes& frame, std::size_t n, int timeoutMs = 2000) {
+        EXPECT_EQ(link.Send(0, frame), 0);
+        Bytes reply(n);
+        EXPECT_EQ(link.Receive(0, reply, timeoutMs), 0);
+        return reply;
+    }
+    AmpSim::Simulator sim;
+    Platform::TcpLink link;
+};
+
+TEST_F(SimulatorTest, BlockWriteThenReadAndProgramMemories) {
+    Bytes payload(192);
+    std::iota(payload.begin(), payload.end(), quint8(1));
+    // Write 192 bytes at the live program (0x0000C0), split over two sends after some noise.
+    Bytes write{0x00, 0x55, 0xF0, 0x46, 0x01, 0x15, 0x00, 0x00, 0xC0, 0x00, 0xC0};
+    write.insert(write.end(), payload.begin(), payload.end());
+    write.push_back(0xF7);
+    ASSERT_EQ(link.Send(0, std::span(write).first(20)), 0);
+    ASSERT_EQ(link.Send(0, std::span(write).subspan(20)), 0);
+    Bytes ack(5);
+    ASSERT_EQ(link.Receive(0, ack, 2000), 0);
+    EXPECT_EQ(AmpSim::Hex(ack), "F0 46 01 15 F7");
+    EXPECT_EQ(sim.Memory(192, 192), payload);
+    ASSERT_EQ(sim.Frames().size(), 1u);
+    EXPECT_EQ(sim.Frames()[0].size(), 202u);
+
+    const Bytes read = Exchange(Frame(0x14, {0x00, 0x00, 0xC0, 0x00, 0xC0}), 197);
+    EXPECT_EQ(AmpSim::Hex(std::span(read).first(4)), "F0 46 01 14");
+    EXPECT_EQ(Bytes(read.begin() + 4, read.end() - 1), payload);
+    EXPECT_EQ(read.back(), 0xF7);
+
+    // Store as program 49, clear the live program, recall it back.
+    const std::size_t stored = 16384 * 50 + 192;
+    Exchange(Frame(0x1F, {49}), 5);
+    EXPECT_EQ(sim.Memory(stored, 192), payload);
+    sim.SetMemory(192, Bytes(192, 0));
+    Exchange(Frame(0x1D, {49}), 5);
+    EXPECT_EQ(sim.Memory(192, 192), payload);
+    Exchange(Frame(0x20), 5);
+    EXPECT_EQ(sim.Memory(192, 192), Bytes(192, 0));
+}
+
+TEST_F(SimulatorTest, RepliesCarryIdentityMetersAndTheReplyLengths) {
+    AmpSim::Identity id;
+    id.busId = 7;
+    id.modelByte = 0x35;
+    id.name = "STAGE LEFT";
+    sim.SetIdentity(id);
+    Bytes meter(50);
+    std::iota(meter.begin(), meter.end(), quint8(100));
+    sim.SetMeterStatus(meter);
+
+    EXPECT_EQ(AmpSim::Hex(Exchange(Frame(0x00), 30)),
+              "F0 46 07 00 46 00 00 1A 2B 3C 4D 5E 35 53 54 41 47 45 20 4C 45 46 54 20 20 20 20 "
+              "20 20 F7");
+    EXPECT_EQ(AmpSim::Hex(Exchange(Frame(0xEF), 13)), "F0 46 07 EF 35 00 00 00 00 00 00 00 F7");
+    const Bytes m = Exchange(Frame(0x1B), 55);
+    EXPECT_EQ(Bytes(m.begin() + 4, m.end() - 1), meter);
+    EXPECT_EQ(Exchange(Frame(0x0F), 13).back(), 0xF7);
+    EXPECT_EQ(Exchange(Frame(0x16), 17).back(), 0xF7);
+    EXPECT_EQ(AmpSim::Hex(Exchange(Frame(0x03, {0, 2, 1}), 5)), "F0 46 07 03 F7");
+    EXPECT_EQ(sim.Memory(91, 2), (Bytes{1, 0}));  // firmware version pair
+}
+
+TEST_F(SimulatorTest, FaultsShapeTheReply) {
+    sim.SetFault(AmpSim::Fault::WrongByte4);
+    EXPECT_EQ(Exchange(Frame(0x00), 30)[4], 0xB9);
+
+    sim.SetFault(AmpSim::Fault::FailNthFrame, 2);
+    Exchange(Frame(0x23), 5);
+    ASSERT_EQ(link.Send(0, Frame(0x23)), 0);
+    Bytes none(5);
+    EXPECT_EQ(link.Receive(0, none, 100), Platform::kLinkTimeout);
+    Exchange(Frame(0x23), 5);
+
+    sim.SetFault(AmpSim::Fault::Short);
+    ASSERT_EQ(link.Send(0, Frame(0x23)), 0);
+    EXPECT_EQ(link.Receive(0, none, 100), Platform::kLinkTimeout);
+
+    sim.SetFault(AmpSim::Fault::DropConnection);
+    ASSERT_EQ(link.Send(0, Frame(0x23)), 0);
+    EXPECT_EQ(link.Receive(0, none, 5000), Platform::kLinkClosed);
+    EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
+}
+
+}  // namespace
