@@ -2,19 +2,19 @@
 #include <algorithm>
 
 #include "rackpilot/dspmath/bandcurve.h"
-#include "rackpilot/dspmath/imageoffsets.h"
+#include "rackpilot/link/programimage.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 
 namespace {
 
 // The five band tables in PeqBand order.
-constexpr std::array<int, 5> kInputBandTables = {DspImage::kInPeqType, DspImage::kInPeqFreqHigh,
-                                                 DspImage::kInPeqFreqLow, DspImage::kInPeqQ,
-                                                 DspImage::kInPeqGain};
-constexpr std::array<int, 5> kOutputBandTables = {DspImage::kOutPeqType, DspImage::kOutPeqFreqHigh,
-                                                  DspImage::kOutPeqFreqLow, DspImage::kOutPeqQ,
-                                                  DspImage::kOutPeqGain};
+constexpr std::array<int, 5> kInputBandTables = {ModVar::ProgramField::kInPeqType, ModVar::ProgramField::kInPeqFreqHigh,
+                                                 ModVar::ProgramField::kInPeqFreqLow, ModVar::ProgramField::kInPeqQ,
+                                                 ModVar::ProgramField::kInPeqGain};
+constexpr std::array<int, 5> kOutputBandTables = {ModVar::ProgramField::kOutPeqType, ModVar::ProgramField::kOutPeqFreqHigh,
+                                                  ModVar::ProgramField::kOutPeqFreqLow, ModVar::ProgramField::kOutPeqQ,
+                                                  ModVar::ProgramField::kOutPeqGain};
 
 constexpr int kLastQIndex = int(ModCommon::ValueTable.size()) - 1;
 
@@ -73,7 +73,7 @@ FilterValues GetPeqBandValues(qint16 device, qint16 channel, qint16 band) {
 }
 
 FilterValues GetCrossoverValues(qint16 device, qint16 output, qint16 filter) {
-    using namespace DspImage;
+    using namespace ModVar::ProgramField;
     if (device < 0 || device >= ModVar::kSlotCount || output < 4 || output > 7) return {};
     const auto& image = ModVar::ProgramImages[device];
     const int o = output - 4;

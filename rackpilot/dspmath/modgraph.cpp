@@ -5,7 +5,7 @@
 
 #include "platform/dspmath.h"
 #include "rackpilot/dspmath/bandcurve.h"
-#include "rackpilot/dspmath/imageoffsets.h"
+#include "rackpilot/link/programimage.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modimportfdt.h"
 
@@ -98,7 +98,7 @@ qint16 LockedAny(qint16 device, qint16 function) {
 
 // Output EQ and the crossover mode's crossover and FIR terms.
 void AddOutputProcessing(Sum& sum, const ModVar::ProgramImage& image, qint16 device, int o) {
-    using namespace DspImage;
+    using namespace ModVar::ProgramField;
     const int firstBand = 48 + 22 * o;
     const bool peqBypassed = Bit(image[kOutputPeqBypass], o);
     if (!Bit(image[kOutputEqMode], o)) {  // 22 PEQ: the target bypass plays no part
@@ -173,7 +173,7 @@ void SizeDeviceCurves(qint16 device, bool listed) {
 }
 
 void CalcChannelCurve(qint16 device, qint16 channel) {
-    using namespace DspImage;
+    using namespace ModVar::ProgramField;
     if (device < 0 || device >= kSlots || channel < 0 || channel >= kChannels) return;
     CurvePair& total = ChannelCurveArrays[device + kSlots * channel];
     if (!BandCurve::IsFull(total)) return;  // slot not listed
