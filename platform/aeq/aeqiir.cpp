@@ -140,6 +140,25 @@ IirFit FitIir(const IirFitRequest& r) {
             const std::vector<double> rest = SectionsDb(others, r.freqs);
             out.sections[i] = fit.Refine(out.sections[i], residualOf(rest), rest);
         }
+    // The boost limit is a hard one: step down the section that lifts most where the sum
+    // passes it.
+    for (int guard = 0; guard < 2000 && !out.sections.empty(); ++guard) {
+        const std::vector<double> sum = SectionsDb(out.sections, r.freqs);
+        const auto worst = std::max_element(sum.begin(), sum.end());
+        if (*worst <= r.maxBoostDb + 1e-9) break;
+        const std::size_t k = std::size_t(worst - sum.begin());
+        std::size_t lifter = 0;
+        double most = -1e300;
+        for (std::size_t i = 0; i < out.sections.size(); ++i) {
+            const double v = SectionDb(out.sections[i], std::span(r.freqs).subspan(k, 1))[0];
+            if (v > most) {
+                most = v;
+                lifter = i;
+            }
+        }
+        if (out.sections[lifter].gainCode <= 30) break;  // nothing lifts there: no boost to lower
+        --out.sections[lifter].gainCode;
+    }
     if (out.sections.empty()) out.sections.push_back(IirSection{});
     out.rmsAfterDb = WeightedRms(residualOf(SectionsDb(out.sections, r.freqs)), r.weight);
     return out;
