@@ -120,7 +120,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     res.CutWindowResult.AutoTaper = (mode != 0 ? auto1 : auto0).taperPercent;
     const CutWindow window = WindowFor(in.irCut, mode, mode != 0 ? auto1 : auto0);
     const CutIr cut = CutImpulseResponse(ir, window);
-    const std::size_t nc = NextPowerOfTwo(std::max(cut.samples.size(), kMinTransform));
+    // Room for the longest FIR's impulse anywhere in its taps.
+    const int taps = std::clamp(in.fir.Taps, kMinFirTaps, kMaxFirTaps);
+    const std::size_t nc = NextPowerOfTwo(std::max({cut.samples.size(), kMinTransform, 2 * std::size_t(taps)}));
     const double df = kSampleRate / double(nc);
     const Spectrum cutSpectrum = SpectrumAt(cut.samples, cut.reference, nc);
     res.IrCTime = MakeTimeAxis(cut.samples.size(), cut.FirstTime());
@@ -149,7 +151,6 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
 
     // Correction ranges: automatic ones start where the window and the FIR resolve the
     // response (three periods inside either).
-    const int taps = std::clamp(in.fir.Taps, kMinFirTaps, kMaxFirTaps);
     double resolvable = 3 / (window.stop - window.start);
     if (useFir) resolvable = std::max(resolvable, 3 * kSampleRate / taps);
     const double firLimit = std::isfinite(in.fir.FixedSetting) ? std::clamp(in.fir.FixedSetting, 1000.0, 24000.0) : 18000;

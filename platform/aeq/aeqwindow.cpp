@@ -53,7 +53,7 @@ CutWindow AutoCutWindow(const ImpulseResponse& ir, int aeqMode) {
     const std::size_t block = std::size_t(kSampleRate * 0.00025);
     const std::size_t begin = ref + std::size_t(kSampleRate * 0.001);
     const std::size_t end = std::min(h.size(), ref + std::size_t(kSampleRate * maxStop));
-    double stop = std::min(maxStop, double(h.size() - ref - 2) / kSampleRate);
+    double stop = std::min(maxStop, (double(h.size()) - double(ref) - 2) / kSampleRate);
     double previous = 0;
     for (std::size_t b = begin; b + block <= end; b += block) {
         double level = 0;
@@ -66,7 +66,7 @@ CutWindow AutoCutWindow(const ImpulseResponse& ir, int aeqMode) {
         previous = level;
     }
     w.stop = stop;
-    w.start = std::max(w.start, -double(ref - 1) / kSampleRate);
+    w.start = std::max(w.start, -(double(ref) - 1) / kSampleRate);
     return w;
 }
 

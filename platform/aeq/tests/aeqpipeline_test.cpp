@@ -111,3 +111,29 @@ TEST(AeqPipeline, UnusableResponseReportsAnError) {
     EXPECT_FALSE(r.ErrorText.isEmpty());
     EXPECT_FALSE(r.IrReady || r.AeqReady);
 }
+
+// Tiny and odd responses are computed without reading outside any array.
+TEST(AeqPipeline, TinyAndOddResponsesAreComputed) {
+    struct Case {
+        const char* name;
+        std::vector<double> f, m, p;
+    };
+    std::vector<double> f6001(6001), zero6001(6001, 0.0);
+    for (std::size_t k = 0; k < f6001.size(); ++k) f6001[k] = 4.0 * double(k);
+    const Case cases[] = {{"two points", {0, 24000}, {0, 0}, {0, 0}},
+                          {"three uneven points", {0.1, 100, 22050}, {-3, 0, -60}, {0, 90, -720}},
+                          {"default flat response", f6001, zero6001, zero6001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AeqInputs in;
+        in.ir = std::make_shared<AeqIrData>(AeqIrData{c.f, c.m, c.p});
+        in.corrType = 2;
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        EXPECT_FALSE(r.ErrorReady);
+        EXPECT_TRUE(r.AeqReady);
+        EXPECT_EQ(r.IrTime.size(), r.IrAmpLin.size());
+        EXPECT_EQ(r.IrCTime.size(), r.IrCAmpLin.size());
+        EXPECT_EQ(r.ResultFreqLin.size(), r.IrCEqMagn.size());
+        EXPECT_EQ(r.IrCEqTime.size(), r.IrCEqAmpLin.size());
+    }
+}
