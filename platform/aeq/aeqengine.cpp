@@ -51,74 +51,29 @@ qint32 AeqEngine::SetIrResponse(std::vector<double>& frequency, std::vector<doub
     return kAeqOk;
 }
 
-qint32 AeqEngine::SetIrCut(IrCutParam& p) {
-    m_inputs.irCut = p;
-    Schedule(DirtyCut);
-    return kAeqOk;
-}
+qint32 AeqEngine::SetIrCut(IrCutParam& p) { return Store(m_inputs.irCut, p, DirtyCut); }
 
-qint32 AeqEngine::SetSmoothMagn(SmoothParam& p) {
-    m_inputs.smoothMagn = p;
-    Schedule(DirtySmooth);
-    return kAeqOk;
-}
+qint32 AeqEngine::SetSmoothMagn(SmoothParam& p) { return Store(m_inputs.smoothMagn, p, DirtySmooth); }
 
-qint32 AeqEngine::SetSmoothPhase(SmoothParam& p) {
-    m_inputs.smoothPhase = p;
-    Schedule(DirtySmooth);
-    return kAeqOk;
-}
+qint32 AeqEngine::SetSmoothPhase(SmoothParam& p) { return Store(m_inputs.smoothPhase, p, DirtySmooth); }
 
-qint32 AeqEngine::SetTargetParams(TargetParam& p) {
-    m_inputs.target = p.Detached();
-    Schedule(DirtyTarget);
-    return kAeqOk;
-}
+qint32 AeqEngine::SetTargetParams(TargetParam& p) { return Store(m_inputs.target, p.Detached(), DirtyTarget); }
 
-qint32 AeqEngine::SetPostEqParams(PostEqParam& p) {
-    m_inputs.postEq = p.Detached();
-    Schedule(DirtyPostEq);
-    return kAeqOk;
-}
+qint32 AeqEngine::SetPostEqParams(PostEqParam& p) { return Store(m_inputs.postEq, p.Detached(), DirtyPostEq); }
 
-qint32 AeqEngine::SetMagnCorr(CorrParam& p) {
-    m_inputs.magnCorr = p.Detached();
-    Schedule(DirtyCorrection);
-    return kAeqOk;
-}
+qint32 AeqEngine::SetMagnCorr(CorrParam& p) { return Store(m_inputs.magnCorr, p.Detached(), DirtyCorrection); }
 
-qint32 AeqEngine::SetPhaseCorr(CorrParam& p) {
-    m_inputs.phaseCorr = p.Detached();
-    Schedule(DirtyCorrection);
-    return kAeqOk;
-}
+qint32 AeqEngine::SetPhaseCorr(CorrParam& p) { return Store(m_inputs.phaseCorr, p.Detached(), DirtyCorrection); }
 
-qint32 AeqEngine::SetFir(FirParam& p) {
-    m_inputs.fir = p;
-    Schedule(DirtyCorrection);
-    return kAeqOk;
-}
+qint32 AeqEngine::SetFir(FirParam& p) { return Store(m_inputs.fir, p, DirtyCorrection); }
 
-qint32 AeqEngine::SetIirParams(IirParam& p) {
-    m_inputs.iir = p;
-    Schedule(DirtyCorrection);
-    return kAeqOk;
-}
+qint32 AeqEngine::SetIirParams(IirParam& p) { return Store(m_inputs.iir, p, DirtyCorrection); }
 
-void AeqEngine::SetAeqMode(qint32 mode) {
-    m_inputs.aeqMode = mode;
-    Schedule(DirtyCut);
-}
+void AeqEngine::SetAeqMode(qint32 mode) { Store(m_inputs.aeqMode, mode, DirtyCut); }
 
-void AeqEngine::SetCorrType(qint32 type) {
-    m_inputs.corrType = type;
-    Schedule(DirtyCorrection);
-}
+void AeqEngine::SetCorrType(qint32 type) { Store(m_inputs.corrType, type, DirtyCorrection); }
 
-void AeqEngine::SetMaxBoostDb(double db) {
-    m_inputs.maxBoostDb = db;
-    Schedule(DirtyCorrection);
-}
+void AeqEngine::SetMaxBoostDb(double db) { Store(m_inputs.maxBoostDb, db, DirtyCorrection); }
 
 void AeqEngine::Schedule(unsigned dirty) {
     m_dirty |= dirty;

@@ -99,6 +99,13 @@ private:
         unsigned dirty = 0;
         AeqInputs inputs;
     };
+    // Keeps a copy of an input and starts a computation.
+    template <class T>
+    qint32 Store(T& slot, const T& value, unsigned dirty) {
+        slot = value;
+        Schedule(dirty);
+        return kAeqOk;
+    }
     void Schedule(unsigned dirty);
     void Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results);
     void WorkerLoop();

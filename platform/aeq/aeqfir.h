@@ -18,7 +18,7 @@ struct FirRequest {
     std::vector<double> magnitudeDb;  // wanted correction
     std::vector<double> phaseRad;     // wanted phase correction; empty: magnitude only
     std::vector<double> weight;       // where the error counts (0..1)
-    std::vector<double> fixedDb;      // response in series (IIR part); empty: none
+    std::vector<double> fixedDb;      // response in series (the IIR sections); empty: none
     int taps = 512;
     double latencyMs = 5;
     bool autoLatency = true, minimizeLatency = true, minimizeError = true;

@@ -10,13 +10,16 @@ std::vector<std::shared_ptr<T>> CopyBands(const std::vector<std::shared_ptr<T>>&
         out.push_back(std::make_shared<T>(b ? *b : T{}));
     return out;
 }
-}  // namespace
 
-qint32 TargetParam::AddBand(std::shared_ptr<PeqBandParam> band) {
+template <class T>
+qint32 Append(std::vector<std::shared_ptr<T>>& bands, std::shared_ptr<T> band) {
     if (!band) return -1;
-    m_bands.push_back(std::move(band));
+    bands.push_back(std::move(band));
     return 0;
 }
+}  // namespace
+
+qint32 TargetParam::AddBand(std::shared_ptr<PeqBandParam> band) { return Append(m_bands, std::move(band)); }
 
 TargetParam TargetParam::Detached() const {
     TargetParam t = *this;
@@ -24,11 +27,7 @@ TargetParam TargetParam::Detached() const {
     return t;
 }
 
-qint32 PostEqParam::AddBand(std::shared_ptr<PeqBandParam> band) {
-    if (!band) return -1;
-    m_bands.push_back(std::move(band));
-    return 0;
-}
+qint32 PostEqParam::AddBand(std::shared_ptr<PeqBandParam> band) { return Append(m_bands, std::move(band)); }
 
 PostEqParam PostEqParam::Detached() const {
     PostEqParam p = *this;
@@ -36,11 +35,7 @@ PostEqParam PostEqParam::Detached() const {
     return p;
 }
 
-qint32 CorrParam::AddBand(std::shared_ptr<CorrBandParam> band) {
-    if (!band) return -1;
-    m_bands.push_back(std::move(band));
-    return 0;
-}
+qint32 CorrParam::AddBand(std::shared_ptr<CorrBandParam> band) { return Append(m_bands, std::move(band)); }
 
 std::shared_ptr<CorrBandParam> CorrParam::Band(qint32 i) const {
     if (i < 0 || i > BandUpper()) return nullptr;
