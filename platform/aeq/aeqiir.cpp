@@ -108,25 +108,43 @@ IirFit FitIir(const IirFitRequest& r) {
     const int count = std::clamp(r.count, 0, 50);
     for (int s = 0; s < count; ++s) {
         const std::vector<double> residual = residualOf(fitted);
-        // Start at the largest weighted residual, Q from the width of its lobe.
-        std::size_t peak = 0;
-        for (std::size_t k = 0; k < n; ++k)
-            if (r.weight[k] * std::abs(residual[k]) > r.weight[peak] * std::abs(residual[peak])) peak = k;
-        if (r.weight[peak] * std::abs(residual[peak]) < 0.25) break;
-        std::size_t a = peak, b = peak;
-        const double half = residual[peak] / 2;
-        while (a > 0 && residual[a - 1] * half > half * half) --a;
-        while (b + 1 < n && residual[b + 1] * half > half * half) ++b;
-        const double octaves = std::max(std::log2(r.freqs[b] / r.freqs[a]), 0.05);
-        IirSection start;
-        start.freq = std::clamp(int(std::lround(r.freqs[peak])), 20, 20000);
-        start.gainCode = std::clamp(NearestGainCode(residual[peak]), fit.minCode, fit.maxCode);
-        start.qCode = NearestQCode(std::sqrt(std::exp2(octaves)) / (std::exp2(octaves) - 1));
-        const IirSection section = fit.Refine(start, residual, fitted);
-        std::vector<double> trial = fitted;
-        const std::vector<double> db = SectionDb(section, r.freqs);
-        for (std::size_t k = 0; k < n; ++k) trial[k] += db[k];
-        const double rms = WeightedRms(residualOf(trial), r.weight);
+        // Start points: the largest weighted residual lobes, each tried; the best one stays.
+        std::vector<std::size_t> peaks;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double v = r.weight[k] * std::abs(residual[k]);
+            const double prev = k > 0 ? r.weight[k - 1] * std::abs(residual[k - 1]) : 0.0;
+            const double next = k + 1 < n ? r.weight[k + 1] * std::abs(residual[k + 1]) : 0.0;
+            if (v >= 0.25 && v >= prev && v > next) peaks.push_back(k);
+        }
+        std::sort(peaks.begin(), peaks.end(), [&](std::size_t x, std::size_t y) {
+            return r.weight[x] * std::abs(residual[x]) > r.weight[y] * std::abs(residual[y]);
+        });
+        if (peaks.size() > 4) peaks.resize(4);
+        if (peaks.empty()) break;
+        double rms = 1e300;
+        IirSection section;
+        std::vector<double> trial;
+        for (std::size_t peak : peaks) {
+            std::size_t a = peak, b = peak;
+            const double half = residual[peak] / 2;
+            while (a > 0 && residual[a - 1] * half > half * half) --a;
+            while (b + 1 < n && residual[b + 1] * half > half * half) ++b;
+            const double octaves = std::max(std::log2(r.freqs[b] / r.freqs[a]), 0.05);
+            IirSection start;
+            start.freq = std::clamp(int(std::lround(r.freqs[peak])), 20, 20000);
+            start.gainCode = std::clamp(NearestGainCode(residual[peak]), fit.minCode, fit.maxCode);
+            start.qCode = NearestQCode(std::sqrt(std::exp2(octaves)) / (std::exp2(octaves) - 1));
+            const IirSection candidate = fit.Refine(start, residual, fitted);
+            std::vector<double> sum = fitted;
+            const std::vector<double> db = SectionDb(candidate, r.freqs);
+            for (std::size_t k = 0; k < n; ++k) sum[k] += db[k];
+            const double e = WeightedRms(residualOf(sum), r.weight);
+            if (e < rms) {
+                rms = e;
+                section = candidate;
+                trial = std::move(sum);
+            }
+        }
         if (rms > current - 0.01) break;
         current = rms;
         fitted = trial;
