@@ -203,3 +203,21 @@ TEST(AeqCorrection, AutoRangeFindsTheUsableBand) {
     EXPECT_LT(hi, 16000);
     EXPECT_GE(AutoRange(db, df, 300).first, 300);
 }
+
+// Dips worth holding back: a deep narrow one gets amount 0; a smooth curve gets one neutral
+// band so the list is never empty.
+TEST(AeqCorrection, AutoBandsHoldBackDeepNarrowDips) {
+    const double df = kSampleRate / double(kN);
+    std::vector<double> db(kN / 2 + 1, 0.0);
+    for (std::size_t k = 1; k < db.size(); ++k) {
+        const double x = std::log2(FreqOf(k) / 3000) / 0.05;
+        db[k] = -15 * std::exp(-x * x);
+    }
+    const std::vector<CorrBandParam> bands = AutoBands(db, df, 100, 10000);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_NEAR(bands[0].Frequency, 3000, 30);
+    EXPECT_EQ(bands[0].Amount, 0.0);
+    const std::vector<CorrBandParam> none = AutoBands(std::vector<double>(kN / 2 + 1, 0.0), df, 100, 10000);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].Amount, 1.0);
+}

@@ -137,3 +137,26 @@ TEST(AeqPipeline, TinyAndOddResponsesAreComputed) {
         EXPECT_EQ(r.IrCEqTime.size(), r.IrCEqAmpLin.size());
     }
 }
+
+// Automatic latency: minimising the latency never picks a later impulse than minimising the
+// error, and both keep the impulse inside the taps with 1 ms after it.
+TEST(AeqPipeline, AutomaticLatencyCriteria) {
+    AeqInputs in = Inputs(AllPass(1000, 0.7));
+    in.phaseCorr.Enabled = true;
+    in.phaseCorr.AutoRange = false;
+    in.phaseCorr.MinFreq = 200;
+    in.phaseCorr.MaxFreq = 3000;
+    in.fir.Taps = 1024;
+    in.fir.MinimizeError = true;
+    in.fir.MinimizeLatency = false;
+    const AeqEngineResults error = ComputeAeq(in, DirtyAll);
+    in.fir.MinimizeError = false;
+    in.fir.MinimizeLatency = true;
+    const AeqEngineResults latency = ComputeAeq(in, DirtyAll);
+    EXPECT_LE(latency.AeqLatencySamples, error.AeqLatencySamples);
+    EXPECT_GE(error.AeqLatencySamples, 48);
+    EXPECT_LE(error.AeqLatencySamples, 1024 - 48);
+    // Without phase correction, the lowest latency is the minimum-phase design.
+    in.phaseCorr.Enabled = false;
+    EXPECT_LT(ComputeAeq(in, DirtyAll).AeqLatencySamples, 48);
+}
