@@ -1,0 +1,106 @@
+#include "platform/aeq/aeqcorrection.h"
+
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqsmooth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Aeq {
+
+double MeanLevelDb(std::span<const double> magDb, double df, double lo, double hi) {
+    double sum = 0, weight = 0;
+    for (std::size_t k = 1; k < magDb.size(); ++k) {
+        const double f = double(k) * df;
+        if (f < lo || f > hi) continue;
+        sum += magDb[k] / f;  // 1/f: equal weight per octave
+        weight += 1 / f;
+    }
+    return weight > 0 ? sum / weight : 0.0;
+}
+
+std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz) {
+    const std::vector<double> octave = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
+    const double threshold = MeanLevelDb(octave, df, 200, 5000) - 10;
+    const std::size_t mid = std::min(octave.size() - 1, std::size_t(1000 / df));
+    double lo = 20, hi = 20000;
+    for (std::size_t k = mid; k >= 1; --k)
+        if (octave[k] < threshold) {
+            lo = double(k + 1) * df;
+            break;
+        }
+    for (std::size_t k = mid; k < octave.size(); ++k)
+        if (octave[k] < threshold) {
+            hi = double(k) * df;
+            break;
+        }
+    lo = std::clamp(std::max(lo, minHz), 20.0, 20000.0);
+    hi = std::clamp(hi, lo, 20000.0);
+    return {lo, hi};
+}
+
+std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double df, double lo,
+                                     double hi) {
+    const std::vector<double> trend = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
+    struct Dip {
+        double freq, depth;
+    };
+    std::vector<Dip> dips;
+    for (std::size_t k = 2; k + 2 < smoothedDb.size(); ++k) {
+        const double f = double(k) * df;
+        if (f < lo || f > hi) continue;
+        const double depth = trend[k] - smoothedDb[k];
+        if (depth >= 6 && smoothedDb[k] <= smoothedDb[k - 1] && smoothedDb[k] < smoothedDb[k + 1])
+            dips.push_back({f, depth});
+    }
+    std::sort(dips.begin(), dips.end(), [](const Dip& a, const Dip& b) { return a.depth > b.depth; });
+    std::vector<CorrBandParam> out;
+    for (const Dip& d : dips) {
+        if (out.size() == 10) break;
+        const bool near = std::any_of(out.begin(), out.end(), [&](const CorrBandParam& b) {
+            return std::abs(std::log2(b.Frequency / d.freq)) < 1.0 / 3;
+        });
+        if (near) continue;
+        CorrBandParam b;
+        b.Frequency = std::round(d.freq);
+        b.Amount = d.depth >= 12 ? 0.0 : 0.5 * (12 - d.depth) / 6;
+        b.Bandwidth = 0.333;
+        out.push_back(b);
+    }
+    if (out.empty()) out.push_back(CorrBandParam{});
+    return out;
+}
+
+std::vector<double> WeightCurve(std::span<const double> freqs, double lo, double hi,
+                                const std::vector<CorrBandParam>& bands) {
+    constexpr double kFade = 1.0 / 3;  // octaves
+    std::vector<double> w(freqs.size(), 0.0);
+    for (std::size_t k = 0; k < freqs.size(); ++k) {
+        const double f = freqs[k];
+        if (f <= 0) continue;
+        double x = 0;  // octaves outside the range
+        if (f < lo) x = std::log2(lo / f);
+        else if (f > hi) x = std::log2(f / hi);
+        double v = x >= kFade ? 0.0 : 0.5 * (1 + std::cos(kPi * x / kFade));
+        for (const CorrBandParam& b : bands) {
+            if (!(b.Frequency > 0) || !(b.Bandwidth > 0)) continue;
+            const double u = std::abs(std::log2(f / b.Frequency)) / (b.Bandwidth / 2);
+            if (u >= 1) continue;
+            const double bump = 0.5 * (1 + std::cos(kPi * u));
+            v *= 1 - (1 - std::clamp(b.Amount, 0.0, 1.0)) * bump;
+        }
+        w[k] = v;
+    }
+    return w;
+}
+
+std::vector<double> MagnitudeCorrectionDb(std::span<const double> targetDb,
+                                          std::span<const double> measuredDb,
+                                          std::span<const double> weight, double maxBoostDb) {
+    std::vector<double> c(targetDb.size());
+    for (std::size_t k = 0; k < c.size(); ++k)
+        c[k] = std::min(weight[k] * (targetDb[k] - measuredDb[k]), maxBoostDb);
+    return c;
+}
+
+}  // namespace Platform::Aeq

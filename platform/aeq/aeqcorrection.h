@@ -1,0 +1,36 @@
+// platform/aeq/aeqcorrection.h — where and how much to correct: the automatic range, the
+// automatic hold-back bands, the weight curve and the limited correction.
+#pragma once
+#include "platform/aeq/aeqparams.h"
+
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace Platform::Aeq {
+
+// Automatic correction range on a uniform axis (step df) from the smoothed magnitude (dB):
+// from 1 kHz down and up to where the level, smoothed over one octave, first falls 10 dB
+// below its mean over 200 Hz..5 kHz; never below minHz nor above 20 kHz.
+std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz);
+
+// Mean level (dB, log-frequency weighted) of magDb between lo and hi.
+double MeanLevelDb(std::span<const double> magDb, double df, double lo, double hi);
+
+// Automatic bands: the narrow dips (at least 6 dB below the one-octave trend) inside
+// lo..hi, deepest first, at most 10. A dip of 12 dB or more gets amount 0, shallower ones
+// between 0 and 0.5. Without any dip, one neutral band (1 kHz, amount 1).
+std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double df, double lo,
+                                     double hi);
+
+// 0..1 per point: 1 inside lo..hi, a raised-cosine fade over 1/3 octave outside, each band
+// lowering it towards its amount over its bandwidth.
+std::vector<double> WeightCurve(std::span<const double> freqs, double lo, double hi,
+                                const std::vector<CorrBandParam>& bands);
+
+// weight x (target - measured) in dB, never above maxBoostDb.
+std::vector<double> MagnitudeCorrectionDb(std::span<const double> targetDb,
+                                          std::span<const double> measuredDb,
+                                          std::span<const double> weight, double maxBoostDb);
+
+}  // namespace Platform::Aeq

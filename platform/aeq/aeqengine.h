@@ -1,0 +1,130 @@
+// platform/aeq/aeqengine.h — the AEQ engine object (the wizard's gAeq). Setters take a
+// snapshot of their argument and return at once; the computation runs on the engine's own
+// worker thread, and the results arrive on the thread that owns the engine (the GUI thread)
+// as StartProcessing, then DataAvailable, then EndProcessing. A setter called while a
+// computation runs supersedes it: the older result is never delivered.
+#pragma once
+#include "platform/aeq/aeqparams.h"
+#include "platform/aeq/aeqpipeline.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace Platform {
+
+// Setter results.
+inline constexpr qint32 kAeqOk = 0;
+inline constexpr qint32 kAeqRefused = -1;  // the input was refused; LastError() tells why
+
+class AeqEngine : public QObject {
+    Q_OBJECT
+public:
+    explicit AeqEngine(QObject* parent = nullptr);
+    ~AeqEngine() override;
+
+    // The engine settings and the nine bound objects (null ones are left as they are).
+    qint32 SetParamSet(AeqParamSet& p);
+    // The impulse response as frequency (Hz, rising), magnitude (dB) and phase (degrees)
+    // arrays of equal length (2 .. 2^20 + 1 points, finite). Refused input keeps the
+    // previous response and starts nothing.
+    qint32 SetIrResponse(std::vector<double>& frequency, std::vector<double>& values1,
+                         std::vector<double>& values2);
+    qint32 SetIrCut(IrCutParam& p);
+    qint32 SetSmoothMagn(SmoothParam& p);
+    qint32 SetSmoothPhase(SmoothParam& p);
+    qint32 SetTargetParams(TargetParam& p);
+    qint32 SetPostEqParams(PostEqParam& p);
+    qint32 SetMagnCorr(CorrParam& p);
+    qint32 SetPhaseCorr(CorrParam& p);
+    qint32 SetFir(FirParam& p);
+    qint32 SetIirParams(IirParam& p);
+    // Written-only properties; each starts a computation like a setter.
+    void SetAeqMode(qint32 mode);
+    void SetCorrType(qint32 type);
+    void SetMaxBoostDb(double db);
+
+    // Results of the latest delivered computation; read them in the DataAvailable handler.
+    const AeqEngineResults& Results() const { return *m_results; }
+    const IrCutParam& CutWindowResult() const { return m_results->CutWindowResult; }
+    const CorrParam& MagnCorrResult() const { return m_results->MagnCorrResult; }
+    const CorrParam& PhaseCorrResult() const { return m_results->PhaseCorrResult; }
+    bool Busy() const { return m_busy; }
+    QString LastError() const { return m_lastError; }
+
+    // Synchronous helpers.
+    // Samples at sampleRate (48000 only) to frequency, magnitude (dB), phase (degrees) with
+    // the main peak at t = 0. kAeqRefused (outputs emptied) for empty, too long, silent or
+    // non-finite samples.
+    qint32 IrToResponse(const std::vector<double>& samples, std::vector<double>& frequency,
+                        std::vector<double>& values1, std::vector<double>& values2,
+                        qint32 sampleRate);
+    // Each fills its out array with as many values as its (sized) input.
+    static void AmpToLog(const std::vector<double>& linear, std::vector<double>& log);
+    static void MakeTimeAxis(std::vector<double>& axis, double firstTime);
+    static void MakeFreqAxes(std::vector<double>& linear, std::vector<double>& log);
+    static void UnwrapPhase(const std::vector<double>& radians, std::vector<double>& unwrapped);
+    static void GroupDelay(const std::vector<double>& frequency, const std::vector<double>& unwrapped,
+                           std::vector<double>& delayMs);
+    // Cuts and smooths a verification measurement like the stored design described by the
+    // three objects, filling the twelve arrays (cut IR linear and log, frequency axes,
+    // magnitude, phase, unwrapped phase, group delay, then the smoothed four; phases in
+    // radians). Runs at once on the calling thread. kAeqRefused (arrays emptied) for
+    // refused samples or a sample rate other than 48000.
+    qint32 ComputeVerification(const std::vector<double>& ir, qint32 aeqMode, IrCutParam& cut,
+                               SmoothParam& smoothMagn, SmoothParam& smoothPhase,
+                               std::vector<double>& irLin, std::vector<double>& irLog,
+                               std::vector<double>& freqLin, std::vector<double>& freqLog,
+                               std::vector<double>& magn, std::vector<double>& phase,
+                               std::vector<double>& unwrap, std::vector<double>& grpDly,
+                               std::vector<double>& smoothMagnOut, std::vector<double>& smoothPhaseOut,
+                               std::vector<double>& smoothUnwrap, std::vector<double>& smoothGrpDly,
+                               qint32 sampleRate);
+
+signals:
+    void StartProcessing();
+    void DataAvailable();
+    void EndProcessing();
+
+private:
+    struct Job {
+        quint64 generation = 0;
+        unsigned dirty = 0;
+        AeqInputs inputs;
+    };
+    // Keeps a copy of an input and starts a computation.
+    template <class T>
+    qint32 Store(T& slot, const T& value, unsigned dirty) {
+        slot = value;
+        Schedule(dirty);
+        return kAeqOk;
+    }
+    void Schedule(unsigned dirty);
+    void Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results);
+    void WorkerLoop();
+
+    // GUI-thread state.
+    AeqInputs m_inputs;
+    unsigned m_dirty = 0;
+    quint64 m_generation = 0;
+    bool m_busy = false;
+    QString m_lastError;
+    std::shared_ptr<const AeqEngineResults> m_results;
+
+    // Shared with the worker.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<Job> m_job;
+    bool m_quit = false;
+    std::atomic<quint64> m_wanted{0};
+    std::thread m_worker;
+};
+
+}  // namespace Platform

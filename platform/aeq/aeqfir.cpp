@@ -1,0 +1,181 @@
+#include "platform/aeq/aeqfir.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Aeq {
+
+Spectrum MinimumPhaseSpectrum(const std::vector<double>& magnitude, std::size_t n) {
+    Spectrum logMag(magnitude.size());
+    for (std::size_t k = 0; k < magnitude.size(); ++k)
+        logMag[k] = std::log(std::max(magnitude[k], 1e-10));
+    std::vector<double> c = SpectrumToSamples(logMag, n);
+    for (std::size_t i = 1; i < n / 2; ++i) c[i] *= 2;
+    for (std::size_t i = n / 2 + 1; i < n; ++i) c[i] = 0;
+    Spectrum s = SpectrumAt(c, 0, n);
+    for (auto& v : s) v = std::exp(v);
+    return s;
+}
+
+namespace {
+// Window over the taps: flat, with raised-cosine flanks over 30 % of each side of the
+// impulse position (none before it for a front-loaded design).
+std::vector<double> TapWindow(int taps, double centre, bool frontLoaded) {
+    std::vector<double> w(std::size_t(taps), 1.0);
+    const double left = frontLoaded ? 0.0 : std::max(0.0, centre) * 0.3;
+    const double right = (double(taps - 1) - std::max(0.0, centre)) * 0.3;
+    for (int i = 0; i < taps; ++i) {
+        const double x = double(i);
+        if (left > 0 && x < left) w[std::size_t(i)] = 0.5 * (1 - std::cos(kPi * (x + 1) / (left + 1)));
+        const double fromEnd = double(taps - 1) - x;
+        if (right > 0 && fromEnd < right)
+            w[std::size_t(i)] *= 0.5 * (1 - std::cos(kPi * (fromEnd + 1) / (right + 1)));
+    }
+    return w;
+}
+
+struct Candidate {
+    std::vector<double> taps;
+    double latency = 0;
+    double error = 0;
+};
+
+std::vector<double> Realise(const Spectrum& wanted, std::size_t n, int taps, double centre,
+                            bool frontLoaded) {
+    const std::vector<double> h = SpectrumToSamples(wanted, n);
+    const std::vector<double> w = TapWindow(taps, centre, frontLoaded);
+    std::vector<double> out(static_cast<std::size_t>(taps));
+    for (int i = 0; i < taps; ++i) out[std::size_t(i)] = h[std::size_t(i)] * w[std::size_t(i)];
+    return out;
+}
+
+double ErrorDb(const FirRequest& r, const std::vector<double>& taps, const Spectrum& wanted,
+               bool complexError) {
+    const Spectrum got = SpectrumAt(taps, 0, r.n);
+    double sum = 0, weight = 0;
+    for (std::size_t k = 1; k < got.size(); ++k) {
+        const double w = r.weight.empty() ? 1.0 : r.weight[k];
+        if (w <= 0) continue;
+        double e;
+        if (complexError) {
+            e = 20 * std::log10(1 + std::abs(got[k] - wanted[k]) / std::max(std::abs(wanted[k]), 1e-9));
+        } else {
+            e = 20 * std::log10(std::max(std::abs(got[k]), 1e-10) / std::max(std::abs(wanted[k]), 1e-10));
+        }
+        sum += w * e * e;
+        weight += w;
+    }
+    return weight > 0 ? std::sqrt(sum / weight) : 0.0;
+}
+
+// Designs one candidate; latency < 0 asks for the minimum-phase design. The wanted magnitude
+// is lowered where the realised response would pass the boost limit, and the taps scaled
+// down as a last resort, so the limit always holds.
+Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency) {
+    const bool minPhase = latency < 0;
+    const bool complexError = !r.phaseRad.empty();
+    Candidate c;
+    Spectrum wanted;
+    for (int pass = 0; pass < 5; ++pass) {
+        if (minPhase) {
+            wanted = MinimumPhaseSpectrum(magnitude, r.n);
+        } else {
+            wanted.assign(magnitude.size(), {});
+            for (std::size_t k = 0; k < magnitude.size(); ++k) {
+                const double w = 2 * kPi * double(k) / double(r.n);
+                const double phase = (r.phaseRad.empty() ? 0.0 : r.phaseRad[k]) - w * latency;
+                wanted[k] = std::polar(magnitude[k], phase);
+            }
+            wanted.front() = magnitude.front();
+            wanted.back() = wanted.back().real();
+        }
+        c.taps = Realise(wanted, r.n, r.taps, minPhase ? 0.0 : latency, minPhase);
+        const Spectrum got = SpectrumAt(c.taps, 0, r.n);
+        double worst = 0;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            const double db = 20 * std::log10(std::max(std::abs(got[k]), 1e-12)) +
+                              (r.fixedDb.empty() ? 0.0 : r.fixedDb[k]);
+            const double excess = db - r.maxBoostDb;
+            if (excess > 0) magnitude[k] *= std::pow(10.0, -(excess + 0.02) / 20);
+            worst = std::max(worst, excess);
+        }
+        if (worst <= 0) break;
+        if (pass == 4) {
+            const double scale = std::pow(10.0, -worst / 20);
+            for (double& t : c.taps) t *= scale;
+        }
+    }
+    c.error = ErrorDb(r, c.taps, wanted, complexError);
+    if (minPhase) {
+        std::size_t peak = 0;
+        for (std::size_t i = 0; i < c.taps.size(); ++i)
+            if (std::abs(c.taps[i]) > std::abs(c.taps[peak])) peak = i;
+        c.latency = double(peak);
+    } else {
+        c.latency = latency;
+    }
+    return c;
+}
+}  // namespace
+
+FirDesign DesignFir(const FirRequest& r0) {
+    FirRequest r = r0;
+    r.taps = std::clamp(r.taps, kMinFirTaps, kMaxFirTaps);
+    const std::size_t bins = r.n / 2 + 1;
+    std::vector<double> magnitude(bins, 1.0);
+    const double fadeEnd = std::min(r.freqLimitHz * 1.1, kSampleRate / 2);
+    for (std::size_t k = 0; k < bins && k < r.magnitudeDb.size(); ++k) {
+        const double f = double(k) * kSampleRate / double(r.n);
+        double fade = 1;
+        if (f >= fadeEnd) fade = 0;
+        else if (f > r.freqLimitHz) fade = 0.5 * (1 + std::cos(kPi * (f - r.freqLimitHz) / (fadeEnd - r.freqLimitHz)));
+        magnitude[k] = std::pow(10.0, std::min(r.magnitudeDb[k], r.maxBoostDb) * fade / 20);
+    }
+    if (!r.phaseRad.empty())
+        for (std::size_t k = 0; k < bins && k < r.phaseRad.size(); ++k) {
+            const double f = double(k) * kSampleRate / double(r.n);
+            if (f > r.freqLimitHz) r.phaseRad[k] = 0;
+        }
+    // The impulse keeps at least 48 samples (1 ms) after it.
+    const double maxLatency = std::max(1.0, double(r.taps - 48));
+    const bool phase = !r.phaseRad.empty();
+    std::vector<Candidate> candidates;
+    if (!r.autoLatency) {
+        if (!phase && r.minimumPhase) candidates.push_back(DesignOne(r, magnitude, -1));
+        else if (!phase && r.linearPhase) candidates.push_back(DesignOne(r, magnitude, (r.taps - 1) / 2.0));
+        else candidates.push_back(DesignOne(r, magnitude, std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency)));
+    } else {
+        if (!phase) candidates.push_back(DesignOne(r, magnitude, -1));
+        const double step = std::max(24.0, double(r.taps) / 16);
+        for (double l = 48; l <= maxLatency; l += step) candidates.push_back(DesignOne(r, magnitude, l));
+        if (candidates.empty()) candidates.push_back(DesignOne(r, magnitude, maxLatency));
+    }
+    double best = 1e300;
+    const Candidate* chosen = &candidates.front();
+    for (const Candidate& c : candidates)
+        if (c.error < best) {
+            best = c.error;
+            chosen = &c;
+        }
+    if (r.autoLatency && r.minimizeLatency) {
+        // The lowest latency whose error stays near the best one.
+        const double slack = r.minimizeError ? best * 0.15 + 0.05 : best * 0.5 + 0.1;
+        for (const Candidate& c : candidates)
+            if (c.error <= best + slack && c.latency < chosen->latency) chosen = &c;
+    }
+    return {chosen->taps, chosen->latency, chosen->error};
+}
+
+std::vector<qint32> FirTapsToDevice(const std::vector<double>& taps) {
+    double largest = 0;
+    for (double t : taps) largest = std::max(largest, std::abs(t));
+    const double scale = largest > 4 ? 4 / largest : 1.0;
+    std::vector<qint32> out(taps.size());
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+        const double v = std::round(taps[i] * scale * 2097152.0);
+        out[i] = qint32(std::clamp(v, -8388608.0, 8388607.0));
+    }
+    return out;
+}
+
+}  // namespace Platform::Aeq

@@ -1,0 +1,45 @@
+// platform/aeq/aeqfir.h — FIR correction design by frequency sampling and windowing, with the
+// latency rules of the FIR options, and the device's 24-bit tap format.
+#pragma once
+#include "platform/aeq/aeqresponse.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace Platform::Aeq {
+
+inline constexpr int kMinFirTaps = 16;
+inline constexpr int kMaxFirTaps = 16384;
+
+// All curves on the same uniform grid of n/2 + 1 points (n the transform length, n >= 2 taps).
+struct FirRequest {
+    std::size_t n = 0;
+    std::vector<double> magnitudeDb;  // wanted correction
+    std::vector<double> phaseRad;     // wanted phase correction; empty: magnitude only
+    std::vector<double> weight;       // where the error counts (0..1)
+    std::vector<double> fixedDb;      // response in series (the IIR sections); empty: none
+    int taps = 512;
+    double latencyMs = 5;
+    bool autoLatency = true, minimizeLatency = true, minimizeError = true;
+    bool minimumPhase = false, linearPhase = false;  // used while phaseRad is empty
+    double maxBoostDb = 20;           // the realised magnitude (with fixedDb) never exceeds it
+    double freqLimitHz = 18000;       // above: the FIR leaves the response alone
+};
+
+struct FirDesign {
+    std::vector<double> taps;
+    double latencySamples = 0;  // where the correction's impulse sits
+    double errorDb = 0;         // weighted RMS error of the realised response
+};
+
+FirDesign DesignFir(const FirRequest& r);
+
+// Minimum-phase spectrum (n/2 + 1 bins) with the given linear magnitude (real cepstrum).
+Spectrum MinimumPhaseSpectrum(const std::vector<double>& magnitude, std::size_t n);
+
+// Device tap codes: coefficient x scale x 2^21 rounded, scale 4 / max|coefficient| when that
+// exceeds 4, else 1; every code fits 24-bit two's complement.
+std::vector<qint32> FirTapsToDevice(const std::vector<double>& taps);
+
+}  // namespace Platform::Aeq

@@ -1,0 +1,185 @@
+#include "platform/aeq/aeqiir.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Aeq {
+namespace {
+std::vector<double> SectionDb(const IirSection& s, std::span<const double> freqs) {
+    return BellBandsDb({{double(s.freq), GainDb(s.gainCode), BellQ(s.qCode)}}, freqs);
+}
+
+struct Fitter {
+    const IirFitRequest& r;
+    int minCode, maxCode;
+
+    // Weighted squared error of residual - section, plus a steep cost for passing the boost
+    // limit with the other sections (fixedDb) in place.
+    double Cost(const IirSection& s, const std::vector<double>& residual,
+                const std::vector<double>& fixedDb) const {
+        const std::vector<double> db = SectionDb(s, r.freqs);
+        double sum = 0;
+        for (std::size_t k = 0; k < db.size(); ++k) {
+            const double e = residual[k] - db[k];
+            sum += r.weight[k] * e * e;
+            const double over = fixedDb[k] + db[k] - r.maxBoostDb;
+            if (over > 0) sum += 100 * over * over;
+        }
+        return sum;
+    }
+
+    // Coordinate search on the codes around a start section.
+    IirSection Refine(IirSection s, const std::vector<double>& residual,
+                      const std::vector<double>& fixedDb) const {
+        double best = Cost(s, residual, fixedDb);
+        for (int round = 0; round < 60; ++round) {
+            bool improved = false;
+            const double fStep[] = {1.02, 1.0 / 1.02, 1.1, 1.0 / 1.1};
+            for (double m : fStep) {
+                IirSection t = s;
+                t.freq = std::clamp(int(std::lround(s.freq * m)), 20, 20000);
+                const double c = Cost(t, residual, fixedDb);
+                if (c < best) { best = c; s = t; improved = true; }
+            }
+            for (int d : {1, -1, 4, -4}) {
+                IirSection t = s;
+                t.gainCode = std::clamp(s.gainCode + d, minCode, maxCode);
+                const double c = Cost(t, residual, fixedDb);
+                if (c < best) { best = c; s = t; improved = true; }
+                t = s;
+                t.qCode = std::clamp(s.qCode + d, 0, kMaxQCode);
+                const double cq = Cost(t, residual, fixedDb);
+                if (cq < best) { best = cq; s = t; improved = true; }
+            }
+            if (!improved) break;
+        }
+        return s;
+    }
+};
+
+double WeightedRms(const std::vector<double>& e, const std::vector<double>& w) {
+    double sum = 0, weight = 0;
+    for (std::size_t k = 0; k < e.size(); ++k) {
+        sum += w[k] * e[k] * e[k];
+        weight += w[k];
+    }
+    return weight > 0 ? std::sqrt(sum / weight) : 0.0;
+}
+}  // namespace
+
+std::vector<double> LogGrid(int pointsPerOctave) {
+    std::vector<double> f;
+    for (double x = 20; x <= 20000.0001; x *= std::exp2(1.0 / pointsPerOctave)) f.push_back(x);
+    return f;
+}
+
+std::vector<double> SectionsDb(const std::vector<IirSection>& s, std::span<const double> freqs) {
+    std::vector<BellBand> bands;
+    for (const IirSection& x : s) bands.push_back({double(x.freq), GainDb(x.gainCode), BellQ(x.qCode)});
+    return BellBandsDb(bands, freqs);
+}
+
+std::vector<std::complex<double>> SectionsResponse(const std::vector<IirSection>& s,
+                                                   std::span<const double> freqs) {
+    std::vector<std::complex<double>> out(freqs.size(), 1.0);
+    for (const IirSection& x : s) {
+        const Biquad b = BellSection(x.freq, BellQ(x.qCode), GainDb(x.gainCode));
+        for (std::size_t k = 0; k < freqs.size(); ++k) out[k] *= Response(b, freqs[k]);
+    }
+    return out;
+}
+
+IirFit FitIir(const IirFitRequest& r) {
+    const double lo = std::max(-15.0, std::min(r.minGainDb, r.maxGainDb));
+    const double hi = std::min(15.0, std::max(r.minGainDb, r.maxGainDb));
+    Fitter fit{r, NearestGainCode(lo), NearestGainCode(hi)};
+    if (GainDb(fit.minCode) < lo) ++fit.minCode;
+    if (GainDb(fit.maxCode) > hi) --fit.maxCode;
+    const std::size_t n = r.freqs.size();
+    IirFit out;
+    std::vector<double> fitted(n, 0.0);
+    auto residualOf = [&](const std::vector<double>& sum) {
+        std::vector<double> e(n);
+        for (std::size_t k = 0; k < n; ++k) e[k] = r.wantedDb[k] - sum[k];
+        return e;
+    };
+    out.rmsBeforeDb = WeightedRms(r.wantedDb, r.weight);
+    double current = out.rmsBeforeDb;
+    const int count = std::clamp(r.count, 0, 50);
+    for (int s = 0; s < count; ++s) {
+        const std::vector<double> residual = residualOf(fitted);
+        // Start points: the largest weighted residual lobes, each tried; the best one stays.
+        std::vector<std::size_t> peaks;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double v = r.weight[k] * std::abs(residual[k]);
+            const double prev = k > 0 ? r.weight[k - 1] * std::abs(residual[k - 1]) : 0.0;
+            const double next = k + 1 < n ? r.weight[k + 1] * std::abs(residual[k + 1]) : 0.0;
+            if (v >= 0.25 && v >= prev && v > next) peaks.push_back(k);
+        }
+        std::sort(peaks.begin(), peaks.end(), [&](std::size_t x, std::size_t y) {
+            return r.weight[x] * std::abs(residual[x]) > r.weight[y] * std::abs(residual[y]);
+        });
+        if (peaks.size() > 4) peaks.resize(4);
+        if (peaks.empty()) break;
+        double rms = 1e300;
+        IirSection section;
+        std::vector<double> trial;
+        for (std::size_t peak : peaks) {
+            std::size_t a = peak, b = peak;
+            const double half = residual[peak] / 2;
+            while (a > 0 && residual[a - 1] * half > half * half) --a;
+            while (b + 1 < n && residual[b + 1] * half > half * half) ++b;
+            const double octaves = std::max(std::log2(r.freqs[b] / r.freqs[a]), 0.05);
+            IirSection start;
+            start.freq = std::clamp(int(std::lround(r.freqs[peak])), 20, 20000);
+            start.gainCode = std::clamp(NearestGainCode(residual[peak]), fit.minCode, fit.maxCode);
+            start.qCode = NearestQCode(std::sqrt(std::exp2(octaves)) / (std::exp2(octaves) - 1));
+            const IirSection candidate = fit.Refine(start, residual, fitted);
+            std::vector<double> sum = fitted;
+            const std::vector<double> db = SectionDb(candidate, r.freqs);
+            for (std::size_t k = 0; k < n; ++k) sum[k] += db[k];
+            const double e = WeightedRms(residualOf(sum), r.weight);
+            if (e < rms) {
+                rms = e;
+                section = candidate;
+                trial = std::move(sum);
+            }
+        }
+        if (rms > current - 0.01) break;
+        current = rms;
+        fitted = trial;
+        out.sections.push_back(section);
+    }
+    // Two passes re-fitting each section with the others in place.
+    for (int pass = 0; pass < 2 && out.sections.size() > 1; ++pass)
+        for (std::size_t i = 0; i < out.sections.size(); ++i) {
+            std::vector<IirSection> others = out.sections;
+            others.erase(others.begin() + long(i));
+            const std::vector<double> rest = SectionsDb(others, r.freqs);
+            out.sections[i] = fit.Refine(out.sections[i], residualOf(rest), rest);
+        }
+    // The boost limit is a hard one: step down the section that lifts most where the sum
+    // passes it.
+    for (int guard = 0; guard < 2000 && !out.sections.empty(); ++guard) {
+        const std::vector<double> sum = SectionsDb(out.sections, r.freqs);
+        const auto worst = std::max_element(sum.begin(), sum.end());
+        if (*worst <= r.maxBoostDb + 1e-9) break;
+        const std::size_t k = std::size_t(worst - sum.begin());
+        std::size_t lifter = 0;
+        double most = -1e300;
+        for (std::size_t i = 0; i < out.sections.size(); ++i) {
+            const double v = SectionDb(out.sections[i], std::span(r.freqs).subspan(k, 1))[0];
+            if (v > most) {
+                most = v;
+                lifter = i;
+            }
+        }
+        if (out.sections[lifter].gainCode <= 30) break;  // nothing lifts there: no boost to lower
+        --out.sections[lifter].gainCode;
+    }
+    if (out.sections.empty()) out.sections.push_back(IirSection{});
+    out.rmsAfterDb = WeightedRms(residualOf(SectionsDb(out.sections, r.freqs)), r.weight);
+    return out;
+}
+
+}  // namespace Platform::Aeq

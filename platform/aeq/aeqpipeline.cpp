@@ -1,0 +1,350 @@
+#include "platform/aeq/aeqpipeline.h"
+
+#include "platform/aeq/aeqcorrection.h"
+#include "platform/aeq/aeqfir.h"
+#include "platform/aeq/aeqiir.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqsmooth.h"
+#include "platform/aeq/aeqtarget.h"
+#include "platform/aeq/aeqwindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+using namespace Aeq;
+
+namespace {
+constexpr std::size_t kMinTransform = 16384;  // 2.93 Hz resolution at least
+constexpr std::size_t kIirImpulse = 4096;     // samples shown of an IIR correction's impulse
+
+// The four curves of one spectrum.
+struct Curves {
+    std::vector<double> magn, phase, unwrap, grpDly;
+};
+Curves CurvesOf(const Spectrum& s, const std::vector<double>& freqs) {
+    Curves c;
+    c.magn = MagnitudeDb(s);
+    c.phase = PhaseRad(s);
+    c.unwrap = UnwrapPhase(c.phase);
+    c.grpDly = GroupDelayMs(freqs, c.unwrap);
+    return c;
+}
+
+CutWindow WindowFor(const IrCutParam& p, qint32 mode, const CutWindow& automatic) {
+    if (p.AutoWindow) return automatic;
+    CutWindow w;
+    w.start = mode != 0 ? p.Start1 : p.Start0;
+    w.stop = mode != 0 ? p.Stop1 : p.Stop0;
+    w.taperPercent = p.Taper;
+    if (!std::isfinite(w.start) || w.start > -2 / kSampleRate) w.start = -2 / kSampleRate;
+    if (!std::isfinite(w.stop) || w.stop < 2 / kSampleRate) w.stop = 2 / kSampleRate;
+    return w;
+}
+
+// Values of a uniform-axis curve (step df) at arbitrary frequencies.
+std::vector<double> Resample(const std::vector<double>& y, double df, const std::vector<double>& f) {
+    std::vector<double> out(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const double x = f[i] / df;
+        const std::size_t k = std::min(std::size_t(x), y.size() - 2);
+        const double a = std::clamp(x - double(k), 0.0, 1.0);
+        out[i] = y[k] + a * (y[k + 1] - y[k]);
+    }
+    return out;
+}
+
+std::pair<double, double> UserRange(const CorrParam& c) {
+    double lo = std::isfinite(c.MinFreq) ? std::clamp(c.MinFreq, 20.0, 20000.0) : 20.0;
+    double hi = std::isfinite(c.MaxFreq) ? std::clamp(c.MaxFreq, 20.0, 20000.0) : 20000.0;
+    if (hi < lo) std::swap(lo, hi);
+    return {lo, hi};
+}
+
+std::vector<CorrBandParam> UserBands(const CorrParam& c) {
+    std::vector<CorrBandParam> out;
+    for (const auto& b : c.Bands())
+        if (b && std::isfinite(b->Frequency) && std::isfinite(b->Amount) && std::isfinite(b->Bandwidth))
+            out.push_back(*b);
+    return out;
+}
+
+void SetAutoResult(CorrParam& result, double lo, double hi, const std::vector<CorrBandParam>& bands) {
+    result.AutoMinFreq = lo;
+    result.AutoMaxFreq = hi;
+    result.ClearBands();
+    for (const CorrBandParam& b : bands) result.AddBand(std::make_shared<CorrBandParam>(b));
+}
+}  // namespace
+
+AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
+                            const std::function<bool()>& cancelled) {
+    AeqEngineResults res;
+    auto stop = [&] { return cancelled && cancelled(); };
+    if (!in.ir || dirty == 0) return res;
+    const QString bad = CheckResponse(in.ir->freq, in.ir->magnDb, in.ir->phaseDeg);
+    if (!bad.isEmpty()) {
+        res.ErrorReady = true;
+        res.ErrorText = bad;
+        return res;
+    }
+    const qint32 mode = in.aeqMode != 0 ? 1 : 0;
+    const int corrType = std::clamp(in.corrType, 0, 2);
+    const double maxBoost = std::isfinite(in.maxBoostDb) ? std::clamp(in.maxBoostDb, 0.0, 40.0) : 0.0;
+    const bool useFir = corrType != 1, useIir = corrType != 0;
+
+    // The impulse response, t = 0 at its main peak.
+    const ImpulseResponse ir = ResponseToIr(in.ir->freq, in.ir->magnDb, in.ir->phaseDeg);
+    const std::size_t n = ir.samples.size();
+    res.IrTime = MakeTimeAxis(n, ir.FirstTime());
+    res.IrAmpLin = ir.samples;
+    res.IrAmpLog = AmpToLog(ir.samples);
+    {
+        const Spectrum s = SpectrumAt(ir.samples, ir.reference, n);
+        MakeFreqAxes(s.size(), res.IrFreqLin, res.IrFreqLog);
+        Curves c = CurvesOf(s, res.IrFreqLin);
+        res.IrMagn = std::move(c.magn);
+        res.IrPhase = std::move(c.phase);
+        res.IrUnwrap = std::move(c.unwrap);
+        res.IrGrpDly = std::move(c.grpDly);
+    }
+    if (stop()) return {};
+
+    // The cut response.
+    const CutWindow auto0 = AutoCutWindow(ir, 0), auto1 = AutoCutWindow(ir, 1);
+    res.CutWindowResult = in.irCut;
+    res.CutWindowResult.AutoStart0 = auto0.start;
+    res.CutWindowResult.AutoStop0 = auto0.stop;
+    res.CutWindowResult.AutoStart1 = auto1.start;
+    res.CutWindowResult.AutoStop1 = auto1.stop;
+    res.CutWindowResult.AutoTaper = (mode != 0 ? auto1 : auto0).taperPercent;
+    const CutWindow window = WindowFor(in.irCut, mode, mode != 0 ? auto1 : auto0);
+    const CutIr cut = CutImpulseResponse(ir, window);
+    // Room for the longest FIR's impulse anywhere in its taps.
+    const int taps = std::clamp(in.fir.Taps, kMinFirTaps, kMaxFirTaps);
+    const std::size_t nc = NextPowerOfTwo(std::max({cut.samples.size(), kMinTransform, 2 * std::size_t(taps)}));
+    const double df = kSampleRate / double(nc);
+    const Spectrum cutSpectrum = SpectrumAt(cut.samples, cut.reference, nc);
+    res.IrCTime = MakeTimeAxis(cut.samples.size(), cut.FirstTime());
+    res.IrCAmpLin = cut.samples;
+    res.IrCAmpLog = AmpToLog(cut.samples);
+    MakeFreqAxes(cutSpectrum.size(), res.IrCFreqLin, res.IrCFreqLog);
+    res.ResultFreqLin = res.IrCFreqLin;
+    res.ResultFreqLog = res.IrCFreqLog;
+    const std::vector<double>& freqs = res.ResultFreqLin;
+    {
+        Curves c = CurvesOf(cutSpectrum, freqs);
+        res.IrCMagn = std::move(c.magn);
+        res.IrCPhase = std::move(c.phase);
+        res.IrCUnwrap = std::move(c.unwrap);
+        res.IrCGrpDly = std::move(c.grpDly);
+    }
+
+    // Smoothed.
+    res.IrCSMagn = SmoothMagnitudeDb(res.IrCMagn, df,
+        MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave()));
+    res.IrCSUnwrap = SmoothLinear(res.IrCUnwrap, df,
+        MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(), in.smoothPhase.BandOctave()));
+    res.IrCSPhase = WrapPhase(res.IrCSUnwrap);
+    res.IrCSGrpDly = GroupDelayMs(freqs, res.IrCSUnwrap);
+    if (stop()) return {};
+
+    // Correction ranges: automatic ones start where the window and the FIR resolve the
+    // response (three periods inside either).
+    double resolvable = 3 / (window.stop - window.start);
+    if (useFir) resolvable = std::max(resolvable, 3 * kSampleRate / taps);
+    const double firLimit = std::isfinite(in.fir.FixedSetting) ? std::clamp(in.fir.FixedSetting, 1000.0, 24000.0) : 18000;
+    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, resolvable);
+    if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
+    const double phaseHi = std::min(autoHi, 2000.0);
+    const auto [magnLo, magnHi] = in.magnCorr.AutoRange ? std::pair{autoLo, autoHi} : UserRange(in.magnCorr);
+    const auto [phaseLo, phaseHi2] =
+        in.phaseCorr.AutoRange ? std::pair{autoLo, std::max(autoLo, phaseHi)} : UserRange(in.phaseCorr);
+    const std::vector<CorrBandParam> autoMagnBands = AutoBands(res.IrCSMagn, df, magnLo, magnHi);
+    const std::vector<CorrBandParam> autoPhaseBands{CorrBandParam{}};
+    res.MagnCorrResult = in.magnCorr.Detached();
+    SetAutoResult(res.MagnCorrResult, autoLo, autoHi, autoMagnBands);
+    res.PhaseCorrResult = in.phaseCorr.Detached();
+    SetAutoResult(res.PhaseCorrResult, autoLo, std::max(autoLo, phaseHi), autoPhaseBands);
+
+    // Target and post EQ.
+    const double autoLevel = MeanLevelDb(res.IrCSMagn, df, magnLo, magnHi);
+    res.TargetMagn = TargetCurveDb(in.target, freqs, autoLevel);
+    res.PostEqMagn = PostEqCurveDb(in.postEq, freqs);
+    res.TargetPostEqMagn = res.TargetMagn;
+    for (std::size_t k = 0; k < freqs.size(); ++k) res.TargetPostEqMagn[k] += res.PostEqMagn[k];
+
+    // Correction.
+    const std::size_t bins = freqs.size();
+    const bool magnOn = in.magnCorr.Enabled;
+    const bool phaseOn = in.phaseCorr.Enabled && corrType != 1;
+    res.MagnCorrCurve = magnOn ? WeightCurve(freqs, magnLo, magnHi,
+                                             in.magnCorr.AutoBands ? autoMagnBands : UserBands(in.magnCorr))
+                               : std::vector<double>(bins, 0.0);
+    res.PhaseCorrCurve = phaseOn ? WeightCurve(freqs, phaseLo, phaseHi2,
+                                               in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr))
+                                 : std::vector<double>(bins, 0.0);
+    const std::vector<double> corrDb =
+        MagnitudeCorrectionDb(res.TargetPostEqMagn, res.IrCSMagn, res.MagnCorrCurve, maxBoost);
+    std::vector<double> corrPhase;
+    if (phaseOn) {
+        corrPhase.resize(bins);
+        for (std::size_t k = 0; k < bins; ++k) corrPhase[k] = -res.PhaseCorrCurve[k] * res.IrCSUnwrap[k];
+    }
+    if (stop()) return {};
+
+    Spectrum correction(bins, 1.0);
+    std::vector<double> impulse;
+    if (useIir) {
+        IirFitRequest r;
+        r.freqs = LogGrid(24);
+        r.wantedDb = Resample(corrDb, df, r.freqs);
+        r.weight = Resample(res.MagnCorrCurve, df, r.freqs);
+        for (double& w : r.weight) w = w > 0.01 ? 1.0 : 0.0;  // the fit follows the curve where it corrects
+        r.count = in.iir.FilterCount;
+        r.minGainDb = std::isfinite(in.iir.MinGain) ? in.iir.MinGain : -15;
+        r.maxGainDb = std::isfinite(in.iir.MaxGain) ? in.iir.MaxGain : 15;
+        r.maxBoostDb = maxBoost;
+        const IirFit fit = FitIir(r);
+        res.IirRmsBeforeDb = fit.rmsBeforeDb;
+        res.IirRmsAfterDb = fit.rmsAfterDb;
+        for (const IirSection& s : fit.sections) {
+            res.AeqIirFreq.push_back(s.freq);
+            res.AeqIirGainCode.push_back(s.gainCode);
+            res.AeqIirQCode.push_back(s.qCode);
+        }
+        correction = SectionsResponse(fit.sections, freqs);
+        if (!useFir) {
+            impulse = SpectrumToSamples(correction, nc);
+            impulse.resize(std::min(kIirImpulse, nc));
+        }
+    }
+    if (stop()) return {};
+    if (useFir) {
+        FirRequest r;
+        r.n = nc;
+        r.magnitudeDb = corrDb;
+        if (useIir) {
+            r.fixedDb = MagnitudeDb(correction);
+            for (std::size_t k = 0; k < bins; ++k) r.magnitudeDb[k] -= r.fixedDb[k];
+        }
+        if (phaseOn) {
+            r.phaseRad = corrPhase;
+            for (std::size_t k = 0; k < bins; ++k) r.phaseRad[k] -= std::arg(correction[k]);
+        }
+        r.weight.resize(bins);
+        for (std::size_t k = 0; k < bins; ++k)
+            r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
+        r.taps = taps;
+        r.latencyMs = std::isfinite(in.fir.Latency) ? in.fir.Latency : 5;
+        r.autoLatency = in.fir.AutoLatency;
+        r.minimizeLatency = in.fir.MinimizeLatency;
+        r.minimizeError = in.fir.MinimizeError;
+        r.minimumPhase = in.fir.MinimumPhase;
+        r.linearPhase = in.fir.LinearPhase;
+        r.maxBoostDb = maxBoost;
+        r.freqLimitHz = firLimit;
+        const FirDesign fir = DesignFir(r);
+        res.AeqFirTaps = fir.taps;
+        res.AeqLatencySamples = fir.latencySamples;
+        const Spectrum firSpectrum = SpectrumAt(fir.taps, 0, nc);
+        for (std::size_t k = 0; k < bins; ++k) correction[k] *= firSpectrum[k];
+        impulse = SpectrumToSamples(correction, nc);
+        impulse.resize(useIir ? std::min(nc, fir.taps.size() + kIirImpulse) : fir.taps.size());
+    }
+    if (stop()) return {};
+    res.AeqLatencyMs = res.AeqLatencySamples * 1000 / kSampleRate;
+
+    // The correction and the equalized responses.
+    res.AeqTime = MakeTimeAxis(impulse.size(), 0.0);
+    res.AeqAmpLin = impulse;
+    res.AeqAmpLog = AmpToLog(impulse);
+    {
+        Curves c = CurvesOf(correction, freqs);
+        res.AeqMagn = std::move(c.magn);
+        res.AeqPhase = std::move(c.phase);
+        res.AeqUnwrap = std::move(c.unwrap);
+        res.AeqGrpDly = std::move(c.grpDly);
+    }
+    Spectrum equalized = cutSpectrum;
+    for (std::size_t k = 0; k < bins; ++k) equalized[k] *= correction[k];
+    {
+        Curves c = CurvesOf(equalized, freqs);
+        res.IrCEqMagn = std::move(c.magn);
+        res.IrCEqPhase = std::move(c.phase);
+        res.IrCEqUnwrap = std::move(c.unwrap);
+        res.IrCEqGrpDly = std::move(c.grpDly);
+    }
+    {
+        // Linear convolution of the cut response with the correction's impulse.
+        const std::size_t len = cut.samples.size() + impulse.size() - 1;
+        const std::size_t ne = NextPowerOfTwo(len);
+        Spectrum a = SpectrumAt(cut.samples, 0, ne);
+        const Spectrum b = SpectrumAt(impulse, 0, ne);
+        for (std::size_t k = 0; k < a.size(); ++k) a[k] *= b[k];
+        res.IrCEqAmpLin = SpectrumToSamples(a, ne);
+        res.IrCEqAmpLin.resize(len);
+        res.IrCEqAmpLog = AmpToLog(res.IrCEqAmpLin);
+        res.IrCEqTime = MakeTimeAxis(len, cut.FirstTime());
+    }
+    res.IrCSEqMagn.resize(bins);
+    res.IrCSEqUnwrap.resize(bins);
+    res.IrCSEqGrpDly.resize(bins);
+    for (std::size_t k = 0; k < bins; ++k) {
+        res.IrCSEqMagn[k] = std::max(res.IrCSMagn[k] + res.AeqMagn[k], kFloorDb);
+        res.IrCSEqUnwrap[k] = res.IrCSUnwrap[k] + res.AeqUnwrap[k];
+        res.IrCSEqGrpDly[k] = res.IrCSGrpDly[k] + res.AeqGrpDly[k];
+    }
+    res.IrCSEqPhase = WrapPhase(res.IrCSEqUnwrap);
+
+    const unsigned measured = DirtyIr | DirtyCut | DirtySmooth;
+    res.IrReady = dirty & DirtyIr;
+    res.IrCReady = dirty & (DirtyIr | DirtyCut);
+    res.IrCSReady = dirty & measured;
+    res.TargetReady = dirty & (measured | DirtyTarget | DirtyCorrection);
+    res.PostEqReady = dirty & (DirtyIr | DirtyCut | DirtyPostEq);
+    res.TargetPostEqReady = res.TargetReady || res.PostEqReady;
+    res.AeqReady = true;
+    res.MagnCorrCurveReady = true;
+    res.PhaseCorrCurveReady = true;
+    return res;
+}
+
+bool ComputeVerificationResult(const std::vector<double>& samples, qint32 aeqMode,
+                               const IrCutParam& cutParam, const SmoothParam& magn,
+                               const SmoothParam& phase, AeqVerification& out, QString& error) {
+    out = {};
+    error = CheckSamples(samples);
+    if (!error.isEmpty()) return false;
+    std::vector<double> freq, magDb, phaseDeg;
+    SamplesToResponse(samples, freq, magDb, phaseDeg);
+    const ImpulseResponse ir = ResponseToIr(freq, magDb, phaseDeg);
+    const qint32 mode = aeqMode != 0 ? 1 : 0;
+    // The stored automatic window when there is one, so the cut matches the stored design.
+    CutWindow automatic;
+    automatic.start = mode != 0 ? cutParam.AutoStart1 : cutParam.AutoStart0;
+    automatic.stop = mode != 0 ? cutParam.AutoStop1 : cutParam.AutoStop0;
+    automatic.taperPercent = cutParam.AutoTaper;
+    if (!(automatic.start < 0) || !(automatic.stop > 0)) automatic = AutoCutWindow(ir, mode);
+    const CutIr cut = CutImpulseResponse(ir, WindowFor(cutParam, mode, automatic));
+    const std::size_t nc = NextPowerOfTwo(std::max(cut.samples.size(), kMinTransform));
+    const double df = kSampleRate / double(nc);
+    const Spectrum s = SpectrumAt(cut.samples, cut.reference, nc);
+    out.irLin = cut.samples;
+    out.irLog = AmpToLog(cut.samples);
+    MakeFreqAxes(s.size(), out.freqLin, out.freqLog);
+    Curves c = CurvesOf(s, out.freqLin);
+    out.smoothMagn = SmoothMagnitudeDb(c.magn, df,
+        MakeSmoothBands(magn.BandStart(), magn.BandStop(), magn.BandOctave()));
+    out.smoothUnwrap = SmoothLinear(c.unwrap, df,
+        MakeSmoothBands(phase.BandStart(), phase.BandStop(), phase.BandOctave()));
+    out.smoothPhase = WrapPhase(out.smoothUnwrap);
+    out.smoothGrpDly = GroupDelayMs(out.freqLin, out.smoothUnwrap);
+    out.magn = std::move(c.magn);
+    out.phase = std::move(c.phase);
+    out.unwrap = std::move(c.unwrap);
+    out.grpDly = std::move(c.grpDly);
+    return true;
+}
+
+}  // namespace Platform

@@ -1,0 +1,225 @@
+#include "platform/aeq/aeqresponse.h"
+
+#include "platform/fft.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Aeq {
+
+std::size_t NextPowerOfTwo(std::size_t n) {
+    std::size_t p = 1;
+    while (p < n) p <<= 1;
+    return p;
+}
+
+std::size_t FindIrPeakIndex(std::span<const double> s) {
+    double max = 0, min = 0;
+    std::size_t maxIndex = 0, minIndex = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] > max) {
+            max = s[i];
+            maxIndex = i;
+        } else if (s[i] < min) {
+            min = s[i];
+            minIndex = i;
+        }
+    }
+    return (-(min * 0.5) > max && maxIndex >= minIndex) ? minIndex : maxIndex;
+}
+
+QString CheckSamples(std::span<const double> s) {
+    if (s.size() < 2) return QStringLiteral("The impulse response holds no samples.");
+    if (s.size() > kMaxIrSamples)
+        return QStringLiteral("The impulse response is too long (more than %1 samples).")
+            .arg(kMaxIrSamples);
+    bool any = false;
+    for (double v : s) {
+        if (!std::isfinite(v)) return QStringLiteral("The impulse response holds invalid numbers.");
+        any = any || v != 0.0;
+    }
+    if (!any) return QStringLiteral("The impulse response is silent.");
+    return {};
+}
+
+QString CheckResponse(std::span<const double> freq, std::span<const double> magDb,
+                      std::span<const double> phaseDeg) {
+    if (freq.size() < 2) return QStringLiteral("The response holds no values.");
+    if (freq.size() > kMaxResponsePoints)
+        return QStringLiteral("The response is too long (more than %1 points).")
+            .arg(kMaxResponsePoints);
+    if (magDb.size() != freq.size() || phaseDeg.size() != freq.size())
+        return QStringLiteral("The response arrays differ in length.");
+    for (std::size_t i = 0; i < freq.size(); ++i) {
+        if (!std::isfinite(freq[i]) || !std::isfinite(magDb[i]) || !std::isfinite(phaseDeg[i]))
+            return QStringLiteral("The response holds invalid numbers.");
+        if (i > 0 && !(freq[i] > freq[i - 1]))
+            return QStringLiteral("The response's frequencies do not rise.");
+    }
+    if (freq[0] < 0 || freq.back() > 1e6)
+        return QStringLiteral("The response's frequencies are out of range.");
+    return {};
+}
+
+bool SamplesToResponse(std::span<const double> samples, std::vector<double>& freq,
+                       std::vector<double>& magDb, std::vector<double>& phaseDeg) {
+    freq.clear();
+    magDb.clear();
+    phaseDeg.clear();
+    if (!CheckSamples(samples).isEmpty()) return false;
+    const std::size_t n = NextPowerOfTwo(samples.size());
+    const Spectrum s = SpectrumAt(samples, FindIrPeakIndex(samples), n);
+    magDb = MagnitudeDb(s);
+    phaseDeg = PhaseRad(s);
+    for (double& p : phaseDeg) p *= 180.0 / kPi;
+    std::vector<double> unusedLog;
+    MakeFreqAxes(s.size(), freq, unusedLog);
+    return true;
+}
+
+namespace {
+bool IsUniformFullBand(std::span<const double> freq) {
+    const std::size_t n = freq.size();
+    const double df = kSampleRate / 2 / double(n - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::abs(freq[i] - double(i) * df) > 1e-6 * df) return false;
+    return true;
+}
+
+// Value of the piecewise-linear curve (x, y) at t, holding the end values outside.
+double Interpolate(std::span<const double> x, std::span<const double> y, double t) {
+    if (t <= x.front()) return y.front();
+    if (t >= x.back()) return y.back();
+    const auto it = std::upper_bound(x.begin(), x.end(), t);
+    const std::size_t i = std::size_t(it - x.begin());
+    const double a = (t - x[i - 1]) / (x[i] - x[i - 1]);
+    return y[i - 1] + a * (y[i] - y[i - 1]);
+}
+}  // namespace
+
+ImpulseResponse ResponseToIr(std::span<const double> freq, std::span<const double> magDb,
+                             std::span<const double> phaseDeg) {
+    std::vector<double> phase(phaseDeg.size());
+    for (std::size_t i = 0; i < phase.size(); ++i) phase[i] = phaseDeg[i] * kPi / 180.0;
+    std::vector<double> mag(magDb.begin(), magDb.end());
+    if (!IsUniformFullBand(freq)) {
+        // Resample onto a uniform axis. Below the first point the phase falls linearly to 0
+        // at 0 Hz; above the last it keeps its last slope (constant group delay).
+        const std::vector<double> unwrapped = UnwrapPhase(phase);
+        const std::size_t n = std::min<std::size_t>(
+            std::max<std::size_t>(NextPowerOfTwo(2 * (freq.size() - 1)), 16384), 1u << 20);
+        const std::size_t bins = n / 2 + 1;
+        const double df = kSampleRate / double(n);
+        const std::size_t last = freq.size() - 1;
+        const double slope = (unwrapped[last] - unwrapped[last - 1]) / (freq[last] - freq[last - 1]);
+        mag.assign(bins, 0);
+        phase.assign(bins, 0);
+        for (std::size_t k = 0; k < bins; ++k) {
+            const double f = double(k) * df;
+            mag[k] = Interpolate(freq, magDb, f);
+            if (f < freq.front())
+                phase[k] = freq.front() > 0 ? unwrapped.front() * f / freq.front() : unwrapped.front();
+            else if (f > freq.back())
+                phase[k] = unwrapped.back() + slope * (f - freq.back());
+            else
+                phase[k] = Interpolate(freq, unwrapped, f);
+        }
+    }
+    const std::size_t bins = mag.size();
+    const std::size_t n = 2 * (bins - 1);
+    Spectrum s(bins);
+    for (std::size_t k = 0; k < bins; ++k)
+        s[k] = std::polar(std::pow(10.0, std::clamp(mag[k], -300.0, 300.0) / 20.0), phase[k]);
+    // The 0 Hz and Nyquist bins of a real signal are real.
+    for (std::size_t k : {std::size_t(0), bins - 1})
+        s[k] = std::abs(s[k]) * (std::cos(phase[k]) < 0 ? -1.0 : 1.0);
+    const std::vector<double> circular = SpectrumToSamples(s, n);
+    const std::size_t peak = FindIrPeakIndex(circular);
+    ImpulseResponse ir;
+    ir.reference = n / 4;
+    ir.samples.resize(n);
+    for (std::size_t i = 0; i < n; ++i) ir.samples[i] = circular[(peak + n - ir.reference + i) % n];
+    return ir;
+}
+
+Spectrum SpectrumAt(std::span<const double> x, std::size_t reference, std::size_t n) {
+    std::vector<double> buffer(n, 0.0);
+    for (std::size_t i = 0; i < x.size() && i < n; ++i)
+        buffer[(i + n - reference % n) % n] += x[i];
+    return Platform::RealFft(buffer, n);
+}
+
+std::vector<double> SpectrumToSamples(const Spectrum& bins, std::size_t n) {
+    return Platform::InverseRealFft(bins, n);
+}
+
+std::vector<double> MagnitudeDb(const Spectrum& s) {
+    std::vector<double> out(s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        const double a = std::abs(s[k]);
+        out[k] = a > 0 ? std::max(20.0 * std::log10(a), kFloorDb) : kFloorDb;
+    }
+    return out;
+}
+
+std::vector<double> PhaseRad(const Spectrum& s) {
+    std::vector<double> out(s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) out[k] = std::arg(s[k]);
+    return out;
+}
+
+std::vector<double> UnwrapPhase(std::span<const double> wrapped) {
+    std::vector<double> out(wrapped.begin(), wrapped.end());
+    double offset = 0;
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        const double d = wrapped[i] - wrapped[i - 1];
+        offset -= 2 * kPi * std::round(d / (2 * kPi));
+        out[i] = wrapped[i] + offset;
+    }
+    return out;
+}
+
+std::vector<double> WrapPhase(std::span<const double> unwrapped) {
+    std::vector<double> out(unwrapped.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::remainder(unwrapped[i], 2 * kPi);
+    return out;
+}
+
+std::vector<double> GroupDelayMs(std::span<const double> freq, std::span<const double> unwrapped) {
+    const std::size_t n = std::min(freq.size(), unwrapped.size());
+    std::vector<double> out(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i) {
+        const double dw = 2 * kPi * (freq[i] - freq[i - 1]);
+        out[i] = dw != 0 ? -(unwrapped[i] - unwrapped[i - 1]) / dw * 1000.0 : out[i - 1];
+    }
+    // Central differences where both neighbours exist: the curve then sits on the points.
+    std::vector<double> centred = out;
+    for (std::size_t i = 1; i + 1 < n; ++i) centred[i] = 0.5 * (out[i] + out[i + 1]);
+    if (n > 1) centred[0] = centred[1];
+    return centred;
+}
+
+std::vector<double> AmpToLog(std::span<const double> linear) {
+    std::vector<double> out(linear.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double a = std::abs(linear[i]);
+        out[i] = a > 0 ? std::max(20.0 * std::log10(a), kFloorDb) : kFloorDb;
+    }
+    return out;
+}
+
+std::vector<double> MakeTimeAxis(std::size_t n, double first) {
+    std::vector<double> t(n);
+    for (std::size_t i = 0; i < n; ++i) t[i] = first + double(i) / kSampleRate;
+    return t;
+}
+
+void MakeFreqAxes(std::size_t n, std::vector<double>& lin, std::vector<double>& log) {
+    lin.assign(n, 0.0);
+    const double df = n > 1 ? kSampleRate / 2 / double(n - 1) : 0.0;
+    for (std::size_t k = 0; k < n; ++k) lin[k] = double(k) * df;
+    log = lin;
+    if (n > 1) log[0] = df / 2;
+}
+
+}  // namespace Platform::Aeq

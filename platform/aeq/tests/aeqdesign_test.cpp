@@ -1,0 +1,223 @@
+#include "platform/aeq/aeqcorrection.h"
+#include "platform/aeq/aeqfir.h"
+#include "platform/aeq/aeqiir.h"
+#include "platform/aeq/aeqtarget.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Platform;
+using namespace Platform::Aeq;
+
+namespace {
+constexpr std::size_t kN = 16384;
+double FreqOf(std::size_t k) { return double(k) * kSampleRate / double(kN); }
+
+FirRequest MagnitudeRequest(std::vector<double> db, int taps) {
+    FirRequest r;
+    r.n = kN;
+    r.magnitudeDb = std::move(db);
+    r.weight.assign(kN / 2 + 1, 1.0);
+    r.taps = taps;
+    return r;
+}
+
+std::vector<double> RealisedDb(const std::vector<double>& taps) {
+    return MagnitudeDb(SpectrumAt(taps, 0, kN));
+}
+}  // namespace
+
+TEST(AeqFir, LinearPhaseIsSymmetricAroundHalfTheTaps) {
+    std::vector<double> db(kN / 2 + 1);
+    for (std::size_t k = 0; k < db.size(); ++k) db[k] = FreqOf(k) > 2000 ? 4.0 : 0.0;
+    FirRequest r = MagnitudeRequest(db, 512);
+    r.autoLatency = false;
+    r.linearPhase = true;
+    const FirDesign d = DesignFir(r);
+    ASSERT_EQ(d.taps.size(), 512u);
+    EXPECT_DOUBLE_EQ(d.latencySamples, 255.5);
+    for (std::size_t i = 0; i < 256; ++i) ASSERT_NEAR(d.taps[i], d.taps[511 - i], 1e-9) << i;
+    const std::vector<double> got = RealisedDb(d.taps);
+    for (double f : {500.0, 1000.0, 4000.0, 10000.0})
+        EXPECT_NEAR(got[std::size_t(f / kSampleRate * kN)], f > 2000 ? 4.0 : 0.0, 0.5) << f;
+}
+
+TEST(AeqFir, ManualAndMinimumPhaseLatency) {
+    std::vector<double> flat(kN / 2 + 1, 0.0);
+    FirRequest r = MagnitudeRequest(flat, 512);
+    r.autoLatency = false;
+    r.latencyMs = 3;
+    FirDesign d = DesignFir(r);
+    EXPECT_DOUBLE_EQ(d.latencySamples, 144);
+    EXPECT_NEAR(d.taps[144], 1.0, 1e-6);
+    r.minimumPhase = true;
+    d = DesignFir(r);
+    EXPECT_DOUBLE_EQ(d.latencySamples, 0);
+    EXPECT_NEAR(d.taps[0], 1.0, 1e-6);
+    // Latencies beyond the taps keep 48 samples after the impulse.
+    r.minimumPhase = false;
+    r.latencyMs = 100;
+    EXPECT_DOUBLE_EQ(DesignFir(r).latencySamples, 512 - 48);
+}
+
+// The minimum-phase spectrum of |1 + 0.5 z^-1| is that filter itself (its zero is inside).
+TEST(AeqFir, MinimumPhaseSpectrumOfAMinimumPhaseFilter) {
+    const std::vector<double> h{1.0, 0.5};
+    const Spectrum s = SpectrumAt(h, 0, kN);
+    std::vector<double> magnitude(s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) magnitude[k] = std::abs(s[k]);
+    const Spectrum m = MinimumPhaseSpectrum(magnitude, kN);
+    for (std::size_t k = 0; k < s.size(); k += 97) ASSERT_NEAR(std::abs(m[k] - s[k]), 0.0, 1e-6) << k;
+}
+
+// A wanted 30 dB lift in a narrow band is cut to the boost limit, and the realised
+// response never passes it, whatever the latency mode.
+TEST(AeqFir, RealisedResponseNeverPassesTheBoostLimit) {
+    std::vector<double> db(kN / 2 + 1, 0.0);
+    for (std::size_t k = 0; k < db.size(); ++k)
+        if (FreqOf(k) > 900 && FreqOf(k) < 1100) db[k] = 30;
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        FirRequest r = MagnitudeRequest(db, 512);
+        r.maxBoostDb = 6;
+        r.autoLatency = mode == 0;
+        r.minimumPhase = mode == 1;
+        r.linearPhase = mode == 2;
+        const std::vector<double> got = RealisedDb(DesignFir(r).taps);
+        EXPECT_LE(*std::max_element(got.begin(), got.end()), 6.0 + 1e-9);
+        EXPECT_GT(got[std::size_t(1000 / kSampleRate * kN)], 4.0);
+    }
+}
+
+// 24-bit device codes: coefficient x 2^21, scaled down when a tap passes 4, and clamped so
+// the largest positive tap cannot wrap to a negative code.
+TEST(AeqFir, DeviceTapCodes) {
+    EXPECT_EQ(FirTapsToDevice({0.5, -1.0, 1.0 / 2097152}), (std::vector<qint32>{1048576, -2097152, 1}));
+    EXPECT_EQ(FirTapsToDevice({8.0, -2.0}), (std::vector<qint32>{8388607, -2097152}));
+    EXPECT_EQ(FirTapsToDevice({4.0, -4.0}), (std::vector<qint32>{8388607, -8388608}));
+}
+
+namespace {
+IirFitRequest Request(const std::vector<IirSection>& truth, int count) {
+    IirFitRequest r;
+    r.freqs = LogGrid(24);
+    r.wantedDb = SectionsDb(truth, r.freqs);
+    r.weight.assign(r.freqs.size(), 1.0);
+    r.count = count;
+    return r;
+}
+}  // namespace
+
+// Sections on the device's codes are found again from their summed curve.
+TEST(AeqIir, FitRecoversKnownSections) {
+    const std::vector<IirSection> truth{{120, 20, 20}, {1500, 38, 40}, {8000, 24, 10}};
+    const IirFit fit = FitIir(Request(truth, 6));
+    EXPECT_GT(fit.rmsBeforeDb, 1.0);
+    EXPECT_LT(fit.rmsAfterDb, 0.2);
+    EXPECT_LE(fit.sections.size(), 6u);
+    for (const IirSection& s : fit.sections) {
+        EXPECT_GE(s.freq, 20);
+        EXPECT_LE(s.freq, 20000);
+        EXPECT_GE(s.qCode, 0);
+        EXPECT_LE(s.qCode, kMaxQCode);
+    }
+}
+
+TEST(AeqIir, GainAndBoostLimitsHold) {
+    IirFitRequest r = Request({{300, 60, 5}, {3000, 0, 30}}, 10);  // +15 dB and -15 dB
+    r.maxGainDb = 6;
+    r.minGainDb = -9;
+    r.maxBoostDb = 4;
+    const IirFit fit = FitIir(r);
+    for (const IirSection& s : fit.sections) {
+        EXPECT_LE(GainDb(s.gainCode), 6.0);
+        EXPECT_GE(GainDb(s.gainCode), -9.0);
+    }
+    const std::vector<double> sum = SectionsDb(fit.sections, r.freqs);
+    EXPECT_LE(*std::max_element(sum.begin(), sum.end()), 4.0 + 1e-9);
+    // Nothing to correct: one neutral section, so the result is never empty.
+    const IirFit none = FitIir(Request({}, 10));
+    ASSERT_EQ(none.sections.size(), 1u);
+    EXPECT_EQ(none.sections[0].gainCode, 30);
+}
+
+TEST(AeqCorrection, WeightFollowsRangeAndBands) {
+    CorrBandParam hold;
+    hold.Frequency = 1000;
+    hold.Amount = 0;
+    hold.Bandwidth = 1;
+    // Half way down 1/6 octave outside the range; the band is 0 at its centre and half way
+    // 1/4 octave from it.
+    const std::vector<double> f{50, 89.09, 100, 500, 707.1, 840.9, 1000, 8000, 8979.7, 20000};
+    const std::vector<double> w = WeightCurve(f, 100, 8000, {hold});
+    const std::vector<double> expected{0, 0.5, 1, 1, 1, 0.5, 0, 1, 0.5, 0};
+    for (std::size_t i = 0; i < f.size(); ++i) EXPECT_NEAR(w[i], expected[i], 0.01) << f[i];
+    const std::vector<double> c = MagnitudeCorrectionDb(std::vector<double>{0, 0, 0},
+                                                       std::vector<double>{-20, 5, -3},
+                                                       std::vector<double>{1, 1, 0.5}, 6);
+    EXPECT_EQ(c, (std::vector<double>{6, -5, 1.5}));
+}
+
+TEST(AeqTarget, LevelSegmentsAndBands) {
+    TargetParam t;
+    t.Level = -3;
+    t.SetSegStarts({100, -1});
+    t.SetSegStops({400, 0});
+    t.SetSegSlopes({-3, 0});  // the second is the placeholder: no effect
+    auto band = std::make_shared<PeqBandParam>();
+    band->Enabled = true;
+    band->Frequency = 5000;
+    band->Gain = 4;
+    band->Q = 2;
+    t.AddBand(band);
+    auto off = std::make_shared<PeqBandParam>(*band);
+    off->Enabled = false;
+    off->Frequency = 50;
+    t.AddBand(off);
+    const std::vector<double> f{50, 200, 1000, 5000};
+    std::vector<double> db = TargetCurveDb(t, f, 10);
+    EXPECT_NEAR(db[0], -3, 0.01);
+    EXPECT_NEAR(db[1], -6, 0.01);
+    EXPECT_NEAR(db[2], -9, 0.05);
+    EXPECT_NEAR(db[3], -5, 1e-6);
+    t.Mode = 1;  // automatic: the measured level plus Level
+    EXPECT_NEAR(TargetCurveDb(t, f, 10)[0], 7, 0.01);
+    t.Enabled = false;
+    EXPECT_NEAR(TargetCurveDb(t, f, 10)[3], 7, 1e-12);
+}
+
+// The automatic range finds the -10 dB points of a band-pass response (76 Hz and 13.2 kHz
+// before smoothing).
+TEST(AeqCorrection, AutoRangeFindsTheUsableBand) {
+    const double df = kSampleRate / double(kN);
+    std::vector<double> db(kN / 2 + 1);
+    for (std::size_t k = 0; k < db.size(); ++k) {
+        const double f = std::max(FreqOf(k), 1.0);
+        db[k] = -10 * std::log10(1 + std::pow(100 / f, 8)) - 10 * std::log10(1 + std::pow(f / 10000, 8));
+    }
+    const auto [lo, hi] = AutoRange(db, df, 20);
+    EXPECT_GT(lo, 50);
+    EXPECT_LT(lo, 100);
+    EXPECT_GT(hi, 10000);
+    EXPECT_LT(hi, 16000);
+    EXPECT_GE(AutoRange(db, df, 300).first, 300);
+}
+
+// Dips worth holding back: a deep narrow one gets amount 0; a smooth curve gets one neutral
+// band so the list is never empty.
+TEST(AeqCorrection, AutoBandsHoldBackDeepNarrowDips) {
+    const double df = kSampleRate / double(kN);
+    std::vector<double> db(kN / 2 + 1, 0.0);
+    for (std::size_t k = 1; k < db.size(); ++k) {
+        const double x = std::log2(FreqOf(k) / 3000) / 0.05;
+        db[k] = -15 * std::exp(-x * x);
+    }
+    const std::vector<CorrBandParam> bands = AutoBands(db, df, 100, 10000);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_NEAR(bands[0].Frequency, 3000, 30);
+    EXPECT_EQ(bands[0].Amount, 0.0);
+    const std::vector<CorrBandParam> none = AutoBands(std::vector<double>(kN / 2 + 1, 0.0), df, 100, 10000);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].Amount, 1.0);
+}
