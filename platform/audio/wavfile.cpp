@@ -69,7 +69,7 @@ bool ReadWav48k(const QString& path, std::size_t maxFrames, std::vector<double>&
 
 bool WriteWav48k(const QString& path, std::span<const double> samples, QString& error) {
     QSaveFile out(path);
-    if (!out.open(QIODevice::ReadWrite)) {
+    if (!out.open(QIODevice::WriteOnly)) {
         error = QStringLiteral("Cannot write the file %1: %2").arg(path, out.errorString());
         return false;
     }
