@@ -82,7 +82,12 @@ double MaxAbs(const std::vector<double>& x) {
 }  // namespace
 
 TEST_F(SweepMeasurerTest, KnownResponseIsMeasuredAt60DbSignalToNoise) {
-    const std::vector<double> h = SyntheticLoudspeaker();
+    // The simulation plays through a response file, as a user without hardware would set it.
+    QString error;
+    const QString file = dir.filePath("speaker.wav");
+    ASSERT_TRUE(WriteWav48k(file, SyntheticLoudspeaker(), error));
+    std::vector<double> h;
+    ASSERT_TRUE(ReadWav48k(file, 1 << 16, h, error)) << error.toStdString();
     const std::vector<double> atInput = PlayedThrough(h);
     double power = 0.0;
     for (double v : atInput) power += v * v;
