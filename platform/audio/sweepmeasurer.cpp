@@ -70,6 +70,7 @@ constexpr int kPeakTicks = 3;                    // PeakLevel covers 150 ms
 constexpr auto kStallTimeout = std::chrono::seconds(3);
 constexpr float kClipLevel = 0.999f;             // a sample this loud counts as clipped
 constexpr double kNoSignalLevel = 3.16e-4;       // -70 dBFS
+constexpr double kMinImpulseShare = 0.1;         // of the energy of sweep * inverse in its peak
 
 // Checks the recording; an empty text when it can be used.
 QString CheckRecording(const std::vector<float>& record) {
@@ -89,6 +90,17 @@ QString CheckRecording(const std::vector<float>& record) {
         return QStringLiteral("No signal at the input (below -70 dBFS): check the microphone, "
                               "the chosen channels and the connections.");
     return {};
+}
+
+// The sweep through its inverse must give one clear impulse, or every result would be wrong
+// without a sign; its peak marks time zero of the impulse response.
+bool ReferencePeak(const std::vector<double>& sweep, const std::vector<double>& inverse,
+                   std::size_t& peak) {
+    const std::vector<double> reference = Convolve(sweep, inverse);
+    peak = FindPeak(reference);
+    double energy = 0.0;
+    for (double v : reference) energy += v * v;
+    return !reference.empty() && reference[peak] * reference[peak] >= kMinImpulseShare * energy;
 }
 
 }  // namespace
@@ -205,6 +217,11 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
         });
     };
 
+    std::size_t referencePeak = 0;
+    if (!run->MicTest && !ReferencePeak(run->Sweep, run->Inverse, referencePeak))
+        return fail(QStringLiteral("The sweep files do not belong together: write SW.wav and "
+                                   "ISW.wav again."));
+
     QString error;
     auto stream = m_devices.OpenStream(
         run->Driver, run->Input, run->Output,
@@ -250,7 +267,6 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
     const QString problem = CheckRecording(run->Record);
     if (!problem.isEmpty()) return fail(problem);
     if (run->WaitForStop(std::chrono::seconds(0))) return;
-    const std::size_t referencePeak = FindPeak(Convolve(run->Sweep, run->Inverse));
     const std::vector<double> recording(run->Record.begin(), run->Record.end());
     std::vector<double> ir =
         Deconvolve(recording, run->Inverse, referencePeak, kPrerollSamples, run->IrLength);

@@ -132,6 +132,16 @@ TEST_F(SweepMeasurerTest, ClippingAndSilentInputsAreReported) {
     }
 }
 
+TEST_F(SweepMeasurerTest, SweepFilesThatDoNotBelongTogetherAreReported) {
+    qint32 rate = 48000;
+    const QString sw = SweepFilePath(dir.path());
+    ASSERT_EQ(m.StartSweepMeasure(sim, 0, 0, rate, 1000, sw, sw), QString());
+    ASSERT_TRUE(WaitForResult());
+    EXPECT_EQ(m.State(), SweepMeasurer::kFailed);
+    EXPECT_TRUE(m.ErrorText().contains("do not belong together")) << m.ErrorText().toStdString();
+    EXPECT_FALSE(sawPlaying);  // found before anything played
+}
+
 TEST_F(SweepMeasurerTest, StartRefusesWithAMessageAndStartsNothing) {
     const QString sw = SweepFilePath(dir.path()), isw = InverseSweepFilePath(dir.path());
     const QString missing = dir.filePath("TS/none.wav");
