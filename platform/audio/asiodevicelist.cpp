@@ -1,8 +1,8 @@
 #include "platform/audio/asiodevicelist.h"
 
-#include "platform/audio/portaudiostream.h"
-
 #include <portaudio.h>
+
+#include "platform/audio/portaudiostream.h"
 
 namespace Platform {
 namespace {
@@ -43,7 +43,8 @@ AsioDeviceList::AsioDeviceList() : m_sim(DefaultSimulation()) {
             const PaHostApiInfo* api = info ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
             if (!api || (api->type != paALSA && api->type != paJACK)) continue;
             if (info->maxInputChannels <= 0 && info->maxOutputChannels <= 0) continue;
-            const QString host = api->type == paJACK ? QStringLiteral("JACK") : QStringLiteral("ALSA");
+            const QString host =
+                api->type == paJACK ? QStringLiteral("JACK") : QStringLiteral("ALSA");
             m_entries.push_back({host + QStringLiteral(": ") + QString::fromUtf8(info->name), d,
                                  info->maxInputChannels, info->maxOutputChannels});
         }
@@ -107,9 +108,8 @@ bool AsioDeviceList::OpenDriver(qint32 driver) {
 
 bool AsioDeviceList::ShowControlPanel(qint32) { return false; }
 
-std::unique_ptr<DuplexStream> AsioDeviceList::OpenStream(qint32 driver, qint32 input,
-                                                         qint32 output, DuplexProcess process,
-                                                         QString& error) {
+std::unique_ptr<DuplexStream> AsioDeviceList::OpenStream(qint32 driver, qint32 input, qint32 output,
+                                                         DuplexProcess process, QString& error) {
     const Entry* e = At(driver);
     if (!e) {
         error = QStringLiteral("There is no audio interface number %1.").arg(driver);
@@ -130,8 +130,8 @@ std::unique_ptr<DuplexStream> AsioDeviceList::OpenStream(qint32 driver, qint32 i
         stream = OpenSimulatedStream(config, std::move(process));
     } else {
         QString why;
-        stream = OpenPortAudioStream(e->PaDevice, input, output, std::move(process), m_paMutex,
-                                     why);
+        stream =
+            OpenPortAudioStream(e->PaDevice, input, output, std::move(process), m_paMutex, why);
         if (!stream) {
             error = QStringLiteral("Cannot open the audio interface %1: %2.").arg(e->Name, why);
             return nullptr;

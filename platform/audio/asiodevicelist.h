@@ -2,16 +2,15 @@
 // computer and their channels. On Linux these are the ALSA and JACK devices that PortAudio
 // reports, plus the simulated interface, always present as the last entry.
 #pragma once
-#include "platform/audio/duplexstream.h"
-#include "platform/audio/simulatedinterface.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "platform/audio/duplexstream.h"
+#include "platform/audio/simulatedinterface.h"
 
 namespace Platform {
 

@@ -2,7 +2,6 @@
 // output channel of an audio interface, at 48000 Hz.
 #pragma once
 #include <QString>
-
 #include <cstddef>
 #include <functional>
 

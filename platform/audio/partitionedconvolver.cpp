@@ -1,13 +1,12 @@
 #include "platform/audio/partitionedconvolver.h"
 
-#include "platform/fft.h"
-
 #include <algorithm>
+
+#include "platform/fft.h"
 
 namespace Platform {
 
-PartitionedConvolver::PartitionedConvolver(std::span<const double> response,
-                                           std::size_t blockSize)
+PartitionedConvolver::PartitionedConvolver(std::span<const double> response, std::size_t blockSize)
     : m_block(std::max<std::size_t>(blockSize, 1)),
       m_plan(std::make_unique<RealFftPlan>(2 * m_block)),
       m_window(2 * m_block, 0.0),

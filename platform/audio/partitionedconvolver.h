@@ -26,8 +26,8 @@ public:
 
 private:
     std::size_t m_block;
-    std::unique_ptr<RealFftPlan> m_plan;                     // size 2 * block
-    std::vector<std::vector<std::complex<double>>> m_parts;  // response partitions, spectra
+    std::unique_ptr<RealFftPlan> m_plan;                       // size 2 * block
+    std::vector<std::vector<std::complex<double>>> m_parts;    // response partitions, spectra
     std::vector<std::vector<std::complex<double>>> m_history;  // input spectra, ring
     std::size_t m_newest = 0;
     std::vector<double> m_window;  // previous and current input block

@@ -1,11 +1,11 @@
 #include "platform/audio/portaudiostream.h"
 
-#include "platform/audio/sweepmath.h"
-
 #include <portaudio.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/audio/sweepmath.h"
 
 namespace Platform {
 namespace {
@@ -25,8 +25,7 @@ PaStreamParameters Params(int device, int channels, bool input) {
 // device has (some hardware devices open only with their full channel count).
 bool ChooseChannels(int device, int input, int output, int& inCount, int& outCount) {
     const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
-    if (!info || input >= info->maxInputChannels || output >= info->maxOutputChannels)
-        return false;
+    if (!info || input >= info->maxInputChannels || output >= info->maxOutputChannels) return false;
     const int tries[2][2] = {{input + 1, output + 1},
                              {info->maxInputChannels, info->maxOutputChannels}};
     for (const auto& t : tries) {
@@ -43,8 +42,7 @@ bool ChooseChannels(int device, int input, int output, int& inCount, int& outCou
 
 class PortAudioStream : public DuplexStream {
 public:
-    PortAudioStream(DuplexProcess process, int input, int output, int outCount,
-                    std::mutex& paMutex)
+    PortAudioStream(DuplexProcess process, int input, int output, int outCount, std::mutex& paMutex)
         : m_process(std::move(process)),
           m_input(input),
           m_output(output),

@@ -1,9 +1,9 @@
 // platform/audio/portaudiostream.h — a full-duplex stream on a PortAudio device.
 #pragma once
-#include "platform/audio/duplexstream.h"
-
 #include <memory>
 #include <mutex>
+
+#include "platform/audio/duplexstream.h"
 
 namespace Platform {
 

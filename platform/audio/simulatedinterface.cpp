@@ -1,8 +1,5 @@
 #include "platform/audio/simulatedinterface.h"
 
-#include "platform/audio/partitionedconvolver.h"
-#include "platform/audio/sweepmath.h"
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -12,6 +9,9 @@
 #include <numbers>
 #include <random>
 #include <thread>
+
+#include "platform/audio/partitionedconvolver.h"
+#include "platform/audio/sweepmath.h"
 
 namespace Platform {
 namespace {

@@ -2,12 +2,11 @@
 // on its output comes back on its input through an impulse response, a latency and noise, in
 // real time on its own thread. Tests, demos and users without an interface measure with it.
 #pragma once
-#include "platform/audio/duplexstream.h"
-
 #include <QString>
-
 #include <memory>
 #include <vector>
+
+#include "platform/audio/duplexstream.h"
 
 namespace Platform {
 
@@ -19,7 +18,7 @@ struct SimulatedInterfaceConfig {
     double NoiseDbfs = -100.0;            // RMS of the white noise at the input; <= -200: none
     int Inputs = 2;
     int Outputs = 2;
-    bool DeliversAudio = true;            // false: the stream starts but never calls back
+    bool DeliversAudio = true;  // false: the stream starts but never calls back
     unsigned NoiseSeed = 1;
 };
 

@@ -1,11 +1,11 @@
 #include "platform/audio/sweepmath.h"
 
-#include "platform/fft.h"
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
+
+#include "platform/fft.h"
 
 namespace Platform {
 namespace {

@@ -10,10 +10,10 @@ namespace Platform {
 constexpr int kAudioSampleRate = 48000;
 
 struct SweepParams {
-    double Seconds = 5.0;         // sweep length
-    double StartHz = 10.0;        // first instantaneous frequency
-    double StopHz = 22000.0;      // last instantaneous frequency
-    double Amplitude = 0.5;       // peak, 1 = full scale
+    double Seconds = 5.0;     // sweep length
+    double StartHz = 10.0;    // first instantaneous frequency
+    double StopHz = 22000.0;  // last instantaneous frequency
+    double Amplitude = 0.5;   // peak, 1 = full scale
 };
 
 // Exponential sine sweep of round(Seconds * 48000) samples; a half-Hann fade-in over the first

@@ -1,11 +1,6 @@
 #include "platform/audio/sweepmeasurer.h"
 
-#include "platform/audio/asiodevicelist.h"
-#include "platform/audio/sweepmath.h"
-#include "platform/audio/wavfile.h"
-
 #include <QMetaObject>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -13,6 +8,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+
+#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/sweepmath.h"
+#include "platform/audio/wavfile.h"
 
 namespace Platform {
 
@@ -66,29 +65,32 @@ namespace {
 constexpr std::size_t kMaxSweepFrames = 60 * std::size_t(kAudioSampleRate);
 constexpr std::size_t kMaxInverseFrames = std::size_t(1) << 23;
 constexpr auto kTick = std::chrono::milliseconds(50);
-constexpr int kPeakTicks = 3;                    // PeakLevel covers 150 ms
+constexpr int kPeakTicks = 3;  // PeakLevel covers 150 ms
 constexpr auto kStallTimeout = std::chrono::seconds(3);
-constexpr float kClipLevel = 0.999f;             // a sample this loud counts as clipped
-constexpr double kNoSignalLevel = 3.16e-4;       // -70 dBFS
-constexpr double kMinImpulseShare = 0.1;         // of the energy of sweep * inverse in its peak
+constexpr float kClipLevel = 0.999f;        // a sample this loud counts as clipped
+constexpr double kNoSignalLevel = 3.16e-4;  // -70 dBFS
+constexpr double kMinImpulseShare = 0.1;    // of the energy of sweep * inverse in its peak
 
 // Checks the recording; an empty text when it can be used.
 QString CheckRecording(const std::vector<float>& record) {
     double peak = 0.0;
     std::size_t clipped = 0;
     for (float x : record) {
-        if (!std::isfinite(x)) return QStringLiteral("The audio interface delivered invalid samples.");
+        if (!std::isfinite(x))
+            return QStringLiteral("The audio interface delivered invalid samples.");
         const double a = std::fabs(x);
         if (a >= kClipLevel) ++clipped;
         peak = std::max(peak, a);
     }
     if (clipped > 0)
-        return QStringLiteral("The input is clipping (%1 samples at full scale): turn the input "
-                              "gain down and measure again.")
+        return QStringLiteral(
+                   "The input is clipping (%1 samples at full scale): turn the input "
+                   "gain down and measure again.")
             .arg(clipped);
     if (peak < kNoSignalLevel)
-        return QStringLiteral("No signal at the input (below -70 dBFS): check the microphone, "
-                              "the chosen channels and the connections.");
+        return QStringLiteral(
+            "No signal at the input (below -70 dBFS): check the microphone, "
+            "the chosen channels and the connections.");
     return {};
 }
 
@@ -117,12 +119,11 @@ QString SweepMeasurer::StartSweepMeasure(qint32 driver, qint32 input, qint32 out
                                          qint32& sampleRate, qint32 irLengthMs,
                                          const QString& sweepPath,
                                          const QString& inverseSweepPath) {
-    return Start(false, driver, input, output, sampleRate, irLengthMs, sweepPath,
-                 inverseSweepPath);
+    return Start(false, driver, input, output, sampleRate, irLengthMs, sweepPath, inverseSweepPath);
 }
 
-QString SweepMeasurer::StartMicTest(qint32 driver, qint32 input, qint32 output,
-                                    qint32& sampleRate, const QString& sweepPath) {
+QString SweepMeasurer::StartMicTest(qint32 driver, qint32 input, qint32 output, qint32& sampleRate,
+                                    const QString& sweepPath) {
     return Start(true, driver, input, output, sampleRate, 0, sweepPath, {});
 }
 
@@ -138,10 +139,12 @@ QString SweepMeasurer::Start(bool micTest, qint32 driver, qint32 input, qint32 o
         return QStringLiteral("Choose an audio interface first.");
     if (input < 0 || input >= m_devices.GetInputCount(driver))
         return QStringLiteral("The audio interface %1 has no input %2.")
-            .arg(drivers[driver]).arg(input + 1);
+            .arg(drivers[driver])
+            .arg(input + 1);
     if (output < 0 || output >= m_devices.GetOutputCount(driver))
         return QStringLiteral("The audio interface %1 has no output %2.")
-            .arg(drivers[driver]).arg(output + 1);
+            .arg(drivers[driver])
+            .arg(output + 1);
     if (!micTest && (irLengthMs < 10 || irLengthMs > 10000))
         return QStringLiteral("The impulse response length must be 10 to 10000 ms.");
 
@@ -219,8 +222,9 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
 
     std::size_t referencePeak = 0;
     if (!run->MicTest && !ReferencePeak(run->Sweep, run->Inverse, referencePeak))
-        return fail(QStringLiteral("The sweep files do not belong together: write SW.wav and "
-                                   "ISW.wav again."));
+        return fail(
+            QStringLiteral("The sweep files do not belong together: write SW.wav and "
+                           "ISW.wav again."));
 
     QString error;
     auto stream = m_devices.OpenStream(

@@ -8,7 +8,6 @@
 #pragma once
 #include <QObject>
 #include <QString>
-
 #include <memory>
 #include <thread>
 #include <vector>

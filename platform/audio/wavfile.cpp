@@ -1,13 +1,13 @@
 #include "platform/audio/wavfile.h"
 
-#include "platform/audio/sweepmath.h"
+#include <sndfile.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <sndfile.h>
-
 #include <cmath>
+
+#include "platform/audio/sweepmath.h"
 
 namespace Platform {
 namespace {

@@ -2,7 +2,6 @@
 // responses. Reads open the file read-only; writes go through a temporary file and a rename.
 #pragma once
 #include <QString>
-
 #include <cstddef>
 #include <span>
 #include <vector>

@@ -37,7 +37,8 @@ TEST(AsioDeviceListTest, DriversOutOfRangeHaveNothing) {
         EXPECT_TRUE(list.GetInputNames(driver).isEmpty());
         EXPECT_TRUE(list.GetOutputNames(driver).isEmpty());
         QString error;
-        EXPECT_EQ(list.OpenStream(driver, 0, 0, [](const float*, float*, std::size_t) {}, error),
+        EXPECT_EQ(list.OpenStream(
+                      driver, 0, 0, [](const float*, float*, std::size_t) {}, error),
                   nullptr);
         EXPECT_FALSE(error.isEmpty());
     }

@@ -1,20 +1,19 @@
 // Full-duplex audio through a real JACK server: the dummy backend needs no sound card. Each
 // test starts its own server under a unique name and stops it on every path.
-#include "platform/audio/asiodevicelist.h"
-#include "platform/audio/sweepmath.h"
-#include "platform/audio/sweepmeasurer.h"
-#include "platform/audio/wavfile.h"
-
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <jack/jack.h>
-
 #include <memory>
+
+#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/sweepmath.h"
+#include "platform/audio/sweepmeasurer.h"
+#include "platform/audio/wavfile.h"
 
 using namespace Platform;
 
@@ -129,9 +128,7 @@ TEST_F(JackLoopbackTest, LoopbackImpulseArrivesAfterOnePeriod) {
         << out.toStdString() << " -> " << in.toStdString();
 
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return m.State() == SweepMeasurer::kReady || m.State() == SweepMeasurer::kFailed;
-        },
+        [&] { return m.State() == SweepMeasurer::kReady || m.State() == SweepMeasurer::kFailed; },
         20000));
     ASSERT_EQ(m.State(), SweepMeasurer::kReady) << m.ErrorText().toStdString();
     const std::vector<double> ir = m.ImpulseResponse();

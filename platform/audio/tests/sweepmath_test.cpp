@@ -1,11 +1,12 @@
-#include "platform/audio/partitionedconvolver.h"
 #include "platform/audio/sweepmath.h"
-#include "platform/fft.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+
+#include "platform/audio/partitionedconvolver.h"
+#include "platform/fft.h"
 
 using namespace Platform;
 
@@ -78,7 +79,9 @@ TEST(SweepMathTest, ConvolveAndPeakOfSmallCases) {
 }
 
 TEST(PartitionedConvolverTest, StreamingMatchesOneLongConvolution) {
-    struct Case { std::size_t responseLength, block; };
+    struct Case {
+        std::size_t responseLength, block;
+    };
     const Case kCases[] = {{1, 64}, {64, 64}, {1000, 64}, {257, 16}, {0, 32}};
     std::mt19937 rng(3);
     std::normal_distribution<double> nd;

@@ -1,18 +1,18 @@
-#include "platform/audio/asiodevicelist.h"
-#include "platform/audio/sweepmath.h"
 #include "platform/audio/sweepmeasurer.h"
-#include "platform/audio/wavfile.h"
-#include "platform/fft.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <chrono>
 #include <cmath>
 #include <thread>
+
+#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/sweepmath.h"
+#include "platform/audio/wavfile.h"
+#include "platform/fft.h"
 
 using namespace Platform;
 
@@ -118,7 +118,10 @@ TEST_F(SweepMeasurerTest, KnownResponseIsMeasuredAt60DbSignalToNoise) {
 }
 
 TEST_F(SweepMeasurerTest, ClippingAndSilentInputsAreReported) {
-    struct Case { std::vector<double> ir; const char* says; };
+    struct Case {
+        std::vector<double> ir;
+        const char* says;
+    };
     const Case kCases[] = {{{3.0}, "clipping"}, {{}, "No signal"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.says);
@@ -145,7 +148,11 @@ TEST_F(SweepMeasurerTest, SweepFilesThatDoNotBelongTogetherAreReported) {
 TEST_F(SweepMeasurerTest, StartRefusesWithAMessageAndStartsNothing) {
     const QString sw = SweepFilePath(dir.path()), isw = InverseSweepFilePath(dir.path());
     const QString missing = dir.filePath("TS/none.wav");
-    struct Case { qint32 driver, input, output, rate, irMs; QString sweep, inverse; const char* says; };
+    struct Case {
+        qint32 driver, input, output, rate, irMs;
+        QString sweep, inverse;
+        const char* says;
+    };
     const Case kCases[] = {
         {sim, 0, 0, 44100, 1000, sw, isw, "48000"},
         {-1, 0, 0, 48000, 1000, sw, isw, "Choose an audio interface"},

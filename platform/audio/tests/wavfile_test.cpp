@@ -1,15 +1,15 @@
-#include "platform/audio/sweepmath.h"
 #include "platform/audio/wavfile.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sndfile.h>
-
 #include <cmath>
 #include <limits>
+
+#include "platform/audio/sweepmath.h"
 
 using namespace Platform;
 
@@ -73,10 +73,13 @@ TEST(WavFileTest, UnusableFilesFailWithAMessageAndLeaveTheSamples) {
     g.write("RIFF\x10\x00\x00\x00WAVEjunk", 16);
     g.close();
 
-    struct Case { QString path; const char* says; };
-    const Case kCases[] = {{missing, "Cannot read"}, {rate, "48000 Hz"}, {empty, "no samples"},
-                           {longer, "longer than 100"}, {garbage, "Cannot read"},
-                           {nan, "invalid samples"}};
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    const Case kCases[] = {{missing, "Cannot read"}, {rate, "48000 Hz"},
+                           {empty, "no samples"},    {longer, "longer than 100"},
+                           {garbage, "Cannot read"}, {nan, "invalid samples"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path.toStdString());
         std::vector<double> samples{1.0, 2.0};
