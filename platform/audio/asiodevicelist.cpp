@@ -74,21 +74,17 @@ void AsioDeviceList::SetSimulation(SimulatedInterfaceConfig config) {
     m_sim = std::move(config);
 }
 
-qint32 AsioDeviceList::GetInputCount(qint32 driver) const {
+qint32 AsioDeviceList::ChannelCount(qint32 driver, bool input) const {
     const Entry* e = At(driver);
     if (!e) return 0;
-    if (e->PaDevice >= 0) return e->Inputs;
+    if (e->PaDevice >= 0) return input ? e->Inputs : e->Outputs;
     std::lock_guard lock(m_simMutex);
-    return m_sim.Inputs;
+    return input ? m_sim.Inputs : m_sim.Outputs;
 }
 
-qint32 AsioDeviceList::GetOutputCount(qint32 driver) const {
-    const Entry* e = At(driver);
-    if (!e) return 0;
-    if (e->PaDevice >= 0) return e->Outputs;
-    std::lock_guard lock(m_simMutex);
-    return m_sim.Outputs;
-}
+qint32 AsioDeviceList::GetInputCount(qint32 driver) const { return ChannelCount(driver, true); }
+
+qint32 AsioDeviceList::GetOutputCount(qint32 driver) const { return ChannelCount(driver, false); }
 
 QStringList AsioDeviceList::GetInputNames(qint32 driver) const {
     return ChannelNames(QStringLiteral("Input"), GetInputCount(driver));

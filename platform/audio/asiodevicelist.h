@@ -55,6 +55,7 @@ private:
         int Outputs = 0;
     };
     const Entry* At(qint32 driver) const;
+    qint32 ChannelCount(qint32 driver, bool input) const;
 
     bool m_paReady = false;
     std::vector<Entry> m_entries;
