@@ -31,6 +31,8 @@ struct SweepRun {
     std::condition_variable Wake;
     bool StopRequested = false;  // guarded by Mutex
     std::atomic<bool> Finished{false};
+    // Stopped runs whose streams may still be closing; an interface opens only once they are.
+    std::vector<std::shared_ptr<SweepRun>> Predecessors;
 
     // Stream callback: plays, records and tracks the peak; no locks, no allocation.
     void Process(const float* in, float* out, std::size_t frames) {
@@ -162,6 +164,7 @@ QString SweepMeasurer::Start(bool micTest, qint32 driver, qint32 input, qint32 o
     std::transform(run->Sweep.begin(), run->Sweep.end(), run->Play.begin() + kPrerollSamples,
                    [](double v) { return float(v); });
     run->Record.assign(run->Play.size(), 0.0f);
+    for (const auto& retired : m_retired) run->Predecessors.push_back(retired.second);
 
     const quint64 id = ++m_runId;
     m_run = run;
@@ -225,6 +228,15 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
         return fail(
             QStringLiteral("The sweep files do not belong together: write SW.wav and "
                            "ISW.wav again."));
+
+    const auto waitStart = std::chrono::steady_clock::now();
+    while (!std::all_of(run->Predecessors.begin(), run->Predecessors.end(),
+                        [](const auto& p) { return bool(p->Finished); })) {
+        if (run->WaitForStop(std::chrono::milliseconds(10))) return;
+        if (std::chrono::steady_clock::now() - waitStart > kStallTimeout)
+            return fail(QStringLiteral("The audio interface is still busy (time-out)."));
+    }
+    run->Predecessors.clear();
 
     QString error;
     auto stream = m_devices.OpenStream(

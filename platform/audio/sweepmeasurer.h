@@ -44,8 +44,10 @@ public:
     // Plays the sweep once while PeakLevel() follows the input; same result convention.
     QString StartMicTest(qint32 driver, qint32 input, qint32 output, qint32& sampleRate,
                          const QString& sweepPath);
-    // Stops whatever runs: the stream stops on its thread shortly after; State() is kIdle and
-    // MicTestRunning() 0 at once, and nothing of the stopped run arrives later.
+    // Stops whatever runs and forgets the last result: the stream stops on its thread shortly
+    // after; State() is kIdle, MicTestRunning() 0 and ImpulseResponse() empty at once, and
+    // nothing of the stopped run arrives later. A new start opens its interface only once the
+    // stopped stream has closed.
     void Stop();
 
     qint32 State() const { return m_state; }
