@@ -83,9 +83,10 @@ private:
         const auto blockTime = std::chrono::duration<double>(double(kBlock) / kAudioSampleRate);
         std::uint64_t done = 0;
         std::unique_lock lock(m_mutex);
+        if (!m_config.DeliversAudio) return m_wake.wait(lock, [this] { return m_stop; });
         while (!m_stop) {
             const auto due = std::uint64_t((Clock::now() - start) / blockTime);
-            while (m_config.DeliversAudio && done < due && !m_stop) {
+            while (done < due && !m_stop) {
                 lock.unlock();
                 ProcessBlock();
                 lock.lock();
