@@ -13,10 +13,11 @@ namespace Platform {
 struct SimulatedInterfaceConfig {
     static constexpr int kBlockFrames = 64;  // frames per callback
 
-    std::vector<double> ImpulseResponse;  // at 48000 Hz; empty: the input hears nothing
-    int LatencySamples = 480;             // output to input, kBlockFrames at least
-    double NoiseDbfs = -100.0;            // RMS of the white noise at the input; <= -200: none
-    int Inputs = 2;
+    // At 48000 Hz (a response file loads with ReadWav48k); empty: the input hears only noise.
+    std::vector<double> ImpulseResponse;
+    int LatencySamples = 480;   // output to input, kBlockFrames at least
+    double NoiseDbfs = -100.0;  // RMS of the white noise at the input; <= -200: none
+    int Inputs = 2;             // channel counts the list reports
     int Outputs = 2;
     bool DeliversAudio = true;  // false: the stream starts but never calls back
     unsigned NoiseSeed = 1;
@@ -27,8 +28,8 @@ struct SimulatedInterfaceConfig {
 SimulatedInterfaceConfig DefaultSimulation();
 std::vector<double> SyntheticLoudspeaker();
 
-// Opens a stream on the simulated interface; the configuration is copied. Never fails for a
-// channel inside the configured counts.
+// Opens a stream on the simulated interface (the configuration is copied): what the stream's
+// output channel plays comes back on its input channel. Never fails.
 std::unique_ptr<DuplexStream> OpenSimulatedStream(const SimulatedInterfaceConfig& config,
                                                   DuplexProcess process);
 
