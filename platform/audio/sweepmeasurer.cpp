@@ -64,8 +64,8 @@ struct SweepRun {
 
 namespace {
 
-constexpr std::size_t kMaxSweepFrames = 60 * std::size_t(kAudioSampleRate);
-constexpr std::size_t kMaxInverseFrames = std::size_t(1) << 23;
+constexpr std::size_t kMaxSweepFrames = 20 * std::size_t(kAudioSampleRate);
+constexpr std::size_t kMaxInverseFrames = std::size_t(1) << 22;  // a 20 s sweep needs 2^21
 constexpr auto kTick = std::chrono::milliseconds(50);
 constexpr int kPeakTicks = 3;  // PeakLevel covers 150 ms
 constexpr auto kStallTimeout = std::chrono::seconds(3);

@@ -102,8 +102,8 @@ QString InverseSweepFilePath(const QString& programFolder) {
 }
 
 bool WriteSweepFiles(const QString& programFolder, double sweepSeconds, QString& error) {
-    if (!(sweepSeconds >= 0.1 && sweepSeconds <= 60.0)) {
-        error = QStringLiteral("The sweep length must be 0.1 to 60 seconds.");
+    if (!(sweepSeconds >= 0.1 && sweepSeconds <= 20.0)) {
+        error = QStringLiteral("The sweep length must be 0.1 to 20 seconds.");
         return false;
     }
     if (!QDir(programFolder).mkpath(QStringLiteral("TS"))) {

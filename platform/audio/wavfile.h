@@ -19,7 +19,7 @@ bool ReadWav48k(const QString& path, std::size_t maxFrames, std::vector<double>&
 bool WriteWav48k(const QString& path, std::span<const double> samples, QString& error);
 
 // Writes our sweep and its inverse as <programFolder>/TS/SW.wav and TS/ISW.wav, creating the
-// TS folder when missing. sweepSeconds: 0.1 .. 60.
+// TS folder when missing. sweepSeconds: 0.1 .. 20.
 bool WriteSweepFiles(const QString& programFolder, double sweepSeconds, QString& error);
 
 // Paths of the two sweep files under a program folder.
