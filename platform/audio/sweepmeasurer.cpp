@@ -253,6 +253,10 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
     std::array<float, kPeakTicks> recent{};
     std::size_t tick = 0, lastPosition = 0;
     auto lastMove = std::chrono::steady_clock::now();
+    // An interface that runs far too slowly ends the run as surely as one that stops.
+    const auto deadline = lastMove +
+                          2 * std::chrono::duration<double>(double(total) / kAudioSampleRate) +
+                          kStallTimeout;
     for (;;) {
         if (run->WaitForStop(kTick)) return;  // the stream stops as it goes out of scope
         const std::size_t position = run->Position.load(std::memory_order_acquire);
@@ -268,7 +272,8 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
         if (position != lastPosition) {
             lastPosition = position;
             lastMove = now;
-        } else if (now - lastMove > kStallTimeout) {
+        }
+        if (now - lastMove > kStallTimeout || now > deadline) {
             stream.reset();
             return fail(QStringLiteral("The audio interface delivers no audio (time-out)."));
         }
