@@ -196,6 +196,25 @@ TEST_F(SweepMeasurerTest, StopMidMeasurementStopsTheStreamAndDropsTheRun) {
     EXPECT_EQ(m.State(), SweepMeasurer::kReady) << m.ErrorText().toStdString();
 }
 
+TEST_F(SweepMeasurerTest, StartWhileRunningReplacesTheRun) {
+    Simulate({0.25});
+    ASSERT_EQ(StartMeasure(), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.State() == SweepMeasurer::kPlaying; }, 5000));
+    ASSERT_EQ(StartMicTest(), QString());
+    EXPECT_EQ(m.State(), SweepMeasurer::kIdle);
+    int mostStreams = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            mostStreams = std::max(mostStreams, list.OpenStreamCount());
+            return m.MicTestRunning() == 0;
+        },
+        10000));
+    EXPECT_EQ(mostStreams, 1);
+    EXPECT_TRUE(m.ErrorText().isEmpty()) << m.ErrorText().toStdString();
+    EXPECT_EQ(m.State(), SweepMeasurer::kIdle);  // the replaced measurement never reports
+    EXPECT_TRUE(m.ImpulseResponse().empty());
+}
+
 TEST_F(SweepMeasurerTest, DestroyingMidMeasurementStopsTheStream) {
     auto measurer = std::make_unique<SweepMeasurer>(list);
     qint32 rate = 48000;
