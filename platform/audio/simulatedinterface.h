@@ -1,0 +1,36 @@
+// platform/audio/simulatedinterface.h — an audio interface without hardware: whatever is played
+// on its output comes back on its input through an impulse response, a latency and noise, in
+// real time on its own thread. Tests, demos and users without an interface measure with it.
+#pragma once
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/duplexstream.h"
+
+namespace Platform {
+
+struct SimulatedInterfaceConfig {
+    static constexpr int kBlockFrames = 64;  // frames per callback
+
+    // At 48000 Hz (a response file loads with ReadWav48k); empty: the input hears only noise.
+    std::vector<double> ImpulseResponse;
+    int LatencySamples = 480;   // output to input, kBlockFrames at least
+    double NoiseDbfs = -100.0;  // RMS of the white noise at the input; <= -200: none
+    int Inputs = 2;             // channel counts the list reports
+    int Outputs = 2;
+    bool DeliversAudio = true;  // false: the stream starts but never calls back
+    unsigned NoiseSeed = 1;
+};
+
+// The default configuration: a small two-way loudspeaker (high-pass 60 Hz, a 2 dB rise around
+// 2 kHz, low-pass 18 kHz, a -14 dB reflection after 3 ms), 8192 samples, peak gain below 0.5.
+SimulatedInterfaceConfig DefaultSimulation();
+std::vector<double> SyntheticLoudspeaker();
+
+// Opens a stream on the simulated interface (the configuration is copied): what the stream's
+// output channel plays comes back on its input channel. Never fails.
+std::unique_ptr<DuplexStream> OpenSimulatedStream(const SimulatedInterfaceConfig& config,
+                                                  DuplexProcess process);
+
+}  // namespace Platform

@@ -1,0 +1,122 @@
+#include "platform/audio/wavfile.h"
+
+#include <sndfile.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+
+#include "platform/audio/sweepmath.h"
+
+namespace Platform {
+namespace {
+
+constexpr int kMaxChannels = 64;
+
+// libsndfile reads and writes through a QSaveFile, so a failed write never replaces the file.
+sf_count_t VioLength(void* user) { return static_cast<QSaveFile*>(user)->size(); }
+sf_count_t VioSeek(sf_count_t offset, int whence, void* user) {
+    auto* f = static_cast<QSaveFile*>(user);
+    qint64 base = 0;
+    if (whence == SEEK_CUR) base = f->pos();
+    if (whence == SEEK_END) base = f->size();
+    return f->seek(base + offset) ? f->pos() : -1;
+}
+sf_count_t VioRead(void* ptr, sf_count_t count, void* user) {
+    return static_cast<QSaveFile*>(user)->read(static_cast<char*>(ptr), count);
+}
+sf_count_t VioWrite(const void* ptr, sf_count_t count, void* user) {
+    return static_cast<QSaveFile*>(user)->write(static_cast<const char*>(ptr), count);
+}
+sf_count_t VioTell(void* user) { return static_cast<QSaveFile*>(user)->pos(); }
+
+}  // namespace
+
+bool ReadWav48k(const QString& path, std::size_t maxFrames, std::vector<double>& samples,
+                QString& error) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f) {
+        error = QStringLiteral("Cannot read the file %1: %2").arg(path, sf_strerror(nullptr));
+        return false;
+    }
+    auto fail = [&](const QString& why) {
+        sf_close(f);
+        error = QStringLiteral("The file %1 %2").arg(path, why);
+        return false;
+    };
+    if (info.samplerate != kAudioSampleRate) return fail(QStringLiteral("is not at 48000 Hz."));
+    if (info.frames <= 0 || info.channels <= 0) return fail(QStringLiteral("holds no samples."));
+    if (info.channels > kMaxChannels) return fail(QStringLiteral("has too many channels."));
+    if (std::size_t(info.frames) > maxFrames)
+        return fail(QStringLiteral("is longer than %1 samples.").arg(maxFrames));
+    std::vector<double> all(std::size_t(info.frames) * std::size_t(info.channels));
+    if (sf_readf_double(f, all.data(), info.frames) != info.frames)
+        return fail(QStringLiteral("is truncated."));
+    sf_close(f);
+    std::vector<double> first(std::size_t(info.frames));
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        first[i] = all[i * std::size_t(info.channels)];
+        if (!std::isfinite(first[i])) {
+            error = QStringLiteral("The file %1 holds invalid samples.").arg(path);
+            return false;
+        }
+    }
+    samples = std::move(first);
+    return true;
+}
+
+bool WriteWav48k(const QString& path, std::span<const double> samples, QString& error) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("Cannot write the file %1: %2").arg(path, out.errorString());
+        return false;
+    }
+    SF_VIRTUAL_IO io{VioLength, VioSeek, VioRead, VioWrite, VioTell};
+    SF_INFO info{};
+    info.samplerate = kAudioSampleRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* f = sf_open_virtual(&io, SFM_WRITE, &info, &out);
+    bool ok = f != nullptr;
+    if (ok) {
+        ok = sf_writef_double(f, samples.data(), sf_count_t(samples.size())) ==
+             sf_count_t(samples.size());
+        ok = sf_close(f) == 0 && ok;
+    }
+    if (!ok || !out.commit()) {
+        out.cancelWriting();
+        error = QStringLiteral("Cannot write the file %1.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QString SweepFilePath(const QString& programFolder) {
+    return QDir(programFolder).filePath(QStringLiteral("TS/SW.wav"));
+}
+
+QString InverseSweepFilePath(const QString& programFolder) {
+    return QDir(programFolder).filePath(QStringLiteral("TS/ISW.wav"));
+}
+
+bool WriteSweepFiles(const QString& programFolder, double sweepSeconds, QString& error) {
+    if (!(sweepSeconds >= 0.1 && sweepSeconds <= 20.0)) {
+        error = QStringLiteral("The sweep length must be 0.1 to 20 seconds.");
+        return false;
+    }
+    if (!QDir(programFolder).mkpath(QStringLiteral("TS"))) {
+        error = QStringLiteral("Cannot create the folder %1.")
+                    .arg(QDir(programFolder).filePath(QStringLiteral("TS")));
+        return false;
+    }
+    SweepParams p;
+    p.Seconds = sweepSeconds;
+    const std::vector<double> sweep = ExpSweep(p);
+    const std::vector<double> inverse = InverseSweep(sweep, p);
+    return WriteWav48k(SweepFilePath(programFolder), sweep, error) &&
+           WriteWav48k(InverseSweepFilePath(programFolder), inverse, error);
+}
+
+}  // namespace Platform
