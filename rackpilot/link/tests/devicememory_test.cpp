@@ -16,6 +16,7 @@
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "tools/ampsim/simulator.h"
@@ -43,21 +44,11 @@ Bytes RandomBytes(std::size_t n, unsigned seed) {
 qint32 FrameAddress(const Bytes& f) { return f[4] * 65536 + f[5] * 256 + f[6]; }
 qint32 FrameLength(const Bytes& f) { return f[7] * 256 + f[8]; }
 
-DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
-    DeviceEntry e;
-    e.Connected = -1;
-    e.Listed = -1;
-    e.Link = link;
-    e.Address = link ? QStringLiteral("127.0.0.1") : QStringLiteral("USB");
-    e.ComPort = comPort;
-    return e;
-}
-
 class DeviceMemoryTest : public SlotTableTest {
 protected:
     void SetUp() override {
         SlotTableTest::SetUp();
-        ClearDeviceState();
+        ClearMemoryState();
         ModVar::InitSettingsLayout();
         ModVar::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
@@ -77,15 +68,11 @@ protected:
         ModRxTx::SerialLink.Close();
         qunsetenv("RACKPILOT_COM_PORTS");
         ModRxTx::CommDisabled = 0;
-        ClearDeviceState();
+        ClearMemoryState();
         SlotTableTest::TearDown();
     }
-    static void ClearDeviceState() {
-        ModVar::FirTaps = {};
-        ModVar::FirTapsStored = {};
-        ModVar::ProgramCopy = {};
-        ModVar::SettingsCopy = {};
-        ModVar::TransferBuf = {};
+    static void ClearMemoryState() {
+        ClearDeviceState();
         ModVar::StoredPwd = {};
         ModVar::StoredLockByte = {};
         for (auto& c : ModGraph::FirCurveArrays) c = {};
