@@ -4,18 +4,20 @@
 
 #include "rackpilot/link/programimage.h"
 
+inline void ClearDeviceState() {
+    ModVar::ProgramImages = {};
+    ModVar::DeviceSettings = {};
+    ModVar::FirTaps = {};
+    ModVar::FirTapsStored = {};
+    ModVar::ProgramCopy = {};
+    ModVar::SettingsCopy = {};
+    ModVar::ProgramRecord = {};
+    ModVar::SettingsRecord = {};
+    ModVar::TransferBuf = {};
+}
+
 class DeviceStateTest : public testing::Test {
 protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
-    static void Clear() {
-        ModVar::ProgramImages = {};
-        ModVar::DeviceSettings = {};
-        ModVar::FirTaps = {};
-        ModVar::ProgramCopy = {};
-        ModVar::SettingsCopy = {};
-        ModVar::ProgramRecord = {};
-        ModVar::SettingsRecord = {};
-        ModVar::TransferBuf = {};
-    }
+    void SetUp() override { ClearDeviceState(); }
+    void TearDown() override { ClearDeviceState(); }
 };

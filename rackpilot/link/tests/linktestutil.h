@@ -27,6 +27,17 @@ inline QString ToHex(std::span<const quint8> bytes) {
     return parts.join(QLatin1Char(' '));
 }
 
+// A listed, connected slot on a LAN link (link 2) or a serial one (link 0, comPort).
+inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
+    DeviceEntry e;
+    e.Connected = -1;
+    e.Listed = -1;
+    e.Link = link;
+    e.Address = link ? QStringLiteral("127.0.0.1") : QStringLiteral("USB");
+    e.ComPort = comPort;
+    return e;
+}
+
 // Every slot free and zeroed, no windows; restored the same way afterwards.
 class SlotTableTest : public testing::Test {
 protected:

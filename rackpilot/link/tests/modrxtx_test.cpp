@@ -38,16 +38,6 @@ public:
     std::vector<qint16> busyWhileShown;
 };
 
-DeviceEntry ListedEntry(qint16 link, qint16 comPort) {
-    DeviceEntry e;
-    e.Connected = -1;
-    e.Listed = -1;
-    e.Link = link;
-    e.Address = link ? QStringLiteral("127.0.0.1") : QStringLiteral("USB");
-    e.ComPort = comPort;
-    return e;
-}
-
 class ModRxTxTest : public SlotTableTest {
 protected:
     void SetUp() override {
@@ -58,8 +48,8 @@ protected:
         CommDisabled = 0;
         ModCommon::NoCommErrorBox = 0;
         BusIdTable.fill(0);
-        ModVar::DeviceTable[kLanSlot] = ListedEntry(2, 0);
-        ModVar::DeviceTable[kSerialSlot] = ListedEntry(0, 5);
+        ModVar::DeviceTable[kLanSlot] = ConnectedEntry(2, 0);
+        ModVar::DeviceTable[kSerialSlot] = ConnectedEntry(0, 5);
         qputenv("RACKPILOT_COM_PORTS", "5=" + QByteArray::fromStdString(sim.PtyPath()));
         ConnectLan();
     }
