@@ -71,10 +71,18 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
         p.drawLine(QPointF(2, height() / 2.0), QPointF(width() - 2, height() / 2.0));
     }
-    void mousePressEvent(QMouseEvent* e) override { OnPress(UiLayout::Twips(e->position().y())); }
-    void mouseMoveEvent(QMouseEvent* e) override { OnMove(UiLayout::Twips(e->position().y())); }
-    void mouseReleaseEvent(QMouseEvent*) override { OnRelease(); }
-    void mouseDoubleClickEvent(QMouseEvent*) override { OnDoubleClick(); }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (OnPress) OnPress(UiLayout::Twips(e->position().y()));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (OnMove) OnMove(UiLayout::Twips(e->position().y()));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (OnRelease) OnRelease();
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override {
+        if (OnDoubleClick) OnDoubleClick();
+    }
 };
 
 // Q step buttons: left half steps down, right half up. A hold ends on release, and also when
@@ -108,6 +116,7 @@ protected:
         }
     }
     void mousePressEvent(QMouseEvent* e) override {
+        if (!OnPress) return;
         m_held = true;
         OnPress(e->position().x() >= width() / 2);
     }
@@ -122,7 +131,7 @@ private:
     void EndHold() {
         if (!m_held) return;
         m_held = false;
-        OnRelease();
+        if (OnRelease) OnRelease();
     }
     bool m_held = false;
 };
@@ -177,10 +186,13 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) m_got();
-        if (e->type() == QEvent::FocusOut) m_lost();
+        if (e->type() == QEvent::FocusIn && m_got) m_got();
+        if (e->type() == QEvent::FocusOut && m_lost) m_lost();
         return false;
     }
+
+public:
+    void Silence() { m_got = m_lost = nullptr; }
 
 private:
     std::function<void()> m_got, m_lost;
@@ -287,8 +299,9 @@ void PeqEditorBase::BuildRow(int b) {
     slider->setInvertedControls(true);                         // Up and PageUp move towards the top
     UiLayout::Place(slider, g.FrameWidth + 300, 0, 300, 600);  // out of sight, clipped by the frame
     connect(slider, &QSlider::actionTriggered, this, [this, b] { SliderOut2_Scroll(b); });
-    slider->installEventFilter(new FocusWatcher(
-        slider, [this, b] { SliderOut2_GotFocus(b); }, [this, b] { SliderOut2_LostFocus(b); }));
+    auto* watcher = new FocusWatcher(
+        slider, [this, b] { SliderOut2_GotFocus(b); }, [this, b] { SliderOut2_LostFocus(b); });
+    slider->installEventFilter(watcher);
     r.SliderOut2 = slider;
 
     auto* thumb = new PeqThumb(frame);
@@ -316,6 +329,21 @@ void PeqEditorBase::BuildRow(int b) {
     step->OnRelease = [this, b] { LabelQOut_MouseUp(b); };
     UiLayout::Place(step, 90, g.StepTop, g.FrameWidth - 180, 225);
     r.QStep = step;
+}
+
+// The rows outlive the editor's state while QWidget tears them down (and moves the focus or
+// hides them on the way): their callbacks into the editor go silent first.
+PeqEditorBase::~PeqEditorBase() {
+    for (Row& r : m_rows) {
+        auto* thumb = static_cast<PeqThumb*>(r.ImgEQOutGain);
+        thumb->OnPress = thumb->OnMove = nullptr;
+        thumb->OnRelease = thumb->OnDoubleClick = nullptr;
+        auto* step = static_cast<PeqQStep*>(r.QStep);
+        step->OnPress = nullptr;
+        step->OnRelease = nullptr;
+        for (QObject* o : r.SliderOut2->children())
+            if (auto* w = dynamic_cast<FocusWatcher*>(o)) w->Silence();
+    }
 }
 
 PeqBand PeqEditorBase::Band(int b) const {
@@ -529,9 +557,11 @@ std::array<QLabel*, 8> PeqEditorBase::MakeRowCaptions(double left, double frameT
                                  {"[Hz]", g.FreqTop + kEntryHeight},
                                  {"Q", g.QTop}};
     std::array<QLabel*, 8> labels{};
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < 8; ++k) {
         labels[k] = MakeCaption(this, QString::fromLatin1(captions[k].Text), left,
                                 frameTop + captions[k].Top, 585, kEntryHeight);
+        labels[k]->setFont(UiLayout::DesignFont(7.5, false));  // "BW [Oct]" fits 585 twips
+    }
     return labels;
 }
 

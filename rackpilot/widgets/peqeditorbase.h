@@ -46,6 +46,8 @@ public:
     // Step-button pictures.
     enum StepPicture { kStepRest = 0, kStepDownPressed = 1, kStepUpPressed = 2 };
 
+    ~PeqEditorBase() override;
+
     int BandCount() const { return int(m_type.size()); }
     // Band b as the events carry it (gain byte with the band bypass in bit 7).
     PeqBand Band(int b) const;

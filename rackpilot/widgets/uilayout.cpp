@@ -51,6 +51,7 @@ QRectF Rect(const QWidget* w) {
 QFont DesignFont(double pointSize, bool bold) {
     QFont f(QStringLiteral("Sans Serif"));
     f.setStyleHint(QFont::SansSerif);
+    f.setStretch(QFont::SemiCondensed);  // the design font is narrower than the usual sans-serifs
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;

@@ -34,7 +34,8 @@ inline double Top(const QWidget* w) { return Rect(w).top(); }
 inline double Width(const QWidget* w) { return Rect(w).width(); }
 inline double Height(const QWidget* w) { return Rect(w).height(); }
 
-// The design's "MS Sans Serif" at a point size; Linux gets a sans-serif of the same size.
+// The design's "MS Sans Serif" at a point size; Linux gets a (semi-condensed) sans-serif of the
+// same size.
 QFont DesignFont(double pointSize, bool bold);
 
 // Mouse pointer by its control code: 0 the platform default, 11 busy, 99 the controls' own

@@ -5,23 +5,12 @@
 
 #include <QLocale>
 
+#include "rackpilot/widgets/tests/peqtestutil.h"
 #include "rackpilot/widgets/typedentry.h"
 
 using namespace PeqModel;
 
-namespace {
-// Runs a test body under a fixed default locale and restores the previous one.
-class LocaleScope {
-public:
-    explicit LocaleScope(QLocale::Language l, QLocale::Country c) : m_old(QLocale()) {
-        QLocale::setDefault(QLocale(l, c));
-    }
-    ~LocaleScope() { QLocale::setDefault(m_old); }
-
-private:
-    QLocale m_old;
-};
-}  // namespace
+using PeqTest::LocaleScope;
 
 TEST(PeqBandModel, GainScanTiesKeepTheLowerIndexAndEndsClamp) {
     struct Case {
@@ -57,7 +46,7 @@ TEST(PeqBandModel, QScanPerClass) {
 }
 
 TEST(PeqBandModel, QAndBandwidthTexts) {
-    LocaleScope en(QLocale::English, QLocale::UnitedStates);
+    LocaleScope en;
     struct Case {
         int type;
         int index;
@@ -82,7 +71,7 @@ TEST(PeqBandModel, QAndBandwidthTexts) {
 }
 
 TEST(PeqBandModel, TextsUseTheRegionalSeparator) {
-    LocaleScope de(QLocale::German, QLocale::Germany);
+    LocaleScope de(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(QIndexToText(kPeqAllPass1, 0), "0,27");
     EXPECT_EQ(GainText(31), "0,5");
 }
@@ -137,7 +126,8 @@ TEST(PeqBandModel, TypeTablesAndClasses) {
 // Typed numbers: "." and "," (and the regional separator) read alike in any locale.
 TEST(TypedEntry, NumbersReadByOneRuleInEveryLocale) {
     for (auto lang : {QLocale::English, QLocale::German}) {
-        LocaleScope scope(lang, lang == QLocale::German ? QLocale::Germany : QLocale::UnitedStates);
+        LocaleScope scope(
+            QLocale(lang, lang == QLocale::German ? QLocale::Germany : QLocale::UnitedStates));
         SCOPED_TRACE(int(lang));
         EXPECT_EQ(ParseTypedNumber("1.5"), 1.5);
         EXPECT_EQ(ParseTypedNumber(" 1,5 "), 1.5);

@@ -1,10 +1,11 @@
 // UCBtnPage: layouts per model class, bridge display, selection and PageChanged, locks.
+#include "rackpilot/widgets/ucbtnpage.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {

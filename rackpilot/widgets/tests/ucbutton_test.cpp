@@ -1,10 +1,11 @@
 // UCButton and UCCombo: clicks only from the user while enabled, the two-state look, captions.
+#include "rackpilot/widgets/ucbutton.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/uilayout.h"
 

@@ -1,10 +1,11 @@
 // UCUpDown: steps on press and every 200 ms while held, limits, and the end of a hold.
+#include "rackpilot/widgets/ucupdown.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include "rackpilot/widgets/ucupdown.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
