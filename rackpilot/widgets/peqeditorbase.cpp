@@ -169,11 +169,13 @@ protected:
             p.drawPath(path);
         }
     }
+    void mousePressEvent(QMouseEvent* e) override { m_click.Press(e); }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) m_onClick();
+        if (m_click.Release(e, rect())) m_onClick();
     }
 
 private:
+    UiLayout::LeftClick m_click;
     bool m_save;
     std::function<void()> m_onClick;
 };

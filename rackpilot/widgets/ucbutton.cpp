@@ -78,11 +78,8 @@ void UCButton::paintEvent(QPaintEvent*) {
     p.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, m_caption);
 }
 
-void UCButton::mousePressEvent(QMouseEvent* e) { m_pressed = e->button() == Qt::LeftButton; }
+void UCButton::mousePressEvent(QMouseEvent* e) { m_click.Press(e); }
 
 void UCButton::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click =
-        m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    m_pressed = false;
-    if (click && m_enabled) emit Click();
+    if (m_click.Release(e, rect()) && m_enabled) emit Click();
 }

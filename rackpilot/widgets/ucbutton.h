@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "rackpilot/widgets/uilayout.h"
+
 class UCButton : public QWidget {
     Q_OBJECT
 public:
@@ -50,5 +52,5 @@ private:
     QColor m_back{0, 0, 0};
     QColor m_fore{192, 192, 192};
     QPoint m_captionPos;  // px; top-left of the caption
-    bool m_pressed = false;
+    UiLayout::LeftClick m_click;
 };

@@ -94,11 +94,8 @@ void UCCombo::paintEvent(QPaintEvent*) {
     p.drawPolygon(arrow, 3);
 }
 
-void UCCombo::mousePressEvent(QMouseEvent* e) { m_pressed = e->button() == Qt::LeftButton; }
+void UCCombo::mousePressEvent(QMouseEvent* e) { m_click.Press(e); }
 
 void UCCombo::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click =
-        m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    m_pressed = false;
-    if (click && m_enabled) emit Click();
+    if (m_click.Release(e, rect()) && m_enabled) emit Click();
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "rackpilot/widgets/uilayout.h"
+
 class UCCombo : public QWidget {
     Q_OBJECT
 public:
@@ -48,5 +50,5 @@ private:
     QRectF m_face;
     QPointF m_captionPos;
     QPointF m_arrowPos;
-    bool m_pressed = false;
+    UiLayout::LeftClick m_click;
 };

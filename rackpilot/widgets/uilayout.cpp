@@ -1,5 +1,6 @@
 #include "rackpilot/widgets/uilayout.h"
 
+#include <QMouseEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -89,6 +90,15 @@ QCursor PointerCursor(qint16 code) {
         default:
             return Qt::ArrowCursor;
     }
+}
+
+void LeftClick::Press(const QMouseEvent* e) { m_pressed = e->button() == Qt::LeftButton; }
+
+bool LeftClick::Release(const QMouseEvent* e, const QRect& area) {
+    const bool click =
+        m_pressed && e->button() == Qt::LeftButton && area.contains(e->position().toPoint());
+    m_pressed = false;
+    return click;
 }
 
 }  // namespace UiLayout

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QtGlobal>
 
+class QMouseEvent;
 class QWidget;
 
 namespace UiLayout {
@@ -41,5 +42,15 @@ QFont DesignFont(double pointSize, bool bold);
 // Mouse pointer by its control code: 0 the platform default, 11 busy, 99 the controls' own
 // pointing hand; other codes map to the nearest standard shape.
 QCursor PointerCursor(qint16 code);
+
+// The click of a click area: a left-button press and its release inside the area.
+class LeftClick {
+public:
+    void Press(const QMouseEvent* e);
+    bool Release(const QMouseEvent* e, const QRect& area);  // true: a click
+
+private:
+    bool m_pressed = false;
+};
 
 }  // namespace UiLayout

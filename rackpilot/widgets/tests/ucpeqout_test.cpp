@@ -203,4 +203,6 @@ TEST_F(PeqOutTest, GrabBothModes) {
     EXPECT_TRUE(peq.grab().save(dir + QStringLiteral("/ucpeqout_mode0.png")));
     peq.Upload(1, 0, 1, bytes);
     EXPECT_TRUE(peq.grab().save(dir + QStringLiteral("/ucpeqout_mode1.png")));
+    peq.ChangeLanguage(1);
+    EXPECT_TRUE(peq.grab().save(dir + QStringLiteral("/ucpeqout_mode1_zh.png")));
 }
