@@ -5,13 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QSlider>
 #include <cmath>
 
 #include "platform/msgbox.h"
+#include "rackpilot/widgets/peqrowparts.h"
 #include "rackpilot/widgets/typedentry.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -25,180 +23,8 @@ constexpr double kThumbHeight = 240;
 constexpr double kGroupMarkWidth = 135;
 constexpr double kGroupMarkHeight = 945;
 constexpr double kOutOfView = 2000;
-const QColor kFrameBack{20, 20, 20};
 const QColor kEntryBack{0, 0, 0};
-const QColor kTrack{70, 70, 70};
 const QColor kGroupMark{250, 160, 28};
-
-// Band frame: dark column with the gain track behind the thumb.
-class PeqBandFrame : public QWidget {
-public:
-    PeqBandFrame(QWidget* parent, double trackTop, double trackBottom)
-        : QWidget(parent), m_trackTop(trackTop), m_trackBottom(trackBottom) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), kFrameBack);
-        const int x = width() / 2;
-        p.fillRect(
-            QRect(x - 1, UiLayout::Px(m_trackTop), 3, UiLayout::Px(m_trackBottom - m_trackTop)),
-            kTrack);
-    }
-
-private:
-    double m_trackTop;
-    double m_trackBottom;
-};
-
-// Gain thumb; reports mouse y in twips in its own coordinates.
-class PeqThumb : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void(double)> OnPress, OnMove;
-    std::function<void()> OnRelease, OnDoubleClick;
-    int Picture = PeqEditorBase::kThumbNormal;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor face = Picture == PeqEditorBase::kThumbHighlighted ? UiLayout::kLit
-                            : Picture == PeqEditorBase::kThumbGreyed    ? QColor(60, 60, 60)
-                                                                        : QColor(170, 170, 170);
-        p.setPen(Picture == PeqEditorBase::kThumbGreyed ? QColor(80, 80, 80) : QColor(40, 40, 40));
-        p.setBrush(face);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        p.drawLine(QPointF(2, height() / 2.0), QPointF(width() - 2, height() / 2.0));
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (OnPress) OnPress(UiLayout::Twips(e->position().y()));
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        if (OnMove) OnMove(UiLayout::Twips(e->position().y()));
-    }
-    void mouseReleaseEvent(QMouseEvent*) override {
-        if (OnRelease) OnRelease();
-    }
-    void mouseDoubleClickEvent(QMouseEvent*) override {
-        if (OnDoubleClick) OnDoubleClick();
-    }
-};
-
-// Q step buttons: left half steps down, right half up. A hold ends on release, and also when
-// the buttons are disabled or hidden mid-press (no release would reach them).
-class PeqQStep : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void(bool up)> OnPress;
-    std::function<void()> OnRelease;
-    int Picture = PeqEditorBase::kStepRest;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const int w = width() / 2;
-        for (int half = 0; half < 2; ++half) {
-            const bool lit = Picture == (half == 0 ? PeqEditorBase::kStepDownPressed
-                                                   : PeqEditorBase::kStepUpPressed);
-            const QRectF r(half * w, 0, w - 1, height() - 1);
-            p.setPen(lit ? UiLayout::kLit : UiLayout::kDarkBorder);
-            p.setBrush(lit ? UiLayout::kLit : UiLayout::kDarkFill);
-            p.drawRect(r);
-            const QPointF c = r.center();
-            const double d = half == 0 ? 2.5 : -2.5;
-            const QPointF tri[3] = {QPointF(c.x() - 3, c.y() - d), QPointF(c.x() + 3, c.y() - d),
-                                    QPointF(c.x(), c.y() + d)};
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(30, 30, 30));
-            p.drawPolygon(tri, 3);
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (!OnPress) return;
-        m_held = true;
-        OnPress(e->position().x() >= width() / 2);
-    }
-    void mouseReleaseEvent(QMouseEvent*) override { EndHold(); }
-    void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::EnabledChange && !isEnabled()) EndHold();
-        QWidget::changeEvent(e);
-    }
-    void hideEvent(QHideEvent*) override { EndHold(); }
-
-private:
-    void EndHold() {
-        if (!m_held) return;
-        m_held = false;
-        if (OnRelease) OnRelease();
-    }
-    bool m_held = false;
-};
-
-// Load or save icon: a small painted folder or disk that reports clicks.
-class PeqFileIcon : public QWidget {
-public:
-    PeqFileIcon(QWidget* parent, bool save, std::function<void()> onClick)
-        : QWidget(parent), m_save(save), m_onClick(std::move(onClick)) {
-        setCursor(UiLayout::PointerCursor(99));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
-        p.setPen(QColor(192, 192, 192));
-        if (m_save) {  // disk
-            p.setBrush(QColor(60, 60, 60));
-            p.drawRect(r);
-            p.setBrush(QColor(192, 192, 192));
-            p.drawRect(
-                QRectF(r.left() + r.width() * 0.25, r.top(), r.width() * 0.5, r.height() * 0.35));
-        } else {  // open folder
-            QPainterPath path;
-            path.moveTo(r.left(), r.bottom());
-            path.lineTo(r.left(), r.top() + r.height() * 0.2);
-            path.lineTo(r.left() + r.width() * 0.4, r.top() + r.height() * 0.2);
-            path.lineTo(r.left() + r.width() * 0.5, r.top() + r.height() * 0.35);
-            path.lineTo(r.right(), r.top() + r.height() * 0.35);
-            path.lineTo(r.right(), r.bottom());
-            path.closeSubpath();
-            p.setBrush(UiLayout::kLit.darker(130));
-            p.drawPath(path);
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override { m_click.Press(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (m_click.Release(e, rect())) m_onClick();
-    }
-
-private:
-    UiLayout::LeftClick m_click;
-    bool m_save;
-    std::function<void()> m_onClick;
-};
-
-// Focus notifications of a hidden slider.
-class FocusWatcher : public QObject {
-public:
-    FocusWatcher(QObject* parent, std::function<void()> gotFocus, std::function<void()> lostFocus)
-        : QObject(parent), m_got(std::move(gotFocus)), m_lost(std::move(lostFocus)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn && m_got) m_got();
-        if (e->type() == QEvent::FocusOut && m_lost) m_lost();
-        return false;
-    }
-
-public:
-    void Silence() { m_got = m_lost = nullptr; }
-
-private:
-    std::function<void()> m_got, m_lost;
-};
 
 QLineEdit* MakeEntry(QWidget* parent, double top) {
     auto* e = new QLineEdit(parent);
@@ -260,8 +86,8 @@ PeqEditorBase::PeqEditorBase(int bandCount, const RowGeometry& geometry, QWidget
 void PeqEditorBase::BuildRow(int b) {
     const RowGeometry& g = m_geometry;
     Row& r = m_rows[b];
-    auto* frame =
-        new PeqBandFrame(this, g.ThumbTopMin + kThumbHeight / 2, g.ThumbTopMax + kThumbHeight / 2);
+    auto* frame = new PeqRow::BandFrame(this, g.ThumbTopMin + kThumbHeight / 2,
+                                        g.ThumbTopMax + kThumbHeight / 2);
     frame->setObjectName(QStringLiteral("FramePEQOut%1").arg(b));
     UiLayout::Place(frame, 0, 0, g.FrameWidth, g.FrameHeight);
     r.FramePEQOut = frame;
@@ -301,12 +127,13 @@ void PeqEditorBase::BuildRow(int b) {
     slider->setInvertedControls(true);                         // Up and PageUp move towards the top
     UiLayout::Place(slider, g.FrameWidth + 300, 0, 300, 600);  // out of sight, clipped by the frame
     connect(slider, &QSlider::actionTriggered, this, [this, b] { SliderOut2_Scroll(b); });
-    auto* watcher = new FocusWatcher(
+    auto* watcher = new PeqRow::FocusWatcher(
         slider, [this, b] { SliderOut2_GotFocus(b); }, [this, b] { SliderOut2_LostFocus(b); });
     slider->installEventFilter(watcher);
+    m_focusWatchers.push_back(watcher);
     r.SliderOut2 = slider;
 
-    auto* thumb = new PeqThumb(frame);
+    auto* thumb = new PeqRow::Thumb(frame);
     thumb->OnPress = [this, b](double y) { ImgEQOutGain_MouseDown(b, y); };
     thumb->OnMove = [this, b](double y) { ImgEQOutGain_MouseMove(b, y); };
     thumb->OnRelease = [this, b] { ImgEQOutGain_MouseUp(b); };
@@ -325,7 +152,7 @@ void PeqEditorBase::BuildRow(int b) {
                     kGroupMarkHeight);
     r.LabelGrp = grp;
 
-    auto* step = new PeqQStep(frame);
+    auto* step = new PeqRow::QStep(frame);
     step->setCursor(UiLayout::PointerCursor(99));
     step->OnPress = [this, b](bool up) { LabelQOut_MouseDown(b, up); };
     step->OnRelease = [this, b] { LabelQOut_MouseUp(b); };
@@ -337,15 +164,10 @@ void PeqEditorBase::BuildRow(int b) {
 // hides them on the way): their callbacks into the editor go silent first.
 PeqEditorBase::~PeqEditorBase() {
     for (Row& r : m_rows) {
-        auto* thumb = static_cast<PeqThumb*>(r.ImgEQOutGain);
-        thumb->OnPress = thumb->OnMove = nullptr;
-        thumb->OnRelease = thumb->OnDoubleClick = nullptr;
-        auto* step = static_cast<PeqQStep*>(r.QStep);
-        step->OnPress = nullptr;
-        step->OnRelease = nullptr;
-        for (QObject* o : r.SliderOut2->children())
-            if (auto* w = dynamic_cast<FocusWatcher*>(o)) w->Silence();
+        static_cast<PeqRow::Thumb*>(r.ImgEQOutGain)->Silence();
+        static_cast<PeqRow::QStep*>(r.QStep)->Silence();
     }
+    for (PeqRow::FocusWatcher* w : m_focusWatchers) w->Silence();
 }
 
 PeqBand PeqEditorBase::Band(int b) const {
@@ -354,11 +176,11 @@ PeqBand PeqEditorBase::Band(int b) const {
 }
 
 int PeqEditorBase::ThumbPictureOf(int b) const {
-    return static_cast<const PeqThumb*>(m_rows[b].ImgEQOutGain)->Picture;
+    return static_cast<const PeqRow::Thumb*>(m_rows[b].ImgEQOutGain)->Picture;
 }
 
 int PeqEditorBase::StepPictureOf(int b) const {
-    return static_cast<const PeqQStep*>(m_rows[b].QStep)->Picture;
+    return static_cast<const PeqRow::QStep*>(m_rows[b].QStep)->Picture;
 }
 
 double PeqEditorBase::ThumbTop(int b) const { return UiLayout::Top(m_rows[b].ImgEQOutGain); }
@@ -444,9 +266,9 @@ void PeqEditorBase::ShowGain(int b) {
     const double top = m_thumbTopMin + (60.0 - m_gain[b]) / 60.0 * (m_thumbTopMax - m_thumbTopMin);
     UiLayout::SetTop(m_rows[b].ImgEQOutGain, top);
     if (!PeqModel::TypeHasGain(m_type[b]))
-        SetThumbPicture(b, kThumbGreyed);
+        SetThumbPicture(b, PeqRow::kThumbGreyed);
     else
-        SetThumbPicture(b, m_thumbFocused[b] ? kThumbHighlighted : kThumbNormal);
+        SetThumbPicture(b, m_thumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
 }
 
 void PeqEditorBase::ShowFrequency(int b) {
@@ -481,13 +303,13 @@ void PeqEditorBase::ApplyTypeControls(int b) {
     r.SliderOut2->setEnabled(gain);
     r.ImgEQOutGain->setEnabled(gain);
     if (gain)
-        SetThumbPicture(b, m_thumbFocused[b] ? kThumbHighlighted : kThumbNormal);
+        SetThumbPicture(b, m_thumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
     else
-        SetThumbPicture(b, kThumbGreyed);
+        SetThumbPicture(b, PeqRow::kThumbGreyed);
 }
 
 void PeqEditorBase::SetThumbPicture(int b, int picture) {
-    auto* thumb = static_cast<PeqThumb*>(m_rows[b].ImgEQOutGain);
+    auto* thumb = static_cast<PeqRow::Thumb*>(m_rows[b].ImgEQOutGain);
     if (thumb->Picture == picture) return;
     thumb->Picture = picture;
     thumb->update();
@@ -532,7 +354,7 @@ QLabel* PeqEditorBase::MakeCaption(QWidget* parent, const QString& text, double 
 }
 
 QWidget* PeqEditorBase::MakeFileIcon(QWidget* parent, bool save, std::function<void()> onClick) {
-    auto* icon = new PeqFileIcon(parent, save, std::move(onClick));
+    auto* icon = new PeqRow::FileIcon(parent, save, std::move(onClick));
     UiLayout::Place(icon, 0, 30, 285, 285);
     return icon;
 }
@@ -603,7 +425,7 @@ void PeqEditorBase::LabelPeqOutsByp_Click(int b) {
 void PeqEditorBase::ImgEQOutGain_MouseDown(int b, double y) {
     m_dragging = true;
     m_dragStartY = y;
-    SetThumbPicture(b, kThumbHighlighted);
+    SetThumbPicture(b, PeqRow::kThumbHighlighted);
     m_dragLastGain = qint16(kSliderMax - m_rows[b].SliderOut2->value());
     m_rows[b].SliderOut2->setFocus(Qt::MouseFocusReason);
 }
@@ -639,12 +461,13 @@ void PeqEditorBase::ImgEQOutGain_DblClick(int b) {
 }
 
 void PeqEditorBase::SliderOut2_GotFocus(int b) {
-    SetThumbPicture(b, kThumbHighlighted);
+    SetThumbPicture(b, PeqRow::kThumbHighlighted);
     m_thumbFocused[b] = true;
 }
 
 void PeqEditorBase::SliderOut2_LostFocus(int b) {
-    SetThumbPicture(b, PeqModel::TypeHasGain(m_type[b]) ? kThumbNormal : kThumbGreyed);
+    SetThumbPicture(b,
+                    PeqModel::TypeHasGain(m_type[b]) ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
     m_thumbFocused[b] = false;
 }
 
@@ -712,8 +535,8 @@ void PeqEditorBase::TextPeqOutBw_Enter(int b) {
 
 void PeqEditorBase::LabelQOut_MouseDown(int b, bool up) {
     if (up ? m_q[b] >= PeqModel::kQIndexMax : m_q[b] <= 0) return;
-    auto* step = static_cast<PeqQStep*>(m_rows[b].QStep);
-    step->Picture = up ? kStepUpPressed : kStepDownPressed;
+    auto* step = static_cast<PeqRow::QStep*>(m_rows[b].QStep);
+    step->Picture = up ? PeqRow::kStepUpPressed : PeqRow::kStepDownPressed;
     step->update();
     m_q[b] = qint16(m_q[b] + (up ? 1 : -1));
     ShowQ(b);
@@ -725,8 +548,8 @@ void PeqEditorBase::LabelQOut_MouseDown(int b, bool up) {
 
 void PeqEditorBase::LabelQOut_MouseUp(int b) {
     m_repeat.Stop();
-    auto* step = static_cast<PeqQStep*>(m_rows[b].QStep);
-    step->Picture = kStepRest;
+    auto* step = static_cast<PeqRow::QStep*>(m_rows[b].QStep);
+    step->Picture = PeqRow::kStepRest;
     step->update();
 }
 

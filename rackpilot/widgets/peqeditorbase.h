@@ -20,6 +20,9 @@ class QLineEdit;
 class QMenu;
 class QSlider;
 class UCButton;
+namespace PeqRow {
+class FocusWatcher;
+}
 
 class PeqEditorBase : public QWidget {
     Q_OBJECT
@@ -41,10 +44,6 @@ public:
         QSlider* SliderOut2 = nullptr;    // out of sight; value 1..61, gain index = 61 − value
         QWidget* QStep = nullptr;         // LabelQOutDn (left half), LabelQOutUp (right half)
     };
-    // Thumb pictures.
-    enum ThumbPicture { kThumbNormal = 0, kThumbHighlighted = 4, kThumbGreyed = 5 };
-    // Step-button pictures.
-    enum StepPicture { kStepRest = 0, kStepDownPressed = 1, kStepUpPressed = 2 };
 
     ~PeqEditorBase() override;
 
@@ -53,9 +52,9 @@ public:
     PeqBand Band(int b) const;
     bool BandMarked(int b) const { return m_marked[b]; }
     bool ThumbFocused(int b) const { return m_thumbFocused[b]; }
-    int ThumbPictureOf(int b) const;
-    int StepPictureOf(int b) const;
-    double ThumbTop(int b) const;  // twips, in the row
+    int ThumbPictureOf(int b) const;  // PeqRow::ThumbPicture
+    int StepPictureOf(int b) const;   // PeqRow::StepPicture
+    double ThumbTop(int b) const;     // twips, in the row
     double ThumbTopMin() const { return m_thumbTopMin; }
     double ThumbTopMax() const { return m_thumbTopMax; }
     const Row& RowControls(int b) const { return m_rows[b]; }
@@ -168,6 +167,7 @@ private:
     std::vector<qint16> m_type, m_freqHi, m_freqLo, m_q, m_gain, m_bypass;
     std::vector<bool> m_marked, m_thumbFocused;
     std::vector<Row> m_rows;
+    std::vector<PeqRow::FocusWatcher*> m_focusWatchers;
     QMenu* m_menu = nullptr;
     std::array<QAction*, PeqModel::kTypeCount> m_menuItems{};
     qint16 m_menuBand = 0;

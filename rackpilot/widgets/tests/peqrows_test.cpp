@@ -8,6 +8,7 @@
 #include <QSlider>
 
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/widgets/peqrowparts.h"
 #include "rackpilot/widgets/tests/peqtestutil.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
@@ -56,7 +57,7 @@ TEST(PeqRowDragMapping, ThumbTopsGiveTheListedSliderValues) {
 TEST_F(InputRowTest, ThumbDragStepsTheGainAndRaisesOncePerStep) {
     QWidget* thumb = Row(0).ImgEQOutGain;
     QTest::mousePress(thumb, Qt::LeftButton, {}, QPoint(5, 8));
-    EXPECT_EQ(peq.ThumbPictureOf(0), PeqEditorBase::kThumbHighlighted);
+    EXPECT_EQ(peq.ThumbPictureOf(0), PeqRow::kThumbHighlighted);
     MoveThumb(0, 9);  // one pixel down stays inside the 0 dB step
     EXPECT_EQ(bands.count(), 0);
     MoveThumb(0, 7);  // one pixel up: +0.5 dB
@@ -80,7 +81,7 @@ TEST_F(InputRowTest, SliderKeysAndDoubleClick) {
     QSlider* slider = Row(2).SliderOut2;
     slider->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return peq.ThumbFocused(2); }));
-    EXPECT_EQ(peq.ThumbPictureOf(2), PeqEditorBase::kThumbHighlighted);
+    EXPECT_EQ(peq.ThumbPictureOf(2), PeqRow::kThumbHighlighted);
     QTest::keyClick(slider, Qt::Key_Up);
     EXPECT_EQ(LastBand(bands).Gain, 31);
     QTest::keyClick(slider, Qt::Key_PageDown);
@@ -90,7 +91,7 @@ TEST_F(InputRowTest, SliderKeysAndDoubleClick) {
     EXPECT_EQ(bands.count(), 3);
     Row(2).TextPeqOutFreq->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !peq.ThumbFocused(2); }));
-    EXPECT_EQ(peq.ThumbPictureOf(2), PeqEditorBase::kThumbNormal);
+    EXPECT_EQ(peq.ThumbPictureOf(2), PeqRow::kThumbNormal);
 }
 
 TEST_F(InputRowTest, TypedEntriesOnEnter) {
@@ -170,14 +171,14 @@ TEST_F(InputRowTest, QStepHeldOn98StopsAt100) {
     QWidget* step = Row(0).QStep;
     const QPoint up(step->width() * 3 / 4, step->height() / 2);
     QTest::mousePress(step, Qt::LeftButton, {}, up);
-    EXPECT_EQ(peq.StepPictureOf(0), PeqEditorBase::kStepUpPressed);
+    EXPECT_EQ(peq.StepPictureOf(0), PeqRow::kStepUpPressed);
     peq.TimerUpDwon().Advance(150);
     peq.TimerUpDwon().Advance(600);
     ASSERT_EQ(bands.count(), 2);
     EXPECT_EQ(bands.at(0).at(4).toInt(), 99);
     EXPECT_EQ(bands.at(1).at(4).toInt(), 100);
     QTest::mouseRelease(step, Qt::LeftButton, {}, up);
-    EXPECT_EQ(peq.StepPictureOf(0), PeqEditorBase::kStepRest);
+    EXPECT_EQ(peq.StepPictureOf(0), PeqRow::kStepRest);
     EXPECT_FALSE(peq.TimerUpDwon().IsActive());
     QTest::mouseClick(step, Qt::LeftButton, {}, up);  // at the limit: nothing starts
     EXPECT_EQ(bands.count(), 2);
@@ -239,8 +240,7 @@ TEST_F(InputRowTest, ControlsShownPerType) {
         EXPECT_EQ(r.LabelPeqOutGain->isVisible(), !c.gain);
         EXPECT_EQ(r.ImgEQOutGain->isEnabled(), c.gain);
         EXPECT_EQ(r.SliderOut2->isEnabled(), c.gain);
-        EXPECT_EQ(peq.ThumbPictureOf(6),
-                  c.gain ? PeqEditorBase::kThumbNormal : PeqEditorBase::kThumbGreyed);
+        EXPECT_EQ(peq.ThumbPictureOf(6), c.gain ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
         EXPECT_EQ(r.TextPeqOutQ->isVisible(), c.q);
         EXPECT_EQ(r.QStep->isVisible(), c.q);
         EXPECT_EQ(r.LabelPeqOutQ->isVisible(), !c.q);
