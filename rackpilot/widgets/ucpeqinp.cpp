@@ -36,7 +36,7 @@ UCPeqInp::UCPeqInp(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
     connect(m_flat, &UCButton::Click, this, &UCPeqInp::LabelFlat_Click);
     m_bandEnabled.fill(true);
     PlaceColumns();
-    UiLayout::Place(this, 0, 0, 9990, kFrameTop + kRow.FrameHeight + 60);
+    resize(UiLayout::Px(9990), UiLayout::Px(kFrameTop + kRow.FrameHeight + 60));
 }
 
 void UCPeqInp::PlaceColumns() {
@@ -73,7 +73,7 @@ void UCPeqInp::NewSize(qint16 nf) {
     PlaceColumns();
     for (int i = 0; i < kBands; ++i) RowControls(i).FramePEQOut->setVisible(i <= nf);
     const QWidget* last = RowControls(kBands - 1).FramePEQOut;
-    SetWidth(this, Left(last) + Width(last) + 120);
+    resize(Px(Left(last) + Width(last) + 120), height());
     Place(m_frameBtn, Left(last) + Width(last) - kButtonClickWidth, 30, Width(m_frameBtn), 285);
     Place(m_frame1, Left(m_frameBtn) - Width(m_frame1), 30, Width(m_frame1), 285);
     SetLeft(m_imageSave, Left(m_frame1) - Width(m_imageSave) - 150);

@@ -54,7 +54,7 @@ UCPeqOut::UCPeqOut(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
     for (int b = 0; b < kBands; ++b)
         UiLayout::Place(RowControls(b).FramePEQOut, 0, kFrameTop, kRow.FrameWidth,
                         kRow.FrameHeight);
-    UiLayout::Place(this, 0, 0, kWidth, kFrameTop + kRow.FrameHeight + 60);
+    resize(UiLayout::Px(kWidth), UiLayout::Px(kFrameTop + kRow.FrameHeight + 60));
     ArrangeBands(0);
 }
 

@@ -43,9 +43,13 @@ void SetWidth(QWidget* w, double width) {
 }
 
 QRectF Rect(const QWidget* w) {
-    const QVariant v = w->property(kTwipsProperty);
-    if (v.isValid()) return v.toRectF();
     const QRect g = w->geometry();
+    const QVariant v = w->property(kTwipsProperty);
+    if (v.isValid()) {
+        const QRectF r = v.toRectF();
+        // Kept only while nothing else has moved or resized the widget since.
+        if (g == QRect(Px(r.left()), Px(r.top()), Px(r.width()), Px(r.height()))) return r;
+    }
     return QRectF(Twips(g.x()), Twips(g.y()), Twips(g.width()), Twips(g.height()));
 }
 

@@ -28,7 +28,8 @@ void Place(QWidget* w, double left, double top, double width, double height);
 void SetLeft(QWidget* w, double left);
 void SetTop(QWidget* w, double top);
 void SetWidth(QWidget* w, double width);
-// The rectangle last placed, in twips; a widget never placed reads its pixel geometry.
+// The rectangle last placed, in twips; a widget never placed, or moved or resized since by
+// other means, reads its pixel geometry.
 QRectF Rect(const QWidget* w);
 inline double Left(const QWidget* w) { return Rect(w).left(); }
 inline double Top(const QWidget* w) { return Rect(w).top(); }
