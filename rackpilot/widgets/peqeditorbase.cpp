@@ -54,17 +54,17 @@ QLabel* MakeStandIn(QWidget* parent, const QString& text, double top) {
 
 PeqEditorBase::PeqEditorBase(int bandCount, const RowGeometry& geometry, QWidget* parent)
     : QWidget(parent),
-      m_thumbTopMin(geometry.ThumbTopMin),
-      m_thumbTopMax(geometry.ThumbTopMax),
+      ThumbTopMin(geometry.ThumbTopMin),
+      ThumbTopMax(geometry.ThumbTopMax),
       m_geometry(geometry),
-      m_type(bandCount),
-      m_freqHi(bandCount),
-      m_freqLo(bandCount),
-      m_q(bandCount),
-      m_gain(bandCount),
-      m_bypass(bandCount),
-      m_marked(bandCount),
-      m_thumbFocused(bandCount),
+      BandType(bandCount),
+      BandFreqHi(bandCount),
+      BandFreqLo(bandCount),
+      BandQ(bandCount),
+      BandGain(bandCount),
+      BandBypass(bandCount),
+      BandMarked(bandCount),
+      ThumbFocused(bandCount),
       m_rows(bandCount) {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -114,7 +114,7 @@ void PeqEditorBase::BuildRow(int b) {
                                     {r.TextPeqOutQ, true, &PeqEditorBase::TextPeqOutQ_Enter},
                                     {r.TextPeqOutBw, true, &PeqEditorBase::TextPeqOutBw_Enter}};
     for (const EntryHandler& h : entries) {
-        auto* filter = new TypedEntryFilter(h.Entry, h.AllowDecimal, true, &m_decimalComma);
+        auto* filter = new TypedEntryFilter(h.Entry, h.AllowDecimal, true, &DecimalComma);
         connect(filter, &TypedEntryFilter::Enter, this,
                 [this, b, fn = h.Enter] { (this->*fn)(b); });
     }
@@ -171,8 +171,8 @@ PeqEditorBase::~PeqEditorBase() {
 }
 
 PeqBand PeqEditorBase::Band(int b) const {
-    return {quint8(m_type[b]), quint8(m_freqHi[b]), quint8(m_freqLo[b]), quint8(m_q[b]),
-            quint8(m_gain[b] + 128 * m_bypass[b])};
+    return {quint8(BandType[b]), quint8(BandFreqHi[b]), quint8(BandFreqLo[b]), quint8(BandQ[b]),
+            quint8(BandGain[b] + 128 * BandBypass[b])};
 }
 
 int PeqEditorBase::ThumbPictureOf(int b) const {
@@ -200,12 +200,12 @@ void PeqEditorBase::StoreBand(int b, quint8 type, quint8 freqHigh, quint8 freqLo
                               quint8 gain) {
     Q_ASSERT(b >= 0 && b < BandCount());
     if (b < 0 || b >= BandCount()) return;
-    m_type[b] = type;
-    m_freqHi[b] = freqHigh;
-    m_freqLo[b] = freqLow;
-    m_q[b] = q;
-    m_gain[b] = gain & 127;
-    m_bypass[b] = (gain & 128) ? 1 : 0;
+    BandType[b] = type;
+    BandFreqHi[b] = freqHigh;
+    BandFreqLo[b] = freqLow;
+    BandQ[b] = q;
+    BandGain[b] = gain & 127;
+    BandBypass[b] = (gain & 128) ? 1 : 0;
     ShowBand(b);
 }
 
@@ -218,8 +218,8 @@ void PeqEditorBase::StoreBands(std::span<const quint8> bytes) {
 }
 
 void PeqEditorBase::FlatBand(int b) {
-    if (m_type[b] >= kPeqLowPass1 && m_type[b] <= kPeqAllPass2) m_bypass[b] = 1;
-    m_gain[b] = PeqModel::kGainIndexFlat;
+    if (BandType[b] >= kPeqLowPass1 && BandType[b] <= kPeqAllPass2) BandBypass[b] = 1;
+    BandGain[b] = PeqModel::kGainIndexFlat;
     ShowBand(b);
 }
 
@@ -236,23 +236,23 @@ std::vector<quint8> PeqEditorBase::FlattenBands(int first, int count) {
 
 bool PeqEditorBase::AskFlat() const {
     return Platform::MsgBox(m_confirmText, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
-                            m_titleText) == Platform::MsgResult::Yes;
+                            TitleText) == Platform::MsgResult::Yes;
 }
 
 void PeqEditorBase::SetMark(int b, bool marked) {
     Q_ASSERT(b >= 0 && b < BandCount());
     if (b < 0 || b >= BandCount()) return;
-    m_marked[b] = marked;
+    BandMarked[b] = marked;
     ShowType(b);
 }
 
 void PeqEditorBase::ShowBypassButton(UCButton* button, qint16 bypass) const {
-    button->eStatus(bypass == 1 ? 0 : 1, bypass == 1 ? m_onOffTexts[0] : m_onOffTexts[1]);
+    button->eStatus(bypass == 1 ? 0 : 1, bypass == 1 ? OnOffTexts[0] : OnOffTexts[1]);
 }
 
 void PeqEditorBase::ShowBand(int b) {
     const QSignalBlocker quiet(m_rows[b].SliderOut2);
-    m_rows[b].SliderOut2->setValue(kSliderMax - m_gain[b]);
+    m_rows[b].SliderOut2->setValue(kSliderMax - BandGain[b]);
     ShowGain(b);
     ShowFrequency(b);
     ShowBandBypass(b);
@@ -262,48 +262,48 @@ void PeqEditorBase::ShowBand(int b) {
 }
 
 void PeqEditorBase::ShowGain(int b) {
-    m_rows[b].TextPeqOutGain->setText(PeqModel::GainText(m_gain[b]));
-    const double top = m_thumbTopMin + (60.0 - m_gain[b]) / 60.0 * (m_thumbTopMax - m_thumbTopMin);
+    m_rows[b].TextPeqOutGain->setText(PeqModel::GainText(BandGain[b]));
+    const double top = ThumbTopMin + (60.0 - BandGain[b]) / 60.0 * (ThumbTopMax - ThumbTopMin);
     UiLayout::SetTop(m_rows[b].ImgEQOutGain, top);
-    if (!PeqModel::TypeHasGain(m_type[b]))
+    if (!PeqModel::TypeHasGain(BandType[b]))
         SetThumbPicture(b, PeqRow::kThumbGreyed);
     else
-        SetThumbPicture(b, m_thumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
+        SetThumbPicture(b, ThumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
 }
 
 void PeqEditorBase::ShowFrequency(int b) {
-    const PeqModel::Frequency f = PeqModel::ShownFrequency(m_freqHi[b], m_freqLo[b]);
-    m_freqHi[b] = f.High;  // a stored value outside 20..20000 Hz is corrected here
-    m_freqLo[b] = f.Low;
+    const PeqModel::Frequency f = PeqModel::ShownFrequency(BandFreqHi[b], BandFreqLo[b]);
+    BandFreqHi[b] = f.High;  // a stored value outside 20..20000 Hz is corrected here
+    BandFreqLo[b] = f.Low;
     m_rows[b].TextPeqOutFreq->setText(QString::number(f.Hz));
 }
 
 void PeqEditorBase::ShowQ(int b) {
-    m_rows[b].TextPeqOutQ->setText(PeqModel::QIndexToText(m_type[b], m_q[b]));
-    m_rows[b].TextPeqOutBw->setText(PeqModel::QIndexToBwText(m_type[b], m_q[b]));
+    m_rows[b].TextPeqOutQ->setText(PeqModel::QIndexToText(BandType[b], BandQ[b]));
+    m_rows[b].TextPeqOutBw->setText(PeqModel::QIndexToBwText(BandType[b], BandQ[b]));
 }
 
 void PeqEditorBase::ShowType(int b) {
-    m_rows[b].Type->eStatus(m_marked[b] ? 1 : 0, PeqModel::ShortLabel(m_type[b]));
+    m_rows[b].Type->eStatus(BandMarked[b] ? 1 : 0, PeqModel::ShortLabel(BandType[b]));
 }
 
-void PeqEditorBase::ShowBandBypass(int b) { ShowBypassButton(m_rows[b].Bypass, m_bypass[b]); }
+void PeqEditorBase::ShowBandBypass(int b) { ShowBypassButton(m_rows[b].Bypass, BandBypass[b]); }
 
 void PeqEditorBase::ApplyTypeControls(int b) {
     const Row& r = m_rows[b];
-    const bool q = PeqModel::TypeHasQ(m_type[b]);
+    const bool q = PeqModel::TypeHasQ(BandType[b]);
     r.TextPeqOutQ->setVisible(q);
     r.TextPeqOutBw->setVisible(q);
     r.QStep->setVisible(q);
     r.LabelPeqOutQ->setVisible(!q);
     r.LabelPeqOutBW->setVisible(!q);
-    const bool gain = PeqModel::TypeHasGain(m_type[b]);
+    const bool gain = PeqModel::TypeHasGain(BandType[b]);
     r.TextPeqOutGain->setVisible(gain);
     r.LabelPeqOutGain->setVisible(!gain);
     r.SliderOut2->setEnabled(gain);
     r.ImgEQOutGain->setEnabled(gain);
     if (gain)
-        SetThumbPicture(b, m_thumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
+        SetThumbPicture(b, ThumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
     else
         SetThumbPicture(b, PeqRow::kThumbGreyed);
 }
@@ -316,8 +316,8 @@ void PeqEditorBase::SetThumbPicture(int b, int picture) {
 }
 
 void PeqEditorBase::RaiseBandEvent(int b) {
-    emit PEQOutValueChanged(qint16(b), m_type[b], m_freqHi[b], m_freqLo[b], m_q[b],
-                            qint16(m_gain[b] + 128 * m_bypass[b]));
+    emit PEQOutValueChanged(qint16(b), BandType[b], BandFreqHi[b], BandFreqLo[b], BandQ[b],
+                            qint16(BandGain[b] + 128 * BandBypass[b]));
 }
 
 // ---- texts ----
@@ -327,11 +327,11 @@ void PeqEditorBase::ApplyCommonTexts(qint16 language, const QString& title) {
         m_menuItems[k]->setText(PeqModel::LongLabel(k, language));
     const bool en = language == 0;
     m_confirmText = en ? QStringLiteral("Are you sure?") : QStringLiteral("您确定吗?");
-    m_titleText = title;
+    TitleText = title;
     m_flatText = en ? QStringLiteral("FLAT") : QStringLiteral("复位");
-    m_onOffTexts = {en ? QStringLiteral("OFF") : QStringLiteral("关闭"),
-                    en ? QStringLiteral("ON") : QStringLiteral("开启")};
-    m_wrongValueText = en ? QStringLiteral("Wrong Value") : QStringLiteral("错误的值");
+    OnOffTexts = {en ? QStringLiteral("OFF") : QStringLiteral("关闭"),
+                  en ? QStringLiteral("ON") : QStringLiteral("开启")};
+    WrongValueText = en ? QStringLiteral("Wrong Value") : QStringLiteral("错误的值");
 }
 
 // ---- builders ----
@@ -396,9 +396,9 @@ void PeqEditorBase::LabelPeqOutType_Click(int b) {
         m_menuItems[k]->setVisible(TypeOffered(b, k));
         m_menuItems[k]->setChecked(false);
     }
-    if (m_type[b] >= 0 && m_type[b] < PeqModel::kTypeCount)
-        m_menuItems[m_type[b]]->setChecked(true);
-    m_menuBand = qint16(b);
+    if (BandType[b] >= 0 && BandType[b] < PeqModel::kTypeCount)
+        m_menuItems[BandType[b]]->setChecked(true);
+    MenuBand = qint16(b);
     const QWidget* frame = m_rows[b].FramePEQOut;
     const QRectF type = UiLayout::Rect(m_rows[b].Type);
     const QPoint at(UiLayout::Px(type.left() + UiLayout::Left(frame)),
@@ -407,72 +407,71 @@ void PeqEditorBase::LabelPeqOutType_Click(int b) {
 }
 
 void PeqEditorBase::SetBandType(qint16 t) {
-    const int b = m_menuBand;
-    if (t == m_type[b]) return;
-    m_type[b] = t;
-    m_gain[b] = PeqModel::kGainIndexFlat;
+    const int b = MenuBand;
+    if (t == BandType[b]) return;
+    BandType[b] = t;
+    BandGain[b] = PeqModel::kGainIndexFlat;
     ShowType(b);
     ShowBand(b);
     RaiseBandEvent(b);
 }
 
 void PeqEditorBase::LabelPeqOutsByp_Click(int b) {
-    m_bypass[b] = qint16(1 - m_bypass[b]);
+    BandBypass[b] = qint16(1 - BandBypass[b]);
     ShowBandBypass(b);
     RaiseBandEvent(b);
 }
 
 void PeqEditorBase::ImgEQOutGain_MouseDown(int b, double y) {
-    m_dragging = true;
-    m_dragStartY = y;
+    Dragging = true;
+    DragStartY = y;
     SetThumbPicture(b, PeqRow::kThumbHighlighted);
-    m_dragLastGain = qint16(kSliderMax - m_rows[b].SliderOut2->value());
+    DragLastGain = qint16(kSliderMax - m_rows[b].SliderOut2->value());
     m_rows[b].SliderOut2->setFocus(Qt::MouseFocusReason);
 }
 
 void PeqEditorBase::ImgEQOutGain_MouseMove(int b, double y) {
-    if (!m_dragging) return;
-    const double top = y - m_dragStartY + ThumbTop(b);
-    const int value = SliderValueForTop(top, m_thumbTopMin, m_thumbTopMax);
+    if (!Dragging) return;
+    const double top = y - DragStartY + ThumbTop(b);
+    const int value = SliderValueForTop(top, ThumbTopMin, ThumbTopMax);
     {
         const QSignalBlocker quiet(m_rows[b].SliderOut2);
         m_rows[b].SliderOut2->setValue(value);
     }
-    m_gain[b] = qint16(kSliderMax - value);
-    UiLayout::SetTop(m_rows[b].ImgEQOutGain,
-                     TopForSliderValue(value, m_thumbTopMin, m_thumbTopMax));
-    if (m_gain[b] != m_dragLastGain) {
+    BandGain[b] = qint16(kSliderMax - value);
+    UiLayout::SetTop(m_rows[b].ImgEQOutGain, TopForSliderValue(value, ThumbTopMin, ThumbTopMax));
+    if (BandGain[b] != DragLastGain) {
         ShowGain(b);
         RaiseBandEvent(b);
-        m_dragLastGain = m_gain[b];
+        DragLastGain = BandGain[b];
     }
 }
 
-void PeqEditorBase::ImgEQOutGain_MouseUp(int) { m_dragging = false; }
+void PeqEditorBase::ImgEQOutGain_MouseUp(int) { Dragging = false; }
 
 void PeqEditorBase::ImgEQOutGain_DblClick(int b) {
     {
         const QSignalBlocker quiet(m_rows[b].SliderOut2);
         m_rows[b].SliderOut2->setValue(31);
     }
-    m_gain[b] = PeqModel::kGainIndexFlat;
+    BandGain[b] = PeqModel::kGainIndexFlat;
     ShowGain(b);
     RaiseBandEvent(b);
 }
 
 void PeqEditorBase::SliderOut2_GotFocus(int b) {
     SetThumbPicture(b, PeqRow::kThumbHighlighted);
-    m_thumbFocused[b] = true;
+    ThumbFocused[b] = true;
 }
 
 void PeqEditorBase::SliderOut2_LostFocus(int b) {
-    SetThumbPicture(b,
-                    PeqModel::TypeHasGain(m_type[b]) ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
-    m_thumbFocused[b] = false;
+    SetThumbPicture(
+        b, PeqModel::TypeHasGain(BandType[b]) ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
+    ThumbFocused[b] = false;
 }
 
 void PeqEditorBase::SliderOut2_Scroll(int b) {
-    m_gain[b] = qint16(kSliderMax - m_rows[b].SliderOut2->sliderPosition());
+    BandGain[b] = qint16(kSliderMax - m_rows[b].SliderOut2->sliderPosition());
     ShowGain(b);
     RaiseBandEvent(b);
 }
@@ -482,11 +481,11 @@ void PeqEditorBase::SliderOut2_Scroll(int b) {
 std::optional<double> PeqEditorBase::ReadEntry(int b, QLineEdit* entry) {
     const std::optional<double> x = ParseTypedNumber(entry->text());
     if (x) return x;
-    Platform::MsgBox(m_wrongValueText + QStringLiteral("."), Platform::MsgButtons::Ok,
-                     Platform::MsgIcon::Exclamation, m_titleText);
+    Platform::MsgBox(WrongValueText + QStringLiteral("."), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, TitleText);
     const Row& r = m_rows[b];
     if (entry == r.TextPeqOutGain)
-        entry->setText(PeqModel::GainText(m_gain[b]));
+        entry->setText(PeqModel::GainText(BandGain[b]));
     else if (entry == r.TextPeqOutFreq)
         ShowFrequency(b);
     else
@@ -502,7 +501,7 @@ void PeqEditorBase::TextPeqOutGain_Enter(int b) {
         const QSignalBlocker quiet(m_rows[b].SliderOut2);
         m_rows[b].SliderOut2->setValue(kSliderMax - index);
     }
-    m_gain[b] = qint16(kSliderMax - m_rows[b].SliderOut2->value());
+    BandGain[b] = qint16(kSliderMax - m_rows[b].SliderOut2->value());
     ShowGain(b);
     RaiseBandEvent(b);
 }
@@ -511,8 +510,8 @@ void PeqEditorBase::TextPeqOutFreq_Enter(int b) {
     const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutFreq);
     if (!x) return;
     const auto bytes = PeqModel::SplitToBytes(PeqModel::TypedFrequency(*x).Hz);
-    m_freqHi[b] = bytes[2];
-    m_freqLo[b] = bytes[3];
+    BandFreqHi[b] = bytes[2];
+    BandFreqLo[b] = bytes[3];
     ShowFrequency(b);
     RaiseBandEvent(b);
 }
@@ -520,7 +519,7 @@ void PeqEditorBase::TextPeqOutFreq_Enter(int b) {
 void PeqEditorBase::TextPeqOutQ_Enter(int b) {
     const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutQ);
     if (!x) return;
-    m_q[b] = PeqModel::QTextToIndex(m_type[b], *x);
+    BandQ[b] = PeqModel::QTextToIndex(BandType[b], *x);
     ShowQ(b);
     RaiseBandEvent(b);
 }
@@ -528,21 +527,21 @@ void PeqEditorBase::TextPeqOutQ_Enter(int b) {
 void PeqEditorBase::TextPeqOutBw_Enter(int b) {
     const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutBw);
     if (!x) return;
-    m_q[b] = PeqModel::BwTextToIndex(m_type[b], *x);
+    BandQ[b] = PeqModel::BwTextToIndex(BandType[b], *x);
     ShowQ(b);
     RaiseBandEvent(b);
 }
 
 void PeqEditorBase::LabelQOut_MouseDown(int b, bool up) {
-    if (up ? m_q[b] >= PeqModel::kQIndexMax : m_q[b] <= 0) return;
+    if (up ? BandQ[b] >= PeqModel::kQIndexMax : BandQ[b] <= 0) return;
     auto* step = static_cast<PeqRow::QStep*>(m_rows[b].QStep);
     step->Picture = up ? PeqRow::kStepUpPressed : PeqRow::kStepDownPressed;
     step->update();
-    m_q[b] = qint16(m_q[b] + (up ? 1 : -1));
+    BandQ[b] = qint16(BandQ[b] + (up ? 1 : -1));
     ShowQ(b);
     RaiseBandEvent(b);
-    m_repeatUp = up;
-    m_repeatBand = qint16(b);
+    RepeatUp = up;
+    RepeatBand = qint16(b);
     m_repeat.Start(kQRepeatMs);
 }
 
@@ -554,11 +553,11 @@ void PeqEditorBase::LabelQOut_MouseUp(int b) {
 }
 
 void PeqEditorBase::TimerUpDwon_Timer() {
-    const int b = m_repeatBand;
-    if (m_repeatUp && m_q[b] < PeqModel::kQIndexMax)
-        ++m_q[b];
-    else if (!m_repeatUp && m_q[b] > 0)
-        --m_q[b];
+    const int b = RepeatBand;
+    if (RepeatUp && BandQ[b] < PeqModel::kQIndexMax)
+        ++BandQ[b];
+    else if (!RepeatUp && BandQ[b] > 0)
+        --BandQ[b];
     else
         return;
     ShowQ(b);

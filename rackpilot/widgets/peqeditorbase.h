@@ -47,20 +47,18 @@ public:
 
     ~PeqEditorBase() override;
 
-    int BandCount() const { return int(m_type.size()); }
+    int BandCount() const { return int(BandType.size()); }
     // Band b as the events carry it (gain byte with the band bypass in bit 7).
     PeqBand Band(int b) const;
-    bool BandMarked(int b) const { return m_marked[b]; }
-    bool ThumbFocused(int b) const { return m_thumbFocused[b]; }
+    bool IsBandMarked(int b) const { return BandMarked[b]; }
+    bool IsThumbFocused(int b) const { return ThumbFocused[b]; }
     int ThumbPictureOf(int b) const;  // PeqRow::ThumbPicture
     int StepPictureOf(int b) const;   // PeqRow::StepPicture
     double ThumbTop(int b) const;     // twips, in the row
-    double ThumbTopMin() const { return m_thumbTopMin; }
-    double ThumbTopMax() const { return m_thumbTopMax; }
     const Row& RowControls(int b) const { return m_rows[b]; }
     QMenu* PEQMenu() const { return m_menu; }
     QAction* PEQMenuItem(int k) const { return m_menuItems[k]; }
-    qint16 MenuBand() const { return m_menuBand; }
+    qint16 LastMenuBand() const { return MenuBand; }
     RepeatTimer& TimerUpDwon() { return m_repeat; }
 
     // Row layout in twips, inside the band frame.
@@ -116,7 +114,6 @@ protected:
     void ApplyCommonTexts(qint16 language, const QString& title);
     QString ConfirmText() const { return m_confirmText; }
     QString FlatText() const { return m_flatText; }
-    QString TitleText() const { return m_titleText; }
 
     // Builders for the editors' own controls.
     UCButton* MakeBoxButton(QWidget* parent, double left, double top, double width, double height);
@@ -130,9 +127,10 @@ protected:
     std::array<QLabel*, 8> MakeRowCaptions(double left, double frameTop);
 
     qint16 m_language = 0;
-    bool m_decimalComma = false;
-    double m_thumbTopMin;
-    double m_thumbTopMax;
+    bool DecimalComma = false;
+    double ThumbTopMin;
+    double ThumbTopMax;
+    QString TitleText;  // message-box title, set by ApplyCommonTexts
 
 private:
     void BuildRow(int b);
@@ -164,22 +162,21 @@ private:
     void TimerUpDwon_Timer();
 
     RowGeometry m_geometry;
-    std::vector<qint16> m_type, m_freqHi, m_freqLo, m_q, m_gain, m_bypass;
-    std::vector<bool> m_marked, m_thumbFocused;
+    std::vector<qint16> BandType, BandFreqHi, BandFreqLo, BandQ, BandGain, BandBypass;
+    std::vector<bool> BandMarked, ThumbFocused;
     std::vector<Row> m_rows;
     std::vector<PeqRow::FocusWatcher*> m_focusWatchers;
     QMenu* m_menu = nullptr;
     std::array<QAction*, PeqModel::kTypeCount> m_menuItems{};
-    qint16 m_menuBand = 0;
-    bool m_dragging = false;
-    double m_dragStartY = 0;
-    qint16 m_dragLastGain = 0;
-    bool m_repeatUp = false;
-    qint16 m_repeatBand = 0;
+    qint16 MenuBand = 0;
+    bool Dragging = false;
+    double DragStartY = 0;
+    qint16 DragLastGain = 0;
+    bool RepeatUp = false;
+    qint16 RepeatBand = 0;
     RepeatTimer m_repeat;
-    std::array<QString, 2> m_onOffTexts;  // 0 "OFF", 1 "ON"
-    QString m_wrongValueText;
-    QString m_titleText;
+    std::array<QString, 2> OnOffTexts;  // 0 "OFF", 1 "ON"
+    QString WrongValueText;
     QString m_confirmText;
     QString m_flatText;
 };

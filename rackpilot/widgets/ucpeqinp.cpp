@@ -55,9 +55,9 @@ void UCPeqInp::PlaceImages() {
 
 void UCPeqInp::Inizialize(qint16 tIDCode, qint16 idlang, qint16 tmodoPEQ) {
     m_bandEnabled.fill(true);
-    m_thumbTopMax = 1900;
-    m_thumbTopMin = 645;
-    m_decimalComma = tIDCode != 0;
+    ThumbTopMax = 1900;
+    ThumbTopMin = 645;
+    DecimalComma = tIDCode != 0;
     m_eqBypass = 0;
     m_language = idlang;
     m_mode = tmodoPEQ;
@@ -101,7 +101,7 @@ void UCPeqInp::ChangeLanguage(qint16 idlang) {
 void UCPeqInp::ApplyLanguage() {
     ApplyCommonTexts(m_language,
                      m_language == 0 ? QStringLiteral("EQUALIZER") : QStringLiteral("均衡器"));
-    m_label10->setText(TitleText());
+    m_label10->setText(TitleText);
     m_flat->eStatus(m_flat->Status(), FlatText());
     ShowEqBypass();
     if (m_mode == 0 || m_mode == 1)
@@ -146,7 +146,7 @@ void UCPeqInp::PEQGrouped(qint16, bool fPeqtoGroup) {
             m_bandEnabled[i] = true;
         } else {
             SetLeft(r.LabelGrp, w / 2 - Width(r.LabelGrp) / 2);
-            SetTop(r.LabelGrp, (m_thumbTopMax - m_thumbTopMin) / 2 + 830 - Height(r.LabelGrp) / 2);
+            SetTop(r.LabelGrp, (ThumbTopMax - ThumbTopMin) / 2 + 830 - Height(r.LabelGrp) / 2);
             SetLeft(r.ImgEQOutGain, w / 2 - Width(r.ImgEQOutGain) / 2 + kGroupOffset);
             r.FramePEQOut->setEnabled(false);
             m_bandEnabled[i] = false;

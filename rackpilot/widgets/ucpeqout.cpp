@@ -60,9 +60,9 @@ UCPeqOut::UCPeqOut(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
 
 void UCPeqOut::Inizialize(qint16 tIDCode, qint16 idlang) {
     for (int b = kTargetFirst; b < kBands; ++b) RowControls(b).LabelGrp->hide();
-    m_thumbTopMax = 1475;
-    m_thumbTopMin = 630;
-    m_decimalComma = tIDCode != 0;
+    ThumbTopMax = 1475;
+    ThumbTopMin = 630;
+    DecimalComma = tIDCode != 0;
     m_eqBypass = 0;
     m_eqMode = 0;
     m_language = idlang;
@@ -78,7 +78,7 @@ void UCPeqOut::ChangeLanguage(qint16 idlang) {
 void UCPeqOut::ApplyLanguage() {
     const bool en = m_language == 0;
     ApplyCommonTexts(m_language, en ? QStringLiteral("PEQ") : QStringLiteral("均衡器"));
-    m_label10->setText(TitleText());
+    m_label10->setText(TitleText);
     m_label1->setText(en ? QStringLiteral("TARGET PEQ") : QStringLiteral("目标 PEQ"));
     m_flat->eStatus(m_flat->Status(), FlatText());
     m_targetFlat->eStatus(m_targetFlat->Status(), FlatText());

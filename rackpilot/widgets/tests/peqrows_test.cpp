@@ -80,7 +80,7 @@ TEST_F(InputRowTest, ThumbDragStepsTheGainAndRaisesOncePerStep) {
 TEST_F(InputRowTest, SliderKeysAndDoubleClick) {
     QSlider* slider = Row(2).SliderOut2;
     slider->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peq.ThumbFocused(2); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peq.IsThumbFocused(2); }));
     EXPECT_EQ(peq.ThumbPictureOf(2), PeqRow::kThumbHighlighted);
     QTest::keyClick(slider, Qt::Key_Up);
     EXPECT_EQ(LastBand(bands).Gain, 31);
@@ -90,7 +90,7 @@ TEST_F(InputRowTest, SliderKeysAndDoubleClick) {
     EXPECT_EQ(LastBand(bands).Gain, 30);
     EXPECT_EQ(bands.count(), 3);
     Row(2).TextPeqOutFreq->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !peq.ThumbFocused(2); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peq.IsThumbFocused(2); }));
     EXPECT_EQ(peq.ThumbPictureOf(2), PeqRow::kThumbNormal);
 }
 
@@ -210,7 +210,7 @@ TEST_F(InputRowTest, BandBypassToggles) {
 TEST_F(InputRowTest, TypeMenuChangesTypeAndResetsGain) {
     peq.UploadSingleFilter(0, 0, 3, 232, 22, 40);
     Click(Row(0).Type);
-    EXPECT_EQ(peq.MenuBand(), 0);
+    EXPECT_EQ(peq.LastMenuBand(), 0);
     EXPECT_TRUE(peq.PEQMenuItem(0)->isChecked());
     EXPECT_FALSE(peq.PEQMenuItem(13)->isVisible());
     peq.PEQMenuItem(0)->trigger();  // the type it already has: nothing

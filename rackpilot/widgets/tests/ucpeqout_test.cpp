@@ -142,11 +142,11 @@ TEST_F(PeqOutTest, BypassButtonsIconsAndMarks) {
     EXPECT_EQ(save.at(0).at(0).toInt(), 0);
 
     peq.PEQMarkOut(12, true);
-    EXPECT_TRUE(peq.BandMarked(0));
+    EXPECT_TRUE(peq.IsBandMarked(0));
     EXPECT_EQ(peq.RowControls(0).Type->Status(), 1);
     peq.PEQMarkOut(33, true);
     peq.PEQMarkOut(33, false);
-    EXPECT_FALSE(peq.BandMarked(21));
+    EXPECT_FALSE(peq.IsBandMarked(21));
     peq.UploadSingleFilter(3, 0, 3, 232, 20, 30);
     EXPECT_EQ(peq.Band(3), (PeqBand{0, 3, 232, 20, 30}));
     EXPECT_EQ(bands.count(), 0);
