@@ -12,9 +12,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Rounded up, so a wait never ends before its deadline.
 int MsLeft(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? int(left) : 0;
 }
 
@@ -45,9 +45,9 @@ qint32 WriteAll(int fd, std::span<const quint8> bytes, bool socket, int timeoutM
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = socket ? ::send(fd, bytes.data() + done, bytes.size() - done,
-                                          MSG_NOSIGNAL)
-                                 : ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = socket
+                              ? ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)
+                              : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += std::size_t(n);
             continue;
@@ -75,8 +75,8 @@ qint32 ReadExact(int fd, std::span<quint8> out, bool socket, int timeoutMs) {
         }
         if (n == 0 && socket) return kLinkClosed;
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return socket ? kLinkError
-                                                                            : kLinkClosed;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return socket ? kLinkError : kLinkClosed;
         // No data yet (a non-blocking tty may also report 0 bytes).
         qint32 failure = kLinkOk;
         if (!WaitFor(fd, POLLIN, deadline, failure)) return failure;

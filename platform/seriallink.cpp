@@ -27,13 +27,20 @@ int ComNumber(const QString& portName) {
 
 speed_t BaudConstant(qint32 baud) {
     switch (baud) {
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        case 230400: return B230400;
-        default: return B0;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        case 230400:
+            return B230400;
+        default:
+            return B0;
     }
 }
 
@@ -73,7 +80,7 @@ QString DefaultPath(int n) {
 
 QString ComPortPath(int n) {
     if (n < 1) return {};
-    if (qEnvironmentVariableIsSet("RACKPILOT_COM_PORTS"))
+    if (!qEnvironmentVariableIsEmpty("RACKPILOT_COM_PORTS"))
         return PathFromSetting(qEnvironmentVariable("RACKPILOT_COM_PORTS"), n);
     return DefaultPath(n);
 }
@@ -83,8 +90,8 @@ qint32 SerialLink::Open(const QString& portName, qint32 baud) {
     const speed_t speed = BaudConstant(baud);
     const QString path = ComPortPath(ComNumber(portName));
     if (speed == B0 || path.isEmpty()) return kLinkError;
-    UniqueFd fd(::open(QFile::encodeName(path).constData(),
-                       O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) return kLinkError;
     termios tio{};
     if (::tcgetattr(fd.Get(), &tio) != 0) return kLinkError;

@@ -4,7 +4,6 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
-
 #include <span>
 
 #include "platform/uniquefd.h"
@@ -12,7 +11,8 @@
 namespace Platform {
 
 // Device path of COM port n (1..): from RACKPILOT_COM_PORTS ("1=/dev/ttyUSB0,2=/dev/ttyACM0")
-// when it is set, else the n-th of /dev/ttyACM* and /dev/ttyUSB* sorted by name and number.
+// when it is not empty (then unlisted numbers have no path), else the n-th of /dev/ttyACM* and
+// /dev/ttyUSB* sorted by name, then number.
 // Empty when the port has no path.
 QString ComPortPath(int n);
 

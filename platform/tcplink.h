@@ -4,7 +4,6 @@
 #pragma once
 #include <QStringList>
 #include <QtGlobal>
-
 #include <span>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <cmath>
 
 #include "platform/vbnum.h"
@@ -72,4 +73,13 @@ TEST(VbNumTest, ToInt16RefusesOverflow) {
     EXPECT_FALSE(Platform::ToInt16(32767.5).has_value());
     EXPECT_FALSE(Platform::ToInt16(-32769).has_value());
     EXPECT_FALSE(Platform::ToInt16(std::nan("")).has_value());
+}
+
+TEST(VbNumTest, NumberToTextTakesTheDefaultLocaleSeparator) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(Platform::NumberToText(-1234.5), "-1234,5");  // no group separators
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(Platform::NumberToText(0.25), "0.25");
+    QLocale::setDefault(saved);
 }

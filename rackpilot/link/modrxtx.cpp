@@ -82,11 +82,10 @@ qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore) {
         SerialLink.Close();
     }
     if (e.EditOpen == -1 && ModCommon::NoCommErrorBox == 0) {
-        Platform::MsgBox(
-            ModLanguage::GetString(
-                QStringLiteral("StrThesystemwillclosethecommunicationwiththisdevice")),
-            Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-            ModLanguage::GetString(QStringLiteral("StrCommunicationproblem")));
+        Platform::MsgBox(ModLanguage::GetString(
+                             QStringLiteral("StrThesystemwillclosethecommunicationwiththisdevice")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetString(QStringLiteral("StrCommunicationproblem")));
     }
     if (e.Listed != 0) ModDevice::RefreshConnectState(slot);
     Busy = busyBefore;
@@ -98,7 +97,7 @@ enum class Outcome { Reply, NoReply, PortFailed };
 Outcome ExchangeLan(qint16 slot, const Request& r, std::span<quint8> reply) {
     TcpLink.Send(slot, r.Frame);
     return TcpLink.Receive(slot, reply, r.TimeoutMs) == Platform::kLinkOk ? Outcome::Reply
-                                                                         : Outcome::NoReply;
+                                                                          : Outcome::NoReply;
 }
 
 // Up to three attempts, each writing the same frame again; the port is opened when closed.
@@ -124,8 +123,8 @@ std::array<quint16, ModVar::kSlotCount> BusIdTable{};
 Platform::TcpLink TcpLink;
 Platform::SerialLink SerialLink;
 
-qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4,
-                   quint8 p5, quint8 p6, quint8 p7, quint8 p8) {
+qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
+                   quint8 p6, quint8 p7, quint8 p8) {
     if (CommDisabled == -1) return 0;
     if (!ModVar::IsValidSlot(slot)) return -1;
     const DeviceEntry& e = ModVar::DeviceTable[slot];
@@ -138,8 +137,8 @@ qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, qui
     if (!request) return FailExchange(slot, lan, busyBefore);
 
     std::vector<quint8> reply(request->ReplyLength);
-    const Outcome outcome = lan ? ExchangeLan(slot, *request, reply)
-                                : ExchangeSerial(e.ComPort, *request, reply);
+    const Outcome outcome =
+        lan ? ExchangeLan(slot, *request, reply) : ExchangeSerial(e.ComPort, *request, reply);
     if (outcome != Outcome::Reply) return FailExchange(slot, lan, busyBefore);
 
     std::copy(reply.begin(), reply.end(), RxBuffer.begin());

@@ -3,7 +3,6 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
-
 #include <array>
 #include <utility>
 #include <vector>
@@ -65,16 +64,16 @@ struct ReplyTimeout {
 };
 extern const std::array<ReplyTimeout, 256> ReplyTimeoutTable;
 
-inline constexpr int kRxBufferSize = 2049;   // indices 0..2048
-inline constexpr int kTxPayloadSize = 401;   // indices 0..400
+inline constexpr int kRxBufferSize = 2049;  // indices 0..2048
+inline constexpr int kTxPayloadSize = 401;  // indices 0..400
 inline constexpr qint32 kSerialBaud = 57600;
 inline constexpr qint16 kMaxComPort = 72;
 
 // Module state; zero at start-up.
 extern qint16 Busy;          // -1 during dialogs and multi-command operations
 extern qint16 CommDisabled;  // -1: SendCommand sends nothing and returns 0
-extern std::array<quint8, kRxBufferSize> RxBuffer;    // last successful reply, from index 0
-extern std::array<quint8, kTxPayloadSize> TxPayload;  // payload of the next CmdWriteBlock
+extern std::array<quint8, kRxBufferSize> RxBuffer;          // last successful reply, from index 0
+extern std::array<quint8, kTxPayloadSize> TxPayload;        // payload of the next CmdWriteBlock
 extern std::array<quint16, ModVar::kSlotCount> BusIdTable;  // set only by an identify reply
 
 // The link objects; TcpLink is initialised for the 33 slots by the main window.
@@ -89,8 +88,8 @@ extern Platform::SerialLink SerialLink;
 // reply whose byte 4 is not 0x46 gives -1 and changes nothing. A slot outside 0..32 gives -1
 // and changes nothing. For CmdWriteBlock p1..p3 are the address and p4, p5 the length of the
 // payload in TxPayload; for CmdReadBlock the same, and the data follow in RxBuffer from 4.
-qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4,
-                   quint8 p5, quint8 p6, quint8 p7, quint8 p8);
+qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
+                   quint8 p6, quint8 p7, quint8 p8);
 
 // COM port 1..72 of the first port where an amplifier answers an identify, 0 when none. The
 // slot is left not connected with DeviceEntry.ComPort = the port found (0 when none).

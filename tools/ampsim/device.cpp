@@ -38,9 +38,7 @@ std::size_t FrameLength(std::span<const quint8> head) {
     return 10 + Length16(head);
 }
 
-Device::Device() : m_memory(kMemorySize, 0), m_factory(kProgramSize, 0) {
-    SetIdentity(m_identity);
-}
+Device::Device() : m_memory(kMemorySize, 0), m_factory(kProgramSize, 0) { SetIdentity(m_identity); }
 
 void Device::SetIdentity(const Identity& identity) {
     m_identity = identity;
@@ -88,15 +86,17 @@ std::vector<quint8> Device::Reply(quint8 cmd, std::span<const quint8> payload,
 
 // Program block and FIR taps of one area (live or a program memory) to another.
 void Device::CopyProgram(std::size_t from, std::size_t to) {
-    for (auto [offset, size] : {std::pair{kProgramOffset, kProgramSize},
-                                std::pair{kTapsOffset, kTapsSize}}) {
+    for (auto [offset, size] :
+         {std::pair{kProgramOffset, kProgramSize}, std::pair{kTapsOffset, kTapsSize}}) {
         std::copy_n(m_memory.begin() + std::ptrdiff_t(from + offset), size,
                     m_memory.begin() + std::ptrdiff_t(to + offset));
     }
 }
 
 std::vector<quint8> Device::Answer(std::span<const quint8> f) {
-    if (FrameLength(f) == 0 || f.size() != FrameLength(f) || f[0] != kStart || f[1] != kMaker || f.back() != kEnd) return {};
+    if (FrameLength(f) == 0 || f.size() != FrameLength(f) || f[0] != kStart || f[1] != kMaker ||
+        f.back() != kEnd)
+        return {};
     const quint8 cmd = f[3];
     switch (cmd) {
         case kIdentify: {

@@ -2,7 +2,6 @@
 // Not thread-safe: the simulator holds its lock around every use.
 #pragma once
 #include <QtGlobal>
-
 #include <array>
 #include <span>
 #include <vector>
@@ -31,7 +30,8 @@ public:
     std::vector<quint8> Answer(std::span<const quint8> frame);
 
 private:
-    std::vector<quint8> Reply(quint8 cmd, std::span<const quint8> payload, std::size_t length) const;
+    std::vector<quint8> Reply(quint8 cmd, std::span<const quint8> payload,
+                              std::size_t length) const;
     void CopyProgram(std::size_t from, std::size_t to);
 
     Identity m_identity;

@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 using Platform::UniqueFd;
 
 constexpr int kReplyWriteTimeoutMs = 1000;
-constexpr std::size_t kMaxPending = 1 << 20;  // input kept while a frame is incomplete
+constexpr std::size_t kMaxPending = 1 << 20;      // input kept while a frame is incomplete
 constexpr std::size_t kMaxLoggedFrames = 100000;  // a long-running program keeps the newest
 
 struct Connection {
@@ -267,8 +267,8 @@ void Simulator::State::Accept() {
     c.fd = std::move(fd);
     c.id = nextId++;
     links.push_back(std::move(c));
-    SetConnections(int(std::count_if(links.begin(), links.end(),
-                                     [](const Connection& l) { return l.socket; })));
+    SetConnections(int(
+        std::count_if(links.begin(), links.end(), [](const Connection& l) { return l.socket; })));
 }
 
 bool Simulator::State::ReadInput(Connection& c) {

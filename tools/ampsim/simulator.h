@@ -4,7 +4,6 @@
 // Every public member is thread-safe.
 #pragma once
 #include <QtGlobal>
-
 #include <array>
 #include <memory>
 #include <span>
@@ -76,7 +75,7 @@ public:
     // Reads or writes memory; parts outside the memory read as 0 and are not written.
     std::vector<quint8> Memory(std::size_t address, std::size_t length) const;
     void SetMemory(std::size_t address, std::span<const quint8> bytes);
-    void SetMeterStatus(std::span<const quint8> status);  // first 50 bytes used
+    void SetMeterStatus(std::span<const quint8> status);    // first 50 bytes used
     void SetFactoryProgram(std::span<const quint8> block);  // first 1152 bytes used
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <numeric>
 
@@ -11,6 +12,8 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/link/tests/fakeviews.h"
+#include "rackpilot/link/tests/linktestutil.h"
 #include "tools/ampsim/simulator.h"
 
 namespace {
@@ -23,26 +26,6 @@ using namespace ModRxTx;
 constexpr qint16 kLanSlot = 1;
 constexpr qint16 kSerialSlot = 2;
 constexpr char kIdentifyFrame[] = "F0 46 00 00 00 00 00 00 00 00 00 00 F7";
-
-// Records the status the tile was given; the failure handling refreshes it.
-class FakeTile : public ModDevice::DeviceTile {
-public:
-    void ShowTile() override {}
-    void SetTileEnabled(bool) override {}
-    void SetAddress(const QString&) override {}
-    QString StatusCaption() const override { return m_caption; }
-    void SetStatus(qint16 state, const QString& caption, const QColor&) override {
-        states.push_back(state);
-        m_caption = caption;
-    }
-    QString StatusToolTip() const override { return {}; }
-    void SetStatusToolTip(const QString&) override {}
-    void SetNameLabel(const QString&) override {}
-    std::vector<qint16> states;
-
-private:
-    QString m_caption = QStringLiteral("online");
-};
 
 // Notes Busy while each box is up, then answers like the shared recorder.
 class BusyWatchingBox : public Platform::MessageBoxService {
@@ -65,9 +48,10 @@ DeviceEntry ListedEntry(qint16 link, qint16 comPort) {
     return e;
 }
 
-class ModRxTxTest : public testing::Test {
+class ModRxTxTest : public SlotTableTest {
 protected:
     void SetUp() override {
+        SlotTableTest::SetUp();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(TcpLink.Init(ModVar::kSlotCount), 0);
         Busy = 0;
@@ -80,12 +64,9 @@ protected:
         ConnectLan();
     }
     void TearDown() override {
-        for (qint16 s : {qint16(0), kLanSlot, kSerialSlot}) {
-            ModVar::DeviceTable[s] = DeviceEntry{};
-            ModDevice::Tiles[s].reset();
-            TcpLink.Close(s);
-        }
+        for (int s = 0; s < ModVar::kSlotCount; ++s) TcpLink.Close(s);
         SerialLink.Close();
+        SlotTableTest::TearDown();
         qunsetenv("RACKPILOT_COM_PORTS");
         Busy = 0;
         CommDisabled = 0;
@@ -96,11 +77,14 @@ protected:
         sim.SetFault(Fault::None);
         sim.ClearLog();
     }
-    FakeTile& InstallTile(qint16 slot) {
-        auto tile = std::make_unique<FakeTile>();
-        FakeTile& ref = *tile;
-        ModDevice::Tiles[slot] = std::move(tile);
-        return ref;
+    void InstallTile(qint16 slot) {
+        tileLog.clear();
+        ModDevice::Tiles[slot] = std::make_unique<FakeTile>(tileLog);
+    }
+    // What the tile was told about the connect state.
+    QStringList StatusLog() const { return tileLog.filter(QStringLiteral("tile.status")); }
+    static QStringList Offline() {
+        return {QStringLiteral("tile.status 0 ") + ModLanguage::GetString("StrOFFLINE")};
     }
     std::size_t Shown() const { return TestSupport::MessageBoxes().Shown().size(); }
     // The frames logged before a locate sent now on the LAN slot: anything sent earlier has
@@ -120,6 +104,7 @@ protected:
         return log;
     }
     AmpSim::Simulator sim;
+    QStringList tileLog;
 };
 
 TEST_F(ModRxTxTest, IdentifySetsTheBusIdOfLaterFrames) {
@@ -131,8 +116,8 @@ TEST_F(ModRxTxTest, IdentifySetsTheBusIdOfLaterFrames) {
     EXPECT_EQ(RxBuffer[4], 0x46);
     EXPECT_EQ(Hex(std::span(RxBuffer).subspan(6, 6)), "00 1A 2B 3C 4D 5E");
     ASSERT_EQ(SendCommand(kLanSlot, CmdMute, 0, 2, 1, 0, 0, 0, 0, 0), 0);
-    EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{
-                                  kIdentifyFrame, "F0 46 07 03 00 02 01 00 00 00 00 00 F7"}));
+    EXPECT_EQ(sim.FrameLog(),
+              (std::vector<std::string>{kIdentifyFrame, "F0 46 07 03 00 02 01 00 00 00 00 00 F7"}));
     EXPECT_EQ(Hex(std::span(RxBuffer).first(5)), "F0 46 07 03 F7");
 }
 
@@ -141,13 +126,13 @@ TEST_F(ModRxTxTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
     AmpSim::Identity id;
     id.busId = 9;
     sim.SetIdentity(id);
-    FakeTile& tile = InstallTile(kLanSlot);
+    InstallTile(kLanSlot);
     sim.SetFault(Fault::WrongByte4);
     EXPECT_EQ(SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), -1);
     EXPECT_EQ(BusIdTable[kLanSlot], 7);
     EXPECT_EQ(ModVar::DeviceTable[kLanSlot].Connected, -1);
     EXPECT_TRUE(TcpLink.IsConnected(kLanSlot));
-    EXPECT_TRUE(tile.states.empty());
+    EXPECT_TRUE(StatusLog().isEmpty());
 }
 
 TEST_F(ModRxTxTest, BlockFramesAreByteExact) {
@@ -186,33 +171,39 @@ TEST_F(ModRxTxTest, BlockLengthsBeyondTheBuffersFailBeforeSending) {
         EXPECT_EQ(SendCommand(kLanSlot, c.cmd, 0, 0, 0, c.lengthHigh, c.lengthLow, 0, 0, 0), -1);
         EXPECT_EQ(ModVar::DeviceTable[kLanSlot].Connected, 0);
         EXPECT_FALSE(TcpLink.IsConnected(kLanSlot));
-        EXPECT_TRUE(std::all_of(RxBuffer.begin(), RxBuffer.end(), [](quint8 b) { return b == 0x55; }));
+        EXPECT_TRUE(
+            std::all_of(RxBuffer.begin(), RxBuffer.end(), [](quint8 b) { return b == 0x55; }));
     }
     EXPECT_TRUE(FramesSettled().empty());
 }
 
 TEST_F(ModRxTxTest, SilentDeviceFailsAfterTheTimeOut) {
     ModVar::DeviceTable[kLanSlot].EditOpen = -1;
-    FakeTile& tile = InstallTile(kLanSlot);
+    InstallTile(kLanSlot);
     BusyWatchingBox box;
     Platform::SetMessageBoxService(&box);
     Busy = -1;  // a dialog's multi-command sequence is running
     sim.SetFault(Fault::Silent);
+    QElapsedTimer clock;
+    clock.start();
     const qint16 result = SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0);
+    const qint64 waitedMs = clock.elapsed();
     Platform::SetMessageBoxService(&TestSupport::MessageBoxes());
 
     EXPECT_EQ(result, -1);
+    EXPECT_GE(waitedMs, 300);  // the identify time-out; the late-reply case bounds it above
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kIdentifyFrame});
     EXPECT_EQ(ModVar::DeviceTable[kLanSlot].Connected, 0);
     EXPECT_FALSE(TcpLink.IsConnected(kLanSlot));
     EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
     ASSERT_EQ(Shown(), 1u);
     const auto& shown = TestSupport::MessageBoxes().Shown()[0];
-    EXPECT_EQ(shown.Text, ModLanguage::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
+    EXPECT_EQ(shown.Text,
+              ModLanguage::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
     EXPECT_EQ(shown.Title, ModLanguage::GetString("StrCommunicationproblem"));
     EXPECT_EQ(shown.Icon, Platform::MsgIcon::Exclamation);
     EXPECT_EQ(box.busyWhileShown, std::vector<qint16>{-1});
-    EXPECT_EQ(tile.states, std::vector<qint16>{0});
+    EXPECT_EQ(StatusLog(), Offline());
     EXPECT_EQ(Busy, -1);
 }
 
@@ -239,11 +230,11 @@ TEST_F(ModRxTxTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListed) 
                            {-1, 1, -1, -1, 0, true}, {-1, -1, -1, 0, 0, true},
                            {1, 0, -1, 0, 0, true},   {-1, 0, 0, 0, 1, false}};
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.editOpen << " " << c.noCommErrorBox << " "
-                                        << c.listed << " " << c.busyBefore);
+        SCOPED_TRACE(testing::Message() << c.editOpen << " " << c.noCommErrorBox << " " << c.listed
+                                        << " " << c.busyBefore);
         ConnectLan();
         TestSupport::MessageBoxes().Clear();
-        FakeTile& tile = InstallTile(kLanSlot);
+        InstallTile(kLanSlot);
         ModVar::DeviceTable[kLanSlot].EditOpen = c.editOpen;
         ModVar::DeviceTable[kLanSlot].Listed = c.listed;
         ModCommon::NoCommErrorBox = c.noCommErrorBox;
@@ -251,7 +242,7 @@ TEST_F(ModRxTxTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListed) 
         sim.SetFault(Fault::DropConnection);  // fails at once, without a time-out
         EXPECT_EQ(SendCommand(kLanSlot, CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0), -1);
         EXPECT_EQ(Shown(), c.messages);
-        EXPECT_EQ(tile.states.empty(), !c.tileRefreshed);
+        EXPECT_EQ(StatusLog(), c.tileRefreshed ? Offline() : QStringList{});
         EXPECT_EQ(Busy, c.busyBefore);
         EXPECT_EQ(ModVar::DeviceTable[kLanSlot].Connected, 0);
     }
@@ -287,11 +278,11 @@ TEST_F(ModRxTxTest, SerialDeviceAnsweringTheThirdAttempt) {
 
 TEST_F(ModRxTxTest, SerialPortThatDoesNotOpenFailsAtOnce) {
     ModVar::DeviceTable[kSerialSlot].ComPort = 6;  // not mapped to any path
-    FakeTile& tile = InstallTile(kSerialSlot);
+    InstallTile(kSerialSlot);
     EXPECT_EQ(SendCommand(kSerialSlot, CmdMute, 0, 0, 1, 0, 0, 0, 0, 0), -1);
     EXPECT_EQ(ModVar::DeviceTable[kSerialSlot].Connected, 0);
     EXPECT_FALSE(SerialLink.IsOpen());
-    EXPECT_EQ(tile.states, std::vector<qint16>{0});
+    EXPECT_EQ(StatusLog(), Offline());
     EXPECT_TRUE(sim.FrameLog().empty());
 }
 
@@ -304,8 +295,8 @@ TEST_F(ModRxTxTest, FindUsbDeviceStopsAtTheAnsweringPort) {
     EXPECT_EQ(ModVar::DeviceTable[0].Connected, 0);
     EXPECT_FALSE(SerialLink.IsOpen());
     EXPECT_EQ(ModCommon::LastResult, 0);
-    EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{
-                                  kIdentifyFrame, "F0 46 01 0F 00 00 00 00 00 00 00 00 F7"}));
+    EXPECT_EQ(sim.FrameLog(),
+              (std::vector<std::string>{kIdentifyFrame, "F0 46 01 0F 00 00 00 00 00 00 00 00 F7"}));
     EXPECT_EQ(Hex(std::span(RxBuffer).first(4)), "F0 46 01 0F");
 }
 
@@ -325,8 +316,11 @@ TEST(ModRxTxHelpers, GetUsbPortInUseTakesTheHighestConnectedSerialSlot) {
     struct Slot {
         qint16 slot, listed, connected, link, comPort;
     };
-    const Slot kSlots[] = {{4, -1, -1, 0, 7},   {9, -1, -1, 0, 12}, {10, 0, -1, 0, 13},
-                           {11, -1, 0, 0, 14},  {12, -1, -1, 2, 15}};
+    const Slot kSlots[] = {{4, -1, -1, 0, 7},
+                           {9, -1, -1, 0, 12},
+                           {10, 0, -1, 0, 13},
+                           {11, -1, 0, 0, 14},
+                           {12, -1, -1, 2, 15}};
     EXPECT_EQ(GetUsbPortInUse(), 0);
     for (const Slot& s : kSlots) {
         DeviceEntry& e = ModVar::DeviceTable[s.slot];
@@ -346,8 +340,8 @@ TEST(ModRxTxHelpers, AddStringPairFillsTheFirstEmptyKeyOrGrows) {
     list[2] = {"B2", "LAN"};
     AddStringPair(list, "C3", "LAN");
     AddStringPair(list, "A1", "LAN");  // duplicates are kept
-    const StringPairList expected = {{"", "never"}, {"A1", "LAN"}, {"B2", "LAN"},
-                                     {"C3", "LAN"}, {"A1", "LAN"}};
+    const StringPairList expected = {
+        {"", "never"}, {"A1", "LAN"}, {"B2", "LAN"}, {"C3", "LAN"}, {"A1", "LAN"}};
     EXPECT_EQ(list, expected);
     StringPairList empty;
     AddStringPair(empty, "D4", "LAN");

@@ -1,0 +1,63 @@
+// rackpilot/link/tests/fakeviews.h — tile and window stand-ins that log what they are told.
+#pragma once
+#include <QStringList>
+
+#include "rackpilot/link/moddevice.h"
+
+class FakeTile : public ModDevice::DeviceTile {
+public:
+    explicit FakeTile(QStringList& log) : m_log(log) {}
+    void ShowTile() override { m_log << "tile.show"; }
+    void SetTileEnabled(bool on) override { m_log << QString("tile.enabled %1").arg(on); }
+    void SetAddress(const QString& a) override { m_log << "tile.address " + a; }
+    QString StatusCaption() const override { return Caption; }
+    void SetStatus(qint16 state, const QString& caption, const QColor& back) override {
+        Caption = caption;
+        Back = back;
+        m_log << QString("tile.status %1 %2").arg(state).arg(caption);
+    }
+    QString StatusToolTip() const override { return ToolTip; }
+    void SetStatusToolTip(const QString& t) override {
+        ToolTip = t;
+        m_log << "tile.tooltip";
+    }
+    void SetNameLabel(const QString& n) override { m_log << "tile.name " + n; }
+
+    QString Caption, ToolTip;
+    QColor Back;
+
+private:
+    QStringList& m_log;
+};
+
+class FakeViews : public ModDevice::DeviceViews {
+public:
+    std::unique_ptr<ModDevice::DeviceTile> CreateTile(qint16 slot) override {
+        Log << QString("create %1").arg(slot);
+        return std::make_unique<FakeTile>(Log);
+    }
+    void PlaceTile(qint16 slot) override { Log << QString("place %1").arg(slot); }
+    void UnloadEditWindow(qint16 slot) override {
+        Log << QString("unload edit %1 closing %2").arg(slot).arg(ModDevice::ClosingEdit);
+    }
+    void SetEditOnline(qint16 slot, const QString& caption, const QColor&) override {
+        Log << QString("edit.online %1 %2").arg(slot).arg(caption);
+    }
+    void SetEditWindowEnabled(qint16 slot, bool on) override {
+        Log << QString("edit.enabled %1 %2").arg(slot).arg(on);
+    }
+    void ShowMuteState(qint16 slot, qint16 ch, qint16 v) override {
+        Log << QString("mute %1 %2 %3").arg(slot).arg(ch).arg(v);
+    }
+    void ShowStandbyState(qint16 slot) override { Log << QString("standby %1").arg(slot); }
+    void RefreshGroupMemberNames() override { Log << "group names"; }
+    void SetGroupWindowsEnabled(bool on) override { Log << QString("groups.enabled %1").arg(on); }
+    void SetMainWindowLockControl(bool on) override { Log << QString("main.enabled %1").arg(on); }
+    bool InputPeqEnabled(qint16) override { return PeqEnabled; }
+    void SetInputPeqGrouped(qint16 slot, bool g) override {
+        Log << QString("peq.grouped %1 %2").arg(slot).arg(g);
+    }
+
+    QStringList Log;
+    bool PeqEnabled = false;
+};

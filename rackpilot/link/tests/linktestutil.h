@@ -1,0 +1,46 @@
+// rackpilot/link/tests/linktestutil.h — hex helpers and a fixture that resets the slot globals.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modvar.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// "F0 46 00" -> bytes; whitespace between bytes is free.
+inline std::vector<quint8> FromHex(const QString& hex) {
+    std::vector<quint8> out;
+    for (const QString& b : hex.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out.push_back(quint8(b.toUInt(nullptr, 16)));
+    return out;
+}
+
+inline QString ToHex(std::span<const quint8> bytes) {
+    QStringList parts;
+    for (quint8 b : bytes) parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(' '));
+}
+
+// Every slot free and zeroed, no windows; restored the same way afterwards.
+class SlotTableTest : public testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        ModVar::DeviceTable.fill(DeviceEntry{});
+        ModVar::ProgramLists.fill(ProgramListRecord{});
+        ModVar::ProgramImages.fill({});
+        ModVar::DeviceSettings.fill({});
+        ModVar::TypedProgramPwd.fill({});
+        for (auto& t : ModDevice::Tiles) t.reset();
+        ModDevice::Views = nullptr;
+        ModDevice::EditChannel.fill(0);
+        ModDevice::LastTile = ModDevice::ClosingEdit = ModDevice::ClosingDevice = 0;
+    }
+};
