@@ -239,6 +239,25 @@ bool PeqEditorBase::AskFlat() const {
                             TitleText) == Platform::MsgResult::Yes;
 }
 
+void PeqEditorBase::UploadSingleFilter(qint16 nFilt, qint16 tPeqType, qint16 tPeqFreqH,
+                                       qint16 tPeqFreqL, qint16 tPeqQ, qint16 tPeqGain) {
+    StoreBand(nFilt, quint8(tPeqType), quint8(tPeqFreqH), quint8(tPeqFreqL), quint8(tPeqQ),
+              quint8(tPeqGain));
+}
+
+void PeqEditorBase::UploadEQByp(qint16 tByp) {
+    EqBypass = tByp;
+    ShowEqBypass();
+}
+
+void PeqEditorBase::ShowEqBypass() { ShowBypassButton(m_eqByp, EqBypass); }
+
+void PeqEditorBase::LabelEqByp_Click() {
+    EqBypass = qint16(1 - EqBypass);
+    ShowEqBypass();
+    emit PEQOutBypValueChanged(EqBypass);
+}
+
 void PeqEditorBase::SetMark(int b, bool marked) {
     Q_ASSERT(b >= 0 && b < BandCount());
     if (b < 0 || b >= BandCount()) return;
@@ -364,6 +383,12 @@ UCButton* PeqEditorBase::MakeFramedButton(QWidget** frame, double left, double t
     *frame = new QWidget(this);
     UiLayout::Place(*frame, left, top, frameWidth, 285);
     return MakeBoxButton(*frame, 0, 0, kButtonClickWidth, 285);
+}
+
+void PeqEditorBase::MakeEqBypassButton(QWidget** frame, double left, double top,
+                                       double frameWidth) {
+    m_eqByp = MakeFramedButton(frame, left, top, frameWidth);
+    connect(m_eqByp, &UCButton::Click, this, &PeqEditorBase::LabelEqByp_Click);
 }
 
 std::array<QLabel*, 8> PeqEditorBase::MakeRowCaptions(double left, double frameTop) {

@@ -56,6 +56,8 @@ public:
     int StepPictureOf(int b) const;   // PeqRow::StepPicture
     double ThumbTop(int b) const;     // twips, in the row
     const Row& RowControls(int b) const { return m_rows[b]; }
+    qint16 EqBypassFlag() const { return EqBypass; }
+    UCButton* EqBypassButton() const { return m_eqByp; }
     QMenu* PEQMenu() const { return m_menu; }
     QAction* PEQMenuItem(int k) const { return m_menuItems[k]; }
     qint16 LastMenuBand() const { return MenuBand; }
@@ -82,9 +84,16 @@ public:
     static int SliderValueForTop(double top, double topMin, double topMax);
     static double TopForSliderValue(int value, double topMin, double topMax);
 
+    // One band from its five bytes (tPeqGain with the band bypass in bit 7); raises nothing.
+    void UploadSingleFilter(qint16 nFilt, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
+                            qint16 tPeqQ, qint16 tPeqGain);
+    // EQ bypass: 1 bypassed, 0 active; raises nothing.
+    void UploadEQByp(qint16 tByp);
+
 signals:
     void PEQOutValueChanged(qint16 nFilter, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
                             qint16 tPeqQ, qint16 tPeqGain);  // event 1
+    void PEQOutBypValueChanged(qint16 tEqByp);               // event 2
 
 protected:
     PeqEditorBase(int bandCount, const RowGeometry& geometry, QWidget* parent);
@@ -122,6 +131,10 @@ protected:
     QWidget* MakeFileIcon(QWidget* parent, bool save, std::function<void()> onClick);
     // A button frame of frameWidth × 285 twips at left, top holding a 765-twip button.
     UCButton* MakeFramedButton(QWidget** frame, double left, double top, double frameWidth);
+    // The EQ bypass (ON/OFF) button in its frame; a click toggles EqBypass and raises
+    // PEQOutBypValueChanged.
+    void MakeEqBypassButton(QWidget** frame, double left, double top, double frameWidth);
+    void ShowEqBypass();
     // The eight row captions "Type" .. "Enable" (elements 0..7) beside rows whose frames
     // start at frameTop; they are not translated.
     std::array<QLabel*, 8> MakeRowCaptions(double left, double frameTop);
@@ -131,6 +144,7 @@ protected:
     double ThumbTopMin;
     double ThumbTopMax;
     QString TitleText;  // message-box title, set by ApplyCommonTexts
+    qint16 EqBypass = 0;
 
 private:
     void BuildRow(int b);
@@ -160,12 +174,14 @@ private:
     void LabelQOut_MouseDown(int b, bool up);
     void LabelQOut_MouseUp(int b);
     void TimerUpDwon_Timer();
+    void LabelEqByp_Click();
 
     RowGeometry m_geometry;
     std::vector<qint16> BandType, BandFreqHi, BandFreqLo, BandQ, BandGain, BandBypass;
     std::vector<bool> BandMarked, ThumbFocused;
     std::vector<Row> m_rows;
     std::vector<PeqRow::FocusWatcher*> m_focusWatchers;
+    UCButton* m_eqByp = nullptr;
     QMenu* m_menu = nullptr;
     std::array<QAction*, PeqModel::kTypeCount> m_menuItems{};
     qint16 MenuBand = 0;

@@ -26,13 +26,12 @@ constexpr double kGroupOffset = 2000;  // moves the group mark or the thumb out 
 UCPeqInp::UCPeqInp(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
     m_label10 = MakeCaption(this, QStringLiteral("EQUALIZER"), 60, 90, 1050, 195);
     m_rowCaptions = MakeRowCaptions(60, kFrameTop);
-    m_eqByp = MakeFramedButton(&m_frameBtn, 9150, 30, 945);
+    MakeEqBypassButton(&m_frameBtn, 9150, 30, 945);
     m_flat = MakeFramedButton(&m_frame1, 8130, 30, 915);
     m_imageSave = MakeFileIcon(this, true, [this] { emit PEQSaveFile(); });
     m_imageLoad = MakeFileIcon(this, false, [this] { emit PEQLoadFile(); });
     m_imageSave->setToolTip(QStringLiteral("Save Equalizer"));
     m_imageLoad->setToolTip(QStringLiteral("Load Equalizer"));
-    connect(m_eqByp, &UCButton::Click, this, &UCPeqInp::LabelEqByp_Click);
     connect(m_flat, &UCButton::Click, this, &UCPeqInp::LabelFlat_Click);
     m_bandEnabled.fill(true);
     PlaceColumns();
@@ -58,7 +57,7 @@ void UCPeqInp::Inizialize(qint16 tIDCode, qint16 idlang, qint16 tmodoPEQ) {
     ThumbTopMax = 1900;
     ThumbTopMin = 645;
     DecimalComma = tIDCode != 0;
-    m_eqBypass = 0;
+    EqBypass = 0;
     m_language = idlang;
     m_mode = tmodoPEQ;
     if (m_mode == 0 || m_mode == 1) PlaceColumns();
@@ -112,21 +111,10 @@ void UCPeqInp::ApplyLanguage() {
 
 void UCPeqInp::PEQMarkOut(qint16 nFilt, bool tvisible) { SetMark(nFilt, tvisible); }
 
-void UCPeqInp::UploadSingleFilter(qint16 nFilt, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
-                                  qint16 tPeqQ, qint16 tPeqGain) {
-    StoreBand(nFilt, quint8(tPeqType), quint8(tPeqFreqH), quint8(tPeqFreqL), quint8(tPeqQ),
-              quint8(tPeqGain));
-}
-
 void UCPeqInp::Upload(qint16 tByp, std::span<const quint8> PEQ) {
-    m_eqBypass = tByp;
+    EqBypass = tByp;
     ShowEqBypass();
     StoreBands(PEQ);
-}
-
-void UCPeqInp::UploadEQByp(qint16 tByp) {
-    m_eqBypass = tByp;
-    ShowEqBypass();
 }
 
 bool UCPeqInp::PEQEnable(qint16 nFilt) const {
@@ -157,14 +145,6 @@ void UCPeqInp::PEQGrouped(qint16, bool fPeqtoGroup) {
 }
 
 bool UCPeqInp::TypeOffered(int, int type) const { return type != kPeqBandPass; }
-
-void UCPeqInp::ShowEqBypass() { ShowBypassButton(m_eqByp, m_eqBypass); }
-
-void UCPeqInp::LabelEqByp_Click() {
-    m_eqBypass = qint16(1 - m_eqBypass);
-    ShowEqBypass();
-    emit PEQOutBypValueChanged(m_eqBypass);
-}
 
 void UCPeqInp::LabelFlat_Click() {
     if (!AskFlat()) return;

@@ -39,7 +39,7 @@ UCPeqOut::UCPeqOut(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
     m_line1->setPalette(pal);
     UiLayout::Place(m_line1, 0, 30, 15, kFrameTop + kRow.FrameHeight - 30);
 
-    m_eqByp = MakeFramedButton(&m_frameBtn, 0, 30, 810);
+    MakeEqBypassButton(&m_frameBtn, 0, 30, 810);
     m_flat = MakeFramedButton(&m_frame1, 0, 30, 915);
     m_targetByp = MakeFramedButton(&m_frameTargetByp, 0, 30, 870);
     m_targetFlat = MakeFramedButton(&m_frame2, 0, 30, 915);
@@ -47,7 +47,6 @@ UCPeqOut::UCPeqOut(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
         m_imageSave[k] = MakeFileIcon(this, true, [this, k] { emit PEQSaveFile(qint16(k)); });
         m_imageLoad[k] = MakeFileIcon(this, false, [this, k] { emit PEQLoadFile(qint16(k)); });
     }
-    connect(m_eqByp, &UCButton::Click, this, &UCPeqOut::LabelEqByp_Click);
     connect(m_targetByp, &UCButton::Click, this, &UCPeqOut::LabelTargetEqBypss_Click);
     connect(m_flat, &UCButton::Click, this, &UCPeqOut::LabelFlat_Click);
     connect(m_targetFlat, &UCButton::Click, this, &UCPeqOut::Labeltargetflat_Click);
@@ -63,7 +62,7 @@ void UCPeqOut::Inizialize(qint16 tIDCode, qint16 idlang) {
     ThumbTopMax = 1475;
     ThumbTopMin = 630;
     DecimalComma = tIDCode != 0;
-    m_eqBypass = 0;
+    EqBypass = 0;
     m_eqMode = 0;
     m_language = idlang;
     ApplyLanguage();
@@ -179,16 +178,10 @@ void UCPeqOut::Locked(bool tvisible, bool tEnabled) {
 
 void UCPeqOut::PEQMarkOut(qint16 nFilt, bool tvisible) { SetMark(nFilt - 12, tvisible); }
 
-void UCPeqOut::UploadSingleFilter(qint16 nFilt, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
-                                  qint16 tPeqQ, qint16 tPeqGain) {
-    StoreBand(nFilt, quint8(tPeqType), quint8(tPeqFreqH), quint8(tPeqFreqL), quint8(tPeqQ),
-              quint8(tPeqGain));
-}
-
 void UCPeqOut::Upload(qint16 tEqType, qint16 tByp, qint16 tTargetByp, std::span<const quint8> PEQ) {
     m_targetBypass = tTargetByp;
     ShowTargetBypass();
-    m_eqBypass = tByp;
+    EqBypass = tByp;
     ShowEqBypass();
     if (tEqType != m_eqMode) {
         m_eqMode = tEqType;
@@ -196,11 +189,6 @@ void UCPeqOut::Upload(qint16 tEqType, qint16 tByp, qint16 tTargetByp, std::span<
     }
     for (int b = 0; b < kBands; ++b) RowControls(b).FramePEQOut->show();
     StoreBands(PEQ);
-}
-
-void UCPeqOut::UploadEQByp(qint16 tByp) {
-    m_eqBypass = tByp;
-    ShowEqBypass();
 }
 
 void UCPeqOut::UploadEQTargetByp(qint16 tTargetByp) {
@@ -217,15 +205,7 @@ bool UCPeqOut::TypeOffered(int band, int type) const {
     return m_eqMode == 0 || (m_eqMode == 1 && band < kTargetFirst);
 }
 
-void UCPeqOut::ShowEqBypass() { ShowBypassButton(m_eqByp, m_eqBypass); }
-
 void UCPeqOut::ShowTargetBypass() { ShowBypassButton(m_targetByp, m_targetBypass); }
-
-void UCPeqOut::LabelEqByp_Click() {
-    m_eqBypass = qint16(1 - m_eqBypass);
-    ShowEqBypass();
-    emit PEQOutBypValueChanged(m_eqBypass);
-}
 
 void UCPeqOut::LabelTargetEqBypss_Click() {
     m_targetBypass = qint16(1 - m_targetBypass);

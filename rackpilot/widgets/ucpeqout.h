@@ -21,20 +21,15 @@ public:
     void ChangeLanguage(qint16 idlang);
     // nFilt counts input bands first: 12..33 is output band nFilt − 12.
     void PEQMarkOut(qint16 nFilt, bool tvisible);
-    void UploadSingleFilter(qint16 nFilt, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
-                            qint16 tPeqQ, qint16 tPeqGain);
     // EQ mode, both bypass flags, and bands 0.. from whole 5-byte groups of PEQ (at most 22).
     // The layout changes only when the mode does.
     void Upload(qint16 tEqType, qint16 tByp, qint16 tTargetByp, std::span<const quint8> PEQ);
-    void UploadEQByp(qint16 tByp);
     void UploadEQTargetByp(qint16 tTargetByp);
 
     // Controls and state a host or test may look at.
     qint16 EqMode() const { return m_eqMode; }
-    qint16 EqBypass() const { return m_eqBypass; }
     qint16 TargetBypass() const { return m_targetBypass; }
     int ArrangeCount() const { return m_arrangeCount; }
-    UCButton* EqBypassButton() const { return m_eqByp; }
     UCButton* TargetBypassButton() const { return m_targetByp; }
     UCButton* FlatButton() const { return m_flat; }
     UCButton* TargetFlatButton() const { return m_targetFlat; }
@@ -49,8 +44,10 @@ public:
     QWidget* ImageSaveEQ(int k) const { return m_imageSave[k]; }
     QWidget* ImageLoadEQ(int k) const { return m_imageLoad[k]; }
 
+    // UploadSingleFilter, UploadEQByp and events 1 (PEQOutValueChanged) and 2
+    // (PEQOutBypValueChanged) come from PeqEditorBase.
+
 signals:
-    void PEQOutBypValueChanged(qint16 tEqByp);               // event 2
     void PEQOutTargetBypValueChanged(qint16 tEqByp);         // event 3
     void PEQOutFlat(const std::vector<quint8>& tPeq);        // event 4: 110 or 75 bytes
     void PEQTargetOutFlat(const std::vector<quint8>& tPeq);  // event 5: 35 bytes
@@ -66,15 +63,12 @@ private:
     void ArrangeMode0();
     void ArrangeMode1();
     void PlaceIcons(int k, const QWidget* flatFrame);
-    void ShowEqBypass();
     void ShowTargetBypass();
-    void LabelEqByp_Click();
     void LabelTargetEqBypss_Click();
     void LabelFlat_Click();
     void Labeltargetflat_Click();
 
     qint16 m_eqMode = 0;
-    qint16 m_eqBypass = 0;
     qint16 m_targetBypass = 0;
     int m_arrangeCount = 0;  // layout passes run
     QLabel* m_label10 = nullptr;
@@ -85,7 +79,6 @@ private:
     QWidget* m_frame1 = nullptr;
     QWidget* m_frameTargetByp = nullptr;
     QWidget* m_frame2 = nullptr;
-    UCButton* m_eqByp = nullptr;
     UCButton* m_flat = nullptr;
     UCButton* m_targetByp = nullptr;
     UCButton* m_targetFlat = nullptr;

@@ -28,7 +28,7 @@ protected:
     LocaleScope english;  // shown numbers use the regional separator
     UCPeqInp peq;
     QSignalSpy bands{&peq, &PeqEditorBase::PEQOutValueChanged};
-    QSignalSpy byp{&peq, &UCPeqInp::PEQOutBypValueChanged};
+    QSignalSpy byp{&peq, &PeqEditorBase::PEQOutBypValueChanged};
     QSignalSpy flat{&peq, &UCPeqInp::PEQOutFlat};
     QSignalSpy load{&peq, &UCPeqInp::PEQLoadFile};
     QSignalSpy save{&peq, &UCPeqInp::PEQSaveFile};

@@ -34,7 +34,7 @@ protected:
     LocaleScope english;  // shown numbers use the regional separator
     UCPeqOut peq;
     QSignalSpy bands{&peq, &PeqEditorBase::PEQOutValueChanged};
-    QSignalSpy byp{&peq, &UCPeqOut::PEQOutBypValueChanged};
+    QSignalSpy byp{&peq, &PeqEditorBase::PEQOutBypValueChanged};
     QSignalSpy targetByp{&peq, &UCPeqOut::PEQOutTargetBypValueChanged};
     QSignalSpy flat{&peq, &UCPeqOut::PEQOutFlat};
     QSignalSpy targetFlat{&peq, &UCPeqOut::PEQTargetOutFlat};
