@@ -1,0 +1,591 @@
+#include "rackpilot/widgets/peqeditorbase.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <cmath>
+
+#include "platform/msgbox.h"
+#include "rackpilot/widgets/peqrowparts.h"
+#include "rackpilot/widgets/typedentry.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+constexpr int kSliderMax = 61;
+constexpr int kQRepeatMs = 150;
+constexpr double kEntryHeight = 210;
+constexpr double kThumbWidth = 390;
+constexpr double kThumbHeight = 240;
+constexpr double kGroupMarkWidth = 135;
+constexpr double kGroupMarkHeight = 945;
+constexpr double kOutOfView = 2000;
+const QColor kEntryBack{0, 0, 0};
+const QColor kGroupMark{250, 160, 28};
+
+QLineEdit* MakeEntry(QWidget* parent, double top) {
+    auto* e = new QLineEdit(parent);
+    e->setFrame(false);
+    e->setAlignment(Qt::AlignCenter);
+    e->setFont(UiLayout::DesignFont(7.5, false));
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, kEntryBack);
+    pal.setColor(QPalette::Text, UiLayout::kCaption);
+    e->setPalette(pal);
+    UiLayout::Place(e, 30, top, 540, kEntryHeight - 15);
+    return e;
+}
+
+QLabel* MakeStandIn(QWidget* parent, const QString& text, double top) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(UiLayout::DesignFont(7.5, true));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, UiLayout::kCaption);
+    l->setPalette(pal);
+    UiLayout::Place(l, 30, top, 540, kEntryHeight - 15);
+    l->hide();
+    return l;
+}
+}  // namespace
+
+PeqEditorBase::PeqEditorBase(int bandCount, const RowGeometry& geometry, QWidget* parent)
+    : QWidget(parent),
+      ThumbTopMin(geometry.ThumbTopMin),
+      ThumbTopMax(geometry.ThumbTopMax),
+      m_geometry(geometry),
+      BandType(bandCount),
+      BandFreqHi(bandCount),
+      BandFreqLo(bandCount),
+      BandQ(bandCount),
+      BandGain(bandCount),
+      BandBypass(bandCount),
+      BandMarked(bandCount),
+      ThumbFocused(bandCount),
+      m_rows(bandCount) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(40, 40, 40));
+    pal.setColor(QPalette::WindowText, UiLayout::kCaption);
+    setPalette(pal);
+    setFont(UiLayout::DesignFont(8.25, true));
+
+    m_menu = new QMenu(this);
+    for (int k = 0; k < PeqModel::kTypeCount; ++k) {
+        m_menuItems[k] = m_menu->addAction(k == 0 ? QStringLiteral("---") : QString());
+        m_menuItems[k]->setCheckable(true);
+        connect(m_menuItems[k], &QAction::triggered, this, [this, k] { SetBandType(qint16(k)); });
+    }
+    connect(&m_repeat, &RepeatTimer::Tick, this, &PeqEditorBase::TimerUpDwon_Timer);
+    for (int b = 0; b < bandCount; ++b) BuildRow(b);
+}
+
+void PeqEditorBase::BuildRow(int b) {
+    const RowGeometry& g = m_geometry;
+    Row& r = m_rows[b];
+    auto* frame = new PeqRow::BandFrame(this, g.ThumbTopMin + kThumbHeight / 2,
+                                        g.ThumbTopMax + kThumbHeight / 2);
+    frame->setObjectName(QStringLiteral("FramePEQOut%1").arg(b));
+    UiLayout::Place(frame, 0, 0, g.FrameWidth, g.FrameHeight);
+    r.FramePEQOut = frame;
+
+    r.Type = MakeBoxButton(frame, 30, g.TypeTop, g.FrameWidth - 60, 285);
+    connect(r.Type, &UCButton::Click, this, [this, b] { LabelPeqOutType_Click(b); });
+    r.Bypass = MakeBoxButton(frame, 30, g.BypassTop, g.FrameWidth - 60, 285);
+    connect(r.Bypass, &UCButton::Click, this, [this, b] { LabelPeqOutsByp_Click(b); });
+
+    r.TextPeqOutGain = MakeEntry(frame, g.GainTop);
+    r.TextPeqOutFreq = MakeEntry(frame, g.FreqTop);
+    r.TextPeqOutQ = MakeEntry(frame, g.QTop);
+    r.TextPeqOutBw = MakeEntry(frame, g.BwTop);
+    r.LabelPeqOutGain = MakeStandIn(frame, QStringLiteral("--"), g.GainTop);
+    r.LabelPeqOutQ = MakeStandIn(frame, QStringLiteral("=="), g.QTop);
+    r.LabelPeqOutBW = MakeStandIn(frame, QStringLiteral("=="), g.BwTop);
+    struct EntryHandler {
+        QLineEdit* Entry;
+        bool AllowDecimal;
+        void (PeqEditorBase::*Enter)(int);
+    };
+    const EntryHandler entries[] = {{r.TextPeqOutGain, true, &PeqEditorBase::TextPeqOutGain_Enter},
+                                    {r.TextPeqOutFreq, false, &PeqEditorBase::TextPeqOutFreq_Enter},
+                                    {r.TextPeqOutQ, true, &PeqEditorBase::TextPeqOutQ_Enter},
+                                    {r.TextPeqOutBw, true, &PeqEditorBase::TextPeqOutBw_Enter}};
+    for (const EntryHandler& h : entries) {
+        auto* filter = new TypedEntryFilter(h.Entry, h.AllowDecimal, true, &DecimalComma);
+        connect(filter, &TypedEntryFilter::Enter, this,
+                [this, b, fn = h.Enter] { (this->*fn)(b); });
+    }
+
+    auto* slider = new QSlider(Qt::Vertical, frame);
+    slider->setRange(1, kSliderMax);
+    slider->setSingleStep(1);
+    slider->setPageStep(5);
+    slider->setInvertedAppearance(true);                       // value 1 (gain +15 dB) at the top
+    slider->setInvertedControls(true);                         // Up and PageUp move towards the top
+    UiLayout::Place(slider, g.FrameWidth + 300, 0, 300, 600);  // out of sight, clipped by the frame
+    connect(slider, &QSlider::actionTriggered, this, [this, b] { SliderOut2_Scroll(b); });
+    auto* watcher = new PeqRow::FocusWatcher(
+        slider, [this, b] { SliderOut2_GotFocus(b); }, [this, b] { SliderOut2_LostFocus(b); });
+    slider->installEventFilter(watcher);
+    m_focusWatchers.push_back(watcher);
+    r.SliderOut2 = slider;
+
+    auto* thumb = new PeqRow::Thumb(frame);
+    thumb->OnPress = [this, b](double y) { ImgEQOutGain_MouseDown(b, y); };
+    thumb->OnMove = [this, b](double y) { ImgEQOutGain_MouseMove(b, y); };
+    thumb->OnRelease = [this, b] { ImgEQOutGain_MouseUp(b); };
+    thumb->OnDoubleClick = [this, b] { ImgEQOutGain_DblClick(b); };
+    UiLayout::Place(thumb, (g.FrameWidth - kThumbWidth) / 2, g.ThumbTopMax, kThumbWidth,
+                    kThumbHeight);
+    r.ImgEQOutGain = thumb;
+
+    auto* grp = new QLabel(QStringLiteral("G R O U P "), frame);
+    grp->setWordWrap(true);
+    grp->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette pal = grp->palette();
+    pal.setColor(QPalette::WindowText, kGroupMark);
+    grp->setPalette(pal);
+    UiLayout::Place(grp, g.FrameWidth / 2 - kGroupMarkWidth / 2 + kOutOfView, 985, kGroupMarkWidth,
+                    kGroupMarkHeight);
+    r.LabelGrp = grp;
+
+    auto* step = new PeqRow::QStep(frame);
+    step->setCursor(UiLayout::PointerCursor(99));
+    step->OnPress = [this, b](bool up) { LabelQOut_MouseDown(b, up); };
+    step->OnRelease = [this, b] { LabelQOut_MouseUp(b); };
+    UiLayout::Place(step, 90, g.StepTop, g.FrameWidth - 180, 225);
+    r.QStep = step;
+}
+
+// The rows outlive the editor's state while QWidget tears them down (and moves the focus or
+// hides them on the way): their callbacks into the editor go silent first.
+PeqEditorBase::~PeqEditorBase() {
+    for (Row& r : m_rows) {
+        static_cast<PeqRow::Thumb*>(r.ImgEQOutGain)->Silence();
+        static_cast<PeqRow::QStep*>(r.QStep)->Silence();
+    }
+    for (PeqRow::FocusWatcher* w : m_focusWatchers) w->Silence();
+}
+
+PeqBand PeqEditorBase::Band(int b) const {
+    return {quint8(BandType[b]), quint8(BandFreqHi[b]), quint8(BandFreqLo[b]), quint8(BandQ[b]),
+            quint8(BandGain[b] + 128 * BandBypass[b])};
+}
+
+int PeqEditorBase::ThumbPictureOf(int b) const {
+    return static_cast<const PeqRow::Thumb*>(m_rows[b].ImgEQOutGain)->Picture;
+}
+
+int PeqEditorBase::StepPictureOf(int b) const {
+    return static_cast<const PeqRow::QStep*>(m_rows[b].QStep)->Picture;
+}
+
+double PeqEditorBase::ThumbTop(int b) const { return UiLayout::Top(m_rows[b].ImgEQOutGain); }
+
+int PeqEditorBase::SliderValueForTop(double top, double topMin, double topMax) {
+    const double t = qBound(topMin, top, topMax);
+    return int(std::floor((t - topMin) / (topMax - topMin) * (kSliderMax - 1))) + 1;
+}
+
+double PeqEditorBase::TopForSliderValue(int value, double topMin, double topMax) {
+    return topMin + double(value - 1) / (kSliderMax - 1) * (topMax - topMin);
+}
+
+// ---- storing and showing ----
+
+void PeqEditorBase::StoreBand(int b, quint8 type, quint8 freqHigh, quint8 freqLow, quint8 q,
+                              quint8 gain) {
+    Q_ASSERT(b >= 0 && b < BandCount());
+    if (b < 0 || b >= BandCount()) return;
+    BandType[b] = type;
+    BandFreqHi[b] = freqHigh;
+    BandFreqLo[b] = freqLow;
+    BandQ[b] = q;
+    BandGain[b] = gain & 127;
+    BandBypass[b] = (gain & 128) ? 1 : 0;
+    ShowBand(b);
+}
+
+void PeqEditorBase::StoreBands(std::span<const quint8> bytes) {
+    const int n = qMin(int(bytes.size() / 5), BandCount());
+    for (int b = 0; b < n; ++b) {
+        const auto d = bytes.subspan(5 * b, 5);
+        StoreBand(b, d[0], d[1], d[2], d[3], d[4]);
+    }
+}
+
+void PeqEditorBase::FlatBand(int b) {
+    if (BandType[b] >= kPeqLowPass1 && BandType[b] <= kPeqAllPass2) BandBypass[b] = 1;
+    BandGain[b] = PeqModel::kGainIndexFlat;
+    ShowBand(b);
+}
+
+std::vector<quint8> PeqEditorBase::FlattenBands(int first, int count) {
+    std::vector<quint8> bytes;
+    bytes.reserve(5 * count);
+    for (int b = first; b < first + count; ++b) {
+        FlatBand(b);
+        const PeqBand band = Band(b);
+        bytes.insert(bytes.end(), {band.Type, band.FreqHigh, band.FreqLow, band.QIndex, band.Gain});
+    }
+    return bytes;
+}
+
+bool PeqEditorBase::AskFlat() const {
+    return Platform::MsgBox(m_confirmText, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
+                            TitleText) == Platform::MsgResult::Yes;
+}
+
+void PeqEditorBase::UploadSingleFilter(qint16 nFilt, qint16 tPeqType, qint16 tPeqFreqH,
+                                       qint16 tPeqFreqL, qint16 tPeqQ, qint16 tPeqGain) {
+    StoreBand(nFilt, quint8(tPeqType), quint8(tPeqFreqH), quint8(tPeqFreqL), quint8(tPeqQ),
+              quint8(tPeqGain));
+}
+
+void PeqEditorBase::UploadEQByp(qint16 tByp) {
+    EqBypass = tByp;
+    ShowEqBypass();
+}
+
+void PeqEditorBase::ShowEqBypass() { ShowBypassButton(m_eqByp, EqBypass); }
+
+void PeqEditorBase::LabelEqByp_Click() {
+    EqBypass = qint16(1 - EqBypass);
+    ShowEqBypass();
+    emit PEQOutBypValueChanged(EqBypass);
+}
+
+void PeqEditorBase::SetMark(int b, bool marked) {
+    Q_ASSERT(b >= 0 && b < BandCount());
+    if (b < 0 || b >= BandCount()) return;
+    BandMarked[b] = marked;
+    ShowType(b);
+}
+
+void PeqEditorBase::ShowBypassButton(UCButton* button, qint16 bypass) const {
+    button->eStatus(bypass == 1 ? 0 : 1, bypass == 1 ? OnOffTexts[0] : OnOffTexts[1]);
+}
+
+void PeqEditorBase::ShowBand(int b) {
+    const QSignalBlocker quiet(m_rows[b].SliderOut2);
+    m_rows[b].SliderOut2->setValue(kSliderMax - BandGain[b]);
+    ShowGain(b);
+    ShowFrequency(b);
+    ShowBandBypass(b);
+    ShowQ(b);
+    ShowType(b);
+    ApplyTypeControls(b);
+}
+
+void PeqEditorBase::ShowGain(int b) {
+    m_rows[b].TextPeqOutGain->setText(PeqModel::GainText(BandGain[b]));
+    const double top = ThumbTopMin + (60.0 - BandGain[b]) / 60.0 * (ThumbTopMax - ThumbTopMin);
+    UiLayout::SetTop(m_rows[b].ImgEQOutGain, top);
+    if (!PeqModel::TypeHasGain(BandType[b]))
+        SetThumbPicture(b, PeqRow::kThumbGreyed);
+    else
+        SetThumbPicture(b, ThumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
+}
+
+void PeqEditorBase::ShowFrequency(int b) {
+    const PeqModel::Frequency f = PeqModel::ShownFrequency(BandFreqHi[b], BandFreqLo[b]);
+    BandFreqHi[b] = f.High;  // a stored value outside 20..20000 Hz is corrected here
+    BandFreqLo[b] = f.Low;
+    m_rows[b].TextPeqOutFreq->setText(QString::number(f.Hz));
+}
+
+void PeqEditorBase::ShowQ(int b) {
+    m_rows[b].TextPeqOutQ->setText(PeqModel::QIndexToText(BandType[b], BandQ[b]));
+    m_rows[b].TextPeqOutBw->setText(PeqModel::QIndexToBwText(BandType[b], BandQ[b]));
+}
+
+void PeqEditorBase::ShowType(int b) {
+    m_rows[b].Type->eStatus(BandMarked[b] ? 1 : 0, PeqModel::ShortLabel(BandType[b]));
+}
+
+void PeqEditorBase::ShowBandBypass(int b) { ShowBypassButton(m_rows[b].Bypass, BandBypass[b]); }
+
+void PeqEditorBase::ApplyTypeControls(int b) {
+    const Row& r = m_rows[b];
+    const bool q = PeqModel::TypeHasQ(BandType[b]);
+    r.TextPeqOutQ->setVisible(q);
+    r.TextPeqOutBw->setVisible(q);
+    r.QStep->setVisible(q);
+    r.LabelPeqOutQ->setVisible(!q);
+    r.LabelPeqOutBW->setVisible(!q);
+    const bool gain = PeqModel::TypeHasGain(BandType[b]);
+    r.TextPeqOutGain->setVisible(gain);
+    r.LabelPeqOutGain->setVisible(!gain);
+    r.SliderOut2->setEnabled(gain);
+    r.ImgEQOutGain->setEnabled(gain);
+    if (gain)
+        SetThumbPicture(b, ThumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
+    else
+        SetThumbPicture(b, PeqRow::kThumbGreyed);
+}
+
+void PeqEditorBase::SetThumbPicture(int b, int picture) {
+    auto* thumb = static_cast<PeqRow::Thumb*>(m_rows[b].ImgEQOutGain);
+    if (thumb->Picture == picture) return;
+    thumb->Picture = picture;
+    thumb->update();
+}
+
+void PeqEditorBase::RaiseBandEvent(int b) {
+    emit PEQOutValueChanged(qint16(b), BandType[b], BandFreqHi[b], BandFreqLo[b], BandQ[b],
+                            qint16(BandGain[b] + 128 * BandBypass[b]));
+}
+
+// ---- texts ----
+
+void PeqEditorBase::ApplyCommonTexts(qint16 language, const QString& title) {
+    for (int k = 0; k < PeqModel::kTypeCount; ++k)
+        m_menuItems[k]->setText(PeqModel::LongLabel(k, language));
+    const bool en = language == 0;
+    m_confirmText = en ? QStringLiteral("Are you sure?") : QStringLiteral("您确定吗?");
+    TitleText = title;
+    m_flatText = en ? QStringLiteral("FLAT") : QStringLiteral("复位");
+    OnOffTexts = {en ? QStringLiteral("OFF") : QStringLiteral("关闭"),
+                  en ? QStringLiteral("ON") : QStringLiteral("开启")};
+    WrongValueText = en ? QStringLiteral("Wrong Value") : QStringLiteral("错误的值");
+}
+
+// ---- builders ----
+
+UCButton* PeqEditorBase::MakeBoxButton(QWidget* parent, double left, double top, double width,
+                                       double height) {
+    auto* button = new UCButton(parent);
+    button->Initialize(QString(), 8, QString(), 0, 0x141414, 0xFFFFFF, true, float(height),
+                       float(width));
+    UiLayout::Place(button, left, top, width, height);
+    return button;
+}
+
+QLabel* PeqEditorBase::MakeCaption(QWidget* parent, const QString& text, double left, double top,
+                                   double width, double height) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(UiLayout::DesignFont(8.25, true));
+    UiLayout::Place(label, left, top, width, height);
+    return label;
+}
+
+QWidget* PeqEditorBase::MakeFileIcon(QWidget* parent, bool save, std::function<void()> onClick) {
+    auto* icon = new PeqRow::FileIcon(parent, save, std::move(onClick));
+    UiLayout::Place(icon, 0, 30, 285, 285);
+    return icon;
+}
+
+UCButton* PeqEditorBase::MakeFramedButton(QWidget** frame, double left, double top,
+                                          double frameWidth) {
+    *frame = new QWidget(this);
+    UiLayout::Place(*frame, left, top, frameWidth, 285);
+    return MakeBoxButton(*frame, 0, 0, kButtonClickWidth, 285);
+}
+
+void PeqEditorBase::MakeEqBypassButton(QWidget** frame, double left, double top,
+                                       double frameWidth) {
+    m_eqByp = MakeFramedButton(frame, left, top, frameWidth);
+    connect(m_eqByp, &UCButton::Click, this, &PeqEditorBase::LabelEqByp_Click);
+}
+
+std::array<QLabel*, 8> PeqEditorBase::MakeRowCaptions(double left, double frameTop) {
+    const RowGeometry& g = m_geometry;
+    struct Caption {
+        const char* Text;
+        double Top;
+    };
+    const Caption captions[8] = {{"Type", g.TypeTop},
+                                 {"Gain", g.GainTop},
+                                 {"Freq", g.FreqTop},
+                                 {"BW [Oct]", g.BwTop},
+                                 {"Enable", g.BypassTop},
+                                 {"[dB]", g.GainTop + kEntryHeight},
+                                 {"[Hz]", g.FreqTop + kEntryHeight},
+                                 {"Q", g.QTop}};
+    std::array<QLabel*, 8> labels{};
+    for (int k = 0; k < 8; ++k) {
+        labels[k] = MakeCaption(this, QString::fromLatin1(captions[k].Text), left,
+                                frameTop + captions[k].Top, 585, kEntryHeight);
+        labels[k]->setFont(UiLayout::DesignFont(7.5, false));  // "BW [Oct]" fits 585 twips
+    }
+    return labels;
+}
+
+// ---- row handlers ----
+
+void PeqEditorBase::LabelPeqOutType_Click(int b) {
+    for (int k = 0; k < PeqModel::kTypeCount; ++k) {
+        m_menuItems[k]->setVisible(TypeOffered(b, k));
+        m_menuItems[k]->setChecked(false);
+    }
+    if (BandType[b] >= 0 && BandType[b] < PeqModel::kTypeCount)
+        m_menuItems[BandType[b]]->setChecked(true);
+    MenuBand = qint16(b);
+    const QWidget* frame = m_rows[b].FramePEQOut;
+    const QRectF type = UiLayout::Rect(m_rows[b].Type);
+    const QPoint at(UiLayout::Px(type.left() + UiLayout::Left(frame)),
+                    UiLayout::Px(type.bottom() + UiLayout::Top(frame)));
+    m_menu->popup(mapToGlobal(at));
+}
+
+void PeqEditorBase::SetBandType(qint16 t) {
+    const int b = MenuBand;
+    if (t == BandType[b]) return;
+    BandType[b] = t;
+    BandGain[b] = PeqModel::kGainIndexFlat;
+    ShowType(b);
+    ShowBand(b);
+    RaiseBandEvent(b);
+}
+
+void PeqEditorBase::LabelPeqOutsByp_Click(int b) {
+    BandBypass[b] = qint16(1 - BandBypass[b]);
+    ShowBandBypass(b);
+    RaiseBandEvent(b);
+}
+
+void PeqEditorBase::ImgEQOutGain_MouseDown(int b, double y) {
+    Dragging = true;
+    DragStartY = y;
+    SetThumbPicture(b, PeqRow::kThumbHighlighted);
+    DragLastGain = qint16(kSliderMax - m_rows[b].SliderOut2->value());
+    m_rows[b].SliderOut2->setFocus(Qt::MouseFocusReason);
+}
+
+void PeqEditorBase::ImgEQOutGain_MouseMove(int b, double y) {
+    if (!Dragging) return;
+    const double top = y - DragStartY + ThumbTop(b);
+    const int value = SliderValueForTop(top, ThumbTopMin, ThumbTopMax);
+    {
+        const QSignalBlocker quiet(m_rows[b].SliderOut2);
+        m_rows[b].SliderOut2->setValue(value);
+    }
+    BandGain[b] = qint16(kSliderMax - value);
+    UiLayout::SetTop(m_rows[b].ImgEQOutGain, TopForSliderValue(value, ThumbTopMin, ThumbTopMax));
+    if (BandGain[b] != DragLastGain) {
+        ShowGain(b);
+        RaiseBandEvent(b);
+        DragLastGain = BandGain[b];
+    }
+}
+
+void PeqEditorBase::ImgEQOutGain_MouseUp(int) { Dragging = false; }
+
+void PeqEditorBase::ImgEQOutGain_DblClick(int b) {
+    {
+        const QSignalBlocker quiet(m_rows[b].SliderOut2);
+        m_rows[b].SliderOut2->setValue(31);
+    }
+    BandGain[b] = PeqModel::kGainIndexFlat;
+    ShowGain(b);
+    RaiseBandEvent(b);
+}
+
+void PeqEditorBase::SliderOut2_GotFocus(int b) {
+    SetThumbPicture(b, PeqRow::kThumbHighlighted);
+    ThumbFocused[b] = true;
+}
+
+void PeqEditorBase::SliderOut2_LostFocus(int b) {
+    SetThumbPicture(
+        b, PeqModel::TypeHasGain(BandType[b]) ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
+    ThumbFocused[b] = false;
+}
+
+void PeqEditorBase::SliderOut2_Scroll(int b) {
+    BandGain[b] = qint16(kSliderMax - m_rows[b].SliderOut2->sliderPosition());
+    ShowGain(b);
+    RaiseBandEvent(b);
+}
+
+// The number typed into an entry of band b; text that is not a number gets the wrong-value
+// message and the entry shows the stored value again.
+std::optional<double> PeqEditorBase::ReadEntry(int b, QLineEdit* entry) {
+    const std::optional<double> x = ParseTypedNumber(entry->text());
+    if (x) return x;
+    Platform::MsgBox(WrongValueText + QStringLiteral("."), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, TitleText);
+    const Row& r = m_rows[b];
+    if (entry == r.TextPeqOutGain)
+        entry->setText(PeqModel::GainText(BandGain[b]));
+    else if (entry == r.TextPeqOutFreq)
+        ShowFrequency(b);
+    else
+        ShowQ(b);
+    return std::nullopt;
+}
+
+void PeqEditorBase::TextPeqOutGain_Enter(int b) {
+    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutGain);
+    if (!x) return;
+    const qint16 index = PeqModel::GainDbToIndex(qBound(-15.0, *x, 15.0));
+    {
+        const QSignalBlocker quiet(m_rows[b].SliderOut2);
+        m_rows[b].SliderOut2->setValue(kSliderMax - index);
+    }
+    BandGain[b] = qint16(kSliderMax - m_rows[b].SliderOut2->value());
+    ShowGain(b);
+    RaiseBandEvent(b);
+}
+
+void PeqEditorBase::TextPeqOutFreq_Enter(int b) {
+    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutFreq);
+    if (!x) return;
+    const auto bytes = PeqModel::SplitToBytes(PeqModel::TypedFrequency(*x).Hz);
+    BandFreqHi[b] = bytes[2];
+    BandFreqLo[b] = bytes[3];
+    ShowFrequency(b);
+    RaiseBandEvent(b);
+}
+
+void PeqEditorBase::TextPeqOutQ_Enter(int b) {
+    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutQ);
+    if (!x) return;
+    BandQ[b] = PeqModel::QTextToIndex(BandType[b], *x);
+    ShowQ(b);
+    RaiseBandEvent(b);
+}
+
+void PeqEditorBase::TextPeqOutBw_Enter(int b) {
+    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutBw);
+    if (!x) return;
+    BandQ[b] = PeqModel::BwTextToIndex(BandType[b], *x);
+    ShowQ(b);
+    RaiseBandEvent(b);
+}
+
+void PeqEditorBase::LabelQOut_MouseDown(int b, bool up) {
+    if (up ? BandQ[b] >= PeqModel::kQIndexMax : BandQ[b] <= 0) return;
+    auto* step = static_cast<PeqRow::QStep*>(m_rows[b].QStep);
+    step->Picture = up ? PeqRow::kStepUpPressed : PeqRow::kStepDownPressed;
+    step->update();
+    BandQ[b] = qint16(BandQ[b] + (up ? 1 : -1));
+    ShowQ(b);
+    RaiseBandEvent(b);
+    RepeatUp = up;
+    RepeatBand = qint16(b);
+    m_repeat.Start(kQRepeatMs);
+}
+
+void PeqEditorBase::LabelQOut_MouseUp(int b) {
+    m_repeat.Stop();
+    auto* step = static_cast<PeqRow::QStep*>(m_rows[b].QStep);
+    step->Picture = PeqRow::kStepRest;
+    step->update();
+}
+
+void PeqEditorBase::TimerUpDwon_Timer() {
+    const int b = RepeatBand;
+    if (RepeatUp && BandQ[b] < PeqModel::kQIndexMax)
+        ++BandQ[b];
+    else if (!RepeatUp && BandQ[b] > 0)
+        --BandQ[b];
+    else
+        return;
+    ShowQ(b);
+    RaiseBandEvent(b);
+    m_repeat.Start(kQRepeatMs);
+}
