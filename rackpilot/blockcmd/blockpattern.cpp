@@ -62,6 +62,12 @@ void CopyBytes(ModVar::ProgramImage& to, int toElement, const ModVar::ProgramIma
     for (int base : bases) to[base + toElement] = from[base + fromElement];
 }
 
+bool TakeOverBlock(qint16 device, int element, std::span<const int> bases) {
+    if (SameBytes(Image(device), ModVar::ProgramCopy, bases, element)) return false;
+    CopyBytes(Image(device), element, ModVar::ProgramCopy, element, bases);
+    return true;
+}
+
 void CopyBit(quint8& byte, int from, int to) {
     ModCommon::SetBit(to, ModCommon::GetBit(from, byte), byte);
 }

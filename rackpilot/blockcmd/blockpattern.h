@@ -18,9 +18,11 @@ inline constexpr qint16 kFirstOutput = 4;
 inline bool IsInput(qint16 channel) { return channel >= 0 && channel < 4; }
 inline bool IsOutput(qint16 channel) { return channel >= 4 && channel < 8; }
 inline int OutputIndex(qint16 channel) { return channel - kFirstOutput; }
+// A channel's element in the per-channel tables of its side: the input, or o.
+inline int SideIndex(qint16 channel) { return IsInput(channel) ? channel : OutputIndex(channel); }
 
 bool IsSlot(qint16 device);
-ModVar::ProgramImage& Image(qint16 device);     // device must be a slot
+ModVar::ProgramImage& Image(qint16 device);      // device must be a slot
 ModVar::SettingsBlock& Settings(qint16 device);  // device must be a slot
 
 // One command with p1.. as given (the rest 0); the result goes to ModCommon::LastResult.
@@ -41,6 +43,21 @@ void CopyBytes(ModVar::ProgramImage& to, int toElement, const ModVar::ProgramIma
                int fromElement, std::span<const int> bases);
 // Bit `from` of a byte copied into bit `to` of the same byte.
 void CopyBit(quint8& byte, int from, int to);
+
+// Takes the block's bytes at element over from ModVar::ProgramCopy; true when any differed.
+bool TakeOverBlock(qint16 device, int element, std::span<const int> bases);
+
+// Link routine of a block in per-channel tables (bases, plus offset such as 4 x band): copies
+// the bytes from channel to each linked channel k, then calls send(k).
+template <class SendFn>
+void ApplyBlockToLinked(qint16 device, qint16 channel, std::span<const int> bases, int offset,
+                        SendFn&& send) {
+    for (qint16 k : LinkedChannels(device, channel)) {
+        CopyBytes(Image(device), SideIndex(k) + offset, Image(device), SideIndex(channel) + offset,
+                  bases);
+        send(k);
+    }
+}
 
 // The edit window, when there is one.
 template <class F>

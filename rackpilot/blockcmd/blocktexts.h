@@ -17,8 +17,7 @@ inline constexpr std::array<std::string_view, 8> SourceNames = {
     "IN-A", "IN-B", "IN-A + IN-B", "(IN-A + IN-B) / 2",
     "IN-C", "IN-D", "IN-C + IN-D", "(IN-C + IN-D) / 2"};
 inline constexpr std::array<std::string_view, 2> InputSourceNames = {"ANALOG", "DANTE"};
-inline constexpr std::array<std::string_view, 2> EqModeNames = {"22 PEQ",
-                                                                "15 PEQ + 7 PEQ TARGET"};
+inline constexpr std::array<std::string_view, 2> EqModeNames = {"22 PEQ", "15 PEQ + 7 PEQ TARGET"};
 }  // namespace ModLanguageStrings
 
 namespace ModEditDevice {

@@ -16,8 +16,8 @@ constexpr qint16 kPageElement = 8;  // the shown channel's own mute button and f
 constexpr int kGroupCount = 8;
 constexpr quint8 kNeutralGroupGain = 120;  // 0 dB
 constexpr std::array<int, 3> kGateBytes = {PF::kGateThreshold, PF::kGateRelease, PF::kGateAttack};
-constexpr std::array<int, 4> kDlfBytes = {PF::kLoudnessLow, PF::kLoudnessHigh,
-                                          PF::kLoudnessSpeed2, PF::kLoudnessSpeed};
+constexpr std::array<int, 4> kDlfBytes = {PF::kLoudnessLow, PF::kLoudnessHigh, PF::kLoudnessSpeed2,
+                                          PF::kLoudnessSpeed};
 
 bool IsMasterMute(qint16 channel) { return channel == 9 || channel == 10; }
 
@@ -44,10 +44,10 @@ std::array<int, 2> GainBytes(qint16 channel) {
 }
 
 quint8 SideCode(qint16 channel) { return IsInput(channel) ? 0 : 1; }
-quint8 SideIndex(qint16 channel) { return quint8(IsInput(channel) ? channel : OutputIndex(channel)); }
 
 void SendPolarityCommand(qint16 device, qint16 channel, qint16 bit) {
-    Send(device, ModRxTx::CmdPolarity, {SideCode(channel), SideIndex(channel), quint8(bit)});
+    Send(device, ModRxTx::CmdPolarity,
+         {SideCode(channel), quint8(SideIndex(channel)), quint8(bit)});
 }
 
 void RefreshGroupWindows(qint16 device, qint16 input) {
@@ -67,7 +67,7 @@ void SendMute(qint16 device, qint16 channel) {
         const BitField f = MuteBit(channel);
         value = ModCommon::GetBit(f.Bit, Image(device)[f.Byte]);
         p1 = SideCode(channel);
-        p2 = SideIndex(channel);
+        p2 = quint8(SideIndex(channel));
     } else if (IsMasterMute(channel)) {
         value = Settings(device)[ModVar::SettingsField::kMasterMute];
         p1 = 2;
@@ -163,7 +163,8 @@ void SendGain(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const auto [high, low] = GainBytes(channel);
     const auto& image = Image(device);
-    Send(device, ModRxTx::CmdGain, {SideCode(channel), SideIndex(channel), image[high], image[low]});
+    Send(device, ModRxTx::CmdGain,
+         {SideCode(channel), quint8(SideIndex(channel)), image[high], image[low]});
 }
 
 void ApplyGainToLinkedChannels(qint16 device, qint16 channel) {
@@ -216,17 +217,12 @@ void SendGate(qint16 device, qint16 input) {
 
 void ApplyGateToLinkedChannels(qint16 device, qint16 input) {
     if (!IsInput(input)) return;
-    for (qint16 k : LinkedChannels(device, input)) {
-        CopyBytes(Image(device), k, Image(device), input, kGateBytes);
-        SendGate(device, k);
-    }
+    ApplyBlockToLinked(device, input, kGateBytes, 0, [&](qint16 k) { SendGate(device, k); });
 }
 
 void SyncGateFromDevice(qint16 device, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
-    if (SameBytes(Image(device), ModVar::ProgramCopy, kGateBytes, input)) return;
-    CopyBytes(Image(device), input, ModVar::ProgramCopy, input, kGateBytes);
-    if (IsShown(device, input)) ShowGate(device, input);
+    if (TakeOverBlock(device, input, kGateBytes) && IsShown(device, input)) ShowGate(device, input);
 }
 
 void ShowGate(qint16 device, qint16 input) {
@@ -248,17 +244,12 @@ void SendDlf(qint16 device, qint16 input) {
 
 void ApplyDlfToLinkedChannels(qint16 device, qint16 input) {
     if (!IsInput(input)) return;
-    for (qint16 k : LinkedChannels(device, input)) {
-        CopyBytes(Image(device), k, Image(device), input, kDlfBytes);
-        SendDlf(device, k);
-    }
+    ApplyBlockToLinked(device, input, kDlfBytes, 0, [&](qint16 k) { SendDlf(device, k); });
 }
 
 void SyncDlfFromDevice(qint16 device, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
-    if (SameBytes(Image(device), ModVar::ProgramCopy, kDlfBytes, input)) return;
-    CopyBytes(Image(device), input, ModVar::ProgramCopy, input, kDlfBytes);
-    if (IsShown(device, input)) ShowDlf(device, input);
+    if (TakeOverBlock(device, input, kDlfBytes) && IsShown(device, input)) ShowDlf(device, input);
 }
 
 void ShowDlf(qint16 device, qint16 input) {

@@ -59,13 +59,16 @@ void ShowDelayControls(qint16 device, qint16 channel, const Delay& d) {
 int OutputLatency(const ModVar::ProgramImage& image, int o) {
     const int fir = image[PF::kFirLatencyHigh + o] * 256 + image[PF::kFirLatencyLow + o];
     switch (image[PF::kXoverMode + o]) {
-        case 0: return ModCommon::GetBit(o, image[PF::kFirBypass]) == 1 ? 0 : fir;
-        case 1: return fir;
+        case 0:
+            return ModCommon::GetBit(o, image[PF::kFirBypass]) == 1 ? 0 : fir;
+        case 1:
+            return fir;
         case 2:
             return image[PF::kFirHighPassSlope + o] == 0 && image[PF::kFirLowPassSlope + o] == 0
                        ? 0
                        : fir;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -97,18 +100,15 @@ void SendDelay(qint16 device, qint16 channel) {
 
 void ApplyDelayToLinkedChannels(qint16 device, qint16 channel) {
     if (!IsOutput(channel)) return;
-    for (qint16 k : LinkedChannels(device, channel)) {
-        CopyBytes(Image(device), OutputIndex(k), Image(device), OutputIndex(channel), kDelayBytes);
-        SendOutputDelay(device, k);
-    }
+    ApplyBlockToLinked(device, channel, kDelayBytes, 0,
+                       [&](qint16 k) { SendOutputDelay(device, k); });
 }
 
 void SyncDelayFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return;
     const int o = OutputIndex(channel);
-    if (SameBytes(Image(device), ModVar::ProgramCopy, kDelayBytes, o)) return;
-    CopyBytes(Image(device), o, ModVar::ProgramCopy, o, kDelayBytes);
-    if (IsShown(device, channel)) ShowDelayControls(device, channel, OutputDelay(device, o));
+    if (TakeOverBlock(device, o, kDelayBytes) && IsShown(device, channel))
+        ShowDelayControls(device, channel, OutputDelay(device, o));
 }
 
 void UpdateLatencyAlignment(qint16 device) {
@@ -135,18 +135,18 @@ void UpdateLatencyAlignment(qint16 device) {
         const bool aligned = linked(o) && common > 0;
         alignment[o] = aligned ? common - latency[o] : 0;
         text[o] = LatencyText(aligned ? common : latency[o]);
-        const int stored = kSamplesPerMs * image[PF::kAlignDelayHigh + o] +
-                           image[PF::kAlignDelayLow + o];
+        const int stored =
+            kSamplesPerMs * image[PF::kAlignDelayHigh + o] + image[PF::kAlignDelayLow + o];
         store[o] = sending && stored != std::clamp(alignment[o], 0, kMaxAlignment);
     }
     // An alignment beyond the limit is reported when its clamped value is about to be stored,
     // so once per change and not at every call.
     for (int o = 0; o < kOutputs; ++o) {
         if (alignment[o] <= kMaxAlignment || !store[o]) continue;
-        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrMsgAlignDelay")) +
-                             QStringLiteral(" 19 ms"),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         ModLanguage::GetString(QStringLiteral("StrLantencyLinkLC")));
+        Platform::MsgBox(
+            ModLanguage::GetString(QStringLiteral("StrMsgAlignDelay")) + QStringLiteral(" 19 ms"),
+            Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+            ModLanguage::GetString(QStringLiteral("StrLantencyLinkLC")));
     }
     for (int o = 0; o < kOutputs; ++o) {
         if (store[o]) {

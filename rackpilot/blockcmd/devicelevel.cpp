@@ -23,7 +23,8 @@ bool NoiseOn(qint16 device) { return Settings(device)[kNoiseOn] == 1; }
 
 void UploadNoiseGenerator(qint16 device) {
     const auto& s = Settings(device);
-    OnWindow([&](EditViews& v) { v.NoiseGeneratorUpload(s[kNoiseOn], s[kNoiseLevel], s[kNoiseType]); });
+    OnWindow(
+        [&](EditViews& v) { v.NoiseGeneratorUpload(s[kNoiseOn], s[kNoiseLevel], s[kNoiseType]); });
 }
 
 // Visibility of the source lines 0..11 of the block diagram for sources s of outputs 0..3.
@@ -103,7 +104,8 @@ void SendOutputSources(qint16 device) {
     if (!IsSlot(device)) return;
     const auto& image = Image(device);
     const int s = PF::kOutputSource;
-    Send(device, ModRxTx::CmdRouting, {0, 0, 0, image[s], image[s + 1], image[s + 2], image[s + 3]});
+    Send(device, ModRxTx::CmdRouting,
+         {0, 0, 0, image[s], image[s + 1], image[s + 2], image[s + 3]});
 }
 
 void ShowOutputSources(qint16 device) {
@@ -111,10 +113,11 @@ void ShowOutputSources(qint16 device) {
     const int outputs = ModDevice::IsFourChannelModel(device) ? 4 : 2;
     const auto& image = Image(device);
     const std::array<quint8, 4> sources = {image[PF::kOutputSource], image[PF::kOutputSource + 1],
-                                           image[PF::kOutputSource + 2], image[PF::kOutputSource + 3]};
+                                           image[PF::kOutputSource + 2],
+                                           image[PF::kOutputSource + 3]};
     const bool noise = NoiseOn(device);
-    const QString noiseText = Settings(device)[kNoiseType] == 0 ? QStringLiteral("W. NOISE")
-                                                                : QStringLiteral("P. NOISE");
+    const QString noiseText =
+        Settings(device)[kNoiseType] == 0 ? QStringLiteral("W. NOISE") : QStringLiteral("P. NOISE");
     for (int i = 0; i < outputs; ++i) {
         Views->ComboEnabled(EditCombo::UCComboSrc, i, !noise);
         Views->ComboCaption(EditCombo::UCComboSrc, i,

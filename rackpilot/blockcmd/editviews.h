@@ -25,7 +25,7 @@ enum class SpeakerShape {
     ShapeSpeakerDrive2Ohm
 };
 
-using PeqBandBytes = std::array<quint8, 5>;  // type, frequency high, low, Q index, gain byte
+using PeqBandBytes = std::array<quint8, 5>;      // type, frequency high, low, Q index, gain byte
 using OutputPeqBytes = std::array<quint8, 110>;  // 22 bands of PeqBandBytes
 
 // The single edit window, which always shows ModDevice::CurrentDevice. Every member only
@@ -43,7 +43,7 @@ public:
     virtual void SetVisible(EditElement element, int index, bool visible) = 0;
     virtual void BringToFront(EditElement element, int index) = 0;
     virtual void SourceLabelCaption(int output, const QString& text) = 0;  // Label300
-    virtual void DelayText(const QString& text) = 0;                        // TextDly
+    virtual void DelayText(const QString& text) = 0;                       // TextDly
     virtual void ShapeColor(SpeakerShape shape, int output, const QColor& color) = 0;
     // ImageStandby takes picture element 0 (operating) or 1 (standby) of frmImages.ImgStandBy;
     // -1 shows no picture (a state without one).
@@ -65,8 +65,8 @@ public:
     virtual void RmsCmpUpload(qint16 device, qint16 channel, quint8 threshold, quint8 ratio,
                               quint8 knee, quint8 release, quint8 attack, quint8 makeup,
                               quint8 autoFlags) = 0;
-    virtual void PeakLimiterUpload(qint16 device, qint16 channel, quint8 threshold,
-                                   quint8 release, quint8 attack) = 0;
+    virtual void PeakLimiterUpload(qint16 device, qint16 channel, quint8 threshold, quint8 release,
+                                   quint8 attack) = 0;
 
     // Input PEQ editor UCInpPeq (bands 0..11).
     virtual void InpPeqUploadEQByp(qint16 bit) = 0;
@@ -94,7 +94,7 @@ struct ServiceHooks {
     // True when group 0..7 is in use and input 0..3 of the device is one of its members.
     // Empty: false.
     std::function<bool(qint16 group, qint16 device, qint16 input)> GroupHasMember;
-    std::function<qint16(qint16 group)> GroupPeqCount;  // filters of the group PEQ; empty: 0
+    std::function<qint16(qint16 group)> GroupPeqCount;     // filters of the group PEQ; empty: 0
     std::function<void(qint16 group)> RefreshGroupWindow;  // empty: nothing
     // -1 while the group module refreshes its windows itself. Empty: 0.
     std::function<qint16()> GroupRefreshActive;

@@ -69,24 +69,21 @@ void SyncInputPeqBypassFromDevice(qint16 device, qint16 input) {
 void SendInputPeqBand(qint16 device, qint16 input, qint16 band) {
     if (!IsSlot(device) || !IsInput(input) || !IsBand(band)) return;
     const PeqBandBytes b = BandBytes(device, input, band);
-    Send(device, ModRxTx::CmdPeqBand, {0, quint8(input), quint8(band), b[0], b[1], b[2], b[3], b[4]});
+    Send(device, ModRxTx::CmdPeqBand,
+         {0, quint8(input), quint8(band), b[0], b[1], b[2], b[3], b[4]});
 }
 
 void ApplyInputPeqBandToLinkedChannels(qint16 device, qint16 input, qint16 band) {
     if (!IsInput(input) || !IsBand(band)) return;
-    for (qint16 k : LinkedChannels(device, input)) {
-        CopyBytes(Image(device), BandElement(k, band), Image(device), BandElement(input, band),
-                  kBandBytes);
+    ApplyBlockToLinked(device, input, kBandBytes, BandElement(0, band), [&](qint16 k) {
         SendInputPeqBand(device, k, band);
         ModFilter::CalcPeqBandResponse(device, k, band);
-    }
+    });
 }
 
 void SyncInputPeqBandsFromDevice(qint16 device, qint16 input, qint16 band) {
     if (!SyncAllowed(device) || !IsInput(input) || !IsBand(band)) return;
-    const int element = BandElement(input, band);
-    if (SameBytes(Image(device), ModVar::ProgramCopy, kBandBytes, element)) return;
-    CopyBytes(Image(device), element, ModVar::ProgramCopy, element, kBandBytes);
+    if (!TakeOverBlock(device, BandElement(input, band), kBandBytes)) return;
     ModFilter::CalcPeqBandResponse(device, input, band);
     if (!IsShown(device, input)) return;
     ShowInputPeqBand(device, input, band);

@@ -107,9 +107,9 @@ void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel);
 
 // Load mode (speaker drive) of output 0..3: a nibble of image byte 1023 (outputs 0, 1) or 1024
 // (outputs 2, 3), low nibble for the even output. Values 0..15 are stored; others are not.
-qint16 GetOutputMode(qint16 device, qint16 output);  // 0 outside 0..3
-qint16 GetReceivedOutputMode(qint16 output);         // from ModVar::ProgramCopy
-void SetOutputMode(qint16 device, qint16 output, qint16 value);  // by the model's pair rule
+qint16 GetOutputMode(qint16 device, qint16 output);                    // 0 outside 0..3
+qint16 GetReceivedOutputMode(qint16 output);                           // from ModVar::ProgramCopy
+void SetOutputMode(qint16 device, qint16 output, qint16 value);        // by the model's pair rule
 void SetOutputModeShared(qint16 device, qint16 output, qint16 value);  // both nibbles
 void SetOutputModeSingle(qint16 device, qint16 output, qint16 value);  // own nibble only
 void SendSpeakerDrive(qint16 device, qint16 output);

@@ -10,9 +10,9 @@ namespace {
 namespace PF = ModVar::ProgramField;
 
 // Copy order of each block's bytes (the order the device command carries them).
-constexpr std::array<int, 7> kCompressorBytes = {PF::kCompAttack, PF::kCompRelease,
-                                                 PF::kCompThreshold, PF::kCompRatio,
-                                                 PF::kCompKnee, PF::kCompMakeup, PF::kCompAuto};
+constexpr std::array<int, 7> kCompressorBytes = {
+    PF::kCompAttack, PF::kCompRelease, PF::kCompThreshold, PF::kCompRatio,
+    PF::kCompKnee,   PF::kCompMakeup,  PF::kCompAuto};
 constexpr std::array<int, 3> kPeakLimiterBytes = {PF::kPeakAttack, PF::kPeakRelease,
                                                   PF::kPeakThreshold};
 constexpr std::array<int, 2> kHardLimiterBytes = {PF::kHardLimitLevel, PF::kHardLimitAttack};
@@ -25,25 +25,21 @@ void SendBlock(qint16 device, qint16 channel, quint8 cmd, std::span<const int> b
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
     std::array<quint8, 8> p{quint8(o)};
-    for (std::size_t i = 0; i < bases.size() && i + 1 < p.size(); ++i) p[i + 1] = image[bases[i] + o];
+    for (std::size_t i = 0; i < bases.size() && i + 1 < p.size(); ++i)
+        p[i + 1] = image[bases[i] + o];
     Send(device, cmd, {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]});
 }
 
 void ApplyBlock(qint16 device, qint16 channel, std::span<const int> bases,
                 void (*send)(qint16, qint16)) {
     if (!IsOutput(channel)) return;
-    for (qint16 k : LinkedChannels(device, channel)) {
-        CopyBytes(Image(device), OutputIndex(k), Image(device), OutputIndex(channel), bases);
-        send(device, k);
-    }
+    ApplyBlockToLinked(device, channel, bases, 0, [&](qint16 k) { send(device, k); });
 }
 
 // Takes the block over; true when the shown page is this channel's.
 bool SyncBlock(qint16 device, qint16 channel, std::span<const int> bases) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return false;
-    const int o = OutputIndex(channel);
-    if (!SameBytes(Image(device), ModVar::ProgramCopy, bases, o))
-        CopyBytes(Image(device), o, ModVar::ProgramCopy, o, bases);
+    TakeOverBlock(device, OutputIndex(channel), bases);
     return IsShown(device, channel);
 }
 }  // namespace

@@ -13,8 +13,8 @@ namespace ModEditDevice {
 namespace {
 namespace PF = ModVar::ProgramField;
 
-constexpr std::array<int, 5> kBandBytes = {PF::kOutPeqType, PF::kOutPeqFreqHigh,
-                                           PF::kOutPeqFreqLow, PF::kOutPeqQ, PF::kOutPeqGain};
+constexpr std::array<int, 5> kBandBytes = {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow,
+                                           PF::kOutPeqQ, PF::kOutPeqGain};
 constexpr quint8 kFlatGain = 30;  // 0 dB
 constexpr int kTargetFrame = 11;  // FramePar element of the target EQ
 
@@ -109,9 +109,7 @@ void ApplyOutputPeqBandToLinkedChannels(qint16 device, qint16 channel, qint16 ba
 
 void SyncOutputPeqBandsFromDevice(qint16 device, qint16 channel, qint16 band) {
     if (!SyncAllowed(device) || !IsOutput(channel) || !IsBand(band)) return;
-    const int element = BandElement(channel, band);
-    if (SameBytes(Image(device), ModVar::ProgramCopy, kBandBytes, element)) return;
-    CopyBytes(Image(device), element, ModVar::ProgramCopy, element, kBandBytes);
+    if (!TakeOverBlock(device, BandElement(channel, band), kBandBytes)) return;
     ModFilter::CalcPeqBandResponse(device, channel, band);
     if (!IsShown(device, channel)) return;
     ShowOutputPeqBand(device, channel, band);

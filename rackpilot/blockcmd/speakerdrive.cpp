@@ -28,11 +28,21 @@ bool SharesPairMode(qint16 model) {
 // A load the model does not offer shows as load 0; an unknown model shows 0 throughout.
 qint16 ShownLoad(qint16 model, qint16 mode) {
     switch (model) {
-        case 0: case 2: case 5: return (mode == 1 || mode == 2) ? 0 : mode;
-        case 1: case 4: return (mode == 1 || mode == 2 || mode == 4) ? 0 : mode;
-        case 3: case 8: return (mode == 1 || mode == 4) ? 0 : mode;
-        case 6: case 7: return mode == 4 ? 0 : mode;
-        default: return 0;
+        case 0:
+        case 2:
+        case 5:
+            return (mode == 1 || mode == 2) ? 0 : mode;
+        case 1:
+        case 4:
+            return (mode == 1 || mode == 2 || mode == 4) ? 0 : mode;
+        case 3:
+        case 8:
+            return (mode == 1 || mode == 4) ? 0 : mode;
+        case 6:
+        case 7:
+            return mode == 4 ? 0 : mode;
+        default:
+            return 0;
     }
 }
 }  // namespace

@@ -58,7 +58,8 @@ void SyncStandbyFromDevice(qint16 device) {
 
 void RefreshPlotCursors(qint16 device, qint16 channel) {
     if (!IsSlot(device) || channel < 0 || channel > 7) return;
-    if (Services.SetLabelCursor) Services.SetLabelCursor(ModVar::ProgramLists[device].CursorOn[channel]);
+    if (Services.SetLabelCursor)
+        Services.SetLabelCursor(ModVar::ProgramLists[device].CursorOn[channel]);
     PlaceAllPlotCursors(device, channel);
 }
 

@@ -32,7 +32,11 @@ public:
     void ButtonStatus(EditButton b, int i, qint16 state, const QString& caption) override {
         static const char* names[] = {"UCBtnMute", "UCBtnPolarity", "UCBtnOutPEQByp",
                                       "UCBtnOutTargetPEQByp"};
-        Add(QStringLiteral("%1(%2).eStatus %3 %4").arg(names[int(b)]).arg(i).arg(state).arg(caption));
+        Add(QStringLiteral("%1(%2).eStatus %3 %4")
+                .arg(names[int(b)])
+                .arg(i)
+                .arg(state)
+                .arg(caption));
     }
     void ComboCaption(EditCombo c, int i, const QString& text) override {
         Captions[{int(c), i}] = text;
@@ -60,11 +64,15 @@ public:
     }
     void DelayText(const QString& text) override { Add("TextDly " + text); }
     void ShapeColor(ModEditDevice::SpeakerShape s, int i, const QColor& c) override {
-        if (c == QColor(0, 0, 255)) Lit[i] = int(s);
-        else if (Lit.value(i, -1) == int(s)) Lit.remove(i);
+        if (c == QColor(0, 0, 255))
+            Lit[i] = int(s);
+        else if (Lit.value(i, -1) == int(s))
+            Lit.remove(i);
         Shapes << QStringLiteral("%1(%2) %3").arg(int(s)).arg(i).arg(c.name());
     }
-    void StandbyPicture(int element) override { Add(QStringLiteral("ImageStandby %1").arg(element)); }
+    void StandbyPicture(int element) override {
+        Add(QStringLiteral("ImageStandby %1").arg(element));
+    }
     void BlockInputCaption(int i, qint16 state, const QString& caption) override {
         Add(QStringLiteral("UCBlockInp(%1).cCaption %2 %3").arg(i).arg(state).arg(caption));
     }
@@ -95,12 +103,27 @@ public:
     void RmsCmpUpload(qint16 d, qint16 ch, quint8 t, quint8 ra, quint8 k, quint8 re, quint8 a,
                       quint8 m, quint8 au) override {
         Add(QStringLiteral("UCOutRmsCmp.Upload %1 %2 %3 %4 %5 %6 %7 %8 %9")
-                .arg(d).arg(ch).arg(t).arg(ra).arg(k).arg(re).arg(a).arg(m).arg(au));
+                .arg(d)
+                .arg(ch)
+                .arg(t)
+                .arg(ra)
+                .arg(k)
+                .arg(re)
+                .arg(a)
+                .arg(m)
+                .arg(au));
     }
     void PeakLimiterUpload(qint16 d, qint16 ch, quint8 t, quint8 r, quint8 a) override {
-        Add(QStringLiteral("UCOutPeakLimiter.Upload %1 %2 %3 %4 %5").arg(d).arg(ch).arg(t).arg(r).arg(a));
+        Add(QStringLiteral("UCOutPeakLimiter.Upload %1 %2 %3 %4 %5")
+                .arg(d)
+                .arg(ch)
+                .arg(t)
+                .arg(r)
+                .arg(a));
     }
-    void InpPeqUploadEQByp(qint16 bit) override { Add(QStringLiteral("UCInpPeq.UploadEQByp %1").arg(bit)); }
+    void InpPeqUploadEQByp(qint16 bit) override {
+        Add(QStringLiteral("UCInpPeq.UploadEQByp %1").arg(bit));
+    }
     void InpPeqUploadSingleFilter(int band, const ModEditDevice::PeqBandBytes& b) override {
         Add(QStringLiteral("UCInpPeq.UploadSingleFilter %1 %2").arg(band).arg(ToHex(b)));
     }
@@ -112,7 +135,9 @@ public:
         OutPeqBands = bands;
         Add(QStringLiteral("UCOutPeq.Upload %1 %2 %3").arg(mode).arg(byp).arg(tbyp));
     }
-    void OutPeqUploadEQByp(qint16 bit) override { Add(QStringLiteral("UCOutPeq.UploadEQByp %1").arg(bit)); }
+    void OutPeqUploadEQByp(qint16 bit) override {
+        Add(QStringLiteral("UCOutPeq.UploadEQByp %1").arg(bit));
+    }
     void OutPeqUploadEQTargetByp(qint16 bit) override {
         Add(QStringLiteral("UCOutPeq.UploadEQTargetByp %1").arg(bit));
     }
@@ -147,8 +172,8 @@ private:
         return names[int(c)];
     }
     static QString ElementName(EditElement e) {
-        static const char* names[] = {"LineSource", "LineRout", "FramePar", "FrameBtnIcon",
-                                      "UCButtonPage", "FramePage"};
+        static const char* names[] = {"LineSource",   "LineRout",     "FramePar",
+                                      "FrameBtnIcon", "UCButtonPage", "FramePage"};
         return names[int(e)];
     }
 };
@@ -238,7 +263,8 @@ protected:
     }
     // A block write: address and length (5 bytes), then the payload.
     static std::string Write(const QString& addressAndLength, const QString& payload) {
-        return "F0 46 01 15 " + addressAndLength.toStdString() + " " + payload.toStdString() + " F7";
+        return "F0 46 01 15 " + addressAndLength.toStdString() + " " + payload.toStdString() +
+               " F7";
     }
     std::vector<std::string> Sent() const { return sim.FrameLog(); }
 

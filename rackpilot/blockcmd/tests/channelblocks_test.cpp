@@ -11,7 +11,8 @@ TEST_F(ChannelBlocksTest, MasterMuteSendsTheSettingsByteAndShowsItEverywhere) {
     Settings()[ModVar::SettingsField::kMasterMute] = 1;
     SendMute(kDevice, 9);
     EXPECT_EQ(Sent(), Frames{Cmd("03 02 00 01")});
-    EXPECT_EQ(views.Log, QStringList({"UCBtnMute(9).eStatus 1 MUTE", "UCBtnMute(10).eStatus 1 MUTE"}));
+    EXPECT_EQ(views.Log,
+              QStringList({"UCBtnMute(9).eStatus 1 MUTE", "UCBtnMute(10).eStatus 1 MUTE"}));
     EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 1 ON"));  // tile created on the way
 
     sim.ClearLog();
@@ -52,7 +53,8 @@ TEST_F(ChannelBlocksTest, MuteLinksFollowTheSourceChannelsMode) {
         sim.ClearLog();
         SendMute(kDevice, c.source);
         ApplyMuteToLinkedChannels(kDevice, c.source);
-        Frames expected = {Cmd(QStringLiteral("03 %1 %2 01").arg(input ? 0 : 1).arg(c.source - first))};
+        Frames expected = {
+            Cmd(QStringLiteral("03 %1 %2 01").arg(input ? 0 : 1).arg(c.source - first))};
         expected.insert(expected.end(), c.frames.begin(), c.frames.end());
         EXPECT_EQ(Sent(), expected);
         EXPECT_EQ(Image()[byte], c.bits);
@@ -68,11 +70,11 @@ TEST_F(ChannelBlocksTest, DisabledCommunicationStillUpdatesImageAndControls) {
     ApplyMuteToLinkedChannels(kDevice, 0);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kInputMute], 0x03);
-    EXPECT_EQ(views.With("UCBtnMute"), QStringList({"UCBtnMute(0).eStatus 1 MUTE",
-                                                    "UCBtnMute(8).eStatus 1 MUTE",
-                                                    "UCBtnMute(1).eStatus 1 MUTE"}));
-    EXPECT_EQ(views.With("UCBlockInp"), QStringList({"UCBlockInp(0).cCaption 1 M",
-                                                     "UCBlockInp(1).cCaption 1 M"}));
+    EXPECT_EQ(views.With("UCBtnMute"),
+              QStringList({"UCBtnMute(0).eStatus 1 MUTE", "UCBtnMute(8).eStatus 1 MUTE",
+                           "UCBtnMute(1).eStatus 1 MUTE"}));
+    EXPECT_EQ(views.With("UCBlockInp"),
+              QStringList({"UCBlockInp(0).cCaption 1 M", "UCBlockInp(1).cCaption 1 M"}));
 }
 
 TEST_F(ChannelBlocksTest, SyncRoutinesTakeOverButNeverSend) {
@@ -165,8 +167,8 @@ TEST_F(ChannelBlocksTest, CommandsCarryTheirBytesInTheDevicesOrder) {
     SendNoiseGenerator(kDevice);
     SendGate(kDevice, 4);  // outside the inputs: nothing
     EXPECT_EQ(Sent(), Frames({Cmd("0D 02 22 83 11"), Cmd("22 01 85 06 02 01"), Cmd("02 00 02 01"),
-                                Cmd("05 01 03 01"), Cmd("07 01 01 02 9A"), Cmd("07 00 00 00 04 05 06 07"),
-                                Cmd("0E 01 00 4D")}));
+                              Cmd("05 01 03 01"), Cmd("07 01 01 02 9A"),
+                              Cmd("07 00 00 00 04 05 06 07"), Cmd("0E 01 00 4D")}));
     EXPECT_EQ(views.Log, QStringList{"UCBtnPolarity(0).eStatus 1 INV"});
 }
 
@@ -211,9 +213,9 @@ TEST_F(ChannelBlocksTest, GroupGainTextOfInputsAndOutputs) {
     ShowGroupGain(kDevice, 2);
     ShowGroupGain(kDevice, 6);
     ShowGroupGain(kDevice, 9);
-    EXPECT_EQ(views.Log, QStringList({"UCGains(2).SetStringGroupGain 130",
-                                      "UCGains(8).SetStringGroupGain 130",
-                                      "UCGains(8).SetStringGroupGain 120"}));
+    EXPECT_EQ(views.Log,
+              QStringList({"UCGains(2).SetStringGroupGain 130", "UCGains(8).SetStringGroupGain 130",
+                           "UCGains(8).SetStringGroupGain 120"}));
 }
 
 TEST_F(ChannelBlocksTest, InputMuteRefreshesTheWindowsOfItsGroups) {
@@ -257,10 +259,26 @@ TEST_F(ChannelBlocksTest, OutputSourceLinesAndCaptions) {
         QStringList labels;
     };
     const Case cases[] = {
-        {"2 outputs, sources 2 and 0", 3, {2, 0, 7, 7}, 0, {0, 1, 2}, {"IN-A + IN-B", "IN-A"}, {"IN-A", "IN-B"}},
-        {"4 outputs, output 2 on IN-D", 0, {0, 1, 5, 0}, 0, {0, 3, 7, 8}, {"IN-A", "IN-B", "IN-D", "IN-A"},
+        {"2 outputs, sources 2 and 0",
+         3,
+         {2, 0, 7, 7},
+         0,
+         {0, 1, 2},
+         {"IN-A + IN-B", "IN-A"},
+         {"IN-A", "IN-B"}},
+        {"4 outputs, output 2 on IN-D",
+         0,
+         {0, 1, 5, 0},
+         0,
+         {0, 3, 7, 8},
+         {"IN-A", "IN-B", "IN-D", "IN-A"},
          {"IN-A", "IN-B", "IN-C", "IN-D"}},
-        {"noise on", 0, {0, 1, 5, 0}, 1, {}, {"IN-A", "IN-B", "IN-D", "IN-A"},
+        {"noise on",
+         0,
+         {0, 1, 5, 0},
+         1,
+         {},
+         {"IN-A", "IN-B", "IN-D", "IN-A"},
          {"W. NOISE", "W. NOISE", "W. NOISE", "W. NOISE"}},
         {"unknown code", 3, {9, 0, 0, 0}, 0, {0, 1, 2}, {"?", "IN-A"}, {"IN-A", "IN-B"}},
     };

@@ -30,8 +30,10 @@ TEST_F(DelayTest, DelayTextInMillisecondsAndMetres) {
         qint16 unit;
         const char* text;
     };
-    const Case cases[] = {{1, 44, 24, 0, "300.5"}, {1, 44, 24, 1, "102.17"},
-                          {0, 10, 1, 0, "10.02"},  {0, 10, 1, 1, "3.407"},
+    const Case cases[] = {{1, 44, 24, 0, "300.5"},
+                          {1, 44, 24, 1, "102.17"},
+                          {0, 10, 1, 0, "10.02"},
+                          {0, 10, 1, 1, "3.407"},
                           {0, 0, 47, 0, "0.979"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -76,8 +78,8 @@ TEST_F(DelayTest, DelaySyncTakesTheBytesOverAndShowsTheShownPage) {
     ModVar::ProgramCopy[PF::kDelayLow + 3] = 20;
     SyncDelayFromDevice(kDevice, 7);
     EXPECT_EQ(Image()[PF::kDelayLow + 3], 20);
-    EXPECT_EQ(views.Log, QStringList({"UCUpDownDlyA.SetValues 20", "UCUpDownDlyF.SetValues 0",
-                                      "TextDly 20"}));
+    EXPECT_EQ(views.Log,
+              QStringList({"UCUpDownDlyA.SetValues 20", "UCUpDownDlyF.SetValues 0", "TextDly 20"}));
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -92,10 +94,10 @@ TEST_F(DelayTest, AlignmentDelaysTheFasterLinkedOutput) {
     EXPECT_EQ(Sent(), Frames{Cmd("06 04 01 05 0F")});
     EXPECT_EQ(StoredAlignment(1), 255);
     EXPECT_EQ(StoredAlignment(0), 0);
-    EXPECT_EQ(views.Log, QStringList({"UCLatencyShow.SetLatency 0 5.312 1",
-                                      "UCLatencyShow.SetLatency 1 5.312 1",
-                                      "UCLatencyShow.SetLatency 2 0 0",
-                                      "UCLatencyShow.SetLatency 3 2.083 0"}));
+    EXPECT_EQ(
+        views.Log,
+        QStringList({"UCLatencyShow.SetLatency 0 5.312 1", "UCLatencyShow.SetLatency 1 5.312 1",
+                     "UCLatencyShow.SetLatency 2 0 0", "UCLatencyShow.SetLatency 3 2.083 0"}));
 
     sim.ClearLog();
     views.Log.clear();
@@ -144,9 +146,9 @@ TEST_F(StandbyTest, StandbyIsStoredShownThenSent) {
     Settings()[SF::kStandby] = 1;
     ShowStandbyState(kDevice);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(views.Log, QStringList({"FrameBtnIcon(0).Visible 0", "UCButtonPage(0).Visible 0",
-                                      "FramePage(3).Visible 1", "FramePage(3).ZOrder",
-                                      "ImageStandby 1"}));
+    EXPECT_EQ(views.Log,
+              QStringList({"FrameBtnIcon(0).Visible 0", "UCButtonPage(0).Visible 0",
+                           "FramePage(3).Visible 1", "FramePage(3).ZOrder", "ImageStandby 1"}));
     EXPECT_TRUE(tileViews.Log.contains("tile.standby 1 ON"));
     SendStandby(kDevice);
     EXPECT_EQ(Sent(), Frames{Cmd("01 01")});
@@ -158,8 +160,10 @@ TEST_F(StandbyTest, LeavingStandbyBringsBackTheShownPage) {
         qint16 page;
         const char* front;  // "" for none
     };
-    const Case cases[] = {{3, "FramePage(0).ZOrder"}, {8, "FramePage(1).ZOrder"},
-                          {9, "FramePage(2).ZOrder"}, {12, ""}};
+    const Case cases[] = {{3, "FramePage(0).ZOrder"},
+                          {8, "FramePage(1).ZOrder"},
+                          {9, "FramePage(2).ZOrder"},
+                          {12, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         ModDevice::EditChannel[kDevice] = c.page;

@@ -98,8 +98,9 @@ TEST_F(OutputBlocksTest, SpeakerDriveStoresByThePairRuleAndSendsThePairsByte) {
         EXPECT_EQ(Sent(), Frames{Cmd(c.frame)});
         const int a = 2 * (c.output / 2);
         EXPECT_EQ(views.With("UCBlockOut"),
-                  QStringList({QStringLiteral("UCBlockOut(%1).SpeakerDrive %2").arg(a).arg(c.first),
-                               QStringLiteral("UCBlockOut(%1).SpeakerDrive %2").arg(a + 1).arg(c.second)}));
+                  QStringList(
+                      {QStringLiteral("UCBlockOut(%1).SpeakerDrive %2").arg(a).arg(c.first),
+                       QStringLiteral("UCBlockOut(%1).SpeakerDrive %2").arg(a + 1).arg(c.second)}));
     }
 }
 
@@ -107,8 +108,8 @@ TEST_F(OutputBlocksTest, SpeakerDriveShowsOfferedLoadsAndAPlaceholderForUnknownC
     ModVar::DeviceTable[kDevice].ModelCode = 0;
     Image()[PF::kOutputModes] = 0x92;  // output 0: 2 (not offered), output 1: 9 (no such load)
     ShowSpeakerDrive(kDevice, 1);
-    EXPECT_EQ(views.With("UCBlockOut"), QStringList({"UCBlockOut(0).SpeakerDrive 8 Ohm",
-                                                     "UCBlockOut(1).SpeakerDrive ?"}));
+    EXPECT_EQ(views.With("UCBlockOut"),
+              QStringList({"UCBlockOut(0).SpeakerDrive 8 Ohm", "UCBlockOut(1).SpeakerDrive ?"}));
     EXPECT_EQ(views.Lit.value(0, -1), 0);   // the 8-ohm shape
     EXPECT_EQ(views.Lit.value(1, -1), -1);  // none
     EXPECT_EQ(views.Shapes.size(), 10);
@@ -121,7 +122,8 @@ TEST_F(OutputBlocksTest, SpeakerDriveSyncFollowsTheModelsPairRule) {
         quint8 live, received, after;
         qint16 output;
     };
-    const Case cases[] = {{6, 0x02, 0x12, 0x12, 1}, {1, 0x00, 0x03, 0x33, 0}, {1, 0x33, 0x33, 0x33, 0}};
+    const Case cases[] = {
+        {6, 0x02, 0x12, 0x12, 1}, {1, 0x00, 0x03, 0x33, 0}, {1, 0x33, 0x33, 0x33, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         ModVar::DeviceTable[kDevice].ModelCode = c.model;

@@ -8,21 +8,23 @@ namespace SF = ModVar::SettingsField;
 
 class PeqTest : public BlockTest {
 protected:
-    // Five band bytes of an input (0..3) or output (4..7) channel.
-    static void SetBand(qint16 channel, qint16 band, PeqBandBytes b) {
+    // Image positions of the five band bytes of an input (0..3) or output (4..7) channel.
+    static std::array<int, 5> BandPositions(qint16 channel, qint16 band) {
         const bool input = channel < 4;
         const int element = (input ? channel : channel - 4) + 4 * band;
-        const std::array<int, 5> bases = input ? std::array<int, 5>{84, 132, 180, 228, 276}
-                                               : std::array<int, 5>{527, 615, 703, 791, 879};
-        for (int i = 0; i < 5; ++i) Image()[bases[i] + element] = b[i];
+        std::array<int, 5> at = input ? std::array<int, 5>{84, 132, 180, 228, 276}
+                                      : std::array<int, 5>{527, 615, 703, 791, 879};
+        for (int& a : at) a += element;
+        return at;
+    }
+    static void SetBand(qint16 channel, qint16 band, PeqBandBytes b) {
+        const auto at = BandPositions(channel, band);
+        for (int i = 0; i < 5; ++i) Image()[at[i]] = b[i];
     }
     static PeqBandBytes Band(const ModVar::ProgramImage& image, qint16 channel, qint16 band) {
-        const bool input = channel < 4;
-        const int element = (input ? channel : channel - 4) + 4 * band;
-        const std::array<int, 5> bases = input ? std::array<int, 5>{84, 132, 180, 228, 276}
-                                               : std::array<int, 5>{527, 615, 703, 791, 879};
+        const auto at = BandPositions(channel, band);
         PeqBandBytes b{};
-        for (int i = 0; i < 5; ++i) b[i] = image[bases[i] + element];
+        for (int i = 0; i < 5; ++i) b[i] = image[at[i]];
         return b;
     }
     static bool Flat(const ModGraph::Curve& c) {
@@ -44,7 +46,8 @@ TEST_F(PeqTest, InputBandLinkSendsSourceThenPartnerAndRecomputesItsCurve) {
     SetBand(0, 5, {0, 0x03, 0xE8, 40, 50});  // bell at 1000 Hz, +10 dB
     SendInputPeqBand(kDevice, 0, 5);
     ApplyInputPeqBandToLinkedChannels(kDevice, 0, 5);
-    EXPECT_EQ(Sent(), Frames({Cmd("09 00 00 05 00 03 E8 28 32"), Cmd("09 00 01 05 00 03 E8 28 32")}));
+    EXPECT_EQ(Sent(),
+              Frames({Cmd("09 00 00 05 00 03 E8 28 32"), Cmd("09 00 01 05 00 03 E8 28 32")}));
     EXPECT_EQ(Band(Image(), 1, 5), (PeqBandBytes{0, 0x03, 0xE8, 40, 50}));
     EXPECT_FALSE(Flat(BandCurve(1, 5)));
     EXPECT_TRUE(plotRedraws.isEmpty());  // the handler redraws the channel it edits
@@ -85,7 +88,7 @@ TEST_F(PeqTest, GroupBandMasksWriteOneBlockPerQualifyingGroup) {
         std::map<qint16, qint16> groups;  // group -> filter count, all holding input 0
         quint8 groupBits;                 // settings byte 90
         qint16 channel;
-        quint8 high, low;     // mask bytes afterwards
+        quint8 high, low;      // mask bytes afterwards
         QStringList payloads;  // of the block writes, in order
     };
     const Case cases[] = {
@@ -159,7 +162,9 @@ TEST_F(PeqTest, EqModeFromTheDeviceWithTheWindowClosedOnlyStoresTheBit) {
 TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     QStringList cursors;
     Services.SetLabelCursor = [&](qint16 f) { cursors << QStringLiteral("flag %1").arg(f); };
-    Services.SetAllPosCursor = [&](qint16 d, qint16 ch) { cursors << QStringLiteral("pos %1 %2").arg(d).arg(ch); };
+    Services.SetAllPosCursor = [&](qint16 d, qint16 ch) {
+        cursors << QStringLiteral("pos %1 %2").arg(d).arg(ch);
+    };
     ModDevice::EditChannel[kDevice] = 5;
     SetBand(5, 15, {3, 1, 2, 3, 4});
     SyncEqModeFromDevice(kDevice, 5, 1);
