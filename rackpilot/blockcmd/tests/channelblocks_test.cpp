@@ -165,7 +165,9 @@ TEST_F(ChannelBlocksTest, CommandsCarryTheirBytesInTheDevicesOrder) {
     SendRoutingPoint(kDevice, 1, 2);
     SendOutputSources(kDevice);
     SendNoiseGenerator(kDevice);
-    SendGate(kDevice, 4);  // outside the inputs: nothing
+    ModCommon::LastResult = 7;
+    SendGate(kDevice, 4);  // outside the inputs: nothing, result untouched
+    EXPECT_EQ(ModCommon::LastResult, 7);
     EXPECT_EQ(Sent(), Frames({Cmd("0D 02 22 83 11"), Cmd("22 01 85 06 02 01"), Cmd("02 00 02 01"),
                               Cmd("05 01 03 01"), Cmd("07 01 01 02 9A"),
                               Cmd("07 00 00 00 04 05 06 07"), Cmd("0E 01 00 4D")}));
@@ -181,6 +183,20 @@ TEST_F(ChannelBlocksTest, LinkSettingsAreWrittenAtTheirProgramBlockAddress) {
     const QString addr = ToHex(std::array<quint8, 3>{0, quint8(address >> 8), quint8(address)});
     EXPECT_EQ(Sent()[0], Write(addr + " 00 04", "05 50 01 00"));
     EXPECT_EQ(sim.Memory(address, 4), std::vector<quint8>(link.begin(), link.end()));
+}
+
+TEST_F(ChannelBlocksTest, AFailedSendDoesNotStopTheLinkLoop) {
+    SetLinkModes({1, 1, 1, 1}, 0);
+    Image()[PF::kInputGainHigh] = 2;
+    Image()[PF::kInputGainLow] = 88;
+    sim.SetFault(AmpSim::Fault::DropConnection);
+    ApplyGainToLinkedChannels(kDevice, 0);
+    EXPECT_EQ(Sent(), Frames{Cmd("04 00 01 02 58")});  // the link is closed after it
+    EXPECT_EQ(ModVar::DeviceTable[kDevice].Connected, 0);
+    EXPECT_EQ(Boxes().size(), 1u);  // the link's own message
+    for (int ch = 1; ch < 4; ++ch) EXPECT_EQ(Image()[PF::kInputGainLow + ch], 88);
+    EXPECT_EQ(views.With("UCGains").size(), 3);
+    EXPECT_EQ(ModCommon::LastResult, 0);  // the last send: dropped while off-line
 }
 
 TEST_F(ChannelBlocksTest, PolarityLinkSendsWithoutTouchingControls) {

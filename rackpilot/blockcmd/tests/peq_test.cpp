@@ -171,7 +171,10 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
     EXPECT_EQ(Image()[PF::kOutputPeqBypass], 0x02);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0x02);
-    EXPECT_EQ(Band(Image(), 5, 15), (PeqBandBytes{0, 0, 62, 21, 30}));
+    const int targets[] = {62, 125, 250, 500, 1000, 2000, 4000};  // bands 15..21, Q index 21
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Band(Image(), 5, qint16(15 + i)),
+                  (PeqBandBytes{0, quint8(targets[i] >> 8), quint8(targets[i]), 21, 30}));
     EXPECT_EQ(Band(Image(), 5, 0), (PeqBandBytes{0, 0, 31, 56, 30}));
     EXPECT_EQ(views.Captions.value({int(EditCombo::UCComboEqMode), 1}), "15 PEQ + 7 PEQ TARGET");
     EXPECT_TRUE(views.Log.contains("UCBtnOutTargetPEQByp(0).eStatus 0 OFF"));
