@@ -1,5 +1,5 @@
 // Output delay and the latency alignment of the outputs in the latency link.
-#include <cmath>
+#include <optional>
 
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -47,12 +47,22 @@ void SendOutputDelay(qint16 device, qint16 channel) {
           image[PF::kDelayFine + o]});
 }
 
-void ShowDelayControls(qint16 device, qint16 channel, const Delay& d) {
+// The whole milliseconds must fit the up-down's 16-bit value; a delay that does not is
+// reported as a wrong value and not shown. False then.
+bool ShowDelayControls(qint16 device, qint16 channel, const Delay& d) {
+    const std::optional<qint16> whole = Platform::ToInt16(d.Whole);
+    if (!whole) {
+        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongValue")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetString(QStringLiteral("StrDELAY")));
+        return false;
+    }
     OnWindow([&](EditViews& v) {
-        v.UpDownValue(EditUpDown::UCUpDownDlyA, qint16(d.Whole));
+        v.UpDownValue(EditUpDown::UCUpDownDlyA, *whole);
         v.UpDownValue(EditUpDown::UCUpDownDlyF, qint16(d.Fine));
     });
     ShowDelay(device, channel);
+    return true;
 }
 
 // Latency of output o in samples by its crossover mode.
@@ -85,16 +95,8 @@ void ShowDelay(qint16 device, qint16 channel) {
 
 void SendDelay(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
-    const Delay d = OutputDelay(device, OutputIndex(channel));
-    // The whole milliseconds must fit the up-down's 16-bit value; a stored delay that does not
-    // is reported, and neither shown nor sent.
-    if (!Platform::ToInt16(d.Whole)) {
-        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongValue")),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         ModLanguage::GetString(QStringLiteral("StrDELAY")));
-        return;
-    }
-    ShowDelayControls(device, channel, d);
+    // A delay the controls cannot hold is reported instead of sent.
+    if (!ShowDelayControls(device, channel, OutputDelay(device, OutputIndex(channel)))) return;
     SendOutputDelay(device, channel);
 }
 

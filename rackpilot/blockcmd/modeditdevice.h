@@ -124,6 +124,7 @@ void ShowDelay(qint16 device, qint16 channel);
 // controls' 16-bit range is reported as a wrong delay and nothing is shown or sent.
 void SendDelay(qint16 device, qint16 channel);
 void ApplyDelayToLinkedChannels(qint16 device, qint16 channel);
+// Takes the delay over; on the shown page a value beyond the controls is reported the same way.
 void SyncDelayFromDevice(qint16 device, qint16 channel);
 // Computes the alignment delays of the outputs in the latency link (image byte 1031) and, while
 // CommDisabled is 0, stores and sends each one that changed, clamped to 912 samples; an

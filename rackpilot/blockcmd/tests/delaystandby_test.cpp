@@ -81,6 +81,13 @@ TEST_F(DelayTest, DelaySyncTakesTheBytesOverAndShowsTheShownPage) {
     EXPECT_EQ(views.Log,
               QStringList({"UCUpDownDlyA.SetValues 20", "UCUpDownDlyF.SetValues 0", "TextDly 20"}));
     EXPECT_TRUE(Sent().empty());
+
+    views.Log.clear();
+    ModVar::ProgramCopy[PF::kDelayHigh + 3] = 0x90;  // beyond the controls: reported, kept
+    SyncDelayFromDevice(kDevice, 7);
+    EXPECT_EQ(Image()[PF::kDelayHigh + 3], 0x90);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(views.Log.isEmpty());
 }
 
 TEST_F(DelayTest, AlignmentDelaysTheFasterLinkedOutput) {
