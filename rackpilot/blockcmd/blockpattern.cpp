@@ -68,6 +68,14 @@ bool TakeOverBlock(qint16 device, int element, std::span<const int> bases) {
     return true;
 }
 
+bool TakeOverBit(qint16 device, int byte, int bit) {
+    const qint16 received = ModCommon::GetBit(bit, ModVar::ProgramCopy[byte]);
+    quint8& live = Image(device)[byte];
+    if (received == ModCommon::GetBit(bit, live)) return false;
+    ModCommon::SetBit(bit, received, live);
+    return true;
+}
+
 void CopyBit(quint8& byte, int from, int to) {
     ModCommon::SetBit(to, ModCommon::GetBit(from, byte), byte);
 }

@@ -46,6 +46,8 @@ void CopyBit(quint8& byte, int from, int to);
 
 // Takes the block's bytes at element over from ModVar::ProgramCopy; true when any differed.
 bool TakeOverBlock(qint16 device, int element, std::span<const int> bases);
+// The same for bit `bit` of image byte `byte`.
+bool TakeOverBit(qint16 device, int byte, int bit);
 
 // Link routine of a block in per-channel tables (bases, plus offset such as 4 x band): copies
 // the bytes from channel to each linked channel k, then calls send(k).

@@ -27,8 +27,7 @@ struct BitField {
     int Bit;
 };
 BitField ChannelBit(qint16 channel, int inputByte, int outputByte) {
-    return IsInput(channel) ? BitField{inputByte, channel}
-                            : BitField{outputByte, OutputIndex(channel)};
+    return {IsInput(channel) ? inputByte : outputByte, SideIndex(channel)};
 }
 BitField MuteBit(qint16 channel) { return ChannelBit(channel, PF::kInputMute, PF::kOutputMute); }
 BitField PolarityBit(qint16 channel) {
@@ -37,10 +36,10 @@ BitField PolarityBit(qint16 channel) {
 
 // Gain bytes of a channel: high, low.
 std::array<int, 2> GainBytes(qint16 channel) {
-    return IsInput(channel)
-               ? std::array<int, 2>{PF::kInputGainHigh + channel, PF::kInputGainLow + channel}
-               : std::array<int, 2>{PF::kOutputGainHigh + OutputIndex(channel),
-                                    PF::kOutputGainLow + OutputIndex(channel)};
+    const bool input = IsInput(channel);
+    const int i = SideIndex(channel);
+    return {(input ? PF::kInputGainHigh : PF::kOutputGainHigh) + i,
+            (input ? PF::kInputGainLow : PF::kOutputGainLow) + i};
 }
 
 quint8 SideCode(qint16 channel) { return IsInput(channel) ? 0 : 1; }
@@ -89,10 +88,8 @@ void ApplyMuteToLinkedChannels(qint16 device, qint16 channel) {
 void SyncMuteFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = MuteBit(channel);
-    const qint16 received = ModCommon::GetBit(f.Bit, ModVar::ProgramCopy[f.Byte]);
-    if (received == ModCommon::GetBit(f.Bit, Image(device)[f.Byte])) return;
-    ModCommon::SetBit(f.Bit, received, Image(device)[f.Byte]);
-    ShowMuteState(device, channel, received);
+    if (!TakeOverBit(device, f.Byte, f.Bit)) return;
+    ShowMuteState(device, channel, ModCommon::GetBit(f.Bit, Image(device)[f.Byte]));
 }
 
 void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
@@ -147,10 +144,8 @@ void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel) {
 void SyncPolarityFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = PolarityBit(channel);
-    const qint16 received = ModCommon::GetBit(f.Bit, ModVar::ProgramCopy[f.Byte]);
-    if (received == ModCommon::GetBit(f.Bit, Image(device)[f.Byte])) return;
-    ModCommon::SetBit(f.Bit, received, Image(device)[f.Byte]);
-    if (!IsShown(device, channel)) return;
+    if (!TakeOverBit(device, f.Byte, f.Bit) || !IsShown(device, channel)) return;
+    const qint16 received = ModCommon::GetBit(f.Bit, Image(device)[f.Byte]);
     OnWindow([&](EditViews& v) {
         v.ButtonStatus(EditButton::UCBtnPolarity, 0, received, ModLanguageStrings::Inv);
     });
@@ -180,12 +175,10 @@ void ApplyGainToLinkedChannels(qint16 device, qint16 channel) {
 
 void SyncGainFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
-    auto& image = Image(device);
-    const auto& copy = ModVar::ProgramCopy;
-    const auto [high, low] = GainBytes(channel);
-    if (image[high] == copy[high] && image[low] == copy[low]) return;
-    image[high] = copy[high];
-    image[low] = copy[low];
+    const auto bytes = GainBytes(channel);
+    if (!TakeOverBlock(device, 0, bytes)) return;
+    const auto& image = Image(device);
+    const auto [high, low] = bytes;
     const bool shown = IsShown(device, channel);
     OnWindow([&](EditViews& v) {
         v.GainUpload(channel, image[high], image[low]);

@@ -57,11 +57,8 @@ void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input) {
 
 void SyncInputPeqBypassFromDevice(qint16 device, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
-    const qint16 received = ModCommon::GetBit(input, ModVar::ProgramCopy[PF::kInputPeqBypass]);
-    quint8& live = Image(device)[PF::kInputPeqBypass];
-    if (received == ModCommon::GetBit(input, live)) return;
-    ModCommon::SetBit(input, received, live);
-    if (!IsShown(device, input)) return;
+    if (!TakeOverBit(device, PF::kInputPeqBypass, input) || !IsShown(device, input)) return;
+    const qint16 received = ModCommon::GetBit(input, Image(device)[PF::kInputPeqBypass]);
     OnWindow([&](EditViews& v) { v.InpPeqUploadEQByp(received); });
     ModGraph::RefreshChannelPlot(device, input);
 }

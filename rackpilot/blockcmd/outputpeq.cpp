@@ -52,11 +52,8 @@ void ApplyBypass(qint16 device, qint16 channel, int byte, void (*send)(qint16, q
 void SyncBypass(qint16 device, qint16 channel, int byte, EditButton button,
                 void (EditViews::*upload)(qint16)) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return;
-    const int o = OutputIndex(channel);
-    const qint16 received = ModCommon::GetBit(o, ModVar::ProgramCopy[byte]);
-    if (received == Bit(device, byte, channel)) return;
-    ModCommon::SetBit(o, received, Image(device)[byte]);
-    if (!IsShown(device, channel)) return;
+    if (!TakeOverBit(device, byte, OutputIndex(channel)) || !IsShown(device, channel)) return;
+    const qint16 received = Bit(device, byte, channel);
     OnWindow([&](EditViews& v) {
         (v.*upload)(received);
         v.ButtonStatus(button, 0, qint16(1 - received),
