@@ -62,6 +62,12 @@ void CopyBytes(ModVar::ProgramImage& to, int toElement, const ModVar::ProgramIma
     for (int base : bases) to[base + toElement] = from[base + fromElement];
 }
 
+PeqBandBytes ReadPeqBand(qint16 device, const std::array<int, 5>& bases, int element) {
+    PeqBandBytes b{};
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = Image(device)[bases[i] + element];
+    return b;
+}
+
 bool TakeOverBlock(qint16 device, int element, std::span<const int> bases) {
     if (SameBytes(Image(device), ModVar::ProgramCopy, bases, element)) return false;
     CopyBytes(Image(device), element, ModVar::ProgramCopy, element, bases);

@@ -41,6 +41,8 @@ bool SameBytes(const ModVar::ProgramImage& a, const ModVar::ProgramImage& b,
                std::span<const int> bases, int element);
 void CopyBytes(ModVar::ProgramImage& to, int toElement, const ModVar::ProgramImage& from,
                int fromElement, std::span<const int> bases);
+// The five PeqBand bytes at element of the band tables at bases (type .. gain).
+PeqBandBytes ReadPeqBand(qint16 device, const std::array<int, 5>& bases, int element);
 // Bit `from` of a byte copied into bit `to` of the same byte.
 void CopyBit(quint8& byte, int from, int to);
 

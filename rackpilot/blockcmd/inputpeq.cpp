@@ -23,10 +23,7 @@ bool IsBand(qint16 band) { return band >= 0 && band < PF::kInPeqBands; }
 int BandElement(qint16 input, qint16 band) { return ModVar::TableByte(0, input, band); }
 
 PeqBandBytes BandBytes(qint16 device, qint16 input, qint16 band) {
-    PeqBandBytes b{};
-    for (std::size_t i = 0; i < b.size(); ++i)
-        b[i] = Image(device)[kBandBytes[i] + BandElement(input, band)];
-    return b;
+    return ReadPeqBand(device, kBandBytes, BandElement(input, band));
 }
 
 // The input's two mask bytes go to the device as one 2-byte block, high byte first, at the

@@ -24,10 +24,7 @@ int BandElement(qint16 channel, qint16 band) {
 }
 
 PeqBandBytes BandBytes(qint16 device, qint16 channel, qint16 band) {
-    PeqBandBytes b{};
-    for (std::size_t i = 0; i < b.size(); ++i)
-        b[i] = Image(device)[kBandBytes[i] + BandElement(channel, band)];
-    return b;
+    return ReadPeqBand(device, kBandBytes, BandElement(channel, band));
 }
 
 qint16 Bit(qint16 device, int byte, qint16 channel) {
