@@ -1,0 +1,185 @@
+// rackpilot/widgets/peqeditorbase.h — what the input and output PEQ editors share: the band
+// rows (one column per band: type menu, gain entry, thumb and hidden slider, frequency, Q and
+// bandwidth entries, Q step buttons, band bypass), their state and refresh operations, the
+// whole-EQ button look, FLAT and the editor texts.
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "rackpilot/widgets/peqband.h"
+#include "rackpilot/widgets/repeattimer.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSlider;
+class UCButton;
+
+class PeqEditorBase : public QWidget {
+    Q_OBJECT
+public:
+    // Controls of one band row; element b of each control array.
+    struct Row {
+        QWidget* FramePEQOut = nullptr;
+        UCButton* Type = nullptr;    // ShapePeqOutType, LabelPeqOutTypeFix and LabelPeqOutType
+        UCButton* Bypass = nullptr;  // ShapePeqOutsByp, LabelPeqOutsBypFix and LabelPeqOutsByp
+        QLineEdit* TextPeqOutFreq = nullptr;
+        QLineEdit* TextPeqOutGain = nullptr;
+        QLineEdit* TextPeqOutQ = nullptr;
+        QLineEdit* TextPeqOutBw = nullptr;
+        QLabel* LabelPeqOutGain = nullptr;  // "--"
+        QLabel* LabelPeqOutQ = nullptr;     // "=="
+        QLabel* LabelPeqOutBW = nullptr;    // "=="
+        QLabel* LabelGrp = nullptr;
+        QWidget* ImgEQOutGain = nullptr;  // gain thumb
+        QSlider* SliderOut2 = nullptr;    // out of sight; value 1..61, gain index = 61 − value
+        QWidget* QStep = nullptr;         // LabelQOutDn (left half), LabelQOutUp (right half)
+    };
+    // Thumb pictures.
+    enum ThumbPicture { kThumbNormal = 0, kThumbHighlighted = 4, kThumbGreyed = 5 };
+    // Step-button pictures.
+    enum StepPicture { kStepRest = 0, kStepDownPressed = 1, kStepUpPressed = 2 };
+
+    ~PeqEditorBase() override;
+
+    int BandCount() const { return int(m_type.size()); }
+    // Band b as the events carry it (gain byte with the band bypass in bit 7).
+    PeqBand Band(int b) const;
+    bool BandMarked(int b) const { return m_marked[b]; }
+    bool ThumbFocused(int b) const { return m_thumbFocused[b]; }
+    int ThumbPictureOf(int b) const;
+    int StepPictureOf(int b) const;
+    double ThumbTop(int b) const;  // twips, in the row
+    double ThumbTopMin() const { return m_thumbTopMin; }
+    double ThumbTopMax() const { return m_thumbTopMax; }
+    const Row& RowControls(int b) const { return m_rows[b]; }
+    QMenu* PEQMenu() const { return m_menu; }
+    QAction* PEQMenuItem(int k) const { return m_menuItems[k]; }
+    qint16 MenuBand() const { return m_menuBand; }
+    RepeatTimer& TimerUpDwon() { return m_repeat; }
+
+    // Row layout in twips, inside the band frame.
+    struct RowGeometry {
+        double FrameWidth;
+        double FrameHeight;
+        double TypeTop;
+        double GainTop;
+        double ThumbTopMin;  // thumb top at gain index 60
+        double ThumbTopMax;  // thumb top at gain index 0
+        double FreqTop;
+        double QTop;
+        double BwTop;
+        double StepTop;
+        double BypassTop;
+    };
+    static constexpr double kButtonClickWidth = 765;  // click area of the whole-EQ buttons
+
+    // Gain-thumb drag mapping: the slider value (1 at ThumbTopMin .. 61 at ThumbTopMax) for a
+    // thumb top in twips, limited to the travel, and the top a value snaps to.
+    static int SliderValueForTop(double top, double topMin, double topMax);
+    static double TopForSliderValue(int value, double topMin, double topMax);
+
+signals:
+    void PEQOutValueChanged(qint16 nFilter, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
+                            qint16 tPeqQ, qint16 tPeqGain);  // event 1
+
+protected:
+    PeqEditorBase(int bandCount, const RowGeometry& geometry, QWidget* parent);
+
+    // Whether the type menu of band offers type (item 13 is never offered).
+    virtual bool TypeOffered(int band, int type) const = 0;
+
+    // Stores one band from its five bytes and shows it; nothing is raised.
+    void StoreBand(int b, quint8 type, quint8 freqHigh, quint8 freqLow, quint8 q, quint8 gain);
+    // Stores whole 5-byte bands from bytes, band 0 first, at most BandCount; a trailing
+    // partial band is ignored.
+    void StoreBands(std::span<const quint8> bytes);
+    // Flattens bands first..first+count−1 and returns their bytes, 5 per band.
+    std::vector<quint8> FlattenBands(int first, int count);
+    void FlatBand(int b);
+    bool AskFlat() const;  // Yes/No question; true on Yes
+
+    void SetMark(int b, bool marked);
+    // Look of a bypass button: lit "ON" while active, dark "OFF" while bypassed (flag 1).
+    void ShowBypassButton(UCButton* button, qint16 bypass) const;
+    void ShowBand(int b);
+    void ShowType(int b);
+    void ShowBandBypass(int b);
+
+    // Texts shared by both editors; Chinese type labels only for language 1, the other
+    // texts Chinese for any language but 0. The title is the editor's own.
+    void ApplyCommonTexts(qint16 language, const QString& title);
+    QString ConfirmText() const { return m_confirmText; }
+    QString FlatText() const { return m_flatText; }
+    QString TitleText() const { return m_titleText; }
+
+    // Builders for the editors' own controls.
+    UCButton* MakeBoxButton(QWidget* parent, double left, double top, double width, double height);
+    QLabel* MakeCaption(QWidget* parent, const QString& text, double left, double top, double width,
+                        double height);
+    QWidget* MakeFileIcon(QWidget* parent, bool save, std::function<void()> onClick);
+    // A button frame of frameWidth × 285 twips at left, top holding a 765-twip button.
+    UCButton* MakeFramedButton(QWidget** frame, double left, double top, double frameWidth);
+    // The eight row captions "Type" .. "Enable" (elements 0..7) beside rows whose frames
+    // start at frameTop; they are not translated.
+    std::array<QLabel*, 8> MakeRowCaptions(double left, double frameTop);
+
+    qint16 m_language = 0;
+    bool m_decimalComma = false;
+    double m_thumbTopMin;
+    double m_thumbTopMax;
+
+private:
+    void BuildRow(int b);
+    void ShowGain(int b);
+    void ShowFrequency(int b);
+    void ShowQ(int b);
+    void ApplyTypeControls(int b);
+    void SetThumbPicture(int b, int picture);
+    void RaiseBandEvent(int b);
+    void SetBandType(qint16 t);
+    std::optional<double> ReadEntry(int b, QLineEdit* entry);
+
+    // Row handlers.
+    void LabelPeqOutType_Click(int b);
+    void LabelPeqOutsByp_Click(int b);
+    void ImgEQOutGain_MouseDown(int b, double y);
+    void ImgEQOutGain_MouseMove(int b, double y);
+    void ImgEQOutGain_MouseUp(int b);
+    void ImgEQOutGain_DblClick(int b);
+    void SliderOut2_GotFocus(int b);
+    void SliderOut2_LostFocus(int b);
+    void SliderOut2_Scroll(int b);
+    void TextPeqOutGain_Enter(int b);
+    void TextPeqOutFreq_Enter(int b);
+    void TextPeqOutQ_Enter(int b);
+    void TextPeqOutBw_Enter(int b);
+    void LabelQOut_MouseDown(int b, bool up);
+    void LabelQOut_MouseUp(int b);
+    void TimerUpDwon_Timer();
+
+    RowGeometry m_geometry;
+    std::vector<qint16> m_type, m_freqHi, m_freqLo, m_q, m_gain, m_bypass;
+    std::vector<bool> m_marked, m_thumbFocused;
+    std::vector<Row> m_rows;
+    QMenu* m_menu = nullptr;
+    std::array<QAction*, PeqModel::kTypeCount> m_menuItems{};
+    qint16 m_menuBand = 0;
+    bool m_dragging = false;
+    double m_dragStartY = 0;
+    qint16 m_dragLastGain = 0;
+    bool m_repeatUp = false;
+    qint16 m_repeatBand = 0;
+    RepeatTimer m_repeat;
+    std::array<QString, 2> m_onOffTexts;  // 0 "OFF", 1 "ON"
+    QString m_wrongValueText;
+    QString m_titleText;
+    QString m_confirmText;
+    QString m_flatText;
+};

@@ -1,0 +1,101 @@
+#include "rackpilot/widgets/uccombo.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/color.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+const QColor kFaceBorder{130, 129, 132};
+const QColor kCaptionEnabled{192, 192, 192};
+const QColor kCaptionDisabled{128, 128, 128};
+constexpr double kArrowWidth = 17 * 15.0;  // the 17 × 9 pixel arrow picture, twips
+constexpr double kArrowHeight = 9 * 15.0;
+constexpr double kCaptionLeft = 60;
+}  // namespace
+
+UCCombo::UCCombo(QWidget* parent) : QWidget(parent) { setFont(UiLayout::DesignFont(8.25, true)); }
+
+void UCCombo::Initialize(const QString& tCaption, qint16 tFontSize, const QString& ttoolTip,
+                         quint32 tBackColor, quint32 tForeColor, bool tEnable, float tHeight,
+                         float tWidth) {
+    setToolTip(ttoolTip);
+    eEnabled(tEnable);
+    m_centerOffset = 0;
+    m_fore = Platform::ColorFromVb(tForeColor);  // overrides eEnabled until its next call
+    setFont(UiLayout::DesignFont(tFontSize, true));
+    cCaption(tCaption);
+    m_back = Platform::ColorFromVb(tBackColor);
+    resize(UiLayout::Px(tWidth), UiLayout::Px(tHeight));
+    LayoutCombo();
+}
+
+void UCCombo::cCaption(const QString& tCaption) {
+    m_caption = tCaption;
+    update();
+}
+
+void UCCombo::eEnabled(bool tEnable) {
+    m_enabled = tEnable;
+    MousePointer(tEnable ? 99 : 0);
+    m_fore = tEnable ? kCaptionEnabled : kCaptionDisabled;
+    update();
+}
+
+void UCCombo::Center(qint16 tCenter) {
+    m_centerOffset = tCenter;
+    LayoutCombo();
+}
+
+void UCCombo::MousePointer(qint16 mpointer) { setCursor(UiLayout::PointerCursor(mpointer)); }
+
+QSizeF UCCombo::CaptionSizeTwips() const {
+    const QFontMetrics fm(font());
+    return QSizeF(UiLayout::Twips(fm.horizontalAdvance(m_caption)), UiLayout::Twips(fm.height()));
+}
+
+void UCCombo::LayoutCombo() {
+    m_face = QRectF(0, 0, UiLayout::Twips(width()), UiLayout::Twips(height()));
+    const double captionHeight = CaptionSizeTwips().height();
+    m_captionPos =
+        QPointF(kCaptionLeft, m_face.height() * 0.5 - captionHeight * 0.5 - m_centerOffset * 15.0);
+    m_arrowPos =
+        QPointF(m_face.width() - kArrowWidth - 60, m_face.height() * 0.5 - kArrowHeight * 0.5);
+    update();
+}
+
+QRectF UCCombo::CaptionRectTwips() const { return QRectF(m_captionPos, CaptionSizeTwips()); }
+
+QRectF UCCombo::ArrowRectTwips() const {
+    return QRectF(m_arrowPos, QSizeF(kArrowWidth, kArrowHeight));
+}
+
+void UCCombo::paintEvent(QPaintEvent*) {
+    using UiLayout::Px;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), m_back);
+    const QRectF face(0, 0, Px(m_face.width()), Px(m_face.height()));
+    p.setPen(kFaceBorder);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setPen(m_fore);
+    const QRectF c = CaptionRectTwips();
+    p.drawText(QRect(Px(c.left()), Px(c.top()), Px(c.width()), Px(c.height())),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, m_caption);
+    const QRectF a = ArrowRectTwips();
+    const QRectF ap(Px(a.left()), Px(a.top()), Px(a.width()), Px(a.height()));
+    const QPointF arrow[3] = {ap.topLeft() + QPointF(4, 2), ap.topRight() + QPointF(-4, 2),
+                              QPointF(ap.center().x(), ap.bottom() - 2)};
+    p.setPen(Qt::NoPen);
+    p.setBrush(kCaptionEnabled);
+    p.drawPolygon(arrow, 3);
+}
+
+void UCCombo::mousePressEvent(QMouseEvent* e) { m_click.Press(e); }
+
+void UCCombo::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_click.Release(e, rect()) && m_enabled) emit Click();
+}

@@ -1,0 +1,175 @@
+#include "rackpilot/widgets/ucpeqinp.h"
+
+#include <QLabel>
+
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+// Band rows, twips inside a band frame.
+constexpr PeqEditorBase::RowGeometry kRow = {.FrameWidth = 600,
+                                             .FrameHeight = 4215,
+                                             .TypeTop = 30,
+                                             .GainTop = 345,
+                                             .ThumbTopMin = 645,
+                                             .ThumbTopMax = 1900,
+                                             .FreqTop = 2310,
+                                             .QTop = 2730,
+                                             .BwTop = 2940,
+                                             .StepTop = 3180,
+                                             .BypassTop = 3540};
+constexpr double kFrameTop = 390;
+constexpr double kGroupOffset = 2000;  // moves the group mark or the thumb out of view
+}  // namespace
+
+UCPeqInp::UCPeqInp(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
+    m_label10 = MakeCaption(this, QStringLiteral("EQUALIZER"), 60, 90, 1050, 195);
+    m_rowCaptions = MakeRowCaptions(60, kFrameTop);
+    m_eqByp = MakeFramedButton(&m_frameBtn, 9150, 30, 945);
+    m_flat = MakeFramedButton(&m_frame1, 8130, 30, 915);
+    m_imageSave = MakeFileIcon(this, true, [this] { emit PEQSaveFile(); });
+    m_imageLoad = MakeFileIcon(this, false, [this] { emit PEQLoadFile(); });
+    m_imageSave->setToolTip(QStringLiteral("Save Equalizer"));
+    m_imageLoad->setToolTip(QStringLiteral("Load Equalizer"));
+    connect(m_eqByp, &UCButton::Click, this, &UCPeqInp::LabelEqByp_Click);
+    connect(m_flat, &UCButton::Click, this, &UCPeqInp::LabelFlat_Click);
+    m_bandEnabled.fill(true);
+    PlaceColumns();
+    UiLayout::Place(this, 0, 0, 9990, kFrameTop + kRow.FrameHeight + 60);
+}
+
+void UCPeqInp::PlaceColumns() {
+    for (int i = 0; i < kBands; ++i)
+        UiLayout::Place(RowControls(i).FramePEQOut, 690 + 780 * i, kFrameTop, kRow.FrameWidth,
+                        kRow.FrameHeight);
+}
+
+// Load image, 150 gap, save image, 150 gap, FLAT, ON/OFF.
+void UCPeqInp::PlaceImages() {
+    using namespace UiLayout;
+    SetLeft(m_frame1, Left(m_frameBtn) - Width(m_frame1));
+    SetLeft(m_imageSave, Left(m_frame1) - Width(m_imageSave) - 150);
+    SetLeft(m_imageLoad, Left(m_imageSave) - Width(m_imageLoad) - 150);
+}
+
+void UCPeqInp::Inizialize(qint16 tIDCode, qint16 idlang, qint16 tmodoPEQ) {
+    m_bandEnabled.fill(true);
+    m_thumbTopMax = 1900;
+    m_thumbTopMin = 645;
+    m_decimalComma = tIDCode != 0;
+    m_eqBypass = 0;
+    m_language = idlang;
+    m_mode = tmodoPEQ;
+    if (m_mode == 0 || m_mode == 1) PlaceColumns();
+    ApplyLanguage();
+    PlaceImages();
+    PEQGrouped(0, false);
+}
+
+void UCPeqInp::NewSize(qint16 nf) {
+    using namespace UiLayout;
+    if (m_mode == 0) return;
+    PlaceColumns();
+    for (int i = 0; i < kBands; ++i) RowControls(i).FramePEQOut->setVisible(i <= nf);
+    const QWidget* last = RowControls(kBands - 1).FramePEQOut;
+    SetWidth(this, Left(last) + Width(last) + 120);
+    Place(m_frameBtn, Left(last) + Width(last) - kButtonClickWidth, 30, Width(m_frameBtn), 285);
+    Place(m_frame1, Left(m_frameBtn) - Width(m_frame1), 30, Width(m_frame1), 285);
+    SetLeft(m_imageSave, Left(m_frame1) - Width(m_imageSave) - 150);
+    SetLeft(m_imageLoad, Left(m_imageSave) - Width(m_imageLoad) - 150);
+    m_imageSave->hide();  // a group has no PEQ files
+    m_imageLoad->hide();
+}
+
+void UCPeqInp::Locked(bool tvisible, bool tEnabled) {
+    if (m_mode == 0 || m_mode == 1) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_label10), m_frameBtn, m_frame1, m_imageSave, m_imageLoad})
+            w->setVisible(tvisible);
+        for (QLabel* c : m_rowCaptions) c->setVisible(tvisible);
+        for (int i = 0; i < kBands; ++i) RowControls(i).FramePEQOut->setVisible(tvisible);
+    }
+    setEnabled(tEnabled);
+}
+
+void UCPeqInp::ChangeLanguage(qint16 idlang) {
+    m_language = idlang;
+    ApplyLanguage();
+}
+
+void UCPeqInp::ApplyLanguage() {
+    ApplyCommonTexts(m_language,
+                     m_language == 0 ? QStringLiteral("EQUALIZER") : QStringLiteral("均衡器"));
+    m_label10->setText(TitleText());
+    m_flat->eStatus(m_flat->Status(), FlatText());
+    ShowEqBypass();
+    if (m_mode == 0 || m_mode == 1)
+        for (int i = 0; i < kBands; ++i) ShowBandBypass(i);
+    m_imageSave->setToolTip(ModLanguage::GetString(QStringLiteral("StrSavePEQlc")));
+    m_imageLoad->setToolTip(ModLanguage::GetString(QStringLiteral("StrLoadPEQ")));
+}
+
+void UCPeqInp::PEQMarkOut(qint16 nFilt, bool tvisible) { SetMark(nFilt, tvisible); }
+
+void UCPeqInp::UploadSingleFilter(qint16 nFilt, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
+                                  qint16 tPeqQ, qint16 tPeqGain) {
+    StoreBand(nFilt, quint8(tPeqType), quint8(tPeqFreqH), quint8(tPeqFreqL), quint8(tPeqQ),
+              quint8(tPeqGain));
+}
+
+void UCPeqInp::Upload(qint16 tByp, std::span<const quint8> PEQ) {
+    m_eqBypass = tByp;
+    ShowEqBypass();
+    StoreBands(PEQ);
+}
+
+void UCPeqInp::UploadEQByp(qint16 tByp) {
+    m_eqBypass = tByp;
+    ShowEqBypass();
+}
+
+bool UCPeqInp::PEQEnable(qint16 nFilt) const {
+    return nFilt >= 0 && nFilt < kBands && m_bandEnabled[nFilt];
+}
+
+void UCPeqInp::PEQGrouped(qint16, bool fPeqtoGroup) {
+    using namespace UiLayout;
+    if (m_mode != 0) return;
+    for (int i = 0; i < kBands; ++i) {
+        const Row& r = RowControls(i);
+        const double w = Width(r.FramePEQOut);
+        if (!fPeqtoGroup) {
+            r.FramePEQOut->setEnabled(true);
+            SetLeft(r.LabelGrp, w / 2 - Width(r.LabelGrp) / 2 + kGroupOffset);
+            SetLeft(r.ImgEQOutGain, w / 2 - Width(r.ImgEQOutGain) / 2);
+            m_bandEnabled[i] = true;
+        } else {
+            SetLeft(r.LabelGrp, w / 2 - Width(r.LabelGrp) / 2);
+            SetTop(r.LabelGrp, (m_thumbTopMax - m_thumbTopMin) / 2 + 830 - Height(r.LabelGrp) / 2);
+            SetLeft(r.ImgEQOutGain, w / 2 - Width(r.ImgEQOutGain) / 2 + kGroupOffset);
+            r.FramePEQOut->setEnabled(false);
+            m_bandEnabled[i] = false;
+        }
+    }
+    for (QWidget* w : {m_frameBtn, m_frame1, m_imageSave, m_imageLoad})
+        w->setEnabled(m_bandEnabled[0]);
+}
+
+bool UCPeqInp::TypeOffered(int, int type) const { return type != kPeqBandPass; }
+
+void UCPeqInp::ShowEqBypass() { ShowBypassButton(m_eqByp, m_eqBypass); }
+
+void UCPeqInp::LabelEqByp_Click() {
+    m_eqBypass = qint16(1 - m_eqBypass);
+    ShowEqBypass();
+    emit PEQOutBypValueChanged(m_eqBypass);
+}
+
+void UCPeqInp::LabelFlat_Click() {
+    if (!AskFlat()) return;
+    m_flat->eStatus(1, FlatText());
+    const std::vector<quint8> bytes = FlattenBands(0, kBands);  // hidden columns too
+    emit PEQOutFlat(bytes);
+    m_flat->eStatus(0, FlatText());
+}

@@ -1,0 +1,72 @@
+// rackpilot/widgets/ucpeqinp.h — UCPeqInp: the 12-band PEQ editor of an input channel (mode 0,
+// device edit window) or of a channel group (mode 1, group window). It shows what the host
+// uploads and reports every user change; no member raises an event.
+#pragma once
+#include <span>
+#include <vector>
+
+#include "rackpilot/widgets/peqeditorbase.h"
+
+class UCPeqInp : public PeqEditorBase {
+    Q_OBJECT
+public:
+    static constexpr int kBands = 12;
+
+    explicit UCPeqInp(QWidget* parent = nullptr);
+
+    void Inizialize(qint16 tIDCode, qint16 idlang, qint16 tmodoPEQ);
+    // Group mode: shows columns 0..nf only; the control keeps the twelve-column width.
+    void NewSize(qint16 nf);
+    void Locked(bool tvisible, bool tEnabled);
+    void ChangeLanguage(qint16 idlang);
+    void PEQMarkOut(qint16 nFilt, bool tvisible);
+    // One band from its five bytes (tPeqGain with the band bypass in bit 7).
+    void UploadSingleFilter(qint16 nFilt, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
+                            qint16 tPeqQ, qint16 tPeqGain);
+    // EQ bypass and bands 0.. from whole 5-byte groups of PEQ (at most 12 are read).
+    void Upload(qint16 tByp, std::span<const quint8> PEQ);
+    void UploadEQByp(qint16 tByp);
+    bool PEQEnable(qint16 nFilt) const;
+    // Device mode only: the whole equaliser is taken over by a channel group (all bands).
+    void PEQGrouped(qint16 nFilt, bool fPeqtoGroup);
+
+    // Controls a host or test may look at.
+    qint16 EqBypass() const { return m_eqBypass; }
+    UCButton* EqBypassButton() const { return m_eqByp; }
+    UCButton* FlatButton() const { return m_flat; }
+    QWidget* FrameBtn() const { return m_frameBtn; }
+    QWidget* Frame1() const { return m_frame1; }
+    QWidget* ImageSaveEQ() const { return m_imageSave; }
+    QWidget* ImageLoadEQ() const { return m_imageLoad; }
+    QLabel* Label10() const { return m_label10; }
+    QLabel* LabelPEQFix(int k) const { return m_rowCaptions[k]; }
+
+signals:
+    void PEQOutBypValueChanged(qint16 tEqByp);         // event 2
+    void PEQOutFlat(const std::vector<quint8>& tPeq);  // event 3: 60 bytes
+    void PEQLoadFile();                                // event 4
+    void PEQSaveFile();                                // event 5
+
+protected:
+    bool TypeOffered(int band, int type) const override;
+
+private:
+    void ApplyLanguage();
+    void ShowEqBypass();
+    void PlaceColumns();
+    void PlaceImages();
+    void LabelEqByp_Click();
+    void LabelFlat_Click();
+
+    qint16 m_eqBypass = 0;
+    qint16 m_mode = 0;
+    std::array<bool, kBands> m_bandEnabled{};
+    QLabel* m_label10 = nullptr;
+    std::array<QLabel*, 8> m_rowCaptions{};
+    QWidget* m_frameBtn = nullptr;
+    QWidget* m_frame1 = nullptr;
+    UCButton* m_eqByp = nullptr;
+    UCButton* m_flat = nullptr;
+    QWidget* m_imageSave = nullptr;
+    QWidget* m_imageLoad = nullptr;
+};
