@@ -10,7 +10,7 @@ LevelFader::LevelFader(QWidget* parent, int n, double lo, double hi, double thum
     : FaderBlock(parent), m_n(n), m_lo(lo), m_hi(hi) {
     SetThumbLimits(thumbBottom, 400);
     AddColumn(n, 90, 360, 1020, 2760);
-    resize(UiLayout::Px(1200), UiLayout::Px(3900));
+    resize(UiLayout::Px(1200), UiLayout::Px(4000));
 }
 
 void LevelFader::ShowLevel() {

@@ -21,7 +21,7 @@ UCDLF::UCDLF(QWidget* parent) : FaderBlock(parent) {
         LabelCmpParFix(k)->setText(QStringLiteral("[dB]"));
         m_bandTitles[k] = MakeLabel(this, QString(), 90 + 1110 * k, 540, 1020, 240);
     }
-    m_onOff = MakeSwitch(2340, 60, 900, [this] { Label1_Click(); });
+    m_onOff = MakeSwitch(2340, 540, 900, [this] { Label1_Click(); });
     for (int i = 0; i < 3; ++i)
         m_speedOptions[i] = MakeSwitch(2340, 1080 + 420 * i, 900, [this, i] { LabelDLFRel_Click(i); });
     resize(UiLayout::Px(3360), UiLayout::Px(4245));

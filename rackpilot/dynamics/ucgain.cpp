@@ -13,7 +13,7 @@ constexpr int kCodeOffset = 420;
 }  // namespace
 
 UCGain::UCGain(QWidget* parent) : LevelFader(parent, kSteps, -18, 12, 2210) {
-    m_groupGain = MakeLabel(this, QStringLiteral("+12.0"), 90, 3480, 1020, 240);
+    m_groupGain = MakeLabel(this, QStringLiteral("+12.0"), 90, 3660, 1020, 240);
     QPalette pal = m_groupGain->palette();
     pal.setColor(QPalette::WindowText, QColor(255, 128, 0));
     m_groupGain->setPalette(pal);

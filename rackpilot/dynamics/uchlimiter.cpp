@@ -12,7 +12,7 @@
 namespace {
 constexpr int kSteps = 23;
 constexpr double kBoxLeft = 90;
-constexpr double kBoxTop = 3520;
+constexpr double kBoxTop = 3660;
 constexpr double kBoxWidth = 1020;
 
 }  // namespace
@@ -26,7 +26,7 @@ UCHLimiter::UCHLimiter(QWidget* parent) : LevelFader(parent, kSteps, 32, 43, 237
     m_menu = new QMenu(this);
     m_items[0] = m_menu->addAction(QStringLiteral("---"));
     m_led = new Dynamics::LedPicture(this, 1020, 120);
-    resize(UiLayout::Px(1200), UiLayout::Px(3900));
+    resize(UiLayout::Px(1200), UiLayout::Px(4050));
 }
 
 void UCHLimiter::Inizialize(qint16 tIDCode, qint16 idlang) {

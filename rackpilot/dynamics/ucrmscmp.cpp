@@ -215,7 +215,7 @@ void UCRmsCmp::ArrangeLayout() {
     UiLayout::Place(m_onOff, 5400, 60, 750, 285);
     for (int k = 0; k < 6; ++k) {
         UiLayout::Place(FrameFader(k), 90 + 870 * k, 810, 840, 2850);
-        CentreUnder(k, LabelCmpPar(k), 3720, 870);
+        CentreUnder(k, LabelCmpPar(k), 3720, 1050);
         CentreUnder(k, LabelCmpParFix(k), 3930, 870);
     }
     for (int j = 0; j < 3; ++j) {
