@@ -200,6 +200,32 @@ void FaderBlock::CentreUnder(int k, QLabel* label, double top, double width) {
     UiLayout::Place(label, f.left() + f.width() / 2 - width / 2, top, width, 210);
 }
 
+void FaderBlock::PlaceColumn(int k, double left, double width, double captionWidth) {
+    UiLayout::Place(m_columns[k].FrameFader, left, 810, width, 2850);
+    CentreUnder(k, m_columns[k].LabelCmpPar, 3720, captionWidth);
+    CentreUnder(k, m_columns[k].LabelCmpParFix, 3930, captionWidth);
+}
+
+QString FaderBlock::Tr(const char* english, const char* chinese) const {
+    return QString::fromUtf8(m_language == 0 ? english : chinese);
+}
+
+void FaderBlock::SetCaptions(const char* titleEn, const char* titleZh,
+                             std::initializer_list<std::pair<const char*, const char*>> columns) {
+    SetTitle(Tr(titleEn, titleZh));
+    int k = 0;
+    for (const auto& [en, zh] : columns) m_columns[k++].LabelCmpPar->setText(Tr(en, zh));
+}
+
+void FaderBlock::ShowEditing(bool visible) {
+    m_title->setVisible(visible);
+    for (Column& c : m_columns) {
+        c.FrameFader->setVisible(visible);
+        c.LabelCmpPar->setVisible(visible);
+        c.LabelCmpParFix->setVisible(visible);
+    }
+}
+
 int FaderBlock::AddColumn(int n, double left, double top, double width, double height,
                           EntryKeys keys) {
     const int k = int(m_columns.size());

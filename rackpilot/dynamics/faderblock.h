@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -114,6 +115,15 @@ protected:
                       double height, Qt::Alignment align = Qt::AlignCenter);
     // Centres a caption under column k's frame at top.
     void CentreUnder(int k, QLabel* label, double top, double width);
+    // Column k's frame at left, top 810, width × 2850, its captions centred under it.
+    void PlaceColumn(int k, double left, double width, double captionWidth);
+    // english when the language is 0, else chinese.
+    QString Tr(const char* english, const char* chinese) const;
+    // Title, then the parameter captions of columns 0, 1, ... as English and Chinese pairs.
+    void SetCaptions(const char* titleEn, const char* titleZh,
+                     std::initializer_list<std::pair<const char*, const char*>> columns);
+    // Shows or hides the title and each column's frame and captions.
+    void ShowEditing(bool visible);
 
     qint16 m_language = 0;
     qint16 m_decimalCode = 0;

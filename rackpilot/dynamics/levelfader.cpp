@@ -23,10 +23,9 @@ void LevelFader::ShowIndex(int index) {
     ShowLevel();
 }
 
-void LevelFader::ApplyLevelTexts(const QString& english, const QString& chinese) {
+void LevelFader::ApplyLevelTexts(const char* english, const char* chinese) {
     ApplyCommonTexts();
-    SetTitle(m_language == 0 ? english : chinese);
-    LabelCmpPar(0)->setText(m_language == 0 ? QStringLiteral("Level") : QStringLiteral("电平"));
+    SetCaptions(english, chinese, {{"Level", "电平"}});
 }
 
 std::optional<int> LevelFader::TypedIndex(int, double x) {

@@ -22,7 +22,7 @@ protected:
     // Shows index (pinned to 0..N-1) without raising anything.
     void ShowIndex(int index);
     // Title, the "Level" caption and the wrong-value text of the current language.
-    void ApplyLevelTexts(const QString& english, const QString& chinese);
+    void ApplyLevelTexts(const char* english, const char* chinese);
 
     void ColumnChanged(int) override { RaiseStep(); }
     std::optional<int> TypedIndex(int, double x) override;

@@ -44,12 +44,7 @@ void OutputDynamicsBlock::RefreshUnit(qint16 idx, qint16 ch) {
 }
 
 void OutputDynamicsBlock::SetLockedWidgets(bool tvisible, bool tEnabled) {
-    Label10()->setVisible(tvisible);
-    for (int k = 0; k < ColumnCount(); ++k) {
-        FrameFader(k)->setVisible(tvisible);
-        LabelCmpPar(k)->setVisible(tvisible);
-        LabelCmpParFix(k)->setVisible(tvisible);
-    }
+    ShowEditing(tvisible);
     m_meter->setVisible(tvisible);
     m_locked->setVisible(tvisible && !tEnabled);
     setEnabled(tEnabled);

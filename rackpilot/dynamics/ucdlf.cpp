@@ -86,11 +86,10 @@ std::optional<int> UCDLF::TypedIndex(int, double x) {
 void UCDLF::RefreshCaptions() {
     const bool en = m_language == 0;
     ApplyCommonTexts();
-    SetTitle(en ? QStringLiteral("DYNAMIC LOUDNESS FILTER") : QStringLiteral("动态响度提升器"));
-    for (int k = 0; k < 2; ++k)
-        LabelCmpPar(k)->setText(en ? QStringLiteral("Max Boost") : QStringLiteral("最大提升"));
-    m_bandTitles[0]->setText(en ? QStringLiteral("LOW") : QStringLiteral("超低频"));
-    m_bandTitles[1]->setText(en ? QStringLiteral("HIGH") : QStringLiteral("高频"));
+    SetCaptions("DYNAMIC LOUDNESS FILTER", "动态响度提升器",
+                {{"Max Boost", "最大提升"}, {"Max Boost", "最大提升"}});
+    m_bandTitles[0]->setText(Tr("LOW", "超低频"));
+    m_bandTitles[1]->setText(Tr("HIGH", "高频"));
     m_speedTexts = en ? std::array<QString, 3>{QStringLiteral("SLOW"), QStringLiteral("MID"),
                                                QStringLiteral("FAST")}
                       : std::array<QString, 3>{QStringLiteral("慢速"), QStringLiteral("中速"),

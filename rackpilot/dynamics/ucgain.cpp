@@ -43,10 +43,7 @@ void UCGain::ChangeLanguage(qint16 idlang) {
 }
 
 void UCGain::Locked(bool tvisible, bool tEnabled) {
-    Label10()->setVisible(tvisible);
-    FrameFader(0)->setVisible(tvisible);
-    LabelCmpPar(0)->setVisible(tvisible);
-    LabelCmpParFix(0)->setVisible(tvisible);
+    ShowEditing(tvisible);
     setEnabled(tEnabled);
     m_locked->setVisible(tvisible && !tEnabled);
     m_visible = tvisible;
@@ -73,7 +70,7 @@ void UCGain::ShowGroupGainText(quint8 value) {
                                : Dynamics::ValueText(g));
 }
 
-void UCGain::RefreshCaptions() { ApplyLevelTexts(QStringLiteral("GAIN"), QStringLiteral("增益")); }
+void UCGain::RefreshCaptions() { ApplyLevelTexts("GAIN", "增益"); }
 
 void UCGain::ColumnDoubleClick(int) {
     SetSliderValue(0, kSteps - kZeroDb);

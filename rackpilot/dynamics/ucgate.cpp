@@ -93,12 +93,8 @@ void UCGate::RestoreBox(int k) {
 }
 
 void UCGate::RefreshCaptions() {
-    const bool en = m_language == 0;
     ApplyCommonTexts();
-    SetTitle(en ? QStringLiteral("GATE") : QStringLiteral("噪声门"));
-    LabelCmpPar(0)->setText(en ? QStringLiteral("Threshold") : QStringLiteral("阈值"));
-    LabelCmpPar(1)->setText(en ? QStringLiteral("Rel") : QStringLiteral("释放"));
-    LabelCmpPar(2)->setText(en ? QStringLiteral("Atk") : QStringLiteral("启控"));
+    SetCaptions("GATE", "噪声门", {{"Threshold", "阈值"}, {"Rel", "释放"}, {"Atk", "启控"}});
     ShowOnState(m_onOff, m_switch);
 }
 

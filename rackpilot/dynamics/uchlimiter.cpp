@@ -64,11 +64,8 @@ int UCHLimiter::LedPicture() const { return m_led->Picture(); }
 int UCHLimiter::LedPaints() const { return m_led->Changes(); }
 
 void UCHLimiter::Locked(bool tvisible, bool tEnabled) {
-    Label10()->setVisible(tvisible);
+    ShowEditing(tvisible);
     m_attackBox->setVisible(tvisible);
-    FrameFader(0)->setVisible(tvisible);
-    LabelCmpPar(0)->setVisible(tvisible);
-    LabelCmpParFix(0)->setVisible(tvisible);
     setEnabled(tEnabled);
 }
 
@@ -78,7 +75,7 @@ void UCHLimiter::RefreshCaptions() {
     const QString prefix = m_language == 0 ? QStringLiteral("ATK") : QStringLiteral("启控");
     m_attackTexts = {prefix + QStringLiteral(":10ms"), prefix + QStringLiteral(":5ms"),
                      prefix + QStringLiteral(":0ms")};
-    ApplyLevelTexts(QStringLiteral("HARD-LIM"), QStringLiteral("硬限幅器"));
+    ApplyLevelTexts("HARD-LIM", "硬限幅器");
     ShowAttack();
 }
 

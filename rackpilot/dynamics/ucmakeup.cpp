@@ -26,15 +26,12 @@ void UCMakeup::ChangeLanguage(qint16 idlang) {
 }
 
 void UCMakeup::Locked(bool tvisible, bool tEnabled) {
-    Label10()->setVisible(tvisible);
-    FrameFader(0)->setVisible(tvisible);
-    LabelCmpPar(0)->setVisible(tvisible);
-    LabelCmpParFix(0)->setVisible(tvisible);
+    ShowEditing(tvisible);
     setEnabled(tEnabled);
 }
 
 void UCMakeup::RefreshCaptions() {
-    ApplyLevelTexts(QStringLiteral("MAKEUP"), QStringLiteral("补偿"));
+    ApplyLevelTexts("MAKEUP", "补偿");
 }
 
 void UCMakeup::RaiseLevelChanged() {

@@ -47,11 +47,7 @@ void UCPeakLimiter::Inizialize(qint16 tIDCode, qint16 idlang, qint16 tModel) {
 
 void UCPeakLimiter::InizializeGui() {
     UiLayout::Place(m_onOff, 3360, 60, 750, 285);
-    for (int k = 0; k < 3; ++k) {
-        UiLayout::Place(FrameFader(k), 90 + 1110 * k, 810, 1020, 2850);
-        CentreUnder(k, LabelCmpPar(k), 3720, 1110);
-        CentreUnder(k, LabelCmpParFix(k), 3930, 1110);
-    }
+    for (int k = 0; k < 3; ++k) PlaceColumn(k, 90 + 1110 * k, 1020, 1110);
     UiLayout::SetLeft(m_meter, 3480);
     UiLayout::SetTop(m_meter, 1080);
     resize(UiLayout::Px(4200), UiLayout::Px(4245));
@@ -118,12 +114,9 @@ void UCPeakLimiter::ColumnDoubleClick(int k) {
 }
 
 void UCPeakLimiter::RefreshCaptions() {
-    const bool en = m_language == 0;
     ApplyCommonTexts();
-    SetTitle(en ? QStringLiteral("PEAK LIMITER") : QStringLiteral("峰值限幅器"));
-    LabelCmpPar(0)->setText(en ? QStringLiteral("Threshold") : QStringLiteral("阈值"));
-    LabelCmpPar(1)->setText(en ? QStringLiteral("Rel") : QStringLiteral("释放"));
-    LabelCmpPar(2)->setText(en ? QStringLiteral("Atk") : QStringLiteral("启控"));
+    SetCaptions("PEAK LIMITER", "峰值限幅器",
+                {{"Threshold", "阈值"}, {"Rel", "释放"}, {"Atk", "启控"}});
     ShowOnState(m_onOff, m_switch);
 }
 

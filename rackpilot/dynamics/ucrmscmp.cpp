@@ -139,10 +139,8 @@ void UCRmsCmp::ShowAutoKnee() {
 
 void UCRmsCmp::ShowAutoMakeup() {
     ShowLit(m_autoToggles[2], m_auto[2] == 1, m_autoTexts[2]);
-    const bool en = m_language == 0;
     const bool maxMakeup = m_auto[0] == 1 && m_auto[2] == 1;
-    LabelCmpPar(kMakeup)->setText(maxMakeup ? (en ? QStringLiteral("Max Makeup") : QStringLiteral("最大补偿"))
-                                            : (en ? QStringLiteral("Makeup") : QStringLiteral("补偿")));
+    LabelCmpPar(kMakeup)->setText(maxMakeup ? Tr("Max Makeup", "最大补偿") : Tr("Makeup", "补偿"));
     m_autoToggles[2]->setVisible(m_auto[0] == 1);
 }
 
@@ -198,11 +196,9 @@ void UCRmsCmp::ColumnDoubleClick(int k) {
 void UCRmsCmp::RefreshCaptions() {
     const bool en = m_language == 0;
     ApplyCommonTexts();
-    SetTitle(en ? QStringLiteral("RMS COMPRESSOR") : QStringLiteral("RMS压缩器"));
-    const std::array<const char*, 5> english = {"Threshold", "Ratio", "Knee", "Rel", "Atk"};
-    const std::array<const char*, 5> chinese = {"阈值", "压缩比", "软拐点", "释放", "启控"};
-    for (int k = 0; k < 5; ++k)
-        LabelCmpPar(k)->setText(QString::fromUtf8(en ? english[k] : chinese[k]));
+    SetCaptions("RMS COMPRESSOR", "RMS压缩器",
+                {{"Threshold", "阈值"}, {"Ratio", "压缩比"}, {"Knee", "软拐点"}, {"Rel", "释放"},
+                 {"Atk", "启控"}});
     m_autoTexts = en ? std::array<QString, 3>{QStringLiteral("AUTO CMP"), QStringLiteral("AUTO KNEE"),
                                               QStringLiteral("AUTO MAKEUP")}
                      : std::array<QString, 3>{QStringLiteral("自动压缩"), QStringLiteral("自动拐点"),
@@ -213,11 +209,7 @@ void UCRmsCmp::RefreshCaptions() {
 
 void UCRmsCmp::ArrangeLayout() {
     UiLayout::Place(m_onOff, 5400, 60, 750, 285);
-    for (int k = 0; k < 6; ++k) {
-        UiLayout::Place(FrameFader(k), 90 + 870 * k, 810, 840, 2850);
-        CentreUnder(k, LabelCmpPar(k), 3720, 1050);
-        CentreUnder(k, LabelCmpParFix(k), 3930, 870);
-    }
+    for (int k = 0; k < 6; ++k) PlaceColumn(k, 90 + 870 * k, 840, 1050);
     for (int j = 0; j < 3; ++j) {
         UiLayout::Place(m_autoToggles[j], 90 + 1740 * j, 390, 1560, 285);
         m_autoToggles[j]->show();

@@ -101,11 +101,14 @@ TEST(ThresholdScale, EveryModelHasItsScaleAndTypedValuesFindTheirStep) {
     const double top = ModCommon::DbuToWatt2Ohm(37);
     const qint16 near = Dynamics::TypedThresholdIndex(top - 0.5, m0, 6);
     EXPECT_GE(near, 150);
-    const double shared = ModCommon::DbuToWatt2Ohm(Dynamics::ThresholdLevel(m0, 1));
-    const qint16 first = Dynamics::TypedThresholdIndex(shared, m0, 6);
-    EXPECT_EQ(ModCommon::DbuToWatt2Ohm(Dynamics::ThresholdLevel(m0, first)), shared);
-    if (first > 0)
-        EXPECT_NE(ModCommon::DbuToWatt2Ohm(Dynamics::ThresholdLevel(m0, first - 1)), shared);
+    // Watts into 8 ohm on model 1 round low steps alike: a shared figure gives the lowest step.
+    const Dynamics::ThresholdScale m1 = *Dynamics::ScaleForModel(1);
+    auto w8 = [&](int i) { return ModCommon::DbuToWatt8Ohm(Dynamics::ThresholdLevel(m1, i)); };
+    int shared = 1;
+    while (shared < m1.TopIndex && !(w8(shared) == w8(shared + 1) && w8(shared - 1) != w8(shared)))
+        ++shared;
+    ASSERT_LT(shared, m1.TopIndex);
+    EXPECT_EQ(Dynamics::TypedThresholdIndex(w8(shared), m1, 4), shared);
 }
 
 TEST(GainReductionMeterTest, BarReadoutAndLamp) {
@@ -119,7 +122,9 @@ TEST(GainReductionMeterTest, BarReadoutAndLamp) {
         SCOPED_TRACE(c.text);
         meter.VuMeter(c.db, c.led);
         EXPECT_EQ(meter.BarVisible(), c.bar);
-        if (c.bar) EXPECT_DOUBLE_EQ(meter.BarHeight(), c.height);
+        if (c.bar) {
+            EXPECT_DOUBLE_EQ(meter.BarHeight(), c.height);
+        }
         EXPECT_EQ(meter.Readout(), c.text);
         EXPECT_EQ(meter.Lamp(), c.lamp);
     }
