@@ -18,6 +18,7 @@ std::array<quint8, 31> AddrBytes{};
 namespace ModCommon {
 
 qint16 NoCommErrorBox = 0;
+qint16 OutputUnit = 5;
 qint16 LastResult = 0;
 
 namespace {

@@ -21,6 +21,7 @@ namespace ModCommon {
 
 extern qint16 NoCommErrorBox;  // non-zero: a failed exchange shows no message
 extern qint16 LastResult;      // result of the last exchange a caller chose to keep
+extern qint16 OutputUnit;      // unit of output levels: 2 volts rms, 3 watts, 5 dBu (start-up)
 
 // Bits. A 32-bit word is passed as four bytes (b3, b2, b1, b0), bits 0..7 in b0. Results that
 // are true or false are exactly 1 or 0.

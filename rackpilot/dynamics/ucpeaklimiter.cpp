@@ -1,0 +1,126 @@
+#include "rackpilot/dynamics/ucpeaklimiter.h"
+
+#include <QLabel>
+#include <array>
+
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+constexpr std::array<qint16, 23> kRelease = {100,  200,  300,  400,  500,  600,  700,  800,
+                                             900,  1000, 1200, 1400, 1600, 1800, 2000, 2500,
+                                             3000, 3500, 4000, 4500, 5000, 5500, 6000};
+constexpr std::array<qint16, 29> kAttack = {1,  2,  3,  4,   5,   6,   7,   8,   9,   10,
+                                            12, 14, 16, 18,  20,  30,  40,  50,  70,  100,
+                                            200, 300, 400, 500, 600, 700, 800, 900, 1000};
+constexpr int kRelSteps = int(kRelease.size());
+constexpr int kAtkSteps = int(kAttack.size());
+
+double TableValue(int k, int i) { return k == 1 ? kRelease[i] : kAttack[i]; }
+}  // namespace
+
+UCPeakLimiter::UCPeakLimiter(QWidget* parent) : OutputDynamicsBlock(parent) {
+    SetThumbLimits(2370, 400);
+    AddColumn(156, 0, 0, 1020, 2850);
+    AddColumn(kRelSteps, 0, 0, 1020, 2850);
+    AddColumn(kAtkSteps, 0, 0, 1020, 2850);
+    LabelCmpParFix(0)->setText(QStringLiteral("[dBu]"));
+    LabelCmpParFix(1)->setText(QStringLiteral("[ms]"));
+    LabelCmpParFix(2)->setText(QStringLiteral("[ms]"));
+    m_onOff = MakeSwitch(3360, 60, 750, [this] { Label1_Click(); });
+    InizializeGui();
+}
+
+void UCPeakLimiter::Inizialize(qint16 tIDCode, qint16 idlang, qint16 tModel) {
+    SetModel(tModel);
+    SetThumbLimits(2370, 400);
+    m_decimalCode = tIDCode;
+    m_decimalComma = tIDCode != 0;
+    m_switch = 0;
+    m_thr = m_scale.TopIndex;
+    m_rel = m_atk = 0;
+    m_locked->hide();
+    m_language = idlang;
+    RefreshCaptions();
+    InizializeGui();
+}
+
+void UCPeakLimiter::InizializeGui() {
+    UiLayout::Place(m_onOff, 3360, 60, 750, 285);
+    for (int k = 0; k < 3; ++k) PlaceColumn(k, 90 + 1110 * k, 1020, 1110);
+    UiLayout::SetLeft(m_meter, 3480);
+    UiLayout::SetTop(m_meter, 1080);
+    resize(UiLayout::Px(4200), UiLayout::Px(4245));
+}
+
+void UCPeakLimiter::refreshLimiterUnit(qint16 idx, qint16 ch) { RefreshUnit(idx, ch); }
+
+void UCPeakLimiter::Upload(qint16 idx, qint16 ch, quint8 tThr, quint8 tRel, quint8 tAtk) {
+    UpdateLoad(idx, ch);
+    m_thr = ThresholdFromByte(tThr);
+    m_rel = qint16(qMin<int>(tRel & 127, kRelSteps - 1));
+    m_atk = qint16(qMin<int>(tAtk, kAtkSteps - 1));
+    m_switch = (tRel & 128) ? 1 : 0;
+    SetSliderValue(0, ColumnN(0) - m_thr);
+    SetSliderValue(1, kRelSteps - m_rel);
+    SetSliderValue(2, kAtkSteps - m_atk);
+    ShowOnState(m_onOff, m_switch);
+    ShowThresholdFader();
+    ShowTimeFader(1);
+    ShowTimeFader(2);
+}
+
+void UCPeakLimiter::ChangeLanguage(qint16 idlang) {
+    m_language = idlang;
+    RefreshCaptions();
+}
+
+void UCPeakLimiter::Locked(bool tvisible, bool tEnabled) {
+    m_onOff->setVisible(tvisible);
+    SetLockedWidgets(tvisible, tEnabled);
+}
+
+void UCPeakLimiter::ShowTimeFader(int k) {
+    const qint16 index = qint16(RefreshColumn(k));
+    (k == 1 ? m_rel : m_atk) = index;
+    SetBoxText(k, Dynamics::ValueText(TableValue(k, index)));
+}
+
+void UCPeakLimiter::Notify() {
+    ShowOnState(m_onOff, m_switch);
+    ShowThresholdFader();
+    ShowTimeFader(1);
+    ShowTimeFader(2);
+    emit UpdatePeakLimiter(m_thr, qint16(m_switch * 128 + m_rel), m_atk);
+}
+
+std::optional<int> UCPeakLimiter::TypedIndex(int k, double x) {
+    if (k == 0) return TypedThreshold(x);
+    return Dynamics::FindNearestStep(x, k == 1 ? kRelSteps : kAtkSteps,
+                                     [k](int i) { return TableValue(k, i); });
+}
+
+void UCPeakLimiter::RestoreBox(int k) {
+    if (k == 0)
+        ShowThresholdFader();
+    else
+        SetBoxText(k, Dynamics::ValueText(TableValue(k, k == 1 ? m_rel : m_atk)));
+}
+
+void UCPeakLimiter::ColumnDoubleClick(int k) {
+    if (k != 0) return;
+    SetSliderValue(0, ColumnN(0) - m_scale.TopIndex);
+    Notify();
+}
+
+void UCPeakLimiter::RefreshCaptions() {
+    ApplyCommonTexts();
+    SetCaptions("PEAK LIMITER", "峰值限幅器",
+                {{"Threshold", "阈值"}, {"Rel", "释放"}, {"Atk", "启控"}});
+    ShowOnState(m_onOff, m_switch);
+}
+
+void UCPeakLimiter::Label1_Click() {
+    m_switch = qint16(1 - m_switch);
+    Notify();
+}
