@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "rackpilot/dynamics/outputmode.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dynamics/pictures.h"
 #include "rackpilot/link/modcommon.h"
 

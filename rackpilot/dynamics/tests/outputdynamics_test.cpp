@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
-#include "rackpilot/dynamics/outputmode.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dynamics/tests/dynamicstestutil.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
