@@ -77,9 +77,10 @@ MDIFrmMain::~MDIFrmMain() {
     if (ModDevice::Views == this) ModDevice::Views = nullptr;
     for (auto& t : ModDevice::Tiles)
         if (dynamic_cast<FrmDevice*>(t.get())) t.reset();
-    if (ModLanguageStrings::ApplyMainWindowCaptions)
-        ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
+    // The hooks below point at this window.
+    ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
     ModLanguage::LanguageButtonEnabled = nullptr;
+    ModDevice::CurveStore = {};
 }
 
 void MDIFrmMain::BuildControls() {
