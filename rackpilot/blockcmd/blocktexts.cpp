@@ -1,11 +1,5 @@
 #include "rackpilot/blockcmd/blocktexts.h"
 
-namespace ModLanguageStrings {
-std::array<QString, 2> OffOnNames = {QStringLiteral("OFF"), QStringLiteral("ON")};
-QString Mute = QStringLiteral("MUTE");
-QString Inv = QStringLiteral("INV");
-}  // namespace ModLanguageStrings
-
 namespace ModEditDevice {
 
 QString CodeText(std::span<const std::string_view> names, int code) {

@@ -6,19 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace ModLanguageStrings {
-// Texts of "StrOFF" / "StrON", "StrMUTE" and "StrINV"; English until a language is set.
-extern std::array<QString, 2> OffOnNames;
-extern QString Mute;
-extern QString Inv;
-
-// Output source codes 0..7, input sources, EQ modes: the same texts in every language.
-inline constexpr std::array<std::string_view, 8> SourceNames = {
-    "IN-A", "IN-B", "IN-A + IN-B", "(IN-A + IN-B) / 2",
-    "IN-C", "IN-D", "IN-C + IN-D", "(IN-C + IN-D) / 2"};
-inline constexpr std::array<std::string_view, 2> InputSourceNames = {"ANALOG", "DANTE"};
-inline constexpr std::array<std::string_view, 2> EqModeNames = {"22 PEQ", "15 PEQ + 7 PEQ TARGET"};
-}  // namespace ModLanguageStrings
+#include "rackpilot/link/modlanguagestrings.h"
 
 namespace ModEditDevice {
 // Shown for a device code that has no entry in its list.

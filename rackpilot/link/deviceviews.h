@@ -25,6 +25,8 @@ public:
     // eStatus of the master-mute and standby buttons: state and caption.
     virtual void SetMasterMuteStatus(qint16 state, const QString& caption) {}
     virtual void SetStandbyStatus(qint16 state, const QString& caption) {}
+    // Top-left corner in twips of the main window's client area.
+    virtual void MoveTile(double top, double left) = 0;
 };
 
 // Windows outside the tiles: edit windows, group windows, the main window, the tile placement.

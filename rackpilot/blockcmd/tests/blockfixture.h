@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modgraph.h"
@@ -206,6 +207,7 @@ protected:
 
     void SetUp() override {
         SlotTableTest::SetUp();
+        ModLanguageStrings::SetLanguageTexts();  // English captions of the shared lists
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
         ASSERT_EQ(ModRxTx::TcpLink.Connect(kDevice, "127.0.0.1", sim.Port(), 2000), 0);
