@@ -21,6 +21,9 @@ namespace ModCommon {
 
 extern qint16 NoCommErrorBox;  // non-zero: a failed exchange shows no message
 extern qint16 LastResult;      // result of the last exchange a caller chose to keep
+// Range of the search dialog, kept between openings: first address 0..3, last 4..7.
+extern std::array<qint16, 8> SearchInit;
+extern qint16 SearchCancelled;  // -1: the search dialog's opener takes no results
 
 // Bits. A 32-bit word is passed as four bytes (b3, b2, b1, b0), bits 0..7 in b0. Results that
 // are true or false are exactly 1 or 0.

@@ -121,6 +121,8 @@ std::array<quint8, kRxBufferSize> RxBuffer{};
 std::array<quint8, kTxPayloadSize> TxPayload{};
 std::array<quint16, ModVar::kSlotCount> BusIdTable{};
 Platform::TcpLink TcpLink;
+StringPairList LanUdidList(ModVar::kSlotCount);
+StringPairList RemovedUdidList(ModVar::kSlotCount);
 Platform::SerialLink SerialLink;
 
 qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
@@ -190,6 +192,12 @@ void AddStringPair(StringPairList& list, const QString& key, const QString& valu
     }
     if (list.empty()) list.emplace_back();  // element 0 stays unused
     list.emplace_back(key, value);
+}
+
+bool HasStringPair(const StringPairList& list, const QString& key, const QString& value) {
+    for (std::size_t i = 1; i < list.size(); ++i)
+        if (list[i].first == key && list[i].second == value) return true;
+    return false;
 }
 
 }  // namespace ModRxTx

@@ -102,5 +102,13 @@ qint16 GetUsbPortInUse();
 using StringPairList = std::vector<std::pair<QString, QString>>;
 // Fills the first pair from index 1 whose key is empty, else appends the pair.
 void AddStringPair(StringPairList& list, const QString& key, const QString& value);
+// True when some pair from index 1 is exactly (key, value).
+bool HasStringPair(const StringPairList& list, const QString& key, const QString& value);
+
+// LAN devices already dealt with in this run, as (unique id, "LAN") pairs; 33 empty pairs at
+// start-up, never saved. LanUdidList: told, asked, connected, disconnected or removed.
+// RemovedUdidList: removed by the user or declined in place of a listed device.
+extern StringPairList LanUdidList;
+extern StringPairList RemovedUdidList;
 
 }  // namespace ModRxTx
