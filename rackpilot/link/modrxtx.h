@@ -4,9 +4,11 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/dspengine.h"
 #include "platform/seriallink.h"
 #include "platform/tcplink.h"
 #include "rackpilot/link/programimage.h"
@@ -80,6 +82,11 @@ extern std::array<quint16, ModVar::kSlotCount> BusIdTable;  // set only by an id
 extern Platform::TcpLink TcpLink;
 extern Platform::SerialLink SerialLink;
 
+// The DSP objects the main window creates at start-up (48000 Hz for 1 and the system data).
+extern std::unique_ptr<Platform::DspEngine> DspEngine1;
+extern std::unique_ptr<Platform::DspEngine> DspEngine2;
+extern std::unique_ptr<Platform::DspEngine> SysDataEngine;
+
 // One command to one slot (0..32) and its reply into RxBuffer. 0 = success, or nothing to do
 // (CommDisabled = -1, slot not connected); -1 = failure. On failure (no complete reply in
 // time, link error, a serial port that does not open, a block length that does not fit
@@ -104,11 +111,5 @@ using StringPairList = std::vector<std::pair<QString, QString>>;
 void AddStringPair(StringPairList& list, const QString& key, const QString& value);
 // True when some pair from index 1 is exactly (key, value).
 bool HasStringPair(const StringPairList& list, const QString& key, const QString& value);
-
-// LAN devices already dealt with in this run, as (unique id, "LAN") pairs; 33 empty pairs at
-// start-up, never saved. LanUdidList: told, asked, connected, disconnected or removed.
-// RemovedUdidList: removed by the user or declined in place of a listed device.
-extern StringPairList LanUdidList;
-extern StringPairList RemovedUdidList;
 
 }  // namespace ModRxTx

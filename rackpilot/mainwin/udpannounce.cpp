@@ -9,6 +9,7 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
+#include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/announcepacket.h"

@@ -7,6 +7,7 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/modrxtx.h"
+#include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "tools/ampsim/simulator.h"
