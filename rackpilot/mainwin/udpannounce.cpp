@@ -7,10 +7,12 @@
 #include "platform/tcplink.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modgriglia.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/announcepacket.h"
 
@@ -221,7 +223,7 @@ void UdpAnnounce::AddDevice(qint16 f, const Announced& a, const QString& questio
     SetUpLanEntry(f, a, false);
     Call(m_services.InitNewDevice, f);
     ModDevice::SetDeviceName(f, ModVar::DeviceTable[f].Name);
-    Call(m_services.AssignFreeCell, f);
+    ModGriglia::AssignFreeCell(f);
     ModDevice::ShowDeviceTile(f);
     if (yes)
         Call(m_services.ShowConnectDialog, f);
@@ -244,5 +246,5 @@ void UdpAnnounce::SetUpLanEntry(qint16 s, const Announced& a, bool keepTile) {
     e.UniqueId = a.UniqueId;
     e.Name = a.Name;
     e.AuxByte = 0;
-    Call(m_services.ResetDeviceCurves, s);
+    ModDevice::ResetDeviceCurves(s);
 }

@@ -7,12 +7,10 @@
 #include <QtGlobal>
 #include <functional>
 
-// Operations of other parts of the main window the handler calls; an unset one is skipped.
+// Operations of other parts of the program the handler calls; an unset one is skipped.
 struct AnnounceServices {
     std::function<void(qint16)> ShowConnectDialog;  // the connect dialog, modal, for a slot
     std::function<void(qint16)> InitNewDevice;      // factory preset and flat FIR taps
-    std::function<void(qint16)> AssignFreeCell;     // a tile cell no other listed slot uses
-    std::function<void(qint16)> ResetDeviceCurves;  // clears the slot's response curves
     std::function<bool()> AeqConnected;             // true while eqwizard is connected
 };
 

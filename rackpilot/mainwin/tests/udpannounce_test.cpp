@@ -104,8 +104,6 @@ protected:
         AnnounceServices s;
         s.ShowConnectDialog = [this](qint16 slot) { log << QString("connect %1").arg(slot); };
         s.InitNewDevice = [this](qint16 slot) { log << QString("init %1").arg(slot); };
-        s.AssignFreeCell = [this](qint16 slot) { log << QString("cell %1").arg(slot); };
-        s.ResetDeviceCurves = [this](qint16 slot) { log << QString("curves %1").arg(slot); };
         s.AeqConnected = [this] { return aeqConnected; };
         handler = std::make_unique<UdpAnnounce>(s);
     }
@@ -187,7 +185,8 @@ TEST_F(AnnounceTest, NewDeviceFromADatagramIsProbedListedAndAskedOnce) {
                                            ModLanguage::GetString("StrDoyouwanttoconnect"));
     EXPECT_EQ(Boxes().Shown()[0].Title, Title());
     EXPECT_EQ(Boxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
-    EXPECT_EQ(log, QStringList({"curves 1", "init 1", "cell 1"}));
+    EXPECT_EQ(log, QStringList{"init 1"});
+    EXPECT_EQ(e.TileCell, 0);  // the first free cell
     EXPECT_TRUE(views.Log.contains("create 1"));
     EXPECT_TRUE(InList(ModRxTx::LanUdidList, kSimId));
 
@@ -198,7 +197,7 @@ TEST_F(AnnounceTest, NewDeviceFromADatagramIsProbedListedAndAskedOnce) {
     ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[1].Name == "RENAMED"; }, 5000));
     EXPECT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_TRUE(views.Log.contains("tile.name RENAMED"));
-    EXPECT_EQ(log.size(), 3);
+    EXPECT_EQ(log.size(), 1);
 }
 
 TEST_F(AnnounceTest, ProbeRepliesAndFailuresThatEndTheHandling) {
@@ -317,7 +316,7 @@ TEST_F(AnnounceTest, HandAddedEntryAtTheAddressIsTakenOverWithItsTile) {
     EXPECT_EQ(e.TileCell, 5);
     EXPECT_FALSE(views.Log.join(',').contains("create"));
     EXPECT_EQ(ModVar::ProgramImages[2][100], 0x5A);
-    EXPECT_EQ(log, QStringList{"curves 2"});  // no new image, no new cell
+    EXPECT_TRUE(log.isEmpty());  // no new image
     EXPECT_EQ(Slot(1).Listed, 0);
     EXPECT_TRUE(InList(ModRxTx::LanUdidList, kSimId));
 }
