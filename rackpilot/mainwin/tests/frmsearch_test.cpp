@@ -160,20 +160,26 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
 
     EXPECT_EQ(ModCommon::SearchCancelled, 0);
     EXPECT_EQ(ModCommon::SearchInit, (std::array<qint16, 8>{127, 0, 0, 1, 127, 0, 0, 5}));
-    const DeviceEntry& r1 = ModVar::SearchTable[1];
-    EXPECT_EQ(r1.Address, "127.0.0.2");
-    EXPECT_EQ(r1.UniqueId, "000000000002");
-    EXPECT_EQ(r1.ModelCode, 2);
-    EXPECT_EQ(r1.Variant, 1);
-    EXPECT_EQ(r1.Name, "LEFT STACK");
-    EXPECT_EQ(r1.Listed, -1);
-    EXPECT_EQ(r1.Link, 2);
-    const DeviceEntry& r2 = ModVar::SearchTable[2];
-    EXPECT_EQ(r2.Address, "127.0.0.4");
-    EXPECT_EQ(r2.UniqueId, "010AFF000004");
-    EXPECT_EQ(r2.ModelCode, 8);
-    EXPECT_EQ(r2.Variant, 3);
-    EXPECT_EQ(r2.Name, "<b>RIGHT</b>");
+    struct Result {
+        const char* address;
+        const char* uniqueId;
+        qint16 model, variant;
+        const char* name;
+    };
+    const Result kResults[] = {{"127.0.0.2", "000000000002", 2, 1, "LEFT STACK"},
+                               {"127.0.0.4", "010AFF000004", 8, 3, "<b>RIGHT</b>"}};
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        const Result& want = kResults[i - 1];
+        const DeviceEntry& r = ModVar::SearchTable[i];
+        EXPECT_EQ(r.Address, want.address);
+        EXPECT_EQ(r.UniqueId, want.uniqueId);
+        EXPECT_EQ(r.ModelCode, want.model);
+        EXPECT_EQ(r.Variant, want.variant);
+        EXPECT_EQ(r.Name, want.name);
+        EXPECT_EQ(r.Listed, -1);
+        EXPECT_EQ(r.Link, 2);
+    }
     EXPECT_EQ(ModVar::SearchTable[3].Listed, 0);
     EXPECT_EQ(ModCommon::LastResult, 0);
 
