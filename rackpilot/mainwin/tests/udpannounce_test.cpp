@@ -256,6 +256,15 @@ TEST_F(AnnounceTest, UnreachableDeviceIsToldOnceThenAddedWithModelZero) {
     EXPECT_EQ(Slot(1).Address, "10.1.2.4");
 }
 
+TEST_F(AnnounceTest, NoUnreachableNoticeWhileConnectedOnALanSlot) {
+    List(6, "10.9.9.9", 0, kSimId);
+    Slot(6).Connected = -1;
+    Announce("10.1.2.3", false);
+    EXPECT_TRUE(Boxes().Shown().empty());
+    EXPECT_EQ(Slot(6).Address, "10.9.9.9");
+    EXPECT_EQ(Slot(1).Listed, 0);
+}
+
 TEST_F(AnnounceTest, ListedDeviceNotDealtWithIsAskedToContinue) {
     for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(int(answer));
