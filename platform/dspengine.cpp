@@ -16,7 +16,8 @@ qint32 DspEngine::LoadSysData(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileSize) return 1;
     const QByteArray data = f.readAll();
-    ByteReader r(std::span(reinterpret_cast<const quint8*>(data.constData()), std::size_t(data.size())));
+    ByteReader r(
+        std::span(reinterpret_cast<const quint8*>(data.constData()), std::size_t(data.size())));
     std::vector<quint8> magic;
     quint16 version = 0, count = 0;
     if (!r.Take(sizeof kMagic, magic) || std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0 ||

@@ -1,9 +1,9 @@
+#include "platform/dspengine.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "platform/dspengine.h"
 
 namespace {
 

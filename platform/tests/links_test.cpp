@@ -84,6 +84,18 @@ TEST_F(ComPortsSetting, PseudoTerminalOpensRawAndReadsExactCounts) {
     EXPECT_FALSE(link.IsOpen());
 }
 
+// A loopback address first would tell the tiles that the PC has no network.
+TEST(TcpLinkTest, LocalAddressesListLoopbackLast) {
+    const QStringList all = Platform::TcpLink::LocalAddresses();
+    ASSERT_FALSE(all.isEmpty());
+    bool loopbackSeen = false;
+    for (const QString& a : all) {
+        const bool loopback = a.startsWith(QStringLiteral("127."));
+        EXPECT_FALSE(loopbackSeen && !loopback) << a.toStdString();
+        loopbackSeen = loopbackSeen || loopback;
+    }
+}
+
 TEST(TcpLinkTest, FailuresLeaveTheSlotClosed) {
     // A port that was just free: nothing listens there.
     Platform::UniqueFd probe(::socket(AF_INET, SOCK_STREAM, 0));

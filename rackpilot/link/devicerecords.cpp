@@ -62,10 +62,10 @@ bool DecodeDeviceEntry(Platform::ByteReader& r, DeviceEntry& out) {
     DeviceEntry e;
     const bool ok = r.I16LE(e.Connected) && r.I16LE(e.EditOpen) && r.I16LE(e.SlotIndex) &&
                     DecodeFileText(r, e.Address) && r.I16LE(e.Link) && r.I16LE(e.ModelCode) &&
-                    r.I16LE(e.Listed) && DecodeFileText(r, e.Name) && DecodeFileText(r, e.UniqueId) &&
-                    r.U8(e.AuxByte) && r.I16LE(e.Variant) && r.I16LE(e.TileCell) &&
-                    r.I16LE(e.AuxCell) && r.I32LE(e.TileWindow) && r.I32LE(e.EditWindow) &&
-                    r.I16LE(e.ComPort) && r.Take(e.Reserved);
+                    r.I16LE(e.Listed) && DecodeFileText(r, e.Name) &&
+                    DecodeFileText(r, e.UniqueId) && r.U8(e.AuxByte) && r.I16LE(e.Variant) &&
+                    r.I16LE(e.TileCell) && r.I16LE(e.AuxCell) && r.I32LE(e.TileWindow) &&
+                    r.I32LE(e.EditWindow) && r.I16LE(e.ComPort) && r.Take(e.Reserved);
     if (!ok) return false;
     out = std::move(e);
     return true;

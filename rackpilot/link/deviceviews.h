@@ -31,7 +31,7 @@ class DeviceViews {
 public:
     virtual ~DeviceViews() = default;
     virtual std::unique_ptr<DeviceTile> CreateTile(qint16 slot) = 0;
-    virtual void PlaceTile(qint16 slot) = 0;        // on its cell of the placement grid
+    virtual void PlaceTile(qint16 slot) = 0;         // on its cell of the placement grid
     virtual void UnloadEditWindow(qint16 slot) = 0;  // closes the edit window showing the slot
     virtual void SetEditOnline(qint16 slot, const QString& caption, const QColor& background) = 0;
     virtual void SetEditWindowEnabled(qint16 slot, bool enabled) = 0;

@@ -21,12 +21,10 @@ void ResetAllGroups() {
 void SendDeviceGroupByte(qint16 slot) {
     if (slot < 1 || slot >= ModVar::kSlotCount) return;
     ModRxTx::TxPayload[0] = ModVar::DeviceSettings[slot][ModVar::SettingsField::kDeviceGroupBits];
-    ModCommon::LastResult = ModRxTx::SendCommand(slot, ModRxTx::CmdWriteBlock, 0, 0,
-                                                 ModVar::SettingsField::kDeviceGroupBits, 0, 1, 0,
-                                                 0, 0);
+    ModCommon::LastResult = ModRxTx::SendCommand(
+        slot, ModRxTx::CmdWriteBlock, 0, 0, ModVar::SettingsField::kDeviceGroupBits, 0, 1, 0, 0, 0);
 }
 }  // namespace ModGroup
-
 
 bool EncodeGroupRecord(Platform::ByteWriter& out, const GroupRecord& g) {
     Platform::ByteWriter w;
@@ -38,7 +36,8 @@ bool EncodeGroupRecord(Platform::ByteWriter& out, const GroupRecord& g) {
     w.U8(g.Mute);
     w.U8(g.Gain);
     w.U8(g.PeqBypass);
-    for (const auto* t : {&g.PeqType, &g.PeqFreqHigh, &g.PeqFreqLow, &g.PeqQ, &g.PeqGain}) w.Put(*t);
+    for (const auto* t : {&g.PeqType, &g.PeqFreqHigh, &g.PeqFreqLow, &g.PeqQ, &g.PeqGain})
+        w.Put(*t);
     w.Put(g.ChannelExtra);
     EncodeWords(w, g.ChannelWords);
     EncodeWords(w, g.Members);
@@ -52,11 +51,11 @@ bool EncodeGroupRecord(Platform::ByteWriter& out, const GroupRecord& g) {
 
 bool DecodeGroupRecord(Platform::ByteReader& r, GroupRecord& out) {
     GroupRecord g;
-    const bool ok = DecodeFileText(r, g.Name) && r.I16LE(g.InUse) && r.I16LE(g.WindowState) && r.I32LE(g.WindowHandle) &&
-                    r.I32LE(g.WindowHandle2) && r.U8(g.Mute) && r.U8(g.Gain) &&
-                    r.U8(g.PeqBypass) && r.Take(g.PeqType) && r.Take(g.PeqFreqHigh) &&
-                    r.Take(g.PeqFreqLow) && r.Take(g.PeqQ) && r.Take(g.PeqGain) &&
-                    r.Take(g.ChannelExtra) && DecodeWords(r, g.ChannelWords) &&
+    const bool ok = DecodeFileText(r, g.Name) && r.I16LE(g.InUse) && r.I16LE(g.WindowState) &&
+                    r.I32LE(g.WindowHandle) && r.I32LE(g.WindowHandle2) && r.U8(g.Mute) &&
+                    r.U8(g.Gain) && r.U8(g.PeqBypass) && r.Take(g.PeqType) &&
+                    r.Take(g.PeqFreqHigh) && r.Take(g.PeqFreqLow) && r.Take(g.PeqQ) &&
+                    r.Take(g.PeqGain) && r.Take(g.ChannelExtra) && DecodeWords(r, g.ChannelWords) &&
                     DecodeWords(r, g.Members) && r.Take(g.Extra1) && r.I16LE(g.PeqCount) &&
                     r.Take(g.Extra2) && r.I16LE(g.SyncMode);
     if (!ok) return false;

@@ -6,10 +6,10 @@
 #include <array>
 
 namespace ModCommon {
-extern QString AppPath;        // program folder, no trailing separator
-extern QString AeqPath;        // AppPath + "/AEQ"
-extern qint16 TestMode;        // -1 once the hidden key pair was pressed on the start-up form
-extern qint16 StartupFailed;   // -1 when the main window's start-up could not load its data
+extern QString AppPath;       // program folder, no trailing separator
+extern QString AeqPath;       // AppPath + "/AEQ"
+extern qint16 TestMode;       // -1 once the hidden key pair was pressed on the start-up form
+extern qint16 StartupFailed;  // -1 when the main window's start-up could not load its data
 }  // namespace ModCommon
 
 namespace ModInterproc {
@@ -18,9 +18,9 @@ extern QString ToolExePath;   // AppPath + "/Bin/eqwizard"
 }  // namespace ModInterproc
 
 namespace ModVar {
-extern QString SwVersion;                 // "0.1.6"
-extern QString VersionSuffix;             // "?"
-extern std::array<quint8, 2> SupportedFw; // 0, 0
+extern QString SwVersion;                  // "0.1.6"
+extern QString VersionSuffix;              // "?"
+extern std::array<quint8, 2> SupportedFw;  // 0, 0
 }  // namespace ModVar
 
 namespace ModDevice {

@@ -6,9 +6,9 @@
 
 namespace ModGriglia {
 
-extern qint32 OriginTop, OriginLeft;   // 100, 100
-extern qint32 CellWidth, CellHeight;   // 3500, 1600: steps between columns and rows
-extern qint32 CellCount;               // 36
+extern qint32 OriginTop, OriginLeft;  // 100, 100
+extern qint32 CellWidth, CellHeight;  // 3500, 1600: steps between columns and rows
+extern qint32 CellCount;              // 36
 struct Cell {
     float Top = 0;
     float Left = 0;

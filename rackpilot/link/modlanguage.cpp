@@ -21,7 +21,8 @@ constexpr int kEmptyTableSize = 501;
 QList<std::pair<QString, QString>> SectionEntries(const QString& section) {
     QList<std::pair<QString, QString>> out;
     qsizetype i = 0;
-    while (i < Lines.size() && !(Lines[i].startsWith(QLatin1Char('[')) && Lines[i].contains(section)))
+    while (i < Lines.size() &&
+           !(Lines[i].startsWith(QLatin1Char('[')) && Lines[i].contains(section)))
         ++i;
     if (i == Lines.size()) return out;
     for (++i; i < Lines.size() && !Lines[i].startsWith(QLatin1Char('[')); ++i) {

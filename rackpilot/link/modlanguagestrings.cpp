@@ -75,16 +75,16 @@ void SetLanguageTexts() {
 
     InputBlockNames = {S("StrGATE"), S("StrGAIN"), QStringLiteral("DLF"), Polarity,
                        QStringLiteral("EQ")};
-    OutputBlockNames = {Xover,     QStringLiteral("EQ"), S("StrDELAY"),
-                        Polarity,  S("StrRMSCOMPRESSOR"), S("StrGAIN"),
-                        S("StrPEAKLIMITER"), S("StrHLIM"), S("StrMAKEUP")};
+    OutputBlockNames = {
+        Xover,        QStringLiteral("EQ"), S("StrDELAY"), Polarity,      S("StrRMSCOMPRESSOR"),
+        S("StrGAIN"), S("StrPEAKLIMITER"),  S("StrHLIM"),  S("StrMAKEUP")};
     InputSourceNames = {QStringLiteral("ANALOG"), QStringLiteral("DANTE")};
 
     ChannelSource = S("StrCHANNELSOURCE");
-    SourceNames = {QStringLiteral("IN-A"), QStringLiteral("IN-B"), QStringLiteral("IN-A + IN-B"),
-                   QStringLiteral("(IN-A + IN-B) / 2"), QStringLiteral("IN-C"),
-                   QStringLiteral("IN-D"), QStringLiteral("IN-C + IN-D"),
-                   QStringLiteral("(IN-C + IN-D) / 2")};
+    SourceNames = {QStringLiteral("IN-A"),        QStringLiteral("IN-B"),
+                   QStringLiteral("IN-A + IN-B"), QStringLiteral("(IN-A + IN-B) / 2"),
+                   QStringLiteral("IN-C"),        QStringLiteral("IN-D"),
+                   QStringLiteral("IN-C + IN-D"), QStringLiteral("(IN-C + IN-D) / 2")};
 
     Routing = S("StrROUTING");
     Mixing = S("StrMIXING") + QStringLiteral(" [dB]");
@@ -105,41 +105,63 @@ void SetLanguageTexts() {
     PlotKindNames = {S("StrMAGNITUDE"), S("StrPHASE")};
 
     SlopeNames = {S("StrBypass"),
-                  QStringLiteral("- 6 dB/oct BW"), QStringLiteral("-12dB/oct BW"),
-                  QStringLiteral("-12dB/oct LR"), QStringLiteral("-12dB/oct BS"),
-                  QStringLiteral("-18dB/oct BW"), QStringLiteral("-24dB/oct BW"),
-                  QStringLiteral("-24dB/oct LR"), QStringLiteral("-24dB/oct BS"),
-                  QStringLiteral("-36dB/oct BW"), QStringLiteral("-36dB/oct LR"),
-                  QStringLiteral("-48dB/oct BW"), QStringLiteral("-48dB/oct LR"),
-                  QStringLiteral(" "), QStringLiteral(" "),
-                  QStringLiteral("-40dB NXF"), QStringLiteral("-45dB NXF"),
-                  QStringLiteral("-50dB NXF"), QStringLiteral("-55dB NXF"),
-                  QStringLiteral("-60dB NXF"), QStringLiteral("-65dB NXF"),
-                  QStringLiteral("-70dB NXF"), QStringLiteral("<-75dB NXF")};
+                  QStringLiteral("- 6 dB/oct BW"),
+                  QStringLiteral("-12dB/oct BW"),
+                  QStringLiteral("-12dB/oct LR"),
+                  QStringLiteral("-12dB/oct BS"),
+                  QStringLiteral("-18dB/oct BW"),
+                  QStringLiteral("-24dB/oct BW"),
+                  QStringLiteral("-24dB/oct LR"),
+                  QStringLiteral("-24dB/oct BS"),
+                  QStringLiteral("-36dB/oct BW"),
+                  QStringLiteral("-36dB/oct LR"),
+                  QStringLiteral("-48dB/oct BW"),
+                  QStringLiteral("-48dB/oct LR"),
+                  QStringLiteral(" "),
+                  QStringLiteral(" "),
+                  QStringLiteral("-40dB NXF"),
+                  QStringLiteral("-45dB NXF"),
+                  QStringLiteral("-50dB NXF"),
+                  QStringLiteral("-55dB NXF"),
+                  QStringLiteral("-60dB NXF"),
+                  QStringLiteral("-65dB NXF"),
+                  QStringLiteral("-70dB NXF"),
+                  QStringLiteral("<-75dB NXF")};
 
     FirTypeNames = {S("StrFIRType_0"), S("StrFIRType_1"), S("StrFIRType_2"), S("StrFIRType_3"),
                     S("StrFIRType_4")};
-    FirWindowNames = {QStringLiteral("Rect"),     QStringLiteral("Kaiser"),
-                      QStringLiteral("Sinc"),     QStringLiteral("Hanning"),
-                      QStringLiteral("Hamming"),  QStringLiteral("Blackman"),
-                      QStringLiteral("Blackman-Harris"), QStringLiteral("Blackman-Nuttal"),
-                      QStringLiteral("Nuttal"),   QStringLiteral("Kaiser-Bessel"),
+    FirWindowNames = {QStringLiteral("Rect"),
+                      QStringLiteral("Kaiser"),
+                      QStringLiteral("Sinc"),
+                      QStringLiteral("Hanning"),
+                      QStringLiteral("Hamming"),
+                      QStringLiteral("Blackman"),
+                      QStringLiteral("Blackman-Harris"),
+                      QStringLiteral("Blackman-Nuttal"),
+                      QStringLiteral("Nuttal"),
+                      QStringLiteral("Kaiser-Bessel"),
                       QStringLiteral("Sine")};
     EqModeNames = {QStringLiteral("22 PEQ"), QStringLiteral("15 PEQ + 7 PEQ TARGET")};
     XoverModeNames = {Xover + QStringLiteral("-IIR + FIR"), Xover + QStringLiteral("-FIR + IIR"),
                       Xover + QStringLiteral("-MIR")};
 
-    main.ToolTips = {S("StrLoadProject"),  S("StrSaveProject"),   S("StrNewProject"),
-                     S("StrSearchNew"),    S("StrAddNew"),        S("StrConnectAll"),
-                     S("StrDisconnectAll"), S("StrAddGroup"),     S("StrSetalldeviceinPowerON"),
+    main.ToolTips = {S("StrLoadProject"),
+                     S("StrSaveProject"),
+                     S("StrNewProject"),
+                     S("StrSearchNew"),
+                     S("StrAddNew"),
+                     S("StrConnectAll"),
+                     S("StrDisconnectAll"),
+                     S("StrAddGroup"),
+                     S("StrSetalldeviceinPowerON"),
                      S("StrSetalldeviceinStandby")};
     main.AutoUpdate = S("StrAutoUpdate");
 
     OnlineNames = {S("StrOFFLINE"), S("StrONLINE")};
     AreYouSure = S("StrAreyuoSure");
     OffOnNames = {S("StrOFF"), S("StrON")};
-    ExternalIrOnOff = S("StrExternalIR") + QLatin1Char(' ') + OffOnNames[1] + QLatin1Char('/') +
-                      OffOnNames[0];
+    ExternalIrOnOff =
+        S("StrExternalIR") + QLatin1Char(' ') + OffOnNames[1] + QLatin1Char('/') + OffOnNames[0];
 
     NoiseNames = {S("StrWHITE"), S("StrPINK")};
     SpeedNames = {S("StrSLOW"), S("StrMID"), S("StrFAST")};

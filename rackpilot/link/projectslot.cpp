@@ -14,7 +14,8 @@ namespace ModDevice {
 CurveStoreHooks CurveStore;
 
 void ResetDeviceCurves(qint16 slot) {
-    if (ModVar::IsValidSlot(slot) && CurveStore.ResetDeviceCurves) CurveStore.ResetDeviceCurves(slot);
+    if (ModVar::IsValidSlot(slot) && CurveStore.ResetDeviceCurves)
+        CurveStore.ResetDeviceCurves(slot);
 }
 }  // namespace ModDevice
 
@@ -71,8 +72,7 @@ ProjectSlotRecord CaptureSlotRecord(qint16 slot) {
     rec.Entry = ModVar::DeviceTable[slot];
     rec.Block = BuildFileBlock(slot);
     rec.Ir = ModVar::ChannelIrRecords[slot];
-    if (ModDevice::CurveStore.IrCurves)
-        rec.Curves = ModDevice::CurveStore.IrCurves(slot);
+    if (ModDevice::CurveStore.IrCurves) rec.Curves = ModDevice::CurveStore.IrCurves(slot);
     for (auto& c : rec.Curves)
         if (c.empty()) c.assign(1, 0.0f);
     return rec;

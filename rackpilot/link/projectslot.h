@@ -18,7 +18,7 @@
 #include "rackpilot/link/modvar.h"
 
 struct ChannelIrRecord {
-    static constexpr int kChannels = 8;  // inputs 0..3, outputs 4..7
+    static constexpr int kChannels = 8;      // inputs 0..3, outputs 4..7
     std::array<qint16, kChannels> Loaded{};  // 1 = an impulse response was imported
     std::array<qint16, kChannels> Shown{};   // 1 = it is added to the plotted response
     std::array<QString, kChannels> Names{};

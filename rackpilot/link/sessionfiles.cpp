@@ -1,8 +1,8 @@
 #include "rackpilot/link/sessionfiles.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -157,8 +157,8 @@ bool DecodeViewFile(const std::vector<quint8>& bytes, SessionContent& s) {
 }
 
 QString FirstLine(const std::vector<quint8>& bytes) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
-                                           qsizetype(bytes.size()));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     return end < 0 ? text : text.left(end);
 }
@@ -209,7 +209,8 @@ void ApplyProject(SessionContent& s) {
         ModVar::DeviceSettings[slot][ModVar::SettingsField::kSessionState] = 0;
         ModVar::ProgramLists[slot].AdminState = 0;
         if (CurveStore.RecalcFirResponse)
-            for (qint16 o = 0; o < ModVar::kChannelCount; ++o) CurveStore.RecalcFirResponse(qint16(slot), o);
+            for (qint16 o = 0; o < ModVar::kChannelCount; ++o)
+                CurveStore.RecalcFirResponse(qint16(slot), o);
     }
 }
 

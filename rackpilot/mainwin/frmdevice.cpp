@@ -48,9 +48,15 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int w
 // The three device pictures: 0 for models 0, 6, 7, 8; 1 for 1, 4; 2 for 2, 3, 5.
 int PictureIndex(qint16 model) {
     switch (model) {
-    case 1: case 4: return 1;
-    case 2: case 3: case 5: return 2;
-    default: return 0;
+        case 1:
+        case 4:
+            return 1;
+        case 2:
+        case 3:
+        case 5:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -103,7 +109,8 @@ FrmDevice::FrmDevice(MDIFrmMain* host, qint32 handle) : m_host(host), m_handle(h
     }
 
     ImageDevice = new QLabel(this);
-    ImageDevice->setGeometry(Px(kPictureLeft), Px(kPictureTop), Px(kPictureWidth), Px(kPictureHeight));
+    ImageDevice->setGeometry(Px(kPictureLeft), Px(kPictureTop), Px(kPictureWidth),
+                             Px(kPictureHeight));
     ImageDevice->installEventFilter(this);
 
     const int buttonsLeft = kPictureLeft + kPictureWidth + kPictureGap;
@@ -240,7 +247,8 @@ double FrmDevice::TileTop() { return Platform::PxToTwips(Frame()->y()); }
 double FrmDevice::TileLeft() { return Platform::PxToTwips(Frame()->x()); }
 
 void FrmDevice::ShowMuteState(qint16 value) {
-    UCBtnMasterMute->eStatus(value == 1 ? 1 : 0, ModLanguageStrings::OffOnNames[value == 1 ? 1 : 0]);
+    UCBtnMasterMute->eStatus(value == 1 ? 1 : 0,
+                             ModLanguageStrings::OffOnNames[value == 1 ? 1 : 0]);
 }
 
 void FrmDevice::ShowStandbyState(qint16 value) {
@@ -286,9 +294,8 @@ void FrmDevice::LabelName_MouseUp() {
 
 bool FrmDevice::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if (watched == LabelName &&
-        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
-         type == QEvent::MouseButtonRelease)) {
+    if (watched == LabelName && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                                 type == QEvent::MouseButtonRelease)) {
         auto* me = static_cast<QMouseEvent*>(event);
         const double x = Platform::PxToTwips(me->position().x());
         const double y = Platform::PxToTwips(me->position().y());
@@ -306,11 +313,16 @@ bool FrmDevice::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ImageEditDev) ImageEditDev_Click();
-        else if (watched == ImageAbout) ImageAbout_Click();
-        else if (watched == ImgWinBtn) ImgWinBtn_Click();
-        else if (watched == LabelConnect) ConnectOrDisconnect();
-        else return QWidget::eventFilter(watched, event);
+        if (watched == ImageEditDev)
+            ImageEditDev_Click();
+        else if (watched == ImageAbout)
+            ImageAbout_Click();
+        else if (watched == ImgWinBtn)
+            ImgWinBtn_Click();
+        else if (watched == LabelConnect)
+            ConnectOrDisconnect();
+        else
+            return QWidget::eventFilter(watched, event);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -387,7 +399,8 @@ void FrmDevice::Disconnect(qint16 d) {
                 continue;
             }
             ModGroup::ChannelConflict[m] = 0;
-            ModCommon::SetBit(m & 3, 0, ModVar::DeviceSettings[d][ModVar::SettingsField::kDeviceGroupBits]);
+            ModCommon::SetBit(m & 3, 0,
+                              ModVar::DeviceSettings[d][ModVar::SettingsField::kDeviceGroupBits]);
             ModGroup::SendDeviceGroupByte(d);
         }
         if (member && ModMainWin::Services.RefreshGroupWindow)
@@ -402,7 +415,8 @@ void FrmDevice::Disconnect(qint16 d) {
     }
     e.Connected = 0;
     ModDevice::RefreshConnectState(d);
-    if (e.Link == 2) ModRxTx::AddStringPair(ModRxTx::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
+    if (e.Link == 2)
+        ModRxTx::AddStringPair(ModRxTx::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
     ModRxTx::Busy = 0;
 }
 
@@ -429,24 +443,27 @@ void FrmDevice::Connect(qint16 d) {
 
 // Device buttons ------------------------------------------------------------------------
 
-void FrmDevice::UCBtnMasterMute_Click() {
+quint8* FrmDevice::ToggleSetting(int offset) {
     FindTileDevice();
     const qint16 d = ModDevice::TileDevice;
-    if (!ModVar::IsValidSlot(d)) return;
-    quint8& mute = ModVar::DeviceSettings[d][ModVar::SettingsField::kMasterMute];
-    mute = quint8(1 - mute);
+    if (!ModVar::IsValidSlot(d)) return nullptr;
+    quint8& value = ModVar::DeviceSettings[d][offset];
+    value = quint8(1 - value);
+    return &value;
+}
+
+void FrmDevice::UCBtnMasterMute_Click() {
+    const quint8* mute = ToggleSetting(ModVar::SettingsField::kMasterMute);
+    if (!mute) return;
     if (ModMainWin::Services.SendMute)
-        ModMainWin::Services.SendMute(d, 9);
+        ModMainWin::Services.SendMute(ModDevice::TileDevice, 9);
     else
-        ShowMuteState(mute);
+        ShowMuteState(*mute);
 }
 
 void FrmDevice::UCBtnStandby_Click() {
-    FindTileDevice();
+    if (!ToggleSetting(ModVar::SettingsField::kStandby)) return;
     const qint16 d = ModDevice::TileDevice;
-    if (!ModVar::IsValidSlot(d)) return;
-    quint8& standby = ModVar::DeviceSettings[d][ModVar::SettingsField::kStandby];
-    standby = quint8(1 - standby);
     if (ModDevice::Views) ModDevice::Views->ShowStandbyState(d);
     if (ModMainWin::Services.SendStandby) ModMainWin::Services.SendStandby(d);
 }
@@ -503,9 +520,11 @@ void FrmDevice::ImgWinBtn_Click() {
     const QString title = S("StrRemoveDevice");
     bool grouped = false;
     for (const GroupRecord& g : ModGroup::GroupTable)
-        for (int m = d * 4; m < d * 4 + 4 && g.InUse == -1; ++m) grouped = grouped || g.Members[m] == -1;
+        for (int m = d * 4; m < d * 4 + 4 && g.InUse == -1; ++m)
+            grouped = grouped || g.Members[m] == -1;
     if (e.EditOpen == -1 || grouped) {
-        const QString why = e.EditOpen == -1 ? S("StrEditwindowisopen") : S("StritispresentinaGroup");
+        const QString why =
+            e.EditOpen == -1 ? S("StrEditwindowisopen") : S("StritispresentinaGroup");
         Platform::MsgBox(S("StrCantremovedevice") + QStringLiteral(", ") + why,
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
         ModRxTx::Busy = 0;
@@ -519,7 +538,8 @@ void FrmDevice::ImgWinBtn_Click() {
     ModCommon::ConnectDialogOpen = -1;
     const bool lan = e.Link != 0;
     if (e.Connected == -1) {
-        ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        ModCommon::LastResult =
+            ModRxTx::SendCommand(d, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
         if (lan) {
             if (ModRxTx::TcpLink.IsConnected(d)) ModRxTx::TcpLink.Close(d);
         } else {

@@ -83,6 +83,9 @@ private:
     void Disconnect(qint16 d);
     void Connect(qint16 d);
     void ShowPicture(qint16 model);
+    // Finds the tile's device and flips settings byte offset between 0 and 1; nullptr when
+    // the tile has no device.
+    quint8* ToggleSetting(int offset);
 
     MDIFrmMain* m_host;
     qint32 m_handle;

@@ -14,9 +14,9 @@ extern qint32 SelectedColor;      // highlight of selected items, a Windows colo
 extern qint16 ConnectDialogOpen;  // -1 around the connect and change-link dialogs and removal
 extern qint16 ConnectAll;         // -1: the connect dialog serves ConnectDevice only
 extern qint16 ConnectDevice;
-extern qint32 DragX, DragY;       // twips: where a tile's name label was grabbed
-extern qint16 PopupOwner;         // who opened the shared popup menu
-extern qint16 OutputUnit;         // 2 Vrms, 3 watts, 5 dBu
+extern qint32 DragX, DragY;  // twips: where a tile's name label was grabbed
+extern qint16 PopupOwner;    // who opened the shared popup menu
+extern qint16 OutputUnit;    // 2 Vrms, 3 watts, 5 dBu
 extern qint16 TestFormShown;
 }  // namespace ModCommon
 
@@ -48,9 +48,9 @@ struct ServiceHooks {
     std::function<void()> CreateDiscovery;  // idle UDP listener
     std::function<void()> StartDiscovery;
     std::function<void()> StopDiscovery;
-    std::function<void()> MeterTick;                 // every 100 ms
-    std::function<void()> ShowConnectDialog;         // modal; connects ModCommon::ConnectDevice
-    std::function<void()> ShowChangeIpDialog;        // modal; for ModDevice::ChangeIpDevice
+    std::function<void()> MeterTick;                  // every 100 ms
+    std::function<void()> ShowConnectDialog;          // modal; connects ModCommon::ConnectDevice
+    std::function<void()> ShowChangeIpDialog;         // modal; for ModDevice::ChangeIpDevice
     std::function<void(qint16 slot)> ShowEditWindow;  // shows or re-targets it for the slot
     std::function<void(qint16 slot)> BringEditWindowToFront;
     std::function<void(qint16 slot, qint16 channel)> SendMute;  // display, then CmdMute

@@ -34,8 +34,8 @@ constexpr int kMeterIntervalMs = 100;
 constexpr int kDeviceSlots = 32;
 const QColor kCurrentUnit{255, 0, 0};
 const QColor kOtherUnit{64, 64, 64};
-constexpr const char* kButtonTexts[10] = {"LOAD", "SAVE", "NEW", "FIND", "ADD",
-                                          "CONN", "DISC", "GROUP", "ON", "STBY"};
+constexpr const char* kButtonTexts[10] = {"LOAD", "SAVE", "NEW",   "FIND", "ADD",
+                                          "CONN", "DISC", "GROUP", "ON",   "STBY"};
 
 int Px(double twips) { return Platform::TwipsToPx(twips); }
 double Twips(int px) { return Platform::PxToTwips(px); }
@@ -77,8 +77,10 @@ MDIFrmMain::~MDIFrmMain() {
     if (ModDevice::Views == this) ModDevice::Views = nullptr;
     for (auto& t : ModDevice::Tiles)
         if (dynamic_cast<FrmDevice*>(t.get())) t.reset();
-    if (ModLanguageStrings::ApplyMainWindowCaptions) ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
+    // The hooks below point at this window.
+    ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
     ModLanguage::LanguageButtonEnabled = nullptr;
+    ModDevice::CurveStore = {};
 }
 
 void MDIFrmMain::BuildControls() {
@@ -100,8 +102,8 @@ void MDIFrmMain::BuildControls() {
     setCentralWidget(central);
 
     for (int i = 0; i < 10; ++i) {
-        ImageButton[i] = ToolLabel(Toolbar1, QLatin1String(kButtonTexts[i]), 120 + 780 * i, 150,
-                                   720, 420);
+        ImageButton[i] =
+            ToolLabel(Toolbar1, QLatin1String(kButtonTexts[i]), 120 + 780 * i, 150, 720, 420);
         ImageButton[i]->setFrameShape(QFrame::StyledPanel);
     }
     LabelAutoUpdate = ToolLabel(Toolbar1, QString(), 8000, 150, 1800, 420);
@@ -173,20 +175,25 @@ bool MDIFrmMain::Form_Load() {
     ModRxTx::DspEngine1 = std::make_unique<Platform::DspEngine>();
     ModRxTx::DspEngine1->SampleRate = 48000;
     if (ModRxTx::TcpLink.Init(ModVar::kSlotCount) != 0)
-        return StartupFails(QStringLiteral("Wrong TCP initialization!"), QStringLiteral("NetLinkTool"));
+        return StartupFails(QStringLiteral("Wrong TCP initialization!"),
+                            QStringLiteral("NetLinkTool"));
     ModRxTx::SysDataEngine = std::make_unique<Platform::DspEngine>();
     ModRxTx::SysDataEngine->SampleRate = 48000;
-    if (ModRxTx::SysDataEngine->LoadSysData(ModCommon::AppPath + QStringLiteral("/data/sysdata.bin")) != 0)
-        return StartupFails(QStringLiteral("File not found. Please reinstall the sw"), QStringLiteral(" "));
+    if (ModRxTx::SysDataEngine->LoadSysData(ModCommon::AppPath +
+                                            QStringLiteral("/data/sysdata.bin")) != 0)
+        return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
+                            QStringLiteral(" "));
     Platform::DspMathLibInit();
 
     // Tables, menus and units.
     ModVar::ModelListLow = 0;
     ModVar::ModelListHigh = 0;
     DevGroupMenu->menuAction()->setVisible(false);
-    while (DevGroupMenuItem.size() < 132) DevGroupMenuItem.push_back(DevGroupMenu->addAction(QString()));
+    while (DevGroupMenuItem.size() < 132)
+        DevGroupMenuItem.push_back(DevGroupMenu->addAction(QString()));
     GenericMenu->menuAction()->setVisible(false);
-    while (GenericMenuItem.size() < 33) GenericMenuItem.push_back(GenericMenu->addAction(QString()));
+    while (GenericMenuItem.size() < 33)
+        GenericMenuItem.push_back(GenericMenu->addAction(QString()));
     SmoothingMenu->menuAction()->setVisible(false);
     PresetMenu->menuAction()->setVisible(false);
     for (auto& items : PresetMenuItem)
@@ -258,8 +265,10 @@ void MDIFrmMain::InstallCurveStore() {
         if (p.Magnitude.size() < std::size_t(ModGraph::kPoints) ||
             p.Phase.size() < std::size_t(ModGraph::kPoints))
             return;
-        if (!m_firPlan) m_firPlan = std::make_unique<Platform::RealFftPlan>(ModDevice::kFirResponseLength);
-        const auto coeffs = ModDevice::FirCoefficients(ModVar::FirTaps[ModVar::FirTapIndex(slot, output)]);
+        if (!m_firPlan)
+            m_firPlan = std::make_unique<Platform::RealFftPlan>(ModDevice::kFirResponseLength);
+        const auto coeffs =
+            ModDevice::FirCoefficients(ModVar::FirTaps[ModVar::FirTapIndex(slot, output)]);
         ModDevice::ComputeFirResponse(*m_firPlan, coeffs, ModCommon::FindPeakIndex(coeffs),
                                       p.Magnitude, p.Phase);
     };
@@ -270,7 +279,8 @@ void MDIFrmMain::ShowOutputUnit() {
     const QString tip = QString::fromLatin1(
         ModCommon::OutputUnitNames[std::size_t(ModCommon::OutputUnit - 2)].data());
     for (int i = 0; i < 3; ++i) {
-        SetTextColor(LabelOutUnit[i], units[i] == ModCommon::OutputUnit ? kCurrentUnit : kOtherUnit);
+        SetTextColor(LabelOutUnit[i],
+                     units[i] == ModCommon::OutputUnit ? kCurrentUnit : kOtherUnit);
         LabelOutUnit[i]->setToolTip(tip);
     }
     ImageBtnUnit->setToolTip(tip);
@@ -306,7 +316,8 @@ bool MDIFrmMain::Form_QueryUnload() {
             if (g.Members[m] != -1) continue;
             const qint16 d = qint16(m / 4);
             if (!ModVar::IsValidSlot(d)) continue;
-            ModCommon::SetBit(m % 4, 0, ModVar::DeviceSettings[d][ModVar::SettingsField::kDeviceGroupBits]);
+            ModCommon::SetBit(m % 4, 0,
+                              ModVar::DeviceSettings[d][ModVar::SettingsField::kDeviceGroupBits]);
             ModGroup::SendDeviceGroupByte(d);
         }
     }
@@ -373,7 +384,8 @@ void MDIFrmMain::PopupGenericMenu(const QStringList& texts, const QPoint& pos) {
 std::unique_ptr<ModDevice::DeviceTile> MDIFrmMain::CreateTile(qint16 slot) {
     ModDevice::LastTile = slot;
     auto tile = std::make_unique<FrmDevice>(this, m_nextHandle++);
-    QMdiSubWindow* frame = m_area->addSubWindow(tile.get(), Qt::FramelessWindowHint | Qt::SubWindow);
+    QMdiSubWindow* frame =
+        m_area->addSubWindow(tile.get(), Qt::FramelessWindowHint | Qt::SubWindow);
     frame->resize(tile->size());
     return tile;
 }
@@ -397,3 +409,6 @@ void MDIFrmMain::SetGroupWindowsEnabled(bool) {}
 void MDIFrmMain::SetMainWindowLockControl(bool enabled) { Toolbar1->setEnabled(enabled); }
 bool MDIFrmMain::InputPeqEnabled(qint16) { return false; }
 void MDIFrmMain::SetInputPeqGrouped(qint16, bool) {}
+void MDIFrmMain::SetFirLatencyCaption(qint16, qint16, const QString&) {}
+void MDIFrmMain::SetFirTapsCaption(qint16, const QString&) {}
+void MDIFrmMain::SetFirNameCaption(qint16, const QString&) {}

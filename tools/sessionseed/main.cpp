@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3 || args.size() > 2 + 32 || (args[1] != "0" && args[1] != "1")) {
-        std::fprintf(stderr, "usage: sessionseed FOLDER LANGUAGE ADDRESS=NAME [ADDRESS=NAME ...]\n");
+        std::fprintf(stderr,
+                     "usage: sessionseed FOLDER LANGUAGE ADDRESS=NAME [ADDRESS=NAME ...]\n");
         return 2;
     }
     ModCommon::AppPath = args[0];

@@ -56,9 +56,8 @@ TEST_F(GridTest, CellAtPointCoversEveryPoint) {
         double top, left;
         qint16 cell;
     };
-    const Case kCases[] = {{50, 50, 0},       {1700, 3600, 7},   {20000, 20000, 35},
-                           {1699, 3599, 0},   {-500, 7100, 12},  {8100, 50, 5},
-                           {3300, 17599, 26}, {100, 17600, 30}};
+    const Case kCases[] = {{50, 50, 0},      {1700, 3600, 7}, {20000, 20000, 35}, {1699, 3599, 0},
+                           {-500, 7100, 12}, {8100, 50, 5},   {3300, 17599, 26},  {100, 17600, 30}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.top << "," << c.left);
         EXPECT_EQ(ModGriglia::CellAtPoint(c.top, c.left), c.cell);

@@ -44,7 +44,8 @@ protected:
 };
 
 const QByteArray kTwoSections =
-    "[StringEN]\r\n StrDEVICE = DEVICE \r\nStrMUTE=MUTE\r\n\r\nno entry here\r\nStrEXIT=Exit=ignored\r\n"
+    "[StringEN]\r\n StrDEVICE = DEVICE \r\nStrMUTE=MUTE\r\n\r\nno entry "
+    "here\r\nStrEXIT=Exit=ignored\r\n"
     "[StringCN]\r\nStrDEVICE=\xe8\xae\xbe\xe5\xa4\x87\r\nStrMUTE=\xe9\x9d\x99\xe9\x9f\xb3\r\n"
     "StrEXIT=\xe9\x80\x80\xe5\x87\xba\r\n";
 
@@ -69,7 +70,8 @@ TEST_F(LanguageTableTest, LookupCornerCases) {
         {"LF line ends make one line", QByteArray(kTwoSections).replace("\r\n", "\n"), "StrMUTE",
          "", nullptr},
         {"key only in the English section",
-         "[StringEN]\r\nStrDEVICE=DEVICE\r\nStrONLY=x\r\n[StringCN]\r\nStrDEVICE=\xe8\xae\xbe\xe5\xa4\x87\r\n",
+         "[StringEN]\r\nStrDEVICE=DEVICE\r\nStrONLY=x\r\n[StringCN]\r\nStrDEVICE="
+         "\xe8\xae\xbe\xe5\xa4\x87\r\n",
          "StrONLY", "", nullptr},
         {"one Chinese entry more than English",
          "[StringEN]\r\nStrA=a\r\n[StringCN]\r\nStrA=A\r\nStrB=B\r\n", "StrB", "", nullptr},
@@ -84,8 +86,10 @@ TEST_F(LanguageTableTest, LookupCornerCases) {
         SCOPED_TRACE(c.name);
         Load(c.file);
         EXPECT_EQ(En(c.key), QString::fromUtf8(c.en));
-        if (c.cn) EXPECT_EQ(Cn(c.key), QString::fromUtf8(c.cn));
-        else EXPECT_EQ(Cn(c.key), QString::fromUtf8(c.en));
+        if (c.cn)
+            EXPECT_EQ(Cn(c.key), QString::fromUtf8(c.cn));
+        else
+            EXPECT_EQ(Cn(c.key), QString::fromUtf8(c.en));
     }
 }
 
@@ -156,7 +160,8 @@ TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
     blocker.close();
-    EXPECT_EQ(ModCommon::InitInstallPaths(dir.filePath("blocked")), dir.filePath("blocked") + "/AEQ");
+    EXPECT_EQ(ModCommon::InitInstallPaths(dir.filePath("blocked")),
+              dir.filePath("blocked") + "/AEQ");
 
     qputenv("RACKPILOT_HOME", dir.path().toUtf8());
     EXPECT_EQ(ModCommon::ProgramFolder(), QDir(dir.path()).absolutePath());

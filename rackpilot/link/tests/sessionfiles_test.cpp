@@ -1,3 +1,5 @@
+#include "rackpilot/link/sessionfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,13 +10,12 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tests/linktestutil.h"
 
 namespace {
 
-const char* const kSessionFiles[] = {"tmpPrj.prj", "tmpNP.npr", "tmpPrj.grp",
-                                     "tmpLangPrj.tmp", "View.tmp", "LastPath.tmp"};
+const char* const kSessionFiles[] = {"tmpPrj.prj",     "tmpNP.npr", "tmpPrj.grp",
+                                     "tmpLangPrj.tmp", "View.tmp",  "LastPath.tmp"};
 
 class SessionFilesTest : public SlotTableTest {
 protected:
@@ -81,7 +82,8 @@ protected:
         f.write(bytes);
     }
     void ExpectNothingRestored() {
-        for (int s = 1; s < ModVar::kSlotCount; ++s) EXPECT_EQ(ModVar::DeviceTable[s].Listed, 0) << s;
+        for (int s = 1; s < ModVar::kSlotCount; ++s)
+            EXPECT_EQ(ModVar::DeviceTable[s].Listed, 0) << s;
         EXPECT_EQ(ModVar::ProgramImages[5], ModVar::ProgramImage{});
         EXPECT_EQ(ModGroup::GroupTable[2].InUse, 0);
         EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[0], "FACTORY PRESET");

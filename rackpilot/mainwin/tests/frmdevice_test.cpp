@@ -50,7 +50,9 @@ TEST_F(TileTest, DisconnectClearsGroupBitsReleasesAndRemembersTheDevice) {
     g.Members[3 * 4 + 2] = -1;
     ModGroup::ChannelConflict[3 * 4 + 1] = -1;
     std::vector<std::pair<int, int>> refreshed;
-    ModMainWin::Services.RefreshGroupWindow = [&](qint16 grp, qint16 d) { refreshed.push_back({grp, d}); };
+    ModMainWin::Services.RefreshGroupWindow = [&](qint16 grp, qint16 d) {
+        refreshed.push_back({grp, d});
+    };
 
     MessageBoxes().QueueAnswer(MsgResult::Yes);
     Tile(3)->UCBtnConnect->Click();
@@ -142,7 +144,8 @@ TEST_F(TileTest, RemovalIsRefusedWhileEditedOrGrouped) {
         const char* why;
         bool edit;
     };
-    for (const Case& c : {Case{"StrEditwindowisopen", true}, Case{"StritispresentinaGroup", false}}) {
+    for (const Case& c :
+         {Case{"StrEditwindowisopen", true}, Case{"StritispresentinaGroup", false}}) {
         SCOPED_TRACE(c.why);
         MessageBoxes().Clear();
         ModGroup::ResetAllGroups();

@@ -11,8 +11,8 @@ namespace {
 using Platform::MsgResult;
 using TestSupport::MessageBoxes;
 
-const char* const kSessionFiles[] = {"tmpPrj.prj", "tmpNP.npr", "tmpPrj.grp",
-                                     "tmpLangPrj.tmp", "View.tmp", "LastPath.tmp"};
+const char* const kSessionFiles[] = {"tmpPrj.prj",     "tmpNP.npr", "tmpPrj.grp",
+                                     "tmpLangPrj.tmp", "View.tmp",  "LastPath.tmp"};
 
 TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
     ASSERT_TRUE(Start());
@@ -68,7 +68,8 @@ TEST_F(MainWindowTest, WithoutOurSystemDataTheProgramEndsAndTouchesNoSessionFile
         EXPECT_EQ(MessageBoxes().Shown()[0].Icon, Platform::MsgIcon::Critical);
         EXPECT_EQ(ModCommon::StartupFailed, -1);
         EXPECT_FALSE(main->isVisible());
-        for (const char* f : kSessionFiles) EXPECT_EQ(Read(f), QByteArray(f) + " from the last run");
+        for (const char* f : kSessionFiles)
+            EXPECT_EQ(Read(f), QByteArray(f) + " from the last run");
         Stop();
     }
 }

@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("data"));
-        ASSERT_TRUE(QFile::copy(RACKPILOT_DATA_DIR "/RackLanguages.ini", File("RackLanguages.ini")));
+        ASSERT_TRUE(
+            QFile::copy(RACKPILOT_DATA_DIR "/RackLanguages.ini", File("RackLanguages.ini")));
         ASSERT_TRUE(QFile::copy(RACKPILOT_DATA_DIR "/sysdata.bin", File("data/sysdata.bin")));
         qputenv("RACKPILOT_HOME", home.path().toUtf8());
         ResetGlobals();
