@@ -21,9 +21,6 @@ namespace ModCommon {
 
 extern qint16 NoCommErrorBox;  // non-zero: a failed exchange shows no message
 extern qint16 LastResult;      // result of the last exchange a caller chose to keep
-// Range of the search dialog, kept between openings: first address 0..3, last 4..7.
-extern std::array<qint16, 8> SearchInit;
-extern qint16 SearchCancelled;  // -1: the search dialog's opener takes no results
 
 // Bits. A 32-bit word is passed as four bytes (b3, b2, b1, b0), bits 0..7 in b0. Results that
 // are true or false are exactly 1 or 0.
@@ -73,6 +70,10 @@ int FindPeakIndex(std::span<const double> a);
 
 // Creates the folder when it does not exist (its parent must exist). True when it exists after.
 bool EnsureFolder(const QString& path);
+
+// Range of the search dialog, kept between openings: first address 0..3, last 4..7.
+extern std::array<qint16, 8> SearchInit;
+extern qint16 SearchCancelled;  // -1: the search dialog's opener takes no results
 
 // First slot 1..32 that is not listed; 255 when all are taken.
 qint16 FindFreeDeviceSlot();
