@@ -64,6 +64,7 @@ MsgResult QtMessageBox::Show(const QString& text, const QString& title, MsgIcon 
                              MsgButtons buttons) {
     QMessageBox box(ToQtIcon(icon), title.isEmpty() ? QApplication::applicationName() : title,
                     text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);  // texts carry device names: never read as markup
     const auto map = ButtonsOf(buttons);
     for (const ButtonMap& b : map) box.addButton(b.Qt);
     box.exec();

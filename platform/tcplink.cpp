@@ -9,7 +9,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <QMetaObject>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/linkio.h"
 
@@ -18,6 +20,31 @@ namespace {
 
 constexpr int kMaxSlots = 256;
 constexpr int kSendTimeoutMs = 3000;
+constexpr qsizetype kMaxScanAddresses = 1024;
+
+enum class ConnectStart { Connected, Pending, Failed };
+
+// Opens a non-blocking socket into fd and starts its connection to address:port.
+ConnectStart BeginConnect(const QString& address, quint16 port, UniqueFd& fd) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    if (::inet_pton(AF_INET, address.trimmed().toLatin1().constData(), &sa.sin_addr) != 1)
+        return ConnectStart::Failed;
+    fd = UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd.Valid()) return ConnectStart::Failed;
+    const int one = 1;
+    ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0)
+        return ConnectStart::Connected;
+    return errno == EINPROGRESS ? ConnectStart::Pending : ConnectStart::Failed;
+}
+
+bool ConnectSucceeded(int fd) {
+    int err = 0;
+    socklen_t len = sizeof err;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+}
 
 // Completes a non-blocking connect within timeoutMs.
 bool WaitConnected(int fd, int timeoutMs) {
@@ -26,10 +53,7 @@ bool WaitConnected(int fd, int timeoutMs) {
     do {
         n = ::poll(&p, 1, timeoutMs);
     } while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
-    int err = 0;
-    socklen_t len = sizeof err;
-    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+    return n > 0 && ConnectSucceeded(fd);
 }
 
 }  // namespace
@@ -70,18 +94,13 @@ QStringList TcpLink::LocalAddresses() {
 qint32 TcpLink::Connect(int slot, const QString& address, quint16 port, int timeoutMs) {
     if (!ValidSlot(slot)) return kLinkError;
     Close(slot);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    if (::inet_pton(AF_INET, address.trimmed().toLatin1().constData(), &sa.sin_addr) != 1)
-        return kLinkError;
-    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!fd.Valid()) return kLinkError;
-    const int one = 1;
-    ::setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0) {
-        if (errno != EINPROGRESS) return kLinkError;
+    UniqueFd fd;
+    switch (BeginConnect(address, port, fd)) {
+    case ConnectStart::Failed: return kLinkError;
+    case ConnectStart::Pending:
         if (!WaitConnected(fd.Get(), timeoutMs < 0 ? 0 : timeoutMs)) return kLinkTimeout;
+        break;
+    case ConnectStart::Connected: break;
     }
     m_slots[std::size_t(slot)] = std::move(fd);
     return kLinkOk;
@@ -105,6 +124,52 @@ bool TcpLink::IsConnected(int slot) const {
 
 void TcpLink::Close(int slot) {
     if (ValidSlot(slot)) m_slots[std::size_t(slot)].Reset();
+}
+
+QStringList TcpLink::Scan(const QStringList& addresses, quint16 port, int timeoutMs,
+                          bool reportNone) {
+    using Clock = std::chrono::steady_clock;
+    const qsizetype count = std::min(addresses.size(), kMaxScanAddresses);
+    std::vector<UniqueFd> fds(static_cast<std::size_t>(count));
+    std::vector<bool> answered(std::size_t(count), false);
+    std::vector<pollfd> pending;
+    std::vector<std::size_t> pendingIndex;
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::size_t k = std::size_t(i);
+        switch (BeginConnect(addresses[i], port, fds[k])) {
+        case ConnectStart::Connected: answered[k] = true; break;
+        case ConnectStart::Pending:
+            pending.push_back({fds[k].Get(), POLLOUT, 0});
+            pendingIndex.push_back(k);
+            break;
+        case ConnectStart::Failed: break;
+        }
+    }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    std::size_t open = pending.size();
+    while (open > 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        const int n = ::poll(pending.data(), nfds_t(pending.size()), int(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (std::size_t j = 0; j < pending.size(); ++j) {
+            if (pending[j].fd < 0 || !pending[j].revents) continue;
+            answered[pendingIndex[j]] = ConnectSucceeded(pending[j].fd);
+            pending[j].fd = -1;  // poll() skips negative descriptors
+            --open;
+        }
+    }
+    QStringList found;
+    for (qsizetype i = 0; i < count; ++i)
+        if (answered[std::size_t(i)]) found << addresses[i];
+    if (!found.isEmpty() || reportNone) {
+        const QStringList hosts = found.isEmpty() ? QStringList{QString()} : found;
+        QMetaObject::invokeMethod(
+            this, [this, hosts] { emit ScanResponse(hosts); }, Qt::QueuedConnection);
+    }
+    return found;
 }
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 // All calls block the calling thread (poll() with the given time-out) and never run an
 // event loop. Results: 0 = done, any other value = failure (codes in platform/linkio.h).
 #pragma once
+#include <QObject>
 #include <QStringList>
 #include <QtGlobal>
 #include <span>
@@ -14,8 +15,11 @@ namespace Platform {
 // TCP port of the amplifiers: RACKPILOT_DEVICE_PORT when it holds a port number, else 1001.
 quint16 DevicePort();
 
-class TcpLink {
+class TcpLink : public QObject {
+    Q_OBJECT
 public:
+    explicit TcpLink(QObject* parent = nullptr) : QObject(parent) {}
+
     // Prepares slotCount connection slots (1..256); closes any open ones. 0 = ready.
     qint32 Init(int slotCount);
     // The PC's IPv4 addresses as dotted texts, loopback addresses last; a loopback address first
@@ -30,6 +34,16 @@ public:
     qint32 Receive(int slot, std::span<quint8> out, int timeoutMs);
     bool IsConnected(int slot) const;
     void Close(int slot);
+
+    // Tries a connection to every address (dotted IPv4 texts, at most 1024) on port, all at
+    // once, and closes each again; blocks for at most timeoutMs. Returns the addresses that
+    // accepted, in list order, and raises ScanResponse with them afterwards through the event
+    // loop. With none: reportNone true raises ScanResponse({""}), false raises nothing.
+    QStringList Scan(const QStringList& addresses, quint16 port, int timeoutMs, bool reportNone);
+
+signals:
+    // The answering addresses of a scan from index 0 on; element 0 empty = none answered.
+    void ScanResponse(const QStringList& HostFound);
 
 private:
     bool ValidSlot(int slot) const { return slot >= 0 && std::size_t(slot) < m_slots.size(); }

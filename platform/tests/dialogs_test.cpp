@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "platform/testsupport/testdialogs.h"
 
 // The shared test main installs the recorders, so a form's box never blocks a test.
@@ -34,4 +39,18 @@ TEST(DialogServiceTest, FileDialogsRecordTheRequestAndCancelByDefault) {
     EXPECT_EQ(dialogs.Asked()[0].Kind, Platform::FileDialogRequest::Mode::Open);
     EXPECT_EQ(dialogs.Asked()[1].Kind, Platform::FileDialogRequest::Mode::Save);
     EXPECT_EQ(dialogs.Asked()[1].Filter, "Programs (*.mlc)");
+}
+
+TEST(DialogServiceTest, RealBoxesShowMarkupLiterally) {
+    Platform::SetMessageBoxService(nullptr);
+    Qt::TextFormat format = Qt::RichText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        format = box->textFormat();
+        box->done(0);
+    });
+    Platform::MsgBox("Found <b>AMP</b>@10.0.0.1", Platform::MsgButtons::Ok);
+    Platform::SetMessageBoxService(&TestSupport::MessageBoxes());
+    EXPECT_EQ(format, Qt::PlainText);
 }

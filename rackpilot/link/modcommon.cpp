@@ -20,6 +20,8 @@ namespace ModCommon {
 qint16 NoCommErrorBox = 0;
 qint16 OutputUnit = 5;
 qint16 LastResult = 0;
+std::array<qint16, 8> SearchInit = kDefaultSearchRange;
+qint16 SearchCancelled = 0;
 
 namespace {
 // Settings block bytes.

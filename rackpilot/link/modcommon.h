@@ -72,6 +72,10 @@ int FindPeakIndex(std::span<const double> a);
 // Creates the folder when it does not exist (its parent must exist). True when it exists after.
 bool EnsureFolder(const QString& path);
 
+// Range of the search dialog, kept between openings: first address 0..3, last 4..7.
+extern std::array<qint16, 8> SearchInit;
+extern qint16 SearchCancelled;  // -1: the search dialog's opener takes no results
+
 // First slot 1..32 that is not listed; 255 when all are taken.
 qint16 FindFreeDeviceSlot();
 

@@ -195,4 +195,10 @@ void AddStringPair(StringPairList& list, const QString& key, const QString& valu
     list.emplace_back(key, value);
 }
 
+bool HasStringPair(const StringPairList& list, const QString& key, const QString& value) {
+    for (std::size_t i = 1; i < list.size(); ++i)
+        if (list[i].first == key && list[i].second == value) return true;
+    return false;
+}
+
 }  // namespace ModRxTx

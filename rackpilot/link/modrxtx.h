@@ -109,5 +109,7 @@ qint16 GetUsbPortInUse();
 using StringPairList = std::vector<std::pair<QString, QString>>;
 // Fills the first pair from index 1 whose key is empty, else appends the pair.
 void AddStringPair(StringPairList& list, const QString& key, const QString& value);
+// True when some pair from index 1 is exactly (key, value).
+bool HasStringPair(const StringPairList& list, const QString& key, const QString& value);
 
 }  // namespace ModRxTx

@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 4> OutputUnitNames = {
     "Output units: Volt rms", "Output units: Watt", "Output units: Watt", "Output units: dBu"};
 
 // Default IP scan range: first address (0..3) and last address (4..7).
-inline constexpr std::array<qint16, 8> SearchInit = {192, 168, 0, 1, 192, 168, 0, 253};
+inline constexpr std::array<qint16, 8> kDefaultSearchRange = {192, 168, 0, 1, 192, 168, 0, 253};
 }  // namespace ModCommon
 
 namespace ModDevice {

@@ -1,37 +1,49 @@
-// ampsim — one simulated amplifier on a TCP port (and optionally a pseudo-terminal) until
-// it is stopped by SIGINT or SIGTERM.
-//   ampsim [--port N] [--host 127.0.0.1] [--pty]
+// ampsim — simulated amplifiers on a TCP port (and optionally a pseudo-terminal) until
+// stopped by SIGINT or SIGTERM. Each --host adds one amplifier at that address, all on the
+// same port, the n-th with the last unique-id byte raised by n. --announce sends each one's
+// announcement to 127.0.0.1:PORT every two seconds.
+//   ampsim [--port N] [--host 127.0.0.1]... [--pty] [--announce PORT]
 #include <signal.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/ampsim/simulator.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: ampsim [--port N] [--host ADDRESS] [--pty]\n");
+    std::fprintf(stderr,
+                 "usage: ampsim [--port N] [--host ADDRESS]... [--pty] [--announce PORT]\n");
     return 2;
 }
 
 }  // namespace
 
+bool ParsePort(const char* text, long& port) {
+    char* end = nullptr;
+    port = std::strtol(text, &end, 10);
+    return *end == '\0' && port >= 0 && port <= 65535;
+}
+
 int main(int argc, char** argv) {
     long port = 1001;
-    std::string host = "127.0.0.1";
+    long announcePort = 0;
+    std::vector<std::string> hosts;
     bool pty = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
-            char* end = nullptr;
-            port = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || port < 0 || port > 65535) return Usage();
+            if (!ParsePort(argv[++i], port)) return Usage();
+        } else if (arg == "--announce" && i + 1 < argc) {
+            if (!ParsePort(argv[++i], announcePort) || announcePort == 0) return Usage();
         } else if (arg == "--host" && i + 1 < argc) {
-            host = argv[++i];
+            hosts.push_back(argv[++i]);
         } else if (arg == "--pty") {
             pty = true;
         } else {
@@ -45,17 +57,32 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
-    AmpSim::Simulator sim;
-    if (!sim.Start(quint16(port), host, pty)) {
-        std::fprintf(stderr, "ampsim: cannot listen on %s:%ld%s: %s\n", host.c_str(), port,
-                     pty ? " or open a pseudo-terminal" : "", std::strerror(errno));
-        return 1;
+    if (hosts.empty()) hosts.push_back("127.0.0.1");
+    std::vector<std::unique_ptr<AmpSim::Simulator>> sims;
+    for (std::size_t n = 0; n < hosts.size(); ++n) {
+        AmpSim::Identity id;
+        id.uniqueId[5] = quint8(id.uniqueId[5] + n);
+        auto sim = std::make_unique<AmpSim::Simulator>(id);
+        // Only the first amplifier gets the pseudo-terminal.
+        const quint16 p = n == 0 ? quint16(port) : sims[0]->Port();
+        if (!sim->Start(p, hosts[n], pty && n == 0)) {
+            std::fprintf(stderr, "ampsim: cannot listen on %s:%ld%s: %s\n", hosts[n].c_str(), long(p),
+                         pty && n == 0 ? " or open a pseudo-terminal" : "", std::strerror(errno));
+            return 1;
+        }
+        std::printf("ampsim: listening on %s:%u\n", hosts[n].c_str(), unsigned(sim->Port()));
+        if (pty && n == 0) std::printf("pty: %s\n", sim->PtyPath().c_str());
+        sims.push_back(std::move(sim));
     }
-    std::printf("ampsim: listening on %s:%u\n", host.c_str(), unsigned(sim.Port()));
-    if (pty) std::printf("pty: %s\n", sim.PtyPath().c_str());
     std::fflush(stdout);
-    int sig = 0;
-    sigwait(&stop, &sig);
-    sim.Stop();
+    const timespec everyTwoSeconds{2, 0};
+    for (;;) {
+        for (const auto& sim : sims)
+            if (announcePort) sim->SendAnnouncement("127.0.0.1", quint16(announcePort));
+        const int sig = announcePort ? sigtimedwait(&stop, nullptr, &everyTwoSeconds)
+                                     : sigwaitinfo(&stop, nullptr);
+        if (sig == SIGINT || sig == SIGTERM) break;
+    }
+    for (const auto& sim : sims) sim->Stop();
     return 0;
 }

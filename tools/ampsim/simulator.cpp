@@ -98,6 +98,7 @@ struct Simulator::State {
     std::vector<LateReply> late;
     quint64 nextId = 1;
     quint16 port = 0;
+    std::string host;
     std::string ptyPath;
     std::thread thread;
 
@@ -136,6 +137,7 @@ bool Simulator::Start(quint16 port, const std::string& host, bool pty) {
         m->links.push_back(std::move(c));
     }
     m->port = ntohs(bound.sin_port);
+    m->host = host;
     m->listener = std::move(listener);
     m->wake = std::move(wake);
     m->thread = std::thread([this] { m->Run(); });
@@ -153,10 +155,12 @@ void Simulator::Stop() {
     m->wake.Reset();
     m->ptySlave.Reset();
     m->ptyPath.clear();
+    m->host.clear();
     m->SetConnections(0);
 }
 
 quint16 Simulator::Port() const { return m->port; }
+std::string Simulator::Host() const { return m->host; }
 std::string Simulator::PtyPath() const { return m->ptyPath; }
 
 Identity Simulator::GetIdentity() const {
@@ -232,6 +236,51 @@ void Simulator::SetMeterStatus(std::span<const quint8> status) {
 void Simulator::SetFactoryProgram(std::span<const quint8> block) {
     std::lock_guard lock(m->mutex);
     m->device.SetFactoryProgram(block);
+}
+
+bool Simulator::SendDatagram(std::span<const quint8> bytes, const std::string& host,
+                             quint16 port) const {
+    if (m->host.empty()) return false;
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    if (::inet_pton(AF_INET, m->host.c_str(), &from.sin_addr) != 1 ||
+        ::inet_pton(AF_INET, host.c_str(), &to.sin_addr) != 1)
+        return false;
+    UniqueFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    return fd.Valid() &&
+           ::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&from), sizeof from) == 0 &&
+           ::sendto(fd.Get(), bytes.data(), bytes.size(), 0,
+                    reinterpret_cast<const sockaddr*>(&to), sizeof to) == ssize_t(bytes.size());
+}
+
+bool Simulator::SendAnnouncement(const std::string& host, quint16 port) const {
+    return SendDatagram(AnnouncePacket(GetIdentity()), host, port);
+}
+
+std::vector<quint8> AnnouncePacket(const Identity& identity) {
+    std::vector<quint8> p(kAnnounceSize, 0);
+    p[0] = 0x46;
+    std::copy(identity.uniqueId.begin(), identity.uniqueId.end(), p.begin() + 3);
+    for (std::size_t i = 0; i < 16; ++i)
+        p[9 + i] = i < identity.name.size() ? quint8(identity.name[i]) : quint8(' ');
+    quint8 sum = 0;
+    for (std::size_t i = 0; i + 1 < kAnnounceSize; ++i) sum = quint8(sum + p[i]);
+    p[kAnnounceSize - 1] = sum;
+    return p;
+}
+
+quint16 StartOnCommonPort(std::span<Simulator* const> sims, std::span<const std::string> hosts) {
+    constexpr int kAttempts = 20;
+    if (sims.empty() || sims.size() != hosts.size()) return 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        bool all = sims[0]->Start(0, hosts[0]);
+        const quint16 port = sims[0]->Port();
+        for (std::size_t i = 1; all && i < sims.size(); ++i) all = sims[i]->Start(port, hosts[i]);
+        if (all) return port;
+        for (Simulator* s : sims) s->Stop();
+    }
+    return 0;
 }
 
 void Simulator::State::Run() {

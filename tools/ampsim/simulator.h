@@ -55,6 +55,7 @@ public:
     bool Start(quint16 port = 0, const std::string& host = "127.0.0.1", bool pty = false);
     void Stop();
     quint16 Port() const;
+    std::string Host() const;     // the address given to Start; empty while stopped
     std::string PtyPath() const;  // slave path ("/dev/pts/N"); empty without a pty
 
     Identity GetIdentity() const;
@@ -79,10 +80,26 @@ public:
     void SetMeterStatus(std::span<const quint8> status);    // first 50 bytes used
     void SetFactoryProgram(std::span<const quint8> block);  // first 1152 bytes used
 
+    // Sends one UDP datagram from the simulator's own address (so the receiver sees Host()
+    // as the sender) to host:port. False when the simulator is stopped or sending fails.
+    bool SendDatagram(std::span<const quint8> bytes, const std::string& host, quint16 port) const;
+    // SendDatagram of AnnouncePacket(GetIdentity()).
+    bool SendAnnouncement(const std::string& host, quint16 port) const;
+
 private:
     struct State;
     std::unique_ptr<State> m;
 };
+
+inline constexpr std::size_t kAnnounceSize = 26;
+// The device's announcement: 0x46, two zero bytes, the unique id, the name padded with blanks
+// (0x20) to 16 bytes, then the sum of bytes 0..24 modulo 256.
+std::vector<quint8> AnnouncePacket(const Identity& identity);
+
+// Starts sims[i] on hosts[i], all on one common port, so that one device port reaches each
+// simulator at its own address (127.0.0.x). Returns that port; 0, with every simulator
+// stopped, when no common port was found after a few attempts.
+quint16 StartOnCommonPort(std::span<Simulator* const> sims, std::span<const std::string> hosts);
 
 // "F0 46 00" for {0xF0, 0x46, 0x00}.
 std::string Hex(std::span<const quint8> bytes);

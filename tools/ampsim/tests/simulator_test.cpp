@@ -126,3 +126,46 @@ TEST_F(SimulatorTest, FaultsShapeTheReply) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimulatorAnnounceTest, PacketIsByteExact) {
+    AmpSim::Identity id;
+    id.uniqueId = {0x01, 0x0A, 0xFF, 0x00, 0x10, 0x20};
+    id.name = "STAGE";
+    const auto p = AmpSim::AnnouncePacket(id);
+    ASSERT_EQ(p.size(), AmpSim::kAnnounceSize);
+    EXPECT_EQ(AmpSim::Hex(p), "46 00 00 01 0A FF 00 10 20 53 54 41 47 45 20 20 20 20 20 20 20 20 "
+                              "20 20 20 " + AmpSim::Hex(std::span(p).last(1)));
+    quint8 sum = 0;
+    for (std::size_t i = 0; i < 25; ++i) sum = quint8(sum + p[i]);
+    EXPECT_EQ(p[25], sum);
+}
+
+TEST(SimulatorAnnounceTest, SimulatorsShareAPortOnTheirOwnAddresses) {
+    AmpSim::Identity second;
+    second.uniqueId[5] = 0x99;
+    second.modelByte = 0x21;
+    AmpSim::Simulator a, b(second);
+    AmpSim::Simulator* sims[] = {&a, &b};
+    const std::string hosts[] = {"127.0.0.2", "127.0.0.4"};
+    const quint16 port = AmpSim::StartOnCommonPort(sims, hosts);
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(b.Port(), port);
+    EXPECT_EQ(b.Host(), "127.0.0.4");
+    Platform::TcpLink link;
+    ASSERT_EQ(link.Init(2), 0);
+    ASSERT_EQ(link.Connect(0, "127.0.0.2", port, 2000), 0);
+    ASSERT_EQ(link.Connect(1, "127.0.0.4", port, 2000), 0);
+    const Bytes query{0xF0, 0x46, 0x00, 0xEF, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7};
+    for (int slot : {0, 1}) {
+        ASSERT_EQ(link.Send(slot, query), 0);
+        Bytes reply(13);
+        ASSERT_EQ(link.Receive(slot, reply, 2000), 0);
+        EXPECT_EQ(reply[4], slot == 0 ? 0x00 : 0x21);
+    }
+    EXPECT_EQ(a.Frames().size(), 1u);
+    EXPECT_EQ(b.Frames().size(), 1u);
+}
+
+}  // namespace

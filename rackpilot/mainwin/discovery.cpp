@@ -1,0 +1,51 @@
+#include "rackpilot/mainwin/discovery.h"
+
+#include <memory>
+
+#include "platform/udpdiscovery.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/mainwin/mainstate.h"
+
+namespace {
+const QString kUdpName = QStringLiteral("UDP");
+
+Platform::UdpDiscovery* Udp(QObject& owner) {
+    return owner.findChild<Platform::UdpDiscovery*>(kUdpName, Qt::FindDirectChildrenOnly);
+}
+}  // namespace
+
+void InstallDiscovery(QObject& owner, AnnounceServices services) {
+    if (!services.ShowConnectDialog) services.ShowConnectDialog = ShowConnectDialog;
+    auto& hooks = ModMainWin::Services;
+    hooks.CreateDiscovery = [&owner, services] {
+        if (Udp(owner)) return;
+        auto* udp = new Platform::UdpDiscovery(&owner);
+        udp->setObjectName(kUdpName);
+        auto handler = std::make_shared<UdpAnnounce>(services);
+        QObject::connect(udp, &Platform::UdpDiscovery::DeviceAnnounce, udp,
+                         [handler](const QString& host, const QByteArray& msg, bool reachable) {
+                             handler->UDP_DeviceAnnounce(host, msg, reachable);
+                         });
+    };
+    hooks.StartDiscovery = [&owner] {
+        Platform::UdpDiscovery* udp = Udp(owner);
+        if (udp && udp->Start() != 0)
+            qWarning("rackpilot: cannot listen for announcements on UDP port %u",
+                     unsigned(Platform::UdpPort()));
+    };
+    hooks.StopDiscovery = [&owner] {
+        if (Platform::UdpDiscovery* udp = Udp(owner)) udp->Stop();
+    };
+}
+
+void ShowConnectDialog(qint16 slot) {
+    ModCommon::ConnectDialogOpen = -1;
+    ModCommon::ConnectAll = -1;
+    ModCommon::ConnectDevice = slot;
+    ModRxTx::ConnectPending = 0;
+    ModRxTx::Busy = -1;
+    if (ModMainWin::Services.ShowConnectDialog) ModMainWin::Services.ShowConnectDialog();
+    ModRxTx::Busy = 0;
+    ModRxTx::ConnectPending = 0;
+    ModCommon::ConnectDialogOpen = 0;
+}

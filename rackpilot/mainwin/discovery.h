@@ -1,0 +1,17 @@
+// rackpilot/mainwin/discovery.h — the main window's discovery: its UDP discovery object `UDP`
+// and the announce handler behind it, and the opener of the connect dialog for one device.
+#pragma once
+#include <QObject>
+#include <QtGlobal>
+
+#include "rackpilot/mainwin/udpannounce.h"
+
+// Fills the discovery entries of ModMainWin::Services: CreateDiscovery makes the idle `UDP`
+// object (a child of owner named "UDP") with the handler connected to it; StartDiscovery
+// listens on the announcement port; StopDiscovery stops it. An unset ShowConnectDialog in
+// services becomes ShowConnectDialog below. owner must outlive the hooks' use.
+void InstallDiscovery(QObject& owner, AnnounceServices services = {});
+
+// The connect dialog for one device, modal, with the meter poll and the announce handler
+// kept away meanwhile (ConnectDialogOpen and Busy at -1).
+void ShowConnectDialog(qint16 slot);

@@ -1,0 +1,366 @@
+#include "rackpilot/mainwin/frmsearch.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/color.h"
+#include "platform/cp1252.h"
+#include "platform/msgbox.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/ipoctetfilter.h"
+
+namespace {
+
+constexpr qint16 kTcpIp = 1;
+constexpr int kSlots = ModVar::kSlotCount;
+constexpr int kMaxResults = kSlots - 1;
+constexpr int kMaxAddresses = 256;
+constexpr int kConnectTimeoutMs = 1000;
+constexpr int kScanTimeoutMs = 500;
+constexpr quint32 kTickedBack = 0x1CA0FA;
+constexpr quint32 kUntickedBack = 0xC0C0C0;
+const QString kNoNetwork = QStringLiteral("127.0.0.1");
+
+QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+QString Trimmed(QString s) {
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    while (s.startsWith(QLatin1Char(' '))) s.remove(0, 1);
+    return s;
+}
+
+}  // namespace
+
+FrmSearch::FrmSearch(QWidget* parent, std::optional<QStringList> localAddresses)
+    : QDialog(parent) {
+    BuildWidgets();
+    Form_Load(localAddresses);
+}
+
+void FrmSearch::BuildWidgets() {
+    setWindowTitle(QStringLiteral("Search Device(s)"));
+    auto* top = new QVBoxLayout(this);
+    auto* checks = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        Check1[i] = new QCheckBox(i == 0 ? QStringLiteral("USB") : QStringLiteral("TCP/IP"), this);
+        Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        Check1[i]->setAutoFillBackground(true);
+        connect(Check1[i], &QCheckBox::clicked, this, [this, i] { Check1_Click(qint16(i)); });
+        checks->addWidget(Check1[i]);
+    }
+    top->addLayout(checks);
+    auto* host = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        LabelHostTxt[i] = new QLabel(this);
+        LabelHostTxt[i]->setTextFormat(Qt::PlainText);
+    }
+    LabelHost = new QLabel(this);
+    LabelHost->setTextFormat(Qt::PlainText);
+    LabelHost->setObjectName(QStringLiteral("LabelHost_1"));
+    host->addWidget(LabelHostTxt[0]);
+    host->addWidget(LabelHost);
+    top->addLayout(host);
+
+    FrameIp = new QFrame(this);
+    FrameIp->setObjectName(QStringLiteral("FrameIp_1"));
+    auto* grid = new QGridLayout(FrameIp);
+    grid->addWidget(LabelHostTxt[1], 0, 0, 1, 5);
+    for (int row = 0; row < 2; ++row) {
+        Label2[row] = new QLabel(FrameIp);
+        Label2[row]->setTextFormat(Qt::PlainText);
+        grid->addWidget(Label2[row], row + 1, 0);
+        for (int f = 0; f < 4; ++f) {
+            const int i = row * 4 + f;
+            TextSeveralIP[i] = new QLineEdit(FrameIp);
+            TextSeveralIP[i]->setObjectName(QStringLiteral("TextSeveralIP_%1").arg(i));
+            TextSeveralIP[i]->setMaxLength(3);
+            TextSeveralIP[i]->setReadOnly(i >= 4 && i <= 6);
+            connect(TextSeveralIP[i], &QLineEdit::textChanged, this,
+                    [this, i] { TextSeveralIP_Change(qint16(i)); });
+            grid->addWidget(TextSeveralIP[i], row + 1, f + 1);
+        }
+    }
+    top->addWidget(FrameIp);
+
+    Label1 = new QLabel(this);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    top->addWidget(Label1);
+    auto* buttons = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        LabelButton[i] = new QPushButton(this);
+        LabelButton[i]->setObjectName(QStringLiteral("LabelButton_%1").arg(i));
+        LabelButton[i]->setAutoDefault(false);
+        connect(LabelButton[i], &QPushButton::clicked, this,
+                [this, i] { LabelButton_Click(qint16(i)); });
+        buttons->addWidget(LabelButton[i]);
+    }
+    top->addLayout(buttons);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(false);
+    connect(Timer1, &QTimer::timeout, this, &FrmSearch::Timer1_Timer);
+    connect(&TCP1, &Platform::TcpLink::ScanResponse, this, &FrmSearch::TCP1_ScanResponse);
+}
+
+void FrmSearch::Form_Load(const std::optional<QStringList>& localAddresses) {
+    LabelHostTxt[0]->setText(Text("StrHostAddress") + QLatin1Char(':'));
+    LabelHostTxt[1]->setText(Text("StrSearchIPintherange") + QLatin1Char(':'));
+    Label2[0]->setText(Text("StrFrom") + QLatin1Char(':'));
+    Label2[1]->setText(Text("StrTo") + QLatin1Char(':'));
+    LabelButton[0]->setText(Text("StrOK"));
+    LabelButton[1]->setText(Text("StrCLOSE"));
+
+    if (TCP1.Init(kSlots) != 0) {
+        Platform::MsgBox(QStringLiteral("Wrong TCP initialization!"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Critical, QStringLiteral("NetLinkTool"));
+        m_closeAllowed = -1;
+        QMetaObject::invokeMethod(this, &FrmSearch::Unload, Qt::QueuedConnection);
+        return;
+    }
+    for (DeviceEntry& e : ModVar::SearchTable) {
+        e.Link = 255;
+        e.ComPort = 0;
+        e.ModelCode = 0;
+        e.Listed = 0;
+        e.UniqueId.clear();
+    }
+    m_localAddresses = localAddresses ? *localAddresses : Platform::TcpLink::LocalAddresses();
+    m_hostAddress = m_localAddresses.value(0, kNoNetwork);
+    LabelHost->setText(m_hostAddress);
+
+    m_loading = true;
+    for (int i = 0; i < 8; ++i) TextSeveralIP[i]->setText(QString::number(ModCommon::SearchInit[i]));
+    m_loading = false;
+
+    Label1->setText(Text("StrSearchingDevicepleasewait") + QStringLiteral("......"));
+    Label1->hide();
+    Check1[0]->setChecked(false);
+    Check1[1]->setChecked(m_hostAddress != kNoNetwork);
+    ApplyLinkChoice(0);
+    ApplyLinkChoice(1);
+    Check1[0]->setEnabled(false);
+    Check1[1]->setEnabled(false);
+    ModCommon::SearchCancelled = -1;
+    m_closeAllowed = -1;
+    m_resultIndex = 0;
+}
+
+void FrmSearch::Check1_Click(qint16 Index) { ApplyLinkChoice(Index); }
+
+void FrmSearch::ApplyLinkChoice(qint16 index) {
+    if (index < 0 || index > 1) return;
+    QCheckBox* box = Check1[std::size_t(index)];
+    if (index == kTcpIp) {
+        if (box->isChecked() && m_hostAddress == kNoNetwork) {
+            Platform::MsgBox(Text("StrWLANorLANnotfound"), Platform::MsgButtons::Ok,
+                             Platform::MsgIcon::Exclamation, QStringLiteral("TCP/IP"));
+            box->setChecked(false);
+            ApplyLinkChoice(index);  // as the untick's own click would
+            return;
+        }
+        FrameIp->setVisible(box->isChecked());
+    }
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window,
+               Platform::ColorFromVb(box->isChecked() ? kTickedBack : kUntickedBack));
+    box->setPalette(p);
+}
+
+void FrmSearch::SetBoxText(int index, const QString& text) {
+    if (TextSeveralIP[index]->text() != text) TextSeveralIP[index]->setText(text);
+}
+
+// Every change of a box, typed or set here, runs this again for that box.
+void FrmSearch::TextSeveralIP_Change(qint16 Index) {
+    if (m_loading || Index < 0 || Index > 7) return;
+    const QString text = TextSeveralIP[Index]->text();
+    const auto value = IpOctetValue(text);
+    if (!value) {
+        SetBoxText(Index, QString());
+        return;
+    }
+    if (Index <= 3 || Index == 7) {
+        const QString held = IpOctetFilter(Index == 7 ? 3 : Index, text);
+        if (held != text) {
+            SetBoxText(Index, held);
+            return;
+        }
+    }
+    if (Index <= 2) {
+        SetBoxText(Index + 4, text);
+    } else if (Index == 3) {
+        const auto last = IpOctetValue(TextSeveralIP[7]->text());
+        if (last && *value > *last) SetBoxText(3, TextSeveralIP[7]->text());
+    } else if (Index == 7) {
+        const auto first = IpOctetValue(TextSeveralIP[3]->text());
+        if (first && *value < *first) SetBoxText(7, TextSeveralIP[3]->text());
+    }
+}
+
+void FrmSearch::ShowStatus(const QString& text) {
+    Label1->setText(text);
+    Label1->show();
+    Label1->repaint();  // the exchanges that follow block the event loop
+}
+
+void FrmSearch::LabelButton_Click(qint16 Index) {
+    if (Index == 1) {
+        ModCommon::SearchCancelled = -1;
+        Unload();
+        return;
+    }
+    if (Index != 0) return;
+    ModCommon::SearchCancelled = 0;
+    ShowStatus(Label1->text());
+    const bool tcpIp = Check1[kTcpIp]->isChecked();
+    if (tcpIp) {
+        // Box 7 too: an empty last field would otherwise give an empty range silently.
+        for (int i : {0, 1, 2, 3, 7}) {
+            if (!IpOctetValue(TextSeveralIP[i]->text())) {
+                Platform::MsgBox(Text("StrWrongIP"), Platform::MsgButtons::Ok,
+                                 Platform::MsgIcon::Exclamation, Text("StrSearch"));
+                Label1->hide();
+                return;
+            }
+        }
+    }
+    m_resultIndex = 0;
+    if (!tcpIp) {
+        m_closeAllowed = -1;
+        Unload();
+        return;
+    }
+    for (int i = 0; i < 8; ++i)
+        ModCommon::SearchInit[i] =
+            qint16(IpOctetValue(TextSeveralIP[i]->text()).value_or(0));
+    m_prefix = QStringLiteral("%1.%2.%3.")
+                   .arg(ModCommon::SearchInit[0])
+                   .arg(ModCommon::SearchInit[1])
+                   .arg(ModCommon::SearchInit[2]);
+    const QStringList addresses = SearchAddressList();
+    if (addresses.isEmpty()) {  // every address is listed already: nothing new to find
+        m_closeAllowed = -1;
+        Unload();
+        return;
+    }
+    SetControlsEnabled(false);
+    m_closeAllowed = 0;
+    Timer1->start(m_timeoutMs);
+    TCP1.Scan(addresses, Platform::DevicePort(), kScanTimeoutMs, false);
+}
+
+QStringList FrmSearch::SearchAddressList() {
+    const auto& r = ModCommon::SearchInit;
+    const QString prefix = QStringLiteral("%1.%2.%3.").arg(r[0]).arg(r[1]).arg(r[2]);
+    QStringList out;
+    for (int k = 0; k <= r[7] - r[3] && out.size() < kMaxAddresses; ++k) {
+        const QString address = prefix + QString::number(r[3] + k);
+        bool listed = false;
+        for (int s = 1; s < kSlots && !listed; ++s)
+            listed = ModVar::DeviceTable[s].Listed == -1 &&
+                     ModVar::DeviceTable[s].Address == address;
+        if (!listed) out << address;
+    }
+    return out;
+}
+
+void FrmSearch::SetControlsEnabled(bool enabled) {
+    for (QPushButton* b : LabelButton) b->setEnabled(enabled);
+    for (QCheckBox* c : Check1) c->setEnabled(enabled);
+}
+
+void FrmSearch::Timer1_Timer() {
+    Timer1->stop();
+    SetControlsEnabled(true);
+    m_closeAllowed = -1;
+}
+
+void FrmSearch::TCP1_ScanResponse(const QStringList& HostFound) {
+    Timer1->stop();
+    if (!HostFound.isEmpty() && !HostFound[0].isEmpty()) {
+        for (const QString& host : HostFound) {
+            if (m_resultIndex >= kMaxResults) break;  // the table is full: no further queries
+            ShowStatus(Text("StrSearchingdevice") + QStringLiteral("[IP:") + host +
+                       QStringLiteral("], ") + Text("Strpleasewait"));
+            const qint16 s = qint16(m_resultIndex + 1);
+            if (!QueryDevice(host, s)) continue;
+            m_resultIndex = s;
+            StoreResult(s, host);
+            ModCommon::LastResult = SearchExchange(s, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+            TCP1.Close(s);
+        }
+    }
+    SetControlsEnabled(true);
+    m_closeAllowed = -1;
+    Unload();
+}
+
+// Identify reply: byte 2 bus id, 4 0x46, 6..11 unique id, 12 model byte, 13..28 name.
+void FrmSearch::StoreResult(qint16 index, const QString& address) {
+    const auto& rx = ModRxTx::RxBuffer;
+    DeviceEntry& e = ModVar::SearchTable[index];
+    e.Link = 2;
+    e.Listed = -1;
+    e.Address = address;
+    e.UniqueId.clear();
+    for (int i = 6; i <= 11; ++i) e.UniqueId += ModCommon::ByteToHex(rx[i]);
+    e.ModelCode = qint16(rx[12] >> 4);
+    e.Variant = qint16(rx[12] & 0x07);
+    e.AuxByte = 0;
+    e.Name = Trimmed(Platform::DecodeCp1252(std::span(rx).subspan(13, 16)));
+}
+
+bool FrmSearch::QueryDevice(const QString& address, qint16 slot) {
+    ModRxTx::CommDisabled = 0;
+    if (TCP1.IsConnected(slot)) TCP1.Close(slot);
+    if (TCP1.Connect(slot, address, Platform::DevicePort(), kConnectTimeoutMs) != 0) return false;
+    if (SearchExchange(slot, ModRxTx::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) return false;
+    return ModCommon::GetBit(3, ModRxTx::RxBuffer[12]) == 0;
+}
+
+qint16 FrmSearch::SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3,
+                                 quint8 p4, quint8 p5, quint8 p6, quint8 p7, quint8 p8) {
+    if (slot < 0 || slot >= kSlots) return -1;
+    if (cmd == ModRxTx::CmdIdentify) m_busId = 0;
+    const std::array<quint8, 13> frame{0xF0, 0x46, m_busId, cmd, p1, p2, p3, p4, p5, p6, p7, p8,
+                                       0xF7};
+    TCP1.Send(slot, frame);
+    const ModRxTx::ReplyTimeout rt = ModRxTx::ReplyTimeoutTable[cmd];
+    std::vector<quint8> reply(rt.Length);
+    if (rt.Length == 0 || rt.Length > ModRxTx::kRxBufferSize ||
+        TCP1.Receive(slot, reply, rt.TimeoutMs) != 0) {
+        ModVar::SearchTable[slot].Connected = 0;
+        return -1;
+    }
+    std::copy(reply.begin(), reply.end(), ModRxTx::RxBuffer.begin());
+    if (cmd != ModRxTx::CmdIdentify) return 0;
+    if (reply.size() <= 4 || reply[4] != 0x46) return -1;
+    m_busId = reply[2];
+    return 0;
+}
+
+void FrmSearch::Unload() {
+    if (m_closeAllowed == 0) return;
+    done(QDialog::Rejected);
+}
+
+void FrmSearch::closeEvent(QCloseEvent* e) {
+    if (m_closeAllowed == 0)
+        e->ignore();
+    else
+        QDialog::closeEvent(e);
+}
+
+void FrmSearch::reject() { Unload(); }

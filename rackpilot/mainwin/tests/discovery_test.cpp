@@ -1,0 +1,69 @@
+// The main window's discovery hooks, from a datagram to the connect dialog.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "platform/udpdiscovery.h"
+#include "rackpilot/mainwin/discovery.h"
+#include "rackpilot/mainwin/tests/announcefixture.h"
+
+namespace {
+
+class InstalledDiscoveryTest : public DiscoveryTest {
+protected:
+    void SetUp() override {
+        DiscoveryTest::SetUp();
+        saved = ModMainWin::Services;
+        // A port free a moment ago; the receiver binds it on every interface.
+        Platform::UdpDiscovery probe;
+        ASSERT_EQ(probe.Start("127.0.0.1", 0), 0);
+        port = probe.Port();
+        probe.Stop();
+        qputenv("RACKPILOT_UDP_PORT", QByteArray::number(port));
+    }
+    void TearDown() override {
+        ModMainWin::Services = saved;
+        qunsetenv("RACKPILOT_UDP_PORT");
+        DiscoveryTest::TearDown();
+    }
+    ModMainWin::ServiceHooks saved;
+    quint16 port = 0;
+};
+
+TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
+    QObject owner;
+    InstallDiscovery(owner);
+    struct Seen {
+        qint16 device, all, busy, dialogOpen;
+    };
+    std::vector<Seen> seen;
+    ModMainWin::Services.ShowConnectDialog = [&] {
+        seen.push_back({ModCommon::ConnectDevice, ModCommon::ConnectAll, ModRxTx::Busy,
+                        ModCommon::ConnectDialogOpen});
+    };
+    ModMainWin::Services.CreateDiscovery();
+    ModMainWin::Services.CreateDiscovery();  // one object only
+    ASSERT_EQ(owner.findChildren<Platform::UdpDiscovery*>().size(), 1);
+    auto* udp = owner.findChild<Platform::UdpDiscovery*>("UDP");
+    EXPECT_FALSE(udp->IsListening());  // idle until started
+    ModMainWin::Services.StartDiscovery();
+    ASSERT_TRUE(udp->IsListening());
+    EXPECT_EQ(udp->Port(), port);
+
+    Boxes().QueueAnswer(Platform::MsgResult::Yes);
+    ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", port));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 5000));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].device, 1);
+    EXPECT_EQ(seen[0].all, -1);
+    EXPECT_EQ(seen[0].busy, -1);
+    EXPECT_EQ(seen[0].dialogOpen, -1);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(ModCommon::ConnectDialogOpen, 0);
+    EXPECT_EQ(ModVar::DeviceTable[1].Listed, -1);
+
+    ModMainWin::Services.StopDiscovery();
+    EXPECT_FALSE(udp->IsListening());
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "rackpilot/mainwin/udpannounce.h"
+
+#include <array>
+#include <span>
+
+#include "platform/msgbox.h"
+#include "platform/tcplink.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modgriglia.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/starttables.h"
+#include "rackpilot/mainwin/announcepacket.h"
+
+namespace {
+
+constexpr int kProbeSlot = 0;
+constexpr qint16 kLanLink = 2;
+constexpr qint16 kNone = 255;
+constexpr int kFirstSlot = 1;
+const QString kLan = QStringLiteral("LAN");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+bool Listed(qint16 s) { return ModVar::DeviceTable[s].Listed == -1; }
+
+qint16 FirstFreeSlot() {
+    for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)
+        if (ModVar::DeviceTable[s].Listed == 0) return s;
+    return 0;
+}
+
+QString ModelName(qint16 slot) {
+    const qint16 code = ModVar::DeviceTable[slot].ModelCode;
+    if (code < 0 || code >= qint16(ModVar::ModelNames.size())) return QString();
+    const std::string_view n = ModVar::ModelNames[std::size_t(code)];
+    return QString::fromLatin1(n.data(), qsizetype(n.size()));
+}
+
+// The slot's tile window, created when it does not exist yet; nullptr without windows.
+ModDevice::DeviceTile* TileOf(qint16 slot) {
+    auto& tile = ModDevice::Tiles[slot];
+    if (!tile && ModDevice::Views) tile = ModDevice::Views->CreateTile(slot);
+    return tile.get();
+}
+
+bool Ask(const QString& text) {
+    const QString title = kLan + QLatin1Char(' ') + Text("StrDeviceDiscovery");
+    return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None, title) ==
+           Platform::MsgResult::Yes;
+}
+
+}  // namespace
+
+struct UdpAnnounce::Announced {
+    QString Host;
+    QString UniqueId;
+    QString Name;
+    qint16 Model = 0;
+    qint16 Variant = 0;
+    bool Reachable = false;
+
+    // "Found <name>@<host> (UDID:<id>" followed by end.
+    QString IdentityLine(const char* end) const {
+        return Text("StrFoundlc") + QLatin1Char(' ') + Name + QLatin1Char('@') + Host +
+               QStringLiteral(" (UDID:") + UniqueId + QLatin1String(end);
+    }
+};
+
+bool UdpAnnounce::GetDeviceModel(const QString& HostIpAddress) {
+    const std::array<quint8, 13> request{0xF0, 0x46, 0x00, ModRxTx::CmdModelQuery, 0, 0, 0,
+                                         0,    0,    0,    0,                     0, 0xF7};
+    auto& link = ModRxTx::TcpLink;
+    if (link.Connect(kProbeSlot, HostIpAddress, Platform::DevicePort(), m_connectMs) != 0)
+        return false;
+    link.Send(kProbeSlot, request);
+    std::array<quint8, 13> reply{};
+    const bool ok = link.Receive(kProbeSlot, reply, m_replyMs) == 0;
+    if (ok) std::copy(reply.begin(), reply.end(), ModRxTx::RxBuffer.begin());
+    link.Close(kProbeSlot);
+    return ok;
+}
+
+void UdpAnnounce::UDP_DeviceAnnounce(const QString& HostAddress, const QByteArray& msg,
+                                     bool IsReachable) {
+    if (m_handling) return;
+    if (ModRxTx::Busy == -1) return;
+    if (m_services.AeqConnected && m_services.AeqConnected()) return;
+    const auto packet = DecodeAnnouncePacket(
+        std::span(reinterpret_cast<const quint8*>(msg.constData()), std::size_t(msg.size())));
+    if (!packet) return;
+    Announced a{HostAddress, packet->UniqueId, packet->Name, 0, 0, IsReachable};
+    if (IsReachable) {
+        if (!GetDeviceModel(HostAddress)) return;
+        const quint8 b = ModRxTx::RxBuffer[4];
+        if (ModCommon::GetBit(3, b) == 1) return;
+        a.Model = qint16(b >> 4);
+        a.Variant = qint16(b & 0x07);
+        if (a.Model >= ModVar::kModelCount) return;
+    }
+    m_handling = true;
+    Reconcile(a);
+    m_handling = false;
+}
+
+void UdpAnnounce::Reconcile(const Announced& a) {
+    const auto& table = ModVar::DeviceTable;
+    for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)
+        if (Listed(s) && table[s].Connected == -1 && table[s].Address == a.Host) return;
+
+    if (!a.Reachable && !ModRxTx::HasStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan)) {
+        bool connectedOnLan = false;
+        for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)
+            connectedOnLan |= Listed(s) && table[s].UniqueId == a.UniqueId &&
+                              table[s].Link == kLanLink && table[s].Connected == -1;
+        if (!connectedOnLan) {
+            Platform::MsgBox(a.IdentityLine(").") + kCrLf + Text("StrThedeviceisUNREACHABLE") +
+                                 kCrLf + Text("StrPleasecheckyournetworksettings") +
+                                 QLatin1Char('.'),
+                             Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
+                             kLan + QLatin1Char(' ') + Text("StrDeviceDiscovery"));
+            ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+        }
+    }
+
+    for (qint16 i = kFirstSlot; i < ModVar::kSlotCount; ++i) {
+        if (Listed(i) && table[i].UniqueId == a.UniqueId && table[i].Link == kLanLink) {
+            HandleKnownSlot(i, a);
+            return;
+        }
+    }
+    if (ModRxTx::HasStringPair(ModRxTx::RemovedUdidList, a.UniqueId, kLan)) return;
+    if (HandleSameAddress(a)) return;
+    if (const qint16 f = FirstFreeSlot())
+        AddDevice(f, a, a.IdentityLine(").") + kCrLf + Text("StrDoyouwanttoconnect"));
+}
+
+// A listed LAN slot with the announced unique id.
+void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
+    DeviceEntry& e = ModVar::DeviceTable[i];
+    if (e.Connected == -1) return;
+    const bool known = ModRxTx::HasStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+    const bool yes = !known && Ask(a.IdentityLine("),") + kCrLf + Text("Strdoyouwanttocontinue"));
+    e.UniqueId = a.UniqueId;
+    e.Address = a.Host;
+    e.Name = a.Name;
+    if (ModDevice::DeviceTile* tile = TileOf(i)) {
+        tile->SetAddress(a.Host);
+        tile->SetNameLabel(a.Name);
+    }
+    if (known) return;
+    e.AuxByte = 0;
+    e.ModelCode = a.Model;
+    e.Variant = a.Variant;
+    e.Link = kLanLink;
+    if (yes) {
+        Call(m_services.ShowConnectDialog, i);
+        return;
+    }
+    ModDevice::RefreshTileName(i);
+    ModDevice::SetDeviceName(i, e.Name);
+    ModDevice::RefreshDeviceTile(i);
+    ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+}
+
+// Listed slots at the announced address. True when one of them settled the announcement.
+bool UdpAnnounce::HandleSameAddress(const Announced& a) {
+    const auto& table = ModVar::DeviceTable;
+    for (qint16 k = kFirstSlot; k < ModVar::kSlotCount; ++k) {
+        if (Listed(k) && table[k].Address == a.Host && table[k].UniqueId.isEmpty() &&
+            table[k].ModelCode == a.Model) {
+            TakeOver(k, a);
+            return true;
+        }
+    }
+    for (qint16 k = kFirstSlot; k < ModVar::kSlotCount; ++k) {
+        if (!Listed(k) || table[k].UniqueId == a.UniqueId || table[k].Address != a.Host) continue;
+        if (table[k].ModelCode == a.Model) {
+            TakeOver(k, a);
+            return true;
+        }
+        const QString oldModel = ModelName(k);
+        const bool yes = Ask(a.IdentityLine(").") + kCrLf + Text("StrthesameIPisalreadyusedby") +
+                             QLatin1Char(' ') + oldModel + kCrLf + Text("StrDoyouwanttoremovethe") +
+                             QLatin1Char(' ') + oldModel + QLatin1Char(' ') +
+                             Text("Strandinsertthe") + QLatin1Char(' ') + a.Name);
+        if (!yes) {
+            ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+            ModRxTx::AddStringPair(ModRxTx::RemovedUdidList, a.UniqueId, kLan);
+            return true;
+        }
+        ModDevice::RemoveDevice(k);
+        if (const qint16 f = FirstFreeSlot()) {
+            AddDevice(f, a,
+                      a.Name + QLatin1Char('@') + a.Host + QStringLiteral(" (UDID:") + a.UniqueId +
+                          QStringLiteral(").") + kCrLf + Text("StrDoyouwanttoconnect"));
+            return true;
+        }
+    }
+    return false;
+}
+
+// A listed slot at the same address and of the same model becomes this device; it keeps its
+// program image, tile window and tile cell.
+void UdpAnnounce::TakeOver(qint16 k, const Announced& a) {
+    const bool yes = Ask(a.IdentityLine(").") + kCrLf + Text("StrDoyouwanttoconnect"));
+    SetUpLanEntry(k, a, true);
+    ModDevice::SetDeviceName(k, ModVar::DeviceTable[k].Name);
+    ModDevice::RefreshDeviceTile(k);
+    if (yes)
+        Call(m_services.ShowConnectDialog, k);
+    else
+        ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+}
+
+void UdpAnnounce::AddDevice(qint16 f, const Announced& a, const QString& question) {
+    const bool yes = Ask(question);
+    SetUpLanEntry(f, a, false);
+    Call(m_services.InitNewDevice, f);
+    ModDevice::SetDeviceName(f, ModVar::DeviceTable[f].Name);
+    ModGriglia::AssignFreeCell(f);
+    ModDevice::ShowDeviceTile(f);
+    if (yes)
+        Call(m_services.ShowConnectDialog, f);
+    else
+        ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+}
+
+void UdpAnnounce::SetUpLanEntry(qint16 s, const Announced& a, bool keepTile) {
+    DeviceEntry& e = ModVar::DeviceTable[s];
+    e.SlotIndex = s;
+    e.Address = a.Host;
+    e.ModelCode = a.Model;
+    e.Variant = a.Variant;
+    e.Listed = -1;
+    e.Connected = 0;
+    e.EditOpen = 0;
+    e.Link = kLanLink;
+    e.ComPort = 0;
+    if (!keepTile) e.TileCell = e.AuxCell = e.TileWindow = kNone;
+    e.UniqueId = a.UniqueId;
+    e.Name = a.Name;
+    e.AuxByte = 0;
+    ModDevice::ResetDeviceCurves(s);
+}

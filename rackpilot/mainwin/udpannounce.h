@@ -1,0 +1,52 @@
+// rackpilot/mainwin/udpannounce.h — the main window's handling of device announcements:
+// the model probe of the sender and the reconciliation with the device table, the two
+// lists of devices dealt with, and the questions to the user.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+// Operations of other parts of the program the handler calls; an unset one is skipped.
+struct AnnounceServices {
+    std::function<void(qint16)> ShowConnectDialog;  // the connect dialog, modal, for a slot
+    std::function<void(qint16)> InitNewDevice;      // factory preset and flat FIR taps
+    std::function<bool()> AeqConnected;             // true while eqwizard is connected
+};
+
+class UdpAnnounce {
+public:
+    explicit UdpAnnounce(AnnounceServices services = {}) : m_services(std::move(services)) {}
+
+    // Model probe on its own connection (TcpLink slot 0, device port): true when the 13-byte
+    // reply arrived, its bytes then in ModRxTx::RxBuffer 0..12 (unchanged otherwise). The
+    // slot is closed afterwards whenever it connected.
+    bool GetDeviceModel(const QString& HostIpAddress);
+
+    // Handler of UdpDiscovery::DeviceAnnounce. Strictly one announcement at a time: one that
+    // arrives while a question of an earlier one is open (its modal loop) is dropped.
+    void UDP_DeviceAnnounce(const QString& HostAddress, const QByteArray& msg, bool IsReachable);
+
+    // Test hook: the probe's connect and reply time-outs (2000 and 4000 ms).
+    void SetProbeTimeouts(int connectMs, int replyMs) {
+        m_connectMs = connectMs;
+        m_replyMs = replyMs;
+    }
+
+private:
+    struct Announced;
+    void Reconcile(const Announced& a);
+    void HandleKnownSlot(qint16 i, const Announced& a);
+    bool HandleSameAddress(const Announced& a);
+    void TakeOver(qint16 k, const Announced& a);
+    void AddDevice(qint16 f, const Announced& a, const QString& question);
+    void SetUpLanEntry(qint16 s, const Announced& a, bool keepTile);
+    void Call(const std::function<void(qint16)>& op, qint16 slot) const {
+        if (op) op(slot);
+    }
+
+    AnnounceServices m_services;
+    bool m_handling = false;
+    int m_connectMs = 2000;
+    int m_replyMs = 4000;
+};
