@@ -397,3 +397,6 @@ void MDIFrmMain::SetGroupWindowsEnabled(bool) {}
 void MDIFrmMain::SetMainWindowLockControl(bool enabled) { Toolbar1->setEnabled(enabled); }
 bool MDIFrmMain::InputPeqEnabled(qint16) { return false; }
 void MDIFrmMain::SetInputPeqGrouped(qint16, bool) {}
+void MDIFrmMain::SetFirLatencyCaption(qint16, qint16, const QString&) {}
+void MDIFrmMain::SetFirTapsCaption(qint16, const QString&) {}
+void MDIFrmMain::SetFirNameCaption(qint16, const QString&) {}
