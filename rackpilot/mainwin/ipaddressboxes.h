@@ -1,0 +1,34 @@
+// rackpilot/mainwin/ipaddressboxes.h — the four-box IPv4 entry of the add-device, change-link and
+// search dialogs: the per-box range filter and the reading of the boxes into an address.
+#pragma once
+#include <QString>
+#include <array>
+#include <optional>
+
+class QLineEdit;
+
+using IpBoxes = std::array<QLineEdit*, 4>;
+
+// The text box index (0..3) shows for text: "" when it does not read as a number; the box's
+// lower or upper limit (box 0: 1..223, 1 and 2: 0..255, 3: 1..254) when its value, rounded
+// half to even, lies outside them; else the text as typed.
+QString IpOctetFilter(int index, const QString& text);
+
+// Applies IpOctetFilter to box index whenever its text changes, typed or set.
+void InstallIpOctetFilter(const IpBoxes& boxes);
+
+// Splits address at its first three dots into the boxes (each through the filter); an address
+// without three dots leaves every box empty.
+void ShowAddressInBoxes(const IpBoxes& boxes, const QString& address);
+
+// Replaces each box's text by its value as a plain integer (halves to even) and joins them with
+// dots. At the first box that does not read as a number: the "invalid address" message and
+// nullopt; the boxes before it stay normalised.
+std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes);
+
+// True when a listed device (slot 0..32) has this address.
+bool IsAddressListed(const QString& address);
+
+// The exclamation box of the add-device and change-link dialogs: text of key, title the text
+// of "StrCantadddevice".
+void ShowCantAddMessage(const char* key);
