@@ -99,24 +99,13 @@ void FrmAddDevice::LabelButton_Click(qint16 index) {
     }
     const qint16 s = ModDevice::AddDeviceSlot;
     if (s < 1 || s >= ModVar::kSlotCount || ModVar::DeviceTable[s].Listed != 0) return;
-    QString address;
+    QString address = QStringLiteral("USB");
     if (ModVar::ModelListHigh == kLan) {
-        const auto typed = ReadAddressFromBoxes(TextSeveralIP);
+        const auto typed = ReadFreeAddress(TextSeveralIP);
         if (!typed) return;
-        if (IsAddressListed(*typed)) {
-            ShowCantAddMessage("StrDevicewithIPaddressalreadyadded");
-            return;
-        }
         address = *typed;
-    } else {
-        // One USB device in the list, whatever its model.
-        for (const DeviceEntry& o : ModVar::DeviceTable) {
-            if (o.Listed != 0 && o.Link == kUsb) {
-                ShowCantAddMessage("StrDevicewithUSBisalreadyqdded");
-                return;
-            }
-        }
-        address = QStringLiteral("USB");
+    } else if (RefuseSecondUsb(std::nullopt)) {  // one USB device in the list, whatever its model
+        return;
     }
     DeviceEntry& e = ModVar::DeviceTable[s];
     e.SlotIndex = 0;

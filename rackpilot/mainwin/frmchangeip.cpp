@@ -70,24 +70,14 @@ void FrmChangeIP::UCBtn_Click(qint16 index) {
     const qint16 slot = ModDevice::ChangeIpDevice;
     if (!ModVar::IsValidSlot(slot)) return;
     DeviceEntry& e = ModVar::DeviceTable[slot];
-    QString address;
+    QString address = QStringLiteral("USB");
     if (LinkChoice == kLan) {
-        const auto typed = ReadAddressFromBoxes(TextSeveralIP);
-        if (!typed) return;
         // The device's own slot counts too, so an unchanged address is refused as well.
-        if (IsAddressListed(*typed)) {
-            ShowCantAddMessage("StrDevicewithIPaddressalreadyadded");
-            return;
-        }
+        const auto typed = ReadFreeAddress(TextSeveralIP);
+        if (!typed) return;
         address = *typed;
-    } else {
-        for (const DeviceEntry& o : ModVar::DeviceTable) {
-            if (o.Listed != 0 && o.Link == kUsb && o.ModelCode == e.ModelCode) {
-                ShowCantAddMessage("StrDevicewithUSBisalreadyqdded");
-                return;
-            }
-        }
-        address = QStringLiteral("USB");
+    } else if (RefuseSecondUsb(e.ModelCode)) {  // one USB device per model
+        return;
     }
     e.SlotIndex = 0;
     e.Address = address;

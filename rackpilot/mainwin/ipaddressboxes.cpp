@@ -68,6 +68,26 @@ bool IsAddressListed(const QString& address) {
     return false;
 }
 
+std::optional<QString> ReadFreeAddress(const IpBoxes& boxes) {
+    const auto typed = ReadAddressFromBoxes(boxes);
+    if (!typed) return std::nullopt;
+    if (IsAddressListed(*typed)) {
+        ShowCantAddMessage("StrDevicewithIPaddressalreadyadded");
+        return std::nullopt;
+    }
+    return typed;
+}
+
+bool RefuseSecondUsb(std::optional<qint16> model) {
+    for (const DeviceEntry& e : ModVar::DeviceTable) {
+        if (e.Listed != 0 && e.Link == 0 && (!model || e.ModelCode == *model)) {
+            ShowCantAddMessage("StrDevicewithUSBisalreadyqdded");
+            return true;
+        }
+    }
+    return false;
+}
+
 void ShowCantAddMessage(const char* key) {
     Platform::MsgBox(ModLanguage::GetString(QLatin1String(key)), Platform::MsgButtons::Ok,
                      Platform::MsgIcon::Exclamation,

@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <QtGlobal>
 #include <optional>
 
 class QLineEdit;
@@ -28,6 +29,14 @@ std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes);
 
 // True when a listed device (slot 0..32) has this address.
 bool IsAddressListed(const QString& address);
+
+// ReadAddressFromBoxes, then the "address already added" message and nullopt when a listed
+// device (the one being changed included) has the address.
+std::optional<QString> ReadFreeAddress(const IpBoxes& boxes);
+
+// True, after the "USB already added" message, when a listed device is on USB; with a model
+// given, only a USB device of that model counts.
+bool RefuseSecondUsb(std::optional<qint16> model);
 
 // The exclamation box of the add-device and change-link dialogs: text of key, title the text
 // of "StrCantadddevice".

@@ -76,7 +76,12 @@ TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
 
 TEST_F(BackupFileTest, EveryTruncationAndAForeignFileAreRefused) {
     const Bytes file = MinimalBackup(2);
-    for (std::size_t n = 0; n < file.size(); n += 7) {
+    // Every cut inside the header and the first entry's fields, then cuts across the file.
+    std::vector<std::size_t> cuts;
+    for (std::size_t n = 0; n < 16; ++n) cuts.push_back(n);
+    for (std::size_t n = 16; n < file.size(); n += file.size() / 97) cuts.push_back(n);
+    cuts.push_back(file.size() - 1);
+    for (std::size_t n : cuts) {
         SCOPED_TRACE(n);
         EXPECT_FALSE(ModDevice::DecodeBackupFile(std::span(file).first(n), 2).has_value());
     }
