@@ -235,6 +235,32 @@ TEST_F(FrmConnectTest, SecondSerialDeviceIsRefusedWithoutOpeningAPort) {
     EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrUSBalreadyused"));
 }
 
+TEST_F(FrmConnectTest, SerialDeviceIsFoundOnItsComPortOrReportedMissing) {
+    AmpSim::Simulator serial;
+    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
+    AmpSim::Identity id = sim.GetIdentity();
+    serial.SetIdentity(id);
+    ModVar::DeviceTable[kSlot].Link = 0;
+    ModVar::DeviceTable[kSlot].Address = "USB";
+    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
+    FrmConnect f;
+    EXPECT_EQ(Connect(f), -1);
+    EXPECT_EQ(Entry().ComPort, 3);
+    EXPECT_EQ(Entry().Connected, -1);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][1], serial.Memory(1, 1)[0]);
+    ModRxTx::SerialLink.Close();
+
+    ModVar::DeviceTable[kSlot].Connected = 0;
+    qputenv("RACKPILOT_COM_PORTS", "3=/nonexistent/tty");
+    FrmConnect g;
+    g.LabelButton_Click(0);
+    EXPECT_EQ(g.ErrorCode, 2);
+    EXPECT_EQ(Entry().Connected, 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrDevicenotfound"));
+    qunsetenv("RACKPILOT_COM_PORTS");
+}
+
 TEST_F(FrmConnectTest, TitleFollowsTheOpener) {
     ModVar::DeviceTable[kSlot].Address = "192.168.0.100";
     FrmConnect lan;
