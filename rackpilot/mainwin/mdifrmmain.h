@@ -59,10 +59,9 @@ public:
     void SetMainWindowLockControl(bool enabled) override;
     bool InputPeqEnabled(qint16 slot) override;
     void SetInputPeqGrouped(qint16 slot, bool grouped) override;
-    // Captions of the edit window's FIR panel; there is no edit window yet.
-    void SetFirLatencyCaption(qint16 slot, qint16 index, const QString& caption);
-    void SetFirTapsCaption(qint16 slot, const QString& caption);
-    void SetFirNameCaption(qint16 slot, const QString& caption);
+    void SetFirLatencyCaption(qint16 slot, qint16 index, const QString& caption) override;
+    void SetFirTapsCaption(qint16 slot, const QString& caption) override;
+    void SetFirNameCaption(qint16 slot, const QString& caption) override;
 
     // Controls of the window.
     QWidget* Toolbar1 = nullptr;

@@ -1,0 +1,22 @@
+// platform/savefile.h — whole-file writes through a temporary file and a rename, and whole-file
+// reads that open read-only and never create the file.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace Platform {
+
+enum class FileMode { Default, OwnerOnly };  // OwnerOnly: 0600, for files carrying passwords
+
+// Writes bytes to path through a temporary file in the same folder and renames it over path.
+// On any failure path keeps its old content (or stays absent) and the result is false.
+bool SaveWholeFile(const QString& path, std::span<const quint8> bytes,
+                   FileMode mode = FileMode::Default);
+
+// The file's bytes; nullopt when it does not exist or cannot be read.
+std::optional<std::vector<quint8>> ReadWholeFile(const QString& path);
+
+}  // namespace Platform

@@ -1,0 +1,128 @@
+#include "rackpilot/link/backupfile.h"
+
+#include <QFileInfo>
+
+#include "platform/blockcodec.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/savefile.h"
+#include "rackpilot/link/filenamecheck.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
+
+namespace ModDevice {
+
+QString BackupFile;
+qint16 BackupBusy = 0;
+
+namespace {
+constexpr quint32 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
+// An encoded block is a little longer than its raw block at worst; anything far larger is not one.
+constexpr quint32 kMaxEncodedBytes = 4 * ModVar::kProgramFileBlockSize;
+
+const QString kFilter = QStringLiteral("file Backup (*.bck *.Bck)");
+
+QString BackupFolder() { return ModCommon::AppPath + QStringLiteral("/Backup"); }
+
+// The chosen file's title without its 4-character extension must pass the name check.
+bool TitlePassesCheck(const QString& path, bool saving) {
+    const QString title = QFileInfo(path).fileName();
+    return ModEditDevice::CheckFileNameChars(title.left(qMax(0, title.size() - 4)), saving);
+}
+
+class BusyScope {
+public:
+    BusyScope() { BackupBusy = -1; }
+    ~BusyScope() { BackupBusy = 0; }
+};
+}  // namespace
+
+bool EncodeBackupEntry(Platform::ByteWriter& w, const BackupEntry& e) {
+    if (e.Block.size() != std::size_t(ModVar::kProgramFileBlockSize) || e.Locked > 1) return false;
+    const auto encoded = Platform::BlockCodec().Encode(e.Block);
+    if (!encoded || encoded->empty() || encoded->size() > kMaxEncodedBytes) return false;
+    w.U8(e.Locked);
+    w.U32LE(quint32(encoded->size() - 1));
+    w.U32LE(kRawUpperBound);
+    w.Put(*encoded);
+    return true;
+}
+
+bool DecodeBackupEntry(Platform::ByteReader& r, BackupEntry& out) {
+    quint8 locked = 0;
+    quint32 encodedBound = 0, rawBound = 0;
+    if (!r.U8(locked) || !r.U32LE(encodedBound) || !r.U32LE(rawBound)) return false;
+    if (locked > 1 || rawBound != kRawUpperBound || encodedBound >= kMaxEncodedBytes ||
+        r.Remaining() < std::size_t(encodedBound) + 1)
+        return false;
+    std::vector<quint8> encoded;
+    if (!r.Take(std::size_t(encodedBound) + 1, encoded)) return false;
+    auto raw = Platform::BlockCodec().Decode(encoded);
+    if (!raw || raw->size() != std::size_t(ModVar::kProgramFileBlockSize)) return false;
+    out.Locked = locked;
+    out.Block = std::move(*raw);
+    return true;
+}
+
+std::optional<std::vector<quint8>> EncodeBackupFile(qint16 modelCode,
+                                                    std::span<const BackupEntry> entries) {
+    if (entries.size() != std::size_t(kBackupEntryCount)) return std::nullopt;
+    Platform::ByteWriter w;
+    w.I16LE(qint16(modelCode + kBackupHeaderBase));
+    for (const BackupEntry& e : entries)
+        if (!EncodeBackupEntry(w, e)) return std::nullopt;
+    return w.Take();
+}
+
+std::optional<std::vector<BackupEntry>> DecodeBackupFile(std::span<const quint8> bytes,
+                                                         qint16 modelCode) {
+    Platform::ByteReader r(bytes);
+    qint16 header = 0;
+    if (!r.I16LE(header) || header != modelCode + kBackupHeaderBase) return std::nullopt;
+    std::vector<BackupEntry> entries(kBackupEntryCount);
+    for (BackupEntry& e : entries)
+        if (!DecodeBackupEntry(r, e)) return std::nullopt;
+    if (r.Remaining() != 0) return std::nullopt;
+    return entries;
+}
+
+bool WriteBackupFile(const QString& path, qint16 modelCode, std::span<const BackupEntry> entries) {
+    const BusyScope busy;
+    const auto bytes = EncodeBackupFile(modelCode, entries);
+    return bytes && Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly);
+}
+
+bool SaveBackup() {
+    const QString path = Platform::GetSaveFileName(QString(), BackupFolder() + QLatin1Char('/'),
+                                                   kFilter);
+    if (path.isEmpty()) return false;
+    BackupFile = path;
+    return TitlePassesCheck(path, true);
+}
+
+QString RestoreBackup(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return QString();
+    const QString path = Platform::GetOpenFileName(QString(), BackupFolder() + QLatin1Char('/'),
+                                                   kFilter);
+    if (path.isEmpty()) return QString();
+    BackupFile = path;
+    if (!TitlePassesCheck(path, false)) return QString();
+    bool whole = false;
+    {
+        const BusyScope busy;
+        // The whole file is checked now, so a damaged backup is refused before the restore starts.
+        const auto bytes = Platform::ReadWholeFile(path);
+        whole = bytes && DecodeBackupFile(*bytes, ModVar::DeviceTable[slot].ModelCode).has_value();
+    }
+    if (!whole) {
+        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongFileFormat")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetString(QStringLiteral("StrRestorelc")));
+        return QString();
+    }
+    return QFileInfo(path).fileName();
+}
+
+}  // namespace ModDevice

@@ -1,0 +1,59 @@
+// rackpilot/link/backupfile.h — the backup file (.bck) of one amplifier and the choice of the
+// file before a backup or a restore.
+//
+// Little-endian: i16 header = the device's model code + 132, then 51 entries: entry 0 the live
+// program (with the settings), entries 1..50 program memories 0..49 (settings bytes zero).
+// Entry: u8 locked flag (1 = locked program whose password was not given), u32 upper bound of
+// the encoded block (its length - 1), u32 8191, the encoded bytes (Platform::BlockCodec of an
+// 8192-byte program file block).
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/bytes.h"
+
+namespace ModDevice {
+inline constexpr qint16 kBackupHeaderBase = 132;
+inline constexpr int kBackupEntryCount = 51;
+
+extern QString BackupFile;  // full path of the file chosen last
+extern qint16 BackupBusy;   // -1 while a backup or restore has the file open
+
+struct BackupEntry {
+    quint8 Locked = 0;
+    std::vector<quint8> Block;  // the raw program file block
+
+    bool operator==(const BackupEntry&) const = default;
+};
+
+// Appends one entry. False, and nothing appended, when the block is not a full program file
+// block or the locked flag is not 0 or 1.
+bool EncodeBackupEntry(Platform::ByteWriter& w, const BackupEntry& e);
+// Reads one entry and decodes its block. False when it ends early, a bound is out of range, the
+// flag is not 0 or 1 or the block does not decode to exactly a program file block.
+bool DecodeBackupEntry(Platform::ByteReader& r, BackupEntry& out);
+
+// The whole file; nullopt unless exactly 51 entries encode.
+std::optional<std::vector<quint8>> EncodeBackupFile(qint16 modelCode,
+                                                    std::span<const BackupEntry> entries);
+// The 51 entries of a file whose header is modelCode + 132 and which ends after the last entry;
+// nullopt for anything else.
+std::optional<std::vector<BackupEntry>> DecodeBackupFile(std::span<const quint8> bytes,
+                                                         qint16 modelCode);
+
+// Writes the file to path through a temporary file (mode 0600: entry 0 carries the passwords),
+// BackupBusy -1 meanwhile. False when the entries do not encode or the file cannot be written;
+// the old file at path then stays as it was.
+bool WriteBackupFile(const QString& path, qint16 modelCode, std::span<const BackupEntry> entries);
+
+// Asks for the file to back up into; its path goes to BackupFile. True when a file was chosen
+// and its name passes the file-name check.
+bool SaveBackup();
+// Asks for the file to restore the slot from; its path goes to BackupFile. The file name with
+// extension when the name passes the check and the file is a whole backup of the slot's model,
+// else "" (a wrong file is reported). Never creates or deletes a file.
+QString RestoreBackup(qint16 slot);
+}  // namespace ModDevice

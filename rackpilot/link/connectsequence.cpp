@@ -1,0 +1,159 @@
+#include "rackpilot/link/connectsequence.h"
+
+#include "platform/cp1252.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sessionfiles.h"
+
+namespace ModDevice {
+namespace {
+constexpr int kInputs = ModVar::kChannelCount;
+constexpr int kFirstOutput = 4;  // channel number of output 0
+constexpr qint16 kSet = 1;
+constexpr qint16 kClear = 0;
+const QString kFactoryProgramName = QStringLiteral("FACTORY PRESET");
+
+// Image byte of character k (0..5) of channel 0..7.
+int ChannelNameByte(qint16 ch, int k) {
+    using namespace ModVar::ProgramField;
+    return ch < kFirstOutput ? ModVar::TableByte(kInputNames, ch, k)
+                             : ModVar::TableByte(kOutputNames, ch - kFirstOutput, k);
+}
+
+quint8& GroupBits(qint16 slot) {
+    return ModVar::DeviceSettings[slot][ModVar::SettingsField::kDeviceGroupBits];
+}
+
+// Sets (state 1) or clears (state 0) bit k of the group band mask of input ch: bits 0..7 are
+// settings byte 86 + ch, bits 8..15 byte 82 + ch.
+void SetBandMaskBit(qint16 slot, qint16 ch, int k, qint16 state) {
+    auto& s = ModVar::DeviceSettings[slot];
+    const int high = ModVar::SettingsField::kGroupBandMasks + ch;
+    const int low = high + kInputs;
+    ModCommon::SetBit32(k, state, 0, 0, s[high], s[low]);
+    s[high] = ModRxTx::AddrBytes[2];
+    s[low] = ModRxTx::AddrBytes[3];
+}
+
+void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {
+    const auto& hooks = ModGroup::GroupServices;
+    if (hooks.SendChannelGain) hooks.SendChannelGain(g, slot, ch);
+    if (hooks.SendChannelMute) hooks.SendChannelMute(g, slot, ch);
+    const qint16 n = ModGroup::GroupTable[g].PeqCount;
+    if (n <= 0) {
+        for (int k = 0; k < GroupRecord::kBands; ++k) SetBandMaskBit(slot, ch, k, kClear);
+    } else if (ModGroup::CanApplyToChannel(g, slot, ch)) {
+        const int bands = qMin<int>(n, GroupRecord::kBands);
+        for (int k = 0; k < bands; ++k) {
+            SetBandMaskBit(slot, ch, k, kSet);
+            if (hooks.ApplyChannelPeqBand) hooks.ApplyChannelPeqBand(g, slot, ch, qint16(k));
+        }
+        for (int k = bands; k < GroupRecord::kBands; ++k) SetBandMaskBit(slot, ch, k, kClear);
+        if (hooks.SendChannelPeqEnable) hooks.SendChannelPeqEnable(g, slot, ch);
+    }
+    ModGroup::SendChannelGroupBytes(slot, ch);
+}
+
+// Conflict marks from the settings just read, before anything else is read.
+void PreCheckGroups(qint16 slot) {
+    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+        const GroupRecord& rec = ModGroup::GroupTable[g];
+        if (rec.InUse != -1) continue;
+        for (qint16 ch = 0; ch < kInputs; ++ch) {
+            const int m = slot * kInputs + ch;
+            if (rec.Members[m] != -1) continue;
+            if (ModCommon::GetBit(ch, GroupBits(slot)) == 1)
+                ModGroup::ChannelConflict[m] = -1;
+            else
+                ModGroup::ChannelPeqOutOfStep[m] = 0;
+        }
+    }
+}
+}  // namespace
+
+void InitNewDevice(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return;
+    auto& names = ModVar::ProgramLists[slot].ProgramNames;
+    for (int p = 0; p < kProgramMemoryCount; ++p) names[p] = kFactoryProgramName;
+    const qint16 model = ModVar::DeviceTable[slot].ModelCode;
+    if (model < 0 || model >= ModVar::kModelCount) return;
+    LoadDefaultSettings(slot, 0, quint8(model));
+    LoadFactoryPreset(slot, 0, quint8(model));
+    for (qint16 ch = kFirstOutput; ch < kFirstOutput + ModVar::kChannelCount; ++ch) {
+        ResetFirToFlat(slot, ch);
+        ComputeFirResponse(slot, ch);
+    }
+    ModVar::ChannelIrRecords[slot] = ChannelIrRecord{};
+    for (int c = 0; c < ModGraph::kChannels; ++c) {
+        auto& pair = ModGraph::ChannelCurveArrays[slot + ModVar::kSlotCount * c];
+        pair.Magnitude.assign(ModGraph::kPoints, 0.0f);
+        pair.Phase.assign(ModGraph::kPoints, 0.0f);
+    }
+    ModVar::ViewEntries[slot].fill(0);
+}
+
+bool ReadAllFromDevice(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    if (!ReadSettingsBlock(slot, 0) || !ReadProgramBlock(slot, 0)) return false;
+    PreCheckGroups(slot);
+    for (qint16 p = 0; p < kProgramMemoryCount; ++p) ReadStoredProgramName(slot, p);
+    for (qint16 ch = kFirstOutput; ch < kFirstOutput + ModVar::kChannelCount; ++ch)
+        if (!ReadFirTaps(slot, ch)) return false;
+    const auto& s = ModVar::DeviceSettings[slot];
+    const int v = ModVar::SettingsField::kVersionPair;
+    ModVar::FwVersionText[slot] = QString::number(s[v]) + QLatin1Char('.') + QString::number(s[v + 1]);
+    SyncGroupsAfterRead(slot);
+    return true;
+}
+
+void SyncGroupsAfterRead(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return;
+    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
+        if (ModGroup::GroupTable[g].InUse != -1) continue;
+        for (qint16 ch = 0; ch < kInputs; ++ch) {
+            if (ModVar::DeviceTable[slot].Connected != -1) break;
+            const int m = slot * kInputs + ch;
+            if (ModGroup::GroupTable[g].Members[m] != -1) continue;
+            if (ClaimGroupChannel(slot, ch)) ApplyGroupToChannel(g, slot, ch);
+        }
+        if (ModGroup::GroupServices.RefreshListFrmGroup)
+            ModGroup::GroupServices.RefreshListFrmGroup(g, slot);
+    }
+}
+
+bool ClaimGroupChannel(qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch >= kInputs) return false;
+    const int m = slot * kInputs + ch;
+    if (ModCommon::GetBit(ch, GroupBits(slot)) == 1) {
+        ModGroup::ChannelConflict[m] = -1;
+        return false;
+    }
+    ModGroup::ChannelConflict[m] = 0;
+    ModCommon::SetBit(ch, kSet, GroupBits(slot));
+    ModGroup::SendDeviceGroupByte(slot);
+    return true;
+}
+
+QString GetChannelName(qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch > 7) return QString();
+    std::array<quint8, ModVar::ProgramField::kChannelNameLength> bytes{};
+    for (int k = 0; k < int(bytes.size()); ++k)
+        bytes[k] = ModVar::ProgramImages[slot][ChannelNameByte(ch, k)];
+    return Platform::DecodeCp1252(bytes).trimmed();
+}
+
+void SetChannelName(qint16 slot, const QString& text, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch > 7) return;
+    const auto bytes = TextToBytes(text, ModVar::ProgramField::kChannelNameLength);
+    for (int k = 0; k < ModVar::ProgramField::kChannelNameLength; ++k)
+        ModVar::ProgramImages[slot][ChannelNameByte(ch, k)] = bytes[k];
+}
+
+}  // namespace ModDevice

@@ -1,0 +1,33 @@
+#include "rackpilot/link/filenamecheck.h"
+
+#include "platform/cp1252.h"
+#include "platform/msgbox.h"
+#include "rackpilot/link/modlanguage.h"
+
+namespace ModEditDevice {
+
+bool CheckFileNameChars(const QString& name, bool saving) {
+    bool ok = true;
+    for (QChar c : name) {
+        const auto code = Platform::CharToCp1252(c);
+        if (!code || *code < 32 || *code > 127) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) return true;
+    const bool chinese = ModLanguage::Language == 1;
+    const QString text =
+        chinese ? QStringLiteral("不支持文件名中的字符。\r\n请更改文件名。")
+                : QStringLiteral("Didn\u2019t support the character of the file name.\r\n"
+                                 "Please change the file name.");
+    QString title;
+    if (saving)
+        title = chinese ? QStringLiteral("无法保存文件。") : QStringLiteral("Can't save the file.");
+    else
+        title = chinese ? QStringLiteral("无法加载文件。") : QStringLiteral("Can't load the file.");
+    Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
+    return false;
+}
+
+}  // namespace ModEditDevice

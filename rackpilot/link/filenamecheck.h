@@ -1,0 +1,10 @@
+// rackpilot/link/filenamecheck.h — the file-name check every file command runs before it reads
+// or writes.
+#pragma once
+#include <QString>
+
+namespace ModEditDevice {
+// True when every character of name has a Windows-1252 code 32..127. Otherwise tells the user
+// (exclamation box, titled for saving or loading, in the current language) and gives false.
+bool CheckFileNameChars(const QString& name, bool saving);
+}  // namespace ModEditDevice

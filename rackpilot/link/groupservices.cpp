@@ -1,0 +1,31 @@
+#include "rackpilot/link/groupservices.h"
+
+#include <array>
+
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModGroup {
+
+GroupServiceHooks GroupServices;
+qint16 WindowGroup = 0;
+qint16 AddGroupMode = 0;
+
+bool CanApplyToChannel(qint16 /*group*/, qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch >= ModVar::kChannelCount) return false;
+    return ModVar::DeviceTable[slot].Connected == 0 ||
+           ChannelConflict[slot * ModVar::kChannelCount + ch] == 0;
+}
+
+void SendChannelGroupBytes(qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch >= ModVar::kChannelCount) return;
+    const auto& s = ModVar::DeviceSettings[slot];
+    const int base = ModVar::SettingsField::kGroupBandMasks;
+    const std::array<quint8, 2> bytes = {s[base + ch], s[base + ModVar::kChannelCount + ch]};
+    const bool ok = ModDevice::WriteBlock(slot, base + 2 * ch, 2, bytes);
+    ModCommon::LastResult = ok ? -1 : 0;
+}
+
+}  // namespace ModGroup

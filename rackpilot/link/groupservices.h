@@ -1,0 +1,36 @@
+// rackpilot/link/groupservices.h — what the connect, disconnect and project code needs of the
+// channel groups: the group senders and windows as hooks the group code fills, and the two
+// member checks and the group-bytes write that need nothing of it.
+#pragma once
+#include <QtGlobal>
+#include <functional>
+
+namespace ModGroup {
+
+// Each hook is filled by the group code; an empty hook does nothing.
+struct GroupServiceHooks {
+    // Takes the group off its member channels and the devices; the record is reset afterwards.
+    std::function<void(qint16 group)> RemoveGroup;
+    std::function<void(qint16 group)> UnloadGroupWindow;
+    // Shows the group window g (created when missing) at its saved top and left.
+    std::function<void(qint16 group)> ShowGroupWindow;
+    std::function<void(qint16 group)> InitFrmGroup;
+    std::function<void(qint16 group, qint16 slot)> RefreshListFrmGroup;
+    // Bring one member channel (slot, input channel 0..3) in step with its group.
+    std::function<void(qint16 group, qint16 slot, qint16 ch)> SendChannelGain;
+    std::function<void(qint16 group, qint16 slot, qint16 ch)> SendChannelMute;
+    std::function<void(qint16 group, qint16 slot, qint16 ch)> SendChannelPeqEnable;
+    std::function<void(qint16 group, qint16 slot, qint16 ch, qint16 band)> ApplyChannelPeqBand;
+};
+extern GroupServiceHooks GroupServices;
+
+extern qint16 WindowGroup;   // the group a group window's load handler takes
+extern qint16 AddGroupMode;  // 0: the add-group dialog creates a group; 1: it edits one
+
+// True when the slot is not connected or the member (slot, ch) has no conflict.
+bool CanApplyToChannel(qint16 group, qint16 slot, qint16 ch);
+// Writes the input channel's two group band mask bytes (settings 82 + ch, 86 + ch), which the
+// device keeps side by side at 82 + 2 ch; ModCommon::LastResult becomes -1 on success, else 0.
+void SendChannelGroupBytes(qint16 slot, qint16 ch);
+
+}  // namespace ModGroup

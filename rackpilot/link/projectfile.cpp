@@ -1,0 +1,193 @@
+#include "rackpilot/link/projectfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/savefile.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/filenamecheck.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/sessionfiles.h"
+
+namespace ModDevice {
+namespace {
+constexpr int kMaxTextLength = 260;
+constexpr int kOutputs = ModVar::kChannelCount;
+constexpr qint16 kFirstOutput = 4;
+const QString kFilter = QStringLiteral("file project (*.prj)");
+
+QString ProjectFolder() { return ModCommon::AppPath + QStringLiteral("/Project/"); }
+
+bool TitlePassesCheck(const QString& path, bool saving) {
+    const QString title = QFileInfo(path).fileName();
+    return ModEditDevice::CheckFileNameChars(title.left(qMax(0, title.size() - 4)), saving);
+}
+
+void ShowError(const QString& text, Platform::MsgIcon icon) {
+    Platform::MsgBox(text, Platform::MsgButtons::Ok, icon,
+                     ModLanguage::GetString(QStringLiteral("StrERROR")));
+}
+
+bool SaneText(const QString& t) { return t.size() <= kMaxTextLength; }
+
+// What the record codec leaves open: curve sizes the plot code relies on, the model code other
+// tables are indexed by, and text lengths.
+bool SlotRecordIsSane(const ProjectSlotRecord& rec) {
+    const DeviceEntry& e = rec.Entry;
+    if (!SaneText(e.Address) || !SaneText(e.Name) || !SaneText(e.UniqueId)) return false;
+    if (!std::all_of(rec.Ir.Names.begin(), rec.Ir.Names.end(), SaneText)) return false;
+    if (e.Listed != 0 && (e.ModelCode < 0 || e.ModelCode >= ModVar::kModelCount)) return false;
+    return std::all_of(rec.Curves.begin(), rec.Curves.end(), [](const std::vector<float>& c) {
+        return c.size() == 1 || c.size() == std::size_t(ModVar::kMaxCurvePoints);
+    });
+}
+
+void ApplySlot(qint16 slot, const ProjectSlotRecord& rec) {
+    DeviceEntry e = rec.Entry;
+    e.Connected = 0;  // no link is open after a load
+    e.EditOpen = 0;
+    ModVar::DeviceTable[slot] = e;
+    if (e.Listed == 0) return;
+    ResetDeviceCurves(slot);
+    ModVar::ProgramImage program{};
+    UnpackFileBlock(rec.Block, ModVar::DeviceSettings[slot], program);
+    std::copy_n(program.begin(), ModVar::kProgramBlockSize, ModVar::ProgramImages[slot].begin());
+    for (int o = 0; o < kOutputs; ++o) {
+        auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)].Taps;
+        for (int t = 0; t < ModVar::kFirTapCount; ++t) taps[t] = FileBlockTap(rec.Block, o, t);
+    }
+    ModVar::ChannelIrRecords[slot] = rec.Ir;
+    // A listed slot's curves run over every plot point; a one-point cell becomes flat.
+    IrCurveCells curves = rec.Curves;
+    for (auto& c : curves)
+        if (c.size() == 1) c.assign(ModVar::kMaxCurvePoints, 0.0f);
+    if (CurveStore.SetIrCurves) CurveStore.SetIrCurves(slot, curves);
+}
+
+void ApplyProject(const ProjectContent& p) {
+    for (qint16 s = 1; s <= kProjectSlots; ++s) ApplySlot(s, p.Slots[s - 1]);
+    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+        GroupRecord rec = p.Groups[g];
+        rec.WindowState = 0;  // no group window exists yet
+        rec.WindowHandle = rec.WindowHandle2 = 255;
+        ModGroup::GroupTable[g] = rec;
+        ModGroup::WindowTop[g] = p.Tops[g];
+        ModGroup::WindowLeft[g] = p.Lefts[g];
+    }
+    for (auto& words : ModVar::ViewEntries) words.fill(0);
+    for (qint16 s = 1; s <= kProjectSlots; ++s) {
+        if (ModVar::DeviceTable[s].Listed == 0) continue;
+        ModVar::DeviceSettings[s][ModVar::SettingsField::kSessionState] = 0;  // logged out
+        ModVar::ProgramLists[s].AdminState = 0;
+        for (qint16 ch = kFirstOutput; ch < kFirstOutput + kOutputs; ++ch) ComputeFirResponse(s, ch);
+    }
+}
+
+void ReleaseLink(qint16 slot) {
+    DeviceEntry& e = ModVar::DeviceTable[slot];
+    if (e.Link != 0) {
+        if (!ModRxTx::TcpLink.IsConnected(slot)) return;
+        ModRxTx::SendCommand(slot, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        if (ModRxTx::TcpLink.IsConnected(slot)) ModRxTx::TcpLink.Close(slot);
+    } else {
+        if (e.Listed == 0 || e.Connected == 0 || !ModRxTx::SerialLink.IsOpen()) return;
+        ModRxTx::SendCommand(slot, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        ModRxTx::SerialLink.Close();
+        e.ComPort = 0;
+    }
+    e.Connected = 0;
+}
+}  // namespace
+
+ProjectContent CaptureProject() {
+    ProjectContent p;
+    for (qint16 s = 1; s <= kProjectSlots; ++s) p.Slots[s - 1] = CaptureSlotRecord(s);
+    p.Groups = ModGroup::GroupTable;
+    p.Tops = ModGroup::WindowTop;
+    p.Lefts = ModGroup::WindowLeft;
+    return p;
+}
+
+std::optional<std::vector<quint8>> EncodeProjectFile(const ProjectContent& p) {
+    Platform::ByteWriter w;
+    w.I16LE(kProjectVersion);
+    for (const ProjectSlotRecord& rec : p.Slots)
+        if (!EncodeProjectSlotRecord(w, rec)) return std::nullopt;
+    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+        if (!EncodeGroupRecord(w, p.Groups[g])) return std::nullopt;
+        w.I32LE(p.Tops[g]);
+        w.I32LE(p.Lefts[g]);
+    }
+    return w.Take();
+}
+
+std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
+    Platform::ByteReader r(bytes);
+    qint16 version = 0;
+    if (!r.I16LE(version) || version != kProjectVersion) return std::nullopt;
+    ProjectContent p;
+    for (ProjectSlotRecord& rec : p.Slots)
+        if (!DecodeProjectSlotRecord(r, rec) || !SlotRecordIsSane(rec)) return std::nullopt;
+    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+        if (!DecodeGroupRecord(r, p.Groups[g]) || !SaneText(p.Groups[g].Name) ||
+            !r.I32LE(p.Tops[g]) || !r.I32LE(p.Lefts[g]))
+            return std::nullopt;
+    }
+    return p;
+}
+
+bool SaveProject() {
+    const QString path = Platform::GetSaveFileName(QString(), ProjectFolder(), kFilter);
+    if (path.isEmpty() || !TitlePassesCheck(path, true)) return false;
+    const auto bytes = EncodeProjectFile(CaptureProject());
+    if (!bytes || !Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly)) {
+        ShowError(QStringLiteral("The project could not be saved:\r\n") + path,
+                  Platform::MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+qint16 LoadProject() {
+    const QString path = Platform::GetOpenFileName(QString(), ProjectFolder(), kFilter);
+    if (path.isEmpty() || !TitlePassesCheck(path, false)) return 0;
+    if (!QFile::exists(path)) {
+        ShowError(QStringLiteral(" File not found. Try again."), Platform::MsgIcon::None);
+        return 0;
+    }
+    const auto bytes = Platform::ReadWholeFile(path);
+    if (!bytes) return 0;
+    const auto content = DecodeProjectFile(*bytes);
+    if (!content) {
+        ShowError(ModLanguage::GetString(QStringLiteral("StrWrongFileFormat")),
+                  Platform::MsgIcon::Exclamation);
+        return 0;
+    }
+    NewProject();
+    ApplyProject(*content);
+    return -1;
+}
+
+void NewProject() {
+    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
+        if (ModGroup::GroupTable[g].InUse != -1) continue;
+        if (ModGroup::GroupServices.RemoveGroup) ModGroup::GroupServices.RemoveGroup(g);
+        if (ModGroup::GroupServices.UnloadGroupWindow) ModGroup::GroupServices.UnloadGroupWindow(g);
+    }
+    ModGroup::ResetAllGroups();
+    for (qint16 s = 1; s <= kProjectSlots; ++s) ReleaseLink(s);
+    for (qint16 s = 1; s <= kProjectSlots; ++s) {
+        if (ModVar::DeviceTable[s].Listed == 0) continue;
+        RemoveDevice(s);  // closes its edit window, clears the slot, drops the tile
+        ResetDeviceCurves(s);
+    }
+}
+
+}  // namespace ModDevice

@@ -1,0 +1,46 @@
+// rackpilot/link/projectfile.h — project files (.prj): the whole working state of up to 32
+// devices and the 8 channel groups, and the new, save and load commands.
+//
+// Little-endian: i16 version 130; 32 ProjectSlotRecords (slots 1..32, projectslot.h); for group
+// 0..7 its GroupRecord (grouprecord.h), i32 window top, i32 window left (twips).
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/projectslot.h"
+
+namespace ModDevice {
+inline constexpr qint16 kProjectVersion = 130;
+inline constexpr int kProjectSlots = ModVar::kSlotCount - 1;  // slots 1..32
+
+struct ProjectContent {
+    std::array<ProjectSlotRecord, kProjectSlots> Slots;  // element s - 1 for slot s
+    std::array<GroupRecord, ModGroup::kGroupCount> Groups;
+    std::array<qint32, ModGroup::kGroupCount> Tops{};
+    std::array<qint32, ModGroup::kGroupCount> Lefts{};
+};
+
+// The program's state as a project.
+ProjectContent CaptureProject();
+// nullopt when a record does not encode (a text without a single-byte form).
+std::optional<std::vector<quint8>> EncodeProjectFile(const ProjectContent& p);
+// The whole file, checked: version 130, every record complete, each curve cell of 1 or 8193
+// points, a listed slot's model code 0..8, texts of at most 260 characters. nullopt for
+// anything else. Bytes after the groups are ignored.
+std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes);
+
+// Asks for a file and writes the project to it (mode 0600, through a temporary file). True when
+// written; a failed write is reported and leaves any old file as it was.
+bool SaveProject();
+// Asks for a file and replaces the whole state by it: -1 when loaded, else 0. The file is read
+// and checked whole before anything changes; a missing or wrong file is reported and leaves the
+// devices, images and groups as they were. The slots come back listed, not connected.
+qint16 LoadProject();
+// Releases and closes every open link, removes every group, device, tile and curve.
+void NewProject();
+}  // namespace ModDevice

@@ -1,0 +1,127 @@
+// rackpilot/link/tests/simdevicefixture.h — a simulated amplifier on a loopback port that LAN
+// slots reach through the device-port setting, the slot table, images, groups and texts reset.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
+
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sessionfiles.h"
+#include "rackpilot/link/tests/linktestutil.h"
+#include "tools/ampsim/simulator.h"
+
+using Bytes = std::vector<quint8>;
+
+class SimDeviceTest : public SlotTableTest {
+protected:
+    void SetUp() override {
+        SlotTableTest::SetUp();
+        ResetShared();
+        ModVar::InitSettingsLayout();
+        ModVar::InitProgramLayout();
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(ModCommon::InitInstallPaths(home.path()).isEmpty());
+        ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
+        qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(sim.Port()));
+        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
+    }
+    void TearDown() override {
+        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
+        ModRxTx::SerialLink.Close();
+        qunsetenv("RACKPILOT_DEVICE_PORT");
+        ResetShared();
+        ModLanguage::Keys.clear();
+        ModLanguage::TextsEn.clear();
+        ModLanguage::TextsCn.clear();
+        SlotTableTest::TearDown();
+    }
+    static void ResetShared() {
+        ModVar::ProgramImages = {};
+        ModVar::DeviceSettings = {};
+        ModVar::FirTaps = {};
+        ModVar::ProgramCopy = {};
+        ModVar::SettingsCopy = {};
+        ModVar::TransferBuf = {};
+        ModRxTx::Busy = ModRxTx::CommDisabled = 0;
+        ModRxTx::BusIdTable.fill(0);
+        ModCommon::NoCommErrorBox = 0;
+        ModCommon::LastResult = 0;
+        ModLanguage::Language = 0;
+        ModGroup::ResetAllGroups();
+        ModGroup::GroupServices = {};
+        ModVar::ChannelIrRecords.fill({});
+        for (auto& v : ModVar::ViewEntries) v.fill(0);
+        ModDevice::CurveStore = {};
+        // Each key reads as itself, so a test sees which text a message used.
+        const QStringList keys = {
+            "StrADD", "StrAddGroup", "StrAddevice", "StrAllsettingsnotsavedwillbelost",
+            "StrCANCEL", "StrCLOSE", "StrCantConnect", "StrCantadddevice",
+            "StrCantaddnewDevicemaxdevicenumberreached", "StrCantaddnewGroupmaxGroupnumberreached",
+            "StrConnect", "StrConnectAllDeviceintheList", "StrConnectionMode", "StrDeviceLC",
+            "StrDeviceType", "StrDevicemismatch", "StrDevicenotfound",
+            "StrDevicewithIPaddressalreadyadded", "StrDevicewithUSBisalreadyqdded",
+            "StrDisconnectAll", "StrDisconnectlc", "StrERROR", "StrFounddevicewithdifferentUniqueID",
+            "StrInvalidIPaddress", "StrLoadcurrentsettingstoDevice", "StrNewProjectlc",
+            "StrNonewDevicesfound", "StrOK", "StrPleaseinserttheprogrampassword",
+            "StrProgramLockedLc", "StrReadcurrentsettingsfromDevice", "StrRestorelc",
+            "StrSearchdeviceslc", "StrTCPIPConnectDevice", "StrUSBConnectDevice",
+            "StrUSBalreadyused", "StrWrongFileFormat", "Strdoyouwanttocontinue"};
+        ModLanguage::Keys = ModLanguage::TextsEn = ModLanguage::TextsCn = keys;
+    }
+    // A listed, not connected LAN device of the model at the simulator's address.
+    static void ListLan(qint16 slot, qint16 model) {
+        DeviceEntry& e = ModVar::DeviceTable[slot];
+        e.Listed = -1;
+        e.Link = 2;
+        e.Address = QStringLiteral("127.0.0.1");
+        e.ModelCode = model;
+        e.Variant = 6;
+        e.TileCell = e.AuxCell = 255;
+        e.TileWindow = e.EditWindow = 255;
+    }
+    // Opens the slot's link as a finished connect would leave it.
+    void ConnectLan(qint16 slot) {
+        ASSERT_EQ(ModRxTx::TcpLink.Connect(slot, "127.0.0.1", sim.Port(), 2000), 0);
+        ModVar::DeviceTable[slot].Connected = -1;
+        ModRxTx::BusIdTable[slot] = sim.GetIdentity().busId;
+    }
+    // Frames of one command code in the simulator's log.
+    std::vector<Bytes> FramesOf(quint8 cmd) const {
+        std::vector<Bytes> out;
+        for (const Bytes& f : sim.Frames())
+            if (f.size() > 3 && f[3] == cmd) out.push_back(f);
+        return out;
+    }
+    // The simulator's settings and live program in memory form.
+    ModVar::SettingsBlock SimSettings() const {
+        const Bytes raw = sim.Memory(0, ModVar::kSettingsBlockSize);
+        std::copy(raw.begin(), raw.end(), ModVar::TransferBuf.begin());
+        ModVar::UnpackSettings(0, 1);
+        return ModVar::SettingsCopy;
+    }
+    ModVar::ProgramImage SimProgram() const {
+        const Bytes raw = sim.Memory(192, ModVar::kProgramBlockSize);
+        std::copy(raw.begin(), raw.end(), ModVar::TransferBuf.begin());
+        ModVar::ProgramCopy = {};
+        ModVar::UnpackProgram(0, 1);
+        return ModVar::ProgramCopy;
+    }
+
+    QTemporaryDir home;
+    AmpSim::Simulator sim;
+};
+
+// Address (frame bytes 4..6) and length (7, 8) of a block frame.
+inline qint32 FrameAddress(const Bytes& f) { return f[4] * 65536 + f[5] * 256 + f[6]; }
+inline qint32 FrameLength(const Bytes& f) { return f[7] * 256 + f[8]; }

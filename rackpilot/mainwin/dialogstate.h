@@ -1,0 +1,56 @@
+// rackpilot/mainwin/dialogstate.h — choices the add-device, search and change-link dialogs share
+// with their openers and with the edit window's title.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/programimage.h"
+
+namespace ModCommon {
+// Per slot: the link text ("USB", "IP:" and the address) and the program text of the edit
+// window's title.
+extern std::array<QString, ModVar::kSlotCount> LinkCaption;
+extern std::array<QString, ModVar::kSlotCount> ProgramCaption;
+}  // namespace ModCommon
+
+namespace ModDevice {
+extern qint16 AddDeviceSlot;  // the free slot the add-device dialog fills
+extern qint16 AddDeviceOk;    // -1 once the add-device dialog has filled it
+}  // namespace ModDevice
+
+namespace ModMainWin {
+inline constexpr int kGenericMenuItems = 33;
+
+// One item of the shared popup menu GenericMenu; its owner fills the items before each use.
+struct GenericMenuItem {
+    QString Caption = QStringLiteral("---");
+    bool Visible = false;
+    bool Checked = false;
+};
+extern std::array<GenericMenuItem, kGenericMenuItems> GenericMenu;
+
+// What the dialogs and menu actions call of windows and subsystems built elsewhere. Each owner
+// fills its entries; an empty one does nothing (or answers as stated).
+struct DialogHooks {
+    // Pops GenericMenu up below the given global point (x, y in pixels).
+    std::function<void(int x, int y)> PopupGenericMenu;
+    std::function<void(qint16 slot)> InitEditGui;            // the edit window shows the slot anew
+    std::function<void(qint16 slot, const QString& title)> SetEditTitle;
+    std::function<void()> ShowProgramPasswordDialog;          // modal, for the current device
+    // Member label of the group window g (created when missing) for member m = slot x 4 + input.
+    std::function<void(qint16 group, qint16 member, const QString& address)> SetGroupMemberAddress;
+    // FIR of output channel 4..7 computed and written to the device.
+    std::function<void(qint16 slot, qint16 ch)> CalcOutputFir;
+    std::function<void(qint16 slot, qint16 ch)> CalcCrossoverFir;
+    std::function<void(qint16 slot)> RefreshTileLanguage;
+    std::function<void()> ShowSearchDialog;    // modal
+    std::function<void()> ShowAddGroupDialog;  // modal
+    // Handlers of the popup owners other than the add-device dialog and the main window,
+    // by owner code.
+    std::array<std::function<void(qint16 index)>, 22> PopupHandlers;
+};
+extern DialogHooks Dialogs;
+}  // namespace ModMainWin

@@ -1,0 +1,49 @@
+// rackpilot/mainwin/frmconnect.h — FrmConnect: the modal dialog through which every listed
+// amplifier is connected, either reading its whole state or loading the program's copy into it.
+#pragma once
+#include <QDialog>
+#include <QtGlobal>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class FrmConnect : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmConnect(QWidget* parent = nullptr);  // builds the widgets and runs Form_Load
+
+    // Handlers.
+    void Form_Load();
+    void OptionModeConnect_Click(qint16 index);  // 0 load to the device, 1 read from it
+    // 0: connects as the opener asked (ModCommon::ConnectAll, ModCommon::ConnectDevice), then
+    // closes the dialog; 1: closes it.
+    void LabelButton_Click(qint16 index);
+
+    // Logic. result -1 when the device is connected and filled, 0 when not; a device that is
+    // not connected afterwards has its link closed.
+    void SendConnectDevice(qint16 slot, qint16& result);
+    // Loads the slot's settings (merged with the device's own) and program into the device, its
+    // FIRs, then the commit and the group step. result -1 only when every step succeeded with
+    // the device still connected.
+    void writeAllParameter(qint16 slot, qint16& result);
+    void StoreParameterOfTheGroup(qint16 slot);
+
+    qint16 ErrorCode = 0;  // 0..5, set by SendConnectDevice for the OK handler
+
+    std::array<QRadioButton*, 2> OptionModeConnect{};
+    std::array<QPushButton*, 2> LabelButton{};  // captions: the LabelBtnFix texts
+
+private:
+    bool ReadMode() const;
+    void CloseDeviceLink(qint16 slot, bool resetComPort);  // CmdRelease, link closed
+    void AbandonLink(qint16 slot);  // the link closed without a release, not connected
+    void ProgramPasswordCheck(qint16 slot);
+    bool LoadLocked(qint16 slot, bool& readFailed);
+    void ShowConnected(qint16 slot);
+};
+
+// The opener: sets ModCommon::ConnectAll (0 = every listed device, -1 = ConnectDevice only),
+// ModCommon::ConnectDialogOpen and ModRxTx::Busy, runs the dialog modally and clears the flags.
+void OpenConnectDialog(qint16 connectAll);

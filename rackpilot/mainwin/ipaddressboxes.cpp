@@ -1,0 +1,78 @@
+#include "rackpilot/mainwin/ipaddressboxes.h"
+
+#include <QLineEdit>
+
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/ipoctetfilter.h"
+
+void InstallIpOctetFilter(const IpBoxes& boxes) {
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* box = boxes[i];
+        QObject::connect(box, &QLineEdit::textChanged, box, [box, i](const QString& text) {
+            const QString shown = IpOctetFilter(i, text);
+            if (shown != text) box->setText(shown);
+        });
+    }
+}
+
+void ShowAddressInBoxes(const IpBoxes& boxes, const QString& address) {
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() < 4) {
+        for (QLineEdit* b : boxes) b->clear();
+        return;
+    }
+    // Box 3 takes everything after the third dot.
+    const QString last = parts.mid(3).join(QLatin1Char('.'));
+    for (int i = 0; i < 4; ++i) boxes[i]->setText(i < 3 ? parts[i] : last);
+}
+
+std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes) {
+    QStringList octets;
+    for (QLineEdit* box : boxes) {
+        bool ok = false;
+        const double value = ModCommon::ParseNumberText(box->text(), &ok);
+        if (!ok || box->text().trimmed().isEmpty()) {
+            ShowCantAddMessage("StrInvalidIPaddress");
+            return std::nullopt;
+        }
+        box->setText(QString::number(qint64(Platform::RoundHalfEven(value))));
+        octets << box->text();
+    }
+    return octets.join(QLatin1Char('.'));
+}
+
+bool IsAddressListed(const QString& address) {
+    for (const DeviceEntry& e : ModVar::DeviceTable)
+        if (e.Listed == -1 && e.Address == address) return true;
+    return false;
+}
+
+std::optional<QString> ReadFreeAddress(const IpBoxes& boxes) {
+    const auto typed = ReadAddressFromBoxes(boxes);
+    if (!typed) return std::nullopt;
+    if (IsAddressListed(*typed)) {
+        ShowCantAddMessage("StrDevicewithIPaddressalreadyadded");
+        return std::nullopt;
+    }
+    return typed;
+}
+
+bool RefuseSecondUsb(std::optional<qint16> model) {
+    for (const DeviceEntry& e : ModVar::DeviceTable) {
+        if (e.Listed != 0 && e.Link == 0 && (!model || e.ModelCode == *model)) {
+            ShowCantAddMessage("StrDevicewithUSBisalreadyqdded");
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShowCantAddMessage(const char* key) {
+    Platform::MsgBox(ModLanguage::GetString(QLatin1String(key)), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation,
+                     ModLanguage::GetString(QStringLiteral("StrCantadddevice")));
+}

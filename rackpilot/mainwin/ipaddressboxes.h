@@ -1,0 +1,38 @@
+// rackpilot/mainwin/ipaddressboxes.h — the four-box IPv4 entry of the add-device, change-link and
+// search dialogs: the per-box range filter and the reading of the boxes into an address.
+#pragma once
+#include <QString>
+#include <array>
+#include <QtGlobal>
+#include <optional>
+
+class QLineEdit;
+
+using IpBoxes = std::array<QLineEdit*, 4>;
+
+// Applies IpOctetFilter to box index whenever its text changes, typed or set.
+void InstallIpOctetFilter(const IpBoxes& boxes);
+
+// Splits address at its first three dots into the boxes (each through the filter); an address
+// without three dots leaves every box empty.
+void ShowAddressInBoxes(const IpBoxes& boxes, const QString& address);
+
+// Replaces each box's text by its value as a plain integer (halves to even) and joins them with
+// dots. At the first box that does not read as a number: the "invalid address" message and
+// nullopt; the boxes before it stay normalised.
+std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes);
+
+// True when a listed device (slot 0..32) has this address.
+bool IsAddressListed(const QString& address);
+
+// ReadAddressFromBoxes, then the "address already added" message and nullopt when a listed
+// device (the one being changed included) has the address.
+std::optional<QString> ReadFreeAddress(const IpBoxes& boxes);
+
+// True, after the "USB already added" message, when a listed device is on USB; with a model
+// given, only a USB device of that model counts.
+bool RefuseSecondUsb(std::optional<qint16> model);
+
+// The exclamation box of the add-device and change-link dialogs: text of key, title the text
+// of "StrCantadddevice".
+void ShowCantAddMessage(const char* key);

@@ -1,0 +1,89 @@
+#include "rackpilot/mainwin/mainactionswiring.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <functional>
+#include <map>
+
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/frmchangeip.h"
+#include "rackpilot/mainwin/frmconnect.h"
+#include "rackpilot/mainwin/mainmenus.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/mainwin/mdifrmmain.h"
+
+namespace {
+
+// Runs the action of a label when the left button is released over it.
+class LabelClicks : public QObject {
+public:
+    explicit LabelClicks(QObject* parent) : QObject(parent) {}
+    void Add(QLabel* label, std::function<void()> action) {
+        label->installEventFilter(this);
+        m_actions[label] = std::move(action);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        const auto* e = static_cast<QMouseEvent*>(event);
+        auto it = m_actions.find(watched);
+        if (e->button() != Qt::LeftButton || it == m_actions.end()) return false;
+        it->second();
+        return true;
+    }
+
+private:
+    std::map<QObject*, std::function<void()>> m_actions;
+};
+
+// Toolbar order of the main window's ImageButton labels.
+enum ToolbarLabel { kLoad, kSave, kNew, kFind, kAdd, kConnect, kDisconnect, kGroup, kOn, kStandby };
+
+}  // namespace
+
+void InstallMainActions(MDIFrmMain& w) {
+    auto* clicks = new LabelClicks(&w);
+    using namespace MainActions;
+    const std::array<std::function<void()>, 10> actions = {
+        [] { ImageButton_Click(1); }, [] { ImageButton_Click(2); }, [] { ImageButton_Click(7); },
+        [] { ImgSearchDev_Click(); },  [] { ImageAdd_Click(); },     [] { ImageConnect_Click(); },
+        [] { ImageDisconnect_Click(); }, [] { ImageButton_Click(0); }, [] { ImagePowerOn_Click(); },
+        [] { ImageStandby_Click(); }};
+    for (int i = kLoad; i <= kStandby; ++i)
+        if (w.ImageButton[i]) clicks->Add(w.ImageButton[i], actions[i]);
+    QLabel* language = w.LabelButtonLanguage;
+    if (language)
+        clicks->Add(language, [language] {
+            const QPoint below = language->mapToGlobal(QPoint(0, language->height()));
+            LabelButtonLanguage_Click(below.x(), below.y());
+        });
+
+    for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i)
+        QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w,
+                         [i] { GenericMenuItem_Click(qint16(i)); });
+    ModMainWin::Dialogs.PopupGenericMenu = [&w](int x, int y) {
+        for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i) {
+            QAction* a = w.GenericMenuItem[i];
+            const bool known = i < ModMainWin::GenericMenu.size();
+            const auto& item = known ? ModMainWin::GenericMenu[i] : ModMainWin::GenericMenuItem{};
+            a->setText(item.Caption);
+            a->setVisible(known && item.Visible);
+            a->setCheckable(true);
+            a->setChecked(item.Checked);
+        }
+        w.GenericMenu->popup(QPoint(x, y));
+    };
+    // The tiles set the opener flags themselves.
+    ModMainWin::Services.ShowConnectDialog = [&w] {
+        FrmConnect dialog(&w);
+        dialog.exec();
+    };
+    ModMainWin::Services.ShowChangeIpDialog = [&w] {
+        FrmChangeIP dialog(&w);
+        dialog.exec();
+    };
+}

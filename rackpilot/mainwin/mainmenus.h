@@ -1,0 +1,28 @@
+// rackpilot/mainwin/mainmenus.h — the main window's global actions (add, search, connect and
+// disconnect all, power on and standby all, the project and group buttons, the language) and
+// the dispatcher of the shared popup menu. The main window (MDIFrmMain) handlers call these.
+#pragma once
+#include <QtGlobal>
+
+namespace MainActions {
+
+// Popup owner codes handled here; the others go to ModMainWin::Dialogs.PopupHandlers.
+inline constexpr qint16 kOwnerAddDevice = 0;
+inline constexpr qint16 kOwnerLanguage = 7;
+
+void ImageAdd_Click();
+void ImgSearchDev_Click();
+void ImageConnect_Click();
+void ImageDisconnect_Click();
+void ImagePowerOn_Click();
+void ImageStandby_Click();
+// 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing.
+void ImageButton_Click(qint16 index);
+// Fills the language items of the shared popup and pops it up at the given global point.
+void LabelButtonLanguage_Click(int x, int y);
+// Switches the language when k differs from the current one and refreshes every window.
+void SetLanguage(qint16 k);
+// Item i of the shared popup was chosen: hands it to the owner set last.
+void GenericMenuItem_Click(qint16 index);
+
+}  // namespace MainActions

@@ -1,0 +1,44 @@
+#include "rackpilot/mainwin/mainactionswiring.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+
+#include "rackpilot/link/tests/simdevicefixture.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/mainwin/mdifrmmain.h"
+
+namespace {
+
+class MainActionsWiringTest : public SimDeviceTest {
+protected:
+    void TearDown() override {
+        ModMainWin::Dialogs = {};
+        ModMainWin::Services = {};
+        ModCommon::PopupOwner = 0;
+        SimDeviceTest::TearDown();
+    }
+};
+
+TEST_F(MainActionsWiringTest, ToolbarClicksAndPopupItemsReachTheirActions) {
+    MDIFrmMain w;
+    InstallMainActions(w);
+    ListLan(3, 2);
+    QTest::mouseClick(w.ImageButton[9], Qt::LeftButton);  // STBY
+    EXPECT_EQ(ModVar::DeviceSettings[3][ModVar::SettingsField::kStandby], 1);
+    QTest::mouseClick(w.ImageButton[8], Qt::LeftButton);  // ON
+    EXPECT_EQ(ModVar::DeviceSettings[3][ModVar::SettingsField::kStandby], 0);
+
+    qint16 chosen = -1;
+    ModMainWin::Dialogs.PopupHandlers[0] = [&chosen](qint16 i) { chosen = i; };
+    ModCommon::PopupOwner = 0;
+    w.GenericMenuItem[0]->trigger();
+    EXPECT_EQ(chosen, 0);
+    EXPECT_TRUE(ModMainWin::Services.ShowConnectDialog);
+    EXPECT_TRUE(ModMainWin::Services.ShowChangeIpDialog);
+}
+
+}  // namespace
