@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -47,7 +48,7 @@ qint32 TcpLink::Init(int slotCount) {
 }
 
 QStringList TcpLink::LocalAddresses() {
-    QStringList out;
+    QStringList out, loopback;
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return {QStringLiteral("127.0.0.1")};
     for (ifaddrs* a = list; a; a = a->ifa_next) {
@@ -56,10 +57,12 @@ QStringList TcpLink::LocalAddresses() {
         const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
         if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) {
             const QString t = QString::fromLatin1(text);
-            if (!out.contains(t)) out << t;
+            QStringList& into = (a->ifa_flags & IFF_LOOPBACK) ? loopback : out;
+            if (!into.contains(t)) into << t;
         }
     }
     ::freeifaddrs(list);
+    out += loopback;
     if (out.isEmpty()) out << QStringLiteral("127.0.0.1");
     return out;
 }

@@ -18,7 +18,8 @@ class TcpLink {
 public:
     // Prepares slotCount connection slots (1..256); closes any open ones. 0 = ready.
     qint32 Init(int slotCount);
-    // The PC's IPv4 addresses as dotted texts; "127.0.0.1" alone means no network.
+    // The PC's IPv4 addresses as dotted texts, loopback addresses last; a loopback address first
+    // means the PC has no network.
     static QStringList LocalAddresses();
     // Connects the slot to address:port (dotted IPv4 text) within timeoutMs; an open
     // connection of the slot is closed first. 0 = connected.

@@ -1,11 +1,14 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "rackpilot/mainwin/frmsplash.h"
+#include "rackpilot/mainwin/mdifrmmain.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("rackpilot");
-    w.resize(1024, 700);
-    w.show();
+    app.setQuitOnLastWindowClosed(false);  // the main window's close request ends the program
+    MDIFrmMain mainWindow;
+    frmSplash splash(&mainWindow);
+    if (!splash.Form_Load()) return 1;
+    splash.show();
     return app.exec();
 }

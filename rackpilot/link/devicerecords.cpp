@@ -2,9 +2,7 @@
 
 #include "platform/cp1252.h"
 
-namespace {
-
-bool PutText(Platform::ByteWriter& w, const QString& text) {
+bool EncodeFileText(Platform::ByteWriter& w, const QString& text) {
     const auto bytes = Platform::EncodeCp1252(text);
     if (!bytes || bytes->size() > 32767) return false;
     w.I16LE(qint16(bytes->size()));
@@ -12,7 +10,7 @@ bool PutText(Platform::ByteWriter& w, const QString& text) {
     return true;
 }
 
-bool GetText(Platform::ByteReader& r, QString& text) {
+bool DecodeFileText(Platform::ByteReader& r, QString& text) {
     qint16 n = 0;
     std::vector<quint8> bytes;
     if (!r.I16LE(n) || n < 0 || !r.Take(std::size_t(n), bytes)) return false;
@@ -20,29 +18,19 @@ bool GetText(Platform::ByteReader& r, QString& text) {
     return true;
 }
 
-template <std::size_t N>
-void PutWords(Platform::ByteWriter& w, const std::array<qint16, N>& words) {
-    for (qint16 v : words) w.I16LE(v);
-}
-
-template <std::size_t N>
-bool GetWords(Platform::ByteReader& r, std::array<qint16, N>& words) {
-    for (qint16& v : words)
-        if (!r.I16LE(v)) return false;
-    return true;
-}
+namespace {
 
 template <std::size_t N>
 bool PutTexts(Platform::ByteWriter& w, const std::array<QString, N>& texts) {
     for (const QString& t : texts)
-        if (!PutText(w, t)) return false;
+        if (!EncodeFileText(w, t)) return false;
     return true;
 }
 
 template <std::size_t N>
 bool GetTexts(Platform::ByteReader& r, std::array<QString, N>& texts) {
     for (QString& t : texts)
-        if (!GetText(r, t)) return false;
+        if (!DecodeFileText(r, t)) return false;
     return true;
 }
 
@@ -53,11 +41,11 @@ bool EncodeDeviceEntry(Platform::ByteWriter& out, const DeviceEntry& e) {
     w.I16LE(e.Connected);
     w.I16LE(e.EditOpen);
     w.I16LE(e.SlotIndex);
-    if (!PutText(w, e.Address)) return false;
+    if (!EncodeFileText(w, e.Address)) return false;
     w.I16LE(e.Link);
     w.I16LE(e.ModelCode);
     w.I16LE(e.Listed);
-    if (!PutText(w, e.Name) || !PutText(w, e.UniqueId)) return false;
+    if (!EncodeFileText(w, e.Name) || !EncodeFileText(w, e.UniqueId)) return false;
     w.U8(e.AuxByte);
     w.I16LE(e.Variant);
     w.I16LE(e.TileCell);
@@ -73,8 +61,8 @@ bool EncodeDeviceEntry(Platform::ByteWriter& out, const DeviceEntry& e) {
 bool DecodeDeviceEntry(Platform::ByteReader& r, DeviceEntry& out) {
     DeviceEntry e;
     const bool ok = r.I16LE(e.Connected) && r.I16LE(e.EditOpen) && r.I16LE(e.SlotIndex) &&
-                    GetText(r, e.Address) && r.I16LE(e.Link) && r.I16LE(e.ModelCode) &&
-                    r.I16LE(e.Listed) && GetText(r, e.Name) && GetText(r, e.UniqueId) &&
+                    DecodeFileText(r, e.Address) && r.I16LE(e.Link) && r.I16LE(e.ModelCode) &&
+                    r.I16LE(e.Listed) && DecodeFileText(r, e.Name) && DecodeFileText(r, e.UniqueId) &&
                     r.U8(e.AuxByte) && r.I16LE(e.Variant) && r.I16LE(e.TileCell) &&
                     r.I16LE(e.AuxCell) && r.I32LE(e.TileWindow) && r.I32LE(e.EditWindow) &&
                     r.I16LE(e.ComPort) && r.Take(e.Reserved);
@@ -85,14 +73,14 @@ bool DecodeDeviceEntry(Platform::ByteReader& r, DeviceEntry& out) {
 
 bool EncodeProgramListRecord(Platform::ByteWriter& out, const ProgramListRecord& rec) {
     Platform::ByteWriter w;
-    PutWords(w, rec.LinkMode);
-    PutWords(w, rec.CursorOn);
-    PutWords(w, rec.EqOpen);
+    EncodeWords(w, rec.LinkMode);
+    EncodeWords(w, rec.CursorOn);
+    EncodeWords(w, rec.EqOpen);
     w.I16LE(rec.Reserved);
     w.I16LE(rec.AdminState);
     w.I16LE(rec.DelayUnit);
     if (!PutTexts(w, rec.ProgramNames)) return false;
-    PutWords(w, rec.ProgramFlags);
+    EncodeWords(w, rec.ProgramFlags);
     if (!PutTexts(w, rec.ChannelNames)) return false;
     out.Put(w.Bytes());
     return true;
@@ -100,10 +88,10 @@ bool EncodeProgramListRecord(Platform::ByteWriter& out, const ProgramListRecord&
 
 bool DecodeProgramListRecord(Platform::ByteReader& r, ProgramListRecord& out) {
     ProgramListRecord rec;
-    const bool ok = GetWords(r, rec.LinkMode) && GetWords(r, rec.CursorOn) &&
-                    GetWords(r, rec.EqOpen) && r.I16LE(rec.Reserved) &&
+    const bool ok = DecodeWords(r, rec.LinkMode) && DecodeWords(r, rec.CursorOn) &&
+                    DecodeWords(r, rec.EqOpen) && r.I16LE(rec.Reserved) &&
                     r.I16LE(rec.AdminState) && r.I16LE(rec.DelayUnit) &&
-                    GetTexts(r, rec.ProgramNames) && GetWords(r, rec.ProgramFlags) &&
+                    GetTexts(r, rec.ProgramNames) && DecodeWords(r, rec.ProgramFlags) &&
                     GetTexts(r, rec.ChannelNames);
     if (!ok) return false;
     out = std::move(rec);

@@ -11,6 +11,24 @@
 #include "platform/bytes.h"
 #include "rackpilot/link/modvar.h"
 
+// A text field: i16 length n, then n Windows-1252 bytes. Encode fails (appending nothing) for a
+// character with no single-byte form or more than 32767 bytes; decode fails when the bytes end
+// early or the length is negative, leaving text unchanged.
+bool EncodeFileText(Platform::ByteWriter& w, const QString& text);
+bool DecodeFileText(Platform::ByteReader& r, QString& text);
+
+// A fixed array of i16 words.
+template <std::size_t N>
+void EncodeWords(Platform::ByteWriter& w, const std::array<qint16, N>& words) {
+    for (qint16 v : words) w.I16LE(v);
+}
+template <std::size_t N>
+bool DecodeWords(Platform::ByteReader& r, std::array<qint16, N>& words) {
+    for (qint16& v : words)
+        if (!r.I16LE(v)) return false;
+    return true;
+}
+
 // Appends the record. False, and nothing appended, when a text has a character with no
 // single-byte form or is longer than 32767 bytes.
 bool EncodeDeviceEntry(Platform::ByteWriter& w, const DeviceEntry& e);

@@ -22,6 +22,8 @@ public:
     virtual QString StatusToolTip() const = 0;
     virtual void SetStatusToolTip(const QString& text) = 0;
     virtual void SetNameLabel(const QString& name) = 0;
+    // Top-left corner in twips of the main window's client area.
+    virtual void MoveTile(double top, double left) = 0;
 };
 
 // Windows outside the tiles: edit windows, group windows, the main window, the tile placement.

@@ -1,8 +1,11 @@
 #include "rackpilot/link/modlanguage.h"
 
-#include <array>
+#include <QFile>
+
+#include "rackpilot/link/installpaths.h"
 
 namespace ModLanguage {
+<<<<<<< HEAD
 namespace {
 struct Entry {
     const char* Key;
@@ -21,12 +24,81 @@ constexpr std::array<Entry, 8> kTexts = {{
     {"StrNamelc", "Name"},
 }};
 }  // namespace
+=======
+>>>>>>> mainwin
 
 qint16 Language = 0;
+QStringList Lines;
+QStringList Keys;
+QStringList TextsEn;
+QStringList TextsCn;
+std::function<void(bool)> LanguageButtonEnabled;
+
+namespace {
+constexpr int kEmptyTableSize = 501;
+
+// Entries (key, text) of the first section whose header contains section. The text is what
+// lies between the first and a second "=".
+QList<std::pair<QString, QString>> SectionEntries(const QString& section) {
+    QList<std::pair<QString, QString>> out;
+    qsizetype i = 0;
+    while (i < Lines.size() && !(Lines[i].startsWith(QLatin1Char('[')) && Lines[i].contains(section)))
+        ++i;
+    if (i == Lines.size()) return out;
+    for (++i; i < Lines.size() && !Lines[i].startsWith(QLatin1Char('[')); ++i) {
+        const QStringList parts = Lines[i].split(QLatin1Char('='));
+        if (parts.size() < 2) continue;
+        out.append({parts[0].trimmed(), parts[1].trimmed()});
+    }
+    return out;
+}
+
+QStringList Texts(const QString& section) {
+    QStringList out;
+    for (const auto& e : SectionEntries(section)) out << e.second;
+    return out;
+}
+}  // namespace
+
+QStringList ReadLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    for (QString& l : lines) l = l.trimmed();
+    return lines;
+}
+
+QStringList SectionKeys(const QString& section) {
+    QStringList out;
+    for (const auto& e : SectionEntries(section)) out << e.first;
+    return out;
+}
+
+QStringList SectionTextsEn() { return Texts(QStringLiteral("StringEN")); }
+QStringList SectionTextsCn() { return Texts(QStringLiteral("StringCN")); }
+
+void LoadLanguageFile() {
+    const QString path = ModCommon::AppPath + QStringLiteral("/RackLanguages.ini");
+    if (!QFile::exists(path)) {
+        Lines.clear();
+        Keys = TextsEn = TextsCn = QStringList(kEmptyTableSize, QStringLiteral(" "));
+    } else {
+        Lines = ReadLines(path);
+        Keys = SectionKeys(QStringLiteral("StringCN"));
+        TextsEn = SectionTextsEn();
+        TextsCn = SectionTextsCn();
+    }
+    const qint16 kept = Language;
+    Language = 1;
+    const bool chinese = GetString(QStringLiteral("StrDEVICE")) == QStringLiteral("设备");
+    Language = chinese ? kept : 0;
+    if (LanguageButtonEnabled) LanguageButtonEnabled(chinese);
+}
 
 QString GetString(const QString& key) {
-    for (const Entry& e : kTexts)
-        if (key == QLatin1String(e.Key)) return QString::fromUtf8(e.En);
-    return QString();
+    const qsizetype i = Keys.indexOf(key);
+    if (i < 0 || i >= TextsEn.size() || i >= TextsCn.size()) return QString();
+    return Language == 1 ? TextsCn[i] : TextsEn[i];
 }
+
 }  // namespace ModLanguage

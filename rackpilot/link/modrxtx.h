@@ -4,9 +4,11 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/dspengine.h"
 #include "platform/seriallink.h"
 #include "platform/tcplink.h"
 #include "rackpilot/link/programimage.h"
@@ -79,6 +81,11 @@ extern std::array<quint16, ModVar::kSlotCount> BusIdTable;  // set only by an id
 // The link objects; TcpLink is initialised for the 33 slots by the main window.
 extern Platform::TcpLink TcpLink;
 extern Platform::SerialLink SerialLink;
+
+// The DSP objects the main window creates at start-up (48000 Hz for 1 and the system data).
+extern std::unique_ptr<Platform::DspEngine> DspEngine1;
+extern std::unique_ptr<Platform::DspEngine> DspEngine2;
+extern std::unique_ptr<Platform::DspEngine> SysDataEngine;
 
 // One command to one slot (0..32) and its reply into RxBuffer. 0 = success, or nothing to do
 // (CommDisabled = -1, slot not connected); -1 = failure. On failure (no complete reply in

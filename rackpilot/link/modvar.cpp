@@ -5,4 +5,5 @@ std::array<DeviceEntry, kSlotCount> DeviceTable{};
 std::array<DeviceEntry, kSlotCount> SearchTable{};
 std::array<ProgramListRecord, kSlotCount> ProgramLists{};
 std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd{};
+std::array<QString, kSlotCount> FwVersionText{};
 }  // namespace ModVar

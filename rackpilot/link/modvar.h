@@ -58,4 +58,6 @@ extern std::array<DeviceEntry, kSlotCount> SearchTable;  // results of the searc
 extern std::array<ProgramListRecord, kSlotCount> ProgramLists;
 // Program password characters the user typed, per slot.
 extern std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd;
+// Firmware version text of each device as read at connect; empty until then.
+extern std::array<QString, kSlotCount> FwVersionText;
 }  // namespace ModVar

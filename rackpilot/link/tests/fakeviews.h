@@ -22,8 +22,14 @@ public:
         m_log << "tile.tooltip";
     }
     void SetNameLabel(const QString& n) override { m_log << "tile.name " + n; }
+    void MoveTile(double top, double left) override {
+        Top = top;
+        Left = left;
+        m_log << QString("tile.move %1 %2").arg(top).arg(left);
+    }
 
     QString Caption, ToolTip;
+    double Top = -1, Left = -1;
     QColor Back;
 
 private:

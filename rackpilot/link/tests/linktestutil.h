@@ -8,7 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -38,10 +40,20 @@ inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
     return e;
 }
 
-// Every slot free and zeroed, no windows; restored the same way afterwards.
+// The installed language table, in English.
+inline void LoadInstalledLanguageTable() {
+    ModCommon::AppPath = QStringLiteral(RACKPILOT_DATA_DIR);
+    ModLanguage::Language = 0;
+    ModLanguage::LoadLanguageFile();
+}
+
+// Every slot free and zeroed, no windows, English texts; restored the same way afterwards.
 class SlotTableTest : public testing::Test {
 protected:
-    void SetUp() override { Reset(); }
+    void SetUp() override {
+        LoadInstalledLanguageTable();
+        Reset();
+    }
     void TearDown() override { Reset(); }
     static void Reset() {
         ModVar::DeviceTable.fill(DeviceEntry{});

@@ -1,0 +1,65 @@
+#include "rackpilot/link/grouprecord.h"
+
+#include "rackpilot/link/devicerecords.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/programimage.h"
+
+namespace ModGroup {
+std::array<GroupRecord, kGroupCount> GroupTable{};
+std::array<qint32, kGroupCount> WindowTop{};
+std::array<qint32, kGroupCount> WindowLeft{};
+std::array<qint16, GroupRecord::kMembers> ChannelConflict{};
+std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep{};
+
+void ResetAllGroups() {
+    GroupTable.fill(GroupRecord{});
+    ChannelConflict.fill(0);
+    ChannelPeqOutOfStep.fill(0);
+}
+
+void SendDeviceGroupByte(qint16 slot) {
+    if (slot < 1 || slot >= ModVar::kSlotCount) return;
+    ModRxTx::TxPayload[0] = ModVar::DeviceSettings[slot][ModVar::SettingsField::kDeviceGroupBits];
+    ModCommon::LastResult = ModRxTx::SendCommand(slot, ModRxTx::CmdWriteBlock, 0, 0,
+                                                 ModVar::SettingsField::kDeviceGroupBits, 0, 1, 0,
+                                                 0, 0);
+}
+}  // namespace ModGroup
+
+
+bool EncodeGroupRecord(Platform::ByteWriter& out, const GroupRecord& g) {
+    Platform::ByteWriter w;
+    if (!EncodeFileText(w, g.Name)) return false;
+    w.I16LE(g.InUse);
+    w.I16LE(g.WindowState);
+    w.I32LE(g.WindowHandle);
+    w.I32LE(g.WindowHandle2);
+    w.U8(g.Mute);
+    w.U8(g.Gain);
+    w.U8(g.PeqBypass);
+    for (const auto* t : {&g.PeqType, &g.PeqFreqHigh, &g.PeqFreqLow, &g.PeqQ, &g.PeqGain}) w.Put(*t);
+    w.Put(g.ChannelExtra);
+    EncodeWords(w, g.ChannelWords);
+    EncodeWords(w, g.Members);
+    w.Put(g.Extra1);
+    w.I16LE(g.PeqCount);
+    w.Put(g.Extra2);
+    w.I16LE(g.SyncMode);
+    out.Put(w.Bytes());
+    return true;
+}
+
+bool DecodeGroupRecord(Platform::ByteReader& r, GroupRecord& out) {
+    GroupRecord g;
+    const bool ok = DecodeFileText(r, g.Name) && r.I16LE(g.InUse) && r.I16LE(g.WindowState) && r.I32LE(g.WindowHandle) &&
+                    r.I32LE(g.WindowHandle2) && r.U8(g.Mute) && r.U8(g.Gain) &&
+                    r.U8(g.PeqBypass) && r.Take(g.PeqType) && r.Take(g.PeqFreqHigh) &&
+                    r.Take(g.PeqFreqLow) && r.Take(g.PeqQ) && r.Take(g.PeqGain) &&
+                    r.Take(g.ChannelExtra) && DecodeWords(r, g.ChannelWords) &&
+                    DecodeWords(r, g.Members) && r.Take(g.Extra1) && r.I16LE(g.PeqCount) &&
+                    r.Take(g.Extra2) && r.I16LE(g.SyncMode);
+    if (!ok) return false;
+    out = std::move(g);
+    return true;
+}

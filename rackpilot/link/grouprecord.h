@@ -1,0 +1,59 @@
+// rackpilot/link/grouprecord.h — the channel group records as the session and project files
+// hold them, and the device group byte. A member index m is slot x 4 + input channel.
+//
+// File form of a GroupRecord, little-endian: Name (i16 length, Windows-1252 bytes), InUse,
+// WindowState (i16), WindowHandle, WindowHandle2 (i32), Mute, Gain, PeqBypass (u8), PeqType,
+// PeqFreqHigh, PeqFreqLow, PeqQ, PeqGain (12 bytes each), ChannelExtra (3), ChannelWords
+// (132 x i16), Members (256 x i16), Extra1 (512), PeqCount (i16), Extra2 (512), SyncMode (i16):
+// 1882 bytes after the name.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+#include "platform/bytes.h"
+
+struct GroupRecord {
+    static constexpr int kBands = 12;
+    static constexpr int kMembers = 256;
+
+    QString Name;
+    qint16 InUse = 0;        // -1 while the group exists
+    qint16 WindowState = 0;  // 0 once its window is shown after start-up or a file load
+    qint32 WindowHandle = 255;
+    qint32 WindowHandle2 = 255;
+    quint8 Mute = 0;
+    quint8 Gain = 0;
+    quint8 PeqBypass = 0;
+    std::array<quint8, kBands> PeqType{}, PeqFreqHigh{}, PeqFreqLow{}, PeqQ{}, PeqGain{};
+    std::array<quint8, 3> ChannelExtra{};
+    std::array<qint16, 132> ChannelWords{};
+    std::array<qint16, kMembers> Members{};  // -1 = member
+    std::array<quint8, 512> Extra1{};
+    qint16 PeqCount = 0;
+    std::array<quint8, 512> Extra2{};
+    qint16 SyncMode = 0;
+
+    bool operator==(const GroupRecord&) const = default;
+};
+
+// Appends the record; false, and nothing appended, when the name has no single-byte form.
+bool EncodeGroupRecord(Platform::ByteWriter& w, const GroupRecord& g);
+// Reads one record; false when the bytes end early or the name length is negative. out is
+// assigned only on success.
+bool DecodeGroupRecord(Platform::ByteReader& r, GroupRecord& out);
+
+namespace ModGroup {
+inline constexpr int kGroupCount = 8;
+extern std::array<GroupRecord, kGroupCount> GroupTable;
+extern std::array<qint32, kGroupCount> WindowTop;   // twips
+extern std::array<qint32, kGroupCount> WindowLeft;  // twips
+extern std::array<qint16, GroupRecord::kMembers> ChannelConflict;
+extern std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep;
+
+// Every record blank and unused; the per-channel flags cleared.
+void ResetAllGroups();
+// Writes settings byte 90 of slot 1..32 to the device (one-byte block write at address 90);
+// the result goes to ModCommon::LastResult.
+void SendDeviceGroupByte(qint16 slot);
+}  // namespace ModGroup

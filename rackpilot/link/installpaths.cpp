@@ -1,0 +1,66 @@
+#include "rackpilot/link/installpaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "rackpilot/link/modcommon.h"
+
+namespace ModCommon {
+QString AppPath;
+QString AeqPath;
+qint16 TestMode = 0;
+qint16 StartupFailed = 0;
+}  // namespace ModCommon
+
+namespace ModInterproc {
+QString HandOverPath;
+QString ToolExePath;
+}  // namespace ModInterproc
+
+namespace ModVar {
+QString SwVersion;
+QString VersionSuffix;
+std::array<quint8, 2> SupportedFw{};
+}  // namespace ModVar
+
+namespace ModDevice {
+qint16 FwUpdateActive = 0;
+}  // namespace ModDevice
+
+namespace ModCommon {
+
+QString ProgramFolder() {
+    const QString home = qEnvironmentVariable("RACKPILOT_HOME");
+    const QString folder = home.isEmpty() ? QCoreApplication::applicationDirPath() : home;
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+QString InitInstallPaths(const QString& appPath) {
+    ModDevice::FwUpdateActive = -1;
+    TestMode = 0;
+    ModVar::VersionSuffix = QStringLiteral("?");
+    ModVar::SwVersion = QStringLiteral("0.1.6");
+    ModVar::SupportedFw = {0, 0};
+
+    AppPath = QDir::cleanPath(appPath);
+    AeqPath = AppPath + QStringLiteral("/AEQ");
+    ModInterproc::HandOverPath = AppPath + QStringLiteral("/Bin/bin.ini");
+    ModInterproc::ToolExePath = AppPath + QStringLiteral("/Bin/eqwizard");
+
+    const QString folders[] = {AeqPath,
+                               AeqPath + QStringLiteral("/Sessions"),
+                               AeqPath + QStringLiteral("/Tmp"),
+                               AeqPath + QStringLiteral("/Target"),
+                               AeqPath + QStringLiteral("/Post Target"),
+                               AeqPath + QStringLiteral("/IR"),
+                               AeqPath + QStringLiteral("/Project"),
+                               AppPath + QStringLiteral("/FIR"),
+                               AppPath + QStringLiteral("/Preset"),
+                               AppPath + QStringLiteral("/Project"),
+                               AppPath + QStringLiteral("/Backup")};
+    for (const QString& f : folders)
+        if (!EnsureFolder(f)) return f;
+    return QString();
+}
+
+}  // namespace ModCommon

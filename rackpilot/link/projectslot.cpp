@@ -1,0 +1,135 @@
+#include "rackpilot/link/projectslot.h"
+
+#include <algorithm>
+
+#include "platform/blockcodec.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/devicerecords.h"
+
+namespace ModVar {
+std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords{};
+}  // namespace ModVar
+
+namespace ModDevice {
+CurveStoreHooks CurveStore;
+
+void ResetDeviceCurves(qint16 slot) {
+    if (ModVar::IsValidSlot(slot) && CurveStore.ResetDeviceCurves) CurveStore.ResetDeviceCurves(slot);
+}
+}  // namespace ModDevice
+
+namespace {
+constexpr qint16 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
+
+bool PutCurve(Platform::ByteWriter& w, const std::vector<float>& c) {
+    if (c.empty() || c.size() > std::size_t(ModVar::kMaxCurvePoints)) return false;
+    w.I16LE(1);
+    w.I32LE(qint32(c.size()));
+    w.I32LE(0);
+    for (float v : c) w.F32LE(v);
+    return true;
+}
+
+bool GetCurve(Platform::ByteReader& r, std::vector<float>& c) {
+    qint16 dims = 0;
+    qint32 count = 0, lower = 0;
+    if (!r.I16LE(dims) || !r.I32LE(count) || !r.I32LE(lower)) return false;
+    if (dims != 1 || lower != 0 || count < 1 || count > ModVar::kMaxCurvePoints ||
+        r.Remaining() < std::size_t(count) * 4)
+        return false;
+    std::vector<float> out(static_cast<std::size_t>(count));
+    for (float& v : out)
+        if (!r.F32LE(v)) return false;
+    c = std::move(out);
+    return true;
+}
+
+std::vector<quint8> BuildFileBlock(qint16 slot) {
+    std::vector<quint8> block(ModVar::kProgramFileBlockSize, 0);
+    ModVar::PackSettings(slot, 0);
+    std::copy_n(ModVar::TransferBuf.begin(), ModVar::kSettingsBlockSize, block.begin());
+    ModVar::PackProgram(slot, 0);
+    std::copy_n(ModVar::TransferBuf.begin(), ModVar::kProgramBlockSize,
+                block.begin() + ModVar::kSettingsBlockSize);
+    for (int o = 0; o < ModVar::kChannelCount; ++o) {
+        const auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)].Taps;
+        for (int t = 0; t < ModVar::kFirTapCount; ++t) {
+            const quint32 v = quint32(taps[t]);
+            const int at = ModVar::kFirBlockOffset + ModVar::kFirBlockStride * o + 3 * t;
+            block[at] = quint8(v >> 16);
+            block[at + 1] = quint8(v >> 8);
+            block[at + 2] = quint8(v);
+        }
+    }
+    return block;
+}
+}  // namespace
+
+ProjectSlotRecord CaptureSlotRecord(qint16 slot) {
+    ProjectSlotRecord rec;
+    if (!ModVar::IsValidSlot(slot)) return rec;
+    rec.Entry = ModVar::DeviceTable[slot];
+    rec.Block = BuildFileBlock(slot);
+    rec.Ir = ModVar::ChannelIrRecords[slot];
+    if (ModDevice::CurveStore.IrCurves)
+        rec.Curves = ModDevice::CurveStore.IrCurves(slot);
+    for (auto& c : rec.Curves)
+        if (c.empty()) c.assign(1, 0.0f);
+    return rec;
+}
+
+bool EncodeProjectSlotRecord(Platform::ByteWriter& out, const ProjectSlotRecord& rec) {
+    if (rec.Block.size() != std::size_t(ModVar::kProgramFileBlockSize)) return false;
+    const auto encoded = Platform::BlockCodec().Encode(rec.Block);
+    if (!encoded || encoded->empty() || encoded->size() > 32767) return false;
+    Platform::ByteWriter w;
+    if (!EncodeDeviceEntry(w, rec.Entry)) return false;
+    w.I16LE(qint16(encoded->size() - 1));
+    w.I16LE(kRawUpperBound);
+    w.Put(*encoded);
+    EncodeWords(w, rec.Ir.Loaded);
+    EncodeWords(w, rec.Ir.Shown);
+    for (const QString& n : rec.Ir.Names)
+        if (!EncodeFileText(w, n)) return false;
+    for (const auto& c : rec.Curves)
+        if (!PutCurve(w, c)) return false;
+    out.Put(w.Bytes());
+    return true;
+}
+
+bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out) {
+    ProjectSlotRecord rec;
+    qint16 encodedBound = 0, rawBound = 0;
+    if (!DecodeDeviceEntry(r, rec.Entry) || !r.I16LE(encodedBound) || !r.I16LE(rawBound))
+        return false;
+    std::vector<quint8> encoded;
+    if (encodedBound < 0 || rawBound != kRawUpperBound ||
+        !r.Take(std::size_t(encodedBound) + 1, encoded))
+        return false;
+    auto block = Platform::BlockCodec().Decode(encoded);
+    if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return false;
+    rec.Block = std::move(*block);
+    if (!DecodeWords(r, rec.Ir.Loaded) || !DecodeWords(r, rec.Ir.Shown)) return false;
+    for (QString& n : rec.Ir.Names)
+        if (!DecodeFileText(r, n)) return false;
+    for (auto& c : rec.Curves)
+        if (!GetCurve(r, c)) return false;
+    out = std::move(rec);
+    return true;
+}
+
+void UnpackFileBlock(const std::vector<quint8>& block, ModVar::SettingsBlock& settings,
+                     ModVar::ProgramImage& program) {
+    std::copy_n(block.begin(), ModVar::kSettingsBlockSize, ModVar::TransferBuf.begin());
+    ModVar::UnpackSettings(0, 1);
+    settings = ModVar::SettingsCopy;
+    std::copy_n(block.begin() + ModVar::kSettingsBlockSize, ModVar::kProgramBlockSize,
+                ModVar::TransferBuf.begin());
+    ModVar::UnpackProgram(0, 1);
+    program = ModVar::ProgramCopy;
+}
+
+qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap) {
+    const int at = ModVar::kFirBlockOffset + ModVar::kFirBlockStride * output + 3 * tap;
+    return qint32(block[at]) * 65536 + qint32(block[at + 1]) * 256 + qint32(block[at + 2]);
+}

@@ -1,0 +1,76 @@
+// rackpilot/link/projectslot.h — the per-slot record the session and project files store: the
+// DeviceEntry, the encoded program file block, the imported-response record and its curves.
+//
+// ProgramFileBlock (8192 bytes before encoding): settings block in device form at 0..191, program
+// block in device form at 192..1343, zero to 2047, then for output o at 2048 + 1536 x o the 512
+// taps as 3 bytes each, most significant first. In a file: i16 upper bound of the encoded bytes
+// (count - 1), i16 8191, the encoded bytes (Platform::BlockCodec).
+// ChannelIrRecord: 8 x i16 loaded flags, 8 x i16 shown flags, 8 names (i16 length + bytes).
+// Curve cell: i16 dimension count (1), i32 element count, i32 lower bound (0), f32 elements.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/bytes.h"
+#include "rackpilot/link/modvar.h"
+
+struct ChannelIrRecord {
+    static constexpr int kChannels = 8;  // inputs 0..3, outputs 4..7
+    std::array<qint16, kChannels> Loaded{};  // 1 = an impulse response was imported
+    std::array<qint16, kChannels> Shown{};   // 1 = it is added to the plotted response
+    std::array<QString, kChannels> Names{};
+
+    bool operator==(const ChannelIrRecord&) const = default;
+};
+
+namespace ModVar {
+inline constexpr int kProgramFileBlockSize = 8192;
+inline constexpr int kFirBlockOffset = 2048;
+inline constexpr int kFirBlockStride = 1536;
+inline constexpr int kMaxCurvePoints = 8193;
+extern std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords;
+}  // namespace ModVar
+
+namespace ModDevice {
+// The 16 imported-response curves of a slot: channel c's magnitude at 2c, its phase at 2c + 1.
+using IrCurveCells = std::array<std::vector<float>, 16>;
+
+// The response-curve store belongs to the plot code; the main window fills these at start-up.
+// An empty hook does nothing; an empty IrCurves gives single zero points.
+struct CurveStoreHooks {
+    std::function<void(qint16 slot)> ResetDeviceCurves;  // size the slot's curves to its state
+    std::function<IrCurveCells(qint16 slot)> IrCurves;
+    std::function<void(qint16 slot, const IrCurveCells& cells)> SetIrCurves;
+    std::function<void(qint16 slot, qint16 output)> RecalcFirResponse;  // output 0..3
+};
+extern CurveStoreHooks CurveStore;
+
+void ResetDeviceCurves(qint16 slot);
+}  // namespace ModDevice
+
+struct ProjectSlotRecord {
+    DeviceEntry Entry;
+    std::vector<quint8> Block;  // the raw ProgramFileBlock, kProgramFileBlockSize bytes
+    ChannelIrRecord Ir;
+    ModDevice::IrCurveCells Curves;
+};
+
+// The slot's record as it stands: entry, block from its images and taps, IR record and curves.
+ProjectSlotRecord CaptureSlotRecord(qint16 slot);
+
+// Appends the record. False, and nothing appended, when a text has no single-byte form, the
+// block is not kProgramFileBlockSize bytes or a curve is empty or longer than kMaxCurvePoints.
+bool EncodeProjectSlotRecord(Platform::ByteWriter& w, const ProjectSlotRecord& rec);
+// Reads one record, decoding its block. False when anything ends early, a bound or count is
+// out of range or the block does not decode to kProgramFileBlockSize bytes; out is assigned
+// only on success.
+bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out);
+
+// Settings (SettingsCopy) and program (ProgramCopy, bytes 0..1151) in memory form from a raw block.
+void UnpackFileBlock(const std::vector<quint8>& block, ModVar::SettingsBlock& settings,
+                     ModVar::ProgramImage& program);
+// Tap t of output o from a raw block: b0 x 65536 + b1 x 256 + b2.
+qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap);

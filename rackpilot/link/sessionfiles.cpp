@@ -1,0 +1,263 @@
+#include "rackpilot/link/sessionfiles.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/bytes.h"
+#include "platform/cp1252.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
+
+namespace ModVar {
+std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries{};
+}  // namespace ModVar
+
+namespace ModCommon {
+QString LastPath;
+}  // namespace ModCommon
+
+namespace ModDevice {
+namespace {
+
+const QString kProjectFile = QStringLiteral("tmpPrj.prj");
+const QString kNamesFile = QStringLiteral("tmpNP.npr");
+const QString kGroupsFile = QStringLiteral("tmpPrj.grp");
+const QString kLanguageFile = QStringLiteral("tmpLangPrj.tmp");
+const QString kViewFile = QStringLiteral("View.tmp");
+const QString kLastPathFile = QStringLiteral("LastPath.tmp");
+const QString kFactoryName = QStringLiteral("FACTORY PRESET");
+constexpr int kDeviceSlots = ModVar::kSlotCount - 1;  // 1..32
+constexpr qsizetype kNamesFileSize = qsizetype(kDeviceSlots) * kSessionPrograms * kSessionNameBytes;
+
+QString SessionPath(const QString& name) { return ModCommon::AppPath + QLatin1Char('/') + name; }
+
+bool WriteFile(const QString& name, const QByteArray& bytes, bool ownerOnly) {
+    QSaveFile f(SessionPath(name));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (ownerOnly && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        f.cancelWriting();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+QByteArray ToBytes(const std::vector<quint8>& v) {
+    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+}
+
+// Reads a whole session file; nullopt when it does not exist, an empty optional vector is a
+// read failure signalled through ok.
+std::optional<std::vector<quint8>> ReadFile(const QString& name, bool& ok) {
+    QFile f(SessionPath(name));
+    if (!f.exists()) return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly)) {
+        ok = false;
+        return std::nullopt;
+    }
+    const QByteArray data = f.readAll();
+    return std::vector<quint8>(data.begin(), data.end());
+}
+
+std::optional<std::vector<quint8>> EncodeProjectFile() {
+    Platform::ByteWriter w;
+    w.I16LE(kSessionVersion);
+    for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
+        if (!EncodeProjectSlotRecord(w, CaptureSlotRecord(slot))) return std::nullopt;
+    return w.Take();
+}
+
+std::vector<quint8> EncodeNamesFile() {
+    std::vector<quint8> out;
+    out.reserve(std::size_t(kNamesFileSize));
+    for (int slot = 1; slot <= kDeviceSlots; ++slot)
+        for (int p = 0; p < kSessionPrograms; ++p) {
+            const QString& name = ModVar::ProgramLists[slot].ProgramNames[p];
+            std::vector<quint8> bytes = Platform::EncodeCp1252(name.left(kSessionNameBytes))
+                                            .value_or(std::vector<quint8>{});
+            bytes.resize(kSessionNameBytes, quint8(' '));
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+    return out;
+}
+
+std::optional<std::vector<quint8>> EncodeGroupsFile() {
+    Platform::ByteWriter w;
+    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+        if (!EncodeGroupRecord(w, ModGroup::GroupTable[g])) return std::nullopt;
+        w.I32LE(ModGroup::WindowTop[g]);
+        w.I32LE(ModGroup::WindowLeft[g]);
+    }
+    return w.Take();
+}
+
+// Everything a session restores, decoded before any of it is applied.
+struct SessionContent {
+    bool HasProject = false;
+    std::array<ProjectSlotRecord, ModVar::kSlotCount> Slots;  // 1..32
+    bool HasGroups = false;
+    std::array<GroupRecord, ModGroup::kGroupCount> Groups;
+    std::array<qint32, ModGroup::kGroupCount> Tops{}, Lefts{};
+    std::optional<std::array<std::array<QString, kSessionPrograms>, ModVar::kSlotCount>> Names;
+    std::optional<std::array<std::array<qint16, ModVar::kViewWords>, ModVar::kSlotCount>> View;
+    QString LastPath;
+};
+
+bool DecodeProjectFile(const std::vector<quint8>& bytes, SessionContent& s) {
+    Platform::ByteReader r(bytes);
+    qint16 version = 0;
+    if (!r.I16LE(version) || version != kSessionVersion) return false;
+    for (int slot = 1; slot <= kDeviceSlots; ++slot)
+        if (!DecodeProjectSlotRecord(r, s.Slots[slot])) return false;
+    s.HasProject = true;
+    return true;
+}
+
+bool DecodeGroupsFile(const std::vector<quint8>& bytes, SessionContent& s) {
+    Platform::ByteReader r(bytes);
+    for (int g = 0; g < ModGroup::kGroupCount; ++g)
+        if (!DecodeGroupRecord(r, s.Groups[g]) || !r.I32LE(s.Tops[g]) || !r.I32LE(s.Lefts[g]))
+            return false;
+    s.HasGroups = true;
+    return true;
+}
+
+bool DecodeNamesFile(const std::vector<quint8>& bytes, SessionContent& s) {
+    if (qsizetype(bytes.size()) != kNamesFileSize) return false;
+    auto& names = s.Names.emplace();
+    std::size_t at = 0;
+    for (int slot = 1; slot <= kDeviceSlots; ++slot)
+        for (int p = 0; p < kSessionPrograms; ++p, at += kSessionNameBytes) {
+            QString name = Platform::DecodeCp1252(
+                std::span<const quint8>(bytes).subspan(at, kSessionNameBytes));
+            while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+            names[slot][p] = name;
+        }
+    return true;
+}
+
+bool DecodeViewFile(const std::vector<quint8>& bytes, SessionContent& s) {
+    Platform::ByteReader r(bytes);
+    auto& view = s.View.emplace();
+    for (auto& words : view)
+        for (qint16& v : words)
+            if (!r.I16LE(v)) return false;
+    return true;
+}
+
+QString FirstLine(const std::vector<quint8>& bytes) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
+                                           qsizetype(bytes.size()));
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return end < 0 ? text : text.left(end);
+}
+
+bool ReadSession(SessionContent& s) {
+    bool ok = true;
+    if (auto prj = ReadFile(kProjectFile, ok)) {
+        if (!DecodeProjectFile(*prj, s)) return false;
+        if (auto grp = ReadFile(kGroupsFile, ok); grp && !DecodeGroupsFile(*grp, s)) return false;
+    }
+    if (auto names = ReadFile(kNamesFile, ok); names && !DecodeNamesFile(*names, s)) return false;
+    if (auto view = ReadFile(kViewFile, ok); view && !DecodeViewFile(*view, s)) return false;
+    if (auto last = ReadFile(kLastPathFile, ok)) s.LastPath = FirstLine(*last);
+    return ok;
+}
+
+void ApplyProject(SessionContent& s) {
+    for (int slot = 1; slot <= kDeviceSlots; ++slot) {
+        ProjectSlotRecord& rec = s.Slots[slot];
+        ModVar::DeviceTable[slot] = rec.Entry;
+        for (int o = 0; o < ModVar::kChannelCount; ++o) {
+            auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)].Taps;
+            for (int t = 0; t < ModVar::kFirTapCount; ++t) taps[t] = FileBlockTap(rec.Block, o, t);
+        }
+        if (rec.Entry.Listed != 0) {
+            ResetDeviceCurves(qint16(slot));
+            ModVar::ProgramImage program{};
+            UnpackFileBlock(rec.Block, ModVar::DeviceSettings[slot], program);
+            std::copy_n(program.begin(), ModVar::kProgramBlockSize,
+                        ModVar::ProgramImages[slot].begin());
+            ModVar::ChannelIrRecords[slot] = rec.Ir;
+            if (CurveStore.SetIrCurves) CurveStore.SetIrCurves(qint16(slot), rec.Curves);
+        }
+        ModVar::DeviceSettings[slot][ModVar::SettingsField::kDeviceGroupBits] = 0;
+    }
+    if (s.HasGroups) {
+        for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+            GroupRecord& rec = s.Groups[g];
+            rec.WindowState = 0;
+            rec.WindowHandle = rec.WindowHandle2 = 255;
+            ModGroup::GroupTable[g] = rec;
+            ModGroup::WindowTop[g] = s.Tops[g];
+            ModGroup::WindowLeft[g] = s.Lefts[g];
+        }
+    }
+    for (int slot = 1; slot <= kDeviceSlots; ++slot) {
+        if (ModVar::DeviceTable[slot].Listed == 0) continue;
+        ModVar::DeviceSettings[slot][ModVar::SettingsField::kSessionState] = 0;
+        ModVar::ProgramLists[slot].AdminState = 0;
+        if (CurveStore.RecalcFirResponse)
+            for (qint16 o = 0; o < ModVar::kChannelCount; ++o) CurveStore.RecalcFirResponse(qint16(slot), o);
+    }
+}
+
+}  // namespace
+
+QStringList SaveSession() {
+    QStringList failed;
+    const auto project = EncodeProjectFile();
+    if (!project || !WriteFile(kProjectFile, ToBytes(*project), true)) failed << kProjectFile;
+    if (!WriteFile(kNamesFile, ToBytes(EncodeNamesFile()), false)) failed << kNamesFile;
+    const auto groups = EncodeGroupsFile();
+    if (!groups || !WriteFile(kGroupsFile, ToBytes(*groups), false)) failed << kGroupsFile;
+
+    Platform::ByteWriter language;
+    language.I16LE(ModLanguage::Language);
+    if (!WriteFile(kLanguageFile, ToBytes(language.Bytes()), false)) failed << kLanguageFile;
+
+    Platform::ByteWriter view;
+    for (const auto& words : ModVar::ViewEntries)
+        for (qint16 v : words) view.I16LE(v);
+    if (!WriteFile(kViewFile, ToBytes(view.Bytes()), false)) failed << kViewFile;
+
+    if (!WriteFile(kLastPathFile, (ModCommon::LastPath + QStringLiteral("\r\n")).toUtf8(), false))
+        failed << kLastPathFile;
+    return failed;
+}
+
+qint16 LoadSession() {
+    auto s = std::make_unique<SessionContent>();
+    const bool ok = ReadSession(*s);
+    if (ok && s->HasProject) ApplyProject(*s);
+    for (int slot = 1; slot <= kDeviceSlots; ++slot)
+        for (int p = 0; p < kSessionPrograms; ++p)
+            ModVar::ProgramLists[slot].ProgramNames[p] =
+                ok && s->Names ? (*s->Names)[slot][p] : kFactoryName;
+    if (ok && s->View) ModVar::ViewEntries = *s->View;
+    ModCommon::LastPath = ok && !s->LastPath.isEmpty()
+                              ? s->LastPath
+                              : ModCommon::AppPath + QStringLiteral("/Preset/");
+    return ok ? -1 : 0;
+}
+
+qint16 ReadSessionLanguage() {
+    QFile f(SessionPath(kLanguageFile));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray b = f.read(2);
+    if (b.size() < 2) return 0;
+    return qint16(quint8(b[0]) | (quint8(b[1]) << 8));
+}
+
+}  // namespace ModDevice

@@ -1,0 +1,47 @@
+// rackpilot/link/sessionfiles.h — the six session files in the program folder that carry the
+// working state from one run to the next.
+//
+// tmpPrj.prj      i16 version 130, then 32 ProjectSlotRecords (slots 1..32); mode 0600
+// tmpNP.npr       for slot 1..32, program 0..49: the name as 16 Windows-1252 bytes, space padded
+// tmpPrj.grp      for group 0..7: GroupRecord, i32 window top, i32 window left
+// tmpLangPrj.tmp  i16 language index
+// View.tmp        33 x 16 i16 view words, slots 0..32
+// LastPath.tmp    the last used folder, one UTF-8 line ending in CR LF
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+
+#include "rackpilot/link/programimage.h"
+
+namespace ModVar {
+inline constexpr int kViewWords = 16;
+// Per slot: words 0..7 the channels selected in the all-channel response window, words 8..15
+// that window's further settings.
+extern std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries;
+}  // namespace ModVar
+
+namespace ModCommon {
+extern QString LastPath;  // last used folder; default AppPath + "/Preset/"
+}  // namespace ModCommon
+
+namespace ModDevice {
+inline constexpr qint16 kSessionVersion = 130;
+inline constexpr int kSessionNameBytes = 16;
+inline constexpr int kSessionPrograms = 50;
+
+// Writes the six files into ModCommon::AppPath, each through a temporary file and a rename.
+// Returns the names of the files that could not be written (empty on success).
+QStringList SaveSession();
+
+// Restores the devices, groups, program names, view words and last path. Every file is
+// optional; tmpPrj.grp is read only with a tmpPrj.prj of version 130. All files are decoded
+// before anything changes: when one is unreadable, of another version or damaged, nothing is
+// restored, program names and last path get their defaults, and the result is 0. Otherwise -1.
+// Needs ModVar::InitSettingsLayout / InitProgramLayout first; opens no link.
+qint16 LoadSession();
+
+// The language index of tmpLangPrj.tmp; 0 when the file is missing or shorter than 2 bytes.
+qint16 ReadSessionLanguage();
+}  // namespace ModDevice

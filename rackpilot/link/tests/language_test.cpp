@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/modcountry.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/tests/linktestutil.h"
+
+namespace {
+
+class LanguageTableTest : public testing::Test {
+protected:
+    void SetUp() override { ModLanguage::Language = 0; }
+    void TearDown() override {
+        ModLanguage::LanguageButtonEnabled = nullptr;
+        LoadInstalledLanguageTable();
+    }
+    // Writes text as RackLanguages.ini into a fresh program folder and loads it.
+    void Load(const QByteArray& text, qint16 language = 1) {
+        ModCommon::AppPath = dir.path();
+        QFile f(dir.filePath("RackLanguages.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        ModLanguage::Language = language;
+        ModLanguage::LanguageButtonEnabled = [this](bool on) { buttonEnabled = on; };
+        ModLanguage::LoadLanguageFile();
+    }
+    QString En(const char* key) {
+        ModLanguage::Language = 0;
+        return ModLanguage::GetString(key);
+    }
+    QString Cn(const char* key) {
+        ModLanguage::Language = 1;
+        return ModLanguage::GetString(key);
+    }
+    QTemporaryDir dir;
+    int buttonEnabled = -1;
+};
+
+const QByteArray kTwoSections =
+    "[StringEN]\r\n StrDEVICE = DEVICE \r\nStrMUTE=MUTE\r\n\r\nno entry here\r\nStrEXIT=Exit=ignored\r\n"
+    "[StringCN]\r\nStrDEVICE=\xe8\xae\xbe\xe5\xa4\x87\r\nStrMUTE=\xe9\x9d\x99\xe9\x9f\xb3\r\n"
+    "StrEXIT=\xe9\x80\x80\xe5\x87\xba\r\n";
+
+TEST_F(LanguageTableTest, EntriesAreTrimmedAndSplitAtTheFirstTwoEquals) {
+    Load(kTwoSections);
+    EXPECT_EQ(ModLanguage::Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
+    EXPECT_EQ(En("StrDEVICE"), "DEVICE");
+    EXPECT_EQ(En("StrEXIT"), "Exit");
+    EXPECT_EQ(Cn("StrMUTE"), QString::fromUtf8("静音"));
+    EXPECT_EQ(buttonEnabled, 1);
+}
+
+TEST_F(LanguageTableTest, LookupCornerCases) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* key;
+        const char* en;  // expected in both languages when cn is null
+        const char* cn;
+    };
+    const Case kCases[] = {
+        {"LF line ends make one line", QByteArray(kTwoSections).replace("\r\n", "\n"), "StrMUTE",
+         "", nullptr},
+        {"key only in the English section",
+         "[StringEN]\r\nStrDEVICE=DEVICE\r\nStrONLY=x\r\n[StringCN]\r\nStrDEVICE=\xe8\xae\xbe\xe5\xa4\x87\r\n",
+         "StrONLY", "", nullptr},
+        {"one Chinese entry more than English",
+         "[StringEN]\r\nStrA=a\r\n[StringCN]\r\nStrA=A\r\nStrB=B\r\n", "StrB", "", nullptr},
+        {"case-sensitive key", kTwoSections, "strMUTE", "", nullptr},
+        {"English text taken by position, not by key",
+         "[StringEN]\r\nStrX=first\r\nStrY=second\r\n[StringCN]\r\nStrY=1\r\nStrX=2\r\n", "StrY",
+         "first", "1"},
+        {"blank and '='-less lines keep positions", kTwoSections, "StrEXIT", "Exit",
+         "\xe9\x80\x80\xe5\x87\xba"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Load(c.file);
+        EXPECT_EQ(En(c.key), QString::fromUtf8(c.en));
+        if (c.cn) EXPECT_EQ(Cn(c.key), QString::fromUtf8(c.cn));
+        else EXPECT_EQ(Cn(c.key), QString::fromUtf8(c.en));
+    }
+}
+
+TEST_F(LanguageTableTest, WithoutUsableChineseTheProgramStaysEnglish) {
+    Load("[StringEN]\r\nStrDEVICE=DEVICE\r\n[StringCN]\r\nStrDEVICE=DEVICE\r\n", 1);
+    EXPECT_EQ(ModLanguage::Language, 0);
+    EXPECT_EQ(buttonEnabled, 0);
+
+    ModCommon::AppPath = dir.filePath("nowhere");
+    ModLanguage::Language = 1;
+    ModLanguage::LoadLanguageFile();
+    EXPECT_EQ(ModLanguage::Language, 0);
+    EXPECT_EQ(ModLanguage::Keys.size(), 501);
+    EXPECT_EQ(En("StrDEVICE"), "");
+}
+
+TEST_F(LanguageTableTest, InstalledTableHasBothTextsForEveryKeyInOneOrder) {
+    LoadInstalledLanguageTable();
+    EXPECT_EQ(ModLanguage::SectionKeys("StringEN"), ModLanguage::Keys);
+    ASSERT_EQ(ModLanguage::TextsEn.size(), ModLanguage::Keys.size());
+    ASSERT_EQ(ModLanguage::TextsCn.size(), ModLanguage::Keys.size());
+    for (qsizetype i = 0; i < ModLanguage::Keys.size(); ++i) {
+        SCOPED_TRACE(ModLanguage::Keys[i].toStdString());
+        EXPECT_FALSE(ModLanguage::TextsEn[i].isEmpty());
+        EXPECT_FALSE(ModLanguage::TextsCn[i].isEmpty());
+    }
+    EXPECT_EQ(ModLanguage::Keys.removeDuplicates(), 0);
+}
+
+TEST_F(LanguageTableTest, SharedCaptionsFollowTheLanguage) {
+    LoadInstalledLanguageTable();
+    ModLanguageStrings::MainWindowCaptions shown;
+    ModLanguageStrings::ApplyMainWindowCaptions = [&](const auto& c) { shown = c; };
+    ModLanguageStrings::SetLanguageTexts();
+    EXPECT_EQ(shown.LanguageButton, "English");
+    EXPECT_EQ(shown.Title, "Valdor Rack Line");
+    EXPECT_EQ(ModLanguageStrings::Status, "STATUS");
+    EXPECT_EQ(ModLanguageStrings::Protection, "AMP PROTECTION");
+    EXPECT_EQ(ModLanguageStrings::Mixing, ModLanguage::GetString("StrMIXING") + " [dB]");
+    EXPECT_EQ(ModLanguageStrings::InputsMeterLegend,
+              QString(35, '-') + " Inputs Meter [BG] " + QString(37, '-'));
+    EXPECT_EQ(ModLanguageStrings::SlopeNames[13], " ");
+    EXPECT_EQ(ModLanguageStrings::SlopeNames[22], "<-75dB NXF");
+    EXPECT_EQ(ModLanguageStrings::XoverModeNames[2], ModLanguageStrings::Xover + "-MIR");
+
+    ModLanguage::Language = 1;
+    ModLanguageStrings::SetLanguageTexts();
+    EXPECT_EQ(shown.LanguageButton, QString::fromUtf8("中文"));
+    EXPECT_EQ(ModLanguageStrings::Status, QString::fromUtf8("状态"));
+    EXPECT_EQ(ModLanguageStrings::Protection, ModLanguage::GetString("StrCHANNELPROTECTION"));
+    EXPECT_EQ(ModLanguageStrings::Mute, QString::fromUtf8("静音"));
+    EXPECT_EQ(ModLanguageStrings::InputSourceNames[1], "DANTE");
+    ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
+    ModLanguage::Language = 0;
+    ModLanguageStrings::SetLanguageTexts();
+}
+
+TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
+    QTemporaryDir dir;
+    EXPECT_EQ(ModCommon::InitInstallPaths(dir.path()), "");
+    for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/IR",
+                          "AEQ/Project", "FIR", "Preset", "Project", "Backup"})
+        EXPECT_TRUE(QDir(dir.filePath(f)).exists()) << f;
+    EXPECT_EQ(ModInterproc::HandOverPath, dir.path() + "/Bin/bin.ini");
+    EXPECT_EQ(ModVar::SwVersion, "0.1.6");
+    EXPECT_EQ(ModDevice::FwUpdateActive, -1);
+
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+    blocker.close();
+    EXPECT_EQ(ModCommon::InitInstallPaths(dir.filePath("blocked")), dir.filePath("blocked") + "/AEQ");
+
+    qputenv("RACKPILOT_HOME", dir.path().toUtf8());
+    EXPECT_EQ(ModCommon::ProgramFolder(), QDir(dir.path()).absolutePath());
+    qunsetenv("RACKPILOT_HOME");
+    EXPECT_EQ(ModCommon::ProgramFolder(), QCoreApplication::applicationDirPath());
+    ModCommon::AppPath = QStringLiteral(RACKPILOT_DATA_DIR);
+}
+
+TEST(LocaleTest, ScreenScaleAndDecimalComma) {
+    ModCountry::InitLocale(120, ",");
+    EXPECT_DOUBLE_EQ(ModCountry::ScreenScale, 1.25);
+    EXPECT_EQ(ModCountry::DecimalComma, 1);
+    ModCountry::InitLocale(96, ".");
+    EXPECT_DOUBLE_EQ(ModCountry::ScreenScale, 1.0);
+    EXPECT_EQ(ModCountry::DecimalComma, 0);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/bytes.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sessionfiles.h"
+#include "rackpilot/link/tests/linktestutil.h"
+
+namespace {
+
+const char* const kSessionFiles[] = {"tmpPrj.prj", "tmpNP.npr", "tmpPrj.grp",
+                                     "tmpLangPrj.tmp", "View.tmp", "LastPath.tmp"};
+
+class SessionFilesTest : public SlotTableTest {
+protected:
+    void SetUp() override {
+        SlotTableTest::SetUp();
+        ModVar::InitSettingsLayout();
+        ModVar::InitProgramLayout();
+        ClearState();
+        ModCommon::AppPath = dir.path();
+    }
+    void TearDown() override {
+        ClearState();
+        ModDevice::CurveStore = {};
+        SlotTableTest::TearDown();
+    }
+    static void ClearState() {
+        ModGroup::ResetAllGroups();
+        ModGroup::WindowTop.fill(0);
+        ModGroup::WindowLeft.fill(0);
+        ModVar::ViewEntries = {};
+        ModVar::ChannelIrRecords = {};
+        for (auto& t : ModVar::FirTaps) t = {};
+        ModCommon::LastPath.clear();
+        ModLanguage::Language = 0;
+    }
+    // Slot 5 listed and logged in with a group bit set, slot 9 free but with taps; group 2 in use.
+    void MakeSession() {
+        DeviceEntry& e = ModVar::DeviceTable[5];
+        e.Listed = -1;
+        e.Connected = -1;
+        e.Address = "192.168.0.50";
+        e.Link = 2;
+        e.TileCell = 4;
+        ModDevice::StoreDeviceName(5, "Left Array");
+        auto& s = ModVar::DeviceSettings[5];
+        s[ModVar::SettingsField::kSessionState] = 1;
+        s[ModVar::SettingsField::kDeviceGroupBits] = 0x05;
+        s[ModVar::SettingsField::kAdminPassword] = 'a';
+        for (int i = 0; i < 1152; ++i) ModVar::ProgramImages[5][i] = quint8(i * 7);
+        ModVar::ProgramLists[5].AdminState = 1;
+        ModVar::ProgramLists[5].ProgramNames[0] = "SPEECH";
+        ModVar::ProgramLists[5].ProgramNames[1] = "FULL 16 CHARS!!!";
+        ModVar::FirTaps[ModVar::FirTapIndex(5, 2)].Taps[10] = 0x123456;
+        ModVar::FirTaps[ModVar::FirTapIndex(9, 0)].Taps[0] = 0xFFFFFF;
+        ModVar::ChannelIrRecords[5].Loaded[6] = 1;
+        ModVar::ChannelIrRecords[5].Names[6] = "room.txt";
+        ModGroup::GroupTable[2].InUse = -1;
+        ModGroup::GroupTable[2].Name = "Fills";
+        ModGroup::GroupTable[2].Members[5 * 4 + 2] = -1;
+        ModGroup::GroupTable[2].WindowHandle = 77;
+        ModGroup::WindowTop[2] = 1234;
+        ModGroup::WindowLeft[2] = 5678;
+        ModVar::ViewEntries[5][3] = -1;
+        ModCommon::LastPath = dir.path() + "/FIR/";
+        ModLanguage::Language = 1;
+    }
+    QByteArray Read(const char* name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void Write(const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void ExpectNothingRestored() {
+        for (int s = 1; s < ModVar::kSlotCount; ++s) EXPECT_EQ(ModVar::DeviceTable[s].Listed, 0) << s;
+        EXPECT_EQ(ModVar::ProgramImages[5], ModVar::ProgramImage{});
+        EXPECT_EQ(ModGroup::GroupTable[2].InUse, 0);
+        EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[0], "FACTORY PRESET");
+        EXPECT_EQ(ModCommon::LastPath, dir.path() + "/Preset/");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(SessionFilesTest, FirstStartGivesDefaults) {
+    EXPECT_EQ(ModDevice::LoadSession(), -1);
+    EXPECT_EQ(ModVar::ProgramLists[1].ProgramNames[0], "FACTORY PRESET");
+    EXPECT_EQ(ModVar::ProgramLists[32].ProgramNames[49], "FACTORY PRESET");
+    EXPECT_EQ(ModCommon::LastPath, dir.path() + "/Preset/");
+    EXPECT_EQ(ModDevice::ReadSessionLanguage(), 0);
+    for (const char* f : kSessionFiles) EXPECT_FALSE(QFile::exists(dir.filePath(f))) << f;
+}
+
+TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
+    MakeSession();
+    const ModVar::ProgramImage image = ModVar::ProgramImages[5];
+    const QString name = ModDevice::GetDeviceName(5);
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    for (const char* f : kSessionFiles) EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
+
+    SlotTableTest::Reset();
+    ClearState();
+    EXPECT_EQ(ModDevice::ReadSessionLanguage(), 1);
+    EXPECT_EQ(ModDevice::LoadSession(), -1);
+
+    const DeviceEntry& e = ModVar::DeviceTable[5];
+    EXPECT_EQ(e.Listed, -1);
+    EXPECT_EQ(e.Address, "192.168.0.50");
+    EXPECT_EQ(e.TileCell, 4);
+    EXPECT_EQ(ModDevice::GetDeviceName(5), name);
+    EXPECT_EQ(ModVar::ProgramImages[5], image);
+    EXPECT_EQ(ModVar::DeviceSettings[5][ModVar::SettingsField::kAdminPassword], 'a');
+    EXPECT_EQ(ModVar::DeviceSettings[5][ModVar::SettingsField::kSessionState], 0);
+    EXPECT_EQ(ModVar::DeviceSettings[5][ModVar::SettingsField::kDeviceGroupBits], 0);
+    EXPECT_EQ(ModVar::ProgramLists[5].AdminState, 0);
+    EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[0], "SPEECH");
+    EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[1], "FULL 16 CHARS!!!");
+    EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[2], "");
+    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(5, 2)].Taps[10], 0x123456);
+    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(9, 0)].Taps[0], 0xFFFFFF);  // unlisted slot too
+    EXPECT_EQ(ModVar::ChannelIrRecords[5].Names[6], "room.txt");
+    EXPECT_EQ(ModGroup::GroupTable[2].Name, "Fills");
+    EXPECT_EQ(ModGroup::GroupTable[2].Members[22], -1);
+    EXPECT_EQ(ModGroup::GroupTable[2].WindowHandle, 255);
+    EXPECT_EQ(ModGroup::WindowLeft[2], 5678);
+    EXPECT_EQ(ModVar::ViewEntries[5][3], -1);
+    EXPECT_EQ(ModCommon::LastPath, dir.path() + "/FIR/");
+}
+
+TEST_F(SessionFilesTest, FileFormsAreFixed) {
+    MakeSession();
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    const QByteArray names = Read("tmpNP.npr");
+    ASSERT_EQ(names.size(), 32 * 50 * 16);
+    const qsizetype slot5 = 4 * 50 * 16;
+    EXPECT_EQ(names.mid(slot5, 16), QByteArray("SPEECH          "));
+    EXPECT_EQ(names.mid(0, 16), QByteArray(16, ' '));
+    EXPECT_EQ(Read("tmpLangPrj.tmp").toHex(), "0100");
+    EXPECT_EQ(Read("View.tmp").size(), 33 * 32);
+    EXPECT_EQ(Read("LastPath.tmp"), (dir.path() + "/FIR/\r\n").toUtf8());
+    EXPECT_EQ(Read("tmpPrj.prj").left(2).toHex(), "8200");
+    EXPECT_EQ(Read("tmpPrj.grp").size(), 8 * (2 + 1882 + 8) + 5);
+    // The project file carries the passwords: only its owner may read it.
+    EXPECT_EQ(QFile::permissions(dir.filePath("tmpPrj.prj")),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+TEST_F(SessionFilesTest, AForeignVersionRestoresNothing) {
+    MakeSession();
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    QByteArray prj = Read("tmpPrj.prj");
+    prj[0] = char(131);
+    Write("tmpPrj.prj", prj);
+    SlotTableTest::Reset();
+    ClearState();
+    EXPECT_EQ(ModDevice::LoadSession(), 0);
+    ExpectNothingRestored();
+}
+
+// Any damaged file leaves the program empty: no device is half restored.
+TEST_F(SessionFilesTest, DamagedFilesRestoreNothing) {
+    MakeSession();
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    const QByteArray prj = Read("tmpPrj.prj");
+    const QByteArray grp = Read("tmpPrj.grp");
+    const QByteArray npr = Read("tmpNP.npr");
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+    };
+    QByteArray flipped = prj;
+    flipped[70] = char(flipped[70] ^ 0x40);  // inside slot 1's encoded block
+    const Case kCases[] = {{"tmpPrj.prj", prj.left(prj.size() / 2)},
+                           {"tmpPrj.prj", prj.left(prj.size() - 1)},
+                           {"tmpPrj.prj", flipped},
+                           {"tmpPrj.grp", grp.left(grp.size() - 3)},
+                           {"tmpNP.npr", npr.left(npr.size() - 16)},
+                           {"View.tmp", QByteArray(10, 0)}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.bytes.size());
+        ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+        Write(c.file, c.bytes);
+        SlotTableTest::Reset();
+        ClearState();
+        EXPECT_EQ(ModDevice::LoadSession(), 0);
+        ExpectNothingRestored();
+        MakeSession();
+        ModVar::ProgramImages[5] = {};
+        for (int i = 0; i < 1152; ++i) ModVar::ProgramImages[5][i] = quint8(i * 7);
+    }
+}
+
+TEST_F(SessionFilesTest, GroupsAreReadOnlyWithTheProjectFile) {
+    MakeSession();
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    ASSERT_TRUE(QFile::remove(dir.filePath("tmpPrj.prj")));
+    ClearState();
+    EXPECT_EQ(ModDevice::LoadSession(), -1);
+    EXPECT_EQ(ModGroup::GroupTable[2].InUse, 0);
+}
+
+TEST_F(SessionFilesTest, ASaveThatFailsKeepsTheOldFile) {
+    MakeSession();
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    const QByteArray before = Read("tmpNP.npr");
+    ModCommon::AppPath = dir.filePath("missing-folder");
+    EXPECT_EQ(ModDevice::SaveSession().size(), 6);
+    ModCommon::AppPath = dir.path();
+    EXPECT_EQ(Read("tmpNP.npr"), before);
+}
+
+TEST(GroupRecordTest, FileFormRoundTripsAndRefusesEveryTruncation) {
+    GroupRecord g;
+    g.Name = "Delays";
+    g.InUse = -1;
+    g.PeqGain[11] = 30;
+    g.Members[127] = -1;
+    g.SyncMode = 2;
+    Platform::ByteWriter w;
+    ASSERT_TRUE(EncodeGroupRecord(w, g));
+    ASSERT_EQ(w.Bytes().size(), 2u + 6u + 1882u);
+    GroupRecord back;
+    Platform::ByteReader r(w.Bytes());
+    ASSERT_TRUE(DecodeGroupRecord(r, back));
+    EXPECT_EQ(back, g);
+    for (std::size_t n = 0; n < w.Bytes().size(); ++n) {
+        Platform::ByteReader cut(std::span(w.Bytes()).first(n));
+        GroupRecord out;
+        EXPECT_FALSE(DecodeGroupRecord(cut, out)) << n;
+    }
+}
+
+TEST(ProjectSlotRecordTest, RefusesBadBoundsAndCurveCells) {
+    ProjectSlotRecord rec;
+    rec.Block.assign(ModVar::kProgramFileBlockSize, 0);
+    for (auto& c : rec.Curves) c.assign(1, 0.f);
+    rec.Curves[3].assign(8193, 1.5f);
+    Platform::ByteWriter w;
+    ASSERT_TRUE(EncodeProjectSlotRecord(w, rec));
+    ProjectSlotRecord back;
+    Platform::ByteReader r(w.Bytes());
+    ASSERT_TRUE(DecodeProjectSlotRecord(r, back));
+    EXPECT_EQ(back.Curves[3], rec.Curves[3]);
+    EXPECT_EQ(r.Remaining(), 0u);
+
+    rec.Curves[0].assign(8194, 0.f);
+    Platform::ByteWriter tooLong;
+    EXPECT_FALSE(EncodeProjectSlotRecord(tooLong, rec));
+    rec.Block.resize(100);
+    EXPECT_FALSE(EncodeProjectSlotRecord(tooLong, rec));
+    EXPECT_TRUE(tooLong.Bytes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,541 @@
+#include "rackpilot/mainwin/frmdevice.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/color.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modgriglia.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/mainwin/mdifrmmain.h"
+
+namespace {
+constexpr quint32 kOnlineColor = 0x00FF00;
+constexpr quint32 kGreyText = 0xE0E0E0;
+constexpr quint32 kButtonBack = 0x808080;
+constexpr int kButtonHeight = 255;
+constexpr int kSmallButtonWidth = 495;
+constexpr int kWideButtonWidth = 1632;
+constexpr int kPictureLeft = 60, kPictureTop = 330, kPictureWidth = 1200, kPictureHeight = 560;
+constexpr int kPictureGap = 45, kButtonGap = 30;
+constexpr qint16 kPopupOwnerTileInfo = 99;  // the popup dispatcher has no handler for it
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+int Px(double twips) { return Platform::TwipsToPx(twips); }
+
+void SetTextColor(QLabel* l, quint32 vb) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Platform::ColorFromVb(vb));
+    l->setPalette(p);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    SetTextColor(l, kGreyText);
+    return l;
+}
+
+// The three device pictures: 0 for models 0, 6, 7, 8; 1 for 1, 4; 2 for 2, 3, 5.
+int PictureIndex(qint16 model) {
+    switch (model) {
+    case 1: case 4: return 1;
+    case 2: case 3: case 5: return 2;
+    default: return 0;
+    }
+}
+
+QPixmap DevicePicture(int index, QSize size) {
+    QPixmap pm(size);
+    pm.fill(QColor(20, 20, 20));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor accent[3] = {QColor(250, 160, 28), QColor(80, 170, 250), QColor(160, 220, 90)};
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(QColor(45, 45, 48));
+    p.drawRoundedRect(QRectF(pm.rect()).adjusted(1, 1, -1, -1), 4, 4);
+    const int leds = index == 0 ? 4 : 2;
+    for (int i = 0; i < leds; ++i) {
+        p.setBrush(accent[index]);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(size.width() * (0.15 + 0.12 * i), size.height() * 0.5), 3, 3);
+    }
+    p.setPen(QColor(120, 120, 120));
+    for (int i = 0; i < 5; ++i) {
+        const double x = size.width() * (0.62 + 0.06 * i);
+        p.drawLine(QPointF(x, size.height() * 0.25), QPointF(x, size.height() * 0.75));
+    }
+    return pm;
+}
+}  // namespace
+
+FrmDevice::FrmDevice(MDIFrmMain* host, qint32 handle) : m_host(host), m_handle(handle) {
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(32, 32, 34));
+    setPalette(pal);
+    resize(Px(kWidth), Px(kHeight));
+
+    LabelName = MakeLabel(this, QString(), 60, 30, 2300, 270);
+    QFont bold = LabelName->font();
+    bold.setBold(true);
+    LabelName->setFont(bold);
+    LabelName->setCursor(Qt::SizeAllCursor);
+    LabelName->installEventFilter(this);
+
+    ImageEditDev = MakeLabel(this, QStringLiteral("EDIT"), 2400, 30, 420, 270);
+    ImageAbout = MakeLabel(this, QStringLiteral("i"), 2850, 30, 200, 270);
+    ImgWinBtn = MakeLabel(this, QStringLiteral("X"), 3080, 30, 220, 270);
+    for (QLabel* l : {ImageEditDev, ImageAbout, ImgWinBtn}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+
+    ImageDevice = new QLabel(this);
+    ImageDevice->setGeometry(Px(kPictureLeft), Px(kPictureTop), Px(kPictureWidth), Px(kPictureHeight));
+    ImageDevice->installEventFilter(this);
+
+    const int buttonsLeft = kPictureLeft + kPictureWidth + kPictureGap;
+    UCBtnConnect = new TileButton(this);
+    UCBtnIpUSB = new TileButton(this);
+    UCBtnMasterMute = new TileButton(this);
+    UCBtnStandby = new TileButton(this);
+    UCBtnConnect->move(Px(buttonsLeft), Px(kPictureTop));
+    UCBtnIpUSB->move(Px(buttonsLeft), Px(kPictureTop + kButtonHeight + kButtonGap));
+    const int muteTop = kPictureTop + 2 * (kButtonHeight + kButtonGap);
+    UCBtnMasterMute->move(Px(buttonsLeft), Px(muteTop));
+    UCBtnStandby->move(Px(buttonsLeft), Px(muteTop + kButtonHeight + kButtonGap));
+    const int labelLeft = buttonsLeft + kSmallButtonWidth + kButtonGap;
+    Label1 = MakeLabel(this, QString(), labelLeft, muteTop, 1100, kButtonHeight);
+    Label2 = MakeLabel(this, QString(), labelLeft, muteTop + kButtonHeight + kButtonGap, 1100,
+                       kButtonHeight);
+
+    LabelConnect = MakeLabel(this, QString(), kPictureLeft, kPictureTop + kPictureHeight + 30,
+                             kPictureWidth, 255);
+    LabelConnect->setCursor(Qt::PointingHandCursor);
+    LabelConnect->installEventFilter(this);
+    LabelIP = MakeLabel(this, QString(), kPictureLeft, kPictureTop + kPictureHeight + 300,
+                        kPictureWidth, 255);
+
+    connect(UCBtnConnect, &TileButton::Click, this, [this] { ConnectOrDisconnect(); });
+    connect(UCBtnIpUSB, &TileButton::Click, this, [this] { UCBtnIpUSB_Click(); });
+    connect(UCBtnMasterMute, &TileButton::Click, this, [this] { UCBtnMasterMute_Click(); });
+    connect(UCBtnStandby, &TileButton::Click, this, [this] { UCBtnStandby_Click(); });
+}
+
+FrmDevice::~FrmDevice() {
+    // The MDI frame around the tile goes with it.
+    QWidget* frame = parentWidget();
+    if (frame && frame != m_host->ClientArea() && frame->inherits("QMdiSubWindow")) {
+        setParent(nullptr);
+        delete frame;
+    }
+}
+
+QWidget* FrmDevice::Frame() {
+    QWidget* frame = parentWidget();
+    return frame && frame->inherits("QMdiSubWindow") ? frame : this;
+}
+
+void FrmDevice::Form_Load() {
+    const qint16 d = ModDevice::LastTile;
+    if (!ModVar::IsValidSlot(d) || d == 0) return;
+    ModDevice::TileDevice = d;
+    DeviceEntry& e = ModVar::DeviceTable[d];
+    e.TileWindow = m_handle;
+
+    const QString off = ModLanguageStrings::OffOnNames[0];
+    UCBtnMasterMute->Initialize(off, 8, QString(), 0, kButtonBack, 0, true, kButtonHeight,
+                                kSmallButtonWidth);
+    UCBtnStandby->Initialize(off, 8, QString(), 0, kButtonBack, 0, true, kButtonHeight,
+                             kSmallButtonWidth);
+    const bool connected = e.Connected == -1;
+    UCBtnConnect->Initialize(ModLanguageStrings::OnlineNames[connected ? 1 : 0], 8, QString(),
+                             connected ? 1 : 0, kButtonBack, 0, true, kButtonHeight,
+                             kWideButtonWidth);
+    UCBtnIpUSB->Initialize(e.Address, 8, QString(), 0, kButtonBack, 0, true, kButtonHeight,
+                           kWideButtonWidth);
+    ShowPicture(e.ModelCode);
+    SetAddress(e.Address);
+    LabelConnect->setText(connected ? QStringLiteral("ON-LINE") : QStringLiteral("OFF-LINE"));
+    SetTextColor(LabelConnect, connected ? kOnlineColor : kGreyText);
+    ShowEditState(e.EditOpen == -1);
+    RefreshLanguage(d);
+    ModDevice::RefreshTileName(d);
+    ModDevice::RefreshTileStatus(d);
+}
+
+void FrmDevice::ShowPicture(qint16 model) {
+    ImageDevice->setPixmap(DevicePicture(PictureIndex(model), ImageDevice->size()));
+}
+
+void FrmDevice::RefreshLanguage(qint16) {
+    LabelConnect->setToolTip(S("StrConnectToolTip"));
+    ImageAbout->setToolTip(S("StrInfoDevice"));
+    ImageEditDev->setToolTip(S("StrEditDevice"));
+    ImgWinBtn->setToolTip(S("StrRemoveDevice"));
+    Label1->setText(ModLanguageStrings::Mute);
+    Label2->setText(ModLanguageStrings::Standby);
+}
+
+void FrmDevice::FindTileDevice() {
+    for (qint16 d = 1; d < ModVar::kSlotCount; ++d)
+        if (ModVar::DeviceTable[d].TileWindow == m_handle) {
+            ModDevice::TileDevice = d;
+            return;
+        }
+    if (ModDevice::TileDevice >= 1 && ModDevice::TileDevice < ModVar::kSlotCount) return;
+    for (qint16 d = 1; d < ModVar::kSlotCount; ++d)
+        if (ModVar::DeviceTable[d].Listed != 0) {
+            ModDevice::TileDevice = d;
+            return;
+        }
+}
+
+// DeviceTile ------------------------------------------------------------------------------
+
+void FrmDevice::ShowTile() {
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    Frame()->show();
+    show();
+}
+
+void FrmDevice::SetTileEnabled(bool enabled) { setEnabled(enabled); }
+
+void FrmDevice::SetAddress(const QString& address) {
+    LabelIP->setText(address);
+    UCBtnIpUSB->eStatus(0, address);
+}
+
+QString FrmDevice::StatusCaption() const { return UCBtnConnect->Caption(); }
+
+void FrmDevice::SetStatus(qint16 state, const QString& caption, const QColor& background) {
+    LabelConnect->setText(state ? QStringLiteral("ON-LINE") : QStringLiteral("OFF-LINE"));
+    QPalette p = LabelConnect->palette();
+    p.setColor(QPalette::WindowText, background);
+    LabelConnect->setPalette(p);
+    UCBtnConnect->eStatus(state, caption);
+}
+
+QString FrmDevice::StatusToolTip() const { return LabelConnect->toolTip(); }
+void FrmDevice::SetStatusToolTip(const QString& text) { LabelConnect->setToolTip(text); }
+void FrmDevice::SetNameLabel(const QString& name) { LabelName->setText(name); }
+
+void FrmDevice::MoveTile(double top, double left) { Frame()->move(Px(left), Px(top)); }
+double FrmDevice::TileTop() { return Platform::PxToTwips(Frame()->y()); }
+double FrmDevice::TileLeft() { return Platform::PxToTwips(Frame()->x()); }
+
+void FrmDevice::ShowMuteState(qint16 value) {
+    UCBtnMasterMute->eStatus(value == 1 ? 1 : 0, ModLanguageStrings::OffOnNames[value == 1 ? 1 : 0]);
+}
+
+void FrmDevice::ShowStandbyState(qint16 value) {
+    UCBtnStandby->eStatus(value == 1 ? 1 : 0, ModLanguageStrings::OffOnNames[value == 1 ? 1 : 0]);
+}
+
+void FrmDevice::ShowEditState(bool open) {
+    SetTextColor(LabelName, open ? quint32(ModCommon::SelectedColor) : kGreyText);
+    SetTextColor(ImageEditDev, open ? quint32(ModCommon::SelectedColor) : kGreyText);
+}
+
+// Drag to another cell ------------------------------------------------------------------
+
+void FrmDevice::LabelName_MouseDown(double x, double y) {
+    FindTileDevice();
+    m_drag = -1;
+    ModCommon::DragX = qint32(x);
+    ModCommon::DragY = qint32(y);
+}
+
+void FrmDevice::LabelName_MouseMove(double x, double y) {
+    if (m_drag != -1) return;
+    MoveTile(TileTop() + y - ModCommon::DragY, TileLeft() + x - ModCommon::DragX);
+}
+
+void FrmDevice::LabelName_MouseUp() {
+    m_drag = 0;
+    const qint16 d = ModDevice::TileDevice;
+    if (!ModVar::IsValidSlot(d)) return;
+    const qint16 c = ModGriglia::CellAtPoint(TileTop(), TileLeft());
+    for (qint16 v = 1; v < ModVar::kSlotCount; ++v) {
+        DeviceEntry& other = ModVar::DeviceTable[v];
+        if (v == d || other.Listed == 0 || other.TileCell != c) continue;
+        other.TileCell = ModVar::DeviceTable[d].TileCell;
+        ModVar::DeviceTable[d].TileCell = c;
+        ModGriglia::PlaceTile(v);
+        ModGriglia::PlaceTile(d);
+        return;
+    }
+    ModVar::DeviceTable[d].TileCell = c;
+    ModGriglia::PlaceTile(d);
+}
+
+bool FrmDevice::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (watched == LabelName &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+         type == QEvent::MouseButtonRelease)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const double x = Platform::PxToTwips(me->position().x());
+        const double y = Platform::PxToTwips(me->position().y());
+        if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton)
+            LabelName_MouseDown(x, y);
+        else if (type == QEvent::MouseMove)
+            LabelName_MouseMove(x, y);
+        else if (type == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton)
+            LabelName_MouseUp();
+        return true;
+    }
+    if (type == QEvent::MouseButtonDblClick && watched == ImageDevice) {
+        ImageEditDev_Click();
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == ImageEditDev) ImageEditDev_Click();
+        else if (watched == ImageAbout) ImageAbout_Click();
+        else if (watched == ImgWinBtn) ImgWinBtn_Click();
+        else if (watched == LabelConnect) ConnectOrDisconnect();
+        else return QWidget::eventFilter(watched, event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Edit window ---------------------------------------------------------------------------
+
+void FrmDevice::ImageEditDev_Click() {
+    FindTileDevice();
+    ModRxTx::Busy = -1;
+    setCursor(Qt::WaitCursor);
+    OpenEditWindow();
+    unsetCursor();
+    ModRxTx::Busy = 0;
+}
+
+void FrmDevice::OpenEditWindow() {
+    const qint16 d = ModDevice::TileDevice;
+    if (!ModVar::IsValidSlot(d)) return;
+    auto& services = ModMainWin::Services;
+    if (ModVar::DeviceTable[d].EditOpen == -1) {
+        if (services.BringEditWindowToFront) services.BringEditWindowToFront(d);
+        return;
+    }
+    for (qint16 v = 1; v < ModVar::kSlotCount; ++v) {
+        DeviceEntry& other = ModVar::DeviceTable[v];
+        if (v == d || other.EditOpen != -1) continue;
+        ModDevice::ClosingDevice = v;
+        ModDevice::ClosingEdit = -1;
+        other.EditOpen = 0;
+        other.EditWindow = 255;
+        if (FrmDevice* tile = m_host->Tile(v)) tile->ShowEditState(false);
+        ModDevice::ClosingEdit = 0;
+        break;
+    }
+    ModDevice::EditOpener = d;
+    if (services.ShowEditWindow) services.ShowEditWindow(d);
+    ModVar::DeviceTable[d].EditOpen = -1;
+    ShowEditState(true);
+}
+
+// Connect and disconnect ----------------------------------------------------------------
+
+void FrmDevice::ConnectOrDisconnect() {
+    FindTileDevice();
+    const qint16 d = ModDevice::TileDevice;
+    if (!ModVar::IsValidSlot(d)) return;
+    ModRxTx::Busy = -1;
+    if (ModVar::DeviceTable[d].Connected == -1)
+        Disconnect(d);
+    else
+        Connect(d);
+}
+
+void FrmDevice::Disconnect(qint16 d) {
+    DeviceEntry& e = ModVar::DeviceTable[d];
+    const QString text = S("StrDisconnectDevice") + QStringLiteral(": ") + e.Address +
+                         QStringLiteral(" - ") + S("StrUniqueiDlc") + QStringLiteral("= ") +
+                         e.UniqueId + QStringLiteral(",\n") + S("StrAreyuoSure");
+    if (Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
+                         S("StrDisconnectDevice")) != Platform::MsgResult::Yes) {
+        ModRxTx::Busy = 0;
+        return;
+    }
+    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
+        const GroupRecord& group = ModGroup::GroupTable[g];
+        if (group.InUse != -1) continue;
+        bool member = false;
+        for (int m = d * 4; m < d * 4 + 4; ++m) {
+            if (group.Members[m] != -1) continue;
+            member = true;
+            if (ModGroup::ChannelConflict[m] == -1) {
+                ModGroup::ChannelConflict[m] = 0;
+                continue;
+            }
+            ModGroup::ChannelConflict[m] = 0;
+            ModCommon::SetBit(m & 3, 0, ModVar::DeviceSettings[d][ModVar::SettingsField::kDeviceGroupBits]);
+            ModGroup::SendDeviceGroupByte(d);
+        }
+        if (member && ModMainWin::Services.RefreshGroupWindow)
+            ModMainWin::Services.RefreshGroupWindow(g, d);
+    }
+    ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (e.Link == 0) {
+        if (ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
+        e.ComPort = 0;
+    } else if (ModRxTx::TcpLink.IsConnected(d)) {
+        ModRxTx::TcpLink.Close(d);
+    }
+    e.Connected = 0;
+    ModDevice::RefreshConnectState(d);
+    if (e.Link == 2) ModRxTx::AddStringPair(ModRxTx::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
+    ModRxTx::Busy = 0;
+}
+
+void FrmDevice::Connect(qint16 d) {
+    ModCommon::ConnectAll = -1;
+    ModCommon::ConnectDevice = d;
+    if (ModVar::DeviceTable[d].Link != 0) {
+        const QStringList local = Platform::TcpLink::LocalAddresses();
+        if (local.isEmpty() || local.first().startsWith(QStringLiteral("127."))) {
+            Platform::MsgBox(S("StrWLANorLANnotfound"), Platform::MsgButtons::Ok,
+                             Platform::MsgIcon::Exclamation, S("StrConnect"));
+            ModRxTx::Busy = 0;
+            return;
+        }
+    }
+    ModRxTx::ConnectPending = 0;
+    ModCommon::ConnectDialogOpen = -1;
+    ModRxTx::Busy = -1;
+    if (ModMainWin::Services.ShowConnectDialog) ModMainWin::Services.ShowConnectDialog();
+    ModRxTx::ConnectPending = 0;
+    ModCommon::ConnectDialogOpen = 0;
+    ModRxTx::Busy = 0;
+}
+
+// Device buttons ------------------------------------------------------------------------
+
+void FrmDevice::UCBtnMasterMute_Click() {
+    FindTileDevice();
+    const qint16 d = ModDevice::TileDevice;
+    if (!ModVar::IsValidSlot(d)) return;
+    quint8& mute = ModVar::DeviceSettings[d][ModVar::SettingsField::kMasterMute];
+    mute = quint8(1 - mute);
+    if (ModMainWin::Services.SendMute)
+        ModMainWin::Services.SendMute(d, 9);
+    else
+        ShowMuteState(mute);
+}
+
+void FrmDevice::UCBtnStandby_Click() {
+    FindTileDevice();
+    const qint16 d = ModDevice::TileDevice;
+    if (!ModVar::IsValidSlot(d)) return;
+    quint8& standby = ModVar::DeviceSettings[d][ModVar::SettingsField::kStandby];
+    standby = quint8(1 - standby);
+    if (ModDevice::Views) ModDevice::Views->ShowStandbyState(d);
+    if (ModMainWin::Services.SendStandby) ModMainWin::Services.SendStandby(d);
+}
+
+void FrmDevice::UCBtnIpUSB_Click() {
+    FindTileDevice();
+    const qint16 d = ModDevice::TileDevice;
+    if (!ModVar::IsValidSlot(d) || ModVar::DeviceTable[d].Connected == -1) return;
+    ModCommon::ConnectDialogOpen = -1;
+    ModRxTx::Busy = -1;
+    ModDevice::ChangeIpDevice = d;
+    if (ModMainWin::Services.ShowChangeIpDialog) ModMainWin::Services.ShowChangeIpDialog();
+    ModCommon::ConnectDialogOpen = 0;
+    ModRxTx::Busy = 0;
+}
+
+// Information popup ---------------------------------------------------------------------
+
+QStringList FrmDevice::AboutLines() {
+    const qint16 d = ModDevice::TileDevice;
+    if (!ModVar::IsValidSlot(d)) return {};
+    const DeviceEntry& e = ModVar::DeviceTable[d];
+    const qint16 model = e.ModelCode;
+    const QString modelName = model >= 0 && model < qint16(ModVar::ModelNames.size())
+                                  ? QString::fromLatin1(ModVar::ModelNames[model].data(),
+                                                        qsizetype(ModVar::ModelNames[model].size()))
+                                  : QString();
+    const QString fw = ModVar::FwVersionText[d];
+    return {S("StrDeviceModel") + QStringLiteral(": ") + modelName,
+            S("StrDeviceNameLc") + QStringLiteral(":  ") + ModDevice::GetDeviceName(d),
+            S("StrFwVersion") + QStringLiteral(":   ") + (fw.isEmpty() ? QStringLiteral("?") : fw),
+            S("StrUniqueiDlc") + QStringLiteral(":    ") +
+                (e.UniqueId.isEmpty() ? QStringLiteral("?") : e.UniqueId),
+            S("StrConnection") + QStringLiteral(":   ") + e.Address,
+            S("StrStatus") + QStringLiteral(":       ") +
+                ModLanguageStrings::OnlineNames[e.Connected == -1 ? 1 : 0]};
+}
+
+void FrmDevice::ImageAbout_Click() {
+    FindTileDevice();
+    const QStringList lines = AboutLines();
+    ModCommon::PopupOwner = kPopupOwnerTileInfo;
+    m_host->PopupGenericMenu(lines, ImageAbout->mapToGlobal(QPoint(0, ImageAbout->height())));
+}
+
+// Removal -------------------------------------------------------------------------------
+
+void FrmDevice::ImgWinBtn_Click() {
+    FindTileDevice();
+    const qint16 d = ModDevice::TileDevice;
+    if (!ModVar::IsValidSlot(d)) return;
+    DeviceEntry& e = ModVar::DeviceTable[d];
+    ModRxTx::Busy = -1;
+    const QString title = S("StrRemoveDevice");
+    bool grouped = false;
+    for (const GroupRecord& g : ModGroup::GroupTable)
+        for (int m = d * 4; m < d * 4 + 4 && g.InUse == -1; ++m) grouped = grouped || g.Members[m] == -1;
+    if (e.EditOpen == -1 || grouped) {
+        const QString why = e.EditOpen == -1 ? S("StrEditwindowisopen") : S("StritispresentinaGroup");
+        Platform::MsgBox(S("StrCantremovedevice") + QStringLiteral(", ") + why,
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
+        ModRxTx::Busy = 0;
+        return;
+    }
+    if (Platform::MsgBox(S("StrAreyuoSure"), Platform::MsgButtons::YesNo,
+                         Platform::MsgIcon::Question, title) != Platform::MsgResult::Yes) {
+        ModRxTx::Busy = 0;
+        return;
+    }
+    ModCommon::ConnectDialogOpen = -1;
+    const bool lan = e.Link != 0;
+    if (e.Connected == -1) {
+        ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        if (lan) {
+            if (ModRxTx::TcpLink.IsConnected(d)) ModRxTx::TcpLink.Close(d);
+        } else {
+            if (ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
+            e.ComPort = 0;
+        }
+        e.Connected = 0;
+        if (lan) ModRxTx::AddStringPair(ModRxTx::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
+    }
+    if (lan) ModRxTx::AddStringPair(ModRxTx::RemovedUdidList, e.UniqueId, QStringLiteral("LAN"));
+    ModDevice::ClearDeviceSlot(d);
+    ModDevice::ResetDeviceCurves(d);
+    ModCommon::ConnectDialogOpen = 0;
+    ModRxTx::Busy = 0;
+    // The tile unloads itself once this handler has returned.
+    ModDevice::Tiles[d].release();
+    Frame()->hide();
+    deleteLater();
+}

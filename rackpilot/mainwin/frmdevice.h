@@ -1,0 +1,91 @@
+// rackpilot/mainwin/frmdevice.h — FrmDevice: the tile of one listed device in the main window:
+// picture, name, address and connection state, and the per-device actions.
+#pragma once
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "rackpilot/link/deviceviews.h"
+#include "rackpilot/mainwin/tilebutton.h"
+
+class MDIFrmMain;
+
+class FrmDevice : public QWidget, public ModDevice::DeviceTile {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 3360;  // twips
+    static constexpr int kHeight = 1500;
+
+    // A tile; handle is the window handle its load stores in DeviceEntry.TileWindow. The load
+    // runs on the first ShowTile, for ModDevice::LastTile.
+    FrmDevice(MDIFrmMain* host, qint32 handle);
+    ~FrmDevice() override;
+
+    qint32 Handle() const { return m_handle; }
+    // The window that moves on the grid (the tile's MDI child frame, or the tile itself).
+    QWidget* Frame();
+
+    // DeviceTile
+    void ShowTile() override;
+    void SetTileEnabled(bool enabled) override;
+    void SetAddress(const QString& address) override;
+    QString StatusCaption() const override;
+    void SetStatus(qint16 state, const QString& caption, const QColor& background) override;
+    QString StatusToolTip() const override;
+    void SetStatusToolTip(const QString& text) override;
+    void SetNameLabel(const QString& name) override;
+    void MoveTile(double top, double left) override;
+    double TileTop();   // twips
+    double TileLeft();  // twips
+
+    void Form_Load();
+    void RefreshLanguage(qint16 idx);
+    void FindTileDevice();
+    void OpenEditWindow();
+    void ConnectOrDisconnect();
+    void ShowMuteState(qint16 value);
+    void ShowStandbyState(qint16 value);
+    void ShowEditState(bool open);  // edit picture and name colour
+
+    // Event handlers.
+    void LabelName_MouseDown(double x, double y);  // twips inside the label
+    void LabelName_MouseMove(double x, double y);
+    void LabelName_MouseUp();
+    void ImageEditDev_Click();
+    void UCBtnMasterMute_Click();
+    void UCBtnStandby_Click();
+    void UCBtnIpUSB_Click();
+    void ImageAbout_Click();
+    void ImgWinBtn_Click();
+    // The six lines of the information popup of the tile's device.
+    QStringList AboutLines();
+
+    QLabel* LabelName = nullptr;
+    QLabel* ImageDevice = nullptr;
+    QLabel* ImageEditDev = nullptr;
+    QLabel* ImageAbout = nullptr;
+    QLabel* ImgWinBtn = nullptr;
+    QLabel* LabelConnect = nullptr;
+    QLabel* LabelIP = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    TileButton* UCBtnConnect = nullptr;
+    TileButton* UCBtnIpUSB = nullptr;
+    TileButton* UCBtnMasterMute = nullptr;
+    TileButton* UCBtnStandby = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Disconnect(qint16 d);
+    void Connect(qint16 d);
+    void ShowPicture(qint16 model);
+
+    MDIFrmMain* m_host;
+    qint32 m_handle;
+    qint16 m_drag = 0;  // -1 while the name label is held down
+    bool m_loaded = false;
+};

@@ -1,0 +1,99 @@
+// rackpilot/mainwin/mdifrmmain.h — MDIFrmMain: the main window. Its load handler is the
+// program's start-up, its close request the only orderly exit; it hosts the device tiles.
+#pragma once
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/bridge/bridgeserver.h"
+#include "platform/fft.h"
+#include "rackpilot/link/deviceviews.h"
+
+class FrmDevice;
+
+class MDIFrmMain : public QMainWindow, public ModDevice::DeviceViews {
+    Q_OBJECT
+public:
+    explicit MDIFrmMain(QWidget* parent = nullptr);
+    ~MDIFrmMain() override;  // drops every tile first
+
+    // The start-up sequence. False when the program must end: the bridge server or the TCP
+    // link did not start, or data/sysdata.bin is missing or not ours (ModCommon::StartupFailed
+    // is -1 then, and a message was shown). Nothing is written on any of these paths.
+    bool Form_Load();
+    // Load, then show the window when it succeeded.
+    bool ShowMain();
+    // The exit question and, after Yes, the shut-down: stop discovery, clear the group bits on
+    // the devices, release every connected device, close the links, save the session. True
+    // when the program may end; any other answer than Yes changes nothing and gives false.
+    bool Form_QueryUnload();
+    void Form_Resize();
+    void TimerDiscovery_Timer();
+    // Refills the shared captions in ModLanguage::Language and redraws this window and tiles.
+    void ApplyLanguage();
+
+    QMdiArea* ClientArea() const { return m_area; }
+    FrmDevice* Tile(qint16 slot) const;
+    // Shows texts as the six items of GenericMenu at pos (global); the other items hide.
+    void PopupGenericMenu(const QStringList& texts, const QPoint& pos);
+
+    // Ends the program; by default QCoreApplication::exit(code).
+    std::function<void(int code)> EndProgram;
+
+    // DeviceViews
+    std::unique_ptr<ModDevice::DeviceTile> CreateTile(qint16 slot) override;
+    void PlaceTile(qint16 slot) override;
+    void UnloadEditWindow(qint16 slot) override;
+    void SetEditOnline(qint16 slot, const QString& caption, const QColor& background) override;
+    void SetEditWindowEnabled(qint16 slot, bool enabled) override;
+    void ShowMuteState(qint16 slot, qint16 channel, qint16 value) override;
+    void ShowStandbyState(qint16 slot) override;
+    void RefreshGroupMemberNames() override;
+    void SetGroupWindowsEnabled(bool enabled) override;
+    void SetMainWindowLockControl(bool enabled) override;
+    bool InputPeqEnabled(qint16 slot) override;
+    void SetInputPeqGrouped(qint16 slot, bool grouped) override;
+
+    // Controls of the window.
+    QWidget* Toolbar1 = nullptr;
+    QWidget* Frame4 = nullptr;
+    QWidget* Frame6 = nullptr;
+    QWidget* FrameButtonLanguage = nullptr;
+    QWidget* FrameToolAEQ = nullptr;
+    QLabel* LabelButtonLanguage = nullptr;
+    QLabel* LabelGuiUpdating = nullptr;
+    QLabel* LabelAutoUpdate = nullptr;
+    QLabel* ImageBtnUnit = nullptr;
+    std::array<QLabel*, 3> LabelOutUnit{};
+    std::array<QLabel*, 10> ImageButton{};
+    QMenu* DevGroupMenu = nullptr;
+    QMenu* GenericMenu = nullptr;
+    QMenu* SmoothingMenu = nullptr;
+    QMenu* PresetMenu = nullptr;
+    std::vector<QAction*> DevGroupMenuItem, GenericMenuItem;
+    std::array<std::vector<QAction*>, 5> PresetMenuItem;
+    QTimer TimerDiscovery;
+    QTimer TimerVuMeter;
+    std::unique_ptr<Platform::BridgeServer> Server;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void ShowOutputUnit();
+    void InstallCurveStore();
+    bool StartupFails(const QString& text, const QString& title);
+
+    QMdiArea* m_area = nullptr;
+    qint32 m_nextHandle = 1000;
+    std::unique_ptr<Platform::RealFftPlan> m_firPlan;
+};

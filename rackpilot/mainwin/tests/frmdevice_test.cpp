@@ -1,0 +1,208 @@
+#include "rackpilot/mainwin/tests/mainwinfixture.h"
+#include "tools/ampsim/simulator.h"
+
+namespace {
+
+using Platform::MsgResult;
+using TestSupport::MessageBoxes;
+
+class TileTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(Start());
+        AddDevice(3, "127.0.0.1", "001A2B3C4D5E");
+    }
+    void Connect() {
+        ASSERT_TRUE(sim.Start());
+        ASSERT_EQ(ModRxTx::TcpLink.Connect(3, "127.0.0.1", sim.Port(), 2000), 0);
+        ModVar::DeviceTable[3].Connected = -1;
+        ModDevice::RefreshConnectState(3);
+        sim.ClearLog();
+    }
+    AmpSim::Simulator sim;
+};
+
+TEST_F(TileTest, LoadShowsTheDeviceAndFindsItByHandle) {
+    FrmDevice* tile = Tile(3);
+    EXPECT_EQ(ModVar::DeviceTable[3].TileWindow, tile->Handle());
+    EXPECT_EQ(tile->LabelIP->text(), "127.0.0.1");
+    EXPECT_EQ(tile->UCBtnIpUSB->Caption(), "127.0.0.1");
+    EXPECT_EQ(tile->LabelConnect->text(), "OFF-LINE");
+    EXPECT_EQ(tile->UCBtnConnect->Status(), 0);
+    EXPECT_EQ(tile->LabelConnect->toolTip(), ModLanguage::GetString("StrConnectToolTip"));
+    ModDevice::TileDevice = 9;
+    tile->FindTileDevice();
+    EXPECT_EQ(ModDevice::TileDevice, 3);
+
+    Connect();
+    EXPECT_EQ(tile->LabelConnect->text(), "ON-LINE");
+    EXPECT_EQ(tile->UCBtnConnect->Status(), 1);
+}
+
+// A conflicting group channel only loses its flag; a plain member's bit is cleared on the device.
+TEST_F(TileTest, DisconnectClearsGroupBitsReleasesAndRemembersTheDevice) {
+    Connect();
+    ModVar::DeviceSettings[3][90] = 0x06;
+    GroupRecord& g = ModGroup::GroupTable[1];
+    g.InUse = -1;
+    g.Members[3 * 4 + 1] = -1;
+    g.Members[3 * 4 + 2] = -1;
+    ModGroup::ChannelConflict[3 * 4 + 1] = -1;
+    std::vector<std::pair<int, int>> refreshed;
+    ModMainWin::Services.RefreshGroupWindow = [&](qint16 grp, qint16 d) { refreshed.push_back({grp, d}); };
+
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    Tile(3)->UCBtnConnect->Click();
+    ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text,
+              ModLanguage::GetString("StrDisconnectDevice") + ": 127.0.0.1 - " +
+                  ModLanguage::GetString("StrUniqueiDlc") + "= 001A2B3C4D5E,\n" +
+                  ModLanguage::GetString("StrAreyuoSure"));
+    ASSERT_TRUE(sim.WaitForFrames(2, 2000));
+    const auto frames = sim.Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0][3], ModRxTx::CmdWriteBlock);
+    EXPECT_EQ(frames[1][3], ModRxTx::CmdRelease);
+    EXPECT_EQ(ModVar::DeviceSettings[3][90], 0x02);
+    EXPECT_EQ(ModGroup::ChannelConflict[13], 0);
+    EXPECT_EQ(refreshed, (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(ModVar::DeviceTable[3].Connected, 0);
+    EXPECT_FALSE(ModRxTx::TcpLink.IsConnected(3));
+    EXPECT_EQ(Tile(3)->LabelConnect->text(), "OFF-LINE");
+    EXPECT_EQ(ModRxTx::LanUdidList[1], (std::pair<QString, QString>("001A2B3C4D5E", "LAN")));
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+TEST_F(TileTest, DisconnectAnsweredNoChangesNothing) {
+    Connect();
+    MessageBoxes().QueueAnswer(MsgResult::No);
+    Tile(3)->ConnectOrDisconnect();
+    EXPECT_EQ(ModVar::DeviceTable[3].Connected, -1);
+    EXPECT_TRUE(sim.Frames().empty());
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
+    qint16 openFlag = 0, busy = 0;
+    int opened = 0;
+    ModMainWin::Services.ShowConnectDialog = [&] {
+        ++opened;
+        openFlag = ModCommon::ConnectDialogOpen;
+        busy = ModRxTx::Busy;
+    };
+    Tile(3)->ConnectOrDisconnect();
+    const bool network = !Platform::TcpLink::LocalAddresses().first().startsWith("127.");
+    if (network) {
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(openFlag, -1);
+        EXPECT_EQ(busy, -1);
+        EXPECT_EQ(ModCommon::ConnectDevice, 3);
+    } else {
+        EXPECT_EQ(opened, 0);
+        ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWLANorLANnotfound"));
+    }
+    EXPECT_EQ(ModCommon::ConnectDialogOpen, 0);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+TEST_F(TileTest, ChangeLinkOnlyWhileNotConnected) {
+    int opened = 0;
+    ModMainWin::Services.ShowChangeIpDialog = [&] {
+        ++opened;
+        EXPECT_EQ(ModCommon::ConnectDialogOpen, -1);
+        EXPECT_EQ(ModDevice::ChangeIpDevice, 3);
+    };
+    Tile(3)->UCBtnIpUSB_Click();
+    EXPECT_EQ(opened, 1);
+    Connect();
+    Tile(3)->UCBtnIpUSB_Click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ModCommon::ConnectDialogOpen, 0);
+}
+
+TEST_F(TileTest, InformationShowsQuestionMarksForUnknownFirmwareAndId) {
+    ModVar::DeviceTable[3].UniqueId.clear();
+    ModVar::DeviceTable[3].ModelCode = 6;
+    ModDevice::StoreDeviceName(3, "Sub Left");
+    Tile(3)->FindTileDevice();
+    const QStringList lines = Tile(3)->AboutLines();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], ModLanguage::GetString("StrDeviceModel") + ": Valdor 2-1200");
+    EXPECT_EQ(lines[1], ModLanguage::GetString("StrDeviceNameLc") + ":  Sub Left");
+    EXPECT_EQ(lines[2], ModLanguage::GetString("StrFwVersion") + ":   ?");
+    EXPECT_EQ(lines[3], ModLanguage::GetString("StrUniqueiDlc") + ":    ?");
+    EXPECT_EQ(lines[5], ModLanguage::GetString("StrStatus") + ":       " +
+                            ModLanguage::GetString("StrOFFLINE"));
+}
+
+TEST_F(TileTest, RemovalIsRefusedWhileEditedOrGrouped) {
+    struct Case {
+        const char* why;
+        bool edit;
+    };
+    for (const Case& c : {Case{"StrEditwindowisopen", true}, Case{"StritispresentinaGroup", false}}) {
+        SCOPED_TRACE(c.why);
+        MessageBoxes().Clear();
+        ModGroup::ResetAllGroups();
+        ModVar::DeviceTable[3].EditOpen = c.edit ? -1 : 0;
+        if (!c.edit) {
+            ModGroup::GroupTable[4].InUse = -1;
+            ModGroup::GroupTable[4].Members[3 * 4] = -1;
+        }
+        Tile(3)->ImgWinBtn_Click();
+        ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrCantremovedevice") +
+                                                      ", " + ModLanguage::GetString(c.why));
+        EXPECT_EQ(ModVar::DeviceTable[3].Listed, -1);
+        EXPECT_NE(ModDevice::Tiles[3], nullptr);
+        EXPECT_EQ(ModRxTx::Busy, 0);
+    }
+}
+
+TEST_F(TileTest, RemovingAnUnconnectedLanDeviceKeepsItOffTheDiscoveryList) {
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    Tile(3)->ImgWinBtn_Click();
+    EXPECT_EQ(ModVar::DeviceTable[3].Listed, 0);
+    EXPECT_EQ(ModVar::DeviceTable[3].TileCell, 255);
+    EXPECT_EQ(ModDevice::Tiles[3], nullptr);
+    EXPECT_EQ(ModRxTx::RemovedUdidList[1], (std::pair<QString, QString>("001A2B3C4D5E", "LAN")));
+    EXPECT_TRUE(ModRxTx::LanUdidList[1].first.isEmpty());
+    EXPECT_EQ(ModCommon::ConnectDialogOpen, 0);
+}
+
+TEST_F(TileTest, OpeningTheEditWindowMovesItFromAnotherDevice) {
+    AddDevice(4, "192.168.0.44");
+    std::vector<int> shown;
+    ModMainWin::Services.ShowEditWindow = [&](qint16 d) { shown.push_back(d); };
+    Tile(3)->ImageEditDev_Click();
+    EXPECT_EQ(ModVar::DeviceTable[3].EditOpen, -1);
+    Tile(4)->ImageEditDev_Click();
+    EXPECT_EQ(ModVar::DeviceTable[3].EditOpen, 0);
+    EXPECT_EQ(ModVar::DeviceTable[3].EditWindow, 255);
+    EXPECT_EQ(ModVar::DeviceTable[4].EditOpen, -1);
+    EXPECT_EQ(ModDevice::ClosingDevice, 3);
+    EXPECT_EQ(ModDevice::ClosingEdit, 0);
+    EXPECT_EQ(ModDevice::EditOpener, 4);
+    EXPECT_EQ(shown, (std::vector<int>{3, 4}));
+    EXPECT_EQ(Tile(4)->LabelName->palette().color(QPalette::WindowText), QColor(250, 160, 28));
+    EXPECT_EQ(Tile(3)->LabelName->palette().color(QPalette::WindowText), QColor(224, 224, 224));
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+TEST_F(TileTest, MuteAndStandbyToggleTheSettingsBytes) {
+    std::vector<std::pair<int, int>> mutes;
+    int standbys = 0;
+    ModMainWin::Services.SendMute = [&](qint16 d, qint16 ch) { mutes.push_back({d, ch}); };
+    ModMainWin::Services.SendStandby = [&](qint16) { ++standbys; };
+    Tile(3)->UCBtnMasterMute->Click();
+    EXPECT_EQ(ModVar::DeviceSettings[3][60], 1);
+    EXPECT_EQ(mutes, (std::vector<std::pair<int, int>>{{3, 9}}));
+    Tile(3)->UCBtnStandby->Click();
+    EXPECT_EQ(ModVar::DeviceSettings[3][61], 1);
+    EXPECT_EQ(Tile(3)->UCBtnStandby->Status(), 1);
+    EXPECT_EQ(standbys, 1);
+}
+
+}  // namespace

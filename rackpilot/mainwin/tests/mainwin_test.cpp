@@ -1,0 +1,222 @@
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include "platform/twips.h"
+#include "rackpilot/mainwin/tests/mainwinfixture.h"
+#include "tools/ampsim/simulator.h"
+
+namespace {
+
+using Platform::MsgResult;
+using TestSupport::MessageBoxes;
+
+const char* const kSessionFiles[] = {"tmpPrj.prj", "tmpNP.npr", "tmpPrj.grp",
+                                     "tmpLangPrj.tmp", "View.tmp", "LastPath.tmp"};
+
+TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
+    ASSERT_TRUE(Start());
+    for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/IR",
+                          "AEQ/Project", "FIR", "Preset", "Project", "Backup"})
+        EXPECT_TRUE(QDir(File(f)).exists()) << f;
+    EXPECT_EQ(ModCommon::AppPath, QDir(home.path()).absolutePath());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_EQ(main->windowTitle(), "Valdor Rack Line");
+    EXPECT_EQ(main->LabelButtonLanguage->text(), "English");
+    EXPECT_TRUE(main->TimerDiscovery.isActive());
+    EXPECT_TRUE(main->TimerVuMeter.isActive());
+    EXPECT_NE(ModInterproc::BridgePort, 0);
+    EXPECT_EQ(ModDevice::EditChannel[7], 9);
+    EXPECT_EQ(main->LabelOutUnit[2]->toolTip(), "Output units: dBu");
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+    // Loading reads the language file and never creates it.
+    EXPECT_FALSE(QFile::exists(File("tmpLangPrj.tmp")));
+
+    int starts = 0;
+    ModMainWin::Services.StartDiscovery = [&] { ++starts; };
+    main->TimerDiscovery_Timer();
+    EXPECT_FALSE(main->TimerDiscovery.isActive());
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(MainWindowTest, WithoutOurSystemDataTheProgramEndsAndTouchesNoSessionFile) {
+    struct Case {
+        const char* name;
+        QByteArray sysdata;  // empty: no file
+    };
+    const Case kCases[] = {{"missing", {}}, {"foreign", "MZ\x90\x00 not a data file"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxes().Clear();
+        for (const char* f : kSessionFiles) {
+            QFile s(File(f));
+            ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+            s.write(QByteArray(f) + " from the last run");
+        }
+        QFile::remove(File("data/sysdata.bin"));
+        if (!c.sysdata.isEmpty()) {
+            QFile d(File("data/sysdata.bin"));
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+            d.write(c.sysdata);
+        }
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(ended, std::vector<int>({1}));
+        ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(MessageBoxes().Shown()[0].Text, "File not found. Please reinstall the sw");
+        EXPECT_EQ(MessageBoxes().Shown()[0].Title, " ");
+        EXPECT_EQ(MessageBoxes().Shown()[0].Icon, Platform::MsgIcon::Critical);
+        EXPECT_EQ(ModCommon::StartupFailed, -1);
+        EXPECT_FALSE(main->isVisible());
+        for (const char* f : kSessionFiles) EXPECT_EQ(Read(f), QByteArray(f) + " from the last run");
+        Stop();
+    }
+}
+
+TEST_F(MainWindowTest, StartsInTheSavedLanguage) {
+    QFile f(File("tmpLangPrj.tmp"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromHex("0100"));
+    f.close();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ModLanguage::Language, 1);
+    EXPECT_EQ(main->LabelButtonLanguage->text(), QString::fromUtf8("中文"));
+}
+
+class ExitTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(sim.Start());
+        ASSERT_TRUE(Start());
+        AddDevice(1, "127.0.0.1", "001A2B3C4D5E");
+        AddDevice(2, "192.168.0.77", "00AABBCCDDEE");
+        ASSERT_EQ(ModRxTx::TcpLink.Connect(1, "127.0.0.1", sim.Port(), 2000), 0);
+        ModVar::DeviceTable[1].Connected = -1;
+        ModDevice::RefreshConnectState(1);
+        ModVar::DeviceSettings[1][45] = 1;
+        ModVar::DeviceSettings[1][90] = 0x03;
+        ModVar::ProgramLists[1].AdminState = 1;
+        GroupRecord& g = ModGroup::GroupTable[0];
+        g.InUse = -1;
+        g.Members[1 * 4 + 1] = -1;
+        sim.ClearLog();
+    }
+    AmpSim::Simulator sim;
+};
+
+TEST_F(ExitTest, NoKeepsEverythingRunning) {
+    MessageBoxes().QueueAnswer(MsgResult::No);
+    EXPECT_FALSE(main->close());
+    ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrAreyuoSure"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, ModLanguage::GetString("StrEXIT"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_TRUE(main->TimerVuMeter.isActive());
+    EXPECT_TRUE(ModRxTx::TcpLink.IsConnected(1));
+    EXPECT_TRUE(sim.Frames().empty());
+    for (const char* f : kSessionFiles) EXPECT_FALSE(QFile::exists(File(f))) << f;
+}
+
+TEST_F(ExitTest, YesReleasesSavesAndTheNextStartRestoresTheTiles) {
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(ended, std::vector<int>({0}));
+    // The group bit goes to the device first, then the release.
+    ASSERT_TRUE(sim.WaitForFrames(2, 2000));
+    const auto frames = sim.Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0][3], ModRxTx::CmdWriteBlock);
+    EXPECT_EQ(frames[1][3], ModRxTx::CmdRelease);
+    EXPECT_EQ(sim.Memory(90, 1)[0], 0x01);
+    EXPECT_FALSE(ModRxTx::TcpLink.IsConnected(1));
+    for (const char* f : kSessionFiles) EXPECT_TRUE(QFile::exists(File(f))) << f;
+
+    Stop();
+    ResetGlobals();
+    ASSERT_TRUE(Start());
+    for (qint16 slot : {1, 2}) {
+        SCOPED_TRACE(slot);
+        const DeviceEntry& e = ModVar::DeviceTable[slot];
+        EXPECT_EQ(e.Listed, -1);
+        EXPECT_EQ(e.Connected, 0);
+        EXPECT_EQ(e.TileCell, slot - 1);
+        ASSERT_NE(Tile(slot), nullptr);
+        EXPECT_TRUE(Tile(slot)->isVisible());
+        const auto& cell = ModGriglia::Cells[e.TileCell];
+        EXPECT_EQ(Tile(slot)->Frame()->pos(),
+                  QPoint(Platform::TwipsToPx(cell.Left + 100), Platform::TwipsToPx(cell.Top + 60)));
+        EXPECT_EQ(ModVar::DeviceSettings[slot][45], 0);
+        EXPECT_EQ(ModVar::DeviceSettings[slot][90], 0);
+        EXPECT_EQ(ModVar::ProgramLists[slot].AdminState, 0);
+    }
+    EXPECT_EQ(ModVar::DeviceTable[2].Address, "192.168.0.77");
+    EXPECT_EQ(ModGroup::GroupTable[0].InUse, -1);
+    EXPECT_EQ(ModDevice::Tiles[3], nullptr);
+}
+
+TEST_F(MainWindowTest, SevenTilesFillTheFirstColumnThenTheNextAndDropSwaps) {
+    ASSERT_TRUE(Start());
+    for (qint16 s = 1; s <= 7; ++s) AddDevice(s, QString("192.168.0.%1").arg(s));
+    for (qint16 s = 1; s <= 7; ++s) EXPECT_EQ(ModVar::DeviceTable[s].TileCell, s - 1);
+    EXPECT_EQ(Tile(7)->Frame()->pos(), QPoint(Platform::TwipsToPx(3700), Platform::TwipsToPx(160)));
+
+    // Drag tile 1 (cell 0) down one row onto tile 2's cell.
+    QLabel* handle = Tile(1)->LabelName;
+    const int dy = Platform::TwipsToPx(1600);
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, handle->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &e);
+    };
+    send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    send(QEvent::MouseMove, {10, 10.0 + dy}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {10, 10.0 + dy}, Qt::NoButton);
+    EXPECT_EQ(ModVar::DeviceTable[1].TileCell, 1);
+    EXPECT_EQ(ModVar::DeviceTable[2].TileCell, 0);
+    EXPECT_EQ(Tile(2)->Frame()->pos(), QPoint(Platform::TwipsToPx(200), Platform::TwipsToPx(160)));
+    EXPECT_EQ(Tile(1)->Frame()->pos(), QPoint(Platform::TwipsToPx(200), Platform::TwipsToPx(1760)));
+}
+
+TEST_F(MainWindowTest, SwitchingLanguageRedrawsTheCaptions) {
+    ASSERT_TRUE(Start());
+    AddDevice(1, "192.168.0.10");
+    EXPECT_EQ(Tile(1)->Label1->text(), "MUTE");
+    ModLanguage::Language = 1;
+    main->ApplyLanguage();
+    EXPECT_EQ(main->LabelButtonLanguage->text(), QString::fromUtf8("中文"));
+    EXPECT_EQ(Tile(1)->Label1->text(), QString::fromUtf8("静音"));
+    EXPECT_EQ(Tile(1)->Label2->text(), QString::fromUtf8("待机"));
+    EXPECT_EQ(Tile(1)->UCBtnConnect->Caption(), QString::fromUtf8("离线"));
+    EXPECT_EQ(Tile(1)->ImgWinBtn->toolTip(), QString::fromUtf8("移除设备"));
+    EXPECT_EQ(main->ImageButton[0]->toolTip(), QString::fromUtf8("载入工程"));
+}
+
+TEST_F(MainWindowTest, LanguageFrameKeepsItsMinimumLeft) {
+    ASSERT_TRUE(Start());
+    main->resize(400, 600);
+    main->Form_Resize();
+    EXPECT_EQ(main->FrameButtonLanguage->x(), Platform::TwipsToPx(13000));
+    EXPECT_EQ(main->Frame6->x() + main->Frame6->width(), main->FrameButtonLanguage->x());
+    EXPECT_EQ(main->Frame4->x() + main->Frame4->width(), main->Frame6->x());
+    main->resize(2000, 600);
+    main->Form_Resize();
+    EXPECT_EQ(main->FrameButtonLanguage->x() + main->FrameButtonLanguage->width(), main->width());
+}
+
+TEST_F(MainWindowTest, HiddenKeyPairSwitchesTestModeOn) {
+    main = std::make_unique<MDIFrmMain>();
+    splash = std::make_unique<frmSplash>(main.get());
+    ASSERT_TRUE(splash->Form_Load());
+    EXPECT_TRUE(splash->Timer1.isActive());
+    splash->Form_KeyDown(Qt::Key_P);
+    splash->Form_KeyDown(Qt::Key_A);
+    EXPECT_EQ(ModCommon::TestMode, 0);
+    splash->Form_KeyDown(Qt::Key_K);
+    EXPECT_EQ(ModCommon::TestMode, -1);
+    splash->Timer1.stop();
+}
+
+}  // namespace
