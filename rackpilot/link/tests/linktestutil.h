@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modvar.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -40,11 +42,17 @@ inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
     return e;
 }
 
-// The installed language table, in English.
+// The installed language table, in English. Test targets that do not define
+// RACKPILOT_DATA_DIR find it beside this header's folder.
 inline void LoadInstalledLanguageTable() {
+#ifdef RACKPILOT_DATA_DIR
     ModCommon::AppPath = QStringLiteral(RACKPILOT_DATA_DIR);
+#else
+    ModCommon::AppPath = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../data";
+#endif
     ModLanguage::Language = 0;
     ModLanguage::LoadLanguageFile();
+    ModLanguageStrings::SetLanguageTexts();
 }
 
 // Every slot free and zeroed, no windows, English texts; restored the same way afterwards.
