@@ -44,6 +44,13 @@ void Call(const F& f, A... a) {
     if (f) f(a...);
 }
 
+bool ValidInput(qint16 slot, qint16 channel) {
+    return ModVar::IsValidSlot(slot) && channel >= 0 && channel <= 3;
+}
+bool ValidOutput(qint16 slot, qint16 channel) {
+    return ModVar::IsValidSlot(slot) && channel >= 4 && channel <= 7;
+}
+
 bool ToolGuard(qint16 slot) {
     if (!ModVar::IsValidSlot(slot)) return false;
     const DeviceEntry& e = ModVar::DeviceTable[std::size_t(slot)];
@@ -79,6 +86,7 @@ void SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value) {
 }
 
 void SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidInput(slot, channel)) return;
     ModCommon::SetBit(channel, value, Image(slot, kInputPeqBypass));
     Call(Services.SendInputPeqBypass, slot, channel);
     Call(Services.ApplyInputPeqBypassToLinkedChannels, slot, channel);
@@ -88,6 +96,7 @@ void SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
 }
 
 void SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidOutput(slot, channel)) return;
     ModCommon::SetBit(channel - 4, value, Image(slot, kOutputPeqBypass));
     Call(Services.SendOutputPeqBypass, slot, channel);
     Call(Services.ApplyOutputPeqBypassToLinkedChannels, slot, channel);
@@ -102,6 +111,7 @@ void SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
 }
 
 void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidOutput(slot, channel)) return;
     const int o = channel - 4;
     if (Image(slot, kCrossoverMode + o) != 0) return;
     ModCommon::SetBit(o, value, Image(slot, kFirBypass));
@@ -124,7 +134,7 @@ void LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficient
 void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients) {
     const int o = channel - 4;
     const std::size_t n = std::min<std::size_t>(coefficients.size(), ModVar::kFirTapCount);
-    if (n == 0) return;
+    if (n == 0 || !ValidOutput(slot, channel)) return;
     double lo = 0, hi = 0;
     for (std::size_t i = 0; i < n; ++i) {
         lo = std::min(lo, coefficients[i]);

@@ -70,6 +70,11 @@ protected:
         ModRxTx::TcpLink.Close(kSlot);
         ModAeqToRack::Services = {};
         ModDevice::AeqConnected = ModDevice::AeqDevice = ModDevice::AeqChannel = 0;
+        ModCommon::NoCommErrorBox = 0;
+        ModInterproc::MainHwnd = 0;
+        ModInterproc::ReplyBuffer.clear();
+        ModInterproc::HandOverPath.clear();
+        ModInterproc::ToolExePath.clear();
         SlotTableTest::TearDown();
     }
 
