@@ -48,9 +48,9 @@ public:
     virtual bool InputPeqEnabled(qint16 slot) = 0;
     virtual void SetInputPeqGrouped(qint16 slot, bool grouped) = 0;
     // Captions of the edit window's FIR panel: latency label 0..2, tap count, FIR name.
-    virtual void SetFirLatencyCaption(qint16 slot, qint16 index, const QString& caption) = 0;
-    virtual void SetFirTapsCaption(qint16 slot, const QString& caption) = 0;
-    virtual void SetFirNameCaption(qint16 slot, const QString& caption) = 0;
+    virtual void SetFirLatencyCaption(qint16 slot, qint16 index, const QString& caption) {}
+    virtual void SetFirTapsCaption(qint16 slot, const QString& caption) {}
+    virtual void SetFirNameCaption(qint16 slot, const QString& caption) {}
 };
 
 }  // namespace ModDevice

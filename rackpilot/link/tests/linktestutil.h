@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modvar.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -45,6 +47,7 @@ inline void LoadInstalledLanguageTable() {
     ModCommon::AppPath = QStringLiteral(RACKPILOT_DATA_DIR);
     ModLanguage::Language = 0;
     ModLanguage::LoadLanguageFile();
+    ModLanguageStrings::SetLanguageTexts();
 }
 
 // Every slot free and zeroed, no windows, English texts; restored the same way afterwards.

@@ -1,0 +1,146 @@
+#include "rackpilot/link/modinterproc.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSaveFile>
+#include <array>
+
+#include "platform/blockcodec.h"
+#include "platform/bytes.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/devicerecords.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/programimage.h"
+
+namespace ModInterproc {
+
+ToolServer* Server = nullptr;
+qint32 MainHwnd = 0;
+QByteArray ReplyBuffer;
+
+namespace {
+
+constexpr quint8 kIdByte = 0x46;
+constexpr int kRawBlockSize = 4096;
+constexpr int kSettingsBytes = 192;
+constexpr int kProgramBytes = 1152;
+// Request layout of a forwarded frame: 8 header bytes, then F0 46 bus cmd p1..p8 F7.
+constexpr int kFrameStart = 8;
+constexpr int kDeviceFrameBytes = 13;
+constexpr int kWriteFrameOverhead = 10;  // F0 46 bus 15, address, length, F7
+constexpr int kCommandByte = 11;
+constexpr int kFirstParameter = 12;
+constexpr int kWriteLengthHigh = 15;
+constexpr int kWritePayload = 17;
+
+void ZeroBytes(std::array<quint8, kRawBlockSize>& raw, int offset, int count) {
+    for (int i = 0; i < count; ++i) raw[std::size_t(offset + i)] = 0;
+}
+
+// Settings and live program in device form; the three passwords zeroed.
+std::optional<std::array<quint8, kRawBlockSize>> RawBlock(qint16 slot) {
+    std::array<quint8, kRawBlockSize> raw{};
+    if (!ModVar::PackSettings(slot, 0)) return std::nullopt;
+    std::copy_n(ModVar::TransferBuf.begin(), kSettingsBytes, raw.begin());
+    if (!ModVar::PackProgram(slot, 0)) return std::nullopt;
+    std::copy_n(ModVar::TransferBuf.begin(), kProgramBytes, raw.begin() + kSettingsBytes);
+    const ModVar::FieldOffsetTable& f = ModVar::FieldOffsets;
+    ZeroBytes(raw, f.AdminPassword, ModVar::SettingsField::kPasswordLength);
+    ZeroBytes(raw, f.UserPassword, ModVar::SettingsField::kPasswordLength);
+    ZeroBytes(raw, kSettingsBytes + f.ProgramPassword, ModVar::SettingsField::kPasswordLength);
+    return raw;
+}
+
+quint8 At(const QByteArray& b, int i) { return quint8(b[i]); }
+
+}  // namespace
+
+bool WriteBinIni(qint16 slot, qint16 channel) {
+    if (!ModVar::IsValidSlot(slot) || slot < 1 || channel < 0 || channel > 7) return false;
+    const auto raw = RawBlock(slot);
+    if (!raw) return false;
+    const auto encoded = Platform::BlockCodec().Encode(*raw);
+    if (!encoded || encoded->empty() || encoded->size() > 32768) return false;
+
+    Platform::ByteWriter w;
+    w.I16LE(slot);
+    w.I16LE(channel);
+    w.U8(kIdByte);
+    w.I32LE(Server ? Server->Port() : 0);
+    w.I32LE(MainHwnd);
+    if (!EncodeDeviceEntry(w, ModVar::DeviceTable[std::size_t(slot)])) return false;
+    w.I16LE(qint16(encoded->size() - 1));
+    w.I16LE(kRawBlockSize - 1);
+    for (quint8 b : *encoded) w.U8(b);
+    if (!EncodeProgramListRecord(w, ModVar::ProgramLists[std::size_t(slot)])) return false;
+    w.I16LE(ModLanguage::Language);
+
+    const std::vector<quint8>& bytes = w.Bytes();
+    QSaveFile f(HandOverPath);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
+            qint64(bytes.size())) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool NotifyTool(qint16 slot, quint8 idByte, quint8 code, quint8 flags) {
+    if (!Server || !ModVar::IsValidSlot(slot) || Server->ClientFlag(slot) == 0) return true;
+    const char notice[6] = {char(slot), char(idByte), char(code), 0, 0, char(flags)};
+    qint32 status = 1;
+    Server->WriteDataToClient(slot, QByteArray(notice, 6), 6, 6, status);
+    if (status != 0 || ReplyBuffer.size() < 3) return false;
+    return At(ReplyBuffer, 0) == quint8(slot) && At(ReplyBuffer, 1) == kIdByte &&
+           At(ReplyBuffer, 2) == code;
+}
+
+bool ForwardDeviceFrame(qint32 connId, const QByteArray& request) {
+    Q_UNUSED(connId);
+    if (request.size() < kFrameStart + kWriteFrameOverhead) return false;  // shortest frame
+    const int frameLength = At(request, 3) * 256 + At(request, 4);
+    if (request.size() < kFrameStart + frameLength) return false;
+    const qint16 device = At(request, 0);
+    const quint8 command = At(request, kCommandByte);
+    std::array<quint8, 8> p{};
+    if (command == ModRxTx::CmdWriteBlock) {
+        const int length = At(request, kWriteLengthHigh) * 256 + At(request, kWriteLengthHigh + 1);
+        if (length > kMaxForwardPayload || length + kWriteFrameOverhead > frameLength) return false;
+        for (int i = 0; i < 5; ++i) p[std::size_t(i)] = At(request, kFirstParameter + i);
+        for (int i = 0; i < length; ++i)
+            ModRxTx::TxPayload[std::size_t(i)] = At(request, kWritePayload + i);
+    } else {
+        if (frameLength < kDeviceFrameBytes) return false;
+        for (int i = 0; i < 8; ++i) p[std::size_t(i)] = At(request, kFirstParameter + i);
+    }
+    ModCommon::LastResult =
+        ModRxTx::SendCommand(device, command, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    return true;
+}
+
+QStringList AeqToolCommandLine(qint16 slot) {
+    return {QString::number(slot), QString::number(Server ? Server->Port() : 0)};
+}
+
+bool LaunchTool(qint16 slot, qint16 channel) {
+    if (!Server || !WriteBinIni(slot, channel)) return false;
+    const Platform::BridgeToken token = Platform::NewBridgeToken();
+    Server->AuthorizeTool(slot, token);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(Platform::kBridgeTokenEnv),
+               QString::fromLatin1(Platform::BridgeTokenToHex(token)));
+    QProcess tool;
+    tool.setProgram(ToolExePath);
+    tool.setArguments(AeqToolCommandLine(slot));
+    tool.setProcessEnvironment(env);
+    return tool.startDetached();
+}
+
+}  // namespace ModInterproc

@@ -1,0 +1,202 @@
+#include "rackpilot/mainwin/modaeqtorack.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vbnum.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/programimage.h"
+#include "rackpilot/mainwin/toolbridge.h"
+
+namespace ModAeqToRack {
+
+ServiceHooks Services;
+
+namespace {
+
+namespace P = ModVar::ProgramField;
+constexpr int kInPeqTables[5] = {84, 132, 180, 228, 276};
+constexpr int kOutPeqTables[5] = {527, 615, 703, 791, 879};
+constexpr int kInputPeqBypass = 83;
+constexpr int kCrossoverMode = 378;
+constexpr int kFirBypass = 415;
+constexpr int kFirTapCountHigh = 416;
+constexpr int kFirTapCountLow = 420;
+constexpr int kFirType = 496;
+constexpr int kEqModeBits = 524;
+constexpr int kOutputPeqBypass = 525;
+constexpr quint8 kFirTypeStoredTaps = 4;
+constexpr char kToolFirName[] = "EQWIZARD OUT";
+constexpr double kTapScale = 2097152.0;  // coefficient x 2^21
+constexpr qint32 kTapMax = 8388607;      // 24-bit two's complement
+constexpr qint32 kTapMin = -8388608;
+
+quint8& Image(qint16 slot, int k) { return ModVar::ProgramImages[std::size_t(slot)][std::size_t(k)]; }
+
+template <typename F, typename... A>
+void Call(const F& f, A... a) {
+    if (f) f(a...);
+}
+
+bool ValidInput(qint16 slot, qint16 channel) {
+    return ModVar::IsValidSlot(slot) && channel >= 0 && channel <= 3;
+}
+bool ValidOutput(qint16 slot, qint16 channel) {
+    return ModVar::IsValidSlot(slot) && channel >= 4 && channel <= 7;
+}
+
+bool ToolGuard(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    const DeviceEntry& e = ModVar::DeviceTable[std::size_t(slot)];
+    return e.Listed != 0 && e.EditOpen != 0 && slot == ModDevice::AeqDevice;
+}
+
+// Sets the channel's tool flag and writes that byte to the device.
+void MarkChannel(qint16 slot, qint16 channel) {
+    ModCommon::SetBit(channel, 1, Image(slot, P::kEqToolFlags));
+    ModRxTx::TxPayload[0] = Image(slot, P::kEqToolFlags);
+    ModCommon::PutBigEndian32(192 + ModVar::FieldOffsets.EqToolFlags, 0);
+    const auto& a = ModRxTx::AddrBytes;
+    ModCommon::LastResult =
+        ModRxTx::SendCommand(slot, ModRxTx::CmdWriteBlock, a[1], a[2], a[3], 0, 1, 0, 0, 0);
+}
+
+}  // namespace
+
+qint16 GetAeqLockState(qint16 slot, qint16 channel) {
+    if (channel < 4 || channel > 7 || !ModVar::IsValidSlot(slot)) return 0;
+    const bool admin = ModCommon::IsAdminEditAllowed(slot) == 1;
+    const qint16 bit0 = (ModCommon::IsLockedAny(slot, 3) == 1 && !admin) ? 1 : 0;
+    const qint16 bit1 = (ModCommon::IsLockedAny(slot, 7) == 1 && !admin) ? 1 : 0;
+    return qint16(bit0 + 2 * bit1);
+}
+
+void SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ToolGuard(slot) || channel < 0 || channel > 7) return;
+    if (channel < 4)
+        SetAeqInputPeqBypass(slot, channel, value);
+    else
+        SetAeqOutputPeqBypass(slot, channel, value);
+}
+
+void SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidInput(slot, channel)) return;
+    ModCommon::SetBit(channel, value, Image(slot, kInputPeqBypass));
+    Call(Services.SendInputPeqBypass, slot, channel);
+    Call(Services.ApplyInputPeqBypassToLinkedChannels, slot, channel);
+    ModGraph::RefreshChannelPlot(slot, channel);
+    Call(Services.SetAllPosCursor, slot, channel);
+    Call(Services.InpPeqUploadEQByp, value);
+}
+
+void SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidOutput(slot, channel)) return;
+    ModCommon::SetBit(channel - 4, value, Image(slot, kOutputPeqBypass));
+    Call(Services.SendOutputPeqBypass, slot, channel);
+    Call(Services.ApplyOutputPeqBypassToLinkedChannels, slot, channel);
+    ModGraph::RefreshChannelPlot(slot, channel);
+    Call(Services.SetAllPosCursor, slot, channel);
+    Call(Services.OutPeqBypassStatus, qint16(1 - value), qint16(1 - value));
+    Call(Services.OutPeqUploadEQByp, value);
+}
+
+void SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (ToolGuard(slot) && channel >= 4 && channel <= 7) ApplyAeqFirBypass(slot, channel, value);
+}
+
+void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidOutput(slot, channel)) return;
+    const int o = channel - 4;
+    if (Image(slot, kCrossoverMode + o) != 0) return;
+    ModCommon::SetBit(o, value, Image(slot, kFirBypass));
+    Call(Services.SendFirBypass, slot, channel);
+    Call(Services.ApplyFirBypassToLinkedChannels, slot, channel);
+    ModGraph::RefreshChannelPlot(slot, channel);
+    Call(Services.UpdateLatencyAlignment, slot);
+}
+
+void LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel) return;
+    if (channel >= 4 && channel <= 7) {
+        StoreAeqFirTaps(slot, channel, coefficients);
+        MarkChannel(slot, channel);
+    }
+    if (ModDevice::EditChannel[std::size_t(slot)] == channel)
+        ModGraph::RefreshChannelPlot(slot, channel);
+}
+
+void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+    const int o = channel - 4;
+    const std::size_t n = std::min<std::size_t>(coefficients.size(), ModVar::kFirTapCount);
+    if (n == 0 || !ValidOutput(slot, channel)) return;
+    double lo = 0, hi = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        lo = std::min(lo, coefficients[i]);
+        hi = std::max(hi, coefficients[i]);
+    }
+    const double peak = std::max(std::fabs(lo), std::fabs(hi));
+    const double scale = peak > 4.0 ? 4.0 / peak : 1.0;
+
+    ModVar::FirTapRecord& rec = ModVar::FirTaps[std::size_t(ModVar::FirTapIndex(slot, o))];
+    rec.Taps.fill(0);
+    for (std::size_t i = 0; i < n; ++i) {
+        // +4.0 has no 24-bit form: it would wrap to -4.0, so the top value is clamped.
+        const double v = Platform::RoundHalfEven(coefficients[i] * scale * kTapScale);
+        const qint32 tap = qint32(std::clamp(v, double(kTapMin), double(kTapMax)));
+        rec.Taps[i] = ModDevice::TapFromDevice(ModDevice::TapToDevice(tap));
+    }
+    rec.Name = QString::fromLatin1(kToolFirName);
+    // The name the FIR panel shows is the image's copy, space padded.
+    for (int k = 0; k < P::kFirNameLength; ++k) {
+        const char ch = k < int(sizeof(kToolFirName)) - 1 ? kToolFirName[k] : ' ';
+        Image(slot, ModVar::TableByte(P::kFirNames, o, k)) = quint8(ch);
+    }
+    Image(slot, kFirTapCountHigh + o) = quint8(n >> 8);
+    Image(slot, kFirTapCountLow + o) = quint8(n & 0xFF);
+    Image(slot, kFirType + o) = kFirTypeStoredTaps;
+    Call(Services.SendFIR, slot, channel);
+    ModDevice::ShowFirName(slot, channel);
+    ModDevice::ShowFirTaps(slot, channel);
+    ModDevice::ShowFirLatency(slot, channel, 0);
+}
+
+bool ValidPeqBand(std::span<const quint8> band) {
+    if (band.size() != std::size_t(kBandBytes)) return false;
+    const int frequency = band[1] * 256 + band[2];
+    return band[0] <= 16 && frequency >= 20 && frequency <= 20000 && band[3] <= 105 &&
+           (band[4] & 0x7F) <= 60;
+}
+
+void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
+    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel || channel < 0 || channel > 7) return;
+    const bool input = channel < 4;
+    const int c = input ? channel : channel - 4;
+    const int count = int(bands.size()) / kBandBytes;
+    const int highest =
+        input ? 11 : (ModCommon::GetBit(c, Image(slot, kEqModeBits)) == 0 ? 21 : 14);
+    const int* tables = input ? kInPeqTables : kOutPeqTables;
+    for (int b = 0; b <= std::min(count - 1, highest); ++b) {
+        for (int k = 0; k < kBandBytes; ++k)
+            Image(slot, tables[k] + 4 * b + c) = bands[std::size_t(kBandBytes * b + k)];
+        if (input) {
+            Call(Services.ShowInputPeqBand, slot, channel, qint16(b));
+            Call(Services.SendInputPeqBand, slot, channel, qint16(b));
+            Call(Services.ApplyInputPeqBandToLinkedChannels, slot, channel, qint16(b));
+        } else {
+            Call(Services.ShowOutputPeqBand, slot, channel, qint16(b));
+            Call(Services.SendOutputPeqBand, slot, channel, qint16(b));
+            Call(Services.ApplyOutputPeqBandToLinkedChannels, slot, channel, qint16(b));
+        }
+        ModFilter::CalcPeqBandResponse(slot, channel, qint16(b));
+    }
+    MarkChannel(slot, channel);
+    ModGraph::RefreshChannelPlot(slot, channel);
+}
+
+}  // namespace ModAeqToRack

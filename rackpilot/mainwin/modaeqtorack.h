@@ -1,0 +1,62 @@
+// rackpilot/mainwin/modaeqtorack.h — module ModAeqToRack: what eqwizard's requests change on
+// the device (bypasses, PEQ bands, FIR taps, the tool flag) and its lock question.
+//
+// Tool guard of every routine that changes something: the slot is listed, its edit window is
+// open and it is ModDevice::AeqDevice; otherwise nothing happens.
+#pragma once
+#include <QtGlobal>
+#include <functional>
+#include <span>
+
+namespace ModAeqToRack {
+
+// Block senders, linked-channel copies and edit-window displays this module drives; each is
+// filled by the subsystem that owns it. An empty entry does nothing.
+struct ServiceHooks {
+    std::function<void(qint16 slot, qint16 channel)> SendInputPeqBypass;
+    std::function<void(qint16 slot, qint16 channel)> ApplyInputPeqBypassToLinkedChannels;
+    std::function<void(qint16 slot, qint16 channel)> SendOutputPeqBypass;
+    std::function<void(qint16 slot, qint16 channel)> ApplyOutputPeqBypassToLinkedChannels;
+    std::function<void(qint16 slot, qint16 channel)> SendFirBypass;
+    std::function<void(qint16 slot, qint16 channel)> ApplyFirBypassToLinkedChannels;
+    std::function<void(qint16 slot)> UpdateLatencyAlignment;
+    std::function<void(qint16 slot, qint16 channel, qint16 band)> ShowInputPeqBand;
+    std::function<void(qint16 slot, qint16 channel, qint16 band)> SendInputPeqBand;
+    std::function<void(qint16 slot, qint16 channel, qint16 band)> ApplyInputPeqBandToLinkedChannels;
+    std::function<void(qint16 slot, qint16 channel, qint16 band)> ShowOutputPeqBand;
+    std::function<void(qint16 slot, qint16 channel, qint16 band)> SendOutputPeqBand;
+    std::function<void(qint16 slot, qint16 channel, qint16 band)>
+        ApplyOutputPeqBandToLinkedChannels;
+    std::function<void(qint16 slot, qint16 channel)> SendFIR;  // the edit window's FIR upload
+    std::function<void(qint16 slot, qint16 channel)> SetAllPosCursor;
+    std::function<void(qint16 bit)> InpPeqUploadEQByp;
+    std::function<void(qint16 bit)> OutPeqUploadEQByp;
+    std::function<void(qint16 state, qint16 entry)> OutPeqBypassStatus;  // UCBtnOutPEQByp.eStatus
+};
+extern ServiceHooks Services;
+
+inline constexpr int kBandBytes = 5;
+
+// 0 for inputs; for outputs bit 0 = function 3 locked, bit 1 = function 7 locked, each only
+// without the administrator's edit right.
+qint16 GetAeqLockState(qint16 slot, qint16 channel);
+
+void SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value);
+void SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value);
+void SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value);
+void SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
+void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value);  // crossover mode 0 only
+
+// Up to 512 coefficients (more are ignored) for the output, scaled so the largest magnitude
+// stays below 4.0, the 24-bit limit; kept as unsigned 24-bit taps named "EQWIZARD OUT".
+void LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients);
+void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients);
+
+// 5 bytes per band from band 0; bands beyond the channel's PEQ are ignored. The caller
+// validates the band values (ValidPeqBand).
+void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands);
+
+// Type 0..16, frequency 20..20000 Hz, Q index 0..105, gain index 0..60 (bit 7: bypass).
+bool ValidPeqBand(std::span<const quint8> band);
+
+}  // namespace ModAeqToRack

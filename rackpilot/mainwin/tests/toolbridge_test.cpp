@@ -1,0 +1,480 @@
+// The bridge to eqwizard end to end: a loopback peer speaks for the tool, the simulator is the
+// amplifier of slot 3.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <thread>
+
+#include "platform/blockcodec.h"
+#include "platform/bridge/bridgeframe.h"
+#include "platform/bridge/tests/rawpeer.h"
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/devicerecords.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modinterproc.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/mainwin/modaeqtorack.h"
+#include "rackpilot/mainwin/toolbridge.h"
+#include "tools/ampsim/simulator.h"
+
+using BridgeTest::Bytes;
+using BridgeTest::Hex;
+using BridgeTest::RawPeer;
+using namespace Platform;
+
+namespace {
+
+constexpr qint16 kSlot = 3;
+constexpr qint16 kChannel = 5;  // output 1
+
+class ToolBridgeTest : public SlotTableTest {
+protected:
+    void SetUp() override {
+        SlotTableTest::SetUp();
+        ASSERT_TRUE(sim.Start());
+        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
+        ASSERT_EQ(ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
+        DeviceEntry& e = ModVar::DeviceTable[kSlot];
+        e.Listed = e.Connected = e.EditOpen = -1;
+        e.Link = 2;
+        e.Address = QStringLiteral("127.0.0.1");
+        ModRxTx::BusIdTable.fill(0);
+        ModRxTx::BusIdTable[kSlot] = 1;
+        ModRxTx::CommDisabled = 0;
+        ModCommon::NoCommErrorBox = -1;
+        ModVar::InitSettingsLayout();
+        ModVar::InitProgramLayout();
+        ModGraph::InitGraphArrays();
+        ModGraph::SizeDeviceCurves(kSlot, true);
+        ModVar::ClearPeqCurveCache(kSlot);
+        ModDevice::SelChannel[kSlot] = kChannel;
+        ModDevice::EditChannel[kSlot] = 9;
+        ModInterproc::ClientFlags.fill(0);
+        ModInterproc::ClientTimes.fill(0);
+        ModAeqToRack::Services = {};
+        ModInterproc::BridgePort = server.Start(ModInterproc::MaxClients);
+        ASSERT_GT(ModInterproc::BridgePort, 0);
+        bridge.AuthorizeTool(kSlot, token);
+        TestSupport::MessageBoxes().Clear();
+    }
+    void TearDown() override {
+        ModRxTx::TcpLink.Close(kSlot);
+        ModAeqToRack::Services = {};
+        ModDevice::AeqConnected = ModDevice::AeqDevice = ModDevice::AeqChannel = 0;
+        ModCommon::NoCommErrorBox = 0;
+        ModInterproc::MainHwnd = 0;
+        ModInterproc::ReplyBuffer.clear();
+        ModInterproc::HandOverPath.clear();
+        ModInterproc::ToolExePath.clear();
+        SlotTableTest::TearDown();
+    }
+
+    // A peer admitted as the tool of slot 3.
+    std::unique_ptr<RawPeer> Tool() {
+        auto p = RawPeer::ConnectTo(quint16(ModInterproc::BridgePort));
+        if (!p) return nullptr;
+        p->Hello(token, kSlot);
+        const auto ack = p->Next();
+        EXPECT_TRUE(ack && ack->Counter == kBridgeAnswerFlag);
+        EXPECT_TRUE(QTest::qWaitFor([] { return ModDevice::AeqConnected == -1; }, 5000));
+        return p;
+    }
+
+    // Sends one request and returns the next answer's counter and bytes.
+    std::optional<BridgeMessage> Ask(RawPeer& p, quint64 counter, const QByteArray& frame) {
+        p.Write(counter, frame);
+        return p.Next();
+    }
+
+    static QByteArray Request(quint8 cmd, const QByteArray& payload, quint8 param = 0) {
+        QByteArray r = Bytes({kSlot, 0x46, cmd, int(payload.size() >> 8),
+                              int(payload.size() & 0xFF), param});
+        return r + payload;
+    }
+
+    static std::vector<std::string> FramesOf(const AmpSim::Simulator& s, quint8 cmd) {
+        std::vector<std::string> out;
+        for (const auto& f : s.Frames())
+            if (f.size() > 3 && f[3] == cmd) out.push_back(Hex(f));
+        return out;
+    }
+
+    static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
+
+    AmpSim::Simulator sim;
+    BridgeServer server;
+    ToolBridge bridge{server};
+    const BridgeToken token = NewBridgeToken();
+};
+
+TEST_F(ToolBridgeTest, OnlyTheLaunchedToolWithItsTokenIsServedOncePerCounter) {
+    for (const auto& [tok, id] : {std::pair{NewBridgeToken(), quint8(kSlot)},
+                                  std::pair{token, quint8(4)}}) {
+        auto intruder = RawPeer::ConnectTo(quint16(ModInterproc::BridgePort));
+        ASSERT_TRUE(intruder);
+        intruder->Hello(tok, id);
+        EXPECT_TRUE(intruder->WaitClosed());
+    }
+    EXPECT_EQ(ModDevice::AeqConnected, 0);
+
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(ModDevice::AeqDevice, kSlot);
+    EXPECT_EQ(ModDevice::AeqChannel, kChannel);
+    const QByteArray ready = Bytes({0x03, 0x46, 0x20, 0x00, 0x00, 0x00});
+    auto a = Ask(*tool, 1, ready);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Hex(a->Frame), "03 46 20 00 00 01");
+
+    // A repeated counter and a wrong id byte get no answer: the next answer is request 3's.
+    tool->Write(1, ready);
+    tool->Write(2, Bytes({0x03, 0x45, 0x20, 0x00, 0x00, 0x00}));
+    ModVar::DeviceTable[kSlot].Connected = 0;
+    a = Ask(*tool, 3, ready);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Counter, 3 | kBridgeAnswerFlag);
+    EXPECT_EQ(Hex(a->Frame), "03 46 20 00 00 00");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+
+    tool.reset();
+    EXPECT_TRUE(QTest::qWaitFor([] { return ModDevice::AeqConnected == 0; }, 5000));
+    EXPECT_EQ(ModInterproc::ClientFlags[kSlot], 0);
+}
+
+TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    const auto forward = [](int cmd, int r) {
+        return Bytes({kSlot, 0x46, 13, 0, 13, 0, r >> 8, r & 0xFF, 0xF0, 0x46, 0x07, cmd, 1, 2, 3,
+                      4, 5, 6, 7, 8, 0xF7});
+    };
+    auto a = Ask(*tool, 1, forward(ModRxTx::CmdIdentify, 38));
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->Frame.size(), 38u);
+    EXPECT_EQ(Hex(std::span(a->Frame).first(8)), "03 46 0D 00 0D 01 00 26");
+    ASSERT_EQ(sim.Frames().size(), 1u);
+    EXPECT_EQ(Hex(sim.Frames()[0]), "F0 46 00 00 01 02 03 04 05 06 07 08 F7");
+    const std::vector<quint8> deviceReply(ModRxTx::RxBuffer.begin(), ModRxTx::RxBuffer.begin() + 30);
+    EXPECT_EQ(Hex(std::span(a->Frame).subspan(8)), Hex(deviceReply));
+    EXPECT_EQ(deviceReply[0], 0xF0);
+
+    struct Case {
+        const char* name;
+        QByteArray request;
+    };
+    const Case kRefused[] = {
+        {"reply length beyond the device's", forward(ModRxTx::CmdIdentify, 3000)},
+        {"reply length below the header", forward(ModRxTx::CmdIdentify, 7)},
+        {"a command the tool never forwards", forward(ModRxTx::CmdRecallFactory, 13)},
+        {"shorter than its frame", forward(ModRxTx::CmdGate, 13).left(20)},
+        {"block write", Bytes({kSlot, 0x46, 13, 0, 11, 0, 0, 13, 0xF0, 0x46, 1, 0x15, 0, 0, 0,
+                               0, 1, 0xAA, 0xF7})},
+    };
+    sim.ClearLog();
+    quint64 counter = 2;
+    for (const Case& c : kRefused) {
+        SCOPED_TRACE(c.name);
+        a = Ask(*tool, counter, c.request);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->Counter, counter++ | kBridgeAnswerFlag);
+        EXPECT_TRUE(a->Frame.empty());
+    }
+    EXPECT_TRUE(sim.Frames().empty());
+}
+
+TEST_F(ToolBridgeTest, ForwardedBlockWriteLengthsAreCheckedAgainstPayloadAndFrame) {
+    const QByteArray head = Bytes({kSlot, 0x46, 13, 0, 11, 0, 0, 13, 0xF0, 0x46, 9, 0x15, 0x00,
+                                   0x04, 0xD8, 0x00, 0x01});
+    ModCommon::LastResult = 7;
+    ASSERT_TRUE(ModInterproc::ForwardDeviceFrame(kSlot, head + Bytes({0x20, 0xF7})));
+    EXPECT_EQ(ModCommon::LastResult, 0);
+    ASSERT_EQ(sim.Frames().size(), 1u);
+    EXPECT_EQ(Hex(sim.Frames()[0]), "F0 46 01 15 00 04 D8 00 01 20 F7");
+
+    ModRxTx::TxPayload.fill(0x55);
+    sim.ClearLog();
+    const QByteArray big = Bytes({kSlot, 0x46, 13, 0x01, 0x9C, 0, 0, 5, 0xF0, 0x46, 9, 0x15, 0, 0,
+                                  0, 0x01, 0x92}) + QByteArray(402, 1) + Bytes({0xF7});
+    const QByteArray overstated = Bytes({kSlot, 0x46, 13, 0, 13, 0, 0, 5, 0xF0, 0x46, 9, 0x15,
+                                         0, 0, 0, 0x00, 0x05, 1, 2, 0xF7});
+    EXPECT_FALSE(ModInterproc::ForwardDeviceFrame(kSlot, big));
+    EXPECT_FALSE(ModInterproc::ForwardDeviceFrame(kSlot, overstated));
+    EXPECT_FALSE(ModInterproc::ForwardDeviceFrame(kSlot, head.left(12)));
+    EXPECT_TRUE(sim.Frames().empty());
+    EXPECT_EQ(ModRxTx::TxPayload[0], 0x55);
+}
+
+TEST_F(ToolBridgeTest, FirTapsLandInTheImageTheTapTableAndTheDevice) {
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    QByteArray taps(1536, '\0');
+    taps[0] = char(128);
+    taps[3] = char(127), taps[4] = char(255), taps[5] = char(255);
+    int firUploads = 0;
+    ModAeqToRack::Services.SendFIR = [&](qint16 s, qint16 ch) {
+        firUploads += (s == kSlot && ch == kChannel);
+    };
+    const auto a = Ask(*tool, 1, Request(34, taps));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Hex(a->Frame), "03 46 22 06 00 01");
+    const auto& rec = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)];
+    EXPECT_EQ(rec.Taps[0], 8388608);  // -4.0
+    EXPECT_EQ(rec.Taps[1], 8388607);  // just under +4.0
+    EXPECT_EQ(rec.Taps[2], 0);
+    EXPECT_EQ(rec.Name, "EQWIZARD OUT");
+    EXPECT_EQ(Image()[417], 2);
+    EXPECT_EQ(Image()[421], 0);
+    EXPECT_EQ(Image()[497], 4);
+    EXPECT_EQ(firUploads, 1);
+    const auto writes = FramesOf(sim, ModRxTx::CmdWriteBlock);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0], "F0 46 01 15 00 04 D8 00 01 20 F7");  // bit 5: channel 5
+}
+
+TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
+    ModDevice::AeqDevice = kSlot;
+    struct Case {
+        std::vector<double> coefficients;
+        std::vector<qint32> taps;  // unsigned 24-bit form
+    };
+    const Case kCases[] = {
+        {{8.0, -2.0}, {8388607, 16777216 - 2097152}},  // halved; +4.0 clamps to the top
+        {{3.5, -0.5}, {7340032, 16777216 - 1048576}},  // not scaled
+        {{4.0}, {8388607}},
+    };
+    for (const Case& c : kCases) {
+        ModAeqToRack::StoreAeqFirTaps(kSlot, kChannel, c.coefficients);
+        const auto& rec = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)];
+        for (std::size_t i = 0; i < c.taps.size(); ++i) EXPECT_EQ(rec.Taps[i], c.taps[i]) << i;
+    }
+}
+
+TEST_F(ToolBridgeTest, PeqBandsAreValidatedAndLimitedToTheOutputsMode) {
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    ModCommon::SetBit(1, 1, Image()[524]);  // output 1 in 15 + 7 mode
+    ModAeqToRack::Services.SendOutputPeqBand = [](qint16 s, qint16 ch, qint16 b) {
+        const int o = ch - 4;
+        const auto& im = ModVar::ProgramImages[s];
+        ModRxTx::SendCommand(s, ModRxTx::CmdPeqBand, 1, quint8(o), quint8(b),
+                             im[527 + 4 * b + o], im[615 + 4 * b + o], im[703 + 4 * b + o],
+                             im[791 + 4 * b + o], im[879 + 4 * b + o]);
+    };
+    QByteArray bands;
+    for (int b = 0; b < 22; ++b) bands += Bytes({0, 0x03, 0xE8, 20, 30 + b});  // 1000 Hz bell
+    auto a = Ask(*tool, 1, Request(33, bands));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Hex(a->Frame), "03 46 21 00 6E 01");
+    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdPeqBand).size(), 15u);
+    EXPECT_EQ(Image()[879 + 4 * 14 + 1], 44);
+    EXPECT_EQ(Image()[879 + 4 * 15 + 1], 0);
+    EXPECT_EQ(ModCommon::GetBit(kChannel, Image()[1048]), 1);
+
+    struct Case {
+        const char* name;
+        QByteArray band;
+    };
+    const Case kBad[] = {{"type 17", Bytes({17, 0x03, 0xE8, 20, 30})},
+                         {"19 Hz", Bytes({0, 0x00, 19, 20, 30})},
+                         {"20001 Hz", Bytes({0, 0x4E, 0x21, 20, 30})},
+                         {"Q index 106", Bytes({0, 0x03, 0xE8, 106, 30})},
+                         {"gain index 61", Bytes({0, 0x03, 0xE8, 20, 0x80 | 61})}};
+    sim.ClearLog();
+    const auto before = Image();
+    quint64 counter = 2;
+    for (const Case& c : kBad) {
+        SCOPED_TRACE(c.name);
+        a = Ask(*tool, counter++, Request(33, bands.left(5) + c.band));
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->Frame.empty());
+    }
+    a = Ask(*tool, counter++, Request(33, bands).left(20));  // length field disagrees
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->Frame.empty());
+    EXPECT_TRUE(Image() == before);
+    EXPECT_TRUE(sim.Frames().empty());
+}
+
+TEST_F(ToolBridgeTest, LockedChannelRefusesEveryChange) {
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    ModVar::DeviceSettings[kSlot][47] = 0x80;  // function 7 locked, no administrator
+    auto a = Ask(*tool, 1, Bytes({kSlot, 0x46, 36, 0, 0, kChannel}));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Hex(a->Frame), "03 46 24 00 00 02");
+    a = Ask(*tool, 2, Bytes({kSlot, 0x46, 36, 0, 0, 2}));  // inputs are never locked
+    EXPECT_EQ(Hex(a->Frame), "03 46 24 00 00 00");
+
+    const auto before = Image();
+    const QByteArray kRequests[] = {
+        Request(30, {}, 1), Request(31, {}, 1), Request(33, Bytes({0, 0x03, 0xE8, 20, 30})),
+        Request(34, QByteArray(1536, 1)),
+        Bytes({kSlot, 0x46, 13, 0, 13, 0, 0, 13, 0xF0, 0x46, 1, ModRxTx::CmdGate, 0, 1, 133, 0,
+               0, 0, 0, 0, 0xF7})};
+    quint64 counter = 3;
+    for (const QByteArray& r : kRequests) {
+        SCOPED_TRACE(int(quint8(r[2])));
+        a = Ask(*tool, counter++, r);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->Frame.empty());
+    }
+    EXPECT_TRUE(Image() == before);
+    EXPECT_TRUE(sim.Frames().empty());
+}
+
+TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNothing) {
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    qint16 shownState = -1;
+    ModAeqToRack::Services.OutPeqBypassStatus = [&](qint16 state, qint16) { shownState = state; };
+    auto a = Ask(*tool, 1, Request(30, {}, 1));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Hex(a->Frame), "03 46 1E 00 00 01");
+    EXPECT_EQ(ModCommon::GetBit(1, Image()[525]), 1);
+    EXPECT_EQ(shownState, 0);
+
+    a = Ask(*tool, 2, Request(30, {}, 0) + char(0));  // 7 bytes
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->Frame.empty());
+    EXPECT_EQ(ModCommon::GetBit(1, Image()[525]), 1);
+
+    Image()[378 + 1] = 2;  // crossover mode 2: the FIR bypass changes nothing
+    a = Ask(*tool, 3, Request(31, {}, 1));
+    EXPECT_EQ(Hex(a->Frame), "03 46 1F 00 00 01");
+    EXPECT_EQ(Image()[415], 0);
+
+    tool->Write(4, Request(35, {}));
+    a = Ask(*tool, 5, Request(32, {}));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Counter, 5 | kBridgeAnswerFlag);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Err Cmd");
+}
+
+TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
+    EXPECT_TRUE(ModInterproc::NotifyTool(kSlot, 0x46, 35, 1));  // no tool: nothing to send
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    struct Case {
+        const char* name;
+        int echoedCode;
+        bool result;
+    };
+    for (const Case& c : {Case{"echo", 35, true}, Case{"other code", 36, false}}) {
+        SCOPED_TRACE(c.name);
+        ModInterproc::ClientFlags[kSlot] = 1;
+        std::thread peer([&] {
+            const auto m = tool->NextBlocking();
+            if (!m) return;
+            QByteArray answer(reinterpret_cast<const char*>(m->Frame.data()), 6);
+            answer[2] = char(c.echoedCode);
+            tool->Write(m->Counter | kBridgeAnswerFlag, answer);
+        });
+        EXPECT_EQ(ModInterproc::NotifyTool(kSlot, 0x46, 35, 2), c.result);
+        peer.join();
+        EXPECT_EQ(Hex(ModInterproc::ReplyBuffer).substr(0, 8), c.result ? "03 46 23" : "03 46 24");
+    }
+}
+
+class HandOverTest : public ToolBridgeTest {
+protected:
+    void SetUp() override {
+        ToolBridgeTest::SetUp();
+        ASSERT_TRUE(QDir(dir.path()).mkpath("Bin"));
+        ModInterproc::HandOverPath = dir.path() + "/Bin/bin.ini";
+        ModInterproc::ToolExePath = dir.path() + "/Bin/eqwizard";
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
+    for (int i = 0; i < 192; ++i) ModVar::DeviceSettings[kSlot][i] = quint8(i * 7 + 1);
+    for (int i = 0; i < 2048; ++i) Image()[i] = quint8(i * 13 + 5);
+    ModVar::DeviceTable[kSlot].Name = QStringLiteral("AMP 3");
+    ModVar::ProgramLists[kSlot].ProgramNames[4] = QStringLiteral("SHOW");
+    ModInterproc::MainHwnd = 4242;
+    ModLanguage::Language = 1;
+    ASSERT_TRUE(ModInterproc::WriteBinIni(kSlot, kChannel));
+    ModLanguage::Language = 0;
+
+    QFile f(ModInterproc::HandOverPath);
+    EXPECT_EQ(f.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadUser | QFileDevice::WriteUser);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray file = f.readAll();
+    ByteReader r(std::span(reinterpret_cast<const quint8*>(file.constData()), file.size()));
+    qint16 slot = 0, channel = 0, bound = 0, rawBound = 0, language = 0;
+    quint8 id = 0;
+    qint32 port = 0, hwnd = 0;
+    ASSERT_TRUE(r.I16LE(slot) && r.I16LE(channel) && r.U8(id) && r.I32LE(port) && r.I32LE(hwnd));
+    EXPECT_EQ(slot, kSlot);
+    EXPECT_EQ(channel, kChannel);
+    EXPECT_EQ(id, 0x46);
+    EXPECT_EQ(port, ModInterproc::BridgePort);
+    EXPECT_EQ(hwnd, 4242);
+    DeviceEntry entry;
+    ASSERT_TRUE(DecodeDeviceEntry(r, entry));
+    EXPECT_EQ(entry.Name, "AMP 3");
+    ASSERT_TRUE(r.I16LE(bound) && r.I16LE(rawBound));
+    EXPECT_EQ(rawBound, 4095);
+    std::vector<quint8> encoded;
+    ASSERT_TRUE(r.Take(std::size_t(bound) + 1, encoded));
+    const auto raw = BlockCodec().Decode(encoded);
+    ASSERT_TRUE(raw && raw->size() == 4096u);
+    ProgramListRecord list;
+    ASSERT_TRUE(DecodeProgramListRecord(r, list));
+    EXPECT_EQ(list.ProgramNames[4], "SHOW");
+    ASSERT_TRUE(r.I16LE(language));
+    EXPECT_EQ(language, 1);
+    EXPECT_EQ(r.Remaining(), 0u);
+
+    ASSERT_TRUE(ModVar::PackSettings(kSlot, 0));
+    std::vector<quint8> expected(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 192);
+    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
+    expected.insert(expected.end(), ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 1152);
+    expected.resize(4096, 0);
+    const auto& fo = ModVar::FieldOffsets;
+    for (int k : {int(fo.AdminPassword), int(fo.UserPassword), 192 + fo.ProgramPassword}) {
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_NE(expected[std::size_t(k + i)], 0);
+            expected[std::size_t(k + i)] = 0;
+        }
+    }
+    EXPECT_EQ(Hex(*raw), Hex(expected));
+}
+
+TEST_F(HandOverTest, ToolGetsSlotAndPortAsArgumentsAndTheTokenInItsEnvironment) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), ModInterproc::ToolExePath));
+    ASSERT_TRUE(ModInterproc::LaunchTool(kSlot, kChannel));
+    EXPECT_TRUE(QFile::exists(ModInterproc::HandOverPath));
+    QFile out(dir.path() + "/Bin/launch.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return out.exists(); }, 10000));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(out.readAll()).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_EQ(lines[1], "3");
+    EXPECT_EQ(lines[2], QString::number(ModInterproc::BridgePort));
+    const auto launched = BridgeTokenFromHex(lines[3].toLatin1());
+    ASSERT_TRUE(launched);
+
+    // That token, and no longer the earlier one, admits the tool of slot 3.
+    auto stale = RawPeer::ConnectTo(quint16(ModInterproc::BridgePort));
+    stale->Hello(token, kSlot);
+    EXPECT_TRUE(stale->WaitClosed());
+    auto tool = RawPeer::ConnectTo(quint16(ModInterproc::BridgePort));
+    tool->Hello(*launched, kSlot);
+    const auto ack = tool->Next();
+    EXPECT_TRUE(ack && ack->Counter == kBridgeAnswerFlag);
+}
+
+}  // namespace

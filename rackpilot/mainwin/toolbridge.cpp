@@ -1,0 +1,213 @@
+#include "rackpilot/mainwin/toolbridge.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/bridge/bridgeframe.h"
+#include "platform/msgbox.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/mainwin/modaeqtorack.h"
+
+namespace ModDevice {
+qint16 AeqConnected = 0;
+qint16 AeqDevice = 0;
+qint16 AeqChannel = 0;
+}  // namespace ModDevice
+
+namespace {
+
+namespace Cmd = Platform::BridgeCommand;
+constexpr std::size_t kHeader = Platform::kBridgeHeaderBytes;
+constexpr int kForwardHeader = 8;    // command 13: header, then the reply length r
+constexpr int kFirTapBytes = 1536;   // 512 taps x 3
+constexpr double kTapScale = 2097152.0;
+
+// Device commands eqwizard forwards: its identify, and the block switches it sends around a
+// measurement. Only the identify leaves the device unchanged.
+constexpr std::array<quint8, 7> kForwardable = {
+    ModRxTx::CmdIdentify, ModRxTx::CmdPeqBypass, ModRxTx::CmdRmsCompressor,
+    ModRxTx::CmdPeakLimiter, ModRxTx::CmdGate, ModRxTx::CmdFirBypass, ModRxTx::CmdDlf};
+
+bool Forwardable(quint8 command) {
+    for (quint8 c : kForwardable)
+        if (c == command) return true;
+    return false;
+}
+
+quint8 At(const QByteArray& b, int i) { return quint8(b[i]); }
+
+std::vector<double> TapCoefficients(const QByteArray& request, int n) {
+    std::array<quint8, kFirTapBytes> taps{};
+    for (int i = 0; i < std::min(n, kFirTapBytes); ++i) taps[std::size_t(i)] = At(request, 6 + i);
+    std::vector<double> c(kFirTapBytes / 3);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const qint32 v = taps[3 * i] * 65536 + taps[3 * i + 1] * 256 + taps[3 * i + 2];
+        c[i] = (v > 8388607 ? v - 16777216 : v) / kTapScale;
+    }
+    return c;
+}
+
+}  // namespace
+
+ToolBridge::ToolBridge(Platform::BridgeServer& server, QObject* parent)
+    : QObject(parent), m_server(server) {
+    using S = Platform::BridgeServer;
+    connect(&server, &S::ClientConnected, this, &ToolBridge::Server_ClientConnected);
+    connect(&server, &S::ClientDisconnected, this, &ToolBridge::Server_ClientDisconnected);
+    connect(&server, &S::ClientCommandReceived, this, &ToolBridge::Server_ClientCommandReceived);
+    ModInterproc::Server = this;
+}
+
+ToolBridge::~ToolBridge() {
+    if (ModInterproc::Server == this) ModInterproc::Server = nullptr;
+}
+
+void ToolBridge::Server_ClientConnected(qint32 ConnId) {
+    if (!ModVar::IsValidSlot(ConnId)) return;
+    ModInterproc::ClientFlags[std::size_t(ConnId)] = 1;
+    ModInterproc::ClientTimes[std::size_t(ConnId)] = 0;
+    ModDevice::AeqChannel = ModDevice::SelChannel[std::size_t(ConnId)];
+    ModDevice::AeqDevice = qint16(ConnId);
+    ModDevice::AeqConnected = -1;
+    const DeviceEntry& e = ModVar::DeviceTable[std::size_t(ConnId)];
+    if (e.Listed != 0 && e.EditOpen != 0 && Button.ToolStarted) Button.ToolStarted(qint16(ConnId));
+}
+
+void ToolBridge::Server_ClientDisconnected(qint32 ConnId) {
+    if (!ModVar::IsValidSlot(ConnId)) return;
+    ModDevice::AeqConnected = 0;
+    ModDevice::AeqDevice = 0;
+    ModInterproc::ClientFlags[std::size_t(ConnId)] = 0;
+    const DeviceEntry& e = ModVar::DeviceTable[std::size_t(ConnId)];
+    if (e.Listed != 0 && e.EditOpen != 0 && Button.Status)
+        Button.Status(qint16(ConnId), 0, ModLanguage::GetString(QStringLiteral("StrAEQ")));
+}
+
+void ToolBridge::Server_ClientCommandReceived(qint32 ConnId, quint64 CmdCounter,
+                                              const QByteArray& Data) {
+    if (!ModVar::IsValidSlot(ConnId)) return;
+    double& last = ModInterproc::ClientTimes[std::size_t(ConnId)];
+    if (double(CmdCounter) <= last) return;
+    last = double(CmdCounter);
+    RequestReplay(ConnId, Data);
+}
+
+quint8 ToolBridge::DeviceState(qint32 ConnId) const {
+    return ModVar::DeviceTable[std::size_t(ConnId)].Connected == -1 ? 1 : 0;
+}
+
+QByteArray ToolBridge::ForwardedFrameReply(qint32 ConnId, const QByteArray& request) {
+    if (request.size() < kForwardHeader + 13) return {};
+    const quint8 command = At(request, kForwardHeader + 3);
+    const int r = At(request, 6) * 256 + At(request, 7);
+    const int deviceReply = ModRxTx::ReplyTimeoutTable[command].Length;
+    if (!Forwardable(command) || r < kForwardHeader || r > kForwardHeader + deviceReply)
+        return {};
+    if (command != ModRxTx::CmdIdentify &&
+        ModAeqToRack::GetAeqLockState(qint16(ConnId), ModDevice::AeqChannel) != 0)
+        return {};
+    if (!ModInterproc::ForwardDeviceFrame(ConnId, request)) return {};
+    QByteArray reply(r, '\0');
+    for (int i = 0; i < 5; ++i) reply[i] = request[i];
+    reply[5] = char(DeviceState(ConnId));
+    reply[6] = request[6];
+    reply[7] = request[7];
+    for (int i = 0; i < r - kForwardHeader; ++i)
+        reply[kForwardHeader + i] = char(ModRxTx::RxBuffer[std::size_t(i)]);
+    return reply;
+}
+
+void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
+    if (!ModVar::IsValidSlot(ConnId) || BuffReceive.size() < qsizetype(kHeader) ||
+        At(BuffReceive, 0) != quint8(ConnId) || At(BuffReceive, 1) != Platform::kBridgeIdByte)
+        return;
+    const qint16 slot = qint16(ConnId);
+    const quint8 cmd = At(BuffReceive, 2);
+    const qsizetype size = BuffReceive.size();
+    const int n = At(BuffReceive, 3) * 256 + At(BuffReceive, 4);
+    const bool locked = ModAeqToRack::GetAeqLockState(slot, ModDevice::AeqChannel) != 0;
+    const QByteArray head = BuffReceive.left(5);
+    QByteArray reply;
+    switch (cmd) {
+    case Cmd::CmdSetPeqBypass:
+    case Cmd::CmdSetFirBypass:
+        if (size == 6 && !locked) {
+            const qint16 value = At(BuffReceive, 5);
+            if (cmd == Cmd::CmdSetPeqBypass)
+                ModAeqToRack::SetAeqPeqBypass(slot, ModDevice::AeqChannel, value);
+            else
+                ModAeqToRack::SetAeqFirBypass(slot, ModDevice::AeqChannel, value);
+            reply = BuffReceive;
+        }
+        break;
+    case Cmd::CmdQueryDeviceReady:
+        if (size == 6) reply = head + char(DeviceState(ConnId));
+        break;
+    case Cmd::CmdQueryLockState:
+        if (size == 6)
+            reply = head + char(ModAeqToRack::GetAeqLockState(slot, At(BuffReceive, 5)));
+        break;
+    case Cmd::CmdDeviceFrame:
+        reply = ForwardedFrameReply(ConnId, BuffReceive);
+        break;
+    case Cmd::CmdLoadPeqBands: {
+        if (size != n + 6 || locked) break;
+        const auto* data = reinterpret_cast<const quint8*>(BuffReceive.constData()) + 6;
+        const std::span<const quint8> bands(data, std::size_t(n));
+        bool valid = true;
+        for (std::size_t b = 0; b + ModAeqToRack::kBandBytes <= bands.size();
+             b += ModAeqToRack::kBandBytes)
+            valid = valid && ModAeqToRack::ValidPeqBand(bands.subspan(b, ModAeqToRack::kBandBytes));
+        if (!valid) break;
+        ModAeqToRack::LoadAeqPeq(slot, ModDevice::AeqChannel, bands);
+        reply = head + char(DeviceState(ConnId));
+        break;
+    }
+    case Cmd::CmdLoadFirTaps: {
+        if (size != n + 6 || locked) break;
+        const std::vector<double> c = TapCoefficients(BuffReceive, n);
+        ModAeqToRack::LoadAeqFir(slot, ModDevice::AeqChannel, c);
+        reply = head + char(DeviceState(ConnId));
+        break;
+    }
+    default:
+        Platform::MsgBox(QStringLiteral("Err Cmd"), Platform::MsgButtons::Ok);
+        return;
+    }
+    m_server.Reply(ConnId, reply);
+}
+
+qint32 ToolBridge::Port() const { return ModInterproc::BridgePort; }
+
+qint16 ToolBridge::ClientFlag(qint16 slot) const {
+    return ModVar::IsValidSlot(slot) ? ModInterproc::ClientFlags[std::size_t(slot)] : 0;
+}
+
+void ToolBridge::AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) {
+    m_server.Authorize(slot, token);
+}
+
+void ToolBridge::WriteDataToClient(qint32 ConnId, const QByteArray& CmdBuf, qint16 CmdLen,
+                                   qint16 CmdLenRx, qint32& result) {
+    Q_UNUSED(CmdLen);
+    result = 1;
+    if (!ModVar::IsValidSlot(ConnId) || ModInterproc::ClientFlags[std::size_t(ConnId)] != 1 ||
+        CmdBuf.size() < 3 || CmdLenRx < 0)
+        return;
+    qint32 s = m_server.Send(ConnId, CmdBuf);
+    if (s <= 0) {
+        ModInterproc::ReplyBuffer = QByteArray(CmdLenRx, '\0');
+        s = m_server.Receive(ConnId, ModInterproc::ReplyBuffer);
+        if (s <= 0) {
+            result = 0;
+            return;
+        }
+    }
+    ModInterproc::ClientFlags[std::size_t(ConnId)] = 0;
+    result = s;
+}

@@ -1,0 +1,56 @@
+// rackpilot/mainwin/toolbridge.h — the main window's side of the bridge to eqwizard: the
+// server's event handlers, the request dispatcher and the one way a message goes to a tool.
+//
+// Served only: requests of the slot the tool was launched for (the server admits a client only
+// with the token bound to its slot), with a counter newer than the last one. Refused with an
+// empty answer: a wrong length, a device-changing request while the tool's channel is locked,
+// a PEQ band out of range, and a forwarded device command the tool has no use for.
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QtGlobal>
+#include <functional>
+
+#include "platform/bridge/bridgeserver.h"
+#include "rackpilot/link/modinterproc.h"
+
+namespace ModDevice {
+extern qint16 AeqConnected;  // -1 while a tool is connected
+extern qint16 AeqDevice;     // slot of the connected tool; 0 when none
+extern qint16 AeqChannel;    // the slot's SelChannel when the tool connected
+}  // namespace ModDevice
+
+// What the handlers show on the edit window's tool button; the edit window fills them in.
+struct ToolButtonHooks {
+    std::function<void(qint16 slot)> ToolStarted;                             // pointers back
+    std::function<void(qint16 slot, qint16 state, const QString& caption)> Status;  // eStatus
+};
+
+class ToolBridge : public QObject, public ModInterproc::ToolServer {
+    Q_OBJECT
+public:
+    // Handles the events of server (started by the caller, not owned) and installs itself as
+    // ModInterproc::Server until destroyed.
+    explicit ToolBridge(Platform::BridgeServer& server, QObject* parent = nullptr);
+    ~ToolBridge() override;
+
+    void Server_ClientConnected(qint32 ConnId);
+    void Server_ClientDisconnected(qint32 ConnId);
+    void Server_ClientCommandReceived(qint32 ConnId, quint64 CmdCounter, const QByteArray& Data);
+    void RequestReplay(qint32 ConnId, const QByteArray& BuffReceive);
+
+    // ModInterproc::ToolServer
+    qint32 Port() const override;
+    qint16 ClientFlag(qint16 slot) const override;
+    void AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) override;
+    void WriteDataToClient(qint32 ConnId, const QByteArray& CmdBuf, qint16 CmdLen,
+                           qint16 CmdLenRx, qint32& result) override;
+
+    ToolButtonHooks Button;
+
+private:
+    QByteArray ForwardedFrameReply(qint32 ConnId, const QByteArray& request);
+    quint8 DeviceState(qint32 ConnId) const;
+
+    Platform::BridgeServer& m_server;
+};
