@@ -29,7 +29,7 @@ class DeviceViews {
 public:
     virtual ~DeviceViews() = default;
     virtual std::unique_ptr<DeviceTile> CreateTile(qint16 slot) = 0;
-    virtual void PlaceTile(qint16 slot) = 0;        // on its cell of the placement grid
+    virtual void PlaceTile(qint16 slot) = 0;         // on its cell of the placement grid
     virtual void UnloadEditWindow(qint16 slot) = 0;  // closes the edit window showing the slot
     virtual void SetEditOnline(qint16 slot, const QString& caption, const QColor& background) = 0;
     virtual void SetEditWindowEnabled(qint16 slot, bool enabled) = 0;
@@ -42,6 +42,10 @@ public:
     // The input PEQ editor of the slot's edit window: its enable answer and grouped mark.
     virtual bool InputPeqEnabled(qint16 slot) = 0;
     virtual void SetInputPeqGrouped(qint16 slot, bool grouped) = 0;
+    // Captions of the edit window's FIR panel: latency label 0..2, tap count, FIR name.
+    virtual void SetFirLatencyCaption(qint16 slot, qint16 index, const QString& caption) = 0;
+    virtual void SetFirTapsCaption(qint16 slot, const QString& caption) = 0;
+    virtual void SetFirNameCaption(qint16 slot, const QString& caption) = 0;
 };
 
 }  // namespace ModDevice

@@ -33,7 +33,7 @@ bool LoadDefaultSettings(qint16 slot, qint16 selector, quint8 modelCode);
 // before (byte 524), then every EQ mode bit becomes 0. FIR tap records are not touched.
 bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode);
 // The output's FIR becomes a unit impulse named "FLAT" in the image and the tap record; the tap
-// count becomes 1 only for FIR type 4. The response curves are left to their owner.
+// count becomes 1 only for FIR type 4. Its FIR response curves become PointCount + 1 zeros.
 bool ResetFirToFlat(qint16 slot, qint16 ch);
 
 // FIR name (16 characters) and program name (image bytes 0..15), trimmed of spaces.

@@ -9,13 +9,16 @@ struct Entry {
     const char* En;
 };
 // Built-in English texts of the link layer until the language file is read.
-constexpr std::array<Entry, 5> kTexts = {{
+constexpr std::array<Entry, 8> kTexts = {{
     {"StrCommunicationproblem", "Communication problem"},
     {"StrThesystemwillclosethecommunicationwiththisdevice",
      "The system will close the communication with this device."},
     {"StrConnectToolTip", "Connect / disconnect the device"},
     {"StrOFFLINE", "OFFLINE"},
     {"StrONLINE", "ONLINE"},
+    {"StrLatencylc", "Latency"},
+    {"StrTapslc", "Taps"},
+    {"StrNamelc", "Name"},
 }};
 }  // namespace
 

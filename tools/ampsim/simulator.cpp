@@ -301,10 +301,12 @@ bool Simulator::State::HandleFrame(Connection& c, std::span<const quint8> frame)
         frames.emplace_back(frame.begin(), frame.end());
         changed.notify_all();
         const int nth = ++framesSinceFault;
-        const bool answer = fault != Fault::Silent && fault != Fault::DropConnection &&
+        const bool dropNow =
+            fault == Fault::DropConnection || (fault == Fault::DropAtNthFrame && nth == faultN);
+        const bool answer = fault != Fault::Silent && !dropNow &&
                             !(fault == Fault::FailNthFrame && nth == faultN) &&
                             !(fault == Fault::AnswerFromNthFrame && nth < faultN);
-        drop = fault == Fault::DropConnection && c.socket;
+        drop = dropNow && c.socket;
         if (answer) reply = device.Answer(frame);
         if (!reply.empty() && fault == Fault::Short) reply.pop_back();
         if (reply.size() > 4 && fault == Fault::WrongByte4) reply[4] = quint8(~reply[4]);

@@ -31,6 +31,7 @@ enum class Fault {
     DropConnection,      // the TCP connection is closed on the next frame (pty: silent)
     FailNthFrame,        // the n-th frame after SetFault gets no answer, the others do
     AnswerFromNthFrame,  // frames before the n-th after SetFault get no answer
+    DropAtNthFrame,      // the TCP connection is closed on the n-th frame after SetFault
 };
 
 struct Identity {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <string>
 
+#include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
@@ -133,6 +134,9 @@ TEST_F(FactoryDefaultsTest, ResetFirToFlatSetsTheTapCountOnlyForType4) {
         image[P::kFirLatencyHigh + o] = 1;
         ModVar::FirTaps[ModVar::FirTapIndex(3, o)].Taps.fill(77);
     }
+    auto& curves = ModGraph::FirCurveArrays[3 + ModGraph::kSlots * 2];
+    curves.Magnitude.assign(5, -3.0f);  // a stale curve of another length
+    curves.Phase.assign(ModGraph::kPoints, 1.0f);
     ASSERT_TRUE(ModDevice::ResetFirToFlat(3, 5));  // output 1, type 4
     ASSERT_TRUE(ModDevice::ResetFirToFlat(3, 6));  // output 2, type 2
     EXPECT_EQ(ModDevice::FirTapCount(3, 5), 1);
@@ -146,6 +150,8 @@ TEST_F(FactoryDefaultsTest, ResetFirToFlatSetsTheTapCountOnlyForType4) {
         std::all_of(record.Taps.begin() + 1, record.Taps.end(), [](qint32 t) { return t == 0; }));
     EXPECT_EQ(record.Name, "FLAT");
     EXPECT_EQ(ModDevice::GetFirName(3, 6), "FLAT");
+    EXPECT_EQ(curves.Magnitude, ModGraph::Curve(ModGraph::kPoints, 0.0f));
+    EXPECT_EQ(curves.Phase, ModGraph::Curve(ModGraph::kPoints, 0.0f));
     EXPECT_FALSE(ModDevice::ResetFirToFlat(3, 8));
     EXPECT_FALSE(ModDevice::ResetFirToFlat(33, 4));
 }

@@ -57,6 +57,15 @@ public:
     void SetInputPeqGrouped(qint16 slot, bool g) override {
         Log << QString("peq.grouped %1 %2").arg(slot).arg(g);
     }
+    void SetFirLatencyCaption(qint16 slot, qint16 i, const QString& c) override {
+        Log << QString("fir.latency %1 %2 %3").arg(slot).arg(i).arg(c);
+    }
+    void SetFirTapsCaption(qint16 slot, const QString& c) override {
+        Log << QString("fir.taps %1 %2").arg(slot).arg(c);
+    }
+    void SetFirNameCaption(qint16 slot, const QString& c) override {
+        Log << QString("fir.name %1 %2").arg(slot).arg(c);
+    }
 
     QStringList Log;
     bool PeqEnabled = false;

@@ -115,6 +115,14 @@ TEST_F(SimulatorTest, FaultsShapeTheReply) {
     ASSERT_EQ(link.Send(0, Frame(0x23)), 0);
     EXPECT_EQ(link.Receive(0, none, 5000), Platform::kLinkClosed);
     EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
+
+    // Answered up to the n-th frame, which closes the connection unanswered.
+    link.Close(0);
+    ASSERT_EQ(link.Connect(0, "127.0.0.1", sim.Port(), 2000), 0);
+    sim.SetFault(AmpSim::Fault::DropAtNthFrame, 2);
+    Exchange(Frame(0x23), 5);
+    ASSERT_EQ(link.Send(0, Frame(0x23)), 0);
+    EXPECT_EQ(link.Receive(0, none, 5000), Platform::kLinkClosed);
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+#include "rackpilot/link/devicememory.h"
+
+#include <algorithm>
+
+#include "platform/cp1252.h"
+#include "platform/vbnum.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/firresponse.h"
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModVar {
+std::array<quint8, 6> StoredPwd{};
+std::array<quint8, 2> StoredLockByte{};
+}  // namespace ModVar
+
+namespace ModDevice {
+namespace {
+namespace P = ModVar::ProgramField;
+using ModRxTx::AddrBytes;
+
+constexpr int kDataStart = 4;  // block data follow the reply header in RxBuffer
+constexpr int kFirModeCrossoverOnly = 2;
+
+bool ValidOutputChannel(qint16 ch) { return ch >= 4 && ch <= 7; }
+bool ValidProgram(qint16 p) { return p >= 0 && p < kProgramMemoryCount; }
+
+// Address a (low 24 bits) and length n (low 16 bits), most significant byte first.
+qint16 SendBlockCommand(qint16 slot, quint8 cmd, qint32 address, qint32 length) {
+    ModCommon::PutBigEndian32(address, 0);
+    ModCommon::PutBigEndian32(length, 4);
+    return ModRxTx::SendCommand(slot, cmd, AddrBytes[1], AddrBytes[2], AddrBytes[3], AddrBytes[6],
+                                AddrBytes[7], 0, 0, 0);
+}
+
+// One read of n (1..192) bytes; true when the data are in RxBuffer from kDataStart. With
+// CommDisabled set nothing is exchanged, so RxBuffer holds no data of this read.
+bool ReadPiece(qint16 slot, qint32 address, qint32 n) {
+    const qint16 r = SendBlockCommand(slot, ModRxTx::CmdReadBlock, address, n);
+    ModCommon::LastResult = r;
+    return r == 0 && ModRxTx::CommDisabled != -1 && ModVar::DeviceTable[slot].Connected != 0;
+}
+
+std::span<const quint8> PieceData(qint32 n) {
+    return std::span<const quint8>(ModRxTx::RxBuffer).subspan(kDataStart, std::size_t(n));
+}
+
+// Reads length bytes from address in 192-byte pieces into out; false at the first failed piece
+// (no later piece is asked for).
+bool ReadPieces(qint16 slot, qint32 address, std::span<quint8> out) {
+    const qint32 length = qint32(out.size());
+    for (qint32 off = 0; off < length; off += kReadPieceBytes) {
+        const qint32 n = std::min(kReadPieceBytes, length - off);
+        if (!ReadPiece(slot, address + off, n)) return false;
+        std::ranges::copy(PieceData(n), out.begin() + off);
+    }
+    return true;
+}
+
+// The program block at address into TransferBuf, then unpacked; nothing unpacked on failure.
+bool ReadProgramAt(qint16 slot, qint32 address, qint16 selector) {
+    std::array<quint8, ModVar::kProgramBlockSize> block{};
+    if (!ReadPieces(slot, address, block)) return false;
+    std::ranges::copy(block, ModVar::TransferBuf.begin());
+    return ModVar::UnpackProgram(slot, selector);
+}
+
+// A tap table at address into record; the record keeps its taps when a piece fails.
+bool ReadTapTable(qint16 slot, qint32 address, ModVar::FirTapRecord& record) {
+    std::array<quint8, kFirTableBytes> buffer{};
+    if (!ReadPieces(slot, address, buffer)) return false;
+    for (int i = 0; i < ModVar::kFirTapCount; ++i)
+        record.Taps[i] = TapFromDevice({buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]});
+    return true;
+}
+
+bool WriteTransferBuffer(qint16 slot, qint32 address, qint32 length) {
+    const bool r = WriteBlock(slot, address, length, ModVar::TransferBuf);
+    ModCommon::LastResult = r ? -1 : 0;
+    return r;
+}
+
+ModVar::FirTapRecord& LiveTaps(qint16 slot, qint16 ch) {
+    return ModVar::FirTaps[ModVar::FirTapIndex(slot, ch - 4)];
+}
+}  // namespace
+
+bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quint8> bytes) {
+    if (!ModVar::IsValidSlot(slot) || length < 0 || std::size_t(length) > bytes.size())
+        return false;
+    const qint32 piece =
+        ModVar::DeviceTable[slot].Link != 0 ? kLanWritePieceBytes : kSerialWritePieceBytes;
+    for (qint32 off = 0; off < length; off += piece) {
+        const qint32 n = std::min(piece, length - off);
+        std::copy_n(bytes.begin() + off, n, ModRxTx::TxPayload.begin());
+        if (SendBlockCommand(slot, ModRxTx::CmdWriteBlock, address + off, n) != 0) return false;
+    }
+    return true;
+}
+
+bool ReadSettingsBlock(qint16 slot, qint16 selector) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    if (!ReadPiece(slot, kSettingsAddress, ModVar::kSettingsBlockSize)) return false;
+    std::ranges::copy(PieceData(ModVar::kSettingsBlockSize), ModVar::TransferBuf.begin());
+    return ModVar::UnpackSettings(slot, selector);
+}
+
+bool ReadProgramBlock(qint16 slot, qint16 selector) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    return ReadProgramAt(slot, kLiveProgramAddress, selector);
+}
+
+bool WriteSettingsBlock(qint16 slot, qint16 selector) {
+    if (!ModVar::IsValidSlot(slot) || !ModVar::PackSettings(slot, selector)) return false;
+    return WriteTransferBuffer(slot, kSettingsAddress, ModVar::kSettingsBlockSize);
+}
+
+bool WriteProgramBlock(qint16 slot, qint16 selector) {
+    if (!ModVar::IsValidSlot(slot) || !ModVar::PackProgram(slot, selector)) return false;
+    return WriteTransferBuffer(slot, kLiveProgramAddress, ModVar::kProgramBlockSize);
+}
+
+bool ReadStoredProgramName(qint16 slot, qint16 p) {
+    if (!ModVar::IsValidSlot(slot) || p < 0 || p >= ProgramListRecord::kPrograms) return false;
+    if (!ReadPiece(slot, StoredProgramAddress(p), kStoredProgramHeaderBytes)) return false;
+    const auto data = PieceData(kStoredProgramHeaderBytes);
+    ProgramListRecord& record = ModVar::ProgramLists[slot];
+    record.ProgramNames[p] = Platform::DecodeCp1252(data.first(P::kNameLength));
+    record.ProgramFlags[p] = data[P::kFlag];
+    return true;
+}
+
+bool ReadStoredProgram(qint16 slot, qint16 p) {
+    if (!ModVar::IsValidSlot(slot) || !ValidProgram(p)) return false;
+    return ReadProgramAt(slot, StoredProgramAddress(p), 1);
+}
+
+bool WriteStoredProgram(qint16 slot, qint16 p) {
+    if (!ModVar::IsValidSlot(slot) || !ValidProgram(p) || !ModVar::PackProgram(slot, 1))
+        return false;
+    return WriteTransferBuffer(slot, StoredProgramAddress(p), ModVar::kProgramBlockSize);
+}
+
+bool ReadStoredProgramPwd(qint16 slot, qint16 p) {
+    if (!ModVar::IsValidSlot(slot) || !ValidProgram(p)) return false;
+    const qint32 address = StoredProgramAddress(p) + ModVar::FieldOffsets.ProgramPassword;
+    if (!ReadPiece(slot, address, kStoredPasswordBytes)) return false;
+    const auto data = PieceData(kStoredPasswordBytes);
+    std::ranges::copy(data.first(ModVar::StoredPwd.size()), ModVar::StoredPwd.begin());
+    std::ranges::copy(data.last(ModVar::StoredLockByte.size()), ModVar::StoredLockByte.begin());
+    return true;
+}
+
+bool ReadFirTaps(qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return false;
+    const int o = ch - 4;
+    if (!ReadTapTable(slot, LiveFirTapsAddress(o), LiveTaps(slot, ch))) return false;
+    if (ModVar::ProgramImages[slot][P::kXoverMode + o] != kFirModeCrossoverOnly)
+        ComputeFirResponse(slot, ch);
+    return true;
+}
+
+bool WriteFirTaps(qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return false;
+    const ModVar::FirTapRecord& record = LiveTaps(slot, ch);
+    std::array<quint8, kFirTableBytes> buffer{};
+    for (int i = 0; i < ModVar::kFirTapCount; ++i)
+        std::ranges::copy(TapToDevice(record.Taps[i]), buffer.begin() + 3 * i);
+    return WriteBlock(slot, LiveFirTapsAddress(ch - 4), kFirTableBytes, buffer);
+}
+
+bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || !ValidProgram(p) || !ValidOutputChannel(ch)) return false;
+    const int o = ch - 4;
+    return ReadTapTable(slot, StoredFirTapsAddress(p, o), ModVar::FirTapsStored[o]);
+}
+
+std::array<quint8, 2> ReadFirmwareVersion(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return {0, 0};
+    if (!ReadPiece(slot, ModVar::FieldOffsets.FirmwareVersion, 2)) return {0, 0};
+    const auto data = PieceData(2);
+    return {data[0], data[1]};
+}
+
+void ComputeFirResponse(qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
+    const auto coefficients = FirCoefficients(LiveTaps(slot, ch));
+    const int peak = ModCommon::FindPeakIndex(coefficients);
+    ModGraph::CurvePair& curves = ModGraph::FirCurveArrays[slot + ModGraph::kSlots * (ch - 4)];
+    curves.Magnitude.assign(ModGraph::kPoints, 0.0f);
+    curves.Phase.assign(ModGraph::kPoints, 0.0f);
+    ComputeFirResponse(coefficients, peak, curves.Magnitude, curves.Phase);
+}
+
+void ShowFirLatency(qint16 slot, qint16 ch, qint16 i) {
+    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch) || i < 0 || i > 2) return;
+    // A label that shows no latency shows 0, which rounds and prints as "0".
+    const double ms = Platform::RoundHalfEven(FirLatencyValue(slot, ch, i), 2);
+    const QString caption = ModLanguage::GetString(QStringLiteral("StrLatencylc")) +
+                            QStringLiteral(" = ") + Platform::NumberToText(ms) +
+                            QStringLiteral(" ms");
+    if (Views) Views->SetFirLatencyCaption(slot, i, caption);
+}
+
+void ShowFirTaps(qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
+    const QString caption = ModLanguage::GetString(QStringLiteral("StrTapslc")) +
+                            QStringLiteral(" = ") + QString::number(FirTapCount(slot, ch));
+    if (Views) Views->SetFirTapsCaption(slot, caption);
+}
+
+void ShowFirName(qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
+    const QString name = GetFirName(slot, ch);
+    LiveTaps(slot, ch).Name = name;
+    const QString caption =
+        ModLanguage::GetString(QStringLiteral("StrNamelc")) + QStringLiteral(" = ") + name;
+    if (Views) Views->SetFirNameCaption(slot, caption);
+}
+
+}  // namespace ModDevice

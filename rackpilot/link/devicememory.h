@@ -1,0 +1,86 @@
+// rackpilot/link/devicememory.h — block reads and writes of the amplifier's memory (addresses in
+// memorymap.h), the FIR tap tables' device form and the FIR facts the edit window shows.
+//
+// Slots are 0..32; ch is an output channel 4..7 (output o = ch - 4); p is a program memory 0..49
+// (0..50 for the name read). A selector of 0 means the slot's own image, any other value
+// SettingsCopy / ProgramCopy. An argument out of range is refused: nothing is sent or changed and
+// the routine returns false (or (0, 0), or nothing).
+//
+// A read has succeeded when its exchange returned 0 and the slot is still connected; every read
+// on a slot that is not connected fails, as does every read while ModRxTx::CommDisabled is -1
+// (nothing was exchanged, so there are no data). A failed read changes no target. Every routine
+// that exchanges with the device leaves ModCommon::LastResult set: the result of its last
+// exchange (0 / -1) for the reads, -1 / 0 for the block writes of settings and programs.
+#pragma once
+#include <QtGlobal>
+#include <array>
+#include <span>
+
+#include "rackpilot/link/programimage.h"
+
+namespace ModVar {
+// Password (6 bytes) and lock bits (2 bytes, program bytes 1046, 1047) of the program memory
+// read last by ModDevice::ReadStoredProgramPwd.
+extern std::array<quint8, 6> StoredPwd;
+extern std::array<quint8, 2> StoredLockByte;
+}  // namespace ModVar
+
+namespace ModDevice {
+
+using TapBytes = std::array<quint8, 3>;
+// A tap as the device stores it: 24-bit two's complement, most significant byte first. Read
+// taps are kept as the unsigned value 0..16777215; a written tap sends the low 24 bits of its
+// two's complement, so -2097152 (-1.0) goes out as E0 00 00.
+constexpr qint32 TapFromDevice(const TapBytes& b) { return b[0] * 65536 + b[1] * 256 + b[2]; }
+constexpr TapBytes TapToDevice(qint32 tap) {
+    const quint32 w = quint32(tap);
+    return {quint8(w >> 16), quint8(w >> 8), quint8(w)};
+}
+
+// Writes bytes 0..length-1 to device memory from address, in pieces of 192 bytes on a LAN link
+// and 48 on a serial one, then the remainder. True when every piece succeeded (also when
+// nothing needed sending); false at the first failed piece: earlier pieces stay written,
+// later ones are not sent. Refused when bytes holds fewer than length bytes or length < 0.
+bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quint8> bytes);
+
+// Settings block (one 192-byte read) / live program block (six) into the slot's image or the copy.
+bool ReadSettingsBlock(qint16 slot, qint16 selector);
+bool ReadProgramBlock(qint16 slot, qint16 selector);
+// Pack the settings / program into TransferBuf and write it at 0 / 192.
+bool WriteSettingsBlock(qint16 slot, qint16 selector);
+bool WriteProgramBlock(qint16 slot, qint16 selector);
+
+// Name (16 characters, untrimmed) and flag byte of program memory p into the slot's
+// ProgramListRecord.
+bool ReadStoredProgramName(qint16 slot, qint16 p);
+// Program block of program memory p into ProgramCopy; false at the first failed piece.
+bool ReadStoredProgram(qint16 slot, qint16 p);
+// Packs ProgramCopy and writes it as program memory p; the result of that write.
+bool WriteStoredProgram(qint16 slot, qint16 p);
+// Password and lock bits of program memory p into StoredPwd and StoredLockByte.
+bool ReadStoredProgramPwd(qint16 slot, qint16 p);
+
+// Live taps of the output into its FirTaps record; then its response curves unless the
+// output's crossover mode (image byte 378 + o) is 2.
+bool ReadFirTaps(qint16 slot, qint16 ch);
+// The output's FirTaps record as its live taps. The device takes them into use only with
+// CmdFirLoad, which the caller sends.
+bool WriteFirTaps(qint16 slot, qint16 ch);
+// Taps of output o of program memory p into FirTapsStored[o] (shared by all slots).
+bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch);
+
+// Firmware version pair (settings bytes 91, 92); (0, 0) when the read failed.
+std::array<quint8, 2> ReadFirmwareVersion(qint16 slot);
+
+// ModGraph::FirCurveArrays of the output (PointCount + 1 points each) from its FirTaps record:
+// magnitude in dB and unwrapped phase in radians without the delay of the main peak.
+void ComputeFirResponse(qint16 slot, qint16 ch);
+
+// Captions of the edit window's FIR panel (through ModDevice::Views; none without views):
+// latency label i (0..2) in ms to 2 decimals, the tap count, and the FIR name, which also
+// becomes the name of the output's FirTaps record.
+void ShowFirLatency(qint16 slot, qint16 ch, qint16 i);
+void ShowFirTaps(qint16 slot, qint16 ch);
+void ShowFirName(qint16 slot, qint16 ch);
+
+}  // namespace ModDevice
