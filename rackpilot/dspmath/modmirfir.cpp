@@ -10,6 +10,7 @@
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
@@ -23,8 +24,6 @@ Platform::DspEngine SysDataEngine(kEngineSampleRate);
 }  // namespace ModRxTx
 
 namespace ModMirFir {
-
-ServiceHooks Services;
 
 namespace {
 
@@ -57,13 +56,9 @@ int Word(const ModVar::ProgramImage& img, int highByte, int lowByte) {
     return img[highByte] * 256 + img[lowByte];
 }
 
-// One block write of bytes to a device address; the result is the exchange's.
+// One block write of bytes to a device address: 0, or -1 when it failed.
 qint16 WriteBytes(qint16 device, int address, std::span<const quint8> bytes) {
-    std::copy(bytes.begin(), bytes.end(), ModRxTx::TxPayload.begin());
-    ModCommon::PutBigEndian32(address, 0);
-    const auto& a = ModRxTx::AddrBytes;
-    return ModRxTx::SendCommand(device, ModRxTx::CmdWriteBlock, a[1], a[2], a[3], 0,
-                                quint8(bytes.size()), 0, 0, 0);
+    return ModDevice::WriteBlock(device, address, qint32(bytes.size()), bytes) ? 0 : -1;
 }
 
 // Image bytes first..first + count - 1 to their device address.
@@ -91,15 +86,6 @@ void StoreLatency(ModVar::ProgramImage& img, int o, int samples) {
 
 bool CurveSized(const ModGraph::CurvePair& c) {
     return int(c.Magnitude.size()) == ModGraph::kPoints && int(c.Phase.size()) == ModGraph::kPoints;
-}
-
-// The output's FIR curve from its stored taps (the main peak's delay removed).
-void ComputeFirCurve(qint16 device, int o) {
-    ModGraph::CurvePair& curve = ModGraph::FirCurveArrays[device + ModGraph::kSlots * o];
-    if (!CurveSized(curve)) return;
-    const auto coefs = ModDevice::FirCoefficients(ModVar::FirTaps[ModVar::FirTapIndex(device, o)]);
-    ModDevice::ComputeFirResponse(coefs, ModCommon::FindPeakIndex(coefs), curve.Magnitude,
-                                  curve.Phase);
 }
 
 // The name check shared by the refusal and the write: at most 16 single-byte characters.
@@ -180,13 +166,13 @@ bool CalcOutputFir(qint16 device, qint16 output) {
         WriteImageRange(device, kWindowAddress + o, F::kFirWindow + o, 1);
     }
     WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
-    if (Services.WriteFirTaps) Services.WriteFirTaps(device, output);
+    ModDevice::WriteFirTaps(device, output);
 
-    ComputeFirCurve(device, o);
+    ModDevice::ComputeFirResponse(device, output);
     const DeviceEntry& entry = ModVar::DeviceTable[device];
     if (ModDevice::EditChannel[device] == output && entry.Connected != 0 && entry.EditOpen != 0 &&
-        img[F::kXoverMode + o] == 1 && Services.ShowFirLatency)
-        Services.ShowFirLatency(device, output, 1);
+        img[F::kXoverMode + o] == 1)
+        ModDevice::ShowFirLatency(device, output, 1);
     return true;
 }
 
@@ -241,7 +227,7 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     ModCommon::LastResult = WriteImageRange(device, kLowLatencyAddress, F::kLowLatency, 1);
     ModCommon::LastResult = WriteImageRange(device, kFirHighPassAddress, F::kHighPassFreqHigh, 8);
     ModCommon::LastResult = WriteImageRange(device, kFirLowPassAddress, F::kLowPassFreqHigh, 16);
-    if (Services.WriteFirTaps) Services.WriteFirTaps(device, output);
+    ModDevice::WriteFirTaps(device, output);
     return true;
 }
 

@@ -4,7 +4,6 @@
 // Neither routine sends the FIR load command; callers that need it send it afterwards.
 #pragma once
 #include <QtGlobal>
-#include <functional>
 
 namespace ModMirFir {
 
@@ -31,13 +30,5 @@ bool CalcOutputFir(qint16 device, qint16 output);
 // taps; ModCommon::LastResult holds the result of the last field write. False for arguments out
 // of range, with nothing changed.
 bool CalcCrossoverFir(qint16 device, qint16 output);
-
-// What the routines need of the tap writer and the edit window; filled by their owners. An
-// empty WriteFirTaps writes nothing; an empty ShowFirLatency shows nothing.
-struct ServiceHooks {
-    std::function<void(qint16 device, qint16 output)> WriteFirTaps;
-    std::function<void(qint16 device, qint16 output, qint16 kind)> ShowFirLatency;
-};
-extern ServiceHooks Services;
 
 }  // namespace ModMirFir

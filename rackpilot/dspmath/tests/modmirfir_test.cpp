@@ -56,7 +56,6 @@ protected:
         ModGraph::SizeDeviceCurves(kSlot, true);
         Img() = {};
         for (int o = 0; o < 4; ++o) Record(o) = {};
-        ModMirFir::Services.WriteFirTaps = nullptr;
         TestSupport::MessageBoxes().Clear();
         sim.ClearLog();
     }
@@ -90,6 +89,28 @@ protected:
         return out;
     }
 
+    // Block-write addresses of the 1536 tap bytes of output o in 192-byte pieces.
+    static std::vector<int> TapPieces(int o) {
+        std::vector<int> out;
+        for (int k = 0; k < 8; ++k) out.push_back(2048 + 1536 * o + 192 * k);
+        return out;
+    }
+    static std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+    // The tap record as the amplifier holds it: 3 bytes each, most significant first.
+    std::vector<quint8> DeviceTaps(int o) const { return sim.Memory(2048 + 1536 * o, 1536); }
+    static std::vector<quint8> RecordBytes(int o) {
+        std::vector<quint8> out;
+        for (qint32 t : Record(o).Taps) {
+            out.push_back(quint8(t >> 16));
+            out.push_back(quint8(t >> 8));
+            out.push_back(quint8(t));
+        }
+        return out;
+    }
+
     AmpSim::Simulator sim;
 };
 
@@ -107,7 +128,8 @@ TEST_F(MirFirTest, WindowedDesignWritesItsFieldsInOrderAndNoLoad) {
     ASSERT_TRUE(ModMirFir::CalcOutputFir(kSlot, 5));
     bool other = false;
     EXPECT_EQ(WriteAddresses(other),
-              (std::vector<int>{616 + 16, 608, 688 + 1, 692 + 2, 700 + 2, 708 + 1, 712 + 1, 680}));
+              Join({616 + 16, 608, 688 + 1, 692 + 2, 700 + 2, 708 + 1, 712 + 1, 680}, TapPieces(o)));
+    EXPECT_EQ(DeviceTaps(o), RecordBytes(o));
     EXPECT_FALSE(other);  // in particular no FIR load
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
@@ -148,7 +170,11 @@ TEST_F(MirFirTest, StoredTapTypesKeepTheirTapsAndSendNoEdges) {
         for (int i = 0; i < 512; ++i)
             ASSERT_EQ(Record(o).Taps[i], i < c.kept ? (i == 7 ? 0x100000 : 0x100 + i) : 0) << i;
         bool other = false;
-        EXPECT_EQ(WriteAddresses(other), (std::vector<int>{616 + 32, 608, 688 + 2, 680}));
+        EXPECT_EQ(WriteAddresses(other), Join({616 + 32, 608, 688 + 2, 680}, TapPieces(o)));
+        const std::vector<quint8> onDevice = DeviceTaps(o);
+        EXPECT_EQ(onDevice, RecordBytes(o));
+        EXPECT_EQ(std::vector<quint8>(onDevice.begin() + 3 * c.kept, onDevice.end()),
+                  std::vector<quint8>(1536 - 3 * c.kept, 0));
         EXPECT_EQ(Img()[F::kFirLatencyLow + o], c.type == 4 ? 7 : 0);
     }
 }
@@ -195,13 +221,17 @@ TEST_F(MirFirTest, CrossoverFirTracksTheIirSumAndWritesItsFields) {
     ASSERT_TRUE(ModMirFir::CalcCrossoverFir(kSlot, 4));
 
     bool other = false;
-    EXPECT_EQ(WriteAddresses(other), (std::vector<int>{680, 606, 578, 590}));
+    EXPECT_EQ(WriteAddresses(other), Join({680, 606, 578, 590}, TapPieces(o)));
+    EXPECT_EQ(DeviceTaps(o), RecordBytes(o));
     EXPECT_FALSE(other);
     const int latency = Img()[F::kFirLatencyHigh + o] * 256 + Img()[F::kFirLatencyLow + o];
     EXPECT_GT(latency, 0);
     EXPECT_EQ(sim.Memory(680, 8), std::vector<quint8>(Img().begin() + 488, Img().begin() + 496));
     EXPECT_EQ(sim.Memory(590, 16), std::vector<quint8>(Img().begin() + 398, Img().begin() + 414));
     EXPECT_EQ(ModCommon::LastResult, 0);
+    int taps = 0;
+    for (qint32 t : Record(o).Taps) taps += t != 0;
+    EXPECT_GT(taps, 100);  // a real design, not an impulse
     // The FIR curve stays within 1 dB of the IIR sum at 1 kHz (point 341 = 999 Hz).
     const auto& fir = ModGraph::FirCurveArrays[kSlot];
     const auto& hp = ModGraph::CrossoverCurveArrays[kSlot];
@@ -221,6 +251,7 @@ TEST_F(MirFirTest, NoDesignGivesAUnitImpulseWithLatencyZero) {
         Record(3).Taps.fill(9);
         ASSERT_TRUE(ModMirFir::CalcCrossoverFir(kSlot, 7));
         EXPECT_EQ(Record(3).Taps[0], 0x200000);
+        EXPECT_EQ(sim.Memory(2048 + 1536 * 3, 4), (std::vector<quint8>{0x20, 0x00, 0x00, 0x00}));
         for (int i = 1; i < 512; ++i) ASSERT_EQ(Record(3).Taps[i], 0);
         EXPECT_EQ(Img()[F::kFirLatencyHigh + 3], 0);
         EXPECT_EQ(Img()[F::kFirLatencyLow + 3], 0);
