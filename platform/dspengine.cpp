@@ -169,7 +169,9 @@ qint32 DspEngine::DesignCrossoverFir(qint32 centre, qint32 highPassCode, double 
     const std::size_t bins = n / 2 + 1;
     const int taps = 2 * centre;
     const int delay = lowLatency != 0 ? std::max(1, centre / 4) : centre;
-    const double attenuation = std::max({hpSteep, lpSteep, kPhaseOnlyAttenuationDb});
+    // A steep code's attenuation shapes its window (less attenuation, a steeper edge).
+    const double steepest = std::max(hpSteep, lpSteep);
+    const double attenuation = steepest > 0 ? steepest : kPhaseOnlyAttenuationDb;
     const double beta = KaiserBeta(attenuation);
     const double gain = (hpOn ? highPassGain : 1.0) * (lpOn ? lowPassGain : 1.0);
     const auto binFreq = [&](std::size_t k) { return double(k) * fs / double(n); };
