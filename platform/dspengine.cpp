@@ -80,15 +80,6 @@ bool EdgeOk(double f, double fs) { return std::isfinite(f) && f > 0.0 && f < fs 
 
 bool IsIirCode(qint32 code) { return !CrossoverSlopeSections(code).empty(); }
 
-// Response of the IIR sections of a slope code at omega.
-std::complex<double> SlopeResponse(qint32 code, bool lowPass, double freq, double fs,
-                                   double omega) {
-    std::complex<double> h = 1.0;
-    for (const SlopeSection& s : CrossoverSlopeSections(code))
-        h *= SectionResponse(PassSectionCoefs(s.Order, lowPass, freq, s.Q, fs), omega);
-    return h;
-}
-
 // Brick-wall magnitude of the steep sides at f: 1 in the pass band, 0 beyond the cut.
 double SteepBrick(qint32 hpCode, double hpFreq, qint32 lpCode, double lpFreq, double f) {
     double m = 1.0;

@@ -77,4 +77,12 @@ std::complex<double> SectionResponse(const PassSection& s, double omega) {
     return (s.B0 + s.B1 * z1 + s.B2 * z2) / (1.0 - s.Fb1 * z1 - s.Fb2 * z2);
 }
 
+std::complex<double> SlopeResponse(int code, bool lowPass, double frequency, double sampleRate,
+                                   double omega) {
+    std::complex<double> h = 1.0;
+    for (const SlopeSection& s : CrossoverSlopeSections(code))
+        h *= SectionResponse(PassSectionCoefs(s.Order, lowPass, frequency, s.Q, sampleRate), omega);
+    return h;
+}
+
 }  // namespace Platform

@@ -24,6 +24,7 @@ struct PassSection {
     double B0 = 0.0;
     double B1 = 0.0;
     double B2 = 0.0;
+    bool operator==(const PassSection&) const = default;
 };
 
 // Low-pass (lowPass true) or high-pass section of order 0 (unity), 1 (bilinear) or 2 at
@@ -33,5 +34,9 @@ PassSection PassSectionCoefs(qint16 order, bool lowPass, double frequency, doubl
 
 // Complex response of a section at omega radians per sample.
 std::complex<double> SectionResponse(const PassSection& s, double omega);
+
+// Response at omega of all IIR sections of a slope code (1 for a code without sections).
+std::complex<double> SlopeResponse(int code, bool lowPass, double frequency, double sampleRate,
+                                   double omega);
 
 }  // namespace Platform

@@ -91,13 +91,8 @@ TEST(DspEngineWindowedFir, BadArgumentsFailAndKeepThePreviousTaps) {
     }
 }
 
-// Response of the IIR sections of a slope code at hz.
 std::complex<double> Iir(qint32 code, bool lowPass, double freq, double hz) {
-    std::complex<double> h = 1.0;
-    for (const auto& s : Platform::CrossoverSlopeSections(code))
-        h *= Platform::SectionResponse(Platform::PassSectionCoefs(s.Order, lowPass, freq, s.Q, kFs),
-                                       2.0 * std::numbers::pi * hz / kFs);
-    return h;
+    return Platform::SlopeResponse(code, lowPass, freq, kFs, 2.0 * std::numbers::pi * hz / kFs);
 }
 
 TEST(DspEngineCrossoverFir, IirCodesGetTheirPhaseUndone) {

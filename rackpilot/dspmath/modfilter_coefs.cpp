@@ -175,9 +175,7 @@ BiquadCoefs CalcShelfCoefs(qint16 type, double frequency, double q, double gain)
 
 BiquadCoefs CalcPassCoefs(qint16 order, qint16 pass, double frequency, double q) {
     if (order < 0 || order > 2) return kAllZero;
-    const Platform::PassSection p =
-        Platform::PassSectionCoefs(order, pass == 1, frequency, q, kSampleRate);
-    return BiquadCoefs{p.Fb1, p.Fb2, p.B0, p.B1, p.B2};
+    return Platform::PassSectionCoefs(order, pass == 1, frequency, q, kSampleRate);
 }
 
 BiquadCoefs CalcBandPassNotchCoefs(qint16 type, double frequency, double q, double gain) {

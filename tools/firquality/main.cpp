@@ -43,11 +43,7 @@ struct Measure {
 double Db(double a) { return 20.0 * std::log10(std::max(a, 1e-15)); }
 
 std::complex<double> Iir(int code, bool lowPass, double freq, double hz) {
-    std::complex<double> h = 1.0;
-    for (const auto& s : Platform::CrossoverSlopeSections(code))
-        h *= Platform::SectionResponse(Platform::PassSectionCoefs(s.Order, lowPass, freq, s.Q, kFs),
-                                       2.0 * std::numbers::pi * hz / kFs);
-    return h;
+    return Platform::SlopeResponse(code, lowPass, freq, kFs, 2.0 * std::numbers::pi * hz / kFs);
 }
 
 Measure Run(int code, bool lowPass, double fc, bool lowLatency) {
