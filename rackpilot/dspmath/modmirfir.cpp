@@ -17,12 +17,6 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 
-namespace ModRxTx {
-Platform::DspEngine DspEngine1(kEngineSampleRate);
-Platform::DspEngine DspEngine2(kEngineSampleRate);
-Platform::DspEngine SysDataEngine(kEngineSampleRate);
-}  // namespace ModRxTx
-
 namespace ModMirFir {
 
 namespace {

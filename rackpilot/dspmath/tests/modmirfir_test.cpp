@@ -11,6 +11,7 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/link/tests/fakeviews.h"
 #include "tools/ampsim/simulator.h"
 
 namespace {
@@ -263,6 +264,29 @@ TEST_F(MirFirTest, NoDesignGivesAUnitImpulseWithLatencyZero) {
             EXPECT_NEAR(fir.Phase[i], 0.0, 1e-6);
         }
     }
+}
+
+TEST_F(MirFirTest, LatencyLabelOnlyForTheShownOutputInFirPlusIirMode) {
+    FakeViews views;
+    ModDevice::Views = &views;
+    const struct {
+        quint8 mode;
+        qint16 shown, editOpen;
+        bool label;
+    } kCases[] = {{1, 4, -1, true}, {0, 4, -1, false}, {1, 5, -1, false}, {1, 4, 0, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.shown << " " << c.editOpen);
+        views.Log.clear();
+        Img()[F::kXoverMode] = c.mode;
+        Img()[F::kFirType] = 3;
+        Record(0).Taps[0] = 0x200000;
+        ModDevice::EditChannel[kSlot] = c.shown;
+        ModVar::DeviceTable[kSlot].EditOpen = c.editOpen;
+        ASSERT_TRUE(ModMirFir::CalcOutputFir(kSlot, 4));
+        EXPECT_EQ(views.Log.filter("fir.latency 1 1").size(), c.label ? 1 : 0) << views.Log.join('|').toStdString();
+    }
+    ModDevice::Views = nullptr;
+    ModDevice::EditChannel[kSlot] = 0;
 }
 
 TEST_F(MirFirTest, OutOfRangeArgumentsChangeNothing) {
