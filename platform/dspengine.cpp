@@ -46,26 +46,38 @@ double Kaiser(double x, double beta) {  // x in -1..1
 double Sinc(double x) { return x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x); }
 
 double Cosines(double t, double a0, double a1, double a2, double a3) {  // t in 0..1
-    return a0 - a1 * std::cos(2 * kPi * t) + a2 * std::cos(4 * kPi * t) - a3 * std::cos(6 * kPi * t);
+    return a0 - a1 * std::cos(2 * kPi * t) + a2 * std::cos(4 * kPi * t) -
+           a3 * std::cos(6 * kPi * t);
 }
 
 // Window value at x in -1..1 (the ends of the filter at -1 and 1).
 double WindowAt(qint32 code, double x, double beta) {
     const double t = (x + 1.0) / 2.0;
     switch (code) {
-        case FirWindow::Rect: return 1.0;
-        case FirWindow::Kaiser: return Kaiser(x, beta);
-        case FirWindow::Sinc: return Sinc(x);
-        case FirWindow::Hanning: return Cosines(t, 0.5, 0.5, 0, 0);
-        case FirWindow::Hamming: return Cosines(t, 0.54, 0.46, 0, 0);
-        case FirWindow::Blackman: return Cosines(t, 0.42, 0.5, 0.08, 0);
-        case FirWindow::BlackmanHarris: return Cosines(t, 0.35875, 0.48829, 0.14128, 0.01168);
+        case FirWindow::Rect:
+            return 1.0;
+        case FirWindow::Kaiser:
+            return Kaiser(x, beta);
+        case FirWindow::Sinc:
+            return Sinc(x);
+        case FirWindow::Hanning:
+            return Cosines(t, 0.5, 0.5, 0, 0);
+        case FirWindow::Hamming:
+            return Cosines(t, 0.54, 0.46, 0, 0);
+        case FirWindow::Blackman:
+            return Cosines(t, 0.42, 0.5, 0.08, 0);
+        case FirWindow::BlackmanHarris:
+            return Cosines(t, 0.35875, 0.48829, 0.14128, 0.01168);
         case FirWindow::BlackmanNuttall:
             return Cosines(t, 0.3635819, 0.4891775, 0.1365995, 0.0106411);
-        case FirWindow::Nuttall: return Cosines(t, 0.355768, 0.487396, 0.144232, 0.012604);
-        case FirWindow::KaiserBessel: return Cosines(t, 0.40243, 0.49804, 0.09831, 0.00122);
-        case FirWindow::Sine: return std::sin(kPi * t);
-        default: return 1.0;
+        case FirWindow::Nuttall:
+            return Cosines(t, 0.355768, 0.487396, 0.144232, 0.012604);
+        case FirWindow::KaiserBessel:
+            return Cosines(t, 0.40243, 0.49804, 0.09831, 0.00122);
+        case FirWindow::Sine:
+            return std::sin(kPi * t);
+        default:
+            return 1.0;
     }
 }
 

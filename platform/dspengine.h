@@ -13,15 +13,15 @@ namespace Platform {
 namespace FirWindow {
 enum : qint32 {
     Rect = 0,
-    Kaiser,           // shape from the attenuation
-    Sinc,             // Lanczos
+    Kaiser,  // shape from the attenuation
+    Sinc,    // Lanczos
     Hanning,
     Hamming,
     Blackman,
-    BlackmanHarris,   // 4 terms
+    BlackmanHarris,  // 4 terms
     BlackmanNuttall,
     Nuttall,
-    KaiserBessel,     // 4-term cosine approximation of Kaiser-Bessel, alpha 3
+    KaiserBessel,  // 4-term cosine approximation of Kaiser-Bessel, alpha 3
     Sine,
 };
 inline constexpr qint32 kCount = 11;

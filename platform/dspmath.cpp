@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <numbers>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -113,8 +113,7 @@ qint32 fdInterpolateMeasure(std::span<const double> frequency, std::span<const d
     fdUnwrapPhase(wrapped, unwrapped, 0, qint32(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].Rad = unwrapped[i];
 
-    const std::size_t bins =
-        std::min({magnitudeOut.size(), phaseOut.size(), std::size_t(points)});
+    const std::size_t bins = std::min({magnitudeOut.size(), phaseOut.size(), std::size_t(points)});
     const double step = double(sampleRate) / double(points - 1);
     std::size_t cursorDb = 0, cursorRad = 0;
     for (std::size_t k = 0; k < bins; ++k) {
@@ -126,12 +125,11 @@ qint32 fdInterpolateMeasure(std::span<const double> frequency, std::span<const d
 }
 
 qint32 fdSmoothing(std::span<const double> magnitudeIn, std::span<const double> phaseIn,
-                   std::span<double> magnitudeOut, std::span<double> phaseOut,
-                   double widthOctaves, qint32 mode, double lowHz, double highHz,
-                   qint32 sampleRate, qint32 points) {
+                   std::span<double> magnitudeOut, std::span<double> phaseOut, double widthOctaves,
+                   qint32 mode, double lowHz, double highHz, qint32 sampleRate, qint32 points) {
     (void)mode;
-    if (points < 2 || !std::isfinite(widthOctaves) || widthOctaves < 0.0 ||
-        !std::isfinite(lowHz) || !std::isfinite(highHz) || sampleRate <= 0)
+    if (points < 2 || !std::isfinite(widthOctaves) || widthOctaves < 0.0 || !std::isfinite(lowHz) ||
+        !std::isfinite(highHz) || sampleRate <= 0)
         return -1;
     const std::size_t n =
         std::min({magnitudeIn.size(), phaseIn.size(), magnitudeOut.size(), phaseOut.size()});
@@ -148,7 +146,8 @@ qint32 fdSmoothing(std::span<const double> magnitudeIn, std::span<const double> 
     for (std::size_t k = 1; widthOctaves > 0.0 && k < n; ++k) {
         const double f = double(k) * step;
         if (f < lowHz || f > highHz) continue;
-        const std::size_t lo = std::clamp<std::size_t>(std::size_t(std::ceil(f / half / step)), 1, k);
+        const std::size_t lo =
+            std::clamp<std::size_t>(std::size_t(std::ceil(f / half / step)), 1, k);
         const std::size_t hi =
             std::clamp<std::size_t>(std::size_t(std::floor(f * half / step)), k, n - 1);
         const double count = double(hi - lo + 1);

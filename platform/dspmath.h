@@ -1,7 +1,7 @@
 // platform/dspmath.h — our numeric routines in place of the DSP maker's math library: dB
 // conversion and phase wrapping over whole curves. Arrays are double; count is the number of
-// elements to process. Each returns 0, or -1 without writing anything when count is negative or larger than an array.
-// in and out may be the same array. No state; safe to call from any thread.
+// elements to process. Each returns 0, or -1 without writing anything when count is negative or
+// larger than an array. in and out may be the same array. No state; safe to call from any thread.
 #pragma once
 #include <QtGlobal>
 #include <span>
@@ -41,13 +41,12 @@ qint32 fdInterpolateMeasure(std::span<const double> frequency, std::span<const d
                             qint32 points, qint32 sampleRate);
 
 // Fractional-octave smoothing on the same bins (as many as all four arrays hold): each bin between
-// lowHz and highHz becomes the power mean of the magnitude (linear) and the mean of the phase (radians, continuous) over the
-// bins within widthOctaves centred on it in log frequency; other bins are copied. mode -1 is the
-// only mode. Width 0 copies. -1, writing nothing, for a negative or non-finite width or limit,
-// or points below 2.
+// lowHz and highHz becomes the power mean of the magnitude (linear) and the mean of the phase
+// (radians, continuous) over the bins within widthOctaves centred on it in log frequency; other
+// bins are copied. mode -1 is the only mode. Width 0 copies. -1, writing nothing, for a negative or
+// non-finite width or limit, or points below 2.
 qint32 fdSmoothing(std::span<const double> magnitudeIn, std::span<const double> phaseIn,
-                   std::span<double> magnitudeOut, std::span<double> phaseOut,
-                   double widthOctaves, qint32 mode, double lowHz, double highHz,
-                   qint32 sampleRate, qint32 points);
+                   std::span<double> magnitudeOut, std::span<double> phaseOut, double widthOctaves,
+                   qint32 mode, double lowHz, double highHz, qint32 sampleRate, qint32 points);
 
 }  // namespace Platform

@@ -1,3 +1,5 @@
+#include "platform/dspengine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <complex>
 #include <numbers>
 
-#include "platform/dspengine.h"
 #include "platform/xoverslopes.h"
 
 namespace {
@@ -78,12 +79,11 @@ TEST(DspEngineWindowedFir, BadArgumentsFailAndKeepThePreviousTaps) {
         qint32 window;
         double att;
     };
-    const Case kCases[] = {{0, 0, 1000, 20000, 0, 21},     {513, 0, 1000, 20000, 0, 21},
-                           {64, 3, 1000, 20000, 0, 21},    {64, -1, 1000, 20000, 0, 21},
-                           {64, 0, 0, 0, 0, 21},           {64, 1, 24000, 20000, 0, 21},
-                           {64, 2, 5000, 1000, 0, 21},     {64, 2, 1000, 24000, 0, 21},
-                           {64, 0, 1000, 20000, 11, 21},   {64, 0, NAN, 20000, 0, 21},
-                           {64, 0, 1000, 20000, 1, NAN}};
+    const Case kCases[] = {
+        {0, 0, 1000, 20000, 0, 21},   {513, 0, 1000, 20000, 0, 21}, {64, 3, 1000, 20000, 0, 21},
+        {64, -1, 1000, 20000, 0, 21}, {64, 0, 0, 0, 0, 21},         {64, 1, 24000, 20000, 0, 21},
+        {64, 2, 5000, 1000, 0, 21},   {64, 2, 1000, 24000, 0, 21},  {64, 0, 1000, 20000, 11, 21},
+        {64, 0, NAN, 20000, 0, 21},   {64, 0, 1000, 20000, 1, NAN}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.taps << " " << c.type << " " << c.e1 << " " << c.e2);
         EXPECT_EQ(e.DesignWindowedFir(c.taps, c.type, c.e1, c.e2, c.window, c.att), -1);
@@ -127,9 +127,9 @@ TEST(DspEngineCrossoverFir, SteepCodesCutWithTheirAttenuation) {
         DspEngine e;
         const double att = std::max(Platform::SteepSlopeAttenuationDb(c.hp),
                                     Platform::SteepSlopeAttenuationDb(c.lp));
-        ASSERT_EQ(e.DesignCrossoverFir(256, c.hp, c.hpFreq, 1.0, c.lp, c.lpFreq, 1.0, c.lowLatency,
-                                       kFs),
-                  c.delay);
+        ASSERT_EQ(
+            e.DesignCrossoverFir(256, c.hp, c.hpFreq, 1.0, c.lp, c.lpFreq, 1.0, c.lowLatency, kFs),
+            c.delay);
         const auto& h = e.DesignedTaps();
         EXPECT_NEAR(Db(h, c.passHz), 0.0, 0.2);
         EXPECT_LT(Db(h, c.stopHz), -att + 3.0);
@@ -147,11 +147,10 @@ TEST(DspEngineCrossoverFir, NothingToDesignGivesZero) {
         qint32 lp;
         double lpFreq, fs;
     };
-    const Case kCases[] = {{256, 0, 100, 0, 100, kFs},  {256, 13, 100, 14, 100, kFs},
-                           {256, 23, 100, 0, 0, kFs},   {256, 7, 0, 0, 0, kFs},
-                           {256, 0, 0, 7, 24000, kFs},  {257, 7, 100, 0, 0, kFs},
-                           {0, 7, 100, 0, 0, kFs},      {256, 7, 100, 0, 0, 0.0},
-                           {256, 18, NAN, 0, 0, kFs}};
+    const Case kCases[] = {
+        {256, 0, 100, 0, 100, kFs}, {256, 13, 100, 14, 100, kFs}, {256, 23, 100, 0, 0, kFs},
+        {256, 7, 0, 0, 0, kFs},     {256, 0, 0, 7, 24000, kFs},   {257, 7, 100, 0, 0, kFs},
+        {0, 7, 100, 0, 0, kFs},     {256, 7, 100, 0, 0, 0.0},     {256, 18, NAN, 0, 0, kFs}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.centre << " " << c.hp << " " << c.lp);
         EXPECT_EQ(e.DesignCrossoverFir(c.centre, c.hp, c.hpFreq, 1.0, c.lp, c.lpFreq, 1.0, 0, c.fs),
@@ -169,8 +168,8 @@ TEST(DspEngineResponse, ImpulsesAndRefusals) {
     EXPECT_DOUBLE_EQ(e.ResponseFrequency()[8], 24000.0);
     for (std::size_t k = 0; k < 9; ++k) {
         EXPECT_NEAR(e.ResponseMagnitude()[k], 20 * std::log10(0.5), 1e-9);
-        const double expected = std::remainder(-2.0 * std::numbers::pi * 2.0 * k / 16.0,
-                                               2.0 * std::numbers::pi);
+        const double expected =
+            std::remainder(-2.0 * std::numbers::pi * 2.0 * k / 16.0, 2.0 * std::numbers::pi);
         EXPECT_NEAR(std::remainder(e.ResponsePhase()[k] - expected, 2 * std::numbers::pi), 0.0,
                     1e-9);
     }

@@ -55,8 +55,8 @@ TEST(DspMathTest, InterpolateMeasureResamplesOntoThePlotGrid) {
     // Bin 512 is 1500 Hz: halfway from 1000 Hz to 2000 Hz, phase 180 on the unwrapped path.
     EXPECT_NEAR(20 * std::log10(mag[512]), -6.0, 1e-9);
     EXPECT_NEAR(ph[512], 180.0 * deg2rad, 1e-9);
-    EXPECT_NEAR(ph[2048 / 3 * 1], 170.0 * deg2rad + (2048 / 3 * 2.9296875 - 1000) / 1000 * 20 * deg2rad,
-                1e-9);
+    EXPECT_NEAR(ph[2048 / 3 * 1],
+                170.0 * deg2rad + (2048 / 3 * 2.9296875 - 1000) / 1000 * 20 * deg2rad, 1e-9);
     // Held beyond the last row; every bin of both outputs is written.
     EXPECT_NEAR(20 * std::log10(mag[8193]), -26.0, 1e-9);
     EXPECT_NEAR(ph[8193], ph[8192], 1e-12);
@@ -75,7 +75,8 @@ TEST(DspMathTest, SmoothingAveragesWithinItsBandOnly) {
     ASSERT_EQ(Platform::fdSmoothing(mag, ph, outMag, outPh, -1.0, -1, 20, 20000, 48000, 16385), -1);
     ASSERT_EQ(Platform::fdSmoothing(mag, ph, outMag, outPh, 0.0, -1, 20, 20000, 48000, 16385), 0);
     EXPECT_EQ(outMag, mag);  // width 0 copies
-    ASSERT_EQ(Platform::fdSmoothing(mag, ph, outMag, outPh, 1.0 / 3, -1, 20, 20000, 48000, 16385), 0);
+    ASSERT_EQ(Platform::fdSmoothing(mag, ph, outMag, outPh, 1.0 / 3, -1, 20, 20000, 48000, 16385),
+              0);
     EXPECT_GT(outMag[1000], 0.99);  // the notch fills in
     EXPECT_LT(outPh[1000], 0.01);
     EXPECT_GT(outPh[1000], 0.0);
@@ -83,6 +84,7 @@ TEST(DspMathTest, SmoothingAveragesWithinItsBandOnly) {
     EXPECT_NEAR(outMag[4000], 1.0, 1e-12);  // a flat stretch stays flat
     // The same arrays in and out.
     std::vector<double> same = mag, samePh = ph;
-    ASSERT_EQ(Platform::fdSmoothing(same, samePh, same, samePh, 1.0 / 3, -1, 20, 20000, 48000, 16385), 0);
+    ASSERT_EQ(
+        Platform::fdSmoothing(same, samePh, same, samePh, 1.0 / 3, -1, 20, 20000, 48000, 16385), 0);
     EXPECT_EQ(same, outMag);
 }

@@ -83,7 +83,8 @@ FrmImportFdt::FrmImportFdt(QWidget* parent) : QDialog(parent) {
     // Load.
     ModImportFdt::Preview = &m_view;
     m_device = ModDevice::CurrentDevice;
-    m_channel = m_device >= 0 && m_device < ModVar::kSlotCount ? ModDevice::SelChannel[m_device] : 0;
+    m_channel =
+        m_device >= 0 && m_device < ModVar::kSlotCount ? ModDevice::SelChannel[m_device] : 0;
     ModImportFdt::ShowChannelIr(m_device, m_channel);
     ModImportFdt::ImportReady = 0;
     ShapeCursor->hide();

@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -30,8 +30,8 @@ FrmWarning::FrmWarning(QWidget* parent) : QDialog(parent) {
                    ModLanguage::GetString(QStringLiteral("StrMODE")));
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = new QLabel(
-            ModLanguage::GetString(QStringLiteral("StrMsgWarning_%1").arg(i)), this);
+        Label1[i] =
+            new QLabel(ModLanguage::GetString(QStringLiteral("StrMsgWarning_%1").arg(i)), this);
         Label1[i]->installEventFilter(this);
         if (i < 2) layout->addWidget(Label1[i]);
     }

@@ -20,10 +20,10 @@ const QColor kImportColour{255, 0, 0};  // the first curve colour
 const QColor kChannelColour{0, 255, 255};
 
 constexpr std::array<double, 29> kGridHz = {
-    10,   20,   30,   40,   50,   60,   70,   80,   90,    100,  200,  300,  400,  500,  600,
-    700,  800,  900,  1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000};
+    10,  20,  30,  40,   50,   60,   70,   80,   90,   100,  200,  300,  400,   500,  600,
+    700, 800, 900, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000};
 constexpr std::array<double, 9> kLabelHz = {10, 20, 50, 100, 500, 1000, 5000, 10000, 20000};
-constexpr std::array<const char*, 9> kLabelTexts = {"10Hz",  "20Hz", "50Hz", "100Hz", "500Hz",
+constexpr std::array<const char*, 9> kLabelTexts = {"10Hz", "20Hz", "50Hz",  "100Hz", "500Hz",
                                                     "1kHz", "5kHz", "10kHz", "20kHz"};
 constexpr std::array<const char*, 7> kMagnitudeLevels = {"+40", "+20", "0",  "-20",
                                                          "-40", "-60", "-80"};

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "platform/xoverslopes.h"
-
 #include "rackpilot/dspmath/modgraph.h"
 
 namespace ModFilter {

@@ -92,14 +92,15 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
     const qint16 pass = filter == 0 ? 0 : 1;
     const int code = v.Code;
     std::array<BiquadCoefs*, 4> sectionSlots = {&XoverSection1, &XoverSection2, &XoverSection3,
-                                         &XoverSection4};
+                                                &XoverSection4};
     const std::span<const Platform::SlopeSection> slope = Platform::CrossoverSlopeSections(code);
     const int count = int(slope.size());
     for (int i = 0; i < count; ++i) {
         const Platform::SlopeSection& s = slope[i];
         // A section listed twice is computed once and copied.
         const bool repeat = i > 0 && s.Order == slope[i - 1].Order && s.Q == slope[i - 1].Q;
-        *sectionSlots[i] = repeat ? *sectionSlots[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
+        *sectionSlots[i] =
+            repeat ? *sectionSlots[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
     }
 
     BandCurve::SetFlat(curve);

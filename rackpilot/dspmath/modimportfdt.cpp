@@ -171,10 +171,10 @@ bool ReadRitaFile(const QString& path) {
 bool OpenImportFile() {
     const QString smaart = QStringLiteral("SMAART IR(*.Txt) (*.txt)");
     const QString rita = QStringLiteral("RiTA IR(*.Txt) (*.txt)");
-    const QString filter = ModCommon::IrFilterIndex == 2 ? rita + ";;" + smaart
-                                                         : smaart + ";;" + rita;
-    const QString path = Platform::GetOpenFileName(
-        QString(), ModCommon::AppPath + QStringLiteral("/IR"), filter);
+    const QString filter =
+        ModCommon::IrFilterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
+    const QString path =
+        Platform::GetOpenFileName(QString(), ModCommon::AppPath + QStringLiteral("/IR"), filter);
     if (path.isEmpty()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return false;
@@ -190,8 +190,8 @@ bool OpenImportFile() {
     }
     ModCommon::IrFilterIndex = isRita ? 2 : 1;
     const bool decimalComma = ModCountry::DecimalComma != 0;
-    const bool read = text.size() >= 2 &&
-                      (isRita ? ReadRitaText(text, decimalComma) : ReadSmaartText(text, decimalComma));
+    const bool read = text.size() >= 2 && (isRita ? ReadRitaText(text, decimalComma)
+                                                  : ReadSmaartText(text, decimalComma));
     if (!read) {
         ShowWrongFormat();
         return false;

@@ -30,15 +30,15 @@ constexpr double kPi = 3.14159265358979;
 // Device addresses of the FIR fields in the live program block.
 constexpr int kNameAddress = 616;  // + 16 o
 constexpr int kTapCountsAddress = 608;
-constexpr int kTypeAddress = 688;          // + o
-constexpr int kHighEdgeAddress = 692;      // + 2 o
-constexpr int kLowEdgeAddress = 700;       // + 2 o
-constexpr int kAttenuationAddress = 708;   // + o
-constexpr int kWindowAddress = 712;        // + o
+constexpr int kTypeAddress = 688;         // + o
+constexpr int kHighEdgeAddress = 692;     // + 2 o
+constexpr int kLowEdgeAddress = 700;      // + 2 o
+constexpr int kAttenuationAddress = 708;  // + o
+constexpr int kWindowAddress = 712;       // + o
 constexpr int kLatenciesAddress = 680;
 constexpr int kLowLatencyAddress = 606;
-constexpr int kFirHighPassAddress = 578;   // image 386..393
-constexpr int kFirLowPassAddress = 590;    // image 398..413
+constexpr int kFirHighPassAddress = 578;  // image 386..393
+constexpr int kFirLowPassAddress = 590;   // image 398..413
 
 constexpr int kAttenuationOffsetDb = 21;  // attenuation byte 0 is 21 dB
 
@@ -109,8 +109,9 @@ bool CalcOutputFir(qint16 device, qint16 output) {
 
     // Checked before the first write: a half-written FIR would leave the device inconsistent.
     if (type != 3 && (countField < 1 || countField > kTaps)) {
-        Platform::MsgBox(QStringLiteral("FIR tap count %1 is out of range (1..512).").arg(countField),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
+        Platform::MsgBox(
+            QStringLiteral("FIR tap count %1 is out of range (1..512).").arg(countField),
+            Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
         return false;
     }
     const auto name = NameBytes(record.Name);
@@ -184,9 +185,9 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     ModFilter::CalcCrossoverResponseFir(device, output, 1);
     const qint32 lowLatency = ModCommon::GetBit(o, img[F::kLowLatency]) == 1 ? -1 : 0;
 
-    qint32 latency = ModRxTx::SysDataEngine.DesignCrossoverFir(
-        kCrossoverCentre, hpCode, hpFreq, 1.0, lpCode, lpFreq, 1.0, lowLatency,
-        ModRxTx::kEngineSampleRate);
+    qint32 latency = ModRxTx::SysDataEngine.DesignCrossoverFir(kCrossoverCentre, hpCode, hpFreq,
+                                                               1.0, lpCode, lpFreq, 1.0, lowLatency,
+                                                               ModRxTx::kEngineSampleRate);
     std::vector<double> requantised;
     if (latency != 0 && (hpCode != 0 || lpCode != 0)) {
         requantised = QuantiseInto(record, ModRxTx::SysDataEngine.DesignedTaps());
@@ -199,7 +200,8 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     }
 
     ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[device + ModGraph::kSlots * o];
-    const ModGraph::CurvePair& hp = ModGraph::CrossoverCurveArrays[device + ModGraph::kSlots * 2 * o];
+    const ModGraph::CurvePair& hp =
+        ModGraph::CrossoverCurveArrays[device + ModGraph::kSlots * 2 * o];
     const ModGraph::CurvePair& lp =
         ModGraph::CrossoverCurveArrays[device + ModGraph::kSlots * (2 * o + 1)];
     Platform::DspEngine& response = ModRxTx::DspEngine2;

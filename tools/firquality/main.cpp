@@ -26,11 +26,29 @@ constexpr std::size_t kFft = 65536;  // 0.73 Hz per bin
 constexpr double kLowestHz = 20.0;
 constexpr double kPassTopHz = 20000.0;
 
-const char* const kCaptions[23] = {
-    "bypass", "-6 dB/oct BW", "-12 dB/oct BW", "-12 dB/oct LR", "-12 dB/oct BS", "-18 dB/oct BW",
-    "-24 dB/oct BW", "-24 dB/oct LR", "-24 dB/oct BS", "-36 dB/oct BW", "-36 dB/oct LR",
-    "-48 dB/oct BW", "-48 dB/oct LR", "", "", "-40dB NXF", "-45dB NXF", "-50dB NXF", "-55dB NXF",
-    "-60dB NXF", "-65dB NXF", "-70dB NXF", "<-75dB NXF"};
+const char* const kCaptions[23] = {"bypass",
+                                   "-6 dB/oct BW",
+                                   "-12 dB/oct BW",
+                                   "-12 dB/oct LR",
+                                   "-12 dB/oct BS",
+                                   "-18 dB/oct BW",
+                                   "-24 dB/oct BW",
+                                   "-24 dB/oct LR",
+                                   "-24 dB/oct BS",
+                                   "-36 dB/oct BW",
+                                   "-36 dB/oct LR",
+                                   "-48 dB/oct BW",
+                                   "-48 dB/oct LR",
+                                   "",
+                                   "",
+                                   "-40dB NXF",
+                                   "-45dB NXF",
+                                   "-50dB NXF",
+                                   "-55dB NXF",
+                                   "-60dB NXF",
+                                   "-65dB NXF",
+                                   "-70dB NXF",
+                                   "<-75dB NXF"};
 
 struct Measure {
     int latency = 0;
@@ -49,8 +67,9 @@ std::complex<double> Iir(int code, bool lowPass, double freq, double hz) {
 Measure Run(int code, bool lowPass, double fc, bool lowLatency) {
     Platform::DspEngine engine;
     Measure m;
-    m.latency = lowPass ? engine.DesignCrossoverFir(256, 0, 0, 1, code, fc, 1, lowLatency ? -1 : 0, kFs)
-                        : engine.DesignCrossoverFir(256, code, fc, 1, 0, 0, 1, lowLatency ? -1 : 0, kFs);
+    m.latency =
+        lowPass ? engine.DesignCrossoverFir(256, 0, 0, 1, code, fc, 1, lowLatency ? -1 : 0, kFs)
+                : engine.DesignCrossoverFir(256, code, fc, 1, 0, 0, 1, lowLatency ? -1 : 0, kFs);
     if (m.latency == 0) return m;
     const auto fir = Platform::RealFft(engine.DesignedTaps(), kFft);
     const bool steep = Platform::SteepSlopeAttenuationDb(code) > 0;
@@ -66,8 +85,8 @@ Measure Run(int code, bool lowPass, double fc, bool lowLatency) {
         if (hz >= stopLo && hz <= stopHi) {
             m.hasStop = true;
             m.stopDb = std::max(m.stopDb, level);
-            m.stopTargetDb = std::max(
-                m.stopTargetDb, steep ? -Platform::SteepSlopeAttenuationDb(code) : target);
+            m.stopTargetDb =
+                std::max(m.stopTargetDb, steep ? -Platform::SteepSlopeAttenuationDb(code) : target);
         }
     }
     return m;
@@ -84,18 +103,21 @@ QString Cell(const Measure& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/fir-design.md");
+    const QString path =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/fir-design.md");
     QString text;
     QTextStream out(&text);
     out << "# Crossover FIR design: measured closeness to the targets\n\n"
-           "Written by `tools/firquality` (`build/tools/firquality/firquality docs/fir-design.md`).\n\n"
+           "Written by `tools/firquality` (`build/tools/firquality/firquality "
+           "docs/fir-design.md`).\n\n"
            "Each crossover FIR is 512 taps at 48 kHz, designed by `Platform::DspEngine::"
            "DesignCrossoverFir` for one side alone (the other side bypassed), at 100 Hz, 1 kHz and "
            "10 kHz, with the normal delay of 256 samples and with low latency (64 samples).\n\n"
            "- Codes 1..12: the amplifier runs the IIR sections and the FIR undoes their phase. The "
            "response measured is FIR x IIR; the target is the IIR magnitude.\n"
            "- Codes 15..22: the FIR is the filter itself (linear phase, or minimum phase with low "
-           "latency). The target is 0 dB in the pass band and the code's nominal stop-band level.\n\n"
+           "latency). The target is 0 dB in the pass band and the code's nominal stop-band "
+           "level.\n\n"
            "Columns: **pass err** = largest |response - target| in dB over the pass band (from one "
            "octave beyond the crossover frequency to 20 Hz or 20 kHz); **stop** = highest response "
            "level in dB from one octave beyond the crossover frequency into the stop band (down to "
@@ -103,7 +125,8 @@ int main(int argc, char** argv) {
            "'—' marks an empty band.\n";
     for (bool lowPass : {false, true}) {
         out << "\n## " << (lowPass ? "Low-pass" : "High-pass") << " side\n\n"
-            << "| code | slope | fc | latency | pass err | stop | target | LL latency | LL pass err "
+            << "| code | slope | fc | latency | pass err | stop | target | LL latency | LL pass "
+               "err "
                "| LL stop | LL target |\n"
             << "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
         for (int code = 1; code <= 22; ++code) {

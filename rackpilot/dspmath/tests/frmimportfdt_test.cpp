@@ -51,7 +51,8 @@ TEST(ImportReaders, SmaartRowsReadInEitherDecimalNotationAndLocale) {
     EXPECT_EQ(ColPhase, (std::vector<double>{10.0, 20.0}));
     EXPECT_EQ(ColFourth, (std::vector<double>{1.0, 1.0}));
     // Refused, the columns kept: a non-numeric first row, fewer than three lines.
-    for (const QByteArray& bad : {QByteArray("a\r\nb\r\nHz\t1\t2\t3\r\n"), QByteArray("a\r\nb\r\n")}) {
+    for (const QByteArray& bad :
+         {QByteArray("a\r\nb\r\nHz\t1\t2\t3\r\n"), QByteArray("a\r\nb\r\n")}) {
         EXPECT_FALSE(ReadSmaartText(bad, false));
         EXPECT_EQ(ColPhase, (std::vector<double>{10.0, 20.0}));
     }
@@ -77,8 +78,11 @@ TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
         EXPECT_EQ(ModRxTx::DspEngine2.SampleRate(), 48000.0);
     }
     // Refused with the rate back at 48000: no sane rate, one sample, a line without a comma.
-    const QByteArray kBad[] = {RitaText(100, 0.0), RitaText(100, -0.02), RitaText(100, 1e-9),
-                               RitaText(100, 5.0), RitaText(1, 0.02),
+    const QByteArray kBad[] = {RitaText(100, 0.0),
+                               RitaText(100, -0.02),
+                               RitaText(100, 1e-9),
+                               RitaText(100, 5.0),
+                               RitaText(1, 0.02),
                                "FREQUENCY,VALUES\r\n0,1\r\n0.02 0\r\n",
                                "FREQUENCY,VALUES\r\n0,1\r\nx,0\r\n"};
     for (const QByteArray& bad : kBad) {
@@ -172,7 +176,7 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     EXPECT_TRUE(w.FrameSmoothing->isVisibleTo(&w));
     EXPECT_EQ(w.windowTitle(), "External IR: woofer.txt");
     EXPECT_EQ(ModCommon::IrFilterIndex, 1);
-    EXPECT_NEAR(SmoothedMagnitudeDb[34], 0.0, 0.3);   // 100 Hz
+    EXPECT_NEAR(SmoothedMagnitudeDb[34], 0.0, 0.3);    // 100 Hz
     EXPECT_NEAR(SmoothedMagnitudeDb[17], -12.0, 1.5);  // 50 Hz
     EXPECT_NEAR(SmoothedPhaseDeg[1000], 30.0, 1e-6);
 
@@ -230,8 +234,7 @@ TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
     ASSERT_NE(view, nullptr);
     QLabel* khz = view->LblFreqGraph[5];
     EXPECT_EQ(khz->text(), "1kHz");
-    EXPECT_NEAR(khz->x() + khz->width() / 2.0,
-                mag->x() + Platform::TwipsToPx(PreviewX(1000)), 2.0);
+    EXPECT_NEAR(khz->x() + khz->width() / 2.0, mag->x() + Platform::TwipsToPx(PreviewX(1000)), 2.0);
     EXPECT_FALSE(view->LblFreqGraph[9]->isVisible());
     QLabel* left0 = view->LblAmpGraph[2];
     QLabel* right0 = view->LblAmpGraph[12];
@@ -247,7 +250,8 @@ TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
     w.grab().save(QDir::current().filePath("frmimportfdt_preview.png"));
     const int x = Platform::TwipsToPx(PreviewX(1500)), y = Platform::TwipsToPx(PreviewY(0, 0));
     bool red = false;
-    for (int dy = -1; dy <= 1; ++dy) red |= mag->Canvas().pixelColor(x, y + dy) == QColor(255, 0, 0);
+    for (int dy = -1; dy <= 1; ++dy)
+        red |= mag->Canvas().pixelColor(x, y + dy) == QColor(255, 0, 0);
     EXPECT_TRUE(red);
 }
 

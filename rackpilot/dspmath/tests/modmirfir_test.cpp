@@ -24,10 +24,10 @@ TEST(ModMirFirTaps, QuantisationRoundsHalvesToEvenInTwentyFourBits) {
     const struct {
         double c;
         qint32 tap;
-    } kCases[] = {{-0.5, 0xF00000},    {0.25, 0x080000},        {1.0, 0x200000},
-                  {0.0, 0},            {0.5 * lsb, 0},          {1.5 * lsb, 2},
-                  {2.5 * lsb, 2},      {-0.5 * lsb, 0},         {-1.5 * lsb, 0xFFFFFE},
-                  {-1.0 * lsb, 0xFFFFFF}, {3.999999, 0x7FFFFE}};
+    } kCases[] = {
+        {-0.5, 0xF00000},       {0.25, 0x080000},       {1.0, 0x200000},     {0.0, 0},
+        {0.5 * lsb, 0},         {1.5 * lsb, 2},         {2.5 * lsb, 2},      {-0.5 * lsb, 0},
+        {-1.5 * lsb, 0xFFFFFE}, {-1.0 * lsb, 0xFFFFFF}, {3.999999, 0x7FFFFE}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.c);
         EXPECT_EQ(ModMirFir::CoefficientToTap(c.c), c.tap);
@@ -128,8 +128,9 @@ TEST_F(MirFirTest, WindowedDesignWritesItsFieldsInOrderAndNoLoad) {
 
     ASSERT_TRUE(ModMirFir::CalcOutputFir(kSlot, 5));
     bool other = false;
-    EXPECT_EQ(WriteAddresses(other),
-              Join({616 + 16, 608, 688 + 1, 692 + 2, 700 + 2, 708 + 1, 712 + 1, 680}, TapPieces(o)));
+    EXPECT_EQ(
+        WriteAddresses(other),
+        Join({616 + 16, 608, 688 + 1, 692 + 2, 700 + 2, 708 + 1, 712 + 1, 680}, TapPieces(o)));
     EXPECT_EQ(DeviceTaps(o), RecordBytes(o));
     EXPECT_FALSE(other);  // in particular no FIR load
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -283,7 +284,8 @@ TEST_F(MirFirTest, LatencyLabelOnlyForTheShownOutputInFirPlusIirMode) {
         ModDevice::EditChannel[kSlot] = c.shown;
         ModVar::DeviceTable[kSlot].EditOpen = c.editOpen;
         ASSERT_TRUE(ModMirFir::CalcOutputFir(kSlot, 4));
-        EXPECT_EQ(views.Log.filter("fir.latency 1 1").size(), c.label ? 1 : 0) << views.Log.join('|').toStdString();
+        EXPECT_EQ(views.Log.filter("fir.latency 1 1").size(), c.label ? 1 : 0)
+            << views.Log.join('|').toStdString();
     }
     ModDevice::Views = nullptr;
     ModDevice::EditChannel[kSlot] = 0;
