@@ -180,6 +180,17 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     EXPECT_NEAR(SmoothedMagnitudeDb[17], -12.0, 1.5);  // 50 Hz
     EXPECT_NEAR(SmoothedPhaseDeg[1000], 30.0, 1e-6);
 
+    // The current smoothing choice recomputes nothing; another one does.
+    const auto smoothed = SmoothedMagnitudeDb;
+    SmoothedMagnitudeDb[17] = 99.0;
+    w.SmoothingMenuItemSelected(4);
+    EXPECT_EQ(SmoothedMagnitudeDb[17], 99.0);
+    w.SmoothingMenuItemSelected(0);
+    EXPECT_EQ(w.LabelSmoothingFix->text(), "OFF");
+    EXPECT_NE(SmoothedMagnitudeDb[17], 99.0);
+    w.SmoothingMenuItemSelected(4);
+    EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
+
     // The blinking confirm button appears with the first tick.
     EXPECT_FALSE(w.LabelCursor->isVisibleTo(&w));
     w.Timer1_Tick();
@@ -203,6 +214,21 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     FrmImportFdt again;
     EXPECT_TRUE(again.windowTitle().endsWith(": woofer.txt"));
     EXPECT_EQ(IrTitle, "woofer.txt");
+}
+
+TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
+    FrmImportFdt w;
+    TestSupport::FileDialogs().QueueAnswer(Write("ir.TXT", RitaText(1000, 0.0208333)));
+    w.ImageBtn_Click();
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(ModCommon::IrFilterIndex, 2);
+    EXPECT_EQ(ImportReady, -1);
+    EXPECT_NEAR(SmoothedMagnitudeDb[500], 20 * std::log10(0.8), 0.01);
+    // The next open dialog offers RiTA first.
+    TestSupport::FileDialogs().Clear();
+    w.ImageBtn_Click();
+    ASSERT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
+    EXPECT_TRUE(TestSupport::FileDialogs().Asked()[0].Filter.startsWith("RiTA"));
 }
 
 TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
