@@ -1,7 +1,7 @@
 // platform/dspmath.h — our numeric routines in place of the DSP maker's math library: dB
 // conversion and phase wrapping over whole curves. Arrays are double; count is the number of
-// elements to process. Each returns 0, or -1 without writing anything when count is negative or larger than an array.
-// in and out may be the same array. No state; safe to call from any thread.
+// elements to process. Each returns 0, or -1 without writing anything when count is negative or
+// larger than an array. in and out may be the same array. No state; safe to call from any thread.
 #pragma once
 #include <QtGlobal>
 #include <span>
@@ -27,5 +27,26 @@ qint32 fdUnwrapPhase(std::span<const double> in, std::span<double> out, qint32 m
 
 // out(k) = in(k) folded into (-pi, pi] radians; half a turn shows as +pi.
 qint32 fdWrapPhase(std::span<const double> in, std::span<double> out, qint32 count);
+
+// Resamples a measured response onto the bins k x sampleRate / (points - 1), k = 0.. (points 16385
+// at 48000 Hz: 2.9296875 Hz apart, the plot grid). Rows are frequency (Hz), magnitude (dB) and
+// phase (degrees); rows with a non-finite value or a negative frequency are skipped and the rest
+// taken in frequency order. magnitudeOut gets the linear magnitude and phaseOut the continuous
+// phase in radians, interpolated linearly in frequency (dB and unwrapped phase) and held
+// constant beyond the first and last row. Only the bins that fit both outputs are written.
+// -1, writing nothing, when rowCount does not fit the inputs or no row is usable.
+qint32 fdInterpolateMeasure(std::span<const double> frequency, std::span<const double> magnitudeDb,
+                            std::span<const double> phaseDeg, qint32 rowCount,
+                            std::span<double> magnitudeOut, std::span<double> phaseOut,
+                            qint32 points, qint32 sampleRate);
+
+// Fractional-octave smoothing on the same bins (as many as all four arrays hold): each bin between
+// lowHz and highHz becomes the power mean of the magnitude (linear) and the mean of the phase
+// (radians, continuous) over the bins within widthOctaves centred on it in log frequency; other
+// bins are copied. mode -1 is the only mode. Width 0 copies. -1, writing nothing, for a negative or
+// non-finite width or limit, or points below 2.
+qint32 fdSmoothing(std::span<const double> magnitudeIn, std::span<const double> phaseIn,
+                   std::span<double> magnitudeOut, std::span<double> phaseOut, double widthOctaves,
+                   qint32 mode, double lowHz, double highHz, qint32 sampleRate, qint32 points);
 
 }  // namespace Platform

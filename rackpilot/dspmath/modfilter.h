@@ -4,20 +4,14 @@
 #include <QtGlobal>
 #include <array>
 
+#include "platform/xoverslopes.h"
 #include "rackpilot/dspmath/modgraph.h"
 
 namespace ModFilter {
 
 // One second-order section: H(z) = (B0 + B1 z^-1 + B2 z^-2) / (1 - Fb1 z^-1 - Fb2 z^-2).
 // The feedback coefficients carry the sign of the difference equation.
-struct BiquadCoefs {
-    double Fb1 = 0.0;
-    double Fb2 = 0.0;
-    double B0 = 0.0;
-    double B1 = 0.0;
-    double B2 = 0.0;
-    bool operator==(const BiquadCoefs&) const = default;
-};
+using BiquadCoefs = Platform::PassSection;
 inline constexpr BiquadCoefs kUnitySection{0.0, 0.0, 1.0, 0.0, 0.0};  // 0 dB, 0 rad
 // The all-zero section BiquadCoefs{} is the result for an order or type out of range.
 

@@ -1,6 +1,7 @@
 // Coefficient routines of ModFilter: one section per PEQ type and crossover section at 48 kHz.
 #include <cmath>
 
+#include "platform/xoverslopes.h"
 #include "rackpilot/dspmath/modfilter.h"
 
 namespace ModFilter {
@@ -173,38 +174,8 @@ BiquadCoefs CalcShelfCoefs(qint16 type, double frequency, double q, double gain)
 }
 
 BiquadCoefs CalcPassCoefs(qint16 order, qint16 pass, double frequency, double q) {
-    const bool lowPass = pass == 1;
-    BiquadCoefs s;
-    if (order == 0) return kUnitySection;
-    if (order == 1) {  // bilinear first order; Q unused
-        const double k = std::tan(kPi * frequency / kSampleRate);
-        const double c = (k - 1.0) / (k + 1.0);
-        s.Fb1 = -c;
-        s.Fb2 = 0.0;
-        s.B2 = 0.0;
-        s.B0 = lowPass ? (c + 1.0) * 0.5 : (1.0 - c) * 0.5;
-        s.B1 = lowPass ? (c + 1.0) * 0.5 : (1.0 - c) * (-0.5);
-        return s;
-    }
-    if (order == 2) {
-        const double w0 = kTwoPi * frequency / kSampleRate;
-        const double c = std::cos(w0);
-        const double alpha = std::sin(w0) / (2.0 * q);
-        const double a0 = 1.0 + alpha;
-        s.Fb1 = 2.0 * c / a0;
-        s.Fb2 = -(1.0 - alpha) / a0;
-        if (lowPass) {
-            s.B0 = ((1.0 - c) / 2.0) / a0;
-            s.B1 = (1.0 - c) / a0;
-            s.B2 = ((1.0 - c) / 2.0) / a0;
-        } else {
-            s.B0 = ((1.0 + c) / 2.0) / a0;
-            s.B1 = -(1.0 + c) / a0;
-            s.B2 = ((1.0 + c) / 2.0) / a0;
-        }
-        return s;
-    }
-    return kAllZero;
+    if (order < 0 || order > 2) return kAllZero;
+    return Platform::PassSectionCoefs(order, pass == 1, frequency, q, kSampleRate);
 }
 
 BiquadCoefs CalcBandPassNotchCoefs(qint16 type, double frequency, double q, double gain) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/dspmath.h"
+#include "platform/xoverslopes.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
 
@@ -77,33 +78,6 @@ void Compute(const ModFilter::FilterValues& values, ModGraph::CurvePair& curve) 
 namespace ModFilter {
 namespace {
 
-struct SlopeSection {
-    qint16 Order;
-    double Q;
-};
-struct Slope {
-    int Count;
-    std::array<SlopeSection, 4> Sections;
-};
-
-// Sections of the IIR slope codes 1..12 in slot order; a section listed twice is computed once
-// and copied. These Q values are the device's own (0.7 and 2.583 included).
-constexpr std::array<Slope, 13> kSlopes = {{
-    {0, {}},                                             // 0 bypass
-    {1, {{{1, 1.0}}}},                                   // 1 -6 dB/oct BW
-    {1, {{{2, 0.707}}}},                                 // 2 -12 dB/oct BW
-    {2, {{{1, 1.0}, {1, 1.0}}}},                         // 3 -12 dB/oct LR
-    {1, {{{2, 0.48}}}},                                  // 4 -12 dB/oct BS
-    {2, {{{1, 1.0}, {2, 1.0}}}},                         // 5 -18 dB/oct BW
-    {2, {{{2, 0.54}, {2, 1.3}}}},                        // 6 -24 dB/oct BW
-    {2, {{{2, 0.707}, {2, 0.707}}}},                     // 7 -24 dB/oct LR
-    {2, {{{2, 0.54}, {2, 0.806}}}},                      // 8 -24 dB/oct BS
-    {3, {{{2, 0.518}, {2, 0.7}, {2, 1.932}}}},           // 9 -36 dB/oct BW
-    {3, {{{2, 0.54}, {2, 0.707}, {2, 1.3}}}},            // 10 -36 dB/oct LR
-    {4, {{{2, 0.51}, {2, 0.6}, {2, 0.9}, {2, 2.583}}}},  // 11 -48 dB/oct BW
-    {4, {{{2, 0.54}, {2, 0.54}, {2, 1.3}, {2, 1.3}}}},   // 12 -48 dB/oct LR
-}};
-
 bool ValidDevice(qint16 device) { return device >= 0 && device < ModVar::kSlotCount; }
 
 // Both crossover entries share this computation.
@@ -117,22 +91,23 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
     const FilterValues v = GetCrossoverValues(device, output, filter);
     const qint16 pass = filter == 0 ? 0 : 1;
     const int code = v.Code;
-    const bool hasSections = code >= 1 && code < int(kSlopes.size());
     std::array<BiquadCoefs*, 4> sectionSlots = {&XoverSection1, &XoverSection2, &XoverSection3,
-                                         &XoverSection4};
-    const Slope& slope = kSlopes[hasSections ? code : 0];
-    for (int i = 0; i < slope.Count; ++i) {
-        const SlopeSection& s = slope.Sections[i];
-        const bool repeat =
-            i > 0 && s.Order == slope.Sections[i - 1].Order && s.Q == slope.Sections[i - 1].Q;
-        *sectionSlots[i] = repeat ? *sectionSlots[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
+                                                &XoverSection4};
+    const std::span<const Platform::SlopeSection> slope = Platform::CrossoverSlopeSections(code);
+    const int count = int(slope.size());
+    for (int i = 0; i < count; ++i) {
+        const Platform::SlopeSection& s = slope[i];
+        // A section listed twice is computed once and copied.
+        const bool repeat = i > 0 && s.Order == slope[i - 1].Order && s.Q == slope[i - 1].Q;
+        *sectionSlots[i] =
+            repeat ? *sectionSlots[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
     }
 
     BandCurve::SetFlat(curve);
-    if (slope.Count == 0) return;  // codes 0, 13..22 and unknown codes stay flat
+    if (count == 0) return;  // codes 0, 13..22 and unknown codes stay flat
 
     std::vector<double> magnitude(ModGraph::kPoints, 0.0), phase(ModGraph::kPoints, 0.0);
-    for (int i = 0; i < slope.Count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const ModGraph::Curve m = SectionMagnitudeDbCopy(*sectionSlots[i]);
         const ModGraph::Curve p = SectionPhaseCopy(*sectionSlots[i]);
         for (int k = 0; k < ModGraph::kPoints; ++k) {

@@ -11,6 +11,11 @@
 
 namespace ModGraph {
 
+double PreviewScaleMagnitude = 0.0;
+double PreviewScalePhase = 0.0;
+double PreviewZeroY = 0.0;
+double PreviewScaleX = 0.0;
+
 std::array<float, kPoints> FreqAxis{};
 std::array<float, kPoints> LogFreqAxis{};
 std::array<CurvePair, kSlots * kChannels> IrCurveArrays;
@@ -138,8 +143,8 @@ void InitGraphArrays() {
         FreqAxis[i] = float(i * kPointSpacingHz);
         LogFreqAxis[i] = float(ModFilter::Log10(double(FreqAxis[i]) * 0.1));
     }
-    for (std::size_t i = 0; i < ModImportFdt::FreqList.size(); ++i)
-        ModImportFdt::FreqList[i] = double(i) * kPointSpacingHz;
+    for (std::size_t i = 0; i < ModImportFdt::GridFrequencies.size(); ++i)
+        ModImportFdt::GridFrequencies[i] = double(i) * kPointSpacingHz;
     ModFilter::InitSinTable();
 
     const auto unlisted = [](auto& family) {

@@ -48,7 +48,14 @@ extern Curve IrPhaseView;
 extern std::array<CurvePair, kGroups> GroupCurveArrays;
 extern std::array<CurvePair, kGroups * kGroupBands> GroupBandCurveArrays;
 
-// Builds the plot axes, ModImportFdt::FreqList and the sine table, gives every per-device curve
+// Scale of the IR import preview, set by each grid drawing and used by the curves after it:
+// picture units per dB and per degree, the y of the centre line, units per decade of frequency.
+extern double PreviewScaleMagnitude;
+extern double PreviewScalePhase;
+extern double PreviewZeroY;
+extern double PreviewScaleX;
+
+// Builds the plot axes, ModImportFdt::GridFrequencies and the sine table, gives every per-device curve
 // the single point 0 and the group curves and IrPhaseView PointCount + 1 zeros. Called once at
 // start-up before any curve is computed.
 void InitGraphArrays();

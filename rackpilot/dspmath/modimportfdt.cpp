@@ -1,5 +1,258 @@
 #include "rackpilot/dspmath/modimportfdt.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <cmath>
+#include <optional>
+
+#include "platform/dspmath.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+#include "rackpilot/dspmath/dspengines.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modcountry.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/starttables.h"
+
+namespace ModCommon {
+qint16 IrFilterIndex = 1;
+}  // namespace ModCommon
+
 namespace ModImportFdt {
-std::array<double, 8194> FreqList{};
+
+std::array<double, kImportPoints> GridFrequencies{};
+std::vector<double> ColFrequency, ColMagnitude, ColPhase, ColFourth;
+std::array<double, kGridPoints> SmoothedMagnitudeDb{};
+std::array<double, kGridPoints> SmoothedPhaseDeg{};
+std::array<double, kGridPoints> SmoothedPhase{};
+qint16 ImportPresent = 0;
+qint16 ImportReady = 0;
+qint16 SmoothingIndex = 2;
+QString IrTitle;
+std::function<void(qint16 device, qint16 channel)> PrintExtIR;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr int kSmaartFields = 4;
+constexpr double kMinRitaRate = 1000.0;
+constexpr double kMaxRitaRate = 768000.0;
+constexpr qsizetype kMaxRitaSamples = qsizetype(1) << 21;
+
+// Lines ended by CR LF or CR; a final line without an ending counts too.
+QList<QByteArray> SplitLines(const QByteArray& text) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') continue;
+        lines.append(text.mid(start, i - start));
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.append(text.mid(start));
+    return lines;
+}
+
+// A number in either decimal notation (the import swaps comma and point to the locale's, so both
+// read the same under any locale).
+std::optional<double> ReadNumber(QByteArray field) {
+    field.replace(',', '.');
+    bool ok = false;
+    const double v = field.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Puts DspEngine2 back to 48000 Hz however the RiTA read ends.
+struct EngineRateGuard {
+    ~EngineRateGuard() { ModRxTx::DspEngine2.SetSampleRate(ModRxTx::kEngineSampleRate); }
+};
+
+// The language text, or the English one while the table lacks the key: never an empty box.
+QString TextOr(const char* key, const char* english) {
+    const QString t = ModLanguage::GetString(QString::fromLatin1(key));
+    return t.isEmpty() ? QString::fromLatin1(english) : t;
+}
+
+void ShowWrongFormat() {
+    Platform::MsgBox(TextOr("StrWrongFileFormat", "Wrong file format"), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, TextOr("StrERROR", "ERROR"));
+}
+
+bool ChannelOk(qint16 device, qint16 channel) {
+    return device >= 0 && device < ModVar::kSlotCount && channel >= 0 && channel < 8;
+}
+
+}  // namespace
+
+bool ReadSmaartText(const QByteArray& text, bool decimalComma) {
+    (void)decimalComma;  // both notations read alike
+    const QList<QByteArray> lines = SplitLines(text);
+    if (lines.size() < 3) return false;
+    std::vector<double> cols[kSmaartFields];
+    std::array<double, kSmaartFields> previous{};
+    for (qsizetype row = 2; row < lines.size(); ++row) {
+        const QList<QByteArray> fields = lines[row].split('\t');
+        for (int f = 0; f < kSmaartFields; ++f) {
+            const auto v = f < fields.size() ? ReadNumber(fields[f]) : std::nullopt;
+            if (!v && row == 2) return false;
+            if (v) previous[f] = *v;
+            cols[f].push_back(previous[f]);
+        }
+    }
+    ColFrequency = std::move(cols[0]);
+    ColMagnitude = std::move(cols[1]);
+    ColPhase = std::move(cols[2]);
+    ColFourth = std::move(cols[3]);
+    return true;
+}
+
+bool ReadRitaText(const QByteArray& text, bool decimalComma) {
+    (void)decimalComma;  // fields are split at commas: their decimals are points
+    const EngineRateGuard restore;
+    QList<QByteArray> lines = SplitLines(text);
+    if (lines.size() == 1) lines = lines[0].split('\n');
+    std::vector<double> times, samples;
+    bool header = true;
+    for (const QByteArray& raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty()) continue;
+        const QList<QByteArray> fields = line.split(',');
+        if (fields.size() < 2) return false;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const auto t = ReadNumber(fields[0]);
+        const auto s = ReadNumber(fields[1]);
+        if (!t || !s || qsizetype(samples.size()) >= kMaxRitaSamples) return false;
+        times.push_back(*t);
+        samples.push_back(*s);
+    }
+    if (samples.size() < 2) return false;
+    const double fs = Platform::RoundHalfEven(1000.0 / (times[1] - times[0]));
+    if (!std::isfinite(fs) || fs < kMinRitaRate || fs > kMaxRitaRate) return false;
+
+    const int peak = ModCommon::FindPeakIndex(samples);
+    const int n = int(samples.size());
+    const qint32 fftSize = qint32(1) << (int(std::log2(double(n - 1))) + 1);
+    Platform::DspEngine& engine = ModRxTx::DspEngine2;
+    if (fs != ModRxTx::kEngineSampleRate) engine.SetSampleRate(fs);
+    if (engine.ComputeResponse(samples, fftSize, fs) != 0) return false;
+
+    const std::vector<double>& freq = engine.ResponseFrequency();
+    const qint32 bins = qint32(freq.size());
+    std::vector<double> phase(bins);
+    Platform::fdUnwrapPhase(engine.ResponsePhase(), phase, 0, bins);
+    for (qint32 i = 0; i < bins; ++i) phase[i] += 2.0 * kPi * peak * freq[i] / fs;  // peak to t = 0
+    Platform::fdWrapPhase(phase, phase, bins);
+    for (double& p : phase) p *= kRadToDeg;
+    ColFrequency = freq;
+    ColMagnitude = engine.ResponseMagnitude();
+    ColPhase = std::move(phase);
+    ColFourth.clear();
+    return true;
+}
+
+bool ReadRitaFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return ReadRitaText(file.readAll(), ModCountry::DecimalComma != 0);
+}
+
+bool OpenImportFile() {
+    const QString smaart = QStringLiteral("SMAART IR(*.Txt) (*.txt)");
+    const QString rita = QStringLiteral("RiTA IR(*.Txt) (*.txt)");
+    const QString filter =
+        ModCommon::IrFilterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
+    const QString path =
+        Platform::GetOpenFileName(QString(), ModCommon::AppPath + QStringLiteral("/IR"), filter);
+    if (path.isEmpty()) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return false;
+    const QByteArray text = file.readAll();
+    file.close();
+
+    const qsizetype firstEnd = text.indexOf('\r');
+    const bool isRita =
+        text.left(firstEnd < 0 ? text.size() : firstEnd).toUpper().contains("FREQUENCY,VALUES");
+    if (path.right(3).toUpper() != QLatin1String("TXT")) {
+        ShowWrongFormat();
+        return false;
+    }
+    ModCommon::IrFilterIndex = isRita ? 2 : 1;
+    const bool decimalComma = ModCountry::DecimalComma != 0;
+    const bool read = text.size() >= 2 && (isRita ? ReadRitaText(text, decimalComma)
+                                                  : ReadSmaartText(text, decimalComma));
+    if (!read) {
+        ShowWrongFormat();
+        return false;
+    }
+    ImportPresent = -1;
+    SmoothImport(ModCommon::SmoothingTable[SmoothingIndex]);
+    IrTitle = QFileInfo(path).fileName();
+    ImportReady = -1;
+    return true;
+}
+
+void SmoothImport(double width) {
+    if (ImportPresent == 0) return;
+    std::vector<double> a(kImportPoints), b(kImportPoints), c(kImportPoints), e(kImportPoints),
+        d(kImportPoints), g(kImportPoints);
+    if (Platform::fdInterpolateMeasure(ColFrequency, ColMagnitude, ColPhase,
+                                       qint32(ColFrequency.size()), a, b, 16385, 48000) != 0)
+        return;
+    Platform::fdSmoothing(a, b, c, e, width, -1, 20.0, 20000.0, 48000, 16385);
+    Platform::fdMagnToMagndB(c, d, kImportPoints);
+    Platform::fdWrapPhase(e, g, kImportPoints);
+    for (double& v : g) v *= kRadToDeg;
+
+    ClearPreviewPlot(0);
+    DrawImportCurve(0, GridFrequencies, d);
+    ClearPreviewPlot(1);
+    DrawImportCurve(1, GridFrequencies, g);
+    for (int i = 0; i < kGridPoints; ++i) {
+        SmoothedMagnitudeDb[i] = d[i];
+        SmoothedPhaseDeg[i] = g[i];
+        SmoothedPhase[i] = e[i];
+    }
+}
+
+void ShowChannelIr(qint16 device, qint16 channel) {
+    if (!ChannelOk(device, channel)) return;
+    const ModGraph::CurvePair& ir = ModGraph::IrCurveArrays[device + ModGraph::kSlots * channel];
+    // A slot without sized curves previews flat.
+    std::vector<float> magnitude(kGridPoints, 0.0f), phaseDeg(kGridPoints, 0.0f);
+    if (int(ir.Magnitude.size()) >= kGridPoints && int(ir.Phase.size()) >= kGridPoints) {
+        std::vector<double> phase(ir.Phase.begin(), ir.Phase.begin() + kGridPoints);
+        Platform::fdWrapPhase(phase, phase, kGridPoints);
+        for (int i = 0; i < kGridPoints; ++i) {
+            magnitude[i] = ir.Magnitude[i];
+            phaseDeg[i] = float(phase[i] * kRadToDeg);
+        }
+    }
+    ClearPreviewPlot(0);
+    DrawChannelIrCurve(2, ModGraph::FreqAxis, magnitude);
+    ClearPreviewPlot(1);
+    DrawChannelIrCurve(3, ModGraph::FreqAxis, phaseDeg);
+    IrTitle = ModVar::ChannelIrRecords[device].Names[channel];
+}
+
+void AttachImportedIr(qint16 device, qint16 channel) {
+    if (!ChannelOk(device, channel)) return;
+    ModGraph::CurvePair& ir = ModGraph::IrCurveArrays[device + ModGraph::kSlots * channel];
+    if (int(ir.Magnitude.size()) < kGridPoints || int(ir.Phase.size()) < kGridPoints) return;
+    for (int i = 0; i < kGridPoints; ++i) {
+        ir.Magnitude[i] = float(SmoothedMagnitudeDb[i]);
+        ir.Phase[i] = float(SmoothedPhase[i]);
+    }
+    ChannelIrRecord& record = ModVar::ChannelIrRecords[device];
+    record.Loaded[channel] = 1;
+    record.Names[channel] = IrTitle;
+    ModGraph::RefreshChannelPlot(device, channel);
+}
+
 }  // namespace ModImportFdt

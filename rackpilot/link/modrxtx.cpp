@@ -122,9 +122,6 @@ std::array<quint8, kTxPayloadSize> TxPayload{};
 std::array<quint16, ModVar::kSlotCount> BusIdTable{};
 Platform::TcpLink TcpLink;
 Platform::SerialLink SerialLink;
-std::unique_ptr<Platform::DspEngine> DspEngine1;
-std::unique_ptr<Platform::DspEngine> DspEngine2;
-std::unique_ptr<Platform::DspEngine> SysDataEngine;
 
 qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
                    quint8 p6, quint8 p7, quint8 p8) {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dspengine.h"
 #include "platform/seriallink.h"
 #include "platform/tcplink.h"
 #include "rackpilot/link/programimage.h"
@@ -81,11 +80,6 @@ extern std::array<quint16, ModVar::kSlotCount> BusIdTable;  // set only by an id
 // The link objects; TcpLink is initialised for the 33 slots by the main window.
 extern Platform::TcpLink TcpLink;
 extern Platform::SerialLink SerialLink;
-
-// The DSP objects the main window creates at start-up (48000 Hz for 1 and the system data).
-extern std::unique_ptr<Platform::DspEngine> DspEngine1;
-extern std::unique_ptr<Platform::DspEngine> DspEngine2;
-extern std::unique_ptr<Platform::DspEngine> SysDataEngine;
 
 // One command to one slot (0..32) and its reply into RxBuffer. 0 = success, or nothing to do
 // (CommDisabled = -1, slot not connected); -1 = failure. On failure (no complete reply in

@@ -1,5 +1,7 @@
 #include "rackpilot/mainwin/mdifrmmain.h"
 
+#include "rackpilot/dspmath/dspengines.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -171,15 +173,12 @@ bool MDIFrmMain::Form_Load() {
                             QStringLiteral("rackpilot"));
 
     // DSP objects and links.
-    ModRxTx::DspEngine2 = std::make_unique<Platform::DspEngine>();
-    ModRxTx::DspEngine1 = std::make_unique<Platform::DspEngine>();
-    ModRxTx::DspEngine1->SampleRate = 48000;
+    ModRxTx::DspEngine1.SetSampleRate(ModRxTx::kEngineSampleRate);
     if (ModRxTx::TcpLink.Init(ModVar::kSlotCount) != 0)
         return StartupFails(QStringLiteral("Wrong TCP initialization!"),
                             QStringLiteral("NetLinkTool"));
-    ModRxTx::SysDataEngine = std::make_unique<Platform::DspEngine>();
-    ModRxTx::SysDataEngine->SampleRate = 48000;
-    if (ModRxTx::SysDataEngine->LoadSysData(ModCommon::AppPath +
+    ModRxTx::SysDataEngine.SetSampleRate(ModRxTx::kEngineSampleRate);
+    if (ModRxTx::SysDataEngine.LoadSysData(ModCommon::AppPath +
                                             QStringLiteral("/data/sysdata.bin")) != 0)
         return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
                             QStringLiteral(" "));

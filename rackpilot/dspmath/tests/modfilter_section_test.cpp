@@ -15,7 +15,7 @@ TEST_F(SectionTest, PlotGridAndSineTable) {
     EXPECT_EQ(ModGraph::LogFreqAxis[0], -10.0f);
     EXPECT_NEAR(ModGraph::LogFreqAxis[1], std::log10(0.29296875), 1e-6);  // about -0.533
     EXPECT_NEAR(ModGraph::LogFreqAxis[8192], std::log10(2400.0), 1e-6);
-    EXPECT_EQ(ModImportFdt::FreqList[8193], 8193 * 2.9296875);
+    EXPECT_EQ(ModImportFdt::GridFrequencies[8193], 8193 * 2.9296875);
     EXPECT_EQ(ModFilter::SinSqTable[0], 0.0);
     EXPECT_NEAR(ModFilter::SinSqTable[4096], 0.5, 1e-12);  // 12 kHz
     EXPECT_NEAR(ModFilter::SinSqTable[8192], 1.0, 1e-12);

@@ -1,0 +1,37 @@
+// rackpilot/dspmath/frmwarning.h — FrmWarning: the Yes/No question before an output's crossover
+// mode changes, with a switch that stops it being asked again until the program restarts.
+#pragma once
+#include <QDialog>
+#include <QtGlobal>
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+
+namespace ModCommon {
+extern qint16 WarningNoShow;  // 1: do not ask again; 0 at start-up, never saved
+extern qint32 WarningAnswer;  // 6 Yes, 7 No; the caller presets 7 before showing the dialog
+}  // namespace ModCommon
+
+class FrmWarning : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmWarning(QWidget* parent = nullptr);  // builds and loads the captions
+
+    void LabelBtn_Click(qint16 index);  // 0 Yes (answer 6), any other No (7); closes
+    void Label1_Click(qint16 index);    // 2 toggles WarningNoShow, 0 and 1 nothing
+    void Check1_Click();                // WarningNoShow = the box's value
+
+    QFrame* FrameBtn = nullptr;
+    std::array<QLabel*, 2> LabelBtn{};
+    std::array<QLabel*, 2> LabelBtnFix{};
+    std::array<QLabel*, 3> Label1{};
+    QCheckBox* Check1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowNoShowColour();
+};

@@ -1,0 +1,230 @@
+#include "rackpilot/dspmath/modmirfir.h"
+
+#include <QString>
+#include <cmath>
+#include <vector>
+
+#include "platform/cp1252.h"
+#include "platform/dspmath.h"
+#include "platform/msgbox.h"
+#include "rackpilot/dspmath/dspengines.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/firresponse.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModMirFir {
+
+namespace {
+
+namespace F = ModVar::ProgramField;
+
+constexpr int kTaps = ModVar::kFirTapCount;
+constexpr qint32 kCrossoverCentre = 256;  // crossover FIRs: 512 taps around this one
+constexpr double kPi = 3.14159265358979;
+
+// Device addresses of the FIR fields in the live program block.
+constexpr int kNameAddress = 616;  // + 16 o
+constexpr int kTapCountsAddress = 608;
+constexpr int kTypeAddress = 688;         // + o
+constexpr int kHighEdgeAddress = 692;     // + 2 o
+constexpr int kLowEdgeAddress = 700;      // + 2 o
+constexpr int kAttenuationAddress = 708;  // + o
+constexpr int kWindowAddress = 712;       // + o
+constexpr int kLatenciesAddress = 680;
+constexpr int kLowLatencyAddress = 606;
+constexpr int kFirHighPassAddress = 578;  // image 386..393
+constexpr int kFirLowPassAddress = 590;   // image 398..413
+
+constexpr int kAttenuationOffsetDb = 21;  // attenuation byte 0 is 21 dB
+
+bool ValidArguments(qint16 device, qint16 output) {
+    return device >= 0 && device < ModVar::kSlotCount && output >= 4 && output <= 7;
+}
+
+int Word(const ModVar::ProgramImage& img, int highByte, int lowByte) {
+    return img[highByte] * 256 + img[lowByte];
+}
+
+// One block write of bytes to a device address: 0, or -1 when it failed.
+qint16 WriteBytes(qint16 device, int address, std::span<const quint8> bytes) {
+    return ModDevice::WriteBlock(device, address, qint32(bytes.size()), bytes) ? 0 : -1;
+}
+
+// Image bytes first..first + count - 1 to their device address.
+qint16 WriteImageRange(qint16 device, int address, int first, int count) {
+    const ModVar::ProgramImage& img = ModVar::ProgramImages[device];
+    return WriteBytes(device, address, std::span<const quint8>(img.data() + first, count));
+}
+
+// Quantises coefficients into the tap record (taps beyond them 0) and returns the coefficients
+// the stored taps stand for.
+std::vector<double> QuantiseInto(ModVar::FirTapRecord& record, std::span<const double> coefs) {
+    std::vector<double> requantised(coefs.size());
+    for (std::size_t i = 0; i < std::size_t(kTaps); ++i) {
+        const qint32 tap = i < coefs.size() ? CoefficientToTap(coefs[i]) : 0;
+        record.Taps[i] = tap;
+        if (i < coefs.size()) requantised[i] = ModVar::TapCoefficient(tap);
+    }
+    return requantised;
+}
+
+void StoreLatency(ModVar::ProgramImage& img, int o, int samples) {
+    img[F::kFirLatencyHigh + o] = quint8((samples >> 8) & 0xFF);
+    img[F::kFirLatencyLow + o] = quint8(samples & 0xFF);
+}
+
+bool CurveSized(const ModGraph::CurvePair& c) {
+    return int(c.Magnitude.size()) == ModGraph::kPoints && int(c.Phase.size()) == ModGraph::kPoints;
+}
+
+// The name check shared by the refusal and the write: at most 16 single-byte characters.
+std::optional<std::vector<quint8>> NameBytes(const QString& name) {
+    if (name.size() > F::kFirNameLength) return std::nullopt;
+    auto bytes = Platform::EncodeCp1252(name);
+    if (!bytes) return std::nullopt;
+    bytes->resize(F::kFirNameLength, quint8(' '));
+    return bytes;
+}
+
+}  // namespace
+
+qint32 CoefficientToTap(double c) {
+    ModCommon::PutBigEndian32(c * kTapScale, 0);
+    const auto& b = ModRxTx::AddrBytes;
+    return qint32(b[1]) * 65536 + qint32(b[2]) * 256 + qint32(b[3]);
+}
+
+bool CalcOutputFir(qint16 device, qint16 output) {
+    if (!ValidArguments(device, output)) return false;
+    const int o = output - 4;
+    ModVar::ProgramImage& img = ModVar::ProgramImages[device];
+    ModVar::FirTapRecord& record = ModVar::FirTaps[ModVar::FirTapIndex(device, o)];
+    const int type = img[F::kFirType + o];
+    const int countField = Word(img, F::kFirTapCountHigh + o, F::kFirTapCountLow + o);
+
+    // Checked before the first write: a half-written FIR would leave the device inconsistent.
+    if (type != 3 && (countField < 1 || countField > kTaps)) {
+        Platform::MsgBox(
+            QStringLiteral("FIR tap count %1 is out of range (1..512).").arg(countField),
+            Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
+        return false;
+    }
+    const auto name = NameBytes(record.Name);
+    if (!name) {
+        Platform::MsgBox(QStringLiteral("FIR name \"%1\" is longer than 16 characters or has "
+                                        "characters the amplifier cannot store.")
+                             .arg(record.Name),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
+        return false;
+    }
+
+    std::vector<double> coefs;
+    if (type == 3 || type == 4) {
+        const auto stored = ModDevice::FirCoefficients(record);
+        coefs.assign(stored.begin(), stored.end());
+        coefs.resize(type == 3 ? 1 : countField);
+    } else {
+        const double highEdge = Word(img, F::kFirFreq1 + o, F::kFirFreq1 + 4 + o);
+        const double lowEdge = Word(img, F::kFirFreq2 + o, F::kFirFreq2 + 4 + o);
+        double first = 0.0, second = 0.0;  // a type above 4 designs with both edges 0
+        if (type == 0) first = highEdge, second = 20000.0;
+        if (type == 1) first = lowEdge, second = 20000.0;
+        if (type == 2) first = lowEdge, second = highEdge;
+        const qint32 status = ModRxTx::DspEngine1.DesignWindowedFir(
+            countField, type, first, second, img[F::kFirWindow + o],
+            double(img[F::kFirAttenuation + o]) + kAttenuationOffsetDb);
+        if (status != 0) {
+            Platform::MsgBox(QStringLiteral("Wrong XOver paramaters"), Platform::MsgButtons::Ok);
+            return false;
+        }
+        coefs = ModRxTx::DspEngine1.DesignedTaps();
+    }
+
+    const std::vector<double> requantised = QuantiseInto(record, coefs);
+    StoreLatency(img, o, ModCommon::FindPeakIndex(requantised));
+    for (int k = 0; k < F::kFirNameLength; ++k) img[F::kFirNames + o + 4 * k] = (*name)[k];
+
+    WriteBytes(device, kNameAddress + 16 * o, *name);
+    WriteImageRange(device, kTapCountsAddress, F::kFirTapCountHigh, 8);
+    WriteImageRange(device, kTypeAddress + o, F::kFirType + o, 1);
+    if (type < 3) {
+        const std::array<quint8, 2> high{img[F::kFirFreq1 + o], img[F::kFirFreq1 + 4 + o]};
+        const std::array<quint8, 2> low{img[F::kFirFreq2 + o], img[F::kFirFreq2 + 4 + o]};
+        WriteBytes(device, kHighEdgeAddress + 2 * o, high);
+        WriteBytes(device, kLowEdgeAddress + 2 * o, low);
+        WriteImageRange(device, kAttenuationAddress + o, F::kFirAttenuation + o, 1);
+        WriteImageRange(device, kWindowAddress + o, F::kFirWindow + o, 1);
+    }
+    WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
+    ModDevice::WriteFirTaps(device, output);
+
+    ModDevice::ComputeFirResponse(device, output);
+    const DeviceEntry& entry = ModVar::DeviceTable[device];
+    if (ModDevice::EditChannel[device] == output && entry.Connected != 0 && entry.EditOpen != 0 &&
+        img[F::kXoverMode + o] == 1)
+        ModDevice::ShowFirLatency(device, output, 1);
+    return true;
+}
+
+bool CalcCrossoverFir(qint16 device, qint16 output) {
+    if (!ValidArguments(device, output)) return false;
+    const int o = output - 4;
+    ModVar::ProgramImage& img = ModVar::ProgramImages[device];
+    ModVar::FirTapRecord& record = ModVar::FirTaps[ModVar::FirTapIndex(device, o)];
+
+    const qint32 hpCode = img[F::kFirHighPassSlope + o];
+    const qint32 lpCode = img[F::kFirLowPassSlope + o];
+    const double hpFreq = Word(img, F::kHighPassFreqHigh + o, F::kHighPassFreqLow + o);
+    const double lpFreq = Word(img, F::kLowPassFreqHigh + o, F::kLowPassFreqLow + o);
+    ModFilter::CalcCrossoverResponseFir(device, output, 0);
+    ModFilter::CalcCrossoverResponseFir(device, output, 1);
+    const qint32 lowLatency = ModCommon::GetBit(o, img[F::kLowLatency]) == 1 ? -1 : 0;
+
+    qint32 latency = ModRxTx::SysDataEngine.DesignCrossoverFir(kCrossoverCentre, hpCode, hpFreq,
+                                                               1.0, lpCode, lpFreq, 1.0, lowLatency,
+                                                               ModRxTx::kEngineSampleRate);
+    std::vector<double> requantised;
+    if (latency != 0 && (hpCode != 0 || lpCode != 0)) {
+        requantised = QuantiseInto(record, ModRxTx::SysDataEngine.DesignedTaps());
+    } else {
+        // Unit impulse: no delay anywhere, whatever the engine returned.
+        std::vector<double> impulse(kTaps, 0.0);
+        impulse[0] = 1.0;
+        requantised = QuantiseInto(record, impulse);
+        latency = 0;
+    }
+
+    ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[device + ModGraph::kSlots * o];
+    const ModGraph::CurvePair& hp =
+        ModGraph::CrossoverCurveArrays[device + ModGraph::kSlots * 2 * o];
+    const ModGraph::CurvePair& lp =
+        ModGraph::CrossoverCurveArrays[device + ModGraph::kSlots * (2 * o + 1)];
+    Platform::DspEngine& response = ModRxTx::DspEngine2;
+    if (CurveSized(fir) && CurveSized(hp) && CurveSized(lp) &&
+        response.ComputeResponse(requantised, ModDevice::kFirResponseLength,
+                                 ModRxTx::kEngineSampleRate) == 0) {
+        const std::vector<double>& m = response.ResponseMagnitude();
+        std::vector<double> u(ModGraph::kPoints);
+        Platform::fdUnwrapPhase(response.ResponsePhase(), u, 0, ModGraph::kPoints);
+        for (int i = 0; i < ModGraph::kPoints; ++i) {
+            u[i] += kPi * latency * ModGraph::FreqAxis[i] / 24000.0;  // the delay's linear phase
+            fir.Magnitude[i] = float(hp.Magnitude[i] + m[i] + lp.Magnitude[i]);
+            fir.Phase[i] = float(u[i] + hp.Phase[i] + lp.Phase[i]);
+        }
+    }
+
+    StoreLatency(img, o, latency);
+    ModCommon::LastResult = WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
+    ModCommon::LastResult = WriteImageRange(device, kLowLatencyAddress, F::kLowLatency, 1);
+    ModCommon::LastResult = WriteImageRange(device, kFirHighPassAddress, F::kHighPassFreqHigh, 8);
+    ModCommon::LastResult = WriteImageRange(device, kFirLowPassAddress, F::kLowPassFreqHigh, 16);
+    ModDevice::WriteFirTaps(device, output);
+    return true;
+}
+
+}  // namespace ModMirFir

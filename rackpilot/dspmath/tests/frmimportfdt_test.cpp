@@ -1,0 +1,284 @@
+#include "rackpilot/dspmath/frmimportfdt.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "platform/testsupport/testdialogs.h"
+#include "platform/twips.h"
+#include "rackpilot/dspmath/dspengines.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/previewpicture.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modvar.h"
+
+namespace {
+
+using namespace ModImportFdt;
+
+// A RiTA text of n samples at a time step in ms, the impulse at sample 3.
+QByteArray RitaText(int n, double stepMs, const char* eol = "\r\n") {
+    QByteArray t = QByteArray("FREQUENCY,VALUES") + eol;
+    for (int k = 0; k < n; ++k)
+        t += QByteArray::number(k * stepMs, 'g', 10) + ',' + (k == 3 ? "0.8" : "0") + eol;
+    return t;
+}
+
+TEST(ImportReaders, SmaartRowsReadInEitherDecimalNotationAndLocale) {
+    const QByteArray kTexts[] = {"Freq\tMag\tPhase\tCoh\r\nHz\tdB\tdeg\t\r\n20\t-3.5\t45\t0.9\r\n",
+                                 "h1\rh2\r20\t-3,5\t45\t0,9\r"};
+    for (const QByteArray& text : kTexts) {
+        for (bool comma : {false, true}) {
+            SCOPED_TRACE(text.toStdString() + (comma ? " comma" : " point"));
+            ColFrequency.clear();
+            ASSERT_TRUE(ReadSmaartText(text, comma));
+            ASSERT_EQ(ColFrequency.size(), 1u);
+            EXPECT_EQ(ColFrequency[0], 20.0);
+            EXPECT_EQ(ColMagnitude[0], -3.5);
+            EXPECT_EQ(ColPhase[0], 45.0);
+            EXPECT_EQ(ColFourth[0], 0.9);
+        }
+    }
+    // A later non-numeric field repeats the row before; characters after a fourth TAB are ignored.
+    ASSERT_TRUE(ReadSmaartText("a\r\nb\r\n20\t-3\t10\t1\tjunk\r\n40\tx\t20\r\n", false));
+    EXPECT_EQ(ColMagnitude, (std::vector<double>{-3.0, -3.0}));
+    EXPECT_EQ(ColPhase, (std::vector<double>{10.0, 20.0}));
+    EXPECT_EQ(ColFourth, (std::vector<double>{1.0, 1.0}));
+    // Refused, the columns kept: a non-numeric first row, fewer than three lines.
+    for (const QByteArray& bad :
+         {QByteArray("a\r\nb\r\nHz\t1\t2\t3\r\n"), QByteArray("a\r\nb\r\n")}) {
+        EXPECT_FALSE(ReadSmaartText(bad, false));
+        EXPECT_EQ(ColPhase, (std::vector<double>{10.0, 20.0}));
+    }
+}
+
+TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
+    const struct {
+        int n;
+        double stepMs;
+        const char* eol;
+        double rate;
+        std::size_t bins;  // FFT size / 2 + 1
+    } kCases[] = {{1000, 0.0208333, "\r\n", 48000, 513},
+                  {1025, 0.0208333, "\n", 48000, 1025},  // LF-only lines
+                  {1024, 0.0227, "\r", 44053, 513}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.n);
+        ASSERT_TRUE(ReadRitaText(RitaText(c.n, c.stepMs, c.eol), false));
+        EXPECT_EQ(ColFrequency.size(), c.bins);
+        EXPECT_NEAR(ColFrequency[1], c.rate / double(2 * (c.bins - 1)), 1e-9);
+        EXPECT_NEAR(ColMagnitude[10], 20 * std::log10(0.8), 1e-9);
+        for (double p : ColPhase) ASSERT_NEAR(p, 0.0, 1e-6);  // the peak's delay is removed
+        EXPECT_EQ(ModRxTx::DspEngine2.SampleRate(), 48000.0);
+    }
+    // Refused with the rate back at 48000: no sane rate, one sample, a line without a comma.
+    const QByteArray kBad[] = {RitaText(100, 0.0),
+                               RitaText(100, -0.02),
+                               RitaText(100, 1e-9),
+                               RitaText(100, 5.0),
+                               RitaText(1, 0.02),
+                               "FREQUENCY,VALUES\r\n0,1\r\n0.02 0\r\n",
+                               "FREQUENCY,VALUES\r\n0,1\r\nx,0\r\n"};
+    for (const QByteArray& bad : kBad) {
+        ModRxTx::DspEngine2.SetSampleRate(44100);
+        EXPECT_FALSE(ReadRitaText(bad, false));
+        EXPECT_EQ(ModRxTx::DspEngine2.SampleRate(), 48000.0);
+    }
+}
+
+// The dialog on slot 2, channel 5, with a temporary program folder and the plot grid built.
+class ImportDialogTest : public testing::Test {
+protected:
+    static constexpr qint16 kSlot = 2, kChannel = 5;
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ModCommon::AppPath = dir.path();
+        ModGraph::InitGraphArrays();
+        ModGraph::SizeDeviceCurves(kSlot, true);
+        ModDevice::CurrentDevice = kSlot;
+        ModDevice::SelChannel[kSlot] = kChannel;
+        ModVar::ChannelIrRecords[kSlot] = {};
+        ModVar::ChannelIrRecords[kSlot].Shown[kChannel] = 1;
+        SmoothingIndex = 2;
+        ModCommon::IrFilterIndex = 1;
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().Clear();
+    }
+    void TearDown() override {
+        ModVar::ChannelIrRecords[kSlot] = {};
+        ModDevice::CurrentDevice = 0;
+        ModDevice::SelChannel[kSlot] = 0;
+        ModGraph::InitGraphArrays();
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // A SMAART export of a 2nd-order-like roll-off: -12 dB per octave below 100 Hz.
+    static QByteArray SmaartRollOff() {
+        QByteArray t = "Frequency\tMagnitude\tPhase\tCoherence\r\nHz\tdB\tdeg\t\r\n";
+        for (double f = 10; f < 24000; f *= 1.05) {
+            const double db = f < 100 ? 40 * std::log10(f / 100) : 0.0;
+            t += QByteArray::number(f) + '\t' + QByteArray::number(db) + "\t30\t1\r\n";
+        }
+        return t;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
+    const struct {
+        QString name;
+        QByteArray bytes;
+    } kCases[] = {{"x.csv", SmaartRollOff()},
+                  {"short.TXT", "a"},
+                  {"bad.txt", "a\r\nb\r\nHz\tdB\r\n"},
+                  {"badrita.Txt", RitaText(10, 0.0)}};
+    FrmImportFdt w;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name.toStdString());
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().QueueAnswer(Write(c.name, c.bytes));
+        w.ImageBtn_Click();
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
+        EXPECT_EQ(ImportReady, 0);
+        EXPECT_FALSE(w.FrameSmoothing->isVisibleTo(&w));
+    }
+    // Cancel and an empty file: nothing at all.
+    TestSupport::MessageBoxes().Clear();
+    w.ImageBtn_Click();
+    TestSupport::FileDialogs().QueueAnswer(Write("empty.txt", ""));
+    w.ImageBtn_Click();
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(TestSupport::FileDialogs().Asked()[0].Path, dir.path() + "/IR");
+}
+
+TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
+    FrmImportFdt w;
+    w.SmoothingMenuItemSelected(4);  // before any file: only the caption changes
+    EXPECT_EQ(w.LabelSmoothingFix->text(), "1/6");
+    EXPECT_EQ(SmoothingIndex, 4);
+
+    TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
+    w.ImageBtn_Click();
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(ImportReady, -1);
+    EXPECT_TRUE(w.FrameSmoothing->isVisibleTo(&w));
+    EXPECT_EQ(w.windowTitle(), "External IR: woofer.txt");
+    EXPECT_EQ(ModCommon::IrFilterIndex, 1);
+    EXPECT_NEAR(SmoothedMagnitudeDb[34], 0.0, 0.3);    // 100 Hz
+    EXPECT_NEAR(SmoothedMagnitudeDb[17], -12.0, 1.5);  // 50 Hz
+    EXPECT_NEAR(SmoothedPhaseDeg[1000], 30.0, 1e-6);
+
+    // The current smoothing choice recomputes nothing; another one does.
+    const auto smoothed = SmoothedMagnitudeDb;
+    SmoothedMagnitudeDb[17] = 99.0;
+    w.SmoothingMenuItemSelected(4);
+    EXPECT_EQ(SmoothedMagnitudeDb[17], 99.0);
+    w.SmoothingMenuItemSelected(0);
+    EXPECT_EQ(w.LabelSmoothingFix->text(), "OFF");
+    EXPECT_NE(SmoothedMagnitudeDb[17], 99.0);
+    w.SmoothingMenuItemSelected(4);
+    EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
+
+    // The blinking confirm button appears with the first tick.
+    EXPECT_FALSE(w.LabelCursor->isVisibleTo(&w));
+    w.Timer1_Tick();
+    EXPECT_TRUE(w.LabelCursor->isVisibleTo(&w));
+    EXPECT_EQ(w.Timer1->interval(), 500);
+
+    ModDevice::SelChannel[kSlot] = 1;  // the channel that counts is the one at load
+    w.LabelCursor_Click();
+    const auto& record = ModVar::ChannelIrRecords[kSlot];
+    EXPECT_EQ(record.Loaded[kChannel], 1);
+    EXPECT_EQ(record.Names[kChannel], "woofer.txt");
+    EXPECT_EQ(record.Shown[kChannel], 1);
+    EXPECT_EQ(record.Loaded[1], 0);
+    const auto& ir = ModGraph::IrCurveArrays[kSlot + ModGraph::kSlots * kChannel];
+    EXPECT_FLOAT_EQ(ir.Magnitude[17], float(SmoothedMagnitudeDb[17]));
+    EXPECT_NEAR(ir.Phase[1000], 30.0 / kRadToDeg, 1e-6);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    // The next dialog shows the attached name in its caption.
+    ModDevice::SelChannel[kSlot] = kChannel;
+    FrmImportFdt again;
+    EXPECT_TRUE(again.windowTitle().endsWith(": woofer.txt"));
+    EXPECT_EQ(IrTitle, "woofer.txt");
+}
+
+TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
+    FrmImportFdt w;
+    TestSupport::FileDialogs().QueueAnswer(Write("ir.TXT", RitaText(1000, 0.0208333)));
+    w.ImageBtn_Click();
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(ModCommon::IrFilterIndex, 2);
+    EXPECT_EQ(ImportReady, -1);
+    EXPECT_NEAR(SmoothedMagnitudeDb[500], 20 * std::log10(0.8), 0.01);
+    // The next open dialog offers RiTA first.
+    TestSupport::FileDialogs().Clear();
+    w.ImageBtn_Click();
+    ASSERT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
+    EXPECT_TRUE(TestSupport::FileDialogs().Asked()[0].Filter.startsWith("RiTA"));
+}
+
+TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
+    FrmImportFdt w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    PreviewPicture* mag = w.Picture1[0];
+    const double W = mag->ScaleWidth(), H = mag->ScaleHeight();
+    ClearPreviewPlot(0);
+    const double scaleMag = ModGraph::PreviewScaleMagnitude;
+    EXPECT_DOUBLE_EQ(ModGraph::PreviewZeroY, H / 2);
+    EXPECT_NEAR(PreviewY(0, 40), 0.0, 1e-9);
+    EXPECT_NEAR(PreviewY(0, 0), H / 3, 1e-9);
+    EXPECT_NEAR(PreviewY(2, -80), H, 1e-9);
+    EXPECT_NEAR(PreviewX(10), 0.0, 1e-9);
+    EXPECT_NEAR(PreviewX(1000) / W, 2 / std::log10(2000.0), 1e-6);
+    EXPECT_EQ(PreviewX(0), -1.0);
+    ClearPreviewPlot(1);
+    EXPECT_NEAR(PreviewY(1, 180), 0.0, 1e-9);
+    EXPECT_NEAR(PreviewY(3, -180), H, 1e-9);
+    EXPECT_EQ(ModGraph::PreviewScaleMagnitude, scaleMag);  // the phase grid keeps it
+
+    // The grid is drawn in its colour: a vertical line at 100 Hz.
+    const QImage& canvas = mag->Canvas();
+    const int x100 = Platform::TwipsToPx(std::log10(10.0) * ModGraph::PreviewScaleX);
+    EXPECT_EQ(canvas.pixelColor(x100, canvas.height() / 2 + 3), QColor(80, 80, 80));
+    // Labels: "1kHz" centred below its line; the level labels either side of the picture.
+    const auto* view = Preview;
+    ASSERT_NE(view, nullptr);
+    QLabel* khz = view->LblFreqGraph[5];
+    EXPECT_EQ(khz->text(), "1kHz");
+    EXPECT_NEAR(khz->x() + khz->width() / 2.0, mag->x() + Platform::TwipsToPx(PreviewX(1000)), 2.0);
+    EXPECT_FALSE(view->LblFreqGraph[9]->isVisible());
+    QLabel* left0 = view->LblAmpGraph[2];
+    QLabel* right0 = view->LblAmpGraph[12];
+    EXPECT_EQ(left0->text(), "0");
+    EXPECT_LE(left0->x() + left0->width(), mag->x());
+    EXPECT_GE(right0->x(), mag->x() + mag->width());
+    EXPECT_NEAR(left0->y() + left0->height() / 2.0, mag->y() + mag->height() / 3.0, 2.0);
+    EXPECT_EQ(view->LblAmpGraph[20]->text(), "+180");
+
+    // Curves for a person to look at.
+    TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
+    w.ImageBtn_Click();
+    w.grab().save(QDir::current().filePath("frmimportfdt_preview.png"));
+    const int x = Platform::TwipsToPx(PreviewX(1500)), y = Platform::TwipsToPx(PreviewY(0, 0));
+    bool red = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        red |= mag->Canvas().pixelColor(x, y + dy) == QColor(255, 0, 0);
+    EXPECT_TRUE(red);
+}
+
+}  // namespace
