@@ -22,6 +22,9 @@ public:
     virtual QString StatusToolTip() const = 0;
     virtual void SetStatusToolTip(const QString& text) = 0;
     virtual void SetNameLabel(const QString& name) = 0;
+    // eStatus of the master-mute and standby buttons: state and caption.
+    virtual void SetMasterMuteStatus(qint16 state, const QString& caption) {}
+    virtual void SetStandbyStatus(qint16 state, const QString& caption) {}
 };
 
 // Windows outside the tiles: edit windows, group windows, the main window, the tile placement.

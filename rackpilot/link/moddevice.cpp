@@ -15,6 +15,7 @@ qint16 TileDevice = 0;
 qint16 LastTile = 0;
 qint16 ClosingEdit = 0;
 qint16 ClosingDevice = 0;
+qint16 LimiterFlag = 0;
 DeviceViews* Views = nullptr;
 
 namespace {

@@ -19,6 +19,8 @@ extern qint16 TileDevice;     // slot whose tile raised the event being handled
 extern qint16 LastTile;       // slot last shown by ShowDeviceTile
 extern qint16 ClosingEdit;    // -1 while the program itself closes the edit window
 extern qint16 ClosingDevice;  // the slot of that edit window
+// The hard-limiter and makeup senders act only while this is non-zero; nothing sets it yet.
+extern qint16 LimiterFlag;
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;

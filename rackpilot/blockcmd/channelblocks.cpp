@@ -1,0 +1,257 @@
+// Channel blocks: mute (with master mute), polarity, gain, and the input gate and DLF.
+#include "rackpilot/blockcmd/blockpattern.h"
+#include "rackpilot/blockcmd/blocktexts.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+
+constexpr qint16 kPageElement = 8;  // the shown channel's own mute button and fader
+constexpr int kGroupCount = 8;
+constexpr quint8 kNeutralGroupGain = 120;  // 0 dB
+constexpr std::array<int, 3> kGateBytes = {PF::kGateThreshold, PF::kGateRelease, PF::kGateAttack};
+constexpr std::array<int, 4> kDlfBytes = {PF::kLoudnessLow, PF::kLoudnessHigh, PF::kLoudnessSpeed2,
+                                          PF::kLoudnessSpeed};
+
+bool IsMasterMute(qint16 channel) { return channel == 9 || channel == 10; }
+
+// The byte holding the channel's mute or polarity bit and the bit's position in it.
+struct BitField {
+    int Byte;
+    int Bit;
+};
+BitField ChannelBit(qint16 channel, int inputByte, int outputByte) {
+    return {IsInput(channel) ? inputByte : outputByte, SideIndex(channel)};
+}
+BitField MuteBit(qint16 channel) { return ChannelBit(channel, PF::kInputMute, PF::kOutputMute); }
+BitField PolarityBit(qint16 channel) {
+    return ChannelBit(channel, PF::kInputPolarity, PF::kOutputPolarity);
+}
+
+// Gain bytes of a channel: high, low.
+std::array<int, 2> GainBytes(qint16 channel) {
+    const bool input = IsInput(channel);
+    const int i = SideIndex(channel);
+    return {(input ? PF::kInputGainHigh : PF::kOutputGainHigh) + i,
+            (input ? PF::kInputGainLow : PF::kOutputGainLow) + i};
+}
+
+quint8 SideCode(qint16 channel) { return IsInput(channel) ? 0 : 1; }
+
+void SendPolarityCommand(qint16 device, qint16 channel, qint16 bit) {
+    Send(device, ModRxTx::CmdPolarity,
+         {SideCode(channel), quint8(SideIndex(channel)), quint8(bit)});
+}
+
+void RefreshGroupWindows(qint16 device, qint16 input) {
+    if (!Services.GroupHasMember || !Services.RefreshGroupWindow) return;
+    for (qint16 g = 0; g < kGroupCount; ++g)
+        if (Services.GroupHasMember(g, device, input)) Services.RefreshGroupWindow(g);
+}
+}  // namespace
+
+// ---- Mute
+
+void SendMute(qint16 device, qint16 channel) {
+    if (!IsSlot(device)) return;
+    quint8 p1 = 0, p2 = 0;
+    qint16 value = 0;
+    if (IsInput(channel) || IsOutput(channel)) {
+        const BitField f = MuteBit(channel);
+        value = ModCommon::GetBit(f.Bit, Image(device)[f.Byte]);
+        p1 = SideCode(channel);
+        p2 = quint8(SideIndex(channel));
+    } else if (IsMasterMute(channel)) {
+        value = Settings(device)[ModVar::SettingsField::kMasterMute];
+        p1 = 2;
+    } else {
+        return;
+    }
+    ShowMuteState(device, channel, value);
+    Send(device, ModRxTx::CmdMute, {p1, p2, quint8(value)});
+}
+
+void ApplyMuteToLinkedChannels(qint16 device, qint16 channel) {
+    for (qint16 k : LinkedChannels(device, channel)) {
+        const BitField from = MuteBit(channel);
+        CopyBit(Image(device)[from.Byte], from.Bit, MuteBit(k).Bit);
+        SendMute(device, k);
+    }
+}
+
+void SyncMuteFromDevice(qint16 device, qint16 channel) {
+    if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
+    const BitField f = MuteBit(channel);
+    if (!TakeOverBit(device, f.Byte, f.Bit)) return;
+    ShowMuteState(device, channel, ModCommon::GetBit(f.Bit, Image(device)[f.Byte]));
+}
+
+void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
+    const bool master = IsMasterMute(channel);
+    if (!IsSlot(device) || !(master || IsInput(channel) || IsOutput(channel))) return;
+    const DeviceEntry& entry = ModVar::DeviceTable[device];
+    if (entry.Listed != -1) return;
+    if (master) {
+        auto& tile = ModDevice::Tiles[device];
+        if (!tile && ModDevice::Views) tile = ModDevice::Views->CreateTile(device);
+        if (tile) tile->SetMasterMuteStatus(value, CodeText(ModLanguageStrings::OffOnNames, value));
+    }
+    if (entry.EditOpen == -1 && Views) {
+        const QString& mute = ModLanguageStrings::Mute;
+        if (master) {
+            Views->ButtonStatus(EditButton::UCBtnMute, 9, value, mute);
+            Views->ButtonStatus(EditButton::UCBtnMute, 10, value, mute);
+        } else {
+            if (IsInput(channel))
+                Views->BlockInputCaption(channel, value, QStringLiteral("M"));
+            else
+                Views->BlockOutputCaption(OutputIndex(channel), value, QStringLiteral("M"));
+            Views->ButtonStatus(EditButton::UCBtnMute, channel, value, mute);
+            if (IsShown(device, channel))
+                Views->ButtonStatus(EditButton::UCBtnMute, kPageElement, value, mute);
+        }
+    }
+    const qint16 groupRefresh = Services.GroupRefreshActive ? Services.GroupRefreshActive() : 0;
+    if (groupRefresh == 0 && IsInput(channel)) RefreshGroupWindows(device, channel);
+}
+
+// ---- Polarity
+
+void SendPolarity(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return;
+    const BitField f = PolarityBit(channel);
+    const qint16 bit = ModCommon::GetBit(f.Bit, Image(device)[f.Byte]);
+    OnWindow([&](EditViews& v) {
+        v.ButtonStatus(EditButton::UCBtnPolarity, 0, bit, ModLanguageStrings::Inv);
+    });
+    SendPolarityCommand(device, channel, bit);
+}
+
+void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel) {
+    for (qint16 k : LinkedChannels(device, channel)) {
+        const BitField from = PolarityBit(channel), to = PolarityBit(k);
+        CopyBit(Image(device)[from.Byte], from.Bit, to.Bit);
+        SendPolarityCommand(device, k, ModCommon::GetBit(to.Bit, Image(device)[to.Byte]));
+    }
+}
+
+void SyncPolarityFromDevice(qint16 device, qint16 channel) {
+    if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
+    const BitField f = PolarityBit(channel);
+    if (!TakeOverBit(device, f.Byte, f.Bit) || !IsShown(device, channel)) return;
+    const qint16 received = ModCommon::GetBit(f.Bit, Image(device)[f.Byte]);
+    OnWindow([&](EditViews& v) {
+        v.ButtonStatus(EditButton::UCBtnPolarity, 0, received, ModLanguageStrings::Inv);
+    });
+    ModGraph::RefreshChannelPlot(device, channel);
+}
+
+// ---- Gain
+
+void SendGain(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return;
+    const auto [high, low] = GainBytes(channel);
+    const auto& image = Image(device);
+    Send(device, ModRxTx::CmdGain,
+         {SideCode(channel), quint8(SideIndex(channel)), image[high], image[low]});
+}
+
+void ApplyGainToLinkedChannels(qint16 device, qint16 channel) {
+    for (qint16 k : LinkedChannels(device, channel)) {
+        auto& image = Image(device);
+        const auto from = GainBytes(channel), to = GainBytes(k);
+        image[to[0]] = image[from[0]];
+        image[to[1]] = image[from[1]];
+        SendGain(device, k);
+        OnWindow([&](EditViews& v) { v.GainUpload(k, image[to[0]], image[to[1]]); });
+    }
+}
+
+void SyncGainFromDevice(qint16 device, qint16 channel) {
+    if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
+    const auto bytes = GainBytes(channel);
+    if (!TakeOverBlock(device, 0, bytes)) return;
+    const auto& image = Image(device);
+    const auto [high, low] = bytes;
+    const bool shown = IsShown(device, channel);
+    OnWindow([&](EditViews& v) {
+        v.GainUpload(channel, image[high], image[low]);
+        if (shown) v.GainUpload(kPageElement, image[high], image[low]);
+    });
+    if (shown) ModGraph::RefreshChannelPlot(device, channel);
+}
+
+void ShowGroupGain(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !Views) return;
+    if (IsInput(channel)) {
+        const quint8 value = Settings(device)[ModVar::SettingsField::kGroupGain + channel];
+        Views->GainGroupText(channel, value);
+        if (IsShown(device, channel)) Views->GainGroupText(kPageElement, value);
+    } else if (IsOutput(channel)) {
+        Views->GainGroupText(kPageElement, kNeutralGroupGain);
+    }
+}
+
+// ---- Gate and DLF (inputs)
+
+void SendGate(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return;
+    const auto& image = Image(device);
+    Send(device, ModRxTx::CmdGate,
+         {quint8(input), image[PF::kGateAttack + input], image[PF::kGateRelease + input],
+          image[PF::kGateThreshold + input]});
+}
+
+void ApplyGateToLinkedChannels(qint16 device, qint16 input) {
+    if (!IsInput(input)) return;
+    ApplyBlockToLinked(device, input, kGateBytes, 0, [&](qint16 k) { SendGate(device, k); });
+}
+
+void SyncGateFromDevice(qint16 device, qint16 input) {
+    if (!SyncAllowed(device) || !IsInput(input)) return;
+    if (TakeOverBlock(device, input, kGateBytes) && IsShown(device, input)) ShowGate(device, input);
+}
+
+void ShowGate(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return;
+    const auto& image = Image(device);
+    OnWindow([&](EditViews& v) {
+        v.GateUpload(image[PF::kGateThreshold + input], image[PF::kGateRelease + input],
+                     image[PF::kGateAttack + input], image[PF::kAmpGain]);
+    });
+}
+
+void SendDlf(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return;
+    const auto& image = Image(device);
+    Send(device, ModRxTx::CmdDlf,
+         {quint8(input), image[PF::kLoudnessLow + input], image[PF::kLoudnessHigh + input],
+          image[PF::kLoudnessSpeed2 + input], image[PF::kLoudnessSpeed + input]});
+}
+
+void ApplyDlfToLinkedChannels(qint16 device, qint16 input) {
+    if (!IsInput(input)) return;
+    ApplyBlockToLinked(device, input, kDlfBytes, 0, [&](qint16 k) { SendDlf(device, k); });
+}
+
+void SyncDlfFromDevice(qint16 device, qint16 input) {
+    if (!SyncAllowed(device) || !IsInput(input)) return;
+    if (TakeOverBlock(device, input, kDlfBytes) && IsShown(device, input)) ShowDlf(device, input);
+}
+
+void ShowDlf(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return;
+    const auto& image = Image(device);
+    OnWindow([&](EditViews& v) {
+        v.DlfUpload(image[PF::kLoudnessLow + input], image[PF::kLoudnessHigh + input],
+                    image[PF::kLoudnessSpeed2 + input]);
+    });
+}
+
+}  // namespace ModEditDevice

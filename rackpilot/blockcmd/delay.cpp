@@ -1,0 +1,166 @@
+// Output delay and the latency alignment of the outputs in the latency link.
+#include <optional>
+
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+#include "rackpilot/blockcmd/blockpattern.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+
+constexpr double kMsPerSample = 0.02083332;  // one sample at 48 kHz, as the device counts it
+constexpr int kSamplesPerMs = 48;
+constexpr int kMaxAlignment = 912;  // 19 ms
+constexpr int kOutputs = 4;
+constexpr quint8 kOutputDelayBlock = 1;
+constexpr quint8 kAlignmentBlock = 4;
+constexpr std::array<int, 3> kDelayBytes = {PF::kDelayHigh, PF::kDelayLow, PF::kDelayFine};
+
+struct Delay {
+    int Whole;  // milliseconds
+    int Fine;   // samples
+};
+Delay OutputDelay(qint16 device, int o) {
+    const auto& image = Image(device);
+    return {image[PF::kDelayHigh + o] * 256 + image[PF::kDelayLow + o], image[PF::kDelayFine + o]};
+}
+
+// Milliseconds, or the distance in metres (unit word 1), cut to three decimals.
+QString DelayText(qint16 device, int o) {
+    const Delay d = OutputDelay(device, o);
+    const double factor = ModVar::ProgramLists[device].DelayUnit == 1 ? 340.0 : 1000.0;
+    const float ms = float(d.Whole + d.Fine * kMsPerSample);
+    return Platform::NumberToText(0.001 * Platform::Int(factor * double(ms)));
+}
+
+void SendOutputDelay(qint16 device, qint16 channel) {
+    const int o = OutputIndex(channel);
+    const auto& image = Image(device);
+    Send(device, ModRxTx::CmdDelay,
+         {kOutputDelayBlock, quint8(o), image[PF::kDelayHigh + o], image[PF::kDelayLow + o],
+          image[PF::kDelayFine + o]});
+}
+
+// The whole milliseconds must fit the up-down's 16-bit value; a delay that does not is
+// reported as a wrong value and not shown. False then.
+bool ShowDelayControls(qint16 device, qint16 channel, const Delay& d) {
+    const std::optional<qint16> whole = Platform::ToInt16(d.Whole);
+    if (!whole) {
+        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongValue")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetString(QStringLiteral("StrDELAY")));
+        return false;
+    }
+    OnWindow([&](EditViews& v) {
+        v.UpDownValue(EditUpDown::UCUpDownDlyA, *whole);
+        v.UpDownValue(EditUpDown::UCUpDownDlyF, qint16(d.Fine));
+    });
+    ShowDelay(device, channel);
+    return true;
+}
+
+// Latency of output o in samples by its crossover mode.
+int OutputLatency(const ModVar::ProgramImage& image, int o) {
+    const int fir = image[PF::kFirLatencyHigh + o] * 256 + image[PF::kFirLatencyLow + o];
+    switch (image[PF::kXoverMode + o]) {
+        case 0:
+            return ModCommon::GetBit(o, image[PF::kFirBypass]) == 1 ? 0 : fir;
+        case 1:
+            return fir;
+        case 2:
+            return image[PF::kFirHighPassSlope + o] == 0 && image[PF::kFirLowPassSlope + o] == 0
+                       ? 0
+                       : fir;
+        default:
+            return 0;
+    }
+}
+
+QString LatencyText(int samples) {
+    return Platform::NumberToText(Platform::RoundHalfEven(samples * kMsPerSample, 3));
+}
+}  // namespace
+
+void ShowDelay(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    const QString text = DelayText(device, OutputIndex(channel));
+    OnWindow([&](EditViews& v) { v.DelayText(text); });
+}
+
+void SendDelay(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    // A delay the controls cannot hold is reported instead of sent.
+    if (!ShowDelayControls(device, channel, OutputDelay(device, OutputIndex(channel)))) return;
+    SendOutputDelay(device, channel);
+}
+
+void ApplyDelayToLinkedChannels(qint16 device, qint16 channel) {
+    if (!IsOutput(channel)) return;
+    ApplyBlockToLinked(device, channel, kDelayBytes, 0,
+                       [&](qint16 k) { SendOutputDelay(device, k); });
+}
+
+void SyncDelayFromDevice(qint16 device, qint16 channel) {
+    if (!SyncAllowed(device) || !IsOutput(channel)) return;
+    const int o = OutputIndex(channel);
+    if (TakeOverBlock(device, o, kDelayBytes) && IsShown(device, channel))
+        ShowDelayControls(device, channel, OutputDelay(device, o));
+}
+
+void UpdateLatencyAlignment(qint16 device) {
+    if (!IsSlot(device)) return;
+    auto& image = Image(device);
+    const quint8 linkBits = image[PF::kLatencyLink];
+    auto linked = [&](int o) { return ModCommon::GetBit(o, linkBits) == 1; };
+
+    std::array<int, kOutputs> latency{};
+    int common = 0, count = 0;
+    for (int o = 0; o < kOutputs; ++o) {
+        latency[o] = OutputLatency(image, o);
+        if (!linked(o)) continue;
+        ++count;
+        common = std::max(common, latency[o]);
+    }
+    if (count < 2) common = 0;
+
+    std::array<int, kOutputs> alignment{};
+    std::array<QString, kOutputs> text;
+    std::array<bool, kOutputs> store{};
+    const bool sending = ModRxTx::CommDisabled == 0;
+    for (int o = 0; o < kOutputs; ++o) {
+        const bool aligned = linked(o) && common > 0;
+        alignment[o] = aligned ? common - latency[o] : 0;
+        text[o] = LatencyText(aligned ? common : latency[o]);
+        const int stored =
+            kSamplesPerMs * image[PF::kAlignDelayHigh + o] + image[PF::kAlignDelayLow + o];
+        store[o] = sending && stored != std::clamp(alignment[o], 0, kMaxAlignment);
+    }
+    // An alignment beyond the limit is reported when its clamped value is about to be stored,
+    // so once per change and not at every call.
+    for (int o = 0; o < kOutputs; ++o) {
+        if (alignment[o] <= kMaxAlignment || !store[o]) continue;
+        Platform::MsgBox(
+            ModLanguage::GetString(QStringLiteral("StrMsgAlignDelay")) + QStringLiteral(" 19 ms"),
+            Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+            ModLanguage::GetString(QStringLiteral("StrLantencyLinkLC")));
+    }
+    for (int o = 0; o < kOutputs; ++o) {
+        if (store[o]) {
+            const int a = std::clamp(alignment[o], 0, kMaxAlignment);
+            image[PF::kAlignDelayHigh + o] = quint8(a / kSamplesPerMs);
+            image[PF::kAlignDelayLow + o] = quint8(a % kSamplesPerMs);
+            Send(device, ModRxTx::CmdDelay,
+                 {kAlignmentBlock, quint8(o), image[PF::kAlignDelayHigh + o],
+                  image[PF::kAlignDelayLow + o]});
+        }
+        OnWindow([&](EditViews& v) { v.LatencyShow(o, text[o], qint16(linked(o) ? 1 : 0)); });
+    }
+}
+
+}  // namespace ModEditDevice

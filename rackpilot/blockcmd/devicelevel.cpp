@@ -1,0 +1,148 @@
+// Device-level blocks: channel link bytes, noise generator, input and output sources, routing.
+#include "rackpilot/blockcmd/blockpattern.h"
+#include "rackpilot/blockcmd/blocktexts.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+constexpr int kNoiseOn = SF::kNoiseGenerator;        // 1 = on
+constexpr int kNoiseType = SF::kNoiseGenerator + 1;  // 0 white, otherwise pink
+constexpr int kNoiseLevel = SF::kNoiseGenerator + 2;
+constexpr int kLinkBytes = 4;  // 1027..1030
+constexpr int kSourceLines = 12;
+
+bool NoiseOn(qint16 device) { return Settings(device)[kNoiseOn] == 1; }
+
+void UploadNoiseGenerator(qint16 device) {
+    const auto& s = Settings(device);
+    OnWindow(
+        [&](EditViews& v) { v.NoiseGeneratorUpload(s[kNoiseOn], s[kNoiseLevel], s[kNoiseType]); });
+}
+
+// Visibility of the source lines 0..11 of the block diagram for sources s of outputs 0..3.
+std::array<bool, kSourceLines> SourceLineVisibility(const std::array<quint8, 4>& s, int outputs) {
+    std::array<bool, kSourceLines> on{};
+    on[0] = s[0] != 1;
+    on[1] = s[0] != 0;
+    on[2] = s[1] != 1;
+    on[3] = s[1] != 0;
+    if (outputs < 4) return on;
+    // Outputs 2 and 3 draw from the A/B pair (first two lines) or the C/D pair (last two).
+    for (int i = 2; i < 4; ++i) {
+        const int first = 4 * (i - 1);
+        if (s[i] < 4) {
+            on[first] = s[i] != 1;
+            on[first + 1] = s[i] != 0;
+        } else {
+            on[first + 2] = s[i] != 5;
+            on[first + 3] = s[i] != 4;
+        }
+    }
+    return on;
+}
+}  // namespace
+
+void SendLinkSettings(qint16 device) {
+    if (!IsSlot(device)) return;
+    const auto& image = Image(device);
+    for (int i = 0; i < kLinkBytes; ++i) ModRxTx::TxPayload[i] = image[PF::kInputLink + i];
+    ModCommon::PutBigEndian32(ModDevice::kLiveProgramAddress + ModVar::FieldOffsets.InputLink, 0);
+    const auto& a = ModRxTx::AddrBytes;
+    Send(device, ModRxTx::CmdWriteBlock, {a[1], a[2], a[3], 0, kLinkBytes});
+}
+
+void SendNoiseGenerator(qint16 device) {
+    if (!IsSlot(device)) return;
+    const auto& s = Settings(device);
+    Send(device, ModRxTx::CmdNoiseGenerator, {s[kNoiseOn], s[kNoiseType], s[kNoiseLevel]});
+}
+
+void SyncNoiseGeneratorFromDevice(qint16 device) {
+    if (!SyncAllowed(device)) return;
+    auto& s = Settings(device);
+    const auto& copy = ModVar::SettingsCopy;
+    if (s[kNoiseOn] != copy[kNoiseOn] || s[kNoiseType] != copy[kNoiseType]) {
+        s[kNoiseOn] = copy[kNoiseOn];
+        s[kNoiseType] = copy[kNoiseType];
+        UploadNoiseGenerator(device);
+        ShowOutputSources(device);
+    }
+    if (s[kNoiseLevel] != copy[kNoiseLevel]) {
+        s[kNoiseLevel] = copy[kNoiseLevel];
+        UploadNoiseGenerator(device);
+    }
+}
+
+void SendInputSource(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return;
+    const qint16 bit = ModCommon::GetBit(input, Image(device)[PF::kInputSource]);
+    Send(device, ModRxTx::CmdInputSource, {0, quint8(input), quint8(bit)});
+}
+
+void ShowInputSource(qint16 device, qint16 input) {
+    if (!IsSlot(device) || input < 0 || input > 1) return;  // combos of inputs 0 and 1 only
+    const qint16 variant = ModVar::DeviceTable[device].Variant;
+    const qint16 bit = ModCommon::GetBit(input, Image(device)[PF::kInputSource]);
+    const int entry = (variant == 1 || variant == 6) ? bit : 0;
+    const bool enabled = !NoiseOn(device);
+    OnWindow([&](EditViews& v) {
+        v.ComboCaption(EditCombo::UCComboInpSrc, input,
+                       CodeText(ModLanguageStrings::InputSourceNames, entry));
+        v.ComboEnabled(EditCombo::UCComboInpSrc, input, enabled);
+    });
+}
+
+void SendOutputSources(qint16 device) {
+    if (!IsSlot(device)) return;
+    const auto& image = Image(device);
+    const int s = PF::kOutputSource;
+    Send(device, ModRxTx::CmdRouting,
+         {0, 0, 0, image[s], image[s + 1], image[s + 2], image[s + 3]});
+}
+
+void ShowOutputSources(qint16 device) {
+    if (!IsSlot(device) || !Views) return;
+    const int outputs = ModDevice::IsFourChannelModel(device) ? 4 : 2;
+    const auto& image = Image(device);
+    const std::array<quint8, 4> sources = {image[PF::kOutputSource], image[PF::kOutputSource + 1],
+                                           image[PF::kOutputSource + 2],
+                                           image[PF::kOutputSource + 3]};
+    const bool noise = NoiseOn(device);
+    const QString noiseText =
+        Settings(device)[kNoiseType] == 0 ? QStringLiteral("W. NOISE") : QStringLiteral("P. NOISE");
+    for (int i = 0; i < outputs; ++i) {
+        Views->ComboEnabled(EditCombo::UCComboSrc, i, !noise);
+        Views->ComboCaption(EditCombo::UCComboSrc, i,
+                            CodeText(ModLanguageStrings::SourceNames, sources[i]));
+        Views->SourceLabelCaption(
+            i, noise ? noiseText
+                     : QStringLiteral("IN-") + QString::fromLatin1(ModCommon::ChannelLetters[i]));
+    }
+    std::array<bool, kSourceLines> lines{};
+    if (!noise) lines = SourceLineVisibility(sources, outputs);
+    for (int k = 0; k < kSourceLines; ++k) Views->SetVisible(EditElement::LineSource, k, lines[k]);
+}
+
+void SendRoutingPoint(qint16 device, qint16 a, qint16 b) {
+    if (!IsSlot(device) || a < 0 || a > 1 || b < 0 || b > 3) return;
+    Send(device, ModRxTx::CmdRouting,
+         {1, quint8(a), quint8(b), Image(device)[PF::kMixMatrix + 4 * a + b]});
+}
+
+void ShowRoutingPoint(qint16 device, qint16 a, qint16 b) {
+    if (!IsSlot(device) || a < 0 || a > 1 || b < 0 || b > 3) return;
+    const bool twoOutputs = !ModDevice::IsFourChannelModel(device);
+    const bool on = ModCommon::GetBit(7, Image(device)[PF::kMixMatrix + 4 * a + b]) == 1 &&
+                    !(twoOutputs && b >= 2);
+    OnWindow([&](EditViews& v) { v.SetVisible(EditElement::LineRout, 2 * b + a, on); });
+}
+
+}  // namespace ModEditDevice

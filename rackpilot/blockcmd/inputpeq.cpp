@@ -1,0 +1,126 @@
+// Input PEQ: bypass, bands, band marks, and the group-band masks of grouped inputs.
+#include "rackpilot/blockcmd/blockpattern.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+constexpr std::array<int, 5> kBandBytes = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow,
+                                           PF::kInPeqQ, PF::kInPeqGain};
+constexpr int kGroupCount = 8;
+constexpr int kMaskBits = 16;
+
+bool IsBand(qint16 band) { return band >= 0 && band < PF::kInPeqBands; }
+int BandElement(qint16 input, qint16 band) { return ModVar::TableByte(0, input, band); }
+
+PeqBandBytes BandBytes(qint16 device, qint16 input, qint16 band) {
+    return ReadPeqBand(device, kBandBytes, BandElement(input, band));
+}
+
+// The input's two mask bytes go to the device as one 2-byte block, high byte first, at the
+// input's place in the settings block's mask table.
+void SendChannelGroupBytes(qint16 device, qint16 input) {
+    const auto& s = Settings(device);
+    ModRxTx::TxPayload[0] = s[SF::kGroupBandMasks + input];
+    ModRxTx::TxPayload[1] = s[SF::kGroupBandMasks + 4 + input];
+    ModCommon::PutBigEndian32(ModDevice::kSettingsAddress + SF::kGroupBandMasks + 2 * input, 0);
+    const auto& a = ModRxTx::AddrBytes;
+    Send(device, ModRxTx::CmdWriteBlock, {a[1], a[2], a[3], 0, 2});
+}
+}  // namespace
+
+void SendInputPeqBypass(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return;
+    const qint16 bit = ModCommon::GetBit(input, Image(device)[PF::kInputPeqBypass]);
+    Send(device, ModRxTx::CmdPeqBypass, {0, quint8(input), quint8(bit)});
+}
+
+void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input) {
+    if (!IsInput(input)) return;
+    for (qint16 k : LinkedChannels(device, input)) {
+        CopyBit(Image(device)[PF::kInputPeqBypass], input, k);
+        SendInputPeqBypass(device, k);
+    }
+}
+
+void SyncInputPeqBypassFromDevice(qint16 device, qint16 input) {
+    if (!SyncAllowed(device) || !IsInput(input)) return;
+    if (!TakeOverBit(device, PF::kInputPeqBypass, input) || !IsShown(device, input)) return;
+    const qint16 received = ModCommon::GetBit(input, Image(device)[PF::kInputPeqBypass]);
+    OnWindow([&](EditViews& v) { v.InpPeqUploadEQByp(received); });
+    ModGraph::RefreshChannelPlot(device, input);
+}
+
+void SendInputPeqBand(qint16 device, qint16 input, qint16 band) {
+    if (!IsSlot(device) || !IsInput(input) || !IsBand(band)) return;
+    const PeqBandBytes b = BandBytes(device, input, band);
+    Send(device, ModRxTx::CmdPeqBand,
+         {0, quint8(input), quint8(band), b[0], b[1], b[2], b[3], b[4]});
+}
+
+void ApplyInputPeqBandToLinkedChannels(qint16 device, qint16 input, qint16 band) {
+    if (!IsInput(input) || !IsBand(band)) return;
+    ApplyBlockToLinked(device, input, kBandBytes, BandElement(0, band), [&](qint16 k) {
+        SendInputPeqBand(device, k, band);
+        ModFilter::CalcPeqBandResponse(device, k, band);
+    });
+}
+
+void SyncInputPeqBandsFromDevice(qint16 device, qint16 input, qint16 band) {
+    if (!SyncAllowed(device) || !IsInput(input) || !IsBand(band)) return;
+    if (!TakeOverBlock(device, BandElement(input, band), kBandBytes)) return;
+    ModFilter::CalcPeqBandResponse(device, input, band);
+    if (!IsShown(device, input)) return;
+    ShowInputPeqBand(device, input, band);
+    ModGraph::RefreshChannelPlot(device, input);
+}
+
+void ShowInputPeqBand(qint16 device, qint16 input, qint16 band) {
+    if (!IsSlot(device) || !IsInput(input) || !IsBand(band)) return;
+    const PeqBandBytes b = BandBytes(device, input, band);
+    OnWindow([&](EditViews& v) { v.InpPeqUploadSingleFilter(band, b); });
+}
+
+void MarkInputPeqBand(qint16, qint16, qint16 band, bool mark) {
+    OnWindow([&](EditViews& v) { v.InpPeqMarkOut(band, mark); });
+}
+
+void RefreshGroupPeqMask(qint16 device, qint16 channel) {
+    if (IsInput(channel)) MarkGroupPeqBands(device, channel, 1);
+}
+
+void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag) {
+    if (!IsSlot(device) || !IsInput(input) || !Services.GroupHasMember || !Services.GroupPeqCount)
+        return;
+    auto& s = Settings(device);
+    for (qint16 g = 0; g < kGroupCount; ++g) {
+        if (!Services.GroupHasMember(g, device, input)) continue;
+        if (ModCommon::GetBit(input, s[SF::kDeviceGroupBits]) != 1) continue;
+        const qint16 n = Services.GroupPeqCount(g);
+        if (n <= 0) continue;
+        // Bits beyond 15 fall outside the two mask bytes.
+        for (int i = 0; i < qMin<int>(n, kMaskBits); ++i) {
+            ModCommon::SetBit32(i, flag, 0, 0, s[SF::kGroupBandMasks + input],
+                                s[SF::kGroupBandMasks + 4 + input]);
+            s[SF::kGroupBandMasks + input] = ModRxTx::AddrBytes[2];
+            s[SF::kGroupBandMasks + 4 + input] = ModRxTx::AddrBytes[3];
+        }
+        SendChannelGroupBytes(device, input);
+    }
+}
+
+void RefreshPairGroupPeqMask(qint16 device, qint16 input) {
+    if (!IsInput(input)) return;
+    for (qint16 k : LinkedChannels(device, input)) MarkGroupPeqBands(device, k, 1);
+}
+
+}  // namespace ModEditDevice

@@ -1,0 +1,106 @@
+// Output dynamics and level: RMS compressor, peak limiter, hard limiter and makeup gain.
+#include "rackpilot/blockcmd/blockpattern.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+
+// Copy order of each block's bytes (the order the device command carries them).
+constexpr std::array<int, 7> kCompressorBytes = {
+    PF::kCompAttack, PF::kCompRelease, PF::kCompThreshold, PF::kCompRatio,
+    PF::kCompKnee,   PF::kCompMakeup,  PF::kCompAuto};
+constexpr std::array<int, 3> kPeakLimiterBytes = {PF::kPeakAttack, PF::kPeakRelease,
+                                                  PF::kPeakThreshold};
+constexpr std::array<int, 2> kHardLimiterBytes = {PF::kHardLimitLevel, PF::kHardLimitAttack};
+constexpr std::array<int, 2> kMakeupBytes = {PF::kMakeupHigh, PF::kMakeupLow};
+constexpr quint8 kMakeupGainBlock = 3;  // gain command block of the makeup
+
+// p1 = o, then the block's bytes in the order of `bases`.
+void SendBlock(qint16 device, qint16 channel, quint8 cmd, std::span<const int> bases) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    const int o = OutputIndex(channel);
+    const auto& image = Image(device);
+    std::array<quint8, 8> p{quint8(o)};
+    for (std::size_t i = 0; i < bases.size() && i + 1 < p.size(); ++i)
+        p[i + 1] = image[bases[i] + o];
+    Send(device, cmd, {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]});
+}
+
+void ApplyBlock(qint16 device, qint16 channel, std::span<const int> bases,
+                void (*send)(qint16, qint16)) {
+    if (!IsOutput(channel)) return;
+    ApplyBlockToLinked(device, channel, bases, 0, [&](qint16 k) { send(device, k); });
+}
+
+// Takes the block over; true when the shown page is this channel's.
+bool SyncBlock(qint16 device, qint16 channel, std::span<const int> bases) {
+    if (!SyncAllowed(device) || !IsOutput(channel)) return false;
+    TakeOverBlock(device, OutputIndex(channel), bases);
+    return IsShown(device, channel);
+}
+}  // namespace
+
+void SendCompressor(qint16 device, qint16 channel) {
+    SendBlock(device, channel, ModRxTx::CmdRmsCompressor, kCompressorBytes);
+}
+void ApplyCompressorToLinkedChannels(qint16 device, qint16 channel) {
+    ApplyBlock(device, channel, kCompressorBytes, &SendCompressor);
+}
+
+// The editor is refreshed whenever the channel is shown, changed or not; it shows the channel's
+// own output (the page's selected channel on every channel page).
+void SyncCompressorFromDevice(qint16 device, qint16 channel) {
+    if (!SyncBlock(device, channel, kCompressorBytes)) return;
+    const int o = OutputIndex(channel);
+    const auto& image = Image(device);
+    OnWindow([&](EditViews& v) {
+        v.RmsCmpUpload(device, channel, image[PF::kCompThreshold + o], image[PF::kCompRatio + o],
+                       image[PF::kCompKnee + o], image[PF::kCompRelease + o],
+                       image[PF::kCompAttack + o], image[PF::kCompMakeup + o],
+                       image[PF::kCompAuto + o]);
+    });
+}
+
+void SendPeakLimiter(qint16 device, qint16 channel) {
+    SendBlock(device, channel, ModRxTx::CmdPeakLimiter, kPeakLimiterBytes);
+}
+void ApplyPeakLimiterToLinkedChannels(qint16 device, qint16 channel) {
+    ApplyBlock(device, channel, kPeakLimiterBytes, &SendPeakLimiter);
+}
+
+void SyncPeakLimiterFromDevice(qint16 device, qint16 channel) {
+    if (!SyncBlock(device, channel, kPeakLimiterBytes)) return;
+    const int o = OutputIndex(channel);
+    const auto& image = Image(device);
+    OnWindow([&](EditViews& v) {
+        v.PeakLimiterUpload(device, channel, image[PF::kPeakThreshold + o],
+                            image[PF::kPeakRelease + o], image[PF::kPeakAttack + o]);
+    });
+}
+
+void SendHardLimiter(qint16 device, qint16 channel) {
+    if (ModDevice::LimiterFlag == 0) return;
+    SendBlock(device, channel, ModRxTx::CmdHardLimiter, kHardLimiterBytes);
+}
+void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel) {
+    if (ModDevice::LimiterFlag == 0) return;
+    ApplyBlock(device, channel, kHardLimiterBytes, &SendHardLimiter);
+}
+
+void SendMakeup(qint16 device, qint16 channel) {
+    if (ModDevice::LimiterFlag == 0 || !IsSlot(device) || !IsOutput(channel)) return;
+    const int o = OutputIndex(channel);
+    const auto& image = Image(device);
+    Send(device, ModRxTx::CmdGain,
+         {kMakeupGainBlock, quint8(o), image[PF::kMakeupHigh + o], image[PF::kMakeupLow + o]});
+}
+void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel) {
+    if (ModDevice::LimiterFlag == 0) return;
+    ApplyBlock(device, channel, kMakeupBytes, &SendMakeup);
+}
+
+}  // namespace ModEditDevice

@@ -1,0 +1,182 @@
+// Output PEQ, target PEQ and EQ mode.
+#include "rackpilot/blockcmd/blockpattern.h"
+#include "rackpilot/blockcmd/blocktexts.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/starttables.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+
+constexpr std::array<int, 5> kBandBytes = {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow,
+                                           PF::kOutPeqQ, PF::kOutPeqGain};
+constexpr quint8 kFlatGain = 30;  // 0 dB
+constexpr int kTargetFrame = 11;  // FramePar element of the target EQ
+
+bool IsBand(qint16 band) { return band >= 0 && band < PF::kOutPeqBands; }
+int BandElement(qint16 channel, qint16 band) {
+    return ModVar::TableByte(0, OutputIndex(channel), band);
+}
+
+PeqBandBytes BandBytes(qint16 device, qint16 channel, qint16 band) {
+    return ReadPeqBand(device, kBandBytes, BandElement(channel, band));
+}
+
+qint16 Bit(qint16 device, int byte, qint16 channel) {
+    return ModCommon::GetBit(OutputIndex(channel), Image(device)[byte]);
+}
+
+void SendBypass(qint16 device, qint16 channel, quint8 kind, int byte) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    Send(device, ModRxTx::CmdPeqBypass,
+         {kind, quint8(OutputIndex(channel)), quint8(Bit(device, byte, channel))});
+}
+
+void ApplyBypass(qint16 device, qint16 channel, int byte, void (*send)(qint16, qint16)) {
+    if (!IsOutput(channel)) return;
+    for (qint16 k : LinkedChannels(device, channel)) {
+        CopyBit(Image(device)[byte], OutputIndex(channel), OutputIndex(k));
+        send(device, k);
+    }
+}
+
+// A bypassed EQ shows its button inactive with the off text.
+void SyncBypass(qint16 device, qint16 channel, int byte, EditButton button,
+                void (EditViews::*upload)(qint16)) {
+    if (!SyncAllowed(device) || !IsOutput(channel)) return;
+    if (!TakeOverBit(device, byte, OutputIndex(channel)) || !IsShown(device, channel)) return;
+    const qint16 received = Bit(device, byte, channel);
+    OnWindow([&](EditViews& v) {
+        (v.*upload)(received);
+        v.ButtonStatus(button, 0, qint16(1 - received),
+                       ModLanguageStrings::OffOnNames[1 - received]);
+    });
+    ModGraph::RefreshChannelPlot(device, channel);
+}
+}  // namespace
+
+void SendOutputPeqBypass(qint16 device, qint16 channel) {
+    SendBypass(device, channel, 1, PF::kOutputPeqBypass);
+}
+void SendTargetPeqBypass(qint16 device, qint16 channel) {
+    SendBypass(device, channel, 2, PF::kTargetPeqBypass);
+}
+
+void ApplyOutputPeqBypassToLinkedChannels(qint16 device, qint16 channel) {
+    ApplyBypass(device, channel, PF::kOutputPeqBypass, &SendOutputPeqBypass);
+}
+void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel) {
+    ApplyBypass(device, channel, PF::kTargetPeqBypass, &SendTargetPeqBypass);
+}
+
+void SyncOutputPeqBypassFromDevice(qint16 device, qint16 channel) {
+    SyncBypass(device, channel, PF::kOutputPeqBypass, EditButton::UCBtnOutPEQByp,
+               &EditViews::OutPeqUploadEQByp);
+}
+void SyncTargetPeqBypassFromDevice(qint16 device, qint16 channel) {
+    SyncBypass(device, channel, PF::kTargetPeqBypass, EditButton::UCBtnOutTargetPEQByp,
+               &EditViews::OutPeqUploadEQTargetByp);
+}
+
+void SendOutputPeqBand(qint16 device, qint16 channel, qint16 band) {
+    if (!IsSlot(device) || !IsOutput(channel) || !IsBand(band)) return;
+    const PeqBandBytes b = BandBytes(device, channel, band);
+    Send(device, ModRxTx::CmdPeqBand,
+         {1, quint8(OutputIndex(channel)), quint8(band), b[0], b[1], b[2], b[3], b[4]});
+}
+
+void ApplyOutputPeqBandToLinkedChannels(qint16 device, qint16 channel, qint16 band) {
+    if (!IsOutput(channel) || !IsBand(band)) return;
+    for (qint16 k : LinkedChannels(device, channel)) {
+        if (Bit(device, PF::kOutputEqMode, k) != Bit(device, PF::kOutputEqMode, channel)) continue;
+        CopyBytes(Image(device), BandElement(k, band), Image(device), BandElement(channel, band),
+                  kBandBytes);
+        SendOutputPeqBand(device, k, band);
+        ModFilter::CalcPeqBandResponse(device, k, band);
+    }
+}
+
+void SyncOutputPeqBandsFromDevice(qint16 device, qint16 channel, qint16 band) {
+    if (!SyncAllowed(device) || !IsOutput(channel) || !IsBand(band)) return;
+    if (!TakeOverBlock(device, BandElement(channel, band), kBandBytes)) return;
+    ModFilter::CalcPeqBandResponse(device, channel, band);
+    if (!IsShown(device, channel)) return;
+    ShowOutputPeqBand(device, channel, band);
+    ModGraph::RefreshChannelPlot(device, channel);
+}
+
+void ShowOutputPeqBand(qint16 device, qint16 channel, qint16 band) {
+    if (!IsSlot(device) || !IsOutput(channel) || !IsBand(band)) return;
+    const PeqBandBytes b = BandBytes(device, channel, band);
+    OnWindow([&](EditViews& v) { v.OutPeqUploadSingleFilter(band, b); });
+}
+
+void MarkOutputPeqBand(qint16, qint16, qint16 handle, bool mark) {
+    OnWindow([&](EditViews& v) { v.OutPeqMarkOut(handle, mark); });
+}
+
+// Input group masks are left alone here: an output's EQ mode has no bearing on them.
+void SendEqMode(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    Send(device, ModRxTx::CmdEqMode,
+         {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kOutputEqMode, channel))});
+}
+
+void ApplyEqModeToLinkedChannels(qint16 device, qint16 channel) {
+    if (!IsOutput(channel)) return;
+    const int o = OutputIndex(channel);
+    for (qint16 k : LinkedChannels(device, channel)) {
+        auto& image = Image(device);
+        const int ko = OutputIndex(k);
+        CopyBit(image[PF::kOutputEqMode], o, ko);
+        SendEqMode(device, k);
+        CopyBit(image[PF::kOutputPeqBypass], o, ko);
+        CopyBit(image[PF::kTargetPeqBypass], o, ko);
+        for (qint16 band = 0; band < PF::kOutPeqBands; ++band) {
+            CopyBytes(image, BandElement(k, band), image, BandElement(channel, band), kBandBytes);
+            ModFilter::CalcPeqBandResponse(device, k, band);
+        }
+    }
+}
+
+void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    auto& image = Image(device);
+    const int o = OutputIndex(channel);
+    ModCommon::SetBit(o, mode, image[PF::kOutputEqMode]);
+    if (!SyncAllowed(device)) return;
+    ModCommon::SetBit(o, 1, image[PF::kOutputPeqBypass]);
+    ModCommon::SetBit(o, 1, image[PF::kTargetPeqBypass]);
+    // The stored bit, not the argument, picks the layout: a mode other than 1 stored 0.
+    const qint16 m = Bit(device, PF::kOutputEqMode, channel);
+    OutputPeqBytes packed{};
+    for (qint16 band = 0; band < PF::kOutPeqBands; ++band) {
+        const int d = m * PF::kOutPeqBands + band;
+        const PeqBandBytes b = {0, ModDevice::PeqDefaults2[d], ModDevice::PeqDefaults3[d],
+                                ModDevice::PeqDefaults1[d], kFlatGain};
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            image[kBandBytes[i] + BandElement(channel, band)] = b[i];
+            packed[band * b.size() + i] = b[i];
+        }
+        ModFilter::CalcPeqBandResponse(device, channel, band);
+    }
+    if (!IsShown(device, channel)) return;
+    OnWindow([&](EditViews& v) {
+        const QString name = CodeText(ModLanguageStrings::EqModeNames, m);
+        v.ComboCaption(EditCombo::UCComboEqMode, 0, name);
+        v.ComboCaption(EditCombo::UCComboEqMode, 1, name);
+        v.ButtonStatus(EditButton::UCBtnOutTargetPEQByp, 0, 0, ModLanguageStrings::OffOnNames[0]);
+        v.ButtonStatus(EditButton::UCBtnOutPEQByp, 0, 0, ModLanguageStrings::OffOnNames[0]);
+        v.OutPeqUpload(m, 1, 1, packed);
+        v.SetVisible(EditElement::FramePar, kTargetFrame, m != 0);
+    });
+    ModGraph::RefreshChannelPlot(device, channel);
+    RefreshPlotCursors(device, channel);
+}
+
+}  // namespace ModEditDevice

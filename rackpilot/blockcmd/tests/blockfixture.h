@@ -1,0 +1,283 @@
+// rackpilot/blockcmd/tests/blockfixture.h — one connected device slot on the simulator, a
+// recording edit window, tile and plot editor, and the frame texts the tests compare.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QPair>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/tests/fakeviews.h"
+#include "rackpilot/link/tests/linktestutil.h"
+#include "tools/ampsim/simulator.h"
+
+// Logs every call as "Control(element).member args" and keeps what a few controls show.
+class RecordingEditViews : public ModEditDevice::EditViews {
+public:
+    using EditButton = ModEditDevice::EditButton;
+    using EditCombo = ModEditDevice::EditCombo;
+    using EditElement = ModEditDevice::EditElement;
+
+    void ButtonStatus(EditButton b, int i, qint16 state, const QString& caption) override {
+        static const char* names[] = {"UCBtnMute", "UCBtnPolarity", "UCBtnOutPEQByp",
+                                      "UCBtnOutTargetPEQByp"};
+        Add(QStringLiteral("%1(%2).eStatus %3 %4")
+                .arg(names[int(b)])
+                .arg(i)
+                .arg(state)
+                .arg(caption));
+    }
+    void ComboCaption(EditCombo c, int i, const QString& text) override {
+        Captions[{int(c), i}] = text;
+        Add(QStringLiteral("%1(%2).cCaption %3").arg(ComboName(c)).arg(i).arg(text));
+    }
+    void ComboEnabled(EditCombo c, int i, bool on) override {
+        Enabled[{int(c), i}] = on;
+        Add(QStringLiteral("%1(%2).eEnabled %3").arg(ComboName(c)).arg(i).arg(on));
+    }
+    void UpDownValue(ModEditDevice::EditUpDown u, qint16 value) override {
+        Add(QStringLiteral("%1.SetValues %2")
+                .arg(u == ModEditDevice::EditUpDown::UCUpDownDlyA ? "UCUpDownDlyA" : "UCUpDownDlyF")
+                .arg(value));
+    }
+    void SetVisible(EditElement e, int i, bool on) override {
+        Visible[{int(e), i}] = on;
+        Add(QStringLiteral("%1(%2).Visible %3").arg(ElementName(e)).arg(i).arg(on));
+    }
+    void BringToFront(EditElement e, int i) override {
+        Add(QStringLiteral("%1(%2).ZOrder").arg(ElementName(e)).arg(i));
+    }
+    void SourceLabelCaption(int i, const QString& text) override {
+        Labels[i] = text;
+        Add(QStringLiteral("Label300(%1).Caption %2").arg(i).arg(text));
+    }
+    void DelayText(const QString& text) override { Add("TextDly " + text); }
+    void ShapeColor(ModEditDevice::SpeakerShape s, int i, const QColor& c) override {
+        if (c == QColor(0, 0, 255))
+            Lit[i] = int(s);
+        else if (Lit.value(i, -1) == int(s))
+            Lit.remove(i);
+        Shapes << QStringLiteral("%1(%2) %3").arg(int(s)).arg(i).arg(c.name());
+    }
+    void StandbyPicture(int element) override {
+        Add(QStringLiteral("ImageStandby %1").arg(element));
+    }
+    void BlockInputCaption(int i, qint16 state, const QString& caption) override {
+        Add(QStringLiteral("UCBlockInp(%1).cCaption %2 %3").arg(i).arg(state).arg(caption));
+    }
+    void BlockOutputCaption(int i, qint16 state, const QString& caption) override {
+        Add(QStringLiteral("UCBlockOut(%1).cCaption %2 %3").arg(i).arg(state).arg(caption));
+    }
+    void BlockOutputSpeakerDrive(int i, const QString& text) override {
+        Add(QStringLiteral("UCBlockOut(%1).SpeakerDrive %2").arg(i).arg(text));
+    }
+    void NoiseGeneratorUpload(quint8 enable, quint8 level, quint8 type) override {
+        Add(QStringLiteral("UCNoiseGenerator.Upload %1 %2 %3").arg(enable).arg(level).arg(type));
+    }
+    void LatencyShow(int i, const QString& text, qint16 linked) override {
+        Add(QStringLiteral("UCLatencyShow.SetLatency %1 %2 %3").arg(i).arg(text).arg(linked));
+    }
+    void GainUpload(int i, quint8 high, quint8 low) override {
+        Add(QStringLiteral("UCGains(%1).Upload %2 %3").arg(i).arg(high).arg(low));
+    }
+    void GainGroupText(int i, quint8 value) override {
+        Add(QStringLiteral("UCGains(%1).SetStringGroupGain %2").arg(i).arg(value));
+    }
+    void GateUpload(quint8 t, quint8 r, quint8 a, quint8 g) override {
+        Add(QStringLiteral("UCInpGate.Upload %1 %2 %3 %4").arg(t).arg(r).arg(a).arg(g));
+    }
+    void DlfUpload(quint8 l, quint8 h, quint8 s) override {
+        Add(QStringLiteral("UCInpDLF.Upload %1 %2 %3").arg(l).arg(h).arg(s));
+    }
+    void RmsCmpUpload(qint16 d, qint16 ch, quint8 t, quint8 ra, quint8 k, quint8 re, quint8 a,
+                      quint8 m, quint8 au) override {
+        Add(QStringLiteral("UCOutRmsCmp.Upload %1 %2 %3 %4 %5 %6 %7 %8 %9")
+                .arg(d)
+                .arg(ch)
+                .arg(t)
+                .arg(ra)
+                .arg(k)
+                .arg(re)
+                .arg(a)
+                .arg(m)
+                .arg(au));
+    }
+    void PeakLimiterUpload(qint16 d, qint16 ch, quint8 t, quint8 r, quint8 a) override {
+        Add(QStringLiteral("UCOutPeakLimiter.Upload %1 %2 %3 %4 %5")
+                .arg(d)
+                .arg(ch)
+                .arg(t)
+                .arg(r)
+                .arg(a));
+    }
+    void InpPeqUploadEQByp(qint16 bit) override {
+        Add(QStringLiteral("UCInpPeq.UploadEQByp %1").arg(bit));
+    }
+    void InpPeqUploadSingleFilter(int band, const ModEditDevice::PeqBandBytes& b) override {
+        Add(QStringLiteral("UCInpPeq.UploadSingleFilter %1 %2").arg(band).arg(ToHex(b)));
+    }
+    void InpPeqMarkOut(qint16 band, bool mark) override {
+        Add(QStringLiteral("UCInpPeq.PEQMarkOut %1 %2").arg(band).arg(mark));
+    }
+    void OutPeqUpload(qint16 mode, qint16 byp, qint16 tbyp,
+                      const ModEditDevice::OutputPeqBytes& bands) override {
+        OutPeqBands = bands;
+        Add(QStringLiteral("UCOutPeq.Upload %1 %2 %3").arg(mode).arg(byp).arg(tbyp));
+    }
+    void OutPeqUploadEQByp(qint16 bit) override {
+        Add(QStringLiteral("UCOutPeq.UploadEQByp %1").arg(bit));
+    }
+    void OutPeqUploadEQTargetByp(qint16 bit) override {
+        Add(QStringLiteral("UCOutPeq.UploadEQTargetByp %1").arg(bit));
+    }
+    void OutPeqUploadSingleFilter(int band, const ModEditDevice::PeqBandBytes& b) override {
+        Add(QStringLiteral("UCOutPeq.UploadSingleFilter %1 %2").arg(band).arg(ToHex(b)));
+    }
+    void OutPeqMarkOut(qint16 handle, bool mark) override {
+        Add(QStringLiteral("UCOutPeq.PEQMarkOut %1 %2").arg(handle).arg(mark));
+    }
+
+    // Entries that start with prefix.
+    QStringList With(const QString& prefix) const {
+        QStringList out;
+        for (const QString& s : Log)
+            if (s.startsWith(prefix)) out << s;
+        return out;
+    }
+
+    QStringList Log;
+    QStringList Shapes;
+    QMap<QPair<int, int>, QString> Captions;
+    QMap<QPair<int, int>, bool> Enabled;
+    QMap<QPair<int, int>, bool> Visible;
+    QMap<int, QString> Labels;
+    QMap<int, int> Lit;  // output -> load shape drawn lit
+    ModEditDevice::OutputPeqBytes OutPeqBands{};
+
+private:
+    void Add(const QString& s) { Log << s; }
+    static QString ComboName(EditCombo c) {
+        static const char* names[] = {"UCComboInpSrc", "UCComboSrc", "UCComboEqMode"};
+        return names[int(c)];
+    }
+    static QString ElementName(EditElement e) {
+        static const char* names[] = {"LineSource",   "LineRout",     "FramePar",
+                                      "FrameBtnIcon", "UCButtonPage", "FramePage"};
+        return names[int(e)];
+    }
+};
+
+// A tile that also records its master-mute and standby buttons.
+class ButtonTile : public FakeTile {
+public:
+    explicit ButtonTile(QStringList& log) : FakeTile(log), m_log(log) {}
+    void SetMasterMuteStatus(qint16 s, const QString& c) override {
+        m_log << QStringLiteral("tile.mastermute %1 %2").arg(s).arg(c);
+    }
+    void SetStandbyStatus(qint16 s, const QString& c) override {
+        m_log << QStringLiteral("tile.standby %1 %2").arg(s).arg(c);
+    }
+
+private:
+    QStringList& m_log;
+};
+class ButtonTileViews : public FakeViews {
+public:
+    std::unique_ptr<ModDevice::DeviceTile> CreateTile(qint16 slot) override {
+        Log << QStringLiteral("create %1").arg(slot);
+        return std::make_unique<ButtonTile>(Log);
+    }
+};
+
+class BlockTest : public SlotTableTest {
+protected:
+    static constexpr qint16 kDevice = 1;
+
+    void SetUp() override {
+        SlotTableTest::SetUp();
+        ASSERT_TRUE(sim.Start());
+        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
+        ASSERT_EQ(ModRxTx::TcpLink.Connect(kDevice, "127.0.0.1", sim.Port(), 2000), 0);
+        DeviceEntry& e = ModVar::DeviceTable[kDevice];
+        e.Listed = e.Connected = e.EditOpen = -1;
+        e.Link = 2;
+        e.Address = QStringLiteral("127.0.0.1");
+        ModRxTx::BusIdTable.fill(0);
+        ModRxTx::BusIdTable[kDevice] = 1;
+        ModRxTx::CommDisabled = 0;
+        ModCommon::LastResult = 0;
+        ModCommon::NoCommErrorBox = 0;
+        ModDevice::LimiterFlag = 0;
+        ModDevice::EditChannel[kDevice] = 9;
+        ModDevice::Views = &tileViews;
+        ModEditDevice::Views = &views;
+        ModEditDevice::Services = {};
+        ModVar::ProgramCopy = {};
+        ModVar::SettingsCopy = {};
+        ModVar::InitProgramLayout();
+        ModGraph::InitGraphArrays();
+        ModGraph::SizeDeviceCurves(kDevice, true);
+        ModVar::ClearPeqCurveCache(kDevice);
+        ModGraph::Services = {};
+        ModGraph::Services.RefreshPlotEditor = [this](qint16 d, qint16 ch) {
+            plotRedraws << QStringLiteral("%1 %2").arg(d).arg(ch);
+        };
+        sim.ClearLog();
+    }
+    void TearDown() override {
+        ModRxTx::TcpLink.Close(kDevice);
+        ModEditDevice::Views = nullptr;
+        ModEditDevice::Services = {};
+        ModGraph::Services = {};
+        ModGraph::InitGraphArrays();
+        ModRxTx::CommDisabled = 0;
+        ModDevice::LimiterFlag = 0;
+        SlotTableTest::TearDown();
+    }
+
+    static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kDevice]; }
+    static ModVar::SettingsBlock& Settings() { return ModVar::DeviceSettings[kDevice]; }
+    static void SetLinkModes(std::initializer_list<qint16> modes, int first) {
+        int ch = first;
+        for (qint16 m : modes) ModVar::ProgramLists[kDevice].LinkMode[ch++] = m;
+    }
+
+    // The full frame of a command: "03 02 00 01" -> "F0 46 01 03 02 00 01 00 00 00 00 00 F7".
+    static std::string Cmd(const QString& cmdAndParams) {
+        std::vector<quint8> bytes = FromHex(cmdAndParams);
+        bytes.resize(9, 0);
+        bytes.insert(bytes.begin(), {0xF0, 0x46, 0x01});
+        bytes.push_back(0xF7);
+        return AmpSim::Hex(bytes);
+    }
+    // A block write: address and length (5 bytes), then the payload.
+    static std::string Write(const QString& addressAndLength, const QString& payload) {
+        return "F0 46 01 15 " + addressAndLength.toStdString() + " " + payload.toStdString() +
+               " F7";
+    }
+    std::vector<std::string> Sent() const { return sim.FrameLog(); }
+
+    // Curve of band slot of the device (input x: 12x + b; output o: 48 + 22o + b).
+    static const ModGraph::Curve& BandCurve(qint16 channel, qint16 band) {
+        const int slot = channel < 4 ? channel * 12 + band : 48 + (channel - 4) * 22 + band;
+        return ModGraph::BandCurveArrays[kDevice + ModVar::kSlotCount * slot].Magnitude;
+    }
+
+    static const auto& Boxes() { return TestSupport::MessageBoxes().Shown(); }
+
+    AmpSim::Simulator sim;
+    RecordingEditViews views;
+    ButtonTileViews tileViews;
+    QStringList plotRedraws;
+};

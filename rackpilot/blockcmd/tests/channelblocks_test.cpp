@@ -1,0 +1,357 @@
+#include "rackpilot/blockcmd/tests/blockfixture.h"
+
+namespace {
+using namespace ModEditDevice;
+using Frames = std::vector<std::string>;
+namespace PF = ModVar::ProgramField;
+
+class ChannelBlocksTest : public BlockTest {};
+
+TEST_F(ChannelBlocksTest, MasterMuteSendsTheSettingsByteAndShowsItEverywhere) {
+    Settings()[ModVar::SettingsField::kMasterMute] = 1;
+    SendMute(kDevice, 9);
+    EXPECT_EQ(Sent(), Frames{Cmd("03 02 00 01")});
+    EXPECT_EQ(views.Log,
+              QStringList({"UCBtnMute(9).eStatus 1 MUTE", "UCBtnMute(10).eStatus 1 MUTE"}));
+    EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 1 ON"));  // tile created on the way
+
+    sim.ClearLog();
+    views.Log.clear();
+    SendMute(kDevice, 8);  // the page's own button is no channel
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(views.Log.isEmpty());
+}
+
+TEST_F(ChannelBlocksTest, UnknownMasterMuteByteShowsThePlaceholderOnTheTile) {
+    Settings()[ModVar::SettingsField::kMasterMute] = 7;
+    SendMute(kDevice, 10);
+    EXPECT_EQ(Sent(), Frames{Cmd("03 02 00 07")});
+    EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 7 ?"));
+}
+
+TEST_F(ChannelBlocksTest, MuteLinksFollowTheSourceChannelsMode) {
+    struct Case {
+        const char* name;
+        std::array<qint16, 4> modes;  // of the side the source channel is on
+        qint16 source;
+        Frames frames;  // after the source's own frame
+        quint8 bits;    // mute bits of the side afterwards (source bit set beforehand)
+    };
+    const Case cases[] = {
+        {"group skips mode 0", {1, 0, 1, 1}, 6, {Cmd("03 01 00 01"), Cmd("03 01 03 01")}, 0x0D},
+        {"pair ignores partner's mode", {2, 0, 0, 0}, 4, {Cmd("03 01 01 01")}, 0x03},
+        {"input pair 3 -> 2", {0, 0, 0, 2}, 3, {Cmd("03 00 02 01")}, 0x0C},
+        {"mode 0 sends nothing more", {0, 1, 1, 1}, 4, {}, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool input = c.source < 4;
+        const int first = input ? 0 : 4;
+        const int byte = input ? PF::kInputMute : PF::kOutputMute;
+        SetLinkModes({c.modes[0], c.modes[1], c.modes[2], c.modes[3]}, first);
+        Image()[byte] = quint8(1 << (c.source - first));
+        sim.ClearLog();
+        SendMute(kDevice, c.source);
+        ApplyMuteToLinkedChannels(kDevice, c.source);
+        Frames expected = {
+            Cmd(QStringLiteral("03 %1 %2 01").arg(input ? 0 : 1).arg(c.source - first))};
+        expected.insert(expected.end(), c.frames.begin(), c.frames.end());
+        EXPECT_EQ(Sent(), expected);
+        EXPECT_EQ(Image()[byte], c.bits);
+    }
+}
+
+TEST_F(ChannelBlocksTest, DisabledCommunicationStillUpdatesImageAndControls) {
+    ModRxTx::CommDisabled = -1;
+    SetLinkModes({2, 0, 0, 0}, 0);
+    ModDevice::EditChannel[kDevice] = 0;
+    Image()[PF::kInputMute] = 0x01;
+    SendMute(kDevice, 0);
+    ApplyMuteToLinkedChannels(kDevice, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Image()[PF::kInputMute], 0x03);
+    EXPECT_EQ(views.With("UCBtnMute"),
+              QStringList({"UCBtnMute(0).eStatus 1 MUTE", "UCBtnMute(8).eStatus 1 MUTE",
+                           "UCBtnMute(1).eStatus 1 MUTE"}));
+    EXPECT_EQ(views.With("UCBlockInp"),
+              QStringList({"UCBlockInp(0).cCaption 1 M", "UCBlockInp(1).cCaption 1 M"}));
+}
+
+TEST_F(ChannelBlocksTest, SyncRoutinesTakeOverButNeverSend) {
+    ModVar::ProgramCopy[PF::kInputMute] = 0x04;
+    ModVar::ProgramCopy[PF::kOutputPolarity] = 0x02;
+    ModVar::ProgramCopy[PF::kGateThreshold + 1] = 9;
+    ModVar::ProgramCopy[PF::kLoudnessSpeed + 2] = 3;
+    ModVar::SettingsCopy[ModVar::SettingsField::kNoiseGenerator + 2] = 40;
+    for (qint16 ch = 0; ch < 8; ++ch) {
+        SyncMuteFromDevice(kDevice, ch);
+        SyncPolarityFromDevice(kDevice, ch);
+        SyncGainFromDevice(kDevice, ch);
+        SyncGateFromDevice(kDevice, ch);
+        SyncDlfFromDevice(kDevice, ch);
+    }
+    SyncNoiseGeneratorFromDevice(kDevice);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Image()[PF::kInputMute], 0x04);
+    EXPECT_EQ(Image()[PF::kOutputPolarity], 0x02);
+    EXPECT_EQ(Image()[PF::kGateThreshold + 1], 9);
+    EXPECT_EQ(Image()[PF::kLoudnessSpeed + 2], 3);
+    EXPECT_EQ(Settings()[ModVar::SettingsField::kNoiseGenerator + 2], 40);
+    // The mute is shown although channel 2 is not the shown page.
+    EXPECT_TRUE(views.Log.contains("UCBtnMute(2).eStatus 1 MUTE"));
+}
+
+TEST_F(ChannelBlocksTest, SyncDoesNothingWhileTheEditWindowIsClosed) {
+    ModVar::DeviceTable[kDevice].EditOpen = 0;
+    ModVar::ProgramCopy[PF::kInputMute] = 0x01;
+    ModVar::ProgramCopy[PF::kInputGainLow] = 5;
+    SyncMuteFromDevice(kDevice, 0);
+    SyncGainFromDevice(kDevice, 0);
+    EXPECT_EQ(Image()[PF::kInputMute], 0);
+    EXPECT_EQ(Image()[PF::kInputGainLow], 0);
+    EXPECT_TRUE(views.Log.isEmpty());
+}
+
+TEST_F(ChannelBlocksTest, GainSyncRefreshesThePageOnlyForTheShownChannel) {
+    Image()[PF::kOutputGainHigh + 1] = 2;
+    ModVar::ProgramCopy[PF::kOutputGainHigh + 1] = 2;
+    ModVar::ProgramCopy[PF::kOutputGainLow + 1] = 88;  // only the low byte differs
+    ModDevice::EditChannel[kDevice] = 4;
+    SyncGainFromDevice(kDevice, 5);
+    EXPECT_EQ(views.Log, QStringList{"UCGains(5).Upload 2 88"});
+    EXPECT_TRUE(plotRedraws.isEmpty());
+
+    views.Log.clear();
+    ModVar::ProgramCopy[PF::kOutputGainHigh + 1] = 1;
+    ModDevice::EditChannel[kDevice] = 5;
+    SyncGainFromDevice(kDevice, 5);
+    EXPECT_EQ(views.Log, QStringList({"UCGains(5).Upload 1 88", "UCGains(8).Upload 1 88"}));
+    EXPECT_EQ(plotRedraws, QStringList{"1 5"});
+}
+
+TEST_F(ChannelBlocksTest, GainLinkSendsThenUpdatesEachLinkedFader) {
+    SetLinkModes({1, 1, 0, 1}, 4);
+    Image()[PF::kOutputGainHigh + 1] = 2;
+    Image()[PF::kOutputGainLow + 1] = 88;
+    ApplyGainToLinkedChannels(kDevice, 5);
+    EXPECT_EQ(Sent(), Frames({Cmd("04 01 00 02 58"), Cmd("04 01 03 02 58")}));
+    EXPECT_EQ(views.Log, QStringList({"UCGains(4).Upload 2 88", "UCGains(7).Upload 2 88"}));
+    EXPECT_EQ(Image()[PF::kOutputGainLow + 3], 88);
+    EXPECT_EQ(Image()[PF::kOutputGainLow + 2], 0);
+}
+
+TEST_F(ChannelBlocksTest, CommandsCarryTheirBytesInTheDevicesOrder) {
+    auto& im = Image();
+    im[PF::kGateThreshold + 2] = 0x11;
+    im[PF::kGateAttack + 2] = 0x22;
+    im[PF::kGateRelease + 2] = 0x83;
+    im[PF::kLoudnessLow + 1] = 0x85;
+    im[PF::kLoudnessHigh + 1] = 0x06;
+    im[PF::kLoudnessSpeed + 1] = 0x01;
+    im[PF::kLoudnessSpeed2 + 1] = 0x02;
+    im[PF::kInputSource] = 0x04;
+    im[PF::kOutputPolarity] = 0x08;
+    im[PF::kMixMatrix + 4 * 1 + 2] = 0x9A;
+    for (int o = 0; o < 4; ++o) im[PF::kOutputSource + o] = quint8(o + 4);
+    auto& s = Settings();
+    s[ModVar::SettingsField::kNoiseGenerator] = 1;
+    s[ModVar::SettingsField::kNoiseGenerator + 1] = 0;
+    s[ModVar::SettingsField::kNoiseGenerator + 2] = 77;
+
+    SendGate(kDevice, 2);
+    SendDlf(kDevice, 1);
+    SendInputSource(kDevice, 2);
+    SendPolarity(kDevice, 7);
+    SendRoutingPoint(kDevice, 1, 2);
+    SendOutputSources(kDevice);
+    SendNoiseGenerator(kDevice);
+    ModCommon::LastResult = 7;
+    SendGate(kDevice, 4);  // outside the inputs: nothing, result untouched
+    EXPECT_EQ(ModCommon::LastResult, 7);
+    EXPECT_EQ(Sent(), Frames({Cmd("0D 02 22 83 11"), Cmd("22 01 85 06 02 01"), Cmd("02 00 02 01"),
+                              Cmd("05 01 03 01"), Cmd("07 01 01 02 9A"),
+                              Cmd("07 00 00 00 04 05 06 07"), Cmd("0E 01 00 4D")}));
+    EXPECT_EQ(views.Log, QStringList{"UCBtnPolarity(0).eStatus 1 INV"});
+}
+
+TEST_F(ChannelBlocksTest, LinkSettingsAreWrittenAtTheirProgramBlockAddress) {
+    const std::array<quint8, 4> link = {0x05, 0x50, 0x01, 0x00};
+    for (int i = 0; i < 4; ++i) Image()[PF::kInputLink + i] = link[i];
+    SendLinkSettings(kDevice);
+    const int address = 192 + ModVar::FieldOffsets.InputLink;
+    ASSERT_EQ(Sent().size(), 1u);
+    const QString addr = ToHex(std::array<quint8, 3>{0, quint8(address >> 8), quint8(address)});
+    EXPECT_EQ(Sent()[0], Write(addr + " 00 04", "05 50 01 00"));
+    EXPECT_EQ(sim.Memory(address, 4), std::vector<quint8>(link.begin(), link.end()));
+}
+
+TEST_F(ChannelBlocksTest, AFailedSendDoesNotStopTheLinkLoop) {
+    SetLinkModes({1, 1, 1, 1}, 0);
+    Image()[PF::kInputGainHigh] = 2;
+    Image()[PF::kInputGainLow] = 88;
+    sim.SetFault(AmpSim::Fault::DropConnection);
+    ApplyGainToLinkedChannels(kDevice, 0);
+    EXPECT_EQ(Sent(), Frames{Cmd("04 00 01 02 58")});  // the link is closed after it
+    EXPECT_EQ(ModVar::DeviceTable[kDevice].Connected, 0);
+    EXPECT_EQ(Boxes().size(), 1u);  // the link's own message
+    for (int ch = 1; ch < 4; ++ch) EXPECT_EQ(Image()[PF::kInputGainLow + ch], 88);
+    EXPECT_EQ(views.With("UCGains").size(), 3);
+    EXPECT_EQ(ModCommon::LastResult, 0);  // the last send: dropped while off-line
+}
+
+TEST_F(ChannelBlocksTest, PolarityLinkSendsWithoutTouchingControls) {
+    SetLinkModes({2, 0, 0, 0}, 0);
+    Image()[PF::kInputPolarity] = 0x01;
+    ApplyPolarityToLinkedChannels(kDevice, 0);
+    EXPECT_EQ(Sent(), Frames{Cmd("05 00 01 01")});
+    EXPECT_EQ(Image()[PF::kInputPolarity], 0x03);
+    EXPECT_TRUE(views.Log.isEmpty());
+}
+
+TEST_F(ChannelBlocksTest, GateAndDlfShowTheirBytesInTheEditorsOrder) {
+    auto& im = Image();
+    im[PF::kGateThreshold] = 1;
+    im[PF::kGateRelease] = 0x82;
+    im[PF::kGateAttack] = 3;
+    im[PF::kAmpGain] = 1;
+    im[PF::kLoudnessLow] = 0x84;
+    im[PF::kLoudnessHigh] = 5;
+    im[PF::kLoudnessSpeed] = 6;
+    im[PF::kLoudnessSpeed2] = 7;
+    ShowGate(kDevice, 0);
+    ShowDlf(kDevice, 0);
+    EXPECT_EQ(views.Log, QStringList({"UCInpGate.Upload 1 130 3 1", "UCInpDLF.Upload 132 5 7"}));
+}
+
+TEST_F(ChannelBlocksTest, GroupGainTextOfInputsAndOutputs) {
+    Settings()[ModVar::SettingsField::kGroupGain + 2] = 130;
+    ModDevice::EditChannel[kDevice] = 2;
+    ShowGroupGain(kDevice, 2);
+    ShowGroupGain(kDevice, 6);
+    ShowGroupGain(kDevice, 9);
+    EXPECT_EQ(views.Log,
+              QStringList({"UCGains(2).SetStringGroupGain 130", "UCGains(8).SetStringGroupGain 130",
+                           "UCGains(8).SetStringGroupGain 120"}));
+}
+
+TEST_F(ChannelBlocksTest, InputMuteRefreshesTheWindowsOfItsGroups) {
+    QStringList refreshed;
+    qint16 active = 0;
+    Services.GroupHasMember = [](qint16 g, qint16 d, qint16 in) {
+        return d == kDevice && in == 1 && (g == 2 || g == 5);
+    };
+    Services.RefreshGroupWindow = [&](qint16 g) { refreshed << QString::number(g); };
+    Services.GroupRefreshActive = [&] { return active; };
+    ShowMuteState(kDevice, 1, 1);
+    ShowMuteState(kDevice, 5, 1);  // outputs have no groups
+    EXPECT_EQ(refreshed, QStringList({"2", "5"}));
+    active = -1;
+    ShowMuteState(kDevice, 1, 0);
+    EXPECT_EQ(refreshed.size(), 2);
+}
+
+TEST_F(ChannelBlocksTest, NoiseGeneratorSyncRedrawsSourcesOnlyForOnOrType) {
+    ModVar::SettingsCopy[ModVar::SettingsField::kNoiseGenerator + 2] = 50;  // level only
+    SyncNoiseGeneratorFromDevice(kDevice);
+    EXPECT_EQ(views.Log, QStringList{"UCNoiseGenerator.Upload 0 50 0"});
+
+    views.Log.clear();
+    ModVar::SettingsCopy[ModVar::SettingsField::kNoiseGenerator] = 1;
+    ModVar::SettingsCopy[ModVar::SettingsField::kNoiseGenerator + 1] = 1;
+    SyncNoiseGeneratorFromDevice(kDevice);
+    ASSERT_FALSE(views.Log.isEmpty());
+    EXPECT_EQ(views.Log.first(), "UCNoiseGenerator.Upload 1 50 1");
+    EXPECT_EQ(views.Labels.value(0), "P. NOISE");
+}
+
+TEST_F(ChannelBlocksTest, OutputSourceLinesAndCaptions) {
+    struct Case {
+        const char* name;
+        qint16 model;
+        std::array<quint8, 4> sources;
+        quint8 noise;  // settings byte 57; byte 58 is 0
+        QList<int> visibleLines;
+        QStringList captions;  // of the output combos touched
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {"2 outputs, sources 2 and 0",
+         3,
+         {2, 0, 7, 7},
+         0,
+         {0, 1, 2},
+         {"IN-A + IN-B", "IN-A"},
+         {"IN-A", "IN-B"}},
+        {"4 outputs, output 2 on IN-D",
+         0,
+         {0, 1, 5, 0},
+         0,
+         {0, 3, 7, 8},
+         {"IN-A", "IN-B", "IN-D", "IN-A"},
+         {"IN-A", "IN-B", "IN-C", "IN-D"}},
+        {"noise on",
+         0,
+         {0, 1, 5, 0},
+         1,
+         {},
+         {"IN-A", "IN-B", "IN-D", "IN-A"},
+         {"W. NOISE", "W. NOISE", "W. NOISE", "W. NOISE"}},
+        {"unknown code", 3, {9, 0, 0, 0}, 0, {0, 1, 2}, {"?", "IN-A"}, {"IN-A", "IN-B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        views = RecordingEditViews{};
+        ModVar::DeviceTable[kDevice].ModelCode = c.model;
+        for (int i = 0; i < 4; ++i) Image()[PF::kOutputSource + i] = c.sources[i];
+        Settings()[ModVar::SettingsField::kNoiseGenerator] = c.noise;
+        ShowOutputSources(kDevice);
+        QList<int> visible;
+        for (int k = 0; k < 12; ++k) {
+            ASSERT_TRUE(views.Visible.contains({int(EditElement::LineSource), k}));
+            if (views.Visible[{int(EditElement::LineSource), k}]) visible << k;
+        }
+        EXPECT_EQ(visible, c.visibleLines);
+        QStringList captions, labels;
+        for (int i = 0; i < c.captions.size(); ++i) {
+            captions << views.Captions.value({int(EditCombo::UCComboSrc), i});
+            labels << views.Labels.value(i);
+            EXPECT_EQ(views.Enabled.value({int(EditCombo::UCComboSrc), i}), c.noise != 1);
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_FALSE(views.Captions.contains({int(EditCombo::UCComboSrc), int(c.captions.size())}));
+    }
+}
+
+TEST_F(ChannelBlocksTest, InputSourceNamesOnlyForDanteVariants) {
+    struct Case {
+        qint16 variant;
+        quint8 noise;
+        const char* caption;
+        bool enabled;
+    };
+    const Case cases[] = {{1, 0, "DANTE", true}, {6, 1, "DANTE", false}, {3, 0, "ANALOG", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        ModVar::DeviceTable[kDevice].Variant = c.variant;
+        Settings()[ModVar::SettingsField::kNoiseGenerator] = c.noise;
+        Image()[PF::kInputSource] = 0x02;
+        ShowInputSource(kDevice, 1);
+        EXPECT_EQ(views.Captions.value({int(EditCombo::UCComboInpSrc), 1}), c.caption);
+        EXPECT_EQ(views.Enabled.value({int(EditCombo::UCComboInpSrc), 1}), c.enabled);
+    }
+    views.Log.clear();
+    ShowInputSource(kDevice, 2);  // no combo for input 2
+    EXPECT_TRUE(views.Log.isEmpty());
+}
+
+TEST_F(ChannelBlocksTest, RoutingLinesOfTwoOutputModelsStayHiddenBeyondOutput1) {
+    ModVar::DeviceTable[kDevice].ModelCode = 6;
+    Image()[PF::kMixMatrix + 4 * 1 + 0] = 0x80;
+    Image()[PF::kMixMatrix + 4 * 0 + 3] = 0x85;
+    ShowRoutingPoint(kDevice, 1, 0);
+    ShowRoutingPoint(kDevice, 0, 3);
+    EXPECT_EQ(views.Log, QStringList({"LineRout(1).Visible 1", "LineRout(6).Visible 0"}));
+}
+
+}  // namespace
