@@ -69,6 +69,10 @@ public:
     virtual void MeterChannel(qint16 device, qint16 ch, qint16 point, qint16 db, qint16 clip,
                               qint16 limit) {}
     virtual void MeterLevel(qint16 device, qint16 ch, qint16 db, qint16 clip, qint16 limit) {}
+    // Scale codes of UCMeterLevel(ch) and UCMeterChannel, then the dynamics unit texts.
+    virtual void MeterLevelScale(qint16 device, qint16 ch, qint16 code) {}
+    virtual void MeterChannelScale(qint16 device, qint16 ch, qint16 code) {}
+    virtual void RefreshDynamicsUnits(qint16 device, qint16 ch) {}
     virtual void CompressorMeter(double db, qint16 led) {}
     virtual void PeakLimiterMeter(double db, qint16 led) {}
 

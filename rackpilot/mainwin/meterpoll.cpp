@@ -225,4 +225,20 @@ qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
     }
 }
 
+void SetOutScale(qint16 idx) {
+    if (!ModVar::IsValidSlot(idx)) return;
+    const DeviceEntry& e = ModVar::DeviceTable[idx];
+    if (e.Listed == 0 || e.EditOpen == 0) return;
+    const qint16 unit = V().OutputUnit();
+    for (qint16 ch = 4; ch < 8; ++ch) {
+        const qint16 code = OutputScaleCode(idx, ch, unit);
+        if (code >= 0) V().MeterLevelScale(idx, ch, code);
+    }
+    const qint16 page = ModDevice::EditChannel[idx];
+    if (page < 4 || page > 7) return;
+    const qint16 code = OutputScaleCode(idx, page, unit);
+    if (code >= 0) V().MeterChannelScale(idx, page, code);
+    V().RefreshDynamicsUnits(idx, page);
+}
+
 }  // namespace MeterPoll

@@ -53,4 +53,8 @@ qint32 GroupBarWidth(int levelDb);
 // 5 dBu, 6 W @2Ohm; -1 for a unit that sets no scale.
 qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit);
 
+// Output scales of a listed device whose edit window is open, for the current output unit: the
+// four level meters and, on an output page, the channel meter and the dynamics unit texts.
+void SetOutScale(qint16 idx);
+
 }  // namespace MeterPoll

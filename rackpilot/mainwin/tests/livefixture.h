@@ -72,6 +72,16 @@ public:
     void SetTemperature(qint16 k, const QString& c) override {
         Meters << QString("temp %1 %2").arg(k).arg(c);
     }
+    qint16 OutputUnit() override { return Unit; }
+    void MeterLevelScale(qint16 d, qint16 ch, qint16 code) override {
+        Meters << QString("level scale %1 %2 %3").arg(d).arg(ch).arg(code);
+    }
+    void MeterChannelScale(qint16 d, qint16 ch, qint16 code) override {
+        Meters << QString("channel scale %1 %2 %3").arg(d).arg(ch).arg(code);
+    }
+    void RefreshDynamicsUnits(qint16 d, qint16 ch) override {
+        Meters << QString("units %1 %2").arg(d).arg(ch);
+    }
     void CompressorMeter(double db, qint16 led) override {
         Meters << QString("comp %1 %2").arg(db).arg(led);
     }
@@ -84,7 +94,7 @@ public:
     QList<qint16> Notices;
     QString Link, Caption;
     qint16 DialogOpen = 0, Aeq = 0, AeqDev = 0, AeqCh = 0;
-    qint16 Group = -1, Member = -1, PeqCount = 0;
+    qint16 Group = -1, Member = -1, PeqCount = 0, Unit = 5;
 };
 
 class LiveTest : public SlotTableTest {

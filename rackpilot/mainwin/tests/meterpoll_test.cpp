@@ -1,4 +1,6 @@
 // Meter poll: one meter read per connected device per tick, decoding, idle records.
+#include <QTimer>
+
 #include "rackpilot/mainwin/tests/livefixture.h"
 
 using MeterPollTest = LiveTest;
@@ -83,4 +85,27 @@ TEST_F(MeterPollTest, OutputScaleCodes) {
         ModVar::ProgramImages[kDev][ModVar::ProgramField::kOutputModes] = c.load;  // output 0
         EXPECT_EQ(MeterPoll::OutputScaleCode(kDev, 4, c.unit), c.code);
     }
+}
+
+TEST_F(MeterPollTest, SetOutScaleOnlyForTheOpenWindow) {
+    ModVar::DeviceTable[kDev].ModelCode = 1;
+    ModVar::ProgramImages[kDev][ModVar::ProgramField::kOutputModes + 1] = 0x04;  // output 2: 2 Ohm
+    views.Unit = 3;
+    MeterPoll::SetOutScale(kDev);
+    EXPECT_TRUE(views.Meters.isEmpty());
+    ModVar::DeviceTable[kDev].EditOpen = -1;
+    ModDevice::EditChannel[kDev] = 6;
+    MeterPoll::SetOutScale(kDev);
+    EXPECT_EQ(views.Meters, (QStringList{"level scale 1 4 4", "level scale 1 5 4",
+                                         "level scale 1 6 6", "level scale 1 7 4",
+                                         "channel scale 1 6 6", "units 1 6"}));
+}
+
+// The timer restarts after the tick's work, so the next tick is one interval after it.
+TEST_F(MeterPollTest, TickRestartsItsTimer) {
+    QTimer timer;
+    timer.setInterval(5000);
+    MeterPoll::TimerVuMeter_Timer(&timer);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), MeterPoll::kMeterIntervalMs);
 }
