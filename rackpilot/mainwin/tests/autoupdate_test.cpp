@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modlanguage.h"
 #include "rackpilot/mainwin/tests/livefixture.h"
 
 namespace {
@@ -55,6 +56,8 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
         for (int k = 0; k < 8; ++k) want.push_back({ModDevice::LiveFirTapsAddress(o) + 192 * k, 192});
     EXPECT_EQ(got, want);
     EXPECT_TRUE(FramesOf(ModRxTx::CmdWriteBlock).empty());
+    EXPECT_EQ(ModVar::SettingsCopyOrigin, (ModVar::CopyOrigin{kDev, 0}));
+    EXPECT_EQ(ModVar::ProgramCopyOrigin, (ModVar::CopyOrigin{kDev, 192}));
 
     ASSERT_TRUE(ModVar::PackSettings(kDev, 0));
     EXPECT_EQ(ToHex(std::span(ModVar::TransferBuf).first(192)), ToHex(sim.Memory(0, 192)));
@@ -218,4 +221,28 @@ TEST_F(AutoUpdateTest, LinkByteCleared) {
     EXPECT_TRUE(views.Log.contains("link 0 enabled 0"));
     EXPECT_EQ(ModVar::ProgramLists[kDev].LinkMode[0], 0);
     EXPECT_EQ(ModVar::ProgramLists[kDev].LinkMode[1], 0);
+}
+
+// Locks turned on at the panel: the user-interface lock button follows only without an
+// administrator logged in; the front-panel lock button always follows.
+TEST_F(AutoUpdateTest, LockButtonsFollowTheDevice) {
+    struct Case { qint16 admin; QStringList log; };
+    const QString gui = "lock button 4 80ff " + ModLanguage::GetString("StrUnLockGUI");
+    const QString panel = "lock button 15 80ff " + ModLanguage::GetString("StrunLockPanel");
+    const Case cases[] = {{0, {gui, "lock state 1", panel}}, {1, {panel}}};
+    ModVar::DeviceTable[kDev].EditOpen = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.admin);
+        views.Log.clear();
+        ModVar::ProgramLists[kDev].AdminState = c.admin;
+        ModVar::DeviceSettings[kDev] = PatternSettings(2);
+        ModVar::ProgramImages[kDev] = PatternProgram();
+        auto settings = PatternSettings(2);
+        settings[S::kUiLock] = 1;
+        settings[S::kFrontPanelLock] = 1;
+        PutDeviceState(settings, PatternProgram());
+        FollowUp(2, 0);
+        EXPECT_EQ(views.Log, c.log);
+        EXPECT_EQ(ModVar::DeviceSettings[kDev][S::kUiLock], 1);
+    }
 }

@@ -38,6 +38,10 @@ public:
         Log << QString("link %1 status %2 %3").arg(i).arg(st).arg(c);
     }
     void LinkGainEnabled(qint16 i, bool on) override { Log << QString("link %1 enabled %2").arg(i).arg(on); }
+    void SetLockButton(qint16 i, qint32 color, const QString& tip) override {
+        Log << QString("lock button %1 %2 %3").arg(i).arg(color, 0, 16).arg(tip);
+    }
+    void ApplyModelAndLockState(qint16 d) override { Log << QString("lock state %1").arg(d); }
     qint16 AeqConnected() override { return Aeq; }
     qint16 AeqDevice() override { return AeqDev; }
     qint16 AeqChannel() override { return AeqCh; }
