@@ -66,9 +66,12 @@ bool ReadPieces(qint16 slot, qint32 address, std::span<quint8> out) {
 // The program block at address into TransferBuf, then unpacked; nothing unpacked on failure.
 bool ReadProgramAt(qint16 slot, qint32 address, qint16 selector) {
     std::array<quint8, ModVar::kProgramBlockSize> block{};
+    if (selector != 0) ModVar::ProgramCopyOrigin = {};
     if (!ReadPieces(slot, address, block)) return false;
     std::ranges::copy(block, ModVar::TransferBuf.begin());
-    return ModVar::UnpackProgram(slot, selector);
+    if (!ModVar::UnpackProgram(slot, selector)) return false;
+    if (selector != 0) ModVar::ProgramCopyOrigin = {slot, address};
+    return true;
 }
 
 // A tap table at address into record; the record keeps its taps when a piece fails.
@@ -106,9 +109,12 @@ bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quin
 
 bool ReadSettingsBlock(qint16 slot, qint16 selector) {
     if (!ModVar::IsValidSlot(slot)) return false;
+    if (selector != 0) ModVar::SettingsCopyOrigin = {};
     if (!ReadPiece(slot, kSettingsAddress, ModVar::kSettingsBlockSize)) return false;
     std::ranges::copy(PieceData(ModVar::kSettingsBlockSize), ModVar::TransferBuf.begin());
-    return ModVar::UnpackSettings(slot, selector);
+    if (!ModVar::UnpackSettings(slot, selector)) return false;
+    if (selector != 0) ModVar::SettingsCopyOrigin = {slot, kSettingsAddress};
+    return true;
 }
 
 bool ReadProgramBlock(qint16 slot, qint16 selector) {

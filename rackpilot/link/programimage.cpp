@@ -10,6 +10,8 @@ ProgramImage ProgramRecord{};
 ProgramImage ProgramCopy{};
 SettingsBlock SettingsRecord{};
 SettingsBlock SettingsCopy{};
+CopyOrigin SettingsCopyOrigin{};
+CopyOrigin ProgramCopyOrigin{};
 FieldOffsetTable FieldOffsets{};
 
 namespace {

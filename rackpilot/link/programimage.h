@@ -207,6 +207,17 @@ extern ProgramImage ProgramRecord;                                    // scratch
 extern ProgramImage ProgramCopy;                                      // a block read for inspection
 extern SettingsBlock SettingsRecord;
 extern SettingsBlock SettingsCopy;
+
+// Where a copy's contents came from: the slot and device address of the block read that filled
+// it. A failed read into a copy clears its origin (the copy then holds an older block, possibly
+// of another device); a consumer takes a copy over only when its origin is the read it made.
+struct CopyOrigin {
+    qint16 Slot = -1;      // -1: no successful read
+    qint32 Address = -1;   // device address of the block read
+    bool operator==(const CopyOrigin&) const = default;
+};
+extern CopyOrigin SettingsCopyOrigin;
+extern CopyOrigin ProgramCopyOrigin;
 extern FieldOffsetTable FieldOffsets;
 
 // Fill FieldOffsets by walking each layout in device order; run once before any single-field

@@ -1,0 +1,52 @@
+// One meter tick with 32 connected devices, each on its own loopback link to one simulator.
+// The tick has a budget of 100 ms: the figure shows how much of it the polls take.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/meterpoll.h"
+#include "tools/ampsim/simulator.h"
+
+namespace {
+
+constexpr double kBudgetMs = MeterPoll::kMeterIntervalMs;
+
+void BM_MeterTick32Devices(benchmark::State& state) {
+    AmpSim::Simulator sim;
+    if (!sim.Start(0, "127.0.0.1")) {
+        state.SkipWithError("simulator did not start");
+        return;
+    }
+    ModRxTx::TcpLink.Init(ModVar::kSlotCount);
+    for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot) {
+        if (ModRxTx::TcpLink.Connect(slot, "127.0.0.1", sim.Port(), 2000) != 0) {
+            state.SkipWithError("link did not connect");
+            return;
+        }
+        DeviceEntry& e = ModVar::DeviceTable[slot];
+        e.Connected = e.Listed = -1;
+        e.Link = 2;
+        ModRxTx::BusIdTable[slot] = 1;
+    }
+    for (auto _ : state) MeterPoll::TimerVuMeter_Timer();
+    int connected = 0;
+    for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot)
+        connected += ModVar::DeviceTable[slot].Connected == -1;
+    state.counters["connected"] = connected;
+    state.counters["budget_ms"] = kBudgetMs;
+    for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot) ModRxTx::TcpLink.Close(slot);
+}
+BENCHMARK(BM_MeterTick32Devices)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

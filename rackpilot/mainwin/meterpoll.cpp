@@ -1,0 +1,244 @@
+#include "rackpilot/mainwin/meterpoll.h"
+
+#include <QTimer>
+#include <algorithm>
+
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/modautoupdate.h"
+
+namespace ModRxTx {
+std::array<quint8, kMeterStatusSize> MeterBuf{};
+qint16 PollDevice = 0;
+}  // namespace ModRxTx
+
+namespace ModDevice {
+qint16 PollState1 = 0;
+qint16 PollState2 = 0;
+qint16 PollBits = 0;
+}  // namespace ModDevice
+
+namespace MeterPoll {
+
+namespace {
+using ModAutoUpdate::LiveViews;
+using ModCommon::GetBit;
+using ModRxTx::MeterBuf;
+
+constexpr qint32 kBlue = 0xFF0000;
+constexpr qint32 kRed = 0xFF;
+constexpr qint32 kGreen = 0xFF00;
+constexpr qint32 kDarkGrey = 0x404040;
+constexpr qint32 kLightGrey = 0xE0E0E0;
+constexpr qint32 kSelected = 0x1CA0FA;
+constexpr quint8 kIdleGain = 120;
+constexpr quint8 kIdleTemperature = 25;
+constexpr int kMaxComparedGroupBands = 7;  // target bands 15..21
+
+LiveViews g_defaultViews;
+LiveViews& V() { return ModAutoUpdate::Views ? *ModAutoUpdate::Views : g_defaultViews; }
+
+qint16 Level(quint8 b) { return qint16((b & 63) - 48); }
+
+// The AEQ tool's window lock follows its connection; the connection ends with the last client.
+void FollowAeqLock() {
+    if (V().AeqConnected() == -1 && V().AeqLockState() == 0) {
+        ModCommon::LockAllWindows(true);
+        V().SetAeqLockState(-1);
+    } else if (V().AeqConnected() != -1 && V().AeqLockState() == -1) {
+        ModCommon::LockAllWindows(false);
+        V().SetAeqLockState(0);
+    }
+    if (V().AeqConnected() != -1) return;
+    for (qint16 n = 1; n < ModVar::kSlotCount; ++n)
+        if (V().ClientFlag(n) == 1) return;
+    V().SetAeqConnected(0);
+    if (V().AeqLockState() == -1) {
+        ModCommon::LockAllWindows(false);
+        V().SetAeqLockState(0);
+    }
+}
+
+void ShowEditIndicators(qint16 i) {
+    const auto& settings = ModVar::DeviceSettings[i];
+    const bool sleep = GetBit(0, MeterBuf[38]) == 1, standby = GetBit(1, MeterBuf[38]) == 1;
+    for (qint16 k : {0, 2}) {
+        V().SetAutoSleepShape(k, settings[ModVar::SettingsField::kPowerSave] == 1 ? kBlue : kDarkGrey);
+        V().SetAutoSleepShape(qint16(k + 1), sleep ? kSelected : kDarkGrey);
+        V().SetAutoStandbyShape(k, settings[ModVar::SettingsField::kPowerSave + 2] == 1 ? kBlue
+                                                                                         : kDarkGrey);
+        V().SetAutoStandbyShape(qint16(k + 1), standby ? kSelected : kDarkGrey);
+    }
+    for (qint16 o = 0; o < 4; ++o)
+        V().SetProtectShape(o, GetBit(o, MeterBuf[37]) == 1 ? kRed : kDarkGrey);
+    const qint16 page = ModDevice::EditChannel[i];
+    if (page >= 0 && page <= 3) PrintMeterInput(i, page);
+    else if (page >= 4 && page <= 7) PrintMeterOutput(i, page);
+    else if (page == 8) PrintMeterLevels(i);
+    if (ModVar::DeviceTable[i].Connected == -1)
+        V().SetStatusLabel(ModLanguage::GetString("StrONLINE"), kGreen);
+    else V().SetStatusLabel(ModLanguage::GetString("StrOFFLINE"), kLightGrey);
+}
+
+void PollDevice(qint16 i) {
+    DeviceEntry& entry = ModVar::DeviceTable[i];
+    const qint32 wanted = entry.EditOpen != 0 ? kSelected : kLightGrey;
+    if (V().TileNameColor(i) != wanted) V().SetTileNameColor(i, wanted);
+    qint16 result = -1;
+    if (entry.Connected == -1) {
+        result = ModRxTx::SendCommand(i, ModRxTx::CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0);
+        ModCommon::LastResult = result;
+    }
+    // Only a reply received this tick is this device's record; anything else shows idle.
+    if (entry.Connected != -1 || result != 0) SetIdleMeterValues();
+    std::copy_n(ModRxTx::RxBuffer.begin() + 4, ModRxTx::kMeterStatusSize, MeterBuf.begin());
+    ModDevice::RefreshConnectState(i);
+    if ((MeterBuf[48] & 6) != 0) {
+        ModDevice::PollState1 = GetBit(1, MeterBuf[48]);
+        ModDevice::PollState2 = GetBit(2, MeterBuf[48]);
+        ModDevice::PollBits = MeterBuf[49];
+        ModRxTx::PollDevice = i;
+        ModAutoUpdate::CheckDeviceChanges();
+    }
+    if (entry.EditOpen != 0) {
+        for (qint16 ch = 0; ch < 4; ++ch) {
+            ModEditDevice::RefreshGroupPeqMask(i, ch);
+            ModCommon::SyncChannelToggle(i, ch);
+        }
+    }
+    for (qint16 ch = 0; ch < 4; ++ch) PrintMeterInputGroup(i, ch);
+    CheckSyncPEQGroup(i);
+    if (entry.EditOpen != 0) ShowEditIndicators(i);
+}
+}  // namespace
+
+void TimerVuMeter_Timer(QTimer* timer) {
+    if (V().ConnectDialogOpen() != -1) {
+        FollowAeqLock();
+        for (qint16 i = 1; i < ModVar::kSlotCount; ++i)
+            if (ModVar::DeviceTable[i].Listed == -1) PollDevice(i);
+    }
+    if (timer) timer->start(kMeterIntervalMs);
+}
+
+void SetIdleMeterValues() {
+    std::fill_n(ModRxTx::RxBuffer.begin() + 4, ModRxTx::kMeterStatusSize, quint8(0));
+    std::fill_n(ModRxTx::RxBuffer.begin() + 4 + 24, 8, kIdleGain);
+    std::fill_n(ModRxTx::RxBuffer.begin() + 4 + 33, 4, kIdleTemperature);
+}
+
+void PrintMeterInput(qint16 idx, qint16 ch) {
+    if (ch < 0 || ch > 3) return;
+    qint16 clip = 0, limit = 0;
+    for (int k = 0; k < 3; ++k) {
+        clip |= GetBit(6, MeterBuf[4 * k + ch]);
+        limit |= GetBit(7, MeterBuf[4 * k + ch]);
+    }
+    for (qint16 k = 0; k < 3; ++k)
+        V().MeterChannel(idx, ch, k, Level(MeterBuf[4 * k + ch]), clip, limit);
+}
+
+void PrintMeterOutput(qint16 idx, qint16 ch) {
+    if (ch < 4 || ch > 7) return;
+    const int o = ch - 4;
+    qint16 clip = 0;
+    for (int k = 0; k < 3; ++k) clip |= GetBit(6, MeterBuf[12 + 4 * k + o]);
+    const qint16 comp = GetBit(7, MeterBuf[24 + o]) ? 4 : 0;
+    const qint16 lim = GetBit(7, MeterBuf[28 + o]) ? 4 : 0;
+    const qint16 hard = GetBit(o, MeterBuf[32]) ? 4 : 0;
+    const qint16 limit = (comp || lim || hard) ? 1 : 0;
+    for (qint16 k = 0; k < 3; ++k)
+        V().MeterChannel(idx, ch, k, Level(MeterBuf[12 + 4 * k + o]), clip, limit);
+    V().CompressorMeter(((MeterBuf[24 + o] & 127) - 120) / 2.0, comp);
+    V().PeakLimiterMeter(((MeterBuf[28 + o] & 127) - 120) / 2.0, lim);
+}
+
+void PrintMeterLevels(qint16 idx) {
+    for (qint16 ch = 0; ch < 8; ++ch) {
+        const quint8 b = ch < 4 ? MeterBuf[ch] : MeterBuf[20 + ch - 4];
+        V().MeterLevel(idx, ch, Level(b), qint16(b & 64), qint16(b & 128));
+    }
+    for (qint16 k = 0; k < 4; ++k)
+        V().SetTemperature(k, QString::number(MeterBuf[33 + k] & 127));
+}
+
+qint32 GroupBarWidth(int L) {
+    if (L <= -50) return -1;
+    if (L < -35) return (L + 50) * 7;
+    if (L < -20) return (L + 35) * 9 + 105;
+    if (L < -5) return (L + 20) * 9 + 240;
+    if (L < -2) return (L + 5) * 15 + 375;
+    if (L < 0) return (L + 2) * 15 + 420;
+    return 465;
+}
+
+void PrintMeterInputGroup(qint16 nD, qint16 nC) {
+    if (nC < 0 || nC > 3) return;
+    const qint16 m = qint16(nD * 4 + nC);
+    const int level = (MeterBuf[nC] & 63) - 63;
+    const bool clip = GetBit(6, MeterBuf[nC]) || GetBit(6, MeterBuf[nC + 4]) ||
+                      GetBit(6, MeterBuf[nC + 8]);
+    for (qint16 g = 0; g < 8; ++g)
+        if (V().GroupInUse(g) && V().GroupMember(g, m))
+            V().GroupMeter(g, m, clip ? 3 : 0, GroupBarWidth(level));
+}
+
+void CheckSyncPEQGroup(qint16 nD) {
+    for (qint16 g = 0; g < 8; ++g) {
+        if (!V().GroupInUse(g)) continue;
+        for (qint16 m = qint16(nD * 4); m < nD * 4 + 4; ++m) {
+            if (!V().GroupMember(g, m)) continue;
+            // A count above 7 compares the 7 target bands only: the output has no band past 21.
+            const qint16 n = std::min<qint16>(V().GroupPeqCount(g), kMaxComparedGroupBands);
+            bool same = true;
+            for (qint16 k = 0; k < n && same; ++k)
+                same = V().SameGroupPeqBand(g, nD, qint16(m & 3), k);
+            V().SetChannelPeqOutOfStep(m, same ? 0 : -1);
+        }
+        V().RefreshSyncToGroup(g);
+    }
+}
+
+qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
+    if (!ModVar::IsValidSlot(idx) || ch < 4 || ch > 7) return -1;
+    qint16 load = ModEditDevice::GetOutputMode(idx, qint16(ch - 4));
+    const auto kept = [](qint16 model, qint16 code) {
+        switch (model) {
+            case 0: case 2: case 5: return code == 1 || code == 2;
+            case 1: case 4: return code == 1 || code == 2 || code == 4;
+            case 3: case 8: return code == 1 || code == 4;
+            case 6: case 7: return code == 4;
+            default: return false;
+        }
+    };
+    if (!kept(ModVar::DeviceTable[idx].ModelCode, load)) load = 0;
+    const bool line = load == 1 || load == 2;
+    switch (unit) {
+        case 2: return 2;
+        case 3: return line ? 2 : (load == 4 ? 6 : 4);
+        case 5: return line ? 2 : 5;
+        default: return -1;
+    }
+}
+
+void SetOutScale(qint16 idx) {
+    if (!ModVar::IsValidSlot(idx)) return;
+    const DeviceEntry& e = ModVar::DeviceTable[idx];
+    if (e.Listed == 0 || e.EditOpen == 0) return;
+    const qint16 unit = V().OutputUnit();
+    for (qint16 ch = 4; ch < 8; ++ch) {
+        const qint16 code = OutputScaleCode(idx, ch, unit);
+        if (code >= 0) V().MeterLevelScale(idx, ch, code);
+    }
+    const qint16 page = ModDevice::EditChannel[idx];
+    if (page < 4 || page > 7) return;
+    const qint16 code = OutputScaleCode(idx, page, unit);
+    if (code >= 0) V().MeterChannelScale(idx, page, code);
+    V().RefreshDynamicsUnits(idx, page);
+}
+
+}  // namespace MeterPoll

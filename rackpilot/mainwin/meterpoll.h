@@ -1,0 +1,60 @@
+// rackpilot/mainwin/meterpoll.h — the main window's meter poll: one CmdReadMeters per connected
+// device per tick, the MeterStatus record it returns, the hand-off of its change flags to the
+// device change follow-up, and the meters and indicators it drives.
+//
+// MeterStatus (50 bytes, reply bytes 4..53): 0..11 input points (byte 4k + c is point k of
+// input c; bits 0-5 level L, bit 6 clip, bit 7 limit), 12..23 output points the same way,
+// 24..27 compressor and 28..31 peak limiter of output o (bits 0-6 gain G, (G - 120) / 2 dB;
+// bit 7 active), 32 hard-limiter bits, 33..36 temperatures (bits 0-6), 37 protection bits,
+// 38 bit 0 auto-sleep / bit 1 auto-standby, 48 change flags (bits 1, 2), 49 FIR change bits.
+#pragma once
+#include <QtGlobal>
+#include <array>
+
+class QTimer;
+
+namespace ModRxTx {
+inline constexpr int kMeterStatusSize = 50;
+extern std::array<quint8, kMeterStatusSize> MeterBuf;  // record of the device being handled
+extern qint16 PollDevice;  // device whose change flags go to ModAutoUpdate::CheckDeviceChanges
+}  // namespace ModRxTx
+
+namespace ModDevice {
+extern qint16 PollState1;  // 1: MeterStatus byte 48 bit 1 (settings and program changed)
+extern qint16 PollState2;  // 1: byte 48 bit 2
+extern qint16 PollBits;    // byte 49: bit k = taps of output k changed
+}  // namespace ModDevice
+
+namespace MeterPoll {
+
+inline constexpr int kMeterIntervalMs = 100;
+
+// One tick of TimerVuMeter. Skipped whole while the connect dialog guard is -1. A device that
+// is listed but not connected, or whose exchange failed this tick, shows the idle record; a
+// failed exchange has marked it not connected, so it is not polled again until reconnected.
+// With a timer, restarts it afterwards so the next tick comes kMeterIntervalMs after this one's
+// work ends.
+void TimerVuMeter_Timer(QTimer* timer = nullptr);
+
+// The idle record into ModRxTx::RxBuffer 4..53: all 0 except 24..31 = 120 and 33..36 = 25.
+void SetIdleMeterValues();
+
+// Meters of device idx from ModRxTx::MeterBuf (through ModAutoUpdate::Views).
+void PrintMeterLevels(qint16 idx);
+void PrintMeterInput(qint16 idx, qint16 ch);   // ch 0..3
+void PrintMeterOutput(qint16 idx, qint16 ch);  // ch 4..7
+void PrintMeterInputGroup(qint16 nD, qint16 nC);
+void CheckSyncPEQGroup(qint16 nD);
+
+// Width in twips of a group level bar for L dB (-63..0); -1 = hidden (L <= -50).
+qint32 GroupBarWidth(int levelDb);
+
+// Scale code of output ch (4..7) of device idx for output unit unit: 2 Vrms, 4 W @8Ohm,
+// 5 dBu, 6 W @2Ohm; -1 for a unit that sets no scale.
+qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit);
+
+// Output scales of a listed device whose edit window is open, for the current output unit: the
+// four level meters and, on an output page, the channel meter and the dynamics unit texts.
+void SetOutScale(qint16 idx);
+
+}  // namespace MeterPoll

@@ -1,0 +1,248 @@
+// Device change follow-up and the field-by-field take-over, against the simulator.
+#include <QFile>
+
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/mainwin/tests/livefixture.h"
+
+namespace {
+namespace P = ModVar::ProgramField;
+namespace S = ModVar::SettingsField;
+
+qint32 Address(const std::vector<quint8>& f) { return f[4] * 65536 + f[5] * 256 + f[6]; }
+qint32 Length(const std::vector<quint8>& f) { return f[7] * 256 + f[8]; }
+
+ModVar::SettingsBlock PatternSettings(quint8 program) {
+    ModVar::SettingsBlock s{};
+    for (int i = 0; i < ModVar::kSettingsBlockSize; ++i) s[i] = quint8(i * 7 + 3);
+    s[S::kCurrentProgram] = program;
+    return s;
+}
+ModVar::ProgramImage PatternProgram() {
+    ModVar::ProgramImage p{};
+    for (int i = 0; i < ModVar::kProgramBlockSize; ++i) p[i] = quint8(i * 13 + 1);
+    // No latency link: the alignment delays the follow-up recomputes stay 0.
+    std::fill(p.begin() + P::kLatencyLink, p.begin() + P::kAlignDelayLow + 4, quint8(0));
+    return p;
+}
+}  // namespace
+
+class AutoUpdateTest : public LiveTest {
+protected:
+    void ExpectProgramEqualsDevice() {
+        ASSERT_TRUE(ModVar::PackProgram(kDev, 0));
+        EXPECT_EQ(ToHex(std::span(ModVar::TransferBuf).first(1152)), ToHex(sim.Memory(192, 1152)));
+    }
+};
+
+// Edit window closed, settings/program and the taps of outputs 0 and 2 changed: both blocks are
+// read and taken over whole, then the program name and 8 + 8 tap pieces; nothing is written.
+TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
+    PutDeviceState(PatternSettings(5), PatternProgram());
+    std::vector<quint8> taps(1536);
+    for (std::size_t i = 0; i < taps.size(); ++i) taps[i] = quint8(i * 5 + 9);
+    sim.SetMemory(ModDevice::LiveFirTapsAddress(0), taps);
+    RaiseStatus(2, 5);
+
+    MeterPoll::TimerVuMeter_Timer();
+
+    const auto reads = FramesOf(ModRxTx::CmdReadBlock);
+    std::vector<std::pair<qint32, qint32>> got;
+    for (const auto& f : reads) got.push_back({Address(f), Length(f)});
+    std::vector<std::pair<qint32, qint32>> want = {{0, 192}};
+    for (int k = 0; k < 6; ++k) want.push_back({192 + 192 * k, 192});
+    want.push_back({ModDevice::StoredProgramAddress(5), 17});
+    for (int o : {0, 2})
+        for (int k = 0; k < 8; ++k) want.push_back({ModDevice::LiveFirTapsAddress(o) + 192 * k, 192});
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdWriteBlock).empty());
+    EXPECT_EQ(ModVar::SettingsCopyOrigin, (ModVar::CopyOrigin{kDev, 0}));
+    EXPECT_EQ(ModVar::ProgramCopyOrigin, (ModVar::CopyOrigin{kDev, 192}));
+
+    ASSERT_TRUE(ModVar::PackSettings(kDev, 0));
+    EXPECT_EQ(ToHex(std::span(ModVar::TransferBuf).first(192)), ToHex(sim.Memory(0, 192)));
+    ExpectProgramEqualsDevice();
+    const auto& t = ModVar::FirTaps[ModVar::FirTapIndex(kDev, 0)].Taps;
+    EXPECT_EQ(t[1], taps[3] * 65536 + taps[4] * 256 + taps[5]);
+    EXPECT_TRUE(views.Notices.isEmpty());
+    EXPECT_EQ(views.GuiUpdating, (QList<bool>{true, false}));
+    EXPECT_EQ(ModDevice::PollState1 | ModDevice::PollState2 | ModDevice::PollBits, 0);
+}
+
+// Byte 48 = 4 alone leaves the copies as they are, possibly another device's: nothing is read
+// and nothing taken over. The same holds when a read of the follow-up fails.
+TEST_F(AutoUpdateTest, NoFreshBlocksNoTakeOver) {
+    PutDeviceState(PatternSettings(2), PatternProgram());
+    ModVar::SettingsCopy = PatternSettings(9);  // another device's last read
+    ModVar::ProgramCopy = PatternProgram();
+    ModVar::SettingsCopyOrigin = {2, 0};
+    ModVar::ProgramCopyOrigin = {2, 192};
+
+    FollowUp(4, 5);
+    EXPECT_TRUE(sim.Frames().empty());
+    EXPECT_EQ(ModVar::DeviceSettings[kDev], ModVar::SettingsBlock{});
+    EXPECT_EQ(ModVar::ProgramImages[kDev], ModVar::ProgramImage{});
+    EXPECT_EQ(ModDevice::PollBits, 0);
+
+    sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);  // a piece of the program read
+    FollowUp(2, 5);
+    EXPECT_EQ(ModVar::DeviceSettings[kDev], ModVar::SettingsBlock{});
+    EXPECT_EQ(ModVar::ProgramImages[kDev], ModVar::ProgramImage{});
+    EXPECT_EQ(ModVar::DeviceTable[kDev].Connected, 0);
+    EXPECT_EQ(ModRxTx::CommDisabled, 0);
+    EXPECT_EQ(views.GuiUpdating.last(), false);
+}
+
+// Edit window open, same program: only the views of the changed fields are refreshed.
+TEST_F(AutoUpdateTest, SameProgramRefreshesOnlyWhatChanged) {
+    ModVar::DeviceTable[kDev].EditOpen = -1;
+    ModVar::DeviceSettings[kDev] = PatternSettings(2);
+    ModVar::ProgramImages[kDev] = PatternProgram();
+    auto program = PatternProgram();
+    program[ModVar::TableByte(P::kOutputNames, 2, 3)] ^= 0x20;  // output 2's name
+    PutDeviceState(PatternSettings(2), program);
+
+    FollowUp(2, 0);
+    EXPECT_EQ(views.Log, (QStringList{"ShowChannelNames 1"}));
+    EXPECT_EQ(ModVar::ProgramLists[kDev].ChannelNames[6], "name 6");
+    ExpectProgramEqualsDevice();
+
+    views.Log.clear();
+    program[P::kAmpGain] ^= 1;
+    PutDeviceState(PatternSettings(2), program);
+    FollowUp(2, 0);
+    EXPECT_EQ(views.Log, (QStringList{"RefreshMeterScales 1"}));
+    EXPECT_EQ(ModVar::ProgramImages[kDev][P::kAmpGain], program[P::kAmpGain]);
+}
+
+// A program recalled on the device while the window shows it: whole take-over, refill, title.
+TEST_F(AutoUpdateTest, ProgramChangeRefillsAndRetitles) {
+    ModVar::DeviceTable[kDev].EditOpen = -1;
+    ModVar::DeviceTable[kDev].Name = "AMP 1";
+    ModDevice::EditChannel[kDev] = 2;
+    views.Link = "IP:192.168.0.100";
+    auto program = PatternProgram();
+    const QByteArray name = "STAGE           ";
+    std::copy(name.begin(), name.end(), program.begin());
+    auto settings = PatternSettings(3);
+    const QByteArray device = "AMP 1           ";
+    std::copy(device.begin(), device.end(), settings.begin() + S::kDeviceName);
+    PutDeviceState(settings, program);
+
+    FollowUp(2, 0);
+    EXPECT_EQ(views.Caption, "AMP 1 - IP:192.168.0.100 - P4: STAGE");
+    EXPECT_EQ(views.Log, (QStringList{"RefreshDeviceView 1", "FillEditWindow 1"}));
+    ExpectProgramEqualsDevice();
+    EXPECT_EQ(ModRxTx::CommDisabled, 0);
+}
+
+// The tool's notice flags by what changed on its channel.
+TEST_F(AutoUpdateTest, ToolNoticeFlags) {
+    struct Case {
+        const char* what;
+        qint16 aeqDevice, channel;
+        std::vector<std::pair<int, quint8>> flips;  // byte, xor mask
+        QList<qint16> notices;
+    };
+    const Case cases[] = {
+        {"crossover mode of output 1", 1, 5, {{P::kXoverMode + 1, 1}}, {2}},
+        {"FIR bypass of output 1", 1, 5, {{P::kFirBypass, 2}}, {1}},
+        {"EQ mode and PEQ bypass", 1, 5, {{P::kOutputEqMode, 2}, {P::kOutputPeqBypass, 2}}, {2}},
+        {"input 2 PEQ bypass", 1, 2, {{P::kInputPeqBypass, 4}}, {1}},
+        {"input 3 PEQ bypass", 1, 2, {{P::kInputPeqBypass, 8}}, {}},
+        {"tool on another device", 2, 5, {{P::kXoverMode + 1, 1}}, {}},
+    };
+    ModVar::DeviceTable[kDev].EditOpen = -1;
+    views.Aeq = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        views.Notices.clear();
+        views.AeqDev = c.aeqDevice;
+        views.AeqCh = c.channel;
+        ModVar::DeviceSettings[kDev] = PatternSettings(2);
+        ModVar::ProgramImages[kDev] = ModVar::ProgramImage{};
+        auto program = ModVar::ProgramImage{};
+        for (auto [at, mask] : c.flips) program[at] ^= mask;
+        PutDeviceState(PatternSettings(2), program);
+        FollowUp(2, 0);
+        EXPECT_EQ(views.Notices, c.notices);
+    }
+}
+
+// A member whose device group bit is clear gets the group again; one whose bit is set is only
+// refreshed in the group window.
+TEST_F(AutoUpdateTest, GroupMemberDroppedByTheDevice) {
+    struct Case {
+        qint16 peqCount;
+        quint8 groupBits;
+        QStringList log;
+        quint8 maskLow, maskHigh;
+    };
+    const Case cases[] = {
+        {3, 0x00, {"conflict 5 0", "gain 2", "mute 2", "band 0", "band 1", "band 2", "peq enable",
+                   "mask 1", "group byte 1", "refresh group 2 1"}, 0x07, 0xF0},
+        {0, 0x00, {"conflict 5 0", "gain 2", "mute 2", "peq enable", "mask 1", "group byte 1",
+                   "refresh group 2 1"}, 0x00, 0xF0},
+        {3, 0x02, {"refresh group 2 1"}, 0xFF, 0xFF},
+    };
+    views.Group = 2;
+    views.Member = kDev * 4 + 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peqCount * 10 + c.groupBits);
+        views.Log.clear();
+        views.PeqCount = c.peqCount;
+        auto settings = PatternSettings(2);
+        settings[S::kDeviceGroupBits] = c.groupBits;
+        settings[S::kGroupBandMasks + 1] = 0xFF;      // high byte: bands 8..15
+        settings[S::kGroupBandMasks + 4 + 1] = 0xFF;  // low byte: bands 0..7
+        PutDeviceState(settings, PatternProgram());
+        FollowUp(2, 0);
+        EXPECT_EQ(views.Log, c.log);
+        const auto& live = ModVar::DeviceSettings[kDev];
+        EXPECT_EQ(live[S::kGroupBandMasks + 4 + 1], c.maskLow);
+        EXPECT_EQ(live[S::kGroupBandMasks + 1], c.maskHigh);  // bits 12..15 kept
+        EXPECT_EQ(ModCommon::GetBit(1, live[S::kDeviceGroupBits]), 1);
+    }
+}
+
+// Settings follow-up: the link switch goes off with its link byte.
+TEST_F(AutoUpdateTest, LinkByteCleared) {
+    ModVar::DeviceTable[kDev].EditOpen = -1;
+    ModVar::DeviceSettings[kDev] = PatternSettings(2);
+    auto live = PatternProgram();
+    live[P::kInputLink] = 0x05;
+    live[P::kLinkFlag1] = 1;
+    ModVar::ProgramImages[kDev] = live;
+    auto program = live;
+    program[P::kInputLink] = 0;
+    PutDeviceState(PatternSettings(2), program);
+    FollowUp(2, 0);
+    EXPECT_TRUE(views.Log.contains("link 0 status 0 OFF"));
+    EXPECT_TRUE(views.Log.contains("link 0 enabled 0"));
+    EXPECT_EQ(ModVar::ProgramLists[kDev].LinkMode[0], 0);
+    EXPECT_EQ(ModVar::ProgramLists[kDev].LinkMode[1], 0);
+}
+
+// Locks turned on at the panel: the user-interface lock button follows only without an
+// administrator logged in; the front-panel lock button always follows.
+TEST_F(AutoUpdateTest, LockButtonsFollowTheDevice) {
+    struct Case { qint16 admin; QStringList log; };
+    const QString gui = "lock button 4 80ff " + ModLanguage::GetString("StrUnLockGUI");
+    const QString panel = "lock button 15 80ff " + ModLanguage::GetString("StrunLockPanel");
+    const Case cases[] = {{0, {gui, "lock state 1", panel}}, {1, {panel}}};
+    ModVar::DeviceTable[kDev].EditOpen = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.admin);
+        views.Log.clear();
+        ModVar::ProgramLists[kDev].AdminState = c.admin;
+        ModVar::DeviceSettings[kDev] = PatternSettings(2);
+        ModVar::ProgramImages[kDev] = PatternProgram();
+        auto settings = PatternSettings(2);
+        settings[S::kUiLock] = 1;
+        settings[S::kFrontPanelLock] = 1;
+        PutDeviceState(settings, PatternProgram());
+        FollowUp(2, 0);
+        EXPECT_EQ(views.Log, c.log);
+        EXPECT_EQ(ModVar::DeviceSettings[kDev][S::kUiLock], 1);
+    }
+}

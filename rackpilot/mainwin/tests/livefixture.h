@@ -1,0 +1,170 @@
+// rackpilot/mainwin/tests/livefixture.h — slot 1 connected to the simulator on loopback, a
+// recording set of live views, and helpers that put device state into the simulator.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <vector>
+
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/tests/devicestatefixture.h"
+#include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/mainwin/liveviews.h"
+#include "rackpilot/mainwin/meterpoll.h"
+#include "rackpilot/mainwin/modautoupdate.h"
+#include "tools/ampsim/simulator.h"
+
+// Logs the calls that matter to the tests; answers from settable fields.
+class RecordingLiveViews : public ModAutoUpdate::LiveViews {
+public:
+    void ShowGuiUpdating(bool v) override { GuiUpdating << v; }
+    qint16 ConnectDialogOpen() override { return DialogOpen; }
+    void RefreshDeviceView(qint16 d) override { Log << QString("RefreshDeviceView %1").arg(d); }
+    void FillEditWindow(qint16 d) override { Log << QString("FillEditWindow %1").arg(d); }
+    QString LinkCaption(qint16) override { return Link; }
+    void SetEditCaption(qint16, const QString& c) override { Caption = c; }
+    void ShowChannelNames(qint16 d) override { Log << QString("ShowChannelNames %1").arg(d); }
+    QString ChannelName(qint16, qint16 ch) override { return QString("name %1").arg(ch); }
+    void RefreshMeterScales(qint16 d) override { Log << QString("RefreshMeterScales %1").arg(d); }
+    void SyncCrossoverFromDevice(qint16, qint16 ch, quint8 m) override {
+        Log << QString("SyncCrossover %1 %2").arg(ch).arg(m);
+    }
+    void LinkGainStatus(qint16 i, qint16 st, const QString& c) override {
+        Log << QString("link %1 status %2 %3").arg(i).arg(st).arg(c);
+    }
+    void LinkGainEnabled(qint16 i, bool on) override { Log << QString("link %1 enabled %2").arg(i).arg(on); }
+    void SetLockButton(qint16 i, qint32 color, const QString& tip) override {
+        Log << QString("lock button %1 %2 %3").arg(i).arg(color, 0, 16).arg(tip);
+    }
+    void ApplyModelAndLockState(qint16 d) override { Log << QString("lock state %1").arg(d); }
+    qint16 AeqConnected() override { return Aeq; }
+    qint16 AeqDevice() override { return AeqDev; }
+    qint16 AeqChannel() override { return AeqCh; }
+    qint16 NotifyTool(qint16 d, qint16 flags, quint8& reply5) override {
+        Notices << flags;
+        reply5 = 0;
+        return 0;
+    }
+    bool GroupInUse(qint16 g) override { return g == Group; }
+    bool GroupMember(qint16 g, qint16 m) override { return g == Group && m == Member; }
+    qint16 GroupPeqCount(qint16) override { return PeqCount; }
+    void SetChannelConflict(qint16 m, qint16 v) override {
+        Log << QString("conflict %1 %2").arg(m).arg(v);
+    }
+    void SendChannelGain(qint16 g, qint16, qint16) override { Log << QString("gain %1").arg(g); }
+    void SendChannelMute(qint16 g, qint16, qint16) override { Log << QString("mute %1").arg(g); }
+    void ApplyChannelPeqBand(qint16, qint16, qint16, qint16 b) override {
+        Log << QString("band %1").arg(b);
+    }
+    void SendChannelPeqEnable(qint16, qint16, qint16) override { Log << "peq enable"; }
+    void SendChannelGroupBytes(qint16, qint16 ch) override { Log << QString("mask %1").arg(ch); }
+    void SendDeviceGroupByte(qint16 d) override { Log << QString("group byte %1").arg(d); }
+    void RefreshListFrmGroup(qint16 g, qint16 d) override {
+        Log << QString("refresh group %1 %2").arg(g).arg(d);
+    }
+    void MeterChannel(qint16 d, qint16 ch, qint16 p, qint16 db, qint16 clip, qint16 lim) override {
+        Meters << QString("chn %1 %2 %3 %4 %5 %6").arg(d).arg(ch).arg(p).arg(db).arg(clip).arg(lim);
+    }
+    void MeterLevel(qint16 d, qint16 ch, qint16 db, qint16 clip, qint16 lim) override {
+        Meters << QString("lvl %1 %2 %3 %4 %5").arg(d).arg(ch).arg(db).arg(clip).arg(lim);
+    }
+    void SetTemperature(qint16 k, const QString& c) override {
+        Meters << QString("temp %1 %2").arg(k).arg(c);
+    }
+    qint16 OutputUnit() override { return Unit; }
+    void MeterLevelScale(qint16 d, qint16 ch, qint16 code) override {
+        Meters << QString("level scale %1 %2 %3").arg(d).arg(ch).arg(code);
+    }
+    void MeterChannelScale(qint16 d, qint16 ch, qint16 code) override {
+        Meters << QString("channel scale %1 %2 %3").arg(d).arg(ch).arg(code);
+    }
+    void RefreshDynamicsUnits(qint16 d, qint16 ch) override {
+        Meters << QString("units %1 %2").arg(d).arg(ch);
+    }
+    void CompressorMeter(double db, qint16 led) override {
+        Meters << QString("comp %1 %2").arg(db).arg(led);
+    }
+    void GroupMeter(qint16 g, qint16 m, qint16 lamp, qint32 w) override {
+        Meters << QString("group %1 %2 %3 %4").arg(g).arg(m).arg(lamp).arg(w);
+    }
+
+    QStringList Log, Meters;
+    QList<bool> GuiUpdating;
+    QList<qint16> Notices;
+    QString Link, Caption;
+    qint16 DialogOpen = 0, Aeq = 0, AeqDev = 0, AeqCh = 0;
+    qint16 Group = -1, Member = -1, PeqCount = 0, Unit = 5;
+};
+
+class LiveTest : public SlotTableTest {
+protected:
+    static constexpr qint16 kDev = 1;
+    void SetUp() override {
+        SlotTableTest::SetUp();
+        ClearDeviceState();
+        ModVar::InitSettingsLayout();
+        ModVar::InitProgramLayout();
+        ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
+        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
+        ModRxTx::Busy = ModRxTx::CommDisabled = 0;
+        ModCommon::NoCommErrorBox = -1;
+        ModRxTx::BusIdTable.fill(0);
+        ModRxTx::BusIdTable[kDev] = 1;
+        ASSERT_EQ(ModRxTx::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
+        ModVar::DeviceTable[kDev] = ConnectedEntry(2, 0);
+        ModDevice::EditChannel.fill(9);
+        ModDevice::PollState1 = ModDevice::PollState2 = ModDevice::PollBits = 0;
+        ModVar::SettingsCopyOrigin = ModVar::ProgramCopyOrigin = {};
+        ModAutoUpdate::Views = &views;
+        sim.ClearLog();
+    }
+    void TearDown() override {
+        ModAutoUpdate::Views = nullptr;
+        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
+        ModRxTx::CommDisabled = 0;
+        ModCommon::NoCommErrorBox = 0;
+        ClearDeviceState();
+        SlotTableTest::TearDown();
+    }
+    // The simulator's live settings and program become these images (device form).
+    void PutDeviceState(const ModVar::SettingsBlock& settings, const ModVar::ProgramImage& program) {
+        const auto savedS = ModVar::DeviceSettings[0];
+        const auto savedP = ModVar::ProgramImages[0];
+        ModVar::DeviceSettings[0] = settings;
+        ModVar::ProgramImages[0] = program;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = savedS;
+        ModVar::ProgramImages[0] = savedP;
+    }
+    void RaiseStatus(quint8 flags, quint8 bits) {
+        std::vector<quint8> status(50, 0);
+        status[48] = flags;
+        status[49] = bits;
+        sim.SetMeterStatus(status);
+    }
+    // Runs the follow-up for the device as the meter tick hands it over.
+    void FollowUp(quint8 flags, quint8 bits) {
+        ModDevice::PollState1 = ModCommon::GetBit(1, flags);
+        ModDevice::PollState2 = ModCommon::GetBit(2, flags);
+        ModDevice::PollBits = bits;
+        ModRxTx::PollDevice = kDev;
+        ModAutoUpdate::CheckDeviceChanges();
+    }
+    std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {
+        std::vector<std::vector<quint8>> out;
+        for (const auto& f : sim.Frames())
+            if (f.size() > 3 && f[3] == cmd) out.push_back(f);
+        return out;
+    }
+
+    AmpSim::Simulator sim;
+    RecordingLiveViews views;
+};

@@ -1,0 +1,114 @@
+#include "rackpilot/meters/meterface.h"
+
+#include <QPainter>
+
+#include "platform/twips.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modvar.h"
+
+namespace MeterScale {
+
+namespace {
+constexpr int kLedWidth = 255, kLedHeight = 165, kSegmentPitch = 150, kLabelHeight = 165;
+const QColor kBackground{20, 20, 20};
+const QColor kText{128, 128, 128};
+
+QRect Twips(int left, int top, int width, int height) {
+    return {Platform::TwipsToPx(left), Platform::TwipsToPx(top), Platform::TwipsToPx(width),
+            Platform::TwipsToPx(height)};
+}
+}  // namespace
+
+MeterFace::MeterFace(Meter meter, int bars)
+    : Kind(meter), Bars(bars), Segments(std::size_t(bars) * kSegments, kOff) {
+    const std::array<const char*, kSegments> initial = {
+        "+12", "+ 9", "+ 6", "+ 3", "   0", "- 3", "- 6", "- 9", "-12", "-18", "-24", "-30", "-36"};
+    Label4[0] = QStringLiteral("Limit");
+    Label4[1] = QStringLiteral("Clip");
+    for (int j = 0; j < kSegments; ++j) Label4[j + 2] = initial[j];
+    Label4[15] = meter == Meter::Chn ? QStringLiteral("Watt @4Ohm") : QStringLiteral("dBu");
+    LabelWidth.fill(375);
+}
+
+void MeterFace::Write(QColor& element, const QColor& wanted) {
+    if (element == wanted) return;
+    element = wanted;
+    ++Writes;
+}
+
+void MeterFace::WriteText(QString& element, const QString& wanted) {
+    if (element == wanted) return;
+    element = wanted;
+    ++Writes;
+}
+
+bool MeterFace::GestVuMeterLev(qint16 idx, qint16 ch, int bar, qint16 db, qint16 clip,
+                               qint16 limit) {
+    if (!ModVar::IsValidSlot(idx) || bar < 0 || bar >= Bars) return false;
+    const auto group = ModelGroup(ModVar::DeviceTable[idx].ModelCode);
+    if (!group) return false;
+    const int before = Writes;
+    Write(Yellow, limit != 0 ? kYellow : kOff);
+    Write(Red, clip != 0 ? kRed : kOff);
+    std::array<QColor, kSegments> colors;
+    if (ch < 4) {
+        colors.fill(kGreen);
+        colors[0] = kOrange;
+    } else {
+        const auto t = ModCommon::GetAmpGainDb(idx);
+        const int n = OutputThreshold(Kind, *group, CurrentScaleIndex);
+        for (int j = 0; j < kSegments; ++j) colors[j] = t[j] >= n ? kOrange : kGreen;
+    }
+    const int first = FirstLitPosition(db);
+    for (int j = 0; j < kSegments; ++j)
+        Write(Segments[bar * kSegments + j], j < first ? kOff : colors[j]);
+    return Writes != before;
+}
+
+bool MeterFace::SetLabelScale(qint16 idx, qint16 scale) {
+    if (!ModVar::IsValidSlot(idx)) return false;
+    const auto group = ModelGroup(ModVar::DeviceTable[idx].ModelCode);
+    if (!group) return false;
+    const auto texts = Texts(Kind, *group, ModCommon::GetAmpGainDb(idx), scale);
+    if (!texts) return false;
+    if (scale >= 2 && KeepsScaleIndex(*group)) CurrentScaleIndex = scale;
+    if (Kind == Meter::Label) {
+        WriteText(Label4[0], texts->LimitCaption);
+        WriteText(Label4[1], texts->ClipCaption);
+    }
+    for (int j = 0; j < kSegments; ++j) {
+        Label4[j + 2] = texts->Labels[j];
+        if (texts->Widths[j] > 0) LabelWidth[j + 2] = texts->Widths[j];
+    }
+    Label4[15] = texts->Unit;
+    return true;
+}
+
+void MeterFace::Paint(QPainter& p, const Geometry& g) const {
+    p.fillRect(p.window(), kBackground);
+    for (int m = 0; m < Bars; ++m)
+        for (int j = 0; j < kSegments; ++j)
+            p.fillRect(Twips(g.BarLeft[m], g.SegmentTop + kSegmentPitch * j, kLedWidth, kLedHeight),
+                       Segments[m * kSegments + j]);
+    p.fillRect(Twips(g.RedLamp.x(), g.RedLamp.y(), kLedWidth, kLedHeight), Red);
+    if (LimitVisible)
+        p.fillRect(Twips(g.YellowLamp.x(), g.YellowLamp.y(), kLedWidth, kLedHeight), Yellow);
+    QFont small(QStringLiteral("MS Serif"));
+    small.setPointSizeF(6.75);
+    p.setPen(kText);
+    p.setFont(small);
+    for (int i = 0; i < 15; ++i) {
+        if (i == 0 && !LimitVisible) continue;
+        p.drawText(Twips(g.LabelLeft, g.LabelTop[i], LabelWidth[i], kLabelHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter, Label4[i]);
+    }
+    if (Kind == Meter::Chn) p.setFont(QFont());
+    p.drawText(Twips(g.Unit.x(), g.Unit.y(), g.Unit.width(), g.Unit.height()), Qt::AlignCenter,
+               Label4[15]);
+    p.setFont(QFont());
+    for (int m = 0; m < Bars && Kind == Meter::Chn; ++m)
+        p.drawText(Twips(g.CaptionLeft[m], g.CaptionTop, kLedWidth, kLedWidth), Qt::AlignCenter,
+                   BarCaptions[m]);
+}
+
+}  // namespace MeterScale

@@ -1,0 +1,66 @@
+// rackpilot/meters/meterface.h — the state and drawing shared by UCMeterChn and UCMeterLabel:
+// LED segments, the clip and limit lamps, the 16 captions (Label4) and the scale index. The
+// controls push values in; each write happens only when the value differs, and Writes counts
+// them so a steady display can be seen to write nothing.
+#pragma once
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <vector>
+
+#include "rackpilot/meters/meterscale.h"
+
+class QPainter;
+
+namespace MeterScale {
+
+inline const QColor kOff{64, 64, 64};
+inline const QColor kGreen{0, 255, 0};
+inline const QColor kOrange{255, 128, 0};
+inline const QColor kRed{255, 0, 0};
+inline const QColor kYellow{255, 255, 0};
+
+class MeterFace {
+public:
+    MeterFace(Meter meter, int bars);
+
+    // Paints bar 0..bars-1 for device idx, channel ch (4 and above: output). False when
+    // nothing changed. A model code outside 0..8 paints nothing.
+    bool GestVuMeterLev(qint16 idx, qint16 ch, int bar, qint16 db, qint16 clip, qint16 limit);
+    // Writes the scale texts of device idx; false when nothing was written.
+    bool SetLabelScale(qint16 idx, qint16 scale);
+    void SetLimitVisible(bool visible) { LimitVisible = visible; }
+
+    // Twips geometry of the elements; set by the control before painting.
+    struct Geometry {
+        std::array<int, 3> BarLeft{};
+        int SegmentTop = 0;
+        QPoint RedLamp, YellowLamp;
+        int LabelLeft = 0;
+        std::array<int, 16> LabelTop{};
+        QRect Unit;
+        std::array<int, 3> CaptionLeft{};
+        int CaptionTop = 0;
+    };
+    void Paint(QPainter& p, const Geometry& g) const;
+
+    Meter Kind;
+    int Bars;
+    std::vector<QColor> Segments;  // bar m, position j at m x 13 + j
+    QColor Red = kOff, Yellow = kOff;
+    std::array<QString, 16> Label4;
+    std::array<int, 16> LabelWidth{};
+    std::array<QString, 3> BarCaptions;
+    bool LimitVisible = true;
+    qint16 CurrentScaleIndex = 0;
+    int Writes = 0;
+
+private:
+    void Write(QColor& element, const QColor& wanted);
+    void WriteText(QString& element, const QString& wanted);
+};
+
+}  // namespace MeterScale

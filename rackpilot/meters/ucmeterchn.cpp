@@ -1,0 +1,51 @@
+#include "rackpilot/meters/ucmeterchn.h"
+
+#include <QPainter>
+
+#include "platform/twips.h"
+
+UCMeterChn::UCMeterChn(QWidget* parent) : QWidget(parent) {
+    resize(Platform::TwipsToPx(1605), Platform::TwipsToPx(2805));
+    m_geometry.BarLeft = {120, 480, 840};
+    m_geometry.SegmentTop = 360;
+    m_geometry.RedLamp = {840, 150};
+    m_geometry.YellowLamp = {840, 0};
+    m_geometry.LabelLeft = 1170;
+    m_geometry.LabelTop[0] = 0;
+    m_geometry.LabelTop[1] = 150;
+    for (int i = 2; i < 15; ++i) m_geometry.LabelTop[i] = 360 + 150 * (i - 2);
+    m_geometry.Unit = QRect(60, 2580, 1095, 225);
+    m_geometry.CaptionLeft = {120, 480, 840};
+    m_geometry.CaptionTop = 2370;
+    m_face.BarCaptions = {QStringLiteral("BG"), QStringLiteral("BC"), QStringLiteral("AC")};
+}
+
+void UCMeterChn::ChangeLabelMeterType(qint16 InpOut) {
+    if (InpOut >= 0 && InpOut <= 3) {
+        m_face.BarCaptions = {QStringLiteral("BG"), QStringLiteral("AG"), QStringLiteral("AP")};
+        m_face.Label4[1] = QStringLiteral("Clip");
+        m_face.SetLimitVisible(false);
+    } else if (InpOut >= 4 && InpOut <= 7) {
+        m_face.BarCaptions = {QStringLiteral("BG"), QStringLiteral("BC"), QStringLiteral("AP")};
+        m_face.Label4[0] = QStringLiteral("Limit");
+        m_face.Label4[1] = QStringLiteral("Over");
+        m_face.SetLimitVisible(true);
+    } else {
+        return;
+    }
+    update();
+}
+
+void UCMeterChn::SetLabelScale(qint16 idx, qint16, qint16 ScaleIndex) {
+    if (m_face.SetLabelScale(idx, ScaleIndex)) update();
+}
+
+void UCMeterChn::GestVuMeterLev(qint16 idx, qint16 ch, qint16 modeMeter, qint16 ValdB,
+                                qint16 ValClip, qint16 valLim) {
+    if (m_face.GestVuMeterLev(idx, ch, modeMeter, ValdB, ValClip, valLim)) update();
+}
+
+void UCMeterChn::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    m_face.Paint(p, m_geometry);
+}
