@@ -9,7 +9,7 @@ bash scripts/build.sh
 APP=build/app
 if [ "${1:-}" != "--real" ] && [ -x build/tools/ampsim/ampsim ]; then
     PORT="${RACKPILOT_DEVICE_PORT:-1001}"
-    build/tools/ampsim/ampsim --port "$PORT" &
+    build/tools/ampsim/ampsim --port "$PORT" --announce "${RACKPILOT_UDP_PORT:-11001}" &
     SIM=$!
     trap 'kill $SIM 2>/dev/null || true' EXIT
     export RACKPILOT_DEVICE_PORT="$PORT"

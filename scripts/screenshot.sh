@@ -42,7 +42,7 @@ shoot() {  # language index, file name
     mkdir -p "$home/data"
     cp "$APP/RackLanguages.ini" "$home/"
     cp "$APP/data/sysdata.bin" "$home/data/"
-    build/tools/sessionseed/sessionseed "$home" "$1" "127.0.0.1=STAGE LEFT" "192.168.0.42=FILL RIGHT"
+    build/tools/sessionseed/sessionseed "$home" "$1" "127.0.0.1=STAGE LEFT" "127.0.0.2=FILL RIGHT"
     DISPLAY=":$DISPLAY_NUM" RACKPILOT_HOME="$home" RACKPILOT_DEVICE_PORT="$PORT" \
         QT_QPA_PLATFORM=xcb "$APP/rackpilot" >"$WORK/rackpilot$1.log" 2>&1 &
     local pid=$!

@@ -40,6 +40,7 @@ void SetTextColor(QLabel* l, quint32 vb) {
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);  // device names are shown as typed, never as markup
     l->setGeometry(Px(left), Px(top), Px(width), Px(height));
     SetTextColor(l, kGreyText);
     return l;

@@ -227,6 +227,7 @@ bool MDIFrmMain::Form_Load() {
     TimerDiscovery.start(kDiscoveryDelayMs);
     ImageButton[8]->hide();
     TimerVuMeter.start(kMeterIntervalMs);
+    if (Loaded) Loaded();
     return true;
 }
 

@@ -84,6 +84,8 @@ public:
     QTimer TimerDiscovery;
     QTimer TimerVuMeter;
     std::unique_ptr<Platform::BridgeServer> Server;
+    // Runs at the end of a successful load, when the menus and the bridge server exist.
+    std::function<void()> Loaded;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

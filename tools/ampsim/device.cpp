@@ -23,6 +23,9 @@ constexpr quint8 kTestRead = 0x41;
 constexpr quint8 kModelQuery = 0xEF;
 constexpr std::size_t kProgramCount = 50;
 constexpr std::size_t kFirmwareOffset = 91;
+constexpr std::size_t kSettingsNameOffset = 3;   // 16 characters
+constexpr std::size_t kSettingsNameLength = 16;
+constexpr std::size_t kSettingsUniqueIdOffset = 19;
 
 std::size_t Address24(std::span<const quint8> f) {
     return (std::size_t(f[4]) << 16) | (std::size_t(f[5]) << 8) | f[6];
@@ -44,6 +47,12 @@ void Device::SetIdentity(const Identity& identity) {
     m_identity = identity;
     m_memory[kFirmwareOffset] = identity.firmwareHigh;
     m_memory[kFirmwareOffset + 1] = identity.firmwareLow;
+    // The settings block carries the same name (space padded) and unique id as the identity.
+    for (std::size_t i = 0; i < kSettingsNameLength; ++i)
+        m_memory[kSettingsNameOffset + i] =
+            i < identity.name.size() ? quint8(identity.name[i]) : quint8(' ');
+    for (std::size_t i = 0; i < identity.uniqueId.size(); ++i)
+        m_memory[kSettingsUniqueIdOffset + i] = identity.uniqueId[i];
 }
 
 std::vector<quint8> Device::Read(std::size_t address, std::size_t length) const {
