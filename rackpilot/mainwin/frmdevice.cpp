@@ -115,10 +115,10 @@ FrmDevice::FrmDevice(MDIFrmMain* host, qint32 handle) : m_host(host), m_handle(h
     ImageDevice->installEventFilter(this);
 
     const int buttonsLeft = kPictureLeft + kPictureWidth + kPictureGap;
-    UCBtnConnect = new TileButton(this);
-    UCBtnIpUSB = new TileButton(this);
-    UCBtnMasterMute = new TileButton(this);
-    UCBtnStandby = new TileButton(this);
+    UCBtnConnect = new UCButton(this);
+    UCBtnIpUSB = new UCButton(this);
+    UCBtnMasterMute = new UCButton(this);
+    UCBtnStandby = new UCButton(this);
     UCBtnConnect->move(Px(buttonsLeft), Px(kPictureTop));
     UCBtnIpUSB->move(Px(buttonsLeft), Px(kPictureTop + kButtonHeight + kButtonGap));
     const int muteTop = kPictureTop + 2 * (kButtonHeight + kButtonGap);
@@ -136,10 +136,10 @@ FrmDevice::FrmDevice(MDIFrmMain* host, qint32 handle) : m_host(host), m_handle(h
     LabelIP = MakeLabel(this, QString(), kPictureLeft, kPictureTop + kPictureHeight + 300,
                         kPictureWidth, 255);
 
-    connect(UCBtnConnect, &TileButton::Click, this, [this] { ConnectOrDisconnect(); });
-    connect(UCBtnIpUSB, &TileButton::Click, this, [this] { UCBtnIpUSB_Click(); });
-    connect(UCBtnMasterMute, &TileButton::Click, this, [this] { UCBtnMasterMute_Click(); });
-    connect(UCBtnStandby, &TileButton::Click, this, [this] { UCBtnStandby_Click(); });
+    connect(UCBtnConnect, &UCButton::Click, this, [this] { ConnectOrDisconnect(); });
+    connect(UCBtnIpUSB, &UCButton::Click, this, [this] { UCBtnIpUSB_Click(); });
+    connect(UCBtnMasterMute, &UCButton::Click, this, [this] { UCBtnMasterMute_Click(); });
+    connect(UCBtnStandby, &UCButton::Click, this, [this] { UCBtnStandby_Click(); });
 }
 
 FrmDevice::~FrmDevice() {

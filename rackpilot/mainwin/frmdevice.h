@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "rackpilot/link/deviceviews.h"
-#include "rackpilot/mainwin/tilebutton.h"
+#include "rackpilot/widgets/ucbutton.h"
 
 class MDIFrmMain;
 
@@ -71,10 +71,10 @@ public:
     QLabel* LabelIP = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    TileButton* UCBtnConnect = nullptr;
-    TileButton* UCBtnIpUSB = nullptr;
-    TileButton* UCBtnMasterMute = nullptr;
-    TileButton* UCBtnStandby = nullptr;
+    UCButton* UCBtnConnect = nullptr;
+    UCButton* UCBtnIpUSB = nullptr;
+    UCButton* UCBtnMasterMute = nullptr;
+    UCButton* UCBtnStandby = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
