@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/savefile.h"
 #include "platform/cp1252.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/installpaths.h"
@@ -40,17 +40,11 @@ constexpr qsizetype kNamesFileSize = qsizetype(kDeviceSlots) * kSessionPrograms 
 QString SessionPath(const QString& name) { return ModCommon::AppPath + QLatin1Char('/') + name; }
 
 bool WriteFile(const QString& name, const QByteArray& bytes, bool ownerOnly) {
-    QSaveFile f(SessionPath(name));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (ownerOnly && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        f.cancelWriting();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    const std::span<const quint8> data(reinterpret_cast<const quint8*>(bytes.constData()),
+                                       std::size_t(bytes.size()));
+    return Platform::SaveWholeFile(
+        SessionPath(name), data,
+        ownerOnly ? Platform::FileMode::OwnerOnly : Platform::FileMode::Default);
 }
 
 QByteArray ToBytes(const std::vector<quint8>& v) {
