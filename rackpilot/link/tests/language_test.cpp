@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "rackpilot/link/installpaths.h"
@@ -117,6 +119,47 @@ TEST_F(LanguageTableTest, InstalledTableHasBothTextsForEveryKeyInOneOrder) {
         EXPECT_FALSE(ModLanguage::TextsCn[i].isEmpty());
     }
     EXPECT_EQ(ModLanguage::Keys.removeDuplicates(), 0);
+}
+
+// Every "Str..." literal in the program's sources outside the tests: the keys the code looks up
+// (and the keys its comments name).
+QStringList KeysInProgramSources() {
+    const QRegularExpression literal(QStringLiteral("\"(Str\\w+)\""));
+    QStringList keys;
+    QDirIterator it(QStringLiteral(RACKPILOT_DATA_DIR "/.."), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QStringLiteral("/tests/"))) continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const auto& m : literal.globalMatch(text)) keys << m.captured(1);
+    }
+    keys.removeAll(QStringLiteral("StringEN"));  // the section names
+    keys.removeAll(QStringLiteral("StringCN"));
+    keys.removeDuplicates();
+    keys.sort();
+    return keys;
+}
+
+TEST_F(LanguageTableTest, InstalledTableHasEveryKeyTheProgramLooksUp) {
+    QStringList keys = KeysInProgramSources();
+    ASSERT_GT(keys.size(), 150);  // the sources were found
+    EXPECT_TRUE(keys.contains("StrCANCEL"));
+    // Keys the code builds from a number ("StrMsgWarning_%1").
+    keys << "StrMsgWarning_0"
+         << "StrMsgWarning_1"
+         << "StrMsgWarning_2";
+
+    LoadInstalledLanguageTable();
+    QStringList missingEn, missingCn;
+    for (const QString& key : keys) {
+        if (En(key.toLatin1().constData()).isEmpty()) missingEn << key;
+        if (Cn(key.toLatin1().constData()).isEmpty()) missingCn << key;
+    }
+    EXPECT_EQ(missingEn, QStringList());
+    EXPECT_EQ(missingCn, QStringList());
 }
 
 TEST_F(LanguageTableTest, SharedCaptionsFollowTheLanguage) {
