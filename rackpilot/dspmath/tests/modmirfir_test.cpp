@@ -11,6 +11,7 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "tools/ampsim/simulator.h"
 
@@ -45,12 +46,7 @@ protected:
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
         ASSERT_EQ(ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
-        DeviceEntry& e = ModVar::DeviceTable[kSlot];
-        e = DeviceEntry{};
-        e.Connected = -1;
-        e.Listed = -1;
-        e.Link = 2;
-        e.Address = QStringLiteral("127.0.0.1");
+        ModVar::DeviceTable[kSlot] = ConnectedEntry(2, 0);
         ModRxTx::BusIdTable[kSlot] = 1;
         ModRxTx::CommDisabled = 0;
         ModGraph::InitGraphArrays();

@@ -43,10 +43,8 @@ protected:
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
         ASSERT_EQ(ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
-        DeviceEntry& e = ModVar::DeviceTable[kSlot];
-        e.Listed = e.Connected = e.EditOpen = -1;
-        e.Link = 2;
-        e.Address = QStringLiteral("127.0.0.1");
+        ModVar::DeviceTable[kSlot] = ConnectedEntry(2, 0);
+        ModVar::DeviceTable[kSlot].EditOpen = -1;
         ModRxTx::BusIdTable.fill(0);
         ModRxTx::BusIdTable[kSlot] = 1;
         ModRxTx::CommDisabled = 0;
