@@ -8,6 +8,7 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/firresponse.h"
+#include "rackpilot/link/modvar.h"
 
 namespace {
 void PackAndUnpackOneSlot(benchmark::State& state) {

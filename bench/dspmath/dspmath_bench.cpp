@@ -8,6 +8,7 @@
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/link/modvar.h"
 
 namespace {
 

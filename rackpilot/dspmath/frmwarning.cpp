@@ -12,11 +12,6 @@
 #include "platform/twips.h"
 #include "rackpilot/link/modlanguage.h"
 
-namespace ModCommon {
-qint16 WarningNoShow = 0;
-qint32 WarningAnswer = 7;
-}  // namespace ModCommon
-
 namespace {
 const QColor kOrange{250, 160, 28};
 const QColor kSilver{192, 192, 192};

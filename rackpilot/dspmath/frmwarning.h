@@ -5,14 +5,12 @@
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/link/modcommon.h"  // WarningNoShow, WarningAnswer
+
 class QCheckBox;
 class QFrame;
 class QLabel;
 
-namespace ModCommon {
-extern qint16 WarningNoShow;  // 1: do not ask again; 0 at start-up, never saved
-extern qint32 WarningAnswer;  // 6 Yes, 7 No; the caller presets 7 before showing the dialog
-}  // namespace ModCommon
 
 class FrmWarning : public QDialog {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "platform/xoverslopes.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/link/modvar.h"
 
 namespace BandCurve {
 namespace {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "rackpilot/dspmath/bandcurve.h"
+#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"

@@ -17,10 +17,6 @@
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/starttables.h"
 
-namespace ModCommon {
-qint16 IrFilterIndex = 1;
-}  // namespace ModCommon
-
 namespace ModImportFdt {
 
 std::array<double, kImportPoints> GridFrequencies{};

@@ -16,9 +16,6 @@
 class QLabel;
 class PreviewPicture;
 
-namespace ModCommon {
-extern qint16 IrFilterIndex;  // file type the open dialog offers first: 1 SMAART, 2 RiTA
-}  // namespace ModCommon
 
 namespace ModImportFdt {
 

@@ -4,6 +4,7 @@
 
 #include "rackpilot/dynamics/pictures.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {

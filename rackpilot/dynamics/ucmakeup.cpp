@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modrxtx.h"
 
 UCMakeup::UCMakeup(QWidget* parent) : LevelFader(parent, 1201, 0, 12, 2370) {
     Label10()->setText(QStringLiteral("MAKE-UP"));

@@ -14,8 +14,6 @@
 
 namespace ModDevice {
 
-QString BackupFile;
-qint16 BackupBusy = 0;
 
 namespace {
 constexpr quint32 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;

@@ -14,13 +14,11 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "rackpilot/link/moddevice.h"  // BackupFile, BackupBusy
 
 namespace ModDevice {
 inline constexpr qint16 kBackupHeaderBase = 132;
 inline constexpr int kBackupEntryCount = 51;
-
-extern QString BackupFile;  // full path of the file chosen last
-extern qint16 BackupBusy;   // -1 while a backup or restore has the file open
 
 struct BackupEntry {
     quint8 Locked = 0;

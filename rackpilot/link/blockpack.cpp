@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 
 namespace ModVar {

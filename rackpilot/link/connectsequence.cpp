@@ -8,6 +8,7 @@
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"

@@ -15,11 +15,6 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 
-namespace ModVar {
-std::array<quint8, 6> StoredPwd{};
-std::array<quint8, 2> StoredLockByte{};
-}  // namespace ModVar
-
 namespace ModDevice {
 namespace {
 namespace P = ModVar::ProgramField;

@@ -16,14 +16,7 @@
 #include <array>
 #include <span>
 
-#include "rackpilot/link/programimage.h"
-
-namespace ModVar {
-// Password (6 bytes) and lock bits (2 bytes, program bytes 1046, 1047) of the program memory
-// read last by ModDevice::ReadStoredProgramPwd.
-extern std::array<quint8, 6> StoredPwd;
-extern std::array<quint8, 2> StoredLockByte;
-}  // namespace ModVar
+#include "rackpilot/link/modvar.h"
 
 namespace ModDevice {
 

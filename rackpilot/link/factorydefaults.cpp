@@ -7,6 +7,7 @@
 
 #include "platform/cp1252.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 

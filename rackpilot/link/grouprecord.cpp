@@ -1,6 +1,7 @@
 #include "rackpilot/link/grouprecord.h"
 
 #include "rackpilot/link/devicerecords.h"
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/programimage.h"
@@ -16,6 +17,15 @@ void ResetAllGroups() {
     GroupTable.fill(GroupRecord{});
     ChannelConflict.fill(0);
     ChannelPeqOutOfStep.fill(0);
+}
+
+void ResetState() {
+    ResetAllGroups();
+    WindowTop = {};
+    WindowLeft = {};
+    GroupServices = {};
+    WindowGroup = 0;
+    AddGroupMode = 0;
 }
 
 void SendDeviceGroupByte(qint16 slot) {

@@ -53,6 +53,9 @@ extern std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep;
 
 // Every record blank and unused; the per-channel flags cleared.
 void ResetAllGroups();
+// The whole module back to its start-up state: the groups reset, the window places zero, the
+// hooks and dialog choices of groupservices.h cleared.
+void ResetState();
 // Writes settings byte 90 of slot 1..32 to the device (one-byte block write at address 90);
 // the result goes to ModCommon::LastResult.
 void SendDeviceGroupByte(qint16 slot);

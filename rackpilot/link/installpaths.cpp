@@ -6,28 +6,6 @@
 #include "rackpilot/link/modcommon.h"
 
 namespace ModCommon {
-QString AppPath;
-QString AeqPath;
-qint16 TestMode = 0;
-qint16 StartupFailed = 0;
-}  // namespace ModCommon
-
-namespace ModInterproc {
-QString HandOverPath;
-QString ToolExePath;
-}  // namespace ModInterproc
-
-namespace ModVar {
-QString SwVersion;
-QString VersionSuffix;
-std::array<quint8, 2> SupportedFw{};
-}  // namespace ModVar
-
-namespace ModDevice {
-qint16 FwUpdateActive = 0;
-}  // namespace ModDevice
-
-namespace ModCommon {
 
 QString ProgramFolder() {
     const QString home = qEnvironmentVariable("RACKPILOT_HOME");

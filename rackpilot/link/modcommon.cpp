@@ -9,11 +9,9 @@
 #include "platform/vbnum.h"
 #include "rackpilot/link/modcountry.h"
 #include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 
-namespace ModRxTx {
-std::array<quint8, 31> AddrBytes{};
-}  // namespace ModRxTx
 
 namespace ModCommon {
 
@@ -22,6 +20,48 @@ qint16 OutputUnit = 5;
 qint16 LastResult = 0;
 std::array<qint16, 8> SearchInit = kDefaultSearchRange;
 qint16 SearchCancelled = 0;
+QString AppPath;
+QString AeqPath;
+QString LastPath;
+qint16 TestMode = 0;
+qint16 StartupFailed = 0;
+qint32 SelectedColor = 0;
+qint16 ConnectDialogOpen = 0;
+qint16 ConnectAll = 0;
+qint16 ConnectDevice = 0;
+qint32 DragX = 0, DragY = 0;
+qint16 PopupOwner = 0;
+qint16 TestFormShown = 0;
+std::array<QString, ModVar::kSlotCount> LinkCaption;
+std::array<QString, ModVar::kSlotCount> ProgramCaption;
+qint16 WarningNoShow = 0;
+qint32 WarningAnswer = 7;
+qint16 IrFilterIndex = 1;
+
+void ResetState() {
+    NoCommErrorBox = 0;
+    OutputUnit = 5;
+    LastResult = 0;
+    SearchInit = kDefaultSearchRange;
+    SearchCancelled = 0;
+    AppPath.clear();
+    AeqPath.clear();
+    LastPath.clear();
+    TestMode = 0;
+    StartupFailed = 0;
+    SelectedColor = 0;
+    ConnectDialogOpen = 0;
+    ConnectAll = 0;
+    ConnectDevice = 0;
+    DragX = DragY = 0;
+    PopupOwner = 0;
+    TestFormShown = 0;
+    LinkCaption = {};
+    ProgramCaption = {};
+    WarningNoShow = 0;
+    WarningAnswer = 7;
+    IrFilterIndex = 1;
+}
 
 namespace {
 // Settings block bytes.

@@ -7,21 +7,45 @@
 #include <array>
 #include <span>
 
+#include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 
 class QLineEdit;
 
-namespace ModRxTx {
-// Shared scratch written by ModCommon::PutBigEndian32 and ModCommon::SetBit32; callers copy
-// the bytes they need into a command's parameters at once.
-extern std::array<quint8, 31> AddrBytes;
-}  // namespace ModRxTx
-
 namespace ModCommon {
 
+// Module state; defined in modcommon.cpp.
 extern qint16 NoCommErrorBox;  // non-zero: a failed exchange shows no message
 extern qint16 LastResult;      // result of the last exchange a caller chose to keep
 extern qint16 OutputUnit;      // unit of output levels: 2 volts rms, 3 watts, 5 dBu (start-up)
+// Range of the search dialog, kept between openings: first address 0..3, last 4..7.
+extern std::array<qint16, 8> SearchInit;
+extern qint16 SearchCancelled;  // -1: the search dialog's opener takes no results
+// Program folder and paths (set by InitInstallPaths).
+extern QString AppPath;       // program folder, no trailing separator
+extern QString AeqPath;       // AppPath + "/AEQ"
+extern QString LastPath;      // last used folder; default AppPath + "/Preset/"
+extern qint16 TestMode;       // -1 once the hidden key pair was pressed on the start-up form
+extern qint16 StartupFailed;  // -1 when the main window's start-up could not load its data
+// Main window and dialogs.
+extern qint32 SelectedColor;      // highlight of selected items, a Windows colour value
+extern qint16 ConnectDialogOpen;  // -1 around the connect and change-link dialogs and removal
+extern qint16 ConnectAll;         // -1: the connect dialog serves ConnectDevice only
+extern qint16 ConnectDevice;
+extern qint32 DragX, DragY;  // twips: where a tile's name label was grabbed
+extern qint16 PopupOwner;    // who opened the shared popup menu
+extern qint16 TestFormShown;
+// Per slot: the link text ("USB", "IP:" and the address) and the program text of the edit
+// window's title.
+extern std::array<QString, ModVar::kSlotCount> LinkCaption;
+extern std::array<QString, ModVar::kSlotCount> ProgramCaption;
+// The crossover-mode question (FrmWarning).
+extern qint16 WarningNoShow;  // 1: do not ask again; 0 at start-up, never saved
+extern qint32 WarningAnswer;  // 6 Yes, 7 No; the caller presets 7 before showing the dialog
+extern qint16 IrFilterIndex;  // file type the IR open dialog offers first: 1 SMAART, 2 RiTA
+
+// Every variable above back to its start-up value.
+void ResetState();
 
 // Bits. A 32-bit word is passed as four bytes (b3, b2, b1, b0), bits 0..7 in b0. Results that
 // are true or false are exactly 1 or 0.
@@ -71,10 +95,6 @@ int FindPeakIndex(std::span<const double> a);
 
 // Creates the folder when it does not exist (its parent must exist). True when it exists after.
 bool EnsureFolder(const QString& path);
-
-// Range of the search dialog, kept between openings: first address 0..3, last 4..7.
-extern std::array<qint16, 8> SearchInit;
-extern qint16 SearchCancelled;  // -1: the search dialog's opener takes no results
 
 // First slot 1..32 that is not listed; 255 when all are taken.
 qint16 FindFreeDeviceSlot();

@@ -4,6 +4,7 @@
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
 
 namespace ModDevice {
 
@@ -17,6 +18,48 @@ qint16 ClosingEdit = 0;
 qint16 ClosingDevice = 0;
 qint16 LimiterFlag = 0;
 DeviceViews* Views = nullptr;
+qint16 AeqLockState = 0;
+qint16 EditOpener = 0;
+qint16 ChangeIpDevice = 0;
+qint16 FwUpdateActive = 0;
+qint16 AddDeviceSlot = 0;
+qint16 AddDeviceOk = 0;
+QString BackupFile;
+qint16 BackupBusy = 0;
+qint16 PollState1 = 0;
+qint16 PollState2 = 0;
+qint16 PollBits = 0;
+qint16 AeqConnected = 0;
+qint16 AeqDevice = 0;
+qint16 AeqChannel = 0;
+
+void ResetState() {
+    CurrentDevice = 0;
+    SelChannel = {};
+    EditChannel = {};
+    for (auto& t : Tiles) t.reset();
+    TileDevice = 0;
+    LastTile = 0;
+    ClosingEdit = 0;
+    ClosingDevice = 0;
+    LimiterFlag = 0;
+    Views = nullptr;
+    CurveStore = {};
+    AeqLockState = 0;
+    EditOpener = 0;
+    ChangeIpDevice = 0;
+    FwUpdateActive = 0;
+    AddDeviceSlot = 0;
+    AddDeviceOk = 0;
+    BackupFile.clear();
+    BackupBusy = 0;
+    PollState1 = 0;
+    PollState2 = 0;
+    PollBits = 0;
+    AeqConnected = 0;
+    AeqDevice = 0;
+    AeqChannel = 0;
+}
 
 namespace {
 constexpr int kMasterMuteByte = 60;  // settings block

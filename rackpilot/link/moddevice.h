@@ -24,6 +24,26 @@ extern qint16 LimiterFlag;
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
+extern qint16 AeqLockState;    // -1 while the windows are locked for the AEQ tool
+extern qint16 EditOpener;      // slot the edit window is opened for
+extern qint16 ChangeIpDevice;  // slot the change-link dialog works on
+extern qint16 FwUpdateActive;  // -1 from start-up on
+extern qint16 AddDeviceSlot;   // the free slot the add-device dialog fills
+extern qint16 AddDeviceOk;     // -1 once the add-device dialog has filled it
+extern QString BackupFile;     // full path of the backup file chosen last
+extern qint16 BackupBusy;      // -1 while a backup or restore has the file open
+// Change flags of the meter poll.
+extern qint16 PollState1;  // 1: MeterStatus byte 48 bit 1 (settings and program changed)
+extern qint16 PollState2;  // 1: byte 48 bit 2
+extern qint16 PollBits;    // byte 49: bit k = taps of output k changed
+// The eqwizard tool.
+extern qint16 AeqConnected;  // -1 while a tool is connected
+extern qint16 AeqDevice;     // slot of the connected tool; 0 when none
+extern qint16 AeqChannel;    // the slot's SelChannel when the tool connected
+
+// Every variable above back to its start-up value (tiles destroyed, Views and the curve-store
+// hooks cleared).
+void ResetState();
 
 inline constexpr int kNameOffset = 3;  // device name: settings bytes 3..18, space padded
 inline constexpr int kNameLength = 16;

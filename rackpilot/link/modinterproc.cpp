@@ -22,6 +22,21 @@ namespace ModInterproc {
 ToolServer* Server = nullptr;
 qint32 MainHwnd = 0;
 QByteArray ReplyBuffer;
+QString HandOverPath;
+QString ToolExePath;
+std::array<qint16, MaxClients> ClientFlags{};
+std::array<double, MaxClients> ClientTimes{};
+qint32 BridgePort = 0;
+
+void ResetState() {
+    MainHwnd = 0;
+    ReplyBuffer.clear();
+    HandOverPath.clear();
+    ToolExePath.clear();
+    ClientFlags = {};
+    ClientTimes = {};
+    BridgePort = 0;
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
 
 #include "platform/bridge/bridgetoken.h"
 
@@ -32,6 +33,17 @@ extern ToolServer* Server;
 
 extern qint32 MainHwnd;       // the main window's handle of the last launch
 extern QByteArray ReplyBuffer; // the tool's answer to the last message sent to it
+extern QString HandOverPath;   // AppPath + "/Bin/bin.ini"
+extern QString ToolExePath;    // AppPath + "/Bin/eqwizard"
+
+inline constexpr qint32 MaxClients = 33;
+extern std::array<qint16, MaxClients> ClientFlags;  // 1 while the tool serves the slot
+extern std::array<double, MaxClients> ClientTimes;  // last request counter per client
+extern qint32 BridgePort;
+
+// Every variable above back to its start-up value, except Server: the server object installs
+// and removes itself.
+void ResetState();
 
 // Longest device-frame payload a forwarded block write may carry (ModRxTx::TxPayload).
 inline constexpr int kMaxForwardPayload = 401;  // ModRxTx::kTxPayloadSize

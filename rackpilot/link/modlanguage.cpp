@@ -11,6 +11,15 @@ QStringList Lines;
 QStringList Keys;
 QStringList TextsEn;
 QStringList TextsCn;
+
+void ResetState() {
+    Language = 0;
+    Lines.clear();
+    Keys.clear();
+    TextsEn.clear();
+    TextsCn.clear();
+    LanguageButtonEnabled = {};
+}
 std::function<void(bool)> LanguageButtonEnabled;
 
 namespace {

@@ -16,6 +16,9 @@ extern QStringList TextsCn;  // Chinese text by key index
 // Told whether the Chinese texts are usable; the main window enables its language button by it.
 extern std::function<void(bool available)> LanguageButtonEnabled;
 
+// Every variable above back to its start-up value (English, no texts, no hook).
+void ResetState();
+
 // Reads ModCommon::AppPath + "/RackLanguages.ini". Without the file every table holds 501
 // single spaces. Then keeps Language only when the Chinese text of "StrDEVICE" is "设备", else
 // sets it to 0; LanguageButtonEnabled hears which.

@@ -117,8 +117,30 @@ qint16 CommDisabled = 0;
 std::array<quint8, kRxBufferSize> RxBuffer{};
 std::array<quint8, kTxPayloadSize> TxPayload{};
 std::array<quint16, ModVar::kSlotCount> BusIdTable{};
+std::array<quint8, 31> AddrBytes{};
+qint16 ConnectPending = 0;
+StringPairList LanUdidList;
+StringPairList RemovedUdidList;
+std::array<quint8, kMeterStatusSize> MeterBuf{};
+qint16 PollDevice = 0;
 Platform::TcpLink TcpLink;
 Platform::SerialLink SerialLink;
+
+void ResetState() {
+    Busy = 0;
+    CommDisabled = 0;
+    RxBuffer = {};
+    TxPayload = {};
+    BusIdTable = {};
+    AddrBytes = {};
+    ConnectPending = 0;
+    LanUdidList.clear();
+    RemovedUdidList.clear();
+    MeterBuf = {};
+    PollDevice = 0;
+    for (qint16 s = 0; s < ModVar::kSlotCount; ++s) TcpLink.Close(s);
+    if (SerialLink.IsOpen()) SerialLink.Close();
+}
 
 qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
                    quint8 p6, quint8 p7, quint8 p8) {

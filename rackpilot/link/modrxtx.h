@@ -70,16 +70,35 @@ inline constexpr int kTxPayloadSize = 401;  // indices 0..400
 inline constexpr qint32 kSerialBaud = 57600;
 inline constexpr qint16 kMaxComPort = 72;
 
-// Module state; zero at start-up.
+// A list of (key, value) text pairs used from index 1; element 0 is never used.
+using StringPairList = std::vector<std::pair<QString, QString>>;
+
+inline constexpr int kMeterStatusSize = 50;
+
+// Module state; defined in modrxtx.cpp, zero at start-up.
 extern qint16 Busy;          // -1 during dialogs and multi-command operations
 extern qint16 CommDisabled;  // -1: SendCommand sends nothing and returns 0
 extern std::array<quint8, kRxBufferSize> RxBuffer;          // last successful reply, from index 0
 extern std::array<quint8, kTxPayloadSize> TxPayload;        // payload of the next CmdWriteBlock
 extern std::array<quint16, ModVar::kSlotCount> BusIdTable;  // set only by an identify reply
+// Shared scratch written by ModCommon::PutBigEndian32 and ModCommon::SetBit32; callers copy
+// the bytes they need into a command's parameters at once.
+extern std::array<quint8, 31> AddrBytes;
+extern qint16 ConnectPending;
+// Unique ids (key) and link kinds (value) from index 1: devices released, devices removed.
+extern StringPairList LanUdidList;
+extern StringPairList RemovedUdidList;
+// The meter poll: MeterStatus record of the device being handled, and that device, whose
+// change flags go to ModAutoUpdate::CheckDeviceChanges.
+extern std::array<quint8, kMeterStatusSize> MeterBuf;
+extern qint16 PollDevice;
 
 // The link objects; TcpLink is initialised for the 33 slots by the main window.
 extern Platform::TcpLink TcpLink;
 extern Platform::SerialLink SerialLink;
+
+// Every variable above back to its start-up value; every TCP link and the serial link closed.
+void ResetState();
 
 // One command to one slot (0..32) and its reply into RxBuffer. 0 = success, or nothing to do
 // (CommDisabled = -1, slot not connected); -1 = failure. On failure (no complete reply in
@@ -99,8 +118,6 @@ qint16 FindUsbDevice(qint16 slot);
 // COM port of the highest listed, connected, serial-linked slot; 0 when there is none.
 qint16 GetUsbPortInUse();
 
-// A list of (key, value) text pairs used from index 1; element 0 is never used.
-using StringPairList = std::vector<std::pair<QString, QString>>;
 // Fills the first pair from index 1 whose key is empty, else appends the pair.
 void AddStringPair(StringPairList& list, const QString& key, const QString& value);
 // True when some pair from index 1 is exactly (key, value).

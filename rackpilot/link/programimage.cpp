@@ -1,17 +1,6 @@
 #include "rackpilot/link/programimage.h"
 
 namespace ModVar {
-std::array<ProgramImage, kSlotCount> ProgramImages{};
-std::array<SettingsBlock, kSlotCount> DeviceSettings{};
-std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps{};
-std::array<FirTapRecord, kChannelCount> FirTapsStored{};
-std::array<quint8, kTransferBufferSize> TransferBuf{};
-ProgramImage ProgramRecord{};
-ProgramImage ProgramCopy{};
-SettingsBlock SettingsRecord{};
-SettingsBlock SettingsCopy{};
-CopyOrigin SettingsCopyOrigin{};
-CopyOrigin ProgramCopyOrigin{};
 FieldOffsetTable FieldOffsets{};
 
 namespace {

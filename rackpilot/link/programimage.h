@@ -198,16 +198,6 @@ constexpr int FirTapIndex(int slot, int output) { return slot + kSlotCount * out
 // The coefficient of a tap as either form holds it: 8388608 and above count as negative.
 double TapCoefficient(qint32 tap);
 
-extern std::array<ProgramImage, kSlotCount> ProgramImages;
-extern std::array<SettingsBlock, kSlotCount> DeviceSettings;
-extern std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps;  // index FirTapIndex()
-extern std::array<FirTapRecord, kChannelCount> FirTapsStored;         // one program, by output
-extern std::array<quint8, kTransferBufferSize> TransferBuf;           // one packed block at a time
-extern ProgramImage ProgramRecord;                                    // scratch of pack and unpack
-extern ProgramImage ProgramCopy;                                      // a block read for inspection
-extern SettingsBlock SettingsRecord;
-extern SettingsBlock SettingsCopy;
-
 // Where a copy's contents came from: the slot and device address of the block read that filled
 // it. A failed read into a copy clears its origin (the copy then holds an older block, possibly
 // of another device); a consumer takes a copy over only when its origin is the read it made.
@@ -216,9 +206,7 @@ struct CopyOrigin {
     qint32 Address = -1;   // device address of the block read
     bool operator==(const CopyOrigin&) const = default;
 };
-extern CopyOrigin SettingsCopyOrigin;
-extern CopyOrigin ProgramCopyOrigin;
-extern FieldOffsetTable FieldOffsets;
+extern FieldOffsetTable FieldOffsets;  // filled once at start-up, never reset
 
 // Fill FieldOffsets by walking each layout in device order; run once before any single-field
 // device write.

@@ -6,10 +6,6 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/devicerecords.h"
 
-namespace ModVar {
-std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords{};
-}  // namespace ModVar
-
 namespace ModDevice {
 CurveStoreHooks CurveStore;
 

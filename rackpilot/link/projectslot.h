@@ -17,21 +17,11 @@
 #include "platform/bytes.h"
 #include "rackpilot/link/modvar.h"
 
-struct ChannelIrRecord {
-    static constexpr int kChannels = 8;      // inputs 0..3, outputs 4..7
-    std::array<qint16, kChannels> Loaded{};  // 1 = an impulse response was imported
-    std::array<qint16, kChannels> Shown{};   // 1 = it is added to the plotted response
-    std::array<QString, kChannels> Names{};
-
-    bool operator==(const ChannelIrRecord&) const = default;
-};
-
 namespace ModVar {
 inline constexpr int kProgramFileBlockSize = 8192;
 inline constexpr int kFirBlockOffset = 2048;
 inline constexpr int kFirBlockStride = 1536;
 inline constexpr int kMaxCurvePoints = 8193;
-extern std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords;
 }  // namespace ModVar
 
 namespace ModDevice {

@@ -16,14 +16,6 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 
-namespace ModVar {
-std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries{};
-}  // namespace ModVar
-
-namespace ModCommon {
-QString LastPath;
-}  // namespace ModCommon
-
 namespace ModDevice {
 namespace {
 

@@ -13,18 +13,8 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/programimage.h"
-
-namespace ModVar {
-inline constexpr int kViewWords = 16;
-// Per slot: words 0..7 the channels selected in the all-channel response window, words 8..15
-// that window's further settings.
-extern std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries;
-}  // namespace ModVar
-
-namespace ModCommon {
-extern QString LastPath;  // last used folder; default AppPath + "/Preset/"
-}  // namespace ModCommon
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modvar.h"
 
 namespace ModDevice {
 inline constexpr qint16 kSessionVersion = 130;

@@ -56,9 +56,6 @@ namespace ModVar {
 inline constexpr std::array<std::string_view, 9> ModelNames = {
     "Valdor 4-600", "Valdor 4-600 TR", "Valdor 4-300",  "Valdor 2-600", "Valdor 2-300 TR",
     "Valdor 2-300", "Valdor 2-1200",   "Valdor 2-2000", "Valdor 4-1000"};
-// Model list bounds of the add-device dialog, 0 after start-up.
-extern qint16 ModelListLow;
-extern qint16 ModelListHigh;
 }  // namespace ModVar
 
 namespace ModLanguageStrings {

@@ -7,19 +7,8 @@
 #include <functional>
 
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/programimage.h"
-
-namespace ModCommon {
-// Per slot: the link text ("USB", "IP:" and the address) and the program text of the edit
-// window's title.
-extern std::array<QString, ModVar::kSlotCount> LinkCaption;
-extern std::array<QString, ModVar::kSlotCount> ProgramCaption;
-}  // namespace ModCommon
-
-namespace ModDevice {
-extern qint16 AddDeviceSlot;  // the free slot the add-device dialog fills
-extern qint16 AddDeviceOk;    // -1 once the add-device dialog has filled it
-}  // namespace ModDevice
 
 namespace ModMainWin {
 inline constexpr int kGenericMenuItems = 33;

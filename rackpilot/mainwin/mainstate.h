@@ -1,5 +1,5 @@
-// rackpilot/mainwin/mainstate.h — state of the main window's subsystem that other windows read,
-// and the services of later subsystems the main window and the tiles call.
+// rackpilot/mainwin/mainstate.h — module ModMainWin: the services of later subsystems the main
+// window and the tiles call. Its popup menu and dialog hooks are in dialogstate.h.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -7,38 +7,10 @@
 #include <functional>
 
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modinterproc.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/programimage.h"
-
-namespace ModCommon {
-extern qint32 SelectedColor;      // highlight of selected items, a Windows colour value
-extern qint16 ConnectDialogOpen;  // -1 around the connect and change-link dialogs and removal
-extern qint16 ConnectAll;         // -1: the connect dialog serves ConnectDevice only
-extern qint16 ConnectDevice;
-extern qint32 DragX, DragY;  // twips: where a tile's name label was grabbed
-extern qint16 PopupOwner;    // who opened the shared popup menu
-extern qint16 TestFormShown;
-}  // namespace ModCommon
-
-namespace ModRxTx {
-extern qint16 ConnectPending;
-// Unique ids (key) and link kinds (value) from index 1: devices released, devices removed.
-extern StringPairList LanUdidList;
-extern StringPairList RemovedUdidList;
-}  // namespace ModRxTx
-
-namespace ModDevice {
-extern qint16 AeqLockState;    // -1 while the windows are locked for the AEQ tool
-extern qint16 EditOpener;      // slot the edit window is opened for
-extern qint16 ChangeIpDevice;  // slot the change-link dialog works on
-}  // namespace ModDevice
-
-namespace ModInterproc {
-inline constexpr qint32 MaxClients = 33;
-extern std::array<qint16, ModVar::kSlotCount> ClientFlags;  // 1 while the tool serves the slot
-extern std::array<double, ModVar::kSlotCount> ClientTimes;  // last request counter per client
-extern qint32 BridgePort;
-}  // namespace ModInterproc
 
 namespace ModMainWin {
 // What the main window and the tiles call of other subsystems: discovery, meters, dialogs, the
@@ -59,4 +31,7 @@ struct ServiceHooks {
     std::function<void()> UnloadTestWindow;
 };
 extern ServiceHooks Services;
+
+// Services, the shared popup menu and the dialog hooks back to their start-up values.
+void ResetState();
 }  // namespace ModMainWin

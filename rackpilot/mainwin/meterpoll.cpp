@@ -11,17 +11,6 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 
-namespace ModRxTx {
-std::array<quint8, kMeterStatusSize> MeterBuf{};
-qint16 PollDevice = 0;
-}  // namespace ModRxTx
-
-namespace ModDevice {
-qint16 PollState1 = 0;
-qint16 PollState2 = 0;
-qint16 PollBits = 0;
-}  // namespace ModDevice
-
 namespace MeterPoll {
 
 namespace {

@@ -11,19 +11,10 @@
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/link/moddevice.h"  // PollState1, PollState2, PollBits
+#include "rackpilot/link/modrxtx.h"    // MeterBuf, PollDevice
+
 class QTimer;
-
-namespace ModRxTx {
-inline constexpr int kMeterStatusSize = 50;
-extern std::array<quint8, kMeterStatusSize> MeterBuf;  // record of the device being handled
-extern qint16 PollDevice;  // device whose change flags go to ModAutoUpdate::CheckDeviceChanges
-}  // namespace ModRxTx
-
-namespace ModDevice {
-extern qint16 PollState1;  // 1: MeterStatus byte 48 bit 1 (settings and program changed)
-extern qint16 PollState2;  // 1: byte 48 bit 2
-extern qint16 PollBits;    // byte 49: bit k = taps of output k changed
-}  // namespace ModDevice
 
 namespace MeterPoll {
 

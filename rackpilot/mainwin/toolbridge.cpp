@@ -13,12 +13,6 @@
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/modaeqtorack.h"
 
-namespace ModDevice {
-qint16 AeqConnected = 0;
-qint16 AeqDevice = 0;
-qint16 AeqChannel = 0;
-}  // namespace ModDevice
-
 namespace {
 
 namespace Cmd = Platform::BridgeCommand;

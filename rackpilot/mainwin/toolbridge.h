@@ -12,13 +12,9 @@
 #include <functional>
 
 #include "platform/bridge/bridgeserver.h"
+#include "rackpilot/link/moddevice.h"  // AeqConnected, AeqDevice, AeqChannel
 #include "rackpilot/link/modinterproc.h"
 
-namespace ModDevice {
-extern qint16 AeqConnected;  // -1 while a tool is connected
-extern qint16 AeqDevice;     // slot of the connected tool; 0 when none
-extern qint16 AeqChannel;    // the slot's SelChannel when the tool connected
-}  // namespace ModDevice
 
 // What the handlers show on the edit window's tool button; the edit window fills them in.
 struct ToolButtonHooks {

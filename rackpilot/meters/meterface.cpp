@@ -3,8 +3,6 @@
 #include <QPainter>
 
 #include "platform/twips.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
 
 namespace MeterScale {
 
@@ -42,11 +40,9 @@ void MeterFace::WriteText(QString& element, const QString& wanted) {
     ++Writes;
 }
 
-bool MeterFace::GestVuMeterLev(qint16 idx, qint16 ch, int bar, qint16 db, qint16 clip,
-                               qint16 limit) {
-    if (!ModVar::IsValidSlot(idx) || bar < 0 || bar >= Bars) return false;
-    const auto group = ModelGroup(ModVar::DeviceTable[idx].ModelCode);
-    if (!group) return false;
+bool MeterFace::GestVuMeterLev(const DeviceScale& device, qint16 ch, int bar, qint16 db,
+                               qint16 clip, qint16 limit) {
+    if (bar < 0 || bar >= Bars) return false;
     const int before = Writes;
     Write(Yellow, limit != 0 ? kYellow : kOff);
     Write(Red, clip != 0 ? kRed : kOff);
@@ -55,9 +51,8 @@ bool MeterFace::GestVuMeterLev(qint16 idx, qint16 ch, int bar, qint16 db, qint16
         colors.fill(kGreen);
         colors[0] = kOrange;
     } else {
-        const auto t = ModCommon::GetAmpGainDb(idx);
-        const int n = OutputThreshold(Kind, *group, CurrentScaleIndex);
-        for (int j = 0; j < kSegments; ++j) colors[j] = t[j] >= n ? kOrange : kGreen;
+        const int n = OutputThreshold(Kind, device.Group, CurrentScaleIndex);
+        for (int j = 0; j < kSegments; ++j) colors[j] = device.GainDb[j] >= n ? kOrange : kGreen;
     }
     const int first = FirstLitPosition(db);
     for (int j = 0; j < kSegments; ++j)
@@ -65,13 +60,10 @@ bool MeterFace::GestVuMeterLev(qint16 idx, qint16 ch, int bar, qint16 db, qint16
     return Writes != before;
 }
 
-bool MeterFace::SetLabelScale(qint16 idx, qint16 scale) {
-    if (!ModVar::IsValidSlot(idx)) return false;
-    const auto group = ModelGroup(ModVar::DeviceTable[idx].ModelCode);
-    if (!group) return false;
-    const auto texts = Texts(Kind, *group, ModCommon::GetAmpGainDb(idx), scale);
+bool MeterFace::SetLabelScale(const DeviceScale& device, qint16 scale) {
+    const auto texts = Texts(Kind, device.Group, device.GainDb, scale);
     if (!texts) return false;
-    if (scale >= 2 && KeepsScaleIndex(*group)) CurrentScaleIndex = scale;
+    if (scale >= 2 && KeepsScaleIndex(device.Group)) CurrentScaleIndex = scale;
     if (Kind == Meter::Label) {
         WriteText(Label4[0], texts->LimitCaption);
         WriteText(Label4[1], texts->ClipCaption);

@@ -23,15 +23,23 @@ inline const QColor kOrange{255, 128, 0};
 inline const QColor kRed{255, 0, 0};
 inline const QColor kYellow{255, 255, 0};
 
+// What a face needs of the device it shows: the model group (ModelGroup of its model code) and
+// the dB thresholds of its output segments (ModCommon::GetAmpGainDb).
+struct DeviceScale {
+    int Group = 0;
+    std::array<qint16, kSegments> GainDb{};
+};
+
 class MeterFace {
 public:
     MeterFace(Meter meter, int bars);
 
-    // Paints bar 0..bars-1 for device idx, channel ch (4 and above: output). False when
-    // nothing changed. A model code outside 0..8 paints nothing.
-    bool GestVuMeterLev(qint16 idx, qint16 ch, int bar, qint16 db, qint16 clip, qint16 limit);
-    // Writes the scale texts of device idx; false when nothing was written.
-    bool SetLabelScale(qint16 idx, qint16 scale);
+    // Paints bar 0..bars-1 of the device, channel ch (4 and above: output). False when
+    // nothing changed.
+    bool GestVuMeterLev(const DeviceScale& device, qint16 ch, int bar, qint16 db, qint16 clip,
+                        qint16 limit);
+    // Writes the scale texts of the device; false when nothing was written.
+    bool SetLabelScale(const DeviceScale& device, qint16 scale);
     void SetLimitVisible(bool visible) { LimitVisible = visible; }
 
     // Twips geometry of the elements; set by the control before painting.

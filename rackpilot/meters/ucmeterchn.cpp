@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/twips.h"
+#include "rackpilot/meters/meterdevice.h"
 
 UCMeterChn::UCMeterChn(QWidget* parent) : QWidget(parent) {
     resize(Platform::TwipsToPx(1605), Platform::TwipsToPx(2805));
@@ -37,12 +38,16 @@ void UCMeterChn::ChangeLabelMeterType(qint16 InpOut) {
 }
 
 void UCMeterChn::SetLabelScale(qint16 idx, qint16, qint16 ScaleIndex) {
-    if (m_face.SetLabelScale(idx, ScaleIndex)) update();
+    const auto device = MeterScale::DeviceScaleOf(idx);
+    if (!device) return;
+    if (m_face.SetLabelScale(*device, ScaleIndex)) update();
 }
 
 void UCMeterChn::GestVuMeterLev(qint16 idx, qint16 ch, qint16 modeMeter, qint16 ValdB,
                                 qint16 ValClip, qint16 valLim) {
-    if (m_face.GestVuMeterLev(idx, ch, modeMeter, ValdB, ValClip, valLim)) update();
+    const auto device = MeterScale::DeviceScaleOf(idx);
+    if (!device) return;
+    if (m_face.GestVuMeterLev(*device, ch, modeMeter, ValdB, ValClip, valLim)) update();
 }
 
 void UCMeterChn::paintEvent(QPaintEvent*) {

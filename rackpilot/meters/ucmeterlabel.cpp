@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/twips.h"
+#include "rackpilot/meters/meterdevice.h"
 
 namespace {
 constexpr qint16 kVoltsScale = 2;
@@ -28,7 +29,9 @@ void UCMeterLabel::Inizialize(qint16 ch) {
 }
 
 void UCMeterLabel::SetLabelScale(qint16 idx, qint16, qint16 ScaleIndex) {
-    if (!m_face.SetLabelScale(idx, ScaleIndex)) return;
+    const auto device = MeterScale::DeviceScaleOf(idx);
+    if (!device) return;
+    if (!m_face.SetLabelScale(*device, ScaleIndex)) return;
     // The volts caption is wider; the next scales keep that place.
     if (ScaleIndex == kVoltsScale) m_geometry.Unit = QRect(0, m_geometry.Unit.y(), 765, 195);
     update();
@@ -36,7 +39,9 @@ void UCMeterLabel::SetLabelScale(qint16 idx, qint16, qint16 ScaleIndex) {
 
 void UCMeterLabel::GestVuMeterLev(qint16 idx, qint16 ch, qint16 ValdB, qint16 ValClip,
                                   qint16 valLim) {
-    if (m_face.GestVuMeterLev(idx, ch, 0, ValdB, ValClip, valLim)) update();
+    const auto device = MeterScale::DeviceScaleOf(idx);
+    if (!device) return;
+    if (m_face.GestVuMeterLev(*device, ch, 0, ValdB, ValClip, valLim)) update();
 }
 
 void UCMeterLabel::paintEvent(QPaintEvent*) {

@@ -57,12 +57,7 @@ PeqEditorBase::PeqEditorBase(int bandCount, const RowGeometry& geometry, QWidget
       ThumbTopMin(geometry.ThumbTopMin),
       ThumbTopMax(geometry.ThumbTopMax),
       m_geometry(geometry),
-      BandType(bandCount),
-      BandFreqHi(bandCount),
-      BandFreqLo(bandCount),
-      BandQ(bandCount),
-      BandGain(bandCount),
-      BandBypass(bandCount),
+      m_bands(bandCount),
       BandMarked(bandCount),
       ThumbFocused(bandCount),
       m_rows(bandCount) {
@@ -170,11 +165,6 @@ PeqEditorBase::~PeqEditorBase() {
     for (PeqRow::FocusWatcher* w : m_focusWatchers) w->Silence();
 }
 
-PeqBand PeqEditorBase::Band(int b) const {
-    return {quint8(BandType[b]), quint8(BandFreqHi[b]), quint8(BandFreqLo[b]), quint8(BandQ[b]),
-            quint8(BandGain[b] + 128 * BandBypass[b])};
-}
-
 int PeqEditorBase::ThumbPictureOf(int b) const {
     return static_cast<const PeqRow::Thumb*>(m_rows[b].ImgEQOutGain)->Picture;
 }
@@ -198,39 +188,18 @@ double PeqEditorBase::TopForSliderValue(int value, double topMin, double topMax)
 
 void PeqEditorBase::StoreBand(int b, quint8 type, quint8 freqHigh, quint8 freqLow, quint8 q,
                               quint8 gain) {
-    Q_ASSERT(b >= 0 && b < BandCount());
-    if (b < 0 || b >= BandCount()) return;
-    BandType[b] = type;
-    BandFreqHi[b] = freqHigh;
-    BandFreqLo[b] = freqLow;
-    BandQ[b] = q;
-    BandGain[b] = gain & 127;
-    BandBypass[b] = (gain & 128) ? 1 : 0;
-    ShowBand(b);
+    Q_ASSERT(m_bands.IsBand(b));
+    if (m_bands.Store(b, {type, freqHigh, freqLow, q, gain})) ShowBand(b);
 }
 
 void PeqEditorBase::StoreBands(std::span<const quint8> bytes) {
-    const int n = qMin(int(bytes.size() / 5), BandCount());
-    for (int b = 0; b < n; ++b) {
-        const auto d = bytes.subspan(5 * b, 5);
-        StoreBand(b, d[0], d[1], d[2], d[3], d[4]);
-    }
-}
-
-void PeqEditorBase::FlatBand(int b) {
-    if (BandType[b] >= kPeqLowPass1 && BandType[b] <= kPeqAllPass2) BandBypass[b] = 1;
-    BandGain[b] = PeqModel::kGainIndexFlat;
-    ShowBand(b);
+    const int n = m_bands.StoreBytes(bytes);
+    for (int b = 0; b < n; ++b) ShowBand(b);
 }
 
 std::vector<quint8> PeqEditorBase::FlattenBands(int first, int count) {
-    std::vector<quint8> bytes;
-    bytes.reserve(5 * count);
-    for (int b = first; b < first + count; ++b) {
-        FlatBand(b);
-        const PeqBand band = Band(b);
-        bytes.insert(bytes.end(), {band.Type, band.FreqHigh, band.FreqLow, band.QIndex, band.Gain});
-    }
+    std::vector<quint8> bytes = m_bands.Flatten(first, count);
+    for (int b = first; b < first + count; ++b) ShowBand(b);
     return bytes;
 }
 
@@ -246,16 +215,16 @@ void PeqEditorBase::UploadSingleFilter(qint16 nFilt, qint16 tPeqType, qint16 tPe
 }
 
 void PeqEditorBase::UploadEQByp(qint16 tByp) {
-    EqBypass = tByp;
+    m_bands.SetEqBypass(tByp);
     ShowEqBypass();
 }
 
-void PeqEditorBase::ShowEqBypass() { ShowBypassButton(m_eqByp, EqBypass); }
+void PeqEditorBase::ShowEqBypass() { ShowBypassButton(m_eqByp, m_bands.EqBypass()); }
 
 void PeqEditorBase::LabelEqByp_Click() {
-    EqBypass = qint16(1 - EqBypass);
+    m_bands.ToggleEqBypass();
     ShowEqBypass();
-    emit PEQOutBypValueChanged(EqBypass);
+    emit PEQOutBypValueChanged(m_bands.EqBypass());
 }
 
 void PeqEditorBase::SetMark(int b, bool marked) {
@@ -271,7 +240,7 @@ void PeqEditorBase::ShowBypassButton(UCButton* button, qint16 bypass) const {
 
 void PeqEditorBase::ShowBand(int b) {
     const QSignalBlocker quiet(m_rows[b].SliderOut2);
-    m_rows[b].SliderOut2->setValue(kSliderMax - BandGain[b]);
+    m_rows[b].SliderOut2->setValue(kSliderMax - m_bands.GainIndex(b));
     ShowGain(b);
     ShowFrequency(b);
     ShowBandBypass(b);
@@ -281,42 +250,42 @@ void PeqEditorBase::ShowBand(int b) {
 }
 
 void PeqEditorBase::ShowGain(int b) {
-    m_rows[b].TextPeqOutGain->setText(PeqModel::GainText(BandGain[b]));
-    const double top = ThumbTopMin + (60.0 - BandGain[b]) / 60.0 * (ThumbTopMax - ThumbTopMin);
+    const int gain = m_bands.GainIndex(b);
+    m_rows[b].TextPeqOutGain->setText(PeqModel::GainText(gain));
+    const double top = ThumbTopMin + (60.0 - gain) / 60.0 * (ThumbTopMax - ThumbTopMin);
     UiLayout::SetTop(m_rows[b].ImgEQOutGain, top);
-    if (!PeqModel::TypeHasGain(BandType[b]))
+    if (!PeqModel::TypeHasGain(m_bands.Type(b)))
         SetThumbPicture(b, PeqRow::kThumbGreyed);
     else
         SetThumbPicture(b, ThumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
 }
 
 void PeqEditorBase::ShowFrequency(int b) {
-    const PeqModel::Frequency f = PeqModel::ShownFrequency(BandFreqHi[b], BandFreqLo[b]);
-    BandFreqHi[b] = f.High;  // a stored value outside 20..20000 Hz is corrected here
-    BandFreqLo[b] = f.Low;
+    const PeqModel::Frequency f = m_bands.LimitFrequency(b);
     m_rows[b].TextPeqOutFreq->setText(QString::number(f.Hz));
 }
 
 void PeqEditorBase::ShowQ(int b) {
-    m_rows[b].TextPeqOutQ->setText(PeqModel::QIndexToText(BandType[b], BandQ[b]));
-    m_rows[b].TextPeqOutBw->setText(PeqModel::QIndexToBwText(BandType[b], BandQ[b]));
+    const int type = m_bands.Type(b);
+    m_rows[b].TextPeqOutQ->setText(PeqModel::QIndexToText(type, m_bands.QIndex(b)));
+    m_rows[b].TextPeqOutBw->setText(PeqModel::QIndexToBwText(type, m_bands.QIndex(b)));
 }
 
 void PeqEditorBase::ShowType(int b) {
-    m_rows[b].Type->eStatus(BandMarked[b] ? 1 : 0, PeqModel::ShortLabel(BandType[b]));
+    m_rows[b].Type->eStatus(BandMarked[b] ? 1 : 0, PeqModel::ShortLabel(m_bands.Type(b)));
 }
 
-void PeqEditorBase::ShowBandBypass(int b) { ShowBypassButton(m_rows[b].Bypass, BandBypass[b]); }
+void PeqEditorBase::ShowBandBypass(int b) { ShowBypassButton(m_rows[b].Bypass, m_bands.Bypass(b)); }
 
 void PeqEditorBase::ApplyTypeControls(int b) {
     const Row& r = m_rows[b];
-    const bool q = PeqModel::TypeHasQ(BandType[b]);
+    const bool q = PeqModel::TypeHasQ(m_bands.Type(b));
     r.TextPeqOutQ->setVisible(q);
     r.TextPeqOutBw->setVisible(q);
     r.QStep->setVisible(q);
     r.LabelPeqOutQ->setVisible(!q);
     r.LabelPeqOutBW->setVisible(!q);
-    const bool gain = PeqModel::TypeHasGain(BandType[b]);
+    const bool gain = PeqModel::TypeHasGain(m_bands.Type(b));
     r.TextPeqOutGain->setVisible(gain);
     r.LabelPeqOutGain->setVisible(!gain);
     r.SliderOut2->setEnabled(gain);
@@ -335,8 +304,9 @@ void PeqEditorBase::SetThumbPicture(int b, int picture) {
 }
 
 void PeqEditorBase::RaiseBandEvent(int b) {
-    emit PEQOutValueChanged(qint16(b), BandType[b], BandFreqHi[b], BandFreqLo[b], BandQ[b],
-                            qint16(BandGain[b] + 128 * BandBypass[b]));
+    const PeqBand& band = m_bands.Band(b);
+    emit PEQOutValueChanged(qint16(b), band.Type, band.FreqHigh, band.FreqLow, band.QIndex,
+                            band.Gain);
 }
 
 // ---- texts ----
@@ -421,8 +391,7 @@ void PeqEditorBase::LabelPeqOutType_Click(int b) {
         m_menuItems[k]->setVisible(TypeOffered(b, k));
         m_menuItems[k]->setChecked(false);
     }
-    if (BandType[b] >= 0 && BandType[b] < PeqModel::kTypeCount)
-        m_menuItems[BandType[b]]->setChecked(true);
+    if (m_bands.Type(b) < PeqModel::kTypeCount) m_menuItems[m_bands.Type(b)]->setChecked(true);
     MenuBand = qint16(b);
     const QWidget* frame = m_rows[b].FramePEQOut;
     const QRectF type = UiLayout::Rect(m_rows[b].Type);
@@ -433,16 +402,14 @@ void PeqEditorBase::LabelPeqOutType_Click(int b) {
 
 void PeqEditorBase::SetBandType(qint16 t) {
     const int b = MenuBand;
-    if (t == BandType[b]) return;
-    BandType[b] = t;
-    BandGain[b] = PeqModel::kGainIndexFlat;
+    if (!m_bands.SetType(b, t)) return;
     ShowType(b);
     ShowBand(b);
     RaiseBandEvent(b);
 }
 
 void PeqEditorBase::LabelPeqOutsByp_Click(int b) {
-    BandBypass[b] = qint16(1 - BandBypass[b]);
+    m_bands.ToggleBypass(b);
     ShowBandBypass(b);
     RaiseBandEvent(b);
 }
@@ -463,12 +430,12 @@ void PeqEditorBase::ImgEQOutGain_MouseMove(int b, double y) {
         const QSignalBlocker quiet(m_rows[b].SliderOut2);
         m_rows[b].SliderOut2->setValue(value);
     }
-    BandGain[b] = qint16(kSliderMax - value);
+    m_bands.SetGainIndex(b, kSliderMax - value);
     UiLayout::SetTop(m_rows[b].ImgEQOutGain, TopForSliderValue(value, ThumbTopMin, ThumbTopMax));
-    if (BandGain[b] != DragLastGain) {
+    if (m_bands.GainIndex(b) != DragLastGain) {
         ShowGain(b);
         RaiseBandEvent(b);
-        DragLastGain = BandGain[b];
+        DragLastGain = qint16(m_bands.GainIndex(b));
     }
 }
 
@@ -479,7 +446,7 @@ void PeqEditorBase::ImgEQOutGain_DblClick(int b) {
         const QSignalBlocker quiet(m_rows[b].SliderOut2);
         m_rows[b].SliderOut2->setValue(31);
     }
-    BandGain[b] = PeqModel::kGainIndexFlat;
+    m_bands.SetGainIndex(b, PeqModel::kGainIndexFlat);
     ShowGain(b);
     RaiseBandEvent(b);
 }
@@ -491,12 +458,12 @@ void PeqEditorBase::SliderOut2_GotFocus(int b) {
 
 void PeqEditorBase::SliderOut2_LostFocus(int b) {
     SetThumbPicture(
-        b, PeqModel::TypeHasGain(BandType[b]) ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
+        b, PeqModel::TypeHasGain(m_bands.Type(b)) ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
     ThumbFocused[b] = false;
 }
 
 void PeqEditorBase::SliderOut2_Scroll(int b) {
-    BandGain[b] = qint16(kSliderMax - m_rows[b].SliderOut2->sliderPosition());
+    m_bands.SetGainIndex(b, kSliderMax - m_rows[b].SliderOut2->sliderPosition());
     ShowGain(b);
     RaiseBandEvent(b);
 }
@@ -510,7 +477,7 @@ std::optional<double> PeqEditorBase::ReadEntry(int b, QLineEdit* entry) {
                      Platform::MsgIcon::Exclamation, TitleText);
     const Row& r = m_rows[b];
     if (entry == r.TextPeqOutGain)
-        entry->setText(PeqModel::GainText(BandGain[b]));
+        entry->setText(PeqModel::GainText(m_bands.GainIndex(b)));
     else if (entry == r.TextPeqOutFreq)
         ShowFrequency(b);
     else
@@ -526,7 +493,7 @@ void PeqEditorBase::TextPeqOutGain_Enter(int b) {
         const QSignalBlocker quiet(m_rows[b].SliderOut2);
         m_rows[b].SliderOut2->setValue(kSliderMax - index);
     }
-    BandGain[b] = qint16(kSliderMax - m_rows[b].SliderOut2->value());
+    m_bands.SetGainIndex(b, kSliderMax - m_rows[b].SliderOut2->value());
     ShowGain(b);
     RaiseBandEvent(b);
 }
@@ -535,8 +502,7 @@ void PeqEditorBase::TextPeqOutFreq_Enter(int b) {
     const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutFreq);
     if (!x) return;
     const auto bytes = PeqModel::SplitToBytes(PeqModel::TypedFrequency(*x).Hz);
-    BandFreqHi[b] = bytes[2];
-    BandFreqLo[b] = bytes[3];
+    m_bands.SetFrequency(b, bytes[2], bytes[3]);
     ShowFrequency(b);
     RaiseBandEvent(b);
 }
@@ -544,7 +510,7 @@ void PeqEditorBase::TextPeqOutFreq_Enter(int b) {
 void PeqEditorBase::TextPeqOutQ_Enter(int b) {
     const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutQ);
     if (!x) return;
-    BandQ[b] = PeqModel::QTextToIndex(BandType[b], *x);
+    m_bands.SetQIndex(b, PeqModel::QTextToIndex(m_bands.Type(b), *x));
     ShowQ(b);
     RaiseBandEvent(b);
 }
@@ -552,17 +518,16 @@ void PeqEditorBase::TextPeqOutQ_Enter(int b) {
 void PeqEditorBase::TextPeqOutBw_Enter(int b) {
     const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutBw);
     if (!x) return;
-    BandQ[b] = PeqModel::BwTextToIndex(BandType[b], *x);
+    m_bands.SetQIndex(b, PeqModel::BwTextToIndex(m_bands.Type(b), *x));
     ShowQ(b);
     RaiseBandEvent(b);
 }
 
 void PeqEditorBase::LabelQOut_MouseDown(int b, bool up) {
-    if (up ? BandQ[b] >= PeqModel::kQIndexMax : BandQ[b] <= 0) return;
+    if (!m_bands.StepQ(b, up)) return;
     auto* step = static_cast<PeqRow::QStep*>(m_rows[b].QStep);
     step->Picture = up ? PeqRow::kStepUpPressed : PeqRow::kStepDownPressed;
     step->update();
-    BandQ[b] = qint16(BandQ[b] + (up ? 1 : -1));
     ShowQ(b);
     RaiseBandEvent(b);
     RepeatUp = up;
@@ -579,12 +544,7 @@ void PeqEditorBase::LabelQOut_MouseUp(int b) {
 
 void PeqEditorBase::TimerUpDwon_Timer() {
     const int b = RepeatBand;
-    if (RepeatUp && BandQ[b] < PeqModel::kQIndexMax)
-        ++BandQ[b];
-    else if (!RepeatUp && BandQ[b] > 0)
-        --BandQ[b];
-    else
-        return;
+    if (!m_bands.StepQ(b, RepeatUp)) return;
     ShowQ(b);
     RaiseBandEvent(b);
     m_repeat.Start(kQRepeatMs);

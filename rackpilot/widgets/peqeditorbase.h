@@ -1,7 +1,7 @@
 // rackpilot/widgets/peqeditorbase.h — what the input and output PEQ editors share: the band
 // rows (one column per band: type menu, gain entry, thumb and hidden slider, frequency, Q and
-// bandwidth entries, Q step buttons, band bypass), their state and refresh operations, the
-// whole-EQ button look, FLAT and the editor texts.
+// bandwidth entries, Q step buttons, band bypass), their layout and display, the edits they
+// report to the band state (PeqBandSet), the whole-EQ button look, FLAT and the editor texts.
 #pragma once
 #include <QString>
 #include <QWidget>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rackpilot/widgets/peqband.h"
+#include "rackpilot/widgets/peqbandset.h"
 #include "rackpilot/widgets/repeattimer.h"
 
 class QAction;
@@ -47,16 +48,18 @@ public:
 
     ~PeqEditorBase() override;
 
-    int BandCount() const { return int(BandType.size()); }
+    int BandCount() const { return m_bands.Count(); }
     // Band b as the events carry it (gain byte with the band bypass in bit 7).
-    PeqBand Band(int b) const;
+    PeqBand Band(int b) const { return m_bands.Band(b); }
+    // The bands and the EQ bypass this editor shows.
+    const PeqBandSet& Bands() const { return m_bands; }
     bool IsBandMarked(int b) const { return BandMarked[b]; }
     bool IsThumbFocused(int b) const { return ThumbFocused[b]; }
     int ThumbPictureOf(int b) const;  // PeqRow::ThumbPicture
     int StepPictureOf(int b) const;   // PeqRow::StepPicture
     double ThumbTop(int b) const;     // twips, in the row
     const Row& RowControls(int b) const { return m_rows[b]; }
-    qint16 EqBypassFlag() const { return EqBypass; }
+    qint16 EqBypassFlag() const { return m_bands.EqBypass(); }
     UCButton* EqBypassButton() const { return m_eqByp; }
     QMenu* PEQMenu() const { return m_menu; }
     QAction* PEQMenuItem(int k) const { return m_menuItems[k]; }
@@ -108,7 +111,6 @@ protected:
     void StoreBands(std::span<const quint8> bytes);
     // Flattens bands first..first+count−1 and returns their bytes, 5 per band.
     std::vector<quint8> FlattenBands(int first, int count);
-    void FlatBand(int b);
     bool AskFlat() const;  // Yes/No question; true on Yes
 
     void SetMark(int b, bool marked);
@@ -144,7 +146,7 @@ protected:
     double ThumbTopMin;
     double ThumbTopMax;
     QString TitleText;  // message-box title, set by ApplyCommonTexts
-    qint16 EqBypass = 0;
+    PeqBandSet& Bands() { return m_bands; }
 
 private:
     void BuildRow(int b);
@@ -177,7 +179,7 @@ private:
     void LabelEqByp_Click();
 
     RowGeometry m_geometry;
-    std::vector<qint16> BandType, BandFreqHi, BandFreqLo, BandQ, BandGain, BandBypass;
+    PeqBandSet m_bands;
     std::vector<bool> BandMarked, ThumbFocused;
     std::vector<Row> m_rows;
     std::vector<PeqRow::FocusWatcher*> m_focusWatchers;

@@ -57,7 +57,7 @@ void UCPeqInp::Inizialize(qint16 tIDCode, qint16 idlang, qint16 tmodoPEQ) {
     ThumbTopMax = 1900;
     ThumbTopMin = 645;
     DecimalComma = tIDCode != 0;
-    EqBypass = 0;
+    Bands().SetEqBypass(0);
     m_language = idlang;
     m_mode = tmodoPEQ;
     if (m_mode == 0 || m_mode == 1) PlaceColumns();
@@ -112,7 +112,7 @@ void UCPeqInp::ApplyLanguage() {
 void UCPeqInp::PEQMarkOut(qint16 nFilt, bool tvisible) { SetMark(nFilt, tvisible); }
 
 void UCPeqInp::Upload(qint16 tByp, std::span<const quint8> PEQ) {
-    EqBypass = tByp;
+    Bands().SetEqBypass(tByp);
     ShowEqBypass();
     StoreBands(PEQ);
 }

@@ -62,7 +62,7 @@ void UCPeqOut::Inizialize(qint16 tIDCode, qint16 idlang) {
     ThumbTopMax = 1475;
     ThumbTopMin = 630;
     DecimalComma = tIDCode != 0;
-    EqBypass = 0;
+    Bands().SetEqBypass(0);
     m_eqMode = 0;
     m_language = idlang;
     ApplyLanguage();
@@ -181,7 +181,7 @@ void UCPeqOut::PEQMarkOut(qint16 nFilt, bool tvisible) { SetMark(nFilt - 12, tvi
 void UCPeqOut::Upload(qint16 tEqType, qint16 tByp, qint16 tTargetByp, std::span<const quint8> PEQ) {
     m_targetBypass = tTargetByp;
     ShowTargetBypass();
-    EqBypass = tByp;
+    Bands().SetEqBypass(tByp);
     ShowEqBypass();
     if (tEqType != m_eqMode) {
         m_eqMode = tEqType;

@@ -206,25 +206,20 @@ protected:
     static constexpr qint16 kDevice = 1;
 
     void SetUp() override {
-        SlotTableTest::SetUp();
+        SlotTableTest::SetUp();  // ModVar and ModDevice
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
         ModLanguageStrings::SetLanguageTexts();  // English captions of the shared lists
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
         ASSERT_EQ(ModRxTx::TcpLink.Connect(kDevice, "127.0.0.1", sim.Port(), 2000), 0);
         ModVar::DeviceTable[kDevice] = ConnectedEntry(2, 0);
         ModVar::DeviceTable[kDevice].EditOpen = -1;
-        ModRxTx::BusIdTable.fill(0);
         ModRxTx::BusIdTable[kDevice] = 1;
-        ModRxTx::CommDisabled = 0;
-        ModCommon::LastResult = 0;
-        ModCommon::NoCommErrorBox = 0;
-        ModDevice::LimiterFlag = 0;
         ModDevice::EditChannel[kDevice] = 9;
         ModDevice::Views = &tileViews;
         ModEditDevice::Views = &views;
         ModEditDevice::Services = {};
-        ModVar::ProgramCopy = {};
-        ModVar::SettingsCopy = {};
         ModVar::InitProgramLayout();
         ModGraph::InitGraphArrays();
         ModGraph::SizeDeviceCurves(kDevice, true);
@@ -236,13 +231,12 @@ protected:
         sim.ClearLog();
     }
     void TearDown() override {
-        ModRxTx::TcpLink.Close(kDevice);
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
         ModEditDevice::Views = nullptr;
         ModEditDevice::Services = {};
         ModGraph::Services = {};
         ModGraph::InitGraphArrays();
-        ModRxTx::CommDisabled = 0;
-        ModDevice::LimiterFlag = 0;
         SlotTableTest::TearDown();
     }
 

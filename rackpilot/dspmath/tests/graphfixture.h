@@ -11,6 +11,7 @@
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 
 class GraphTest : public testing::Test {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "graphfixture.h"
+#include "rackpilot/link/modvar.h"
 
 namespace T = ModFilter::PeqFilterType;
 

@@ -9,6 +9,7 @@
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/widgets/ucbutton.h"
 

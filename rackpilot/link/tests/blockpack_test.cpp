@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 

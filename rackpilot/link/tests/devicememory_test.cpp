@@ -53,10 +53,8 @@ protected:
         ModVar::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
-        ModRxTx::Busy = 0;
-        ModRxTx::CommDisabled = 0;
-        ModCommon::NoCommErrorBox = 0;
-        ModRxTx::BusIdTable.fill(0);
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
         ModRxTx::BusIdTable[kLan] = ModRxTx::BusIdTable[kSerial] = 1;  // the simulator's id
         ModVar::DeviceTable[kSerial] = ConnectedEntry(0, kComPort);
         qputenv("RACKPILOT_COM_PORTS",
@@ -64,10 +62,9 @@ protected:
         ConnectLan();
     }
     void TearDown() override {
-        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
-        ModRxTx::SerialLink.Close();
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
         qunsetenv("RACKPILOT_COM_PORTS");
-        ModRxTx::CommDisabled = 0;
         ClearMemoryState();
         SlotTableTest::TearDown();
     }

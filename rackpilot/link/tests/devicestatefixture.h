@@ -2,19 +2,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 
-inline void ClearDeviceState() {
-    ModVar::ProgramImages = {};
-    ModVar::DeviceSettings = {};
-    ModVar::FirTaps = {};
-    ModVar::FirTapsStored = {};
-    ModVar::ProgramCopy = {};
-    ModVar::SettingsCopy = {};
-    ModVar::ProgramRecord = {};
-    ModVar::SettingsRecord = {};
-    ModVar::TransferBuf = {};
-}
+inline void ClearDeviceState() { ModVar::ResetState(); }
 
 class DeviceStateTest : public testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/link/tests/devicestatefixture.h"

@@ -59,14 +59,7 @@ protected:
     }
     void TearDown() override { Reset(); }
     static void Reset() {
-        ModVar::DeviceTable.fill(DeviceEntry{});
-        ModVar::ProgramLists.fill(ProgramListRecord{});
-        ModVar::ProgramImages.fill({});
-        ModVar::DeviceSettings.fill({});
-        ModVar::TypedProgramPwd.fill({});
-        for (auto& t : ModDevice::Tiles) t.reset();
-        ModDevice::Views = nullptr;
-        ModDevice::EditChannel.fill(0);
-        ModDevice::LastTile = ModDevice::ClosingEdit = ModDevice::ClosingDevice = 0;
+        ModVar::ResetState();
+        ModDevice::ResetState();
     }
 };

@@ -8,6 +8,7 @@
 
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modcountry.h"
+#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/tests/linktestutil.h"
 
 using namespace ModCommon;

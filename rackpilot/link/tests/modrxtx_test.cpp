@@ -44,22 +44,17 @@ protected:
         SlotTableTest::SetUp();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(TcpLink.Init(ModVar::kSlotCount), 0);
-        Busy = 0;
-        CommDisabled = 0;
-        ModCommon::NoCommErrorBox = 0;
-        BusIdTable.fill(0);
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
         ModVar::DeviceTable[kLanSlot] = ConnectedEntry(2, 0);
         ModVar::DeviceTable[kSerialSlot] = ConnectedEntry(0, 5);
         qputenv("RACKPILOT_COM_PORTS", "5=" + QByteArray::fromStdString(sim.PtyPath()));
         ConnectLan();
     }
     void TearDown() override {
-        for (int s = 0; s < ModVar::kSlotCount; ++s) TcpLink.Close(s);
-        SerialLink.Close();
+        ModRxTx::ResetState();
         SlotTableTest::TearDown();
         qunsetenv("RACKPILOT_COM_PORTS");
-        Busy = 0;
-        CommDisabled = 0;
     }
     void ConnectLan() {
         ASSERT_EQ(TcpLink.Connect(kLanSlot, "127.0.0.1", sim.Port(), 2000), 0);

@@ -37,32 +37,17 @@ protected:
         ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
     }
     void TearDown() override {
-        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
-        ModRxTx::SerialLink.Close();
         qunsetenv("RACKPILOT_DEVICE_PORT");
-        ResetShared();
-        ModLanguage::Keys.clear();
-        ModLanguage::TextsEn.clear();
-        ModLanguage::TextsCn.clear();
+        ResetShared();  // closes every link
         SlotTableTest::TearDown();
     }
     static void ResetShared() {
-        ModVar::ProgramImages = {};
-        ModVar::DeviceSettings = {};
-        ModVar::FirTaps = {};
-        ModVar::ProgramCopy = {};
-        ModVar::SettingsCopy = {};
-        ModVar::TransferBuf = {};
-        ModRxTx::Busy = ModRxTx::CommDisabled = 0;
-        ModRxTx::BusIdTable.fill(0);
-        ModCommon::NoCommErrorBox = 0;
-        ModCommon::LastResult = 0;
-        ModLanguage::Language = 0;
-        ModGroup::ResetAllGroups();
-        ModGroup::GroupServices = {};
-        ModVar::ChannelIrRecords.fill({});
-        for (auto& v : ModVar::ViewEntries) v.fill(0);
-        ModDevice::CurveStore = {};
+        ModVar::ResetState();
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
+        ModLanguage::ResetState();
+        ModGroup::ResetState();
+        ModDevice::ResetState();
         // Each key reads as itself, so a test sees which text a message used.
         const QStringList keys = {
             "StrADD", "StrAddGroup", "StrAddevice", "StrAllsettingsnotsavedwillbelost",

@@ -16,10 +16,9 @@ class DiscoveryTest : public SlotTableTest {
 protected:
     void SetUp() override {
         SlotTableTest::SetUp();
+        ModRxTx::ResetState();
         ModRxTx::LanUdidList.assign(ModVar::kSlotCount, {});
         ModRxTx::RemovedUdidList.assign(ModVar::kSlotCount, {});
-        ModRxTx::Busy = 0;
-        ModRxTx::RxBuffer.fill(0);
         ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
         ModDevice::Views = &views;
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
@@ -27,8 +26,7 @@ protected:
     }
     void TearDown() override {
         qunsetenv("RACKPILOT_DEVICE_PORT");
-        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
-        ModRxTx::Busy = 0;
+        ModRxTx::ResetState();
         sim.Stop();
         SlotTableTest::TearDown();
     }

@@ -24,14 +24,7 @@ protected:
     void SetUp() override {
         SimDeviceTest::SetUp();
         ModGraph::InitGraphArrays();
-        ModVar::ModelListLow = 0;
-        ModVar::ModelListHigh = 0;
         ModDevice::AddDeviceSlot = kFree;
-        ModDevice::AddDeviceOk = 0;
-    }
-    void TearDown() override {
-        ModVar::ModelListLow = ModVar::ModelListHigh = 0;
-        SimDeviceTest::TearDown();
     }
     static void SetBoxes(FrmAddDevice& f, const QStringList& texts) {
         for (int i = 0; i < 4; ++i) f.TextSeveralIP[i]->setText(texts[i]);

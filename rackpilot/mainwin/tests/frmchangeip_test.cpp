@@ -41,10 +41,8 @@ protected:
         ModDevice::ChangeIpDevice = kSlot;
     }
     void TearDown() override {
-        ModMainWin::Dialogs = {};
-        ModCommon::LinkCaption.fill({});
-        ModCommon::ProgramCaption.fill({});
-        SimDeviceTest::TearDown();
+        ModMainWin::ResetState();
+        SimDeviceTest::TearDown();  // ModCommon among the modules it resets
     }
     std::vector<Platform::RecordingMessageBox::Box> Boxes() const {
         return TestSupport::MessageBoxes().Shown();

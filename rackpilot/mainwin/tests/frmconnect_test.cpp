@@ -29,12 +29,10 @@ protected:
         ModDevice::InitNewDevice(kSlot);
         ModCommon::ConnectAll = -1;
         ModCommon::ConnectDevice = kSlot;
-        ModRxTx::LanUdidList.clear();
     }
     void TearDown() override {
-        ModCommon::ConnectAll = ModCommon::ConnectDevice = 0;
-        ModMainWin::Dialogs = {};
-        SimDeviceTest::TearDown();
+        ModMainWin::ResetState();
+        SimDeviceTest::TearDown();  // ModCommon and ModRxTx among the modules it resets
     }
     void SetIdentity(quint8 modelByte, quint8 fw91, quint8 fw92) {
         AmpSim::Identity id;

@@ -25,15 +25,12 @@ const QStringList kLan = {"192.168.5.20", "127.0.0.1"};
 class SearchTest : public SlotTableTest {
 protected:
     void SetUp() override {
-        SlotTableTest::SetUp();
-        ModCommon::SearchInit = ModCommon::kDefaultSearchRange;
-        ModCommon::SearchCancelled = 0;
-        ModCommon::LastResult = 0;
-        ModVar::SearchTable.fill(DeviceEntry{});
+        SlotTableTest::SetUp();  // ModVar and ModDevice
+        ModCommon::ResetState();
     }
     void TearDown() override {
         qunsetenv("RACKPILOT_DEVICE_PORT");
-        ModCommon::SearchInit = ModCommon::kDefaultSearchRange;
+        ModCommon::ResetState();
         SlotTableTest::TearDown();
     }
     static QLineEdit* Box(FrmSearch& f, int i) {

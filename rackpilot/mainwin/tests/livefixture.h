@@ -105,30 +105,25 @@ class LiveTest : public SlotTableTest {
 protected:
     static constexpr qint16 kDev = 1;
     void SetUp() override {
-        SlotTableTest::SetUp();
-        ClearDeviceState();
+        SlotTableTest::SetUp();  // ModVar and ModDevice
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
         ModVar::InitSettingsLayout();
         ModVar::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
-        ModRxTx::Busy = ModRxTx::CommDisabled = 0;
         ModCommon::NoCommErrorBox = -1;
-        ModRxTx::BusIdTable.fill(0);
         ModRxTx::BusIdTable[kDev] = 1;
         ASSERT_EQ(ModRxTx::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
         ModVar::DeviceTable[kDev] = ConnectedEntry(2, 0);
         ModDevice::EditChannel.fill(9);
-        ModDevice::PollState1 = ModDevice::PollState2 = ModDevice::PollBits = 0;
-        ModVar::SettingsCopyOrigin = ModVar::ProgramCopyOrigin = {};
         ModAutoUpdate::Views = &views;
         sim.ClearLog();
     }
     void TearDown() override {
         ModAutoUpdate::Views = nullptr;
-        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
-        ModRxTx::CommDisabled = 0;
-        ModCommon::NoCommErrorBox = 0;
-        ClearDeviceState();
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
         SlotTableTest::TearDown();
     }
     // The simulator's live settings and program become these images (device form).

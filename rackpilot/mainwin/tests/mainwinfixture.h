@@ -43,26 +43,13 @@ protected:
         ResetGlobals();
     }
     static void ResetGlobals() {
-        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
-        for (auto& t : ModDevice::Tiles) t.reset();
-        ModDevice::Views = nullptr;
-        ModVar::DeviceTable.fill(DeviceEntry{});
-        ModVar::ProgramLists.fill(ProgramListRecord{});
-        ModVar::ProgramImages.fill({});
-        ModVar::DeviceSettings.fill({});
-        ModVar::ChannelIrRecords = {};
-        ModVar::ViewEntries = {};
-        for (auto& t : ModVar::FirTaps) t = {};
-        ModGroup::ResetAllGroups();
-        ModLanguage::Language = 0;
-        ModRxTx::Busy = 0;
-        ModRxTx::BusIdTable.fill(0);
-        ModRxTx::LanUdidList.clear();
-        ModRxTx::RemovedUdidList.clear();
-        ModCommon::ConnectDialogOpen = 0;
-        ModDevice::TileDevice = ModDevice::LastTile = 0;
-        ModMainWin::Services = {};
-        ModDevice::CurveStore = {};
+        ModRxTx::ResetState();
+        ModDevice::ResetState();
+        ModVar::ResetState();
+        ModGroup::ResetState();
+        ModLanguage::ResetState();
+        ModCommon::ResetState();
+        ModMainWin::ResetState();
     }
     QString File(const QString& name) const { return home.filePath(name); }
     QByteArray Read(const QString& name) const {

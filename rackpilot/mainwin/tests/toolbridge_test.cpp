@@ -39,15 +39,16 @@ constexpr qint16 kChannel = 5;  // output 1
 class ToolBridgeTest : public SlotTableTest {
 protected:
     void SetUp() override {
-        SlotTableTest::SetUp();
+        SlotTableTest::SetUp();  // ModVar and ModDevice
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
+        ModInterproc::ResetState();
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
         ASSERT_EQ(ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
         ModVar::DeviceTable[kSlot] = ConnectedEntry(2, 0);
         ModVar::DeviceTable[kSlot].EditOpen = -1;
-        ModRxTx::BusIdTable.fill(0);
         ModRxTx::BusIdTable[kSlot] = 1;
-        ModRxTx::CommDisabled = 0;
         ModCommon::NoCommErrorBox = -1;
         ModVar::InitSettingsLayout();
         ModVar::InitProgramLayout();
@@ -56,8 +57,6 @@ protected:
         ModVar::ClearPeqCurveCache(kSlot);
         ModDevice::SelChannel[kSlot] = kChannel;
         ModDevice::EditChannel[kSlot] = 9;
-        ModInterproc::ClientFlags.fill(0);
-        ModInterproc::ClientTimes.fill(0);
         ModAeqToRack::Services = {};
         ModInterproc::BridgePort = server.Start(ModInterproc::MaxClients);
         ASSERT_GT(ModInterproc::BridgePort, 0);
@@ -65,14 +64,10 @@ protected:
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
-        ModRxTx::TcpLink.Close(kSlot);
         ModAeqToRack::Services = {};
-        ModDevice::AeqConnected = ModDevice::AeqDevice = ModDevice::AeqChannel = 0;
-        ModCommon::NoCommErrorBox = 0;
-        ModInterproc::MainHwnd = 0;
-        ModInterproc::ReplyBuffer.clear();
-        ModInterproc::HandOverPath.clear();
-        ModInterproc::ToolExePath.clear();
+        ModRxTx::ResetState();
+        ModCommon::ResetState();
+        ModInterproc::ResetState();
         SlotTableTest::TearDown();
     }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/meters/meterdevice.h"
 #include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 
@@ -105,11 +106,11 @@ TEST_F(MeterTest, ScaleTexts) {
         SCOPED_TRACE(c.texts);
         Device(c.model, c.gain);
         MeterFace f(c.meter, c.meter == Meter::Chn ? 3 : 1);
-        ASSERT_TRUE(f.SetLabelScale(1, c.scale));
+        ASSERT_TRUE(f.SetLabelScale(*DeviceScaleOf(1), c.scale));
         EXPECT_EQ(Labels(f), c.texts);
     }
     MeterFace f(Meter::Chn, 3);
-    EXPECT_FALSE(f.SetLabelScale(1, 7));
+    EXPECT_FALSE(f.SetLabelScale(*DeviceScaleOf(1), 7));
 }
 
 TEST_F(MeterTest, ScaleIndexAndLampCaptions) {
