@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "eqwizard/widgets/gridparts.h"
+#include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -34,14 +35,8 @@ QWidget* MakeFrame(QWidget* parent, const QColor& back) {
     return f;
 }
 
-// Writes a rectangle (twips) only when it differs, or always while initialising.
-void SetRect(QWidget* w, const QRectF& r, bool always) {
-    if (always || UiLayout::Rect(w) != r) UiLayout::Place(w, r.left(), r.top(), r.width(), r.height());
-}
-
-void SetShown(QWidget* w, bool shown, bool always) {
-    if (always || w->isHidden() == shown) w->setVisible(shown);
-}
+using KitGeom::SetRect;
+using KitGeom::SetShown;
 }  // namespace
 
 GridTab::GridTab(const KitEnv* env, QWidget* parent) : QWidget(parent), m_env(env) {
