@@ -33,8 +33,8 @@ const GridAngles& Angles();
 // section, as the floor is per section.
 struct Product {
     std::vector<double> Nr, Ni, Dr, Di;
-    std::vector<unsigned char> Floor;
-    std::vector<unsigned char> Redo;  // scratch of ReplaceSection
+    std::vector<double> Floor;  // 1 or 0 (doubles keep the loops in one vector width)
+    std::vector<double> Redo;   // scratch of ReplaceSection
     std::size_t Size() const { return Nr.size(); }
     void Reset(std::size_t points);  // N = D = 1, no floor; keeps the buffers
 };
