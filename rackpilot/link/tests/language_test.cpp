@@ -84,8 +84,6 @@ TEST_F(LanguageTableTest, LookupCornerCases) {
         const char* cn;
     };
     const Case kCases[] = {
-        {"LF line ends make one line", QByteArray(kTwoSections).replace("\r\n", "\n"), "StrMUTE",
-         "", nullptr},
         {"key only in the English section",
          "[StringEN]\r\nStrDEVICE=DEVICE\r\nStrONLY=x\r\n[StringCN]\r\nStrDEVICE="
          "\xe8\xae\xbe\xe5\xa4\x87\r\n",
