@@ -18,6 +18,14 @@ for f in bin/rackpilot libexec/rackpilot/Bin/eqwizard share/rackpilot/RackLangua
     [ -f "$PREFIX/$f" ] || fail "missing $f"
 done
 
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$PREFIX/share/metainfo/$APP_ID.metainfo.xml" >"$WORK/as.log" 2>&1 ||
+        { cat "$WORK/as.log" >&2; fail "metainfo does not validate"; }
+fi
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$PREFIX/share/applications/$APP_ID.desktop" || fail "desktop entry"
+fi
+
 # No display and no platform plugin: a window would abort the program.
 for prog in bin/rackpilot libexec/rackpilot/Bin/eqwizard; do
     name="$(basename "$prog")"
