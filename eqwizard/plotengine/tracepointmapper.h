@@ -37,8 +37,9 @@ private:
         std::size_t size = 0;
         qint32 mode = 0, scaleFlag = 0;
         double scale = 0, origin = 0, offset = 0, low = 0;
-        std::vector<int> cols;
+        std::vector<int> runX;       // pixel column of each run of samples
+        std::vector<int> runStart;   // first sample of each run; one more entry: n
     };
-    const std::vector<int>& Columns(const MapPointsArgs& a, std::size_t n);
+    const XColumns& Columns(const MapPointsArgs& a, std::size_t n);
     std::vector<XColumns> m_cache;  // a few X arrays are shared by all traces
 };

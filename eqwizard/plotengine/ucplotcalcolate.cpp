@@ -8,6 +8,7 @@
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/plotraster.h"
 #include "eqwizard/plotengine/ucseltrace.h"
 #include "platform/color.h"
 #include "platform/twips.h"
@@ -559,7 +560,15 @@ void UCPlotCalcolate::DrawGrid() {
     const GridPass g = BuildGrid(GridIn(), m_t);
     m_hLines = g.HLines;
     m_vLines = g.VLines;
-    m_scene.clear();
+    const QSize size = m_pic->size();
+    if (m_image.size() != size) m_image = QImage(size, QImage::Format_RGB32);
+    m_image.fill(Qt::black);
+    QPainter p(&m_image);
+    p.setPen(QPen(kGridColour, 1));
+    const int w = size.width(), h = size.height();
+    for (double y : m_hLines) p.drawLine(QLineF(w, y, 0, y));
+    for (double x : m_vLines) p.drawLine(QLineF(x, h - 1, x, 0));
+    p.end();
     ApplyGridLabels(g);
 }
 
@@ -658,14 +667,9 @@ void UCPlotCalcolate::DrawTraces() {
 
 void UCPlotCalcolate::DrawTrace(qint16 trace, std::span<const double> y, std::span<const double> x,
                                 quint32 colour) {
-    SceneTrace st;
-    if (trace == 255 || m_frontTraceFlag) {
-        st.color = Platform::ColorFromVb(colour);
-        st.width = 2;
-    } else {
-        st.color = Platform::ColorFromVb(DarkenColor(colour));
-        st.width = 1;
-    }
+    const bool wide = trace == 255 || m_frontTraceFlag;
+    const QRgb pen = Platform::ColorFromVb(wide ? colour : DarkenColor(colour)).rgb();
+    const int penWidth = wide ? 2 : 1;
     const qint16 k = m_plotType;
     const float h = m_t.PicHeight;
     MapPointsArgs a;
@@ -680,7 +684,7 @@ void UCPlotCalcolate::DrawTrace(qint16 trace, std::span<const double> y, std::sp
         a.Y = y;
         a.YScale = float(h / 2);
         a.YOrigin = float(h * 9 / 12);
-        m_scene.push_back({m_mapper.MapPoints(a), st.color, st.width});
+        RasterPolyline(m_image, m_mapper.MapPoints(a), pen, penWidth);
         return;
     }
     const RangeRecord& tr = Rec(kTime);
@@ -720,7 +724,7 @@ void UCPlotCalcolate::DrawTrace(qint16 trace, std::span<const double> y, std::sp
     a.Y = y;
     a.YScale = float(m_t.PxPerUnitY);
     a.YOrigin = float(m_t.ZeroPixelY);
-    m_scene.push_back({m_mapper.MapPoints(a), st.color, st.width});
+    RasterPolyline(m_image, m_mapper.MapPoints(a), pen, penWidth);
     if (k == kTime) PlaceWindowEdges();
 }
 
@@ -759,15 +763,9 @@ void UCPlotCalcolate::ShowScalesByKind(bool drawCurve) {
 }
 
 void UCPlotCalcolate::RenderPicture(QPainter& p) const {
-    const int w = m_pic->width(), h = m_pic->height();
-    p.fillRect(QRect(0, 0, w, h), Qt::black);  // a disabled plot keeps its last scene
-    p.setPen(QPen(kGridColour, 1));
-    for (double y : m_hLines) p.drawLine(QLineF(w, y, 0, y));
-    for (double x : m_vLines) p.drawLine(QLineF(x, h - 1, x, 0));
-    for (const SceneTrace& t : m_scene) {
-        p.setPen(QPen(t.color, t.width));
-        p.drawPolyline(t.points);
-    }
+    // a disabled plot keeps what the last redraw left
+    p.fillRect(QRect(QPoint(0, 0), m_pic->size()), Qt::black);
+    p.drawImage(0, 0, m_image);
     if (m_lineSegVisible) {
         p.setPen(QPen(kSegColour, 3));
         p.drawLine(m_lineSeg);

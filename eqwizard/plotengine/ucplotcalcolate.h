@@ -13,6 +13,7 @@
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/plotengine/zoomhistory.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -206,11 +207,6 @@ protected:
 
 private:
     friend class PlotPicture;
-    struct SceneTrace {
-        QPolygon points;
-        QColor color;
-        int width = 1;
-    };
 
     // construction
     void BuildChildren();
@@ -326,9 +322,9 @@ private:
     float m_corrPointSize = 4.0f;
     bool m_fillingControls = false;
 
-    // scene drawn by the picture
+    // the picture as the last redraw left it (grid and traces); paint only copies it
     std::vector<double> m_hLines, m_vLines;
-    std::vector<SceneTrace> m_scene;
+    QImage m_image;
 
     // drag state
     bool m_dragOn = false;

@@ -217,6 +217,7 @@ TEST_F(PlotControlTest, ReviewPictures) {
         FillPlotTypeNames(lang);
         for (qint16 kind = 0; kind <= 4; ++kind) {
             MakePlot(kind);
+            plot->LoaPlotTraces(0);  // no file: the default visibility
             AddAllCurves();
             plot->ucPlotEnabled(true);
             const QString file = QString("%1/plot-kind%2-%3.png").arg(PLOT_REVIEW_DIR).arg(kind).arg(language == 0 ? "en" : "zh");

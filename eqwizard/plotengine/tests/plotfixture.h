@@ -84,7 +84,7 @@ inline void FillCurves(int n = 512) {
         const double env = tt < 0 ? 0 : std::exp(-tt * 60);
         ir[std::size_t(i)] = 90 * env * std::cos(tt * 2000);
         db[std::size_t(i)] = 20 * std::log10(std::abs(ir[std::size_t(i)]) / 100 + 1e-6);
-        win[std::size_t(i)] = tt < -0.0025 || tt > 0.1 ? 0 : 100;
+        win[std::size_t(i)] = tt < -0.0025 || tt > 0.1 ? 0 : 1;
     }
     c.IrTime = c.IrcTime = c.WinTime = c.AeqTime = c.IrcEqTime = t;
     c.IrLin = ir;
