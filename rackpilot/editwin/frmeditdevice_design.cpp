@@ -83,7 +83,8 @@ void FrmEditDevice::BuildToolbar() {
     LblButtonIdentify->setAlignment(Qt::AlignCenter);
     LabelStatusEdit = MakeLabel(FrameBtnIcon, "ON-LINE", 16500, 150, 1800, 285);
     Label12 = MakeLabel(FrameBtnIcon, "TEST", 19200, 150, 600, 285);
-    UCButtonPage = Put(new UCBtnPage(this), kEditorLeft, kToolbarHeight + 30);
+    UCButtonPage = new UCBtnPage(this);
+    Place(UCButtonPage, kEditorLeft, kToolbarHeight, 6000, 480);
 }
 
 void FrmEditDevice::BuildChannelPage() {

@@ -46,10 +46,7 @@ UCBlockOutput::UCBlockOutput(QWidget* parent) : QWidget(parent) {
                                      kShapeBorder);
         QLabel* l = MakeLabel(this, t.text, t.left + 30, t.top - 15, t.width - 60, 255, Qt::black);
         l->setAttribute(Qt::WA_TranslucentBackground, false);
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, kTitleBack);
-        l->setPalette(p);
+        l->setStyleSheet(QString("background-color:%1;color:black;").arg(kTitleBack.name()));
         l->setAlignment(Qt::AlignCenter);
         l->setFont(UiLayout::DesignFont(6.75, false));
         l->setCursor(UiLayout::PointerCursor(99));
