@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "rackpilot/dspmath/curve.h"
 #include "rackpilot/link/programimage.h"
 
 namespace ModGraph {
@@ -23,9 +24,8 @@ inline constexpr int kCrossoverFilters = 8;  // 2 x output o: high-pass, 2 x o +
 inline constexpr int kGroups = 8;
 inline constexpr int kGroupBands = 12;
 
-// One curve: PointCount + 1 single-precision points, or the single point 0 while its device
-// slot is not listed.
-using Curve = std::vector<float>;
+// One curve (curve.h): PointCount + 1 single-precision points, or the single point 0 while its
+// device slot is not listed. A curve of zeros takes no memory until it is written.
 struct CurvePair {
     Curve Magnitude;  // dB
     Curve Phase;      // radians in the components, wrapped degrees in the totals
