@@ -10,7 +10,10 @@
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
@@ -114,6 +117,18 @@ protected:
                 p[ModVar::TableByte(PF::kOutputNames, c, k)] = quint8(outName[k]);
             }
         }
+    }
+
+    // The simulator's live settings and program become the slot's images (device form).
+    void PutDeviceState(qint16 slot) {
+        ModVar::DeviceSettings[0] = ModVar::DeviceSettings[slot];
+        ModVar::ProgramImages[0] = ModVar::ProgramImages[slot];
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
     }
 
     FrmEditDevice& W() { return host->Window(); }
