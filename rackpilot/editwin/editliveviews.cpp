@@ -10,7 +10,7 @@
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/windowstate.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicememory.h"
@@ -63,11 +63,11 @@ void EditLiveViews::FillEditWindow(qint16 device) {
 }
 
 QString EditLiveViews::LinkCaption(qint16 device) {
-    return ModVar::IsValidSlot(device) ? ModCommon::AddressText[device] : QString();
+    return ModVar::IsValidSlot(device) ? ModCommon::LinkCaption[device] : QString();
 }
 
 void EditLiveViews::SetProgramCaption(qint16 device, const QString& caption) {
-    if (ModVar::IsValidSlot(device)) ModCommon::ProgramTitle[device] = caption;
+    if (ModVar::IsValidSlot(device)) ModCommon::ProgramCaption[device] = caption;
 }
 
 void EditLiveViews::SetEditCaption(qint16 device, const QString& caption) {

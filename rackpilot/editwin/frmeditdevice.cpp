@@ -8,7 +8,7 @@
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editpopulation.h"
-#include "rackpilot/editwin/windowstate.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modlanguage.h"
@@ -162,13 +162,13 @@ void FrmEditDevice::BuildTitle(qint16 d) {
         address = QStringLiteral("USB");
     else if (e.Link == 2)
         address = QStringLiteral("IP:") + e.Address;
-    ModCommon::AddressText[d] = address;
+    ModCommon::LinkCaption[d] = address;
     const int program = (ModVar::DeviceSettings[d][ModVar::SettingsField::kCurrentProgram] & 127) + 1;
-    ModCommon::ProgramTitle[d] =
+    ModCommon::ProgramCaption[d] =
         QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") +
         ModDevice::GetProgramName(d);
-    setWindowTitle(e.Name + QStringLiteral(" - ") + ModCommon::AddressText[d] +
-                   ModCommon::ProgramTitle[d]);
+    setWindowTitle(e.Name + QStringLiteral(" - ") + ModCommon::LinkCaption[d] +
+                   ModCommon::ProgramCaption[d]);
 }
 
 void FrmEditDevice::Form_QueryUnload() {

@@ -1,7 +1,7 @@
 // Pages, channel selection, the output EQ view and the block-diagram navigation.
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/windowstate.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/moddevice.h"
@@ -55,7 +55,7 @@ void FrmEditDevice::ChangePages(qint16 idx, qint16 nPg) {
     if (ModExpandeWin::PlotDockState == 2) {
         const qint16 ch = ModDevice::SelChannel[idx];
         m_plot->setWindowTitle(ModVar::DeviceTable[idx].Name + QStringLiteral(" - ") +
-                               ModCommon::AddressText[idx] + QStringLiteral(" - CH-") +
+                               ModCommon::LinkCaption[idx] + QStringLiteral(" - CH-") +
                                QString::fromLatin1(ModCommon::ChannelLetters[ch].data(),
                                                    qsizetype(ModCommon::ChannelLetters[ch].size())));
     }
