@@ -8,6 +8,10 @@
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/modimportfdt.h"
+#include "rackpilot/editwin/editdeviceviews.h"
+#include "rackpilot/editwin/editliveviews.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
@@ -31,17 +35,24 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/widgets/uilayout.h"
 
 RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
     m_liveViews = std::make_unique<AppLiveViews>(*m_main);
-    ModAutoUpdate::Views = m_liveViews.get();
+    m_edit = std::make_unique<EditWindowHost>([this] { return UiLayout::Twips(m_main->width()); });
+    m_editLiveViews = std::make_unique<EditLiveViews>(*m_liveViews, m_edit->Window());
+    ModAutoUpdate::Views = m_editLiveViews.get();
     WireMainWindow();
+    WireEditWindow();
     WireDialogs();
     WireProcessing();
     m_main->Loaded = [this] { OnLoaded(); };
 }
 
 RackpilotApp::~RackpilotApp() {
+    m_edit->Shutdown();
+    if (ModDevice::Views == m_editDeviceViews.get()) ModDevice::Views = m_main.get();
+    if (ModEditDevice::Views == &m_edit->Window()) ModEditDevice::Views = nullptr;
     m_bridge.reset();
     ModMainWin::Services = {};
     ModMainWin::Dialogs = {};
@@ -50,11 +61,16 @@ RackpilotApp::~RackpilotApp() {
     ModGraph::Services = {};
     ModGroup::GroupServices = {};
     ModImportFdt::PrintExtIR = nullptr;
-    if (ModAutoUpdate::Views == m_liveViews.get()) ModAutoUpdate::Views = nullptr;
+    if (ModAutoUpdate::Views == m_editLiveViews.get()) ModAutoUpdate::Views = nullptr;
+    m_editLiveViews.reset();
+    m_edit.reset();
     m_main.reset();
 }
 
 void RackpilotApp::OnLoaded() {
+    // The main window's load made itself the slot operations' views; the edit window joins.
+    m_editDeviceViews = std::make_unique<EditDeviceViews>(*m_main, *m_edit);
+    ModDevice::Views = m_editDeviceViews.get();
     // The load completes the menus and starts the bridge server.
     InstallMainActions(*m_main);
     if (m_main->Server) m_bridge = std::make_unique<ToolBridge>(*m_main->Server);
@@ -100,6 +116,22 @@ void RackpilotApp::WireDialogs() {
     d.ShowSearchDialog = [&w] {
         FrmSearch dialog(&w);
         dialog.exec();
+    };
+}
+
+// The one device edit window: opened by a tile's EDIT, re-targeted by the connect dialog and
+// the language switch, the block routines' views.
+
+void RackpilotApp::WireEditWindow() {
+    EditWindowHost& host = *m_edit;
+    ModEditDevice::Views = &host.Window();
+    auto& s = ModMainWin::Services;
+    s.ShowEditWindow = [&host](qint16 slot) { host.Show(slot); };
+    s.BringEditWindowToFront = [&host](qint16 slot) { host.BringToFront(slot); };
+    auto& d = ModMainWin::Dialogs;
+    d.InitEditGui = [&host](qint16 slot) { host.Show(slot); };
+    d.SetEditTitle = [&host](qint16 slot, const QString& title) {
+        if (host.IsOpen() && slot == ModDevice::CurrentDevice) host.Window().setWindowTitle(title);
     };
 }
 
@@ -172,10 +204,6 @@ namespace AppHooks {
 
 const std::vector<Awaited>& AwaitedHooks() {
     static const std::vector<Awaited> kAwaited = {
-        {"ModMainWin::Services.ShowEditWindow", "device edit window"},
-        {"ModMainWin::Services.BringEditWindowToFront", "device edit window"},
-        {"ModMainWin::Dialogs.InitEditGui", "device edit window"},
-        {"ModMainWin::Dialogs.SetEditTitle", "device edit window"},
         {"ModAeqToRack::Services.SendFirBypass", "device edit window (FIR panel)"},
         {"ModAeqToRack::Services.ApplyFirBypassToLinkedChannels", "device edit window (FIR panel)"},
         {"ModAeqToRack::Services.SendFIR", "device edit window (FIR panel)"},

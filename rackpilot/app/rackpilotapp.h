@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+class EditDeviceViews;
+class EditLiveViews;
+class EditWindowHost;
 class MDIFrmMain;
 class ToolBridge;
 
@@ -25,16 +28,21 @@ public:
 
     MDIFrmMain& MainWindow() { return *m_main; }
     ToolBridge* Bridge() { return m_bridge.get(); }
+    EditWindowHost& EditWindow() { return *m_edit; }
 
 private:
     void WireMainWindow();
     void WireDialogs();
     void WireProcessing();
     void WireTool();
+    void WireEditWindow();
     void OnLoaded();
 
     std::unique_ptr<MDIFrmMain> m_main;
     std::unique_ptr<ModAutoUpdate::LiveViews> m_liveViews;
+    std::unique_ptr<EditWindowHost> m_edit;
+    std::unique_ptr<EditLiveViews> m_editLiveViews;  // m_liveViews with the edit window's part
+    std::unique_ptr<EditDeviceViews> m_editDeviceViews;
     std::unique_ptr<ToolBridge> m_bridge;
 };
 

@@ -57,7 +57,7 @@ public:
     void ConnectOrDisconnect();
     void ShowMuteState(qint16 value);
     void ShowStandbyState(qint16 value);
-    void ShowEditState(bool open);  // edit picture and name colour
+    void ShowEditState(bool open) override;  // edit picture and name colour
 
     // Event handlers.
     void LabelName_MouseDown(double x, double y);  // twips inside the label
