@@ -145,7 +145,7 @@ FrmDevice::FrmDevice(MDIFrmMain* host, qint32 handle) : m_host(host), m_handle(h
 FrmDevice::~FrmDevice() {
     // The MDI frame around the tile goes with it.
     QWidget* frame = parentWidget();
-    if (frame && frame != m_host->ClientArea() && frame->inherits("QMdiSubWindow")) {
+    if (frame && frame->inherits("QMdiSubWindow")) {
         setParent(nullptr);
         delete frame;
     }
