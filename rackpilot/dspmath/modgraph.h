@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "rackpilot/dspmath/curve.h"
 #include "rackpilot/link/programimage.h"
+#include "rackpilot/link/projectslot.h"
 
 namespace ModGraph {
 
@@ -23,9 +25,8 @@ inline constexpr int kCrossoverFilters = 8;  // 2 x output o: high-pass, 2 x o +
 inline constexpr int kGroups = 8;
 inline constexpr int kGroupBands = 12;
 
-// One curve: PointCount + 1 single-precision points, or the single point 0 while its device
-// slot is not listed.
-using Curve = std::vector<float>;
+// One curve (curve.h): PointCount + 1 single-precision points, or the single point 0 while its
+// device slot is not listed. A curve of zeros takes no memory until it is written.
 struct CurvePair {
     Curve Magnitude;  // dB
     Curve Phase;      // radians in the components, wrapped degrees in the totals
@@ -78,6 +79,11 @@ void CalcGroupPeqBandResponse(qint16 group, qint16 band);
 void SumGroupCurve(qint16 group);
 // SumGroupCurve, then the group window's plot redraws (Services.RefreshGroupPlotWindow).
 void RefreshGroupPlot(qint16 group);
+
+// The services the device layer calls on this store (ModDevice::CurveStore): slot sizing, the
+// imported-response curves, the FIR curves of a slot's taps on one kept FFT plan, flat FIR
+// curves and cleared channel totals. The main window installs them at start-up.
+ModDevice::CurveStoreHooks StoreHooks();
 
 // What the sums and refreshes need of the lock checks, the imported-response records, the
 // group records and the plot windows. Each is filled by the subsystem that owns it; an empty

@@ -5,6 +5,7 @@
 
 #include "platform/linkio.h"
 #include "platform/msgbox.h"
+#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
@@ -13,9 +14,6 @@
 namespace ModRxTx {
 namespace {
 
-constexpr quint8 kFrameStart = 0xF0;
-constexpr quint8 kMaker = 0x46;
-constexpr quint8 kFrameEnd = 0xF7;
 constexpr int kSerialAttempts = 3;
 
 constexpr std::array<ReplyTimeout, 256> MakeReplyTimeoutTable() {
@@ -54,16 +52,15 @@ std::optional<Request> BuildRequest(quint8 busId, quint8 cmd, const std::array<q
     r.ReplyLength = cmd == CmdReadBlock ? blockLength + entry.Length : entry.Length;
     r.TimeoutMs = entry.TimeoutMs;
     if (r.ReplyLength > RxBuffer.size()) return std::nullopt;
-    r.Frame = {kFrameStart, kMaker, busId, cmd};
     if (cmd == CmdWriteBlock) {
         if (blockLength > TxPayload.size()) return std::nullopt;
-        r.Frame.insert(r.Frame.end(), p.begin(), p.begin() + 5);
-        r.Frame.insert(r.Frame.end(), TxPayload.begin(),
-                       TxPayload.begin() + std::ptrdiff_t(blockLength));
+        r.Frame = DeviceFrame::BuildWithPayload(
+            busId, cmd, {p[0], p[1], p[2], p[3], p[4]},
+            std::span<const quint8>(TxPayload).first(blockLength));
     } else {
-        r.Frame.insert(r.Frame.end(), p.begin(), p.end());
+        const auto f = DeviceFrame::Build(busId, cmd, p);
+        r.Frame.assign(f.begin(), f.end());
     }
-    r.Frame.push_back(kFrameEnd);
     return r;
 }
 
@@ -145,8 +142,9 @@ qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, qui
     if (cmd != CmdIdentify) return 0;
     // Only the identify reply is inspected; a wrong byte 4 skips the failure handling, so the
     // slot stays connected and its link open.
-    if (reply[4] != kMaker) return -1;
-    BusIdTable[slot] = reply[2];
+    const auto identity = DeviceFrame::DecodeIdentifyReply(reply);
+    if (!identity || !identity->MakerOk) return -1;
+    BusIdTable[slot] = identity->BusId;
     return 0;
 }
 

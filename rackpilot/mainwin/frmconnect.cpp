@@ -10,6 +10,7 @@
 #include "platform/tcplink.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/installpaths.h"
@@ -29,11 +30,6 @@ constexpr int kConnectTimeoutMs = 200;
 constexpr qint16 kFirstOutput = 4;
 // Functions whose lock refuses a load: program and device lock words alike.
 constexpr std::array<int, 10> kLoadLockFunctions = {0, 1, 2, 3, 4, 5, 6, 7, 10, 15};
-// Identify reply: unique id at 6..11, model byte at 12, name at 13..28.
-constexpr int kReplyUniqueId = 6;
-constexpr int kReplyModel = 12;
-constexpr int kReplyName = 13;
-constexpr int kNameLength = 16;
 
 QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
 
@@ -251,16 +247,15 @@ void FrmConnect::SendConnectDevice(qint16 d, qint16& result) {
         AbandonLink(d);
         return;
     }
-    const quint8 modelByte = ModRxTx::RxBuffer[kReplyModel];
-    const qint16 model = modelByte >> 4;
-    const qint16 variant = modelByte & 7;
-    if (model != e.ModelCode || (modelByte & 8) != 0) {
+    const auto id = DeviceFrame::DecodeIdentifyReply(ModRxTx::RxBuffer).value_or(
+        DeviceFrame::IdentifyReply{});
+    const qint16 variant = id.Model.Variant;
+    if (id.Model.Model != e.ModelCode || id.Model.Foreign) {
         ErrorCode = 4;
         CloseDeviceLink(d, true);
         return;
     }
-    QString uid;
-    for (int i = 0; i < 6; ++i) uid += ModCommon::ByteToHex(ModRxTx::RxBuffer[kReplyUniqueId + i]);
+    const QString& uid = id.UniqueId;
     if (!e.UniqueId.isEmpty() && e.UniqueId != uid) {
         if (e.Link == 0 && ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
         const auto answer = Platform::MsgBox(
@@ -277,9 +272,7 @@ void FrmConnect::SendConnectDevice(qint16 d, qint16& result) {
     e.Listed = -1;
     e.Connected = -1;
     e.UniqueId = uid;
-    e.Name = Platform::DecodeCp1252(std::span<const quint8>(ModRxTx::RxBuffer).subspan(
-                                        kReplyName, kNameLength))
-                 .trimmed();
+    e.Name = id.Name.trimmed();
 
     // Firmware.
     const auto fw = ModDevice::ReadFirmwareVersion(d);

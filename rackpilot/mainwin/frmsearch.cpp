@@ -14,6 +14,7 @@
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
+#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
@@ -307,19 +308,18 @@ void FrmSearch::TCP1_ScanResponse(const QStringList& HostFound) {
     Unload();
 }
 
-// Identify reply: byte 2 bus id, 4 0x46, 6..11 unique id, 12 model byte, 13..28 name.
 void FrmSearch::StoreResult(qint16 index, const QString& address) {
-    const auto& rx = ModRxTx::RxBuffer;
     DeviceEntry& e = ModVar::SearchTable[index];
     e.Link = 2;
     e.Listed = -1;
     e.Address = address;
-    e.UniqueId.clear();
-    for (int i = 6; i <= 11; ++i) e.UniqueId += ModCommon::ByteToHex(rx[i]);
-    e.ModelCode = qint16(rx[12] >> 4);
-    e.Variant = qint16(rx[12] & 0x07);
+    const auto id = DeviceFrame::DecodeIdentifyReply(ModRxTx::RxBuffer).value_or(
+        DeviceFrame::IdentifyReply{});
+    e.UniqueId = id.UniqueId;
+    e.ModelCode = id.Model.Model;
+    e.Variant = id.Model.Variant;
     e.AuxByte = 0;
-    e.Name = Trimmed(Platform::DecodeCp1252(std::span(rx).subspan(13, 16)));
+    e.Name = Trimmed(id.Name);
 }
 
 bool FrmSearch::QueryDevice(const QString& address, qint16 slot) {
@@ -327,16 +327,15 @@ bool FrmSearch::QueryDevice(const QString& address, qint16 slot) {
     if (TCP1.IsConnected(slot)) TCP1.Close(slot);
     if (TCP1.Connect(slot, address, Platform::DevicePort(), kConnectTimeoutMs) != 0) return false;
     if (SearchExchange(slot, ModRxTx::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) return false;
-    return ModCommon::GetBit(3, ModRxTx::RxBuffer[12]) == 0;
+    const auto id = DeviceFrame::DecodeIdentifyReply(ModRxTx::RxBuffer);
+    return id && !id->Model.Foreign;
 }
 
 qint16 FrmSearch::SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3,
                                  quint8 p4, quint8 p5, quint8 p6, quint8 p7, quint8 p8) {
     if (slot < 0 || slot >= kSlots) return -1;
     if (cmd == ModRxTx::CmdIdentify) m_busId = 0;
-    const std::array<quint8, 13> frame{0xF0, 0x46, m_busId, cmd, p1, p2, p3, p4, p5, p6, p7, p8,
-                                       0xF7};
-    TCP1.Send(slot, frame);
+    TCP1.Send(slot, DeviceFrame::Build(m_busId, cmd, {p1, p2, p3, p4, p5, p6, p7, p8}));
     const ModRxTx::ReplyTimeout rt = ModRxTx::ReplyTimeoutTable[cmd];
     std::vector<quint8> reply(rt.Length);
     if (rt.Length == 0 || rt.Length > ModRxTx::kRxBufferSize ||
@@ -346,8 +345,9 @@ qint16 FrmSearch::SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, 
     }
     std::copy(reply.begin(), reply.end(), ModRxTx::RxBuffer.begin());
     if (cmd != ModRxTx::CmdIdentify) return 0;
-    if (reply.size() <= 4 || reply[4] != 0x46) return -1;
-    m_busId = reply[2];
+    const auto id = DeviceFrame::DecodeIdentifyReply(reply);
+    if (!id || !id->MakerOk) return -1;
+    m_busId = id->BusId;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/linkio.h"
 #include "platform/msgbox.h"
 #include "platform/tcplink.h"
+#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modgriglia.h"
@@ -89,8 +90,7 @@ struct UdpAnnounce::Announced {
 };
 
 bool UdpAnnounce::GetDeviceModel(const QString& HostIpAddress) {
-    const std::array<quint8, 13> request{0xF0, 0x46, 0x00, ModRxTx::CmdModelQuery, 0, 0, 0,
-                                         0,    0,    0,    0,                     0, 0xF7};
+    const auto request = DeviceFrame::Build(0x00, ModRxTx::CmdModelQuery, {});
     auto& link = ModRxTx::TcpLink;
     if (ProbeOnHold(HostIpAddress)) return false;
     const qint32 connected =
@@ -122,10 +122,10 @@ void UdpAnnounce::UDP_DeviceAnnounce(const QString& HostAddress, const QByteArra
     Announced a{HostAddress, packet->UniqueId, packet->Name, 0, 0, IsReachable};
     if (IsReachable) {
         if (!GetDeviceModel(HostAddress)) return;
-        const quint8 b = ModRxTx::RxBuffer[4];
-        if (ModCommon::GetBit(3, b) == 1) return;
-        a.Model = qint16(b >> 4);
-        a.Variant = qint16(b & 0x07);
+        const auto m = DeviceFrame::DecodeModelReply(ModRxTx::RxBuffer);
+        if (!m || m->Foreign) return;
+        a.Model = m->Model;
+        a.Variant = m->Variant;
         if (a.Model >= ModVar::kModelCount) return;
     }
     m_handling = true;
