@@ -145,7 +145,7 @@ FrmDevice::FrmDevice(TileHost* host, qint32 handle) : m_host(host), m_handle(han
 FrmDevice::~FrmDevice() {
     // The MDI frame around the tile goes with it.
     QWidget* frame = parentWidget();
-    if (frame && frame != m_host->TileArea() && frame->inherits("QMdiSubWindow")) {
+    if (frame && frame->inherits("QMdiSubWindow")) {
         setParent(nullptr);
         delete frame;
     }

@@ -77,6 +77,8 @@ MDIFrmMain::~MDIFrmMain() {
     if (ModDevice::Views == this) ModDevice::Views = nullptr;
     for (auto& t : ModDevice::Tiles)
         if (dynamic_cast<FrmDevice*>(t.get())) t.reset();
+    // A removed tile waits for its deferred delete; it goes now, while this window still is one.
+    for (FrmDevice* tile : findChildren<FrmDevice*>()) delete tile;
     // The hooks below point at this window.
     ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
     ModLanguage::LanguageButtonEnabled = nullptr;
