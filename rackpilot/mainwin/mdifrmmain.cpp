@@ -177,7 +177,7 @@ bool MDIFrmMain::Form_Load() {
         return StartupFails(QStringLiteral("Wrong TCP initialization!"),
                             QStringLiteral("NetLinkTool"));
     ModRxTx::SysDataEngine.SetSampleRate(ModRxTx::kEngineSampleRate);
-    if (ModRxTx::SysDataEngine.LoadSysData(ModCommon::AppPath +
+    if (ModRxTx::SysDataEngine.LoadSysData(ModCommon::DataPath +
                                             QStringLiteral("/data/sysdata.bin")) != 0)
         return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
                             QStringLiteral(" "));
