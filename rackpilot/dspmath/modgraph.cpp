@@ -9,6 +9,7 @@
 #include "platform/dspmath.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
+#include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modimportfdt.h"
 #include "rackpilot/link/hooks.h"
@@ -113,14 +114,6 @@ struct ChannelTerms {
     }
 };
 
-double WrapRadians(double x) {
-    if (x > -kPi && x <= kPi) return x;  // already folded: kept bit for bit
-    double w = x - 2.0 * kPi * std::ceil((x - kPi) / (2.0 * kPi));
-    if (w <= -kPi) w += 2.0 * kPi;
-    if (w > kPi) w -= 2.0 * kPi;
-    return w;
-}
-
 // Single radians in, single degrees folded into one turn out.
 Curve WrapToDegrees(const Curve& radians) {
     std::vector<double> in(radians.begin(), radians.end());
@@ -173,11 +166,8 @@ void StoreChannelTotal(ChannelState& state, const ChannelTerms& terms, double le
     total.Magnitude.resize(kPoints);
     total.Phase.resize(kPoints);
     float* tm = total.Magnitude.data();
-    float* tp = total.Phase.data();
-    for (int k = 0; k < kPoints; ++k) {
-        tm[k] = float(m[k]);
-        tp[k] = float(WrapRadians(p[k]) * kDegreesPerRadian);
-    }
+    for (int k = 0; k < kPoints; ++k) tm[k] = float(m[k]);
+    ResponseKernel::FoldToDegrees(p, std::span<float>(total.Phase.data(), total.Phase.size()));
 }
 
 qint16 AdminEditAllowed(qint16 device) {
