@@ -44,12 +44,21 @@ mkdir -p "$HOMEDIR" "$RUNDIR"
 chmod 700 "$RUNDIR"
 chmod -R a-w "$PREFIX"
 find "$PREFIX" | sort >"$WORK/before"
+# A sanitizer build needs its runtime loaded ahead of the agent, and keeps its options.
+PRELOAD="$AGENT"
+ASAN_LIB="$(ldd "$PREFIX/bin/rackpilot" | awk '/libasan/ {print $3}')"
+[ -z "$ASAN_LIB" ] || PRELOAD="$ASAN_LIB:$AGENT"
+SANITIZER_ENV=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -z "${!v:-}" ] || SANITIZER_ENV+=("$v=${!v}")
+done
+
 # Starts the installed rackpilot, lets the agent close it, and checks the saved user files.
 run_and_close() {  # user folder expected, then extra environment
     local userdir="$1" status=0
     shift
     env -i PATH="$PATH" HOME="$HOMEDIR" XDG_RUNTIME_DIR="$RUNDIR" QT_QPA_PLATFORM=offscreen \
-        LD_PRELOAD="$AGENT" "$@" \
+        LD_PRELOAD="$PRELOAD" "${SANITIZER_ENV[@]}" "$@" \
         timeout 60 "$PREFIX/bin/rackpilot" >"$WORK/run.log" 2>&1 || status=$?
     cat "$WORK/run.log"
     [ "$status" -eq 0 ] || fail "rackpilot exited $status"
