@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/appinfo.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/mainwin/discovery.h"
 #include "rackpilot/mainwin/frmsplash.h"
@@ -11,6 +12,9 @@
 #include "rackpilot/mainwin/toolbridge.h"
 
 int main(int argc, char** argv) {
+    if (const auto code = Platform::HandleInfoOptions(
+            argc, argv, "rackpilot", "Finds, connects and edits networked DSP power amplifiers."))
+        return *code;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the main window's close request ends the program
     MDIFrmMain mainWindow;

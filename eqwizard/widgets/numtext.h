@@ -1,5 +1,6 @@
-// eqwizard/widgets/numtext.h — the one place where the kit reads typed numbers and writes numbers
-// as text. Both take the decimal separator from the caller, never from the process locale.
+// eqwizard/widgets/numtext.h — where the kit reads typed numbers and writes numbers
+// as text, through the shared platform pair. Both take the decimal separator from the caller,
+// never from the process locale.
 #pragma once
 #include <QChar>
 #include <QString>

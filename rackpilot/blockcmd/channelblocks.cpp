@@ -178,7 +178,7 @@ void SyncGainFromDevice(qint16 device, qint16 channel) {
     const auto bytes = GainBytes(channel);
     if (!TakeOverBlock(device, 0, bytes)) return;
     const auto& image = Image(device);
-    const auto [high, low] = bytes;
+    const auto high = bytes[0], low = bytes[1];  // plain locals: a lambda may capture them
     const bool shown = IsShown(device, channel);
     OnWindow([&](EditViews& v) {
         v.GainUpload(channel, image[high], image[low]);

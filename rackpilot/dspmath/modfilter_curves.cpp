@@ -11,6 +11,15 @@
 namespace BandCurve {
 namespace {
 
+// Work buffers of the curve routines, kept so that a drag allocates nothing.
+struct Scratch {
+    std::vector<double> Db = std::vector<double>(ModGraph::kPoints);
+    std::vector<double> Rad = std::vector<double>(ModGraph::kPoints);
+    std::vector<double> SumDb = std::vector<double>(ModGraph::kPoints);
+    std::vector<double> SumRad = std::vector<double>(ModGraph::kPoints);
+};
+Scratch g_scratch;
+
 constexpr qint16 kLowPass = 1;
 constexpr qint16 kHighPass = 0;
 
@@ -62,7 +71,8 @@ void Compute(const ModFilter::FilterValues& values, ModGraph::CurvePair& curve) 
         return;
     }
     const bool allPass = values.Code >= T::AllPass1st;
-    std::vector<double> db(ModGraph::kPoints), rad(ModGraph::kPoints);
+    std::vector<double>& db = g_scratch.Db;
+    std::vector<double>& rad = g_scratch.Rad;
     ResponseKernel::SectionCurve(ModFilter::PeqSection, db, rad);
     ResponseKernel::Unwrap(rad);
     curve.Magnitude.resize(ModGraph::kPoints);
@@ -114,8 +124,12 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
     }
 
     // Each section's dB and wrapped phase summed; the sum of the phases is unwrapped as one.
-    std::vector<double> magnitude(ModGraph::kPoints, 0.0), phase(ModGraph::kPoints, 0.0);
-    std::vector<double> db(ModGraph::kPoints), rad(ModGraph::kPoints);
+    std::vector<double>& magnitude = BandCurve::g_scratch.SumDb;
+    std::vector<double>& phase = BandCurve::g_scratch.SumRad;
+    std::fill(magnitude.begin(), magnitude.end(), 0.0);
+    std::fill(phase.begin(), phase.end(), 0.0);
+    std::vector<double>& db = BandCurve::g_scratch.Db;
+    std::vector<double>& rad = BandCurve::g_scratch.Rad;
     std::vector<ChannelResponse::Term> terms;
     for (int i = 0; i < count; ++i) {
         ResponseKernel::SectionCurve(*sectionSlots[i], db, rad);

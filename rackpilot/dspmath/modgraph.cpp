@@ -79,7 +79,11 @@ struct Sum {
 
 // The kept section product of every (slot, channel), made on first use and released with the
 // device.
-std::array<std::unique_ptr<ChannelResponse::SectionProduct>, kSlots * kChannels> g_products;
+struct ChannelState {
+    ChannelResponse::SectionProduct Product;
+    std::vector<double> M = std::vector<double>(kPoints), P = std::vector<double>(kPoints);
+};
+std::array<std::unique_ptr<ChannelState>, kSlots * kChannels> g_products;
 
 // A channel total taken apart: sections whose stored curves are still exactly their response
 // go into the complex product; every other curve is added point by point as stored.
@@ -140,13 +144,14 @@ void StoreTotal(const Sum& sum, CurvePair& total) {
 // The channel total: the section product's dB and phase, the gain and polarity, the curves added
 // as stored and the FIR (its phase only from -60 dB up where gated, and at 0 Hz); the phase
 // folded into one turn and stored in single degrees.
-void StoreChannelTotal(const ChannelResponse::SectionProduct& product, const ChannelTerms& terms,
-                       double level, double turn, CurvePair& total) {
-    std::vector<double> m(product.Db().begin(), product.Db().end());
-    std::vector<double> p(product.Rad().begin(), product.Rad().end());
+void StoreChannelTotal(ChannelState& state, const ChannelTerms& terms, double level, double turn,
+                       CurvePair& total) {
+    std::vector<double>& m = state.M;
+    std::vector<double>& p = state.P;
+    const std::span<const double> db = state.Product.Db(), rad = state.Product.Rad();
     for (int k = 0; k < kPoints; ++k) {
-        m[k] += level;
-        p[k] += turn;
+        m[k] = db[k] + level;
+        p[k] = rad[k] + turn;
     }
     for (const CurvePair* c : terms.Curves) {
         const float* cm = c->Magnitude.data();
@@ -296,10 +301,10 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
     const CurvePair& ir = IrCurveArrays[device + kSlots * channel];
     if (irShown && BandCurve::IsFull(ir)) terms.Curves.push_back(&ir);
 
-    auto& product = g_products[device + kSlots * channel];
-    if (!product) product = std::make_unique<ChannelResponse::SectionProduct>();
-    product->Update(terms.Sections);
-    StoreChannelTotal(*product, terms, level, inverted ? -kPi : 0.0, total);
+    auto& state = g_products[device + kSlots * channel];
+    if (!state) state = std::make_unique<ChannelState>();
+    state->Product.Update(terms.Sections);
+    StoreChannelTotal(*state, terms, level, inverted ? -kPi : 0.0, total);
     if (irShown && BandCurve::IsFull(ir)) IrPhaseView = WrapToDegrees(ir.Phase);
 }
 

@@ -8,6 +8,7 @@
 
 #include "rackpilot/dspmath/curve.h"
 #include "rackpilot/link/programimage.h"
+#include "rackpilot/link/projectslot.h"
 
 namespace ModGraph {
 
@@ -78,6 +79,11 @@ void CalcGroupPeqBandResponse(qint16 group, qint16 band);
 void SumGroupCurve(qint16 group);
 // SumGroupCurve, then the group window's plot redraws (Services.RefreshGroupPlotWindow).
 void RefreshGroupPlot(qint16 group);
+
+// The services the device layer calls on this store (ModDevice::CurveStore): slot sizing, the
+// imported-response curves, the FIR curves of a slot's taps on one kept FFT plan, flat FIR
+// curves and cleared channel totals. The main window installs them at start-up.
+ModDevice::CurveStoreHooks StoreHooks();
 
 // What the sums and refreshes need of the lock checks, the imported-response records, the
 // group records and the plot windows. Each is filled by the subsystem that owns it; an empty

@@ -47,7 +47,7 @@ inline constexpr std::array<const char*, 6> kSmoothingCaptions = {"OFF", "1",   
 // Readers. Each fills the columns only when the whole text was read; false leaves them as they
 // were. decimalComma follows ModCountry::DecimalComma; numbers read in either notation.
 // SMAART: two header lines, then rows of TAB-separated frequency, magnitude, phase and a fourth
-// value; lines end in CR LF or CR. The first row must be numeric; a later non-numeric field
+// value; lines end in CR LF, LF or CR. The first row must be numeric; a later non-numeric field
 // repeats the row before.
 bool ReadSmaartText(const QByteArray& text, bool decimalComma);
 // RiTA: a "FREQUENCY,VALUES" header, then "time ms,sample" lines. The sample rate comes from the

@@ -32,8 +32,9 @@ RK_INLINE double LnBody(double x) {
     double e = std::bit_cast<double>((bits >> 52) | 0x4330000000000000ull) -
                (4503599627370496.0 + 1023.0);
     const bool high = m > std::numbers::sqrt2;
-    m = high ? m * 0.5 : m;
-    e = high ? e + 1.0 : e;
+    const double half = m * 0.5, next = e + 1.0;  // both taken, then selected: no branch
+    m = high ? half : m;
+    e = high ? next : e;
     const double s = (m - 1.0) / (m + 1.0);
     const double z = s * s;
     double p = 1.0 / 19.0;
@@ -57,9 +58,10 @@ RK_INLINE double Atan2Body(double y, double x) {
     const bool steep = ay > ax;
     const double lo = steep ? ax : ay;
     const double hi = steep ? ay : ax;
-    const double t = hi > 0.0 ? lo / hi : 0.0;
+    const double t = lo / (hi > 0.0 ? hi : 1.0);  // (0, 0) gives 0
     const bool upper = t > 0.41421356237309503;
-    const double u = upper ? (t - 1.0) / (t + 1.0) : t;
+    const double folded = (t - 1.0) / (t + 1.0);
+    const double u = upper ? folded : t;
     const double z = u * u;
     double p = -1.0 / 31.0;
     p = p * z + 1.0 / 29.0;
@@ -78,9 +80,12 @@ RK_INLINE double Atan2Body(double y, double x) {
     p = p * z - 1.0 / 3.0;
     p = p * z + 1.0;
     double r = (upper ? kPi / 4.0 : 0.0) + u * p;
-    r = steep ? kPi / 2.0 - r : r;
-    r = x < 0.0 ? kPi - r : r;
-    return y < 0.0 ? -r : r;
+    const double flipped = kPi / 2.0 - r;
+    r = steep ? flipped : r;
+    const double mirrored = kPi - r;
+    r = x < 0.0 ? mirrored : r;
+    const double negated = -r;
+    return y < 0.0 ? negated : r;
 }
 
 RK_INLINE double Clamp(double q) {
@@ -104,7 +109,7 @@ RK_INLINE Eval Evaluate(const Coefs& c, double c1, double s1, double c2, double 
 RK_INLINE bool AtFloor(const Eval& v) {
     const double nn = v.nr * v.nr + v.ni * v.ni;
     const double dd = v.dr * v.dr + v.di * v.di;
-    return nn <= kFloorPower * dd || dd == 0.0;
+    return (nn <= kFloorPower * dd) | (dd == 0.0);
 }
 
 RK_INLINE void MultiplyBody(Product& p, std::span<const Section> sections) {
@@ -114,7 +119,7 @@ RK_INLINE void MultiplyBody(Product& p, std::span<const Section> sections) {
     double* __restrict niA = p.Ni.data();
     double* __restrict drA = p.Dr.data();
     double* __restrict diA = p.Di.data();
-    unsigned char* __restrict fl = p.Floor.data();
+    double* __restrict fl = p.Floor.data();
     const double* __restrict c1A = g.Cos1.data();
     const double* __restrict s1A = g.Sin1.data();
     const double* __restrict c2A = g.Cos2.data();
@@ -123,6 +128,7 @@ RK_INLINE void MultiplyBody(Product& p, std::span<const Section> sections) {
         const std::size_t stop = std::min(n, start + kBlock);
         for (const Section& section : sections) {
             const Coefs c(section);
+#pragma GCC ivdep
             for (std::size_t k = start; k < stop; ++k) {
                 const Eval v = Evaluate(c, c1A[k], s1A[k], c2A[k], s2A[k]);
                 const double nr = nrA[k], ni = niA[k], dr = drA[k], di = diA[k];
@@ -130,14 +136,14 @@ RK_INLINE void MultiplyBody(Product& p, std::span<const Section> sections) {
                 niA[k] = nr * v.ni + ni * v.nr;
                 drA[k] = dr * v.dr - di * v.di;
                 diA[k] = dr * v.di + di * v.dr;
-                fl[k] = fl[k] | (AtFloor(v) ? 1 : 0);
+                fl[k] = AtFloor(v) ? 1.0 : fl[k];
             }
         }
     }
 }
 
 RK_INLINE void ReplaceBody(Product& p, const Section& oldSection, const Section& newSection,
-                           unsigned char* __restrict redo) {
+                           double* __restrict redo) {
     const GridAngles& g = g_angles;
     const std::size_t n = std::min(p.Size(), g.Size());
     const Coefs o(oldSection), c(newSection);
@@ -145,20 +151,21 @@ RK_INLINE void ReplaceBody(Product& p, const Section& oldSection, const Section&
     double* __restrict niA = p.Ni.data();
     double* __restrict drA = p.Dr.data();
     double* __restrict diA = p.Di.data();
-    const unsigned char* __restrict fl = p.Floor.data();
+    const double* __restrict fl = p.Floor.data();
     const double* __restrict c1A = g.Cos1.data();
     const double* __restrict s1A = g.Sin1.data();
     const double* __restrict c2A = g.Cos2.data();
     const double* __restrict s2A = g.Sin2.data();
+#pragma GCC ivdep
     for (std::size_t k = 0; k < n; ++k) {
         const Eval a = Evaluate(o, c1A[k], s1A[k], c2A[k], s2A[k]);
         const Eval b = Evaluate(c, c1A[k], s1A[k], c2A[k], s2A[k]);
         // new / old = new x conj(old) / |old|^2, for numerator and denominator alike.
         const double an = a.nr * a.nr + a.ni * a.ni;
         const double ad = a.dr * a.dr + a.di * a.di;
-        const bool tiny = !(an > 1e-280) || !(ad > 1e-280);
-        const double inN = tiny ? 0.0 : 1.0 / an;
-        const double inD = tiny ? 0.0 : 1.0 / ad;
+        const bool tiny = !(an > 1e-280) | !(ad > 1e-280);
+        const double inN = 1.0 / (tiny ? 1.0 : an);
+        const double inD = 1.0 / (tiny ? 1.0 : ad);
         const double rnr = (b.nr * a.nr + b.ni * a.ni) * inN;
         const double rni = (b.ni * a.nr - b.nr * a.ni) * inN;
         const double rdr = (b.dr * a.dr + b.di * a.di) * inD;
@@ -168,7 +175,7 @@ RK_INLINE void ReplaceBody(Product& p, const Section& oldSection, const Section&
         niA[k] = nr * rni + ni * rnr;
         drA[k] = dr * rdr - di * rdi;
         diA[k] = dr * rdi + di * rdr;
-        redo[k] = (tiny || fl[k] || AtFloor(a) || AtFloor(b)) ? 1 : 0;
+        redo[k] = (tiny | (fl[k] != 0.0) | AtFloor(a) | AtFloor(b)) ? 1.0 : 0.0;
     }
 }
 
@@ -208,7 +215,7 @@ RK_INLINE void SectionBody(const Section& s, double* __restrict db, double* __re
 
 // The two builds of each kernel.
 void MultiplyBase(Product& p, std::span<const Section> s) { MultiplyBody(p, s); }
-void ReplaceBase(Product& p, const Section& a, const Section& b, unsigned char* r) {
+void ReplaceBase(Product& p, const Section& a, const Section& b, double* r) {
     ReplaceBody(p, a, b, r);
 }
 void FinishBase(const Product& p, double* db, double* rad) { FinishBody(p, db, rad); }
@@ -220,7 +227,7 @@ void SectionBase(const Section& s, double* db, double* rad, std::size_t n) {
 #define RK_VECTOR_BUILD 1
 #define RK_V3 __attribute__((target("arch=x86-64-v3")))
 RK_V3 void MultiplyV3(Product& p, std::span<const Section> s) { MultiplyBody(p, s); }
-RK_V3 void ReplaceV3(Product& p, const Section& a, const Section& b, unsigned char* r) {
+RK_V3 void ReplaceV3(Product& p, const Section& a, const Section& b, double* r) {
     ReplaceBody(p, a, b, r);
 }
 RK_V3 void FinishV3(const Product& p, double* db, double* rad) { FinishBody(p, db, rad); }
@@ -238,7 +245,7 @@ bool CpuHasV3() { return false; }
 
 struct Kernels {
     void (*Multiply)(Product&, std::span<const Section>);
-    void (*Replace)(Product&, const Section&, const Section&, unsigned char*);
+    void (*Replace)(Product&, const Section&, const Section&, double*);
     void (*Finish)(const Product&, double*, double*);
     void (*SectionCurve)(const Section&, double*, double*, std::size_t);
 };
@@ -290,25 +297,25 @@ void Product::Reset(std::size_t points) {
     Ni.assign(points, 0.0);
     Dr.assign(points, 1.0);
     Di.assign(points, 0.0);
-    Floor.assign(points, 0);
+    Floor.assign(points, 0.0);
 }
 
 void MultiplySections(Product& p, std::span<const Section> sections) {
     if (sections.empty() || p.Size() == 0) return;
     Active().Multiply(p, sections);
-    if (FirstPointIsZeroHz()) p.Floor[0] = 1;
+    if (FirstPointIsZeroHz()) p.Floor[0] = 1.0;
 }
 
 void ReplaceSection(Product& p, const Section& old, const Section& now,
                     std::vector<int>& recompute) {
     recompute.clear();
     const std::size_t n = std::min(p.Size(), g_angles.Size());
-    std::vector<unsigned char>& redo = p.Redo;
+    std::vector<double>& redo = p.Redo;
     redo.resize(n);
     Active().Replace(p, old, now, redo.data());
-    if (n > 0 && FirstPointIsZeroHz()) redo[0] = 1;
+    if (n > 0 && FirstPointIsZeroHz()) redo[0] = 1.0;
     for (std::size_t k = 0; k < n; ++k)
-        if (redo[k]) recompute.push_back(int(k));
+        if (redo[k] != 0.0) recompute.push_back(int(k));
 }
 
 void RebuildPoint(Product& p, std::span<const Section> sections, std::size_t k) {
@@ -324,7 +331,7 @@ void RebuildPoint(Product& p, std::span<const Section> sections, std::size_t k) 
         floor = floor || AtFloor(v);
     }
     p.Nr[k] = nr, p.Ni[k] = ni, p.Dr[k] = dr, p.Di[k] = di;
-    p.Floor[k] = floor ? 1 : 0;
+    p.Floor[k] = floor ? 1.0 : 0.0;
 }
 
 void FinishProduct(const Product& p, std::span<double> db, std::span<double> rad) {

@@ -1,7 +1,7 @@
 // rackpilot/dspmath/responsekernel.h — the hot loops of the response curves: biquad sections
 // evaluated as complex values over the plot grid, their running product, and the one
 // 10 log10 |H|^2 and one atan2 per point at the end. Compiled for the vector units the CPU has
-// (picked at run time); the baseline build gives the same results within 1e-9 dB and rad.
+// (picked at run time); the baseline build gives the same results within 1e-6 dB and rad.
 #pragma once
 #include <cstddef>
 #include <span>
@@ -33,8 +33,8 @@ const GridAngles& Angles();
 // section, as the floor is per section.
 struct Product {
     std::vector<double> Nr, Ni, Dr, Di;
-    std::vector<unsigned char> Floor;
-    std::vector<unsigned char> Redo;  // scratch of ReplaceSection
+    std::vector<double> Floor;  // 1 or 0 (doubles keep the loops in one vector width)
+    std::vector<double> Redo;   // scratch of ReplaceSection
     std::size_t Size() const { return Nr.size(); }
     void Reset(std::size_t points);  // N = D = 1, no floor; keeps the buffers
 };

@@ -1,7 +1,6 @@
 #include "rackpilot/link/connectsequence.h"
 
 #include "platform/cp1252.h"
-#include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/groupservices.h"
@@ -91,11 +90,7 @@ void InitNewDevice(qint16 slot) {
         ComputeFirResponse(slot, ch);
     }
     ModVar::ChannelIrRecords[slot] = ChannelIrRecord{};
-    for (int c = 0; c < ModGraph::kChannels; ++c) {
-        auto& pair = ModGraph::ChannelCurveArrays[slot + ModVar::kSlotCount * c];
-        pair.Magnitude.assign(ModGraph::kPoints, 0.0f);
-        pair.Phase.assign(ModGraph::kPoints, 0.0f);
-    }
+    if (CurveStore.ClearChannelCurves) CurveStore.ClearChannelCurves(slot);
     ModVar::ViewEntries[slot].fill(0);
 }
 

@@ -59,8 +59,8 @@ std::array<qint16, 13> GetAmpGainDb(qint16 slot);
 // Enter and the box text was tidied ("1:" prefix and ":1" suffix removed), else 0.
 qint16 FilterNumericKey(QLineEdit& box, qint16& key, qint16 allowDecimal, qint16 strict);
 
-// A number with the locale's decimal separator and an optional decimal exponent ("1.5E3",
-// "2.5E-1"). Malformed or non-finite text gives 0 with *ok false.
+// A number with the decimal separator ModCountry::DecimalComma gives and an optional decimal
+// exponent ("1.5E3", "2.5E-1"). Malformed or non-finite text gives 0 with *ok false.
 double ParseNumberText(const QString& text, bool* ok = nullptr);
 
 QString TwoDigitText(int n);   // "07", "50"

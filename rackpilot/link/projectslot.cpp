@@ -106,7 +106,8 @@ bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out) {
     if (encodedBound < 0 || rawBound != kRawUpperBound ||
         !r.Take(std::size_t(encodedBound) + 1, encoded))
         return false;
-    auto block = Platform::BlockCodec().Decode(encoded);
+    auto block =
+        Platform::BlockCodec().Decode(encoded, std::size_t(ModVar::kProgramFileBlockSize));
     if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return false;
     rec.Block = std::move(*block);
     if (!DecodeWords(r, rec.Ir.Loaded) || !DecodeWords(r, rec.Ir.Shown)) return false;

@@ -38,13 +38,19 @@ namespace ModDevice {
 // The 16 imported-response curves of a slot: channel c's magnitude at 2c, its phase at 2c + 1.
 using IrCurveCells = std::array<std::vector<float>, 16>;
 
-// The response-curve store belongs to the plot code; the main window fills these at start-up.
-// An empty hook does nothing; an empty IrCurves gives single zero points.
+// The response-curve store belongs to the plot code (ModGraph::StoreHooks fills these, the main
+// window installs them at start-up). An empty hook does nothing; an empty IrCurves gives single
+// zero points.
 struct CurveStoreHooks {
     std::function<void(qint16 slot)> ResetDeviceCurves;  // size the slot's curves to its state
     std::function<IrCurveCells(qint16 slot)> IrCurves;
     std::function<void(qint16 slot, const IrCurveCells& cells)> SetIrCurves;
-    std::function<void(qint16 slot, qint16 output)> RecalcFirResponse;  // output 0..3
+    // output 0..3: the FIR curves from the slot's taps while they are sized
+    std::function<void(qint16 slot, qint16 output)> RecalcFirResponse;
+    // output 0..3: the FIR curves from the slot's taps, re-created at full size
+    std::function<void(qint16 slot, qint16 output)> FirResponse;
+    std::function<void(qint16 slot, qint16 output)> FlatFirCurves;  // full size, all 0
+    std::function<void(qint16 slot)> ClearChannelCurves;  // the 8 channel totals: full size, all 0
 };
 extern CurveStoreHooks CurveStore;
 

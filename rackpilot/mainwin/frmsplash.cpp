@@ -1,10 +1,12 @@
 #include "rackpilot/mainwin/frmsplash.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 
+#include "platform/appfolders.h"
+#include "platform/appinfo.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "rackpilot/link/grouprecord.h"
@@ -33,7 +35,9 @@ bool frmSplash::Form_Load() {
     ModCommon::TestMode = 0;
     resize(Platform::TwipsToPx(kSplashWidth / ModCountry::ScreenScale),
            Platform::TwipsToPx(kSplashHeight / ModCountry::ScreenScale));
-    const QString missing = ModCommon::InitInstallPaths(ModCommon::ProgramFolder());
+    QApplication::setWindowIcon(Platform::AppIcon());  // every window of the program
+    const QString missing =
+        ModCommon::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot));
     if (!missing.isEmpty()) {
         // The language table is not loaded yet.
         Platform::MsgBox(QStringLiteral("The folder could not be created: ") + missing,

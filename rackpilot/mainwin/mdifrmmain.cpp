@@ -12,7 +12,6 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcommon.h"
@@ -178,7 +177,7 @@ bool MDIFrmMain::Form_Load() {
         return StartupFails(QStringLiteral("Wrong TCP initialization!"),
                             QStringLiteral("NetLinkTool"));
     ModRxTx::SysDataEngine.SetSampleRate(ModRxTx::kEngineSampleRate);
-    if (ModRxTx::SysDataEngine.LoadSysData(ModCommon::AppPath +
+    if (ModRxTx::SysDataEngine.LoadSysData(ModCommon::DataPath +
                                             QStringLiteral("/data/sysdata.bin")) != 0)
         return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
                             QStringLiteral(" "));
@@ -239,40 +238,7 @@ bool MDIFrmMain::ShowMain() {
     return true;
 }
 
-void MDIFrmMain::InstallCurveStore() {
-    auto& store = ModDevice::CurveStore;
-    store.ResetDeviceCurves = [](qint16 slot) {
-        ModGraph::SizeDeviceCurves(slot, ModVar::DeviceTable[slot].Listed != 0);
-    };
-    store.IrCurves = [](qint16 slot) {
-        ModDevice::IrCurveCells cells;
-        for (int c = 0; c < ModGraph::kChannels; ++c) {
-            const ModGraph::CurvePair& p = ModGraph::IrCurveArrays[slot + ModGraph::kSlots * c];
-            cells[2 * c] = p.Magnitude;
-            cells[2 * c + 1] = p.Phase;
-        }
-        return cells;
-    };
-    store.SetIrCurves = [](qint16 slot, const ModDevice::IrCurveCells& cells) {
-        for (int c = 0; c < ModGraph::kChannels; ++c) {
-            ModGraph::CurvePair& p = ModGraph::IrCurveArrays[slot + ModGraph::kSlots * c];
-            p.Magnitude = cells[2 * c];
-            p.Phase = cells[2 * c + 1];
-        }
-    };
-    store.RecalcFirResponse = [this](qint16 slot, qint16 output) {
-        ModGraph::CurvePair& p = ModGraph::FirCurveArrays[slot + ModGraph::kSlots * output];
-        if (p.Magnitude.size() < std::size_t(ModGraph::kPoints) ||
-            p.Phase.size() < std::size_t(ModGraph::kPoints))
-            return;
-        if (!m_firPlan)
-            m_firPlan = std::make_unique<Platform::RealFftPlan>(ModDevice::kFirResponseLength);
-        const auto coeffs =
-            ModDevice::FirCoefficients(ModVar::FirTaps[ModVar::FirTapIndex(slot, output)]);
-        ModDevice::ComputeFirResponse(*m_firPlan, coeffs, ModCommon::FindPeakIndex(coeffs),
-                                      p.Magnitude, p.Phase);
-    };
-}
+void MDIFrmMain::InstallCurveStore() { ModDevice::CurveStore = ModGraph::StoreHooks(); }
 
 void MDIFrmMain::ShowOutputUnit() {
     const qint16 units[3] = {2, 3, 5};

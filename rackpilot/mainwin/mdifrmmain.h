@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/bridge/bridgeserver.h"
-#include "platform/fft.h"
 #include "rackpilot/link/deviceviews.h"
 
 class FrmDevice;
@@ -100,5 +99,4 @@ private:
 
     QMdiArea* m_area = nullptr;
     qint32 m_nextHandle = 1000;
-    std::unique_ptr<Platform::RealFftPlan> m_firPlan;
 };

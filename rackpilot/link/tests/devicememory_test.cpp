@@ -49,6 +49,7 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         ClearMemoryState();
+        ModDevice::CurveStore = ModGraph::StoreHooks();  // as the program wires it
         ModVar::InitSettingsLayout();
         ModVar::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
@@ -69,6 +70,7 @@ protected:
         qunsetenv("RACKPILOT_COM_PORTS");
         ModRxTx::CommDisabled = 0;
         ClearMemoryState();
+        ModDevice::CurveStore = {};
         SlotTableTest::TearDown();
     }
     static void ClearMemoryState() {

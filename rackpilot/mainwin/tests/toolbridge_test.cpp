@@ -426,7 +426,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     EXPECT_EQ(rawBound, 4095);
     std::vector<quint8> encoded;
     ASSERT_TRUE(r.Take(std::size_t(bound) + 1, encoded));
-    const auto raw = BlockCodec().Decode(encoded);
+    const auto raw = BlockCodec().Decode(encoded, 4096);
     ASSERT_TRUE(raw && raw->size() == 4096u);
     ProgramListRecord list;
     ASSERT_TRUE(DecodeProgramListRecord(r, list));
