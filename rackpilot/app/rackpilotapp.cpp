@@ -112,6 +112,8 @@ void RackpilotApp::WireProcessing() {
     a.ApplyInputPeqBypassToLinkedChannels = E::ApplyInputPeqBypassToLinkedChannels;
     a.SendOutputPeqBypass = E::SendOutputPeqBypass;
     a.ApplyOutputPeqBypassToLinkedChannels = E::ApplyOutputPeqBypassToLinkedChannels;
+    a.SendFirBypass = E::SendFirBypass;
+    a.ApplyFirBypassToLinkedChannels = E::ApplyFirBypassToLinkedChannels;
     a.UpdateLatencyAlignment = E::UpdateLatencyAlignment;
     a.ShowInputPeqBand = E::ShowInputPeqBand;
     a.SendInputPeqBand = E::SendInputPeqBand;
@@ -176,8 +178,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModMainWin::Services.BringEditWindowToFront", "device edit window"},
         {"ModMainWin::Dialogs.InitEditGui", "device edit window"},
         {"ModMainWin::Dialogs.SetEditTitle", "device edit window"},
-        {"ModAeqToRack::Services.SendFirBypass", "device edit window (FIR panel)"},
-        {"ModAeqToRack::Services.ApplyFirBypassToLinkedChannels", "device edit window (FIR panel)"},
         {"ModAeqToRack::Services.SendFIR", "device edit window (FIR panel)"},
         {"ToolBridge::Button.ToolStarted", "device edit window (tool button)"},
         {"ToolBridge::Button.Status", "device edit window (tool button)"},
