@@ -144,6 +144,8 @@ void RackpilotApp::WireProcessing() {
     a.ApplyInputPeqBypassToLinkedChannels = E::ApplyInputPeqBypassToLinkedChannels;
     a.SendOutputPeqBypass = E::SendOutputPeqBypass;
     a.ApplyOutputPeqBypassToLinkedChannels = E::ApplyOutputPeqBypassToLinkedChannels;
+    a.SendFirBypass = E::SendFirBypass;
+    a.ApplyFirBypassToLinkedChannels = E::ApplyFirBypassToLinkedChannels;
     a.UpdateLatencyAlignment = E::UpdateLatencyAlignment;
     a.ShowInputPeqBand = E::ShowInputPeqBand;
     a.SendInputPeqBand = E::SendInputPeqBand;
@@ -204,8 +206,6 @@ namespace AppHooks {
 
 const std::vector<Awaited>& AwaitedHooks() {
     static const std::vector<Awaited> kAwaited = {
-        {"ModAeqToRack::Services.SendFirBypass", "device edit window (FIR panel)"},
-        {"ModAeqToRack::Services.ApplyFirBypassToLinkedChannels", "device edit window (FIR panel)"},
         {"ModAeqToRack::Services.SendFIR", "device edit window (FIR panel)"},
         {"ToolBridge::Button.ToolStarted", "device edit window (tool button)"},
         {"ToolBridge::Button.Status", "device edit window (tool button)"},
