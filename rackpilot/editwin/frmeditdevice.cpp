@@ -104,10 +104,8 @@ void FrmEditDevice::InitGUI(qint16& device) {
     ArrangeModelLayout(d);
     ShowModelFrames(entry.ModelCode);
     InitModelDynamics(d);
-    ModRxTx::CommDisabled = -1;
-    entry.EditOpen = -1;
+    entry.EditOpen = -1;  // the refresh runs under the guard above
     ModEditDevice::RefreshDeviceView(*this, d);
-    ModRxTx::CommDisabled = 0;
     ChangePages(d, ModDevice::EditChannel[d]);
     UCButtonPage->Upload(ModDevice::EditChannel[d], 0);
     UCButtonPage->ChangeLanguage(ModLanguage::Language);
