@@ -11,9 +11,9 @@
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/ucpeqinp.h"
@@ -132,8 +132,10 @@ void FrmEditDevice::RefreshLanguageGUI(qint16& device) {
     const qint16 ch = ModDevice::SelChannel[d];
     if (ch >= 4 && ch <= 7) {
         const int k = ch - 4;
-        const qint16 target = qint16(1 - ModCommon::GetBit(k, image[ModVar::ProgramField::kTargetPeqBypass]));
-        const qint16 peq = qint16(1 - ModCommon::GetBit(k, image[ModVar::ProgramField::kOutputPeqBypass]));
+        const qint16 target =
+            qint16(1 - ModCommon::GetBit(k, image[ModVar::ProgramField::kTargetPeqBypass]));
+        const qint16 peq =
+            qint16(1 - ModCommon::GetBit(k, image[ModVar::ProgramField::kOutputPeqBypass]));
         UCBtnOutTargetPEQByp->eStatus(target, OffOn(target));
         UCBtnOutPEQByp->eStatus(peq, OffOn(peq));
     }
@@ -158,7 +160,8 @@ void FrmEditDevice::RefreshLanguageGUI(qint16& device) {
     // 8. FIR of the shown output.
     if (ch >= 4 && ch <= 7) {
         const int k = ch - 4;
-        const qint16 fir = qint16(1 - ModCommon::GetBit(k, image[ModVar::ProgramField::kFirBypass]));
+        const qint16 fir =
+            qint16(1 - ModCommon::GetBit(k, image[ModVar::ProgramField::kFirBypass]));
         UCBtnFirByp->cCaption(OffOn(fir));
         ModDevice::ShowFirTaps(d, ch);
         ModDevice::ShowFirName(d, ch);

@@ -11,8 +11,8 @@ const char* kBorder = "rp_border";
 void ApplyShapeStyle(QWidget* w) {
     const QColor fill = w->property(kFill).value<QColor>();
     const QColor border = w->property(kBorder).value<QColor>();
-    w->setStyleSheet(QString("background-color:%1;border:1px solid %2;")
-                         .arg(fill.name(), border.name()));
+    w->setStyleSheet(
+        QString("background-color:%1;border:1px solid %2;").arg(fill.name(), border.name()));
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "rackpilot/editwin/editliveviews.h"
 
 #include "platform/color.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modmirfir.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
@@ -10,12 +11,11 @@
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/plots/frmplotedit.h"
@@ -84,15 +84,15 @@ void EditLiveViews::SyncCrossoverFromDevice(qint16 device, qint16 channel, quint
         SyncHpLpFromDevice(device, channel, 0);
         SyncHpLpFromDevice(device, channel, 1);
         const bool changed =
-            mode == 0 ? TakeOver(device, {PF::kFirTapCountLow + o, PF::kFirTapCountHigh + o,
-                                          PF::kFirType + o, PF::kFirLatencyHigh + o,
-                                          PF::kFirLatencyLow + o})
-                      : TakeOver(device, {PF::kFirTapCountLow + o, PF::kFirTapCountHigh + o,
-                                          PF::kFirType + o, PF::kFirAttenuation + o,
-                                          PF::kFirWindow + o, PF::kFirFreq1 + o,
-                                          PF::kFirFreq1 + 4 + o, PF::kFirFreq2 + o,
-                                          PF::kFirFreq2 + 4 + o, PF::kFirLatencyHigh + o,
-                                          PF::kFirLatencyLow + o});
+            mode == 0
+                ? TakeOver(device,
+                           {PF::kFirTapCountLow + o, PF::kFirTapCountHigh + o, PF::kFirType + o,
+                            PF::kFirLatencyHigh + o, PF::kFirLatencyLow + o})
+                : TakeOver(device,
+                           {PF::kFirTapCountLow + o, PF::kFirTapCountHigh + o, PF::kFirType + o,
+                            PF::kFirAttenuation + o, PF::kFirWindow + o, PF::kFirFreq1 + o,
+                            PF::kFirFreq1 + 4 + o, PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o,
+                            PF::kFirLatencyHigh + o, PF::kFirLatencyLow + o});
         if (changed) ModMirFir::CalcOutputFir(device, channel);
     } else if (mode == 2) {
         SyncFirHpLpFromDevice(device, channel);
@@ -107,11 +107,11 @@ void EditLiveViews::SyncCrossoverFromDevice(qint16 device, qint16 channel, quint
 void EditLiveViews::SyncHpLpFromDevice(qint16 device, qint16 channel, qint16 which) {
     if (!SyncAllowed(device, channel)) return;
     const int o = channel - 4;
-    const bool changed =
-        which == 0 ? TakeOver(device, {PF::kHighPassFreqLow + o, PF::kHighPassFreqHigh + o,
-                                       PF::kHighPassSlope + o})
-                   : TakeOver(device, {PF::kLowPassFreqLow + o, PF::kLowPassFreqHigh + o,
-                                       PF::kLowPassSlope + o});
+    const bool changed = which == 0
+                             ? TakeOver(device, {PF::kHighPassFreqLow + o,
+                                                 PF::kHighPassFreqHigh + o, PF::kHighPassSlope + o})
+                             : TakeOver(device, {PF::kLowPassFreqLow + o, PF::kLowPassFreqHigh + o,
+                                                 PF::kLowPassSlope + o});
     if (!changed) return;
     ModFilter::CalcCrossoverResponse(device, channel, which);
     if (Shows(device) && ModDevice::EditChannel[device] == channel)
@@ -121,9 +121,9 @@ void EditLiveViews::SyncHpLpFromDevice(qint16 device, qint16 channel, qint16 whi
 void EditLiveViews::SyncFirHpLpFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device, channel)) return;
     const int o = channel - 4;
-    const bool bytes = TakeOver(device, {PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o,
-                                         PF::kFirHighPassSlope + o, PF::kLowPassFreqHigh + o,
-                                         PF::kLowPassFreqLow + o, PF::kFirLowPassSlope + o});
+    const bool bytes = TakeOver(
+        device, {PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o, PF::kFirHighPassSlope + o,
+                 PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o, PF::kFirLowPassSlope + o});
     const bool bit = TakeOverBit(device, PF::kLowLatency, o);
     if (!bytes && !bit) return;
     ModMirFir::CalcCrossoverFir(device, channel);
@@ -166,14 +166,14 @@ void EditLiveViews::RefreshMeterScales(qint16 device) {
 }
 
 void EditLiveViews::SetLockButton(qint16 index, qint32 color, const QString& toolTip) {
-    if (!m_w.Loaded() || index < 0 || index >= int(m_w.LblBtn.size()) || !m_w.LblBtn[index])
-        return;
+    if (!m_w.Loaded() || index < 0 || index >= int(m_w.LblBtn.size()) || !m_w.LblBtn[index]) return;
     EditDesign::SetTextColor(m_w.LblBtn[index], Platform::ColorFromVb(quint32(color)));
     m_w.ImageBtn[index]->setToolTip(toolTip);
 }
 
 void EditLiveViews::LinkGainStatus(qint16 index, qint16 status, const QString& caption) {
-    if (m_w.Loaded() && (index == 0 || index == 1)) m_w.UCBtnLinkGain[index]->eStatus(status, caption);
+    if (m_w.Loaded() && (index == 0 || index == 1))
+        m_w.UCBtnLinkGain[index]->eStatus(status, caption);
 }
 
 void EditLiveViews::LinkGainEnabled(qint16 index, bool enabled) {

@@ -8,13 +8,13 @@
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editpopulation.h"
-#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/modexpandewin.h"
@@ -104,10 +104,8 @@ void FrmEditDevice::InitGUI(qint16& device) {
     ArrangeModelLayout(d);
     ShowModelFrames(entry.ModelCode);
     InitModelDynamics(d);
-    ModRxTx::CommDisabled = -1;
-    entry.EditOpen = -1;
+    entry.EditOpen = -1;  // the refresh runs under the guard above
     ModEditDevice::RefreshDeviceView(*this, d);
-    ModRxTx::CommDisabled = 0;
     ChangePages(d, ModDevice::EditChannel[d]);
     UCButtonPage->Upload(ModDevice::EditChannel[d], 0);
     UCButtonPage->ChangeLanguage(ModLanguage::Language);
@@ -163,10 +161,10 @@ void FrmEditDevice::BuildTitle(qint16 d) {
     else if (e.Link == 2)
         address = QStringLiteral("IP:") + e.Address;
     ModCommon::LinkCaption[d] = address;
-    const int program = (ModVar::DeviceSettings[d][ModVar::SettingsField::kCurrentProgram] & 127) + 1;
-    ModCommon::ProgramCaption[d] =
-        QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") +
-        ModDevice::GetProgramName(d);
+    const int program =
+        (ModVar::DeviceSettings[d][ModVar::SettingsField::kCurrentProgram] & 127) + 1;
+    ModCommon::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
+                                   QStringLiteral(": ") + ModDevice::GetProgramName(d);
     setWindowTitle(e.Name + QStringLiteral(" - ") + ModCommon::LinkCaption[d] +
                    ModCommon::ProgramCaption[d]);
 }
@@ -174,8 +172,8 @@ void FrmEditDevice::BuildTitle(qint16 d) {
 void FrmEditDevice::Form_QueryUnload() {
     if (!m_loaded || m_closing) return;
     m_closing = true;
-    const qint16 d = ModDevice::ClosingEdit == -1 ? ModDevice::ClosingDevice
-                                                  : ModDevice::CurrentDevice;
+    const qint16 d =
+        ModDevice::ClosingEdit == -1 ? ModDevice::ClosingDevice : ModDevice::CurrentDevice;
     if (ModVar::IsValidSlot(d)) {
         DeviceEntry& e = ModVar::DeviceTable[d];
         e.EditOpen = 0;

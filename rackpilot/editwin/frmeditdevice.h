@@ -176,21 +176,21 @@ public:
     QLabel* ImageSaveChnPreset = nullptr;
 
     // Level page.
-    std::array<UCGain*, 9> UCGains{};          // 0..7 channels, 8 the channel page's fader
-    std::array<UCButton*, 11> UCBtnMute{};     // 0..7 channels, 8 channel page, 9 and 10 master
+    std::array<UCGain*, 9> UCGains{};       // 0..7 channels, 8 the channel page's fader
+    std::array<UCButton*, 11> UCBtnMute{};  // 0..7 channels, 8 channel page, 9 and 10 master
     std::array<UCMeterLabel*, 8> UCMeterLevel{};
     std::array<QLabel*, 8> Label15{};
     std::array<QWidget*, 8> Frame4{};
-    std::array<QWidget*, 8> FrameG{};          // 5 and 7 used
+    std::array<QWidget*, 8> FrameG{};  // 5 and 7 used
     std::array<QWidget*, 2> FrameGainCover23{};
-    std::array<QWidget*, 4> FrameGain{};       // 3 used: cover of the output faders
+    std::array<QWidget*, 4> FrameGain{};  // 3 used: cover of the output faders
     std::array<UCButton*, 2> UCBtnLinkGain{};
     std::array<UCButton*, 2> UCBtnPowerSave{};
     std::array<QLabel*, 40> Label8{};
     std::array<QLabel*, 4> LabelTemp{};
     std::array<QWidget*, 4> Shape7{};
     std::array<QWidget*, 8> ShapeProtect{};
-    std::array<QWidget*, 4> ShapeAutoSleep{};    // 0, 1 level page; 2, 3 routing page
+    std::array<QWidget*, 4> ShapeAutoSleep{};  // 0, 1 level page; 2, 3 routing page
     std::array<QWidget*, 4> ShapeAutoStandby{};
     std::array<QWidget*, 4> ShapeBridge{};
     std::array<QWidget*, 4> ShapeSpeakerDrive8Ohm{};
@@ -202,7 +202,7 @@ public:
     // Routing page.
     std::array<UCBlockInput*, 4> UCBlockInp{};
     std::array<UCBlockOutput*, 4> UCBlockOut{};
-    std::array<QLabel*, 12> Label300{};        // 0..3 IN-A.., 8..11 OUT-1..
+    std::array<QLabel*, 12> Label300{};  // 0..3 IN-A.., 8..11 OUT-1..
     std::array<QLabel*, 7> LabelSrc{};
     std::array<QLabel*, 8> LabelRout{};
     std::array<QWidget*, 4> LineChnOut{};

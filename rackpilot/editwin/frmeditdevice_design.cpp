@@ -53,8 +53,8 @@ QLabel* Picture(QWidget* parent, const QString& glyph, double left, double top) 
 }
 
 QLabel* LockMark(QWidget* parent, double left, double top) {
-    QLabel* l = MakeLabel(parent, QStringLiteral("\U0001F512"), left, top, 285, 285,
-                          QColor(250, 160, 28));
+    QLabel* l =
+        MakeLabel(parent, QStringLiteral("\U0001F512"), left, top, 285, 285, QColor(250, 160, 28));
     l->hide();
     return l;
 }
@@ -64,13 +64,12 @@ void FrmEditDevice::BuildToolbar() {
     FrameBtnIcon = MakeFrame(this, 0, 0, kWindowWidth, kToolbarHeight);
     // Toolbar order on screen; the index is the button's element number.
     constexpr int kOrder[] = {0, 1, 2, 3, 14, 16, 12, 13, 4, 15, 5, 18, 17, 6};
-    const char* kDesign[19] = {"Load", "Save",  "Store", "Recall",  "GUI",   "Pwd",  "Version",
-                               "",     "",      "",      "",        "",      "FW Update",
-                               "Settings", "Factory", "Panel", "Copy", "Restore", "Backup"};
-    const char* kGlyph[19] = {"\u21E9", "\u21E7", "\u25A3", "\u21BA", "\u2610", "\u263A",
-                              "\u2139", "",       "",       "",       "",       "",
-                              "\u2191", "\u2699", "\u2302", "\u2612", "\u2398", "\u21B6",
-                              "\u21B7"};
+    const char* kDesign[19] = {
+        "Load", "Save",      "Store",    "Recall",  "GUI",   "Pwd",  "Version", "",      "", "", "",
+        "",     "FW Update", "Settings", "Factory", "Panel", "Copy", "Restore", "Backup"};
+    const char* kGlyph[19] = {"\u21E9", "\u21E7", "\u25A3", "\u21BA", "\u2610", "\u263A", "\u2139",
+                              "",       "",       "",       "",       "",       "\u2191", "\u2699",
+                              "\u2302", "\u2612", "\u2398", "\u21B6", "\u21B7"};
     double left = 150;
     for (int i : kOrder) {
         ImageBtn[i] = Picture(FrameBtnIcon, QString::fromUtf8(kGlyph[i]), left + 225, 15);
@@ -255,7 +254,8 @@ void FrmEditDevice::BuildLevelPage() {
     UCBtnPowerSave[0] = Put(new UCButton(power), 4800, 300);
     // Elements 0 (enabled) and 1 (state) of each row; 2 and 3 are on the routing page.
     for (int k = 0; k < 2; ++k) {
-        ShapeAutoSleep[k] = MakeShape(power, 2500 + 1100 * k, 330, 600, 210, kShapeOff, kShapeBorder);
+        ShapeAutoSleep[k] =
+            MakeShape(power, 2500 + 1100 * k, 330, 600, 210, kShapeOff, kShapeBorder);
         ShapeAutoStandby[k] =
             MakeShape(power, 2500 + 1100 * k, 630, 600, 210, kShapeOff, kShapeBorder);
     }
@@ -297,8 +297,8 @@ void FrmEditDevice::BuildRoutingPage() {
     for (int k = 0; k < 2; ++k) {
         LineBridge[k] = MakeLine(page, 16935, kTops[2 * k] + 195, 16935, kTops[2 * k + 1] + 195,
                                  QColor(250, 160, 28));
-        ImageLinkSpeakerDrive[k] = MakeLabel(page, QStringLiteral("\u26AD"), 14100,
-                                             kTops[2 * k] + 480, 285, 300);
+        ImageLinkSpeakerDrive[k] =
+            MakeLabel(page, QStringLiteral("\u26AD"), 14100, kTops[2 * k] + 480, 285, 300);
         LineLinkSpeakerDrive[k] =
             MakeLine(page, 14000, kTops[2 * k] + 405, 14000, kTops[2 * k] + 480);
         LineLinkSpeakerDrive[k + 2] =
@@ -345,8 +345,7 @@ void FrmEditDevice::BuildRoutingPage() {
         // Names of the sources (inputs) at the left, of the outputs above the cells.
         LabelRout[ch] = ch < 4 ? MakeLabel(Frame9[0], "", 60, 400 + 300 * ch, 1200, 255)
                                : MakeLabel(ch < 6 ? Frame9[0] : Frame9[2], "",
-                                           (ch < 6 ? 1300 : 100) + 900 * (ch % 2), 1500, 850,
-                                           255);
+                                           (ch < 6 ? 1300 : 100) + 900 * (ch % 2), 1500, 850, 255);
     }
     UCNoiseGenerator = Put(new UCNoiseGen(page), 12800, 4200);
     LabelInLink = MakeLabel(page, "INP LINK", 60, 6500, 1500, 255);
@@ -404,4 +403,3 @@ void FrmEditDevice::LoadFocusBoxes() {
         TextFocus[i]->setVisible(true);
     }
 }
-

@@ -30,10 +30,18 @@ void FrmEditDevice::ButtonStatus(EditButton button, int element, qint16 state,
                                  const QString& caption) {
     UCButton* b = nullptr;
     switch (button) {
-    case EditButton::UCBtnMute: b = At(UCBtnMute, element); break;
-    case EditButton::UCBtnPolarity: b = UCBtnPolarity; break;
-    case EditButton::UCBtnOutPEQByp: b = UCBtnOutPEQByp; break;
-    case EditButton::UCBtnOutTargetPEQByp: b = UCBtnOutTargetPEQByp; break;
+        case EditButton::UCBtnMute:
+            b = At(UCBtnMute, element);
+            break;
+        case EditButton::UCBtnPolarity:
+            b = UCBtnPolarity;
+            break;
+        case EditButton::UCBtnOutPEQByp:
+            b = UCBtnOutPEQByp;
+            break;
+        case EditButton::UCBtnOutTargetPEQByp:
+            b = UCBtnOutTargetPEQByp;
+            break;
     }
     if (b) b->eStatus(state, caption);
 }
@@ -41,9 +49,15 @@ void FrmEditDevice::ButtonStatus(EditButton button, int element, qint16 state,
 void FrmEditDevice::ComboCaption(EditCombo combo, int element, const QString& text) {
     UCCombo* c = nullptr;
     switch (combo) {
-    case EditCombo::UCComboInpSrc: c = At(UCComboInpSrc, element); break;
-    case EditCombo::UCComboSrc: c = At(UCComboSrc, element); break;
-    case EditCombo::UCComboEqMode: c = At(UCComboEqMode, element); break;
+        case EditCombo::UCComboInpSrc:
+            c = At(UCComboInpSrc, element);
+            break;
+        case EditCombo::UCComboSrc:
+            c = At(UCComboSrc, element);
+            break;
+        case EditCombo::UCComboEqMode:
+            c = At(UCComboEqMode, element);
+            break;
     }
     if (c) c->cCaption(text);
 }
@@ -51,9 +65,15 @@ void FrmEditDevice::ComboCaption(EditCombo combo, int element, const QString& te
 void FrmEditDevice::ComboEnabled(EditCombo combo, int element, bool enabled) {
     UCCombo* c = nullptr;
     switch (combo) {
-    case EditCombo::UCComboInpSrc: c = At(UCComboInpSrc, element); break;
-    case EditCombo::UCComboSrc: c = At(UCComboSrc, element); break;
-    case EditCombo::UCComboEqMode: c = At(UCComboEqMode, element); break;
+        case EditCombo::UCComboInpSrc:
+            c = At(UCComboInpSrc, element);
+            break;
+        case EditCombo::UCComboSrc:
+            c = At(UCComboSrc, element);
+            break;
+        case EditCombo::UCComboEqMode:
+            c = At(UCComboEqMode, element);
+            break;
     }
     if (c) c->eEnabled(enabled);
 }
@@ -65,12 +85,18 @@ void FrmEditDevice::UpDownValue(EditUpDown upDown, qint16 value) {
 namespace {
 QWidget* Element(FrmEditDevice& w, EditElement element, int index) {
     switch (element) {
-    case EditElement::LineSource: return At(w.LineSource, index);
-    case EditElement::LineRout: return At(w.LineRout, index);
-    case EditElement::FramePar: return At(w.FramePar, index);
-    case EditElement::FrameBtnIcon: return w.FrameBtnIcon;
-    case EditElement::UCButtonPage: return w.UCButtonPage;
-    case EditElement::FramePage: return At(w.FramePage, index);
+        case EditElement::LineSource:
+            return At(w.LineSource, index);
+        case EditElement::LineRout:
+            return At(w.LineRout, index);
+        case EditElement::FramePar:
+            return At(w.FramePar, index);
+        case EditElement::FrameBtnIcon:
+            return w.FrameBtnIcon;
+        case EditElement::UCButtonPage:
+            return w.UCButtonPage;
+        case EditElement::FramePage:
+            return At(w.FramePage, index);
     }
     return nullptr;
 }
@@ -93,11 +119,21 @@ void FrmEditDevice::DelayText(const QString& text) { TextDly->setText(text); }
 void FrmEditDevice::ShapeColor(SpeakerShape shape, int output, const QColor& color) {
     const std::array<QWidget*, 4>* row = nullptr;
     switch (shape) {
-    case SpeakerShape::ShapeSpeakerDrive8Ohm: row = &ShapeSpeakerDrive8Ohm; break;
-    case SpeakerShape::ShapeSpeakerDrive100: row = &ShapeSpeakerDrive100; break;
-    case SpeakerShape::ShapeSpeakerDrive70: row = &ShapeSpeakerDrive70; break;
-    case SpeakerShape::ShapeSpeakerDrive4Ohm: row = &ShapeSpeakerDrive4Ohm; break;
-    case SpeakerShape::ShapeSpeakerDrive2Ohm: row = &ShapeSpeakerDrive2Ohm; break;
+        case SpeakerShape::ShapeSpeakerDrive8Ohm:
+            row = &ShapeSpeakerDrive8Ohm;
+            break;
+        case SpeakerShape::ShapeSpeakerDrive100:
+            row = &ShapeSpeakerDrive100;
+            break;
+        case SpeakerShape::ShapeSpeakerDrive70:
+            row = &ShapeSpeakerDrive70;
+            break;
+        case SpeakerShape::ShapeSpeakerDrive4Ohm:
+            row = &ShapeSpeakerDrive4Ohm;
+            break;
+        case SpeakerShape::ShapeSpeakerDrive2Ohm:
+            row = &ShapeSpeakerDrive2Ohm;
+            break;
     }
     if (QWidget* s = row ? At(*row, output) : nullptr)
         EditDesign::SetShapeColors(s, color, QColor(128, 128, 128));

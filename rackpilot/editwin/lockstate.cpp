@@ -1,5 +1,6 @@
 // What the model, the function locks, hide mode, the GUI lock and the admin login allow on the
 // edit window. Every routine recomputes its controls from the stored bits.
+#include "platform/color.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
@@ -12,7 +13,6 @@
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modvar.h"
-#include "platform/color.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/widgets/ucbtnpage.h"
@@ -78,8 +78,9 @@ void ApplyModelAndLockState(FrmEditDevice& w, qint16 device) {
     ModExpandeWin::PlotGuiLocked = gui ? -1 : 0;
 
     auto outputDrawing = [&](bool shown) {
-        for (QWidget* x : {static_cast<QWidget*>(w.Label17[3]), static_cast<QWidget*>(w.Label17[4]),
-                           w.Line1[3], w.Line1[4], w.Frame9[0], static_cast<QWidget*>(w.Label11[3])})
+        for (QWidget* x :
+             {static_cast<QWidget*>(w.Label17[3]), static_cast<QWidget*>(w.Label17[4]), w.Line1[3],
+              w.Line1[4], w.Frame9[0], static_cast<QWidget*>(w.Label11[3])})
             x->setVisible(shown);
         w.Frame9[2]->setVisible(shown && fourOutputs);
     };
@@ -107,8 +108,7 @@ void ApplyModelAndLockState(FrmEditDevice& w, qint16 device) {
         LockPageControls(w, device);
     else if (page == 9)
         ShowPageControls(w, device);
-    if (ModVar::ProgramLists[device].AdminState == 0 && s.outputsHidden && page >= 4 &&
-        page <= 7) {
+    if (ModVar::ProgramLists[device].AdminState == 0 && s.outputsHidden && page >= 4 && page <= 7) {
         w.ChangePages(device, 9);
         w.UCButtonPage->Upload(ModDevice::EditChannel[device], 0);
     }
@@ -177,7 +177,8 @@ void LockBlockControls(FrmEditDevice& w, qint16 device, qint16 channel) {
         w.Frame1->setEnabled(true);
     }
     if (plot) plot->HidePlot(device, s.Any(kEq) && s.Any(kXover) && !s.admin ? hide : false);
-    const quint8 xoverMode = ModVar::ProgramImages[device][ModVar::ProgramField::kXoverMode + channel - 4];
+    const quint8 xoverMode =
+        ModVar::ProgramImages[device][ModVar::ProgramField::kXoverMode + channel - 4];
     const bool aeqLocked = !s.admin && s.Any(kEq) && (xoverMode != 0 || s.Any(kXover));
     w.UCButtonAEQ->eEnabled(!aeqLocked);
     w.ImageLocked[3]->setVisible(aeqLocked);
@@ -232,7 +233,8 @@ void ShowPageControls(FrmEditDevice& w, qint16 device) {
         return;
     }
     auto blocks = [&](int function, int block) {
-        for (UCBlockOutput* b : w.UCBlockOut) b->ShowBlock(qint16(block), s.Locked(function) ? !s.hide : true);
+        for (UCBlockOutput* b : w.UCBlockOut)
+            b->ShowBlock(qint16(block), s.Locked(function) ? !s.hide : true);
     };
     blocks(kLimiter, 6);
     blocks(kCompressor, 4);

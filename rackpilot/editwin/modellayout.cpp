@@ -1,12 +1,12 @@
 // The one window design adapted to the model: four-output models show every channel at its
 // design place; two-output models hide inputs C, D and outputs 3, 4 and move the second input
 // and output into the fourth column.
+#include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
@@ -22,20 +22,20 @@ void FrmEditDevice::ArrangeModelLayout(qint16 device) {
     if (model < 0 || model > 8) return;
     const bool v = model == 0 || model == 1 || model == 2 || model == 8;
     for (int i = 2; i <= 3; ++i) {
-        for (QWidget* w : {static_cast<QWidget*>(UCMeterLevel[i]), static_cast<QWidget*>(Label15[i]),
-                           static_cast<QWidget*>(UCMeterLevel[i + 4]),
-                           static_cast<QWidget*>(Label15[i + 4]), static_cast<QWidget*>(UCGains[i]),
-                           static_cast<QWidget*>(UCGains[i + 4]), FrameG[7], Frame4[i],
-                           Frame4[i + 4]})
+        for (QWidget* w :
+             {static_cast<QWidget*>(UCMeterLevel[i]), static_cast<QWidget*>(Label15[i]),
+              static_cast<QWidget*>(UCMeterLevel[i + 4]), static_cast<QWidget*>(Label15[i + 4]),
+              static_cast<QWidget*>(UCGains[i]), static_cast<QWidget*>(UCGains[i + 4]), FrameG[7],
+              Frame4[i], Frame4[i + 4]})
             w->setVisible(v);
         FrameGainCover23[0]->setVisible(!v);
         FrameGainCover23[1]->setVisible(!v);
-        for (QWidget* w : {static_cast<QWidget*>(LabelTemp[i]), static_cast<QWidget*>(Label8[i]),
-                           Shape7[i], ShapeProtect[i], static_cast<QWidget*>(Label8[14 + i]),
-                           ShapeSpeakerDrive100[i], ShapeSpeakerDrive70[i], ShapeSpeakerDrive2Ohm[i],
-                           ShapeSpeakerDrive4Ohm[i], ShapeSpeakerDrive8Ohm[i],
-                           static_cast<QWidget*>(Label8[10 + i]), ShapeBridge[i],
-                           static_cast<QWidget*>(Label8[9 + 5 * (i - 2)])})
+        for (QWidget* w :
+             {static_cast<QWidget*>(LabelTemp[i]), static_cast<QWidget*>(Label8[i]), Shape7[i],
+              ShapeProtect[i], static_cast<QWidget*>(Label8[14 + i]), ShapeSpeakerDrive100[i],
+              ShapeSpeakerDrive70[i], ShapeSpeakerDrive2Ohm[i], ShapeSpeakerDrive4Ohm[i],
+              ShapeSpeakerDrive8Ohm[i], static_cast<QWidget*>(Label8[10 + i]), ShapeBridge[i],
+              static_cast<QWidget*>(Label8[9 + 5 * (i - 2)])})
             w->setVisible(v);
     }
     Label8[15]->setVisible(v);

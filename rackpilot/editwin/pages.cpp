@@ -1,13 +1,13 @@
 // Pages, channel selection, the output EQ view and the block-diagram navigation.
-#include "rackpilot/editwin/editpopulation.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/widgets/ucbtnpage.h"
@@ -54,10 +54,11 @@ void FrmEditDevice::ChangePages(qint16 idx, qint16 nPg) {
     }
     if (ModExpandeWin::PlotDockState == 2) {
         const qint16 ch = ModDevice::SelChannel[idx];
-        m_plot->setWindowTitle(ModVar::DeviceTable[idx].Name + QStringLiteral(" - ") +
-                               ModCommon::LinkCaption[idx] + QStringLiteral(" - CH-") +
-                               QString::fromLatin1(ModCommon::ChannelLetters[ch].data(),
-                                                   qsizetype(ModCommon::ChannelLetters[ch].size())));
+        m_plot->setWindowTitle(
+            ModVar::DeviceTable[idx].Name + QStringLiteral(" - ") + ModCommon::LinkCaption[idx] +
+            QStringLiteral(" - CH-") +
+            QString::fromLatin1(ModCommon::ChannelLetters[ch].data(),
+                                qsizetype(ModCommon::ChannelLetters[ch].size())));
     }
 }
 

@@ -1,17 +1,17 @@
 // Loading the edit window from a device's images.
 #include <array>
 
+#include "platform/color.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modmirfir.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
-#include "platform/color.h"
 #include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/editwin/designparts.h"
 #include "rackpilot/dynamics/uchlimiter.h"
 #include "rackpilot/dynamics/ucmakeup.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
@@ -19,8 +19,8 @@
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/plots/frmplotedit.h"
@@ -95,8 +95,8 @@ void FillInputPage(FrmEditDevice& w, qint16 device, qint16 ch) {
     std::array<quint8, 60> bands{};
     for (int b = 0; b < 12; ++b) {
         int k = 0;
-        for (int base : {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ,
-                         PF::kInPeqGain})
+        for (int base :
+             {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ, PF::kInPeqGain})
             bands[5 * b + k++] = image[base + 4 * b + ch];
         ModFilter::CalcPeqBandResponse(device, ch, qint16(b));
     }
@@ -243,7 +243,8 @@ void ShowCrossover(FrmEditDevice& w, qint16 device, qint16 channel) {
     const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
     const int o = channel - 4;
     const int mode = image[PF::kXoverMode + o];
-    if (mode >= 0 && mode <= 2) w.UCComboXoverMode->cCaption(ModLanguageStrings::XoverModeNames[mode]);
+    if (mode >= 0 && mode <= 2)
+        w.UCComboXoverMode->cCaption(ModLanguageStrings::XoverModeNames[mode]);
     for (int m = 0; m < 3; ++m) w.FrameXoverMode[m]->setVisible(m == mode);
     auto slope = [](quint8 code) {
         return code < ModLanguageStrings::SlopeNames.size() ? ModLanguageStrings::SlopeNames[code]

@@ -20,8 +20,8 @@ UCLink::UCLink(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 4; ++i) m_labels[i] = MakeLabel(this, "", 900 * i, 0, 885, 255);
 }
 
-void UCLink::Inizialize(const QString& c1, const QString& c2, const QString& c3,
-                        const QString& c4, const QString& pair12, const QString& pair34) {
+void UCLink::Inizialize(const QString& c1, const QString& c2, const QString& c3, const QString& c4,
+                        const QString& pair12, const QString& pair34) {
     m_captions = {c1, c2, c3, c4, pair12, pair34};
     for (int i = 0; i < 4; ++i) m_labels[i]->setText(Text(i));
 }
@@ -39,12 +39,14 @@ QString UCLink::Text(int channel) const {
     QString caption = m_captions[channel];
     caption.replace("&&", "&");
     switch (m_modes[channel]) {
-    case 1: return caption + " LINK";
-    case 2: {
-        QString pair = m_captions[4 + channel / 2];
-        return pair.replace("&&", "&");
-    }
-    default: return caption;
+        case 1:
+            return caption + " LINK";
+        case 2: {
+            QString pair = m_captions[4 + channel / 2];
+            return pair.replace("&&", "&");
+        }
+        default:
+            return caption;
     }
 }
 
@@ -86,7 +88,8 @@ void UCNoiseGen::Upload(quint8 enable, quint8 level, quint8 type) {
 }
 
 void UCNoiseGen::ChangeLanguage(qint16 idlang) {
-    m_title->setText(idlang == 1 ? QStringLiteral("噪声发生器") : QStringLiteral("NOISE GENERATOR"));
+    m_title->setText(idlang == 1 ? QStringLiteral("噪声发生器")
+                                 : QStringLiteral("NOISE GENERATOR"));
     Show();
 }
 

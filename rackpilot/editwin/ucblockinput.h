@@ -27,7 +27,7 @@ public:
     QWidget* ShapeBlockMute() const { return m_muteShape; }
 
 signals:
-    void MuteClick();                 // event 1
+    void MuteClick();                    // event 1
     void BlockTitleClick(qint16 Index);  // event 2
 
 protected:

@@ -19,12 +19,15 @@ struct Title {
     const char* text;
     double left, top, width;
 };
-constexpr Title kTitles[UCBlockOutput::kBlocks] = {
-    {"XOVER", 180, 90, 855},          {"PEQ", 1080, 90, 765},
-    {"DELAY", 1890, 90, 795},         {"POLARITY", 2610, 1950, 1065},
-    {"RMS COMPRESSOR", 3510, 90, 1815}, {"GAIN", 2730, 90, 735},
-    {"PEAK LIMITER", 5370, 90, 1365}, {"H LIM", 5040, 1890, 645},
-    {"MAKEUP", 5730, 1890, 945}};
+constexpr Title kTitles[UCBlockOutput::kBlocks] = {{"XOVER", 180, 90, 855},
+                                                   {"PEQ", 1080, 90, 765},
+                                                   {"DELAY", 1890, 90, 795},
+                                                   {"POLARITY", 2610, 1950, 1065},
+                                                   {"RMS COMPRESSOR", 3510, 90, 1815},
+                                                   {"GAIN", 2730, 90, 735},
+                                                   {"PEAK LIMITER", 5370, 90, 1365},
+                                                   {"H LIM", 5040, 1890, 645},
+                                                   {"MAKEUP", 5730, 1890, 945}};
 constexpr double kLineEndBridged = 9600;
 constexpr double kLineEndNormal = 855;  // end of the crossover block
 
@@ -42,8 +45,8 @@ UCBlockOutput::UCBlockOutput(QWidget* parent) : QWidget(parent) {
     m_marker = MakeShape(this, 9570, 150, 75, 90, kShapeFill, kShapeFill);
     for (int i = 0; i < kBlocks; ++i) {
         const Title& t = kTitles[i];
-        m_titleShapes[i] = MakeShape(this, t.left, t.top - 75, t.width, 375, kShapeFill,
-                                     kShapeBorder);
+        m_titleShapes[i] =
+            MakeShape(this, t.left, t.top - 75, t.width, 375, kShapeFill, kShapeBorder);
         QLabel* l = MakeLabel(this, t.text, t.left + 30, t.top - 15, t.width - 60, 255, Qt::black);
         l->setAttribute(Qt::WA_TranslucentBackground, false);
         l->setStyleSheet(QString("background-color:%1;color:black;").arg(kTitleBack.name()));
@@ -121,10 +124,10 @@ void UCBlockOutput::SpeakerDriveLock(bool tlock) {
 void UCBlockOutput::BridgeGUI(qint16 tBridge) {
     m_bridge = tBridge;
     const bool shown = tBridge != 1;
-    for (QWidget* w : {static_cast<QWidget*>(m_muteCaption), static_cast<QWidget*>(m_muteClick),
-                       m_muteShape, static_cast<QWidget*>(m_name),
-                       static_cast<QWidget*>(m_driveCaption), static_cast<QWidget*>(m_driveClick),
-                       m_driveShape, static_cast<QWidget*>(m_arrow)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_muteCaption), static_cast<QWidget*>(m_muteClick), m_muteShape,
+          static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_driveCaption),
+          static_cast<QWidget*>(m_driveClick), m_driveShape, static_cast<QWidget*>(m_arrow)})
         w->setVisible(shown);
     for (int i = 0; i < kBlocks; ++i) m_titles[i]->setVisible(shown);
     for (int i = 1; i < kBlocks; ++i) m_titleShapes[i]->setVisible(shown);

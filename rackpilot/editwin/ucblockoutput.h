@@ -37,8 +37,8 @@ public:
     int ArrowPicture() const { return m_arrowPicture; }  // Image1 element shown by ImageArrow
 
 signals:
-    void MuteClick();                    // event 1
-    void BlockTitleClick(qint16 Index);  // event 2
+    void MuteClick();                                             // event 1
+    void BlockTitleClick(qint16 Index);                           // event 2
     void SpeakerDriveClick(float Left, float Top, float Height);  // event 3, twips
 
 protected:

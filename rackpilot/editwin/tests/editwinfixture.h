@@ -12,9 +12,9 @@
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
@@ -98,8 +98,8 @@ protected:
                 p[PF::kOutPeqQ + 4 * b + c] = 21;
                 p[PF::kOutPeqGain + 4 * b + c] = 30;
             }
-            p[PF::kMixMatrix + c] = quint8(0x80 | (20 + c));      // row 0: on, -10..-7 dB
-            p[PF::kMixMatrix + 4 + c] = quint8(10 + c);           // row 1: off
+            p[PF::kMixMatrix + c] = quint8(0x80 | (20 + c));  // row 0: on, -10..-7 dB
+            p[PF::kMixMatrix + 4 + c] = quint8(10 + c);       // row 1: off
             p[PF::kDelayHigh + c] = 0;
             p[PF::kDelayLow + c] = quint8(c + 1);
             p[PF::kCompThreshold + c] = quint8(100 + 10 * c);

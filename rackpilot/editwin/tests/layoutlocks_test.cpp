@@ -4,12 +4,12 @@
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/stripcontrols.h"
+#include "rackpilot/editwin/tests/editwinfixture.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/editwin/tests/editwinfixture.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqout.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -23,17 +23,18 @@ struct Columns {
 
 void ExpectLayout(FrmEditDevice& w, const Columns& c) {
     EXPECT_EQ(Left(w.UCMeterLevel[1]), c.meter1);
-    for (QWidget* x : {static_cast<QWidget*>(w.Label15[1]), static_cast<QWidget*>(w.UCGains[1]),
-                       w.Frame4[1]})
+    for (QWidget* x :
+         {static_cast<QWidget*>(w.Label15[1]), static_cast<QWidget*>(w.UCGains[1]), w.Frame4[1]})
         EXPECT_EQ(Left(x), c.column1);
     EXPECT_EQ(Left(w.UCMeterLevel[5]), c.meter5);
     for (QWidget* x : {static_cast<QWidget*>(w.Label15[5]), static_cast<QWidget*>(w.UCGains[5]),
                        w.Frame4[5], w.FrameG[5]})
         EXPECT_EQ(Left(x), c.column5);
-    for (QWidget* x : {static_cast<QWidget*>(w.UCMeterLevel[2]), static_cast<QWidget*>(w.UCGains[3]),
-                       static_cast<QWidget*>(w.UCGains[6]), w.Frame4[7], w.FrameG[7],
-                       static_cast<QWidget*>(w.UCBlockInp[2]), static_cast<QWidget*>(w.UCBlockOut[3]),
-                       w.Frame9[2], static_cast<QWidget*>(w.UCComboInpSrc[1])})
+    for (QWidget* x :
+         {static_cast<QWidget*>(w.UCMeterLevel[2]), static_cast<QWidget*>(w.UCGains[3]),
+          static_cast<QWidget*>(w.UCGains[6]), w.Frame4[7], w.FrameG[7],
+          static_cast<QWidget*>(w.UCBlockInp[2]), static_cast<QWidget*>(w.UCBlockOut[3]),
+          w.Frame9[2], static_cast<QWidget*>(w.UCComboInpSrc[1])})
         EXPECT_EQ(!x->isHidden(), c.fourOutputs);
     EXPECT_EQ(!w.FrameGainCover23[0]->isHidden(), !c.fourOutputs);
     EXPECT_EQ(!w.FrameGainCover23[1]->isHidden(), !c.fourOutputs);
@@ -68,7 +69,7 @@ TEST_F(EditWinTest, LockedFunctionsDisableTheirControlsUnlessAdmin) {
     EXPECT_FALSE(W().Frame3->isEnabled());
     EXPECT_FALSE(W().FramePar[4]->isEnabled());
     EXPECT_FALSE(W().ImageLocked[2]->isHidden());
-    EXPECT_TRUE(W().FramePar[10]->isEnabled());  // delay is not locked
+    EXPECT_TRUE(W().FramePar[10]->isEnabled());    // delay is not locked
     EXPECT_TRUE(W().UCButtonAEQ->ClickEnabled());  // EQ lock, crossover mode 0 and free
     W().ChangePages(kDev, 8);
     for (int i = 4; i < 8; ++i) EXPECT_FALSE(W().UCGains[i]->isEnabled()) << i;

@@ -58,7 +58,7 @@ TEST_F(EditLiveTest, MetersFollowTheMeterBytesOfTheShownPage) {
     MeterStatus({0, 48, 0, 0, 0, 48 - 36, 0, 0, 0, 64 + 48, 0, 0});
     MeterPoll::TimerVuMeter_Timer();
     const auto& points = W().UCMeterChannel->Face().Segments;
-    EXPECT_EQ(points[4], MeterScale::kGreen);        // point 0 at 0 dB
+    EXPECT_EQ(points[4], MeterScale::kGreen);  // point 0 at 0 dB
     EXPECT_EQ(points[3], MeterScale::kOff);
     EXPECT_EQ(points[13 + 12], MeterScale::kGreen);  // point 1 at -36 dB: bottom only
     EXPECT_EQ(points[13 + 11], MeterScale::kOff);
@@ -71,10 +71,9 @@ TEST_F(EditLiveTest, OutputScalesFollowModelGainAndUnit) {
         qint16 unit;
         const char* labels;
     };
-    const Case kCases[] = {
-        {0x00, 5, "+35 +32 +29 +26 +23 +20 +17 +14 +11 +5 -1 -7 -13"},
-        {0x00, 2, "43.6 30.8 21.8 15.5 10.9 7.8 5.5 3.9 2.8 1.4 0.7 0.4 0.2"},
-        {0x01, 3, "--- --- 237 119 59.6 29.9 15 7.5 3.76 0.94 0.24 0.06 0.01"}};
+    const Case kCases[] = {{0x00, 5, "+35 +32 +29 +26 +23 +20 +17 +14 +11 +5 -1 -7 -13"},
+                           {0x00, 2, "43.6 30.8 21.8 15.5 10.9 7.8 5.5 3.9 2.8 1.4 0.7 0.4 0.2"},
+                           {0x01, 3, "--- --- 237 119 59.6 29.9 15 7.5 3.76 0.94 0.24 0.06 0.01"}};
     ListDevice(kDev, 0);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.labels);
