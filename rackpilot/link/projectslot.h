@@ -61,8 +61,11 @@ void ForEachHook(const CurveStoreHooks& h, Visit&& v) {
     v("ModDevice::CurveStore.IrCurves", h.IrCurves);
     v("ModDevice::CurveStore.SetIrCurves", h.SetIrCurves);
     v("ModDevice::CurveStore.RecalcFirResponse", h.RecalcFirResponse);
+    v("ModDevice::CurveStore.FirResponse", h.FirResponse);
+    v("ModDevice::CurveStore.FlatFirCurves", h.FlatFirCurves);
+    v("ModDevice::CurveStore.ClearChannelCurves", h.ClearChannelCurves);
 }
-static_assert(sizeof(CurveStoreHooks) == 4 * sizeof(std::function<void()>),
+static_assert(sizeof(CurveStoreHooks) == 7 * sizeof(std::function<void()>),
               "a new entry of CurveStoreHooks belongs in ForEachHook too");
 
 void ResetDeviceCurves(qint16 slot);
