@@ -54,7 +54,10 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
     announce.InitNewDevice = [](qint16 slot) { ModDevice::InitNewDevice(slot); };
     announce.AeqConnected = [] { return ModDevice::AeqConnected == -1; };
     main = std::make_unique<MDIFrmMain>();
-    InstallDiscovery(*main, announce);
+    const DiscoveryControl control = MakeDiscovery(*main, announce);
+    ModMainWin::Services.CreateDiscovery = control.Create;
+    ModMainWin::Services.StartDiscovery = control.Start;
+    ModMainWin::Services.StopDiscovery = control.Stop;
     main->EndProgram = [this](int code) { ended.push_back(code); };
     splash = std::make_unique<frmSplash>(main.get());
     splash->EndProgram = [this](int code) { ended.push_back(code); };
