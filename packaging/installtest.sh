@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and runs the installed programs as a new user would:
-# --version and --help without a display, then rackpilot offscreen with an empty home, closed by
-# the preloaded close agent; the exit saves the session project into the user's data folder.
+# --version and --help without a display, then rackpilot offscreen with an empty home (and once
+# more with an empty RACKPILOT_HOME), closed by the preloaded close agent; the exit saves the
+# session project into the user folder, and nothing is written into the install.
 #   installtest.sh CMAKE BUILD_DIR CLOSEAGENT VERSION APP_ID
 set -euo pipefail
 CMAKE="$1" BUILD="$2" AGENT="$3" VERSION="$4" APP_ID="$5"
@@ -43,18 +44,34 @@ mkdir -p "$HOMEDIR" "$RUNDIR"
 chmod 700 "$RUNDIR"
 chmod -R a-w "$PREFIX"
 find "$PREFIX" | sort >"$WORK/before"
-status=0
-env -i PATH="$PATH" HOME="$HOMEDIR" XDG_RUNTIME_DIR="$RUNDIR" QT_QPA_PLATFORM=offscreen \
-    LD_PRELOAD="$AGENT" \
-    timeout 60 "$PREFIX/bin/rackpilot" >"$WORK/run.log" 2>&1 || status=$?
-chmod -R u+w "$PREFIX"
-cat "$WORK/run.log"
-[ "$status" -eq 0 ] || fail "rackpilot exited $status"
-grep -q "closeagent: closing" "$WORK/run.log" || fail "the main window never showed"
-USERDIR="$HOMEDIR/.local/share/rackpilot"
-for f in tmpPrj.prj tmpPrj.grp AEQ/Sessions Preset Project Backup FIR; do
-    [ -e "$USERDIR/$f" ] || fail "missing $USERDIR/$f"
+# A sanitizer build needs its runtime loaded ahead of the agent, and keeps its options.
+PRELOAD="$AGENT"
+ASAN_LIB="$(ldd "$PREFIX/bin/rackpilot" | awk '/libasan/ {print $3}')"
+[ -z "$ASAN_LIB" ] || PRELOAD="$ASAN_LIB:$AGENT"
+SANITIZER_ENV=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -z "${!v:-}" ] || SANITIZER_ENV+=("$v=${!v}")
 done
-[ "$(stat -c %a "$USERDIR/tmpPrj.prj")" = 600 ] || fail "tmpPrj.prj is not private"
+
+# Starts the installed rackpilot, lets the agent close it, and checks the saved user files.
+run_and_close() {  # user folder expected, then extra environment
+    local userdir="$1" status=0
+    shift
+    env -i PATH="$PATH" HOME="$HOMEDIR" XDG_RUNTIME_DIR="$RUNDIR" QT_QPA_PLATFORM=offscreen \
+        LD_PRELOAD="$PRELOAD" "${SANITIZER_ENV[@]}" "$@" \
+        timeout 60 "$PREFIX/bin/rackpilot" >"$WORK/run.log" 2>&1 || status=$?
+    cat "$WORK/run.log"
+    [ "$status" -eq 0 ] || fail "rackpilot exited $status"
+    grep -q "closeagent: closing" "$WORK/run.log" || fail "the main window never showed"
+    for f in tmpPrj.prj tmpPrj.grp AEQ/Sessions Preset Project Backup FIR; do
+        [ -e "$userdir/$f" ] || fail "missing $userdir/$f"
+    done
+    [ "$(stat -c %a "$userdir/tmpPrj.prj")" = 600 ] || fail "tmpPrj.prj is not private"
+}
+run_and_close "$HOMEDIR/.local/share/rackpilot"
+# An empty RACKPILOT_HOME takes the user's files; the shipped data still come from the install.
+mkdir "$WORK/emptyhome"
+run_and_close "$WORK/emptyhome" RACKPILOT_HOME="$WORK/emptyhome"
+chmod -R u+w "$PREFIX"
 find "$PREFIX" | sort | cmp -s - "$WORK/before" || fail "the program wrote into the install"
 echo "install test passed"

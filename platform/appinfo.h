@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-// The version of this build, "0.1.6": the one set in the root CMakeLists.txt.
+// The version of this build: the one set by project() in the root CMakeLists.txt.
 QString AppVersion();
 
 // Reads --help (-h) and --version (-v) from the command line before any window exists. Either

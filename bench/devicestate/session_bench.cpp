@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/appfolders.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/installpaths.h"
@@ -34,7 +35,9 @@ double ResidentMb() {
 
 // Slots 1..32 listed on the LAN, each with a new device's state, saved as the session.
 bool WriteSession() {
-    if (!ModCommon::InitInstallPaths(ModCommon::ProgramFolder()).isEmpty()) return false;
+    if (!ModCommon::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot))
+             .isEmpty())
+        return false;
     ModGraph::InitGraphArrays();
     ModVar::InitSettingsLayout();
     ModVar::InitProgramLayout();

@@ -254,11 +254,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime() /
+                times[r.benchmark_name()] = r.GetAdjustedCPUTime() /
                                             benchmark::GetTimeUnitMultiplier(r.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;  // seconds per iteration
+    // CPU seconds per iteration: on a shared machine wall time mostly measures the others.
+    std::map<std::string, double> times;
 };
 
 }  // namespace
@@ -274,7 +275,8 @@ int main(int argc, char** argv) {
         std::printf("%-44s %8.3f ms  plain %8.3f ms  plain/fast %6.2fx   goal %s\n", what,
                     ms(fast), ms(plain), ms(plain) / ms(fast), goal);
     };
-    std::printf("\nVector build active: %s\n",
+    std::printf("\nCPU time per call; ratios from the same run.\n");
+    std::printf("Vector build active: %s\n",
                 ResponseKernel::VectorBuildActive() ? "yes (x86-64-v3)" : "no (baseline)");
     std::printf("sections in the full channel: %zu\n", OutputSections().size());
     line("full channel (30 sections + FIR, dB+phase)", "FullChannel_Fast", "FullChannel_Plain",

@@ -19,7 +19,7 @@ AeqResultCurveSet AeqResultCurves;
 std::vector<TraceRecord> LegendRecords;
 std::vector<qint16> LegendPositions;
 qint16 LegendFrontTrace = 0;
-std::array<quint32, 11> TraceColors = kDefaultTraceColors;
+eqwizard::TraceColorSet TraceColors = eqwizard::kDefaultTraceColors;
 std::array<QStringList, 5> DesignTraceNames, ListenTraceNames, VerifyTraceNames;
 std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
 std::vector<quint32> ListenColorsTime, ListenColorsMagn, ListenColorsPhase;
@@ -198,7 +198,7 @@ void ResetModuleData() {
     LegendRecords.clear();
     LegendPositions.clear();
     LegendFrontTrace = 0;
-    TraceColors = kDefaultTraceColors;
+    TraceColors = eqwizard::kDefaultTraceColors;
     CurrentAeqSession.clear();
     CurrentAeqFile.clear();
     InitTraceCatalog();

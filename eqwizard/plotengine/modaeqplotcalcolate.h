@@ -4,6 +4,7 @@
 // tables, the legend hand-over and the engine result curves the plots draw).
 #pragma once
 #include "eqwizard/plotengine/plotaxes.h"
+#include "eqwizard/widgets/tracecolorfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,10 +67,7 @@ extern std::vector<qint16> LegendPositions;
 extern qint16 LegendFrontTrace;
 
 // Eleven user trace colours and the catalogue built from them.
-extern std::array<quint32, 11> TraceColors;
-inline constexpr std::array<quint32, 11> kDefaultTraceColors = {
-    0xFF8080, 0xFF00FF, 0x0080FF, 0x0000FF, 0xFFFF00, 0xE0C1E0,
-    0x00FFFF, 0x80FFFF, 0x00FF00, 0xFF0000, 0x4080FF};
+extern eqwizard::TraceColorSet TraceColors;  // starts at the kit's default colours
 extern std::array<QStringList, 5> DesignTraceNames, ListenTraceNames, VerifyTraceNames;
 extern std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
 extern std::vector<quint32> ListenColorsTime, ListenColorsMagn, ListenColorsPhase;

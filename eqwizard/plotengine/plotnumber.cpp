@@ -1,6 +1,7 @@
 // eqwizard/plotengine/plotnumber.cpp — number texts with an explicit decimal separator.
 #include "eqwizard/plotengine/plotnumber.h"
 
+#include "eqwizard/widgets/numtext.h"
 #include "platform/vbnum.h"
 
 #include <charconv>
@@ -8,10 +9,10 @@
 
 namespace PlotCore {
 
-QString NumText(double v, QChar dec) { return Platform::NumberToText(v, dec); }
+QString NumText(double v, QChar dec) { return eqwizard::NumberText(v, dec); }
 
 QString NumText(double v, int decimals, QChar dec) {
-    return Platform::NumberToText(Platform::RoundHalfEven(v, decimals), dec);
+    return eqwizard::NumberText(Platform::RoundHalfEven(v, decimals), dec);
 }
 
 QString FloatText(float v, QChar dec) {
@@ -23,31 +24,7 @@ QString FloatText(float v, QChar dec) {
 }
 
 std::optional<double> ParseNum(const QString& text, QChar dec) {
-    const QString t = text.trimmed();
-    QString ascii;
-    bool digits = false, sep = false, exp = false, expDigits = false;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            ascii += c;
-            (exp ? expDigits : digits) = true;
-        } else if ((c == '-' || c == '+') && (i == 0 || (exp && (t[i - 1] == 'e' || t[i - 1] == 'E')))) {
-            ascii += c;
-        } else if (c == dec && !sep && !exp) {
-            ascii += '.';
-            sep = true;
-        } else if ((c == 'e' || c == 'E') && digits && !exp) {
-            ascii += 'e';
-            exp = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits || (exp && !expDigits)) return std::nullopt;
-    bool ok = false;
-    const double v = ascii.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return eqwizard::ParseNumberText(text, dec);
 }
 
 }  // namespace PlotCore

@@ -1,5 +1,5 @@
-// eqwizard/plotengine/plotnumber.h — number texts of the plots with the decimal separator
-// passed in (never the process locale): shown values and typed limits.
+// eqwizard/plotengine/plotnumber.h — the plots' number texts on top of the widget kit's number
+// rules (decimal separator passed in, never the process locale): rounding and float texts.
 #pragma once
 #include <QChar>
 #include <QString>
@@ -13,8 +13,7 @@ QString NumText(double v, QChar dec);
 QString NumText(double v, int decimals, QChar dec);
 // Shortest fixed-point text that reads back as the same single-precision value.
 QString FloatText(float v, QChar dec);
-// A plain decimal number: optional sign, digits, at most one separator (dec), optional
-// exponent. Empty text, a sign alone, group separators or other characters give nullopt.
+// The kit's number reading (sign, digits, one separator, exponent); nullopt when not a number.
 std::optional<double> ParseNum(const QString& text, QChar dec);
 
 }  // namespace PlotCore

@@ -733,9 +733,9 @@ void UCPlotCalcolate::ShowScalesByKind(bool drawCurve) {
     bool inner = false;
     const auto rowsOk = [this](bool post) {
         if (!m_rows) return false;
-        const CursorRowTable& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
-        const CursorRow* r0 = t.Row(0);
-        return t.lastUsed >= 0 && r0 && r0->hasValues && AnyRowSelected(post);
+        const eqwizard::GridRows& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
+        const eqwizard::GridRow* r0 = RowAt(t, 0);
+        return t.LastRow >= 0 && r0 && r0->RowEnabled && AnyRowSelected(post);
     };
     if (tab.size() > 4 && tab[4].Shown && rowsOk(false)) {
         ApplyScaleColors(0);

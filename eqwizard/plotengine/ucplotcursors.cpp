@@ -209,9 +209,9 @@ bool UCPlotCalcolate::FamilyTraceShown(bool post) const {
 
 bool UCPlotCalcolate::AnyRowSelected(bool post) const {
     if (!m_rows) return false;
-    const CursorRowTable& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
+    const eqwizard::GridRows& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
     for (int i = 0; i < 10; ++i)
-        if (const CursorRow* r = t.Row(i); r && r->selected) return true;
+        if (const eqwizard::GridRow* r = RowAt(t, i); r && r->RowSelected) return true;
     return false;
 }
 
@@ -250,18 +250,18 @@ void UCPlotCalcolate::ShowCursorFamily(bool post, bool fmode) {
         return;
     }
     ShowScalesByKind(false);
-    const CursorRowTable& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
+    const eqwizard::GridRows& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
     const auto& bands = post ? m_rows->PostEqBands : m_rows->TargetPeqBands;
     const quint32 colour = M::TraceColors[post ? 9 : 8];
     for (int i = 0; i < 10; ++i) {
-        const CursorRow* r = t.Row(i);
-        if (fmode && r && r->used == -1 && r->hasValues == -1) {
+        const eqwizard::GridRow* r = RowAt(t, i);
+        if (fmode && r && r->RowAdded == -1 && r->RowEnabled == -1) {
             SetCursorFamily(post, qint16(i), bands[std::size_t(i)].Freq, bands[std::size_t(i)].Gain);
             ShowMarker(markers[std::size_t(i)], true);
         } else {
             ShowMarker(markers[std::size_t(i)], false);
         }
-        markers[std::size_t(i)]->SetFillColor(r && r->selected ? colour : 0);
+        markers[std::size_t(i)]->SetFillColor(r && r->RowSelected ? colour : 0);
     }
 }
 
@@ -360,11 +360,11 @@ void UCPlotCalcolate::HideCursorSeg() {
 
 void UCPlotCalcolate::SetCursorSeg(qint16 indexSeg) {
     m_segShown = indexSeg;
-    const CursorRow* row = m_rows ? m_rows->TargetSegRows.Row(indexSeg) : nullptr;
+    const eqwizard::GridRow* row = m_rows ? RowAt(m_rows->TargetSegRows, indexSeg) : nullptr;
     if (!row) return;  // no such row: the segment stays as it is
     const QChar d = m_lang.Decimal;
-    double f0 = ParseNum(row->col1, d).value_or(0), f1 = ParseNum(row->col2, d).value_or(0);
-    const double slope = ParseNum(row->col3, d).value_or(0);
+    double f0 = ParseNum(row->Col1, d).value_or(0), f1 = ParseNum(row->Col2, d).value_or(0);
+    const double slope = ParseNum(row->Col3, d).value_or(0);
     m_segF0 = f0;
     m_segF1 = f1;
     if (f0 == 0) f0 = 0.1;
@@ -460,8 +460,8 @@ void UCPlotCalcolate::DragCursorSeg(qint16 Index, float X, float Y) {
     const QChar d = m_lang.Decimal;
     const auto ftext = [d](double v) { return FloatText(float(v), d); };
     ShowLabel("Start:" + ftext(f0) + "Hz; Stop:" + ftext(f1) + "Hz; " + ftext(slope) + "dB/Oct");
-    const CursorRow* row = m_rows ? m_rows->TargetSegRows.Row(m_segShown) : nullptr;
-    const float rowSlope = row ? float(ParseNum(row->col3, d).value_or(0)) : 0.0f;
+    const eqwizard::GridRow* row = m_rows ? RowAt(m_rows->TargetSegRows, m_segShown) : nullptr;
+    const float rowSlope = row ? float(ParseNum(row->Col3, d).value_or(0)) : 0.0f;
     if (float(f0) == float(m_segF0) && float(f1) == float(m_segF1) && float(slope) == rowSlope) return;
     m_segF0 = f0;
     m_segF1 = f1;
@@ -536,10 +536,10 @@ void UCPlotCalcolate::ShowCursorSmooth(bool fmode, qint16 tipeGrid) {
     const auto setAll = [](std::array<UCverticalLine*, 2>& a, bool v) {
         for (auto* l : a) SetVisible(l, v);
     };
-    if (k == kMagn && tipeGrid == 0 && m_rows && m_rows->SmoothMagnRows.SelectedRow > -1) {
+    if (k == kMagn && tipeGrid == 0 && m_rows && m_rows->SmoothMagnRows.CurrentRow > -1) {
         setAll(m_smooth, fmode);
         setAll(m_smoothPhase, false);
-    } else if (k >= kPhase && tipeGrid == 1 && m_rows && m_rows->SmoothPhaseRows.SelectedRow > -1) {
+    } else if (k >= kPhase && tipeGrid == 1 && m_rows && m_rows->SmoothPhaseRows.CurrentRow > -1) {
         setAll(m_smoothPhase, fmode);
         setAll(m_smooth, false);
     } else {
@@ -550,20 +550,20 @@ void UCPlotCalcolate::ShowCursorSmooth(bool fmode, qint16 tipeGrid) {
 
 void UCPlotCalcolate::SetFocusSmoothMagn(qint16 Index) {
     if (m_plotType != kMagn || !m_rows) return;
-    const CursorRow* r = m_rows->SmoothMagnRows.Row(Index);
-    if (!r || !r->used || !r->hasValues || !r->selected) return;
+    const eqwizard::GridRow* r = RowAt(m_rows->SmoothMagnRows, Index);
+    if (!r || !r->RowAdded || !r->RowEnabled || !r->RowSelected) return;
     for (auto* l : m_smooth) SetVisible(l, true);
     const QChar d = m_lang.Decimal;
-    SetCursorSmooth(0, ParseNum(r->col1, d).value_or(0), ParseNum(r->col2, d).value_or(0));
+    SetCursorSmooth(0, ParseNum(r->Col1, d).value_or(0), ParseNum(r->Col2, d).value_or(0));
 }
 
 void UCPlotCalcolate::SetFocusSmoothPhase(qint16 Index) {
     if (m_plotType < kPhase || m_plotType > kGroupDly || !m_rows) return;
-    const CursorRow* r = m_rows->SmoothPhaseRows.Row(Index);
-    if (!r || !r->used || !r->hasValues || !r->selected) return;
+    const eqwizard::GridRow* r = RowAt(m_rows->SmoothPhaseRows, Index);
+    if (!r || !r->RowAdded || !r->RowEnabled || !r->RowSelected) return;
     for (auto* l : m_smoothPhase) SetVisible(l, true);
     const QChar d = m_lang.Decimal;
-    SetCursorSmooth(1, ParseNum(r->col1, d).value_or(0), ParseNum(r->col2, d).value_or(0));
+    SetCursorSmooth(1, ParseNum(r->Col1, d).value_or(0), ParseNum(r->Col2, d).value_or(0));
 }
 
 void UCPlotCalcolate::LostFocusSmoothMagn() {
@@ -647,10 +647,10 @@ void UCPlotCalcolate::LineUp(int family) {
     m_labelShowAxis->hide();
     if (family == 0) {
         M::SmoothMagnDragHold = 0;
-        emit SendFocusToGridSmoothMagn(m_rows ? m_rows->SmoothMagnRows.SelectedRow : -1);
+        emit SendFocusToGridSmoothMagn(m_rows ? m_rows->SmoothMagnRows.CurrentRow : -1);
     } else if (family == 1) {
         M::SmoothPhaseDragHold = 0;
-        emit SendFocusToGridSmoothPhase(m_rows ? m_rows->SmoothPhaseRows.SelectedRow : -1);
+        emit SendFocusToGridSmoothPhase(m_rows ? m_rows->SmoothPhaseRows.CurrentRow : -1);
     } else if (family == 3) {
         emit SendFocusToCorrPhase(0);
     }
@@ -664,9 +664,9 @@ void UCPlotCalcolate::MovePoint(bool phase, int i, QPointF topLeft) {
 }
 
 void UCPlotCalcolate::UpdateCorrPoint(int i, bool phase) {
-    const CursorRow* r = m_rows ? (phase ? m_rows->PhaseCorrActive() : m_rows->MagnCorrActive()).Row(i) : nullptr;
+    const eqwizard::GridRow* r = m_rows ? RowAt(phase ? m_rows->PhaseCorrActive() : m_rows->MagnCorrActive(), i) : nullptr;
     SetVisible(phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)],
-               r && r->used == -1 && r->hasValues == -1);
+               r && r->RowAdded == -1 && r->RowEnabled == -1);
 }
 
 void UCPlotCalcolate::HideCorrPoint(int i, bool phase) {
@@ -689,17 +689,17 @@ void UCPlotCalcolate::ShowCorrPoints(bool phase) {
         for (int i = 0; i < 10; ++i) HideCorrPoint(i, phase);
         return;
     }
-    const CursorRowTable& t = phase ? m_rows->PhaseCorrActive() : m_rows->MagnCorrActive();
+    const eqwizard::GridRows& t = phase ? m_rows->PhaseCorrActive() : m_rows->MagnCorrActive();
     const QChar d = m_lang.Decimal;
     for (int i = 0; i < 10; ++i) {
-        const CursorRow* r = t.Row(i);
-        if (r && r->used && r->hasValues) {
-            const double f = ParseNum(r->col1, d).value_or(0), g = ParseNum(r->col3, d).value_or(0);
+        const eqwizard::GridRow* r = RowAt(t, i);
+        if (r && r->RowAdded && r->RowEnabled) {
+            const double f = ParseNum(r->Col1, d).value_or(0), g = ParseNum(r->Col3, d).value_or(0);
             phase ? SetCursorAeqCorrCurPhase(qint16(i), f, g) : SetCursorAeqCorrCur(qint16(i), f, g);
         } else {
             HideCorrPoint(i, phase);
         }
-        (phase ? m_corrCurPhase : m_corrCur)[std::size_t(i)]->FillColor(r && r->selected ? 1 : 0);
+        (phase ? m_corrCurPhase : m_corrCur)[std::size_t(i)]->FillColor(r && r->RowSelected ? 1 : 0);
     }
 }
 
@@ -726,10 +726,10 @@ void UCPlotCalcolate::PointDown(bool phase, qint16 Index, float mX, float mY) {
     (phase ? M::CorrPhasePointDragHold : M::CorrMagnPointDragHold) = -1;
     m_pressX = mX;
     m_pressY = mY;
-    const CursorRow* r = m_rows ? (phase ? m_rows->PhaseCorrActive() : m_rows->MagnCorrActive()).Row(Index) : nullptr;
+    const eqwizard::GridRow* r = m_rows ? RowAt(phase ? m_rows->PhaseCorrActive() : m_rows->MagnCorrActive(), Index) : nullptr;
     QPointF p = (phase ? m_pointPhasePos : m_pointPos)[std::size_t(Index)];
     if (r) {
-        const double g = ParseNum(r->col3, m_lang.Decimal).value_or(0);
+        const double g = ParseNum(r->Col3, m_lang.Decimal).value_or(0);
         p.setY(PlotTransform::PercentToPixelY(g, m_pic->height()) - 4);
     }
     MovePoint(phase, Index, p);

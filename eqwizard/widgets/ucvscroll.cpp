@@ -39,7 +39,7 @@ void DrawGlyph(QPainter& p, int x, int y, bool up, bool pressed) {
 }  // namespace
 
 UCvScroll::UCvScroll(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(false);
+    setMouseTracking(true);  // the pointer turns into the hand over the arrows and the thumb
     connect(&m_timer, &RepeatTimer::Tick, this, &UCvScroll::TimerTick);
 }
 
@@ -199,8 +199,12 @@ void UCvScroll::TimerTick() {
 }
 
 void UCvScroll::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_dragging) return;
     const double y = UiLayout::Twips(e->position().y());
+    if (!m_dragging) {
+        const bool over = HitTest(QPointF(UiLayout::Twips(e->position().x()), y)) != Target::None;
+        setCursor(UiLayout::PointerCursor(over ? 99 : 0));
+        return;
+    }
     m_thumbTop += (y - m_thumbTop) - m_grab;
     ClampThumb();
     update();

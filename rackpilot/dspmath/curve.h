@@ -4,6 +4,7 @@
 #pragma once
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>

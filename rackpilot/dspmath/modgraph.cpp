@@ -9,9 +9,11 @@
 #include "platform/dspmath.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
-#include "rackpilot/link/programimage.h"
+#include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modimportfdt.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/programimage.h"
 
 namespace ModGraph {
 
@@ -112,14 +114,6 @@ struct ChannelTerms {
     }
 };
 
-double WrapRadians(double x) {
-    if (x > -kPi && x <= kPi) return x;  // already folded: kept bit for bit
-    double w = x - 2.0 * kPi * std::ceil((x - kPi) / (2.0 * kPi));
-    if (w <= -kPi) w += 2.0 * kPi;
-    if (w > kPi) w -= 2.0 * kPi;
-    return w;
-}
-
 // Single radians in, single degrees folded into one turn out.
 Curve WrapToDegrees(const Curve& radians) {
     std::vector<double> in(radians.begin(), radians.end());
@@ -172,18 +166,17 @@ void StoreChannelTotal(ChannelState& state, const ChannelTerms& terms, double le
     total.Magnitude.resize(kPoints);
     total.Phase.resize(kPoints);
     float* tm = total.Magnitude.data();
-    float* tp = total.Phase.data();
-    for (int k = 0; k < kPoints; ++k) {
-        tm[k] = float(m[k]);
-        tp[k] = float(WrapRadians(p[k]) * kDegreesPerRadian);
-    }
+    for (int k = 0; k < kPoints; ++k) tm[k] = float(m[k]);
+    ResponseKernel::FoldToDegrees(p, std::span<float>(total.Phase.data(), total.Phase.size()));
 }
 
 qint16 AdminEditAllowed(qint16 device) {
-    return Services.IsAdminEditAllowed ? Services.IsAdminEditAllowed(device) : 1;
+    return Hooks::CallOr(qint16(1), Services.IsAdminEditAllowed,
+                         "ModGraph::Services.IsAdminEditAllowed", device);
 }
 qint16 LockedAny(qint16 device, qint16 function) {
-    return Services.IsLockedAny ? Services.IsLockedAny(device, function) : 0;
+    return Hooks::CallOr(qint16(0), Services.IsLockedAny, "ModGraph::Services.IsLockedAny", device,
+                         function);
 }
 
 // Output EQ and the crossover mode's crossover and FIR terms.
@@ -297,7 +290,8 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
     } else if (!eqHidden) {
         AddOutputProcessing(terms, image, device, o);
     }
-    const bool irShown = Services.IrShownFlag && Services.IrShownFlag(device, channel) == 1;
+    const bool irShown = Hooks::CallOr(qint16(0), Services.IrShownFlag,
+                                       "ModGraph::Services.IrShownFlag", device, channel) == 1;
     const CurvePair& ir = IrCurveArrays[device + kSlots * channel];
     if (irShown && BandCurve::IsFull(ir)) terms.Curves.push_back(&ir);
 
@@ -311,13 +305,15 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
 void RefreshChannelPlot(qint16 device, qint16 channel) {
     if (device < 0 || device >= kSlots || channel < 0 || channel >= kChannels) return;
     CalcChannelCurve(device, channel);
-    if (Services.RefreshPlotEditor) Services.RefreshPlotEditor(device, channel);
+    Hooks::Call(Services.RefreshPlotEditor, "ModGraph::Services.RefreshPlotEditor", device,
+                channel);
 }
 
 void CalcGroupPeqBandResponse(qint16 group, qint16 band) {
     if (group < 0 || group >= kGroups || band < 0 || band >= kGroupBands) return;
     CurvePair& curve = GroupBandCurveArrays[group + kGroups * band];
     if (!Services.GroupPeqBand) {  // no group records: nothing to show
+        Hooks::ReportUnset("ModGraph::Services.GroupPeqBand");
         BandCurve::SetFlat(curve);
         return;
     }
@@ -327,7 +323,8 @@ void CalcGroupPeqBandResponse(qint16 group, qint16 band) {
 void SumGroupCurve(qint16 group) {
     if (group < 0 || group >= kGroups) return;
     Sum sum;
-    const quint8 bypass = Services.GroupPeqBypass ? Services.GroupPeqBypass(group) : 1;
+    const quint8 bypass = Hooks::CallOr(quint8(1), Services.GroupPeqBypass,
+                                        "ModGraph::Services.GroupPeqBypass", group);
     if (bypass == 0)
         for (int b = 0; b < kGroupBands; ++b) sum.Add(GroupBandCurveArrays[group + kGroups * b]);
     StoreTotal(sum, GroupCurveArrays[group]);
@@ -336,7 +333,8 @@ void SumGroupCurve(qint16 group) {
 void RefreshGroupPlot(qint16 group) {
     if (group < 0 || group >= kGroups) return;
     SumGroupCurve(group);
-    if (Services.RefreshGroupPlotWindow) Services.RefreshGroupPlotWindow(group);
+    Hooks::Call(Services.RefreshGroupPlotWindow, "ModGraph::Services.RefreshGroupPlotWindow",
+                group);
 }
 
 }  // namespace ModGraph

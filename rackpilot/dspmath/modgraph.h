@@ -102,4 +102,18 @@ struct ServiceHooks {
 };
 extern ServiceHooks Services;
 
+// Every entry of ServiceHooks by name; the composition root's test checks each is filled.
+template <class Visit>
+void ForEachHook(const ServiceHooks& h, Visit&& v) {
+    v("ModGraph::Services.IsAdminEditAllowed", h.IsAdminEditAllowed);
+    v("ModGraph::Services.IsLockedAny", h.IsLockedAny);
+    v("ModGraph::Services.IrShownFlag", h.IrShownFlag);
+    v("ModGraph::Services.GroupPeqBand", h.GroupPeqBand);
+    v("ModGraph::Services.GroupPeqBypass", h.GroupPeqBypass);
+    v("ModGraph::Services.RefreshPlotEditor", h.RefreshPlotEditor);
+    v("ModGraph::Services.RefreshGroupPlotWindow", h.RefreshGroupPlotWindow);
+}
+static_assert(sizeof(ServiceHooks) == 7 * sizeof(std::function<void()>),
+              "a new entry of ServiceHooks belongs in ForEachHook too");
+
 }  // namespace ModGraph

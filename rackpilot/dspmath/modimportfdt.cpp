@@ -5,6 +5,7 @@
 #include <QList>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "platform/dspmath.h"
 #include "platform/filedialog.h"
@@ -168,6 +169,9 @@ bool OpenImportFile() {
     }
     ModCommon::IrFilterIndex = isRita ? 2 : 1;
     const bool decimalComma = ModCountry::DecimalComma != 0;
+    // A text that reads but cannot be put on the grid leaves the previous import as it was.
+    const auto previous =
+        std::tuple(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent);
     const bool read = text.size() >= 2 && (isRita ? ReadRitaText(text, decimalComma)
                                                   : ReadSmaartText(text, decimalComma));
     if (!read) {
@@ -175,20 +179,24 @@ bool OpenImportFile() {
         return false;
     }
     ImportPresent = -1;
-    SmoothImport(ModCommon::SmoothingTable[SmoothingIndex]);
+    if (!SmoothImport(ModCommon::SmoothingTable[SmoothingIndex])) {
+        std::tie(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent) = previous;
+        ShowWrongFormat();
+        return false;
+    }
     IrTitle = QFileInfo(path).fileName();
     ImportReady = -1;
     return true;
 }
 
-void SmoothImport(double width) {
-    if (ImportPresent == 0) return;
+bool SmoothImport(double width) {
+    if (ImportPresent == 0) return false;
     std::vector<double> a(kImportPoints), b(kImportPoints), c(kImportPoints), e(kImportPoints),
         d(kImportPoints), g(kImportPoints);
     if (Platform::fdInterpolateMeasure(ColFrequency, ColMagnitude, ColPhase,
-                                       qint32(ColFrequency.size()), a, b, 16385, 48000) != 0)
-        return;
-    Platform::fdSmoothing(a, b, c, e, width, -1, 20.0, 20000.0, 48000, 16385);
+                                       qint32(ColFrequency.size()), a, b, 16385, 48000) != 0 ||
+        Platform::fdSmoothing(a, b, c, e, width, -1, 20.0, 20000.0, 48000, 16385) != 0)
+        return false;
     Platform::fdMagnToMagndB(c, d, kImportPoints);
     Platform::fdWrapPhase(e, g, kImportPoints);
     for (double& v : g) v *= kRadToDeg;
@@ -202,6 +210,7 @@ void SmoothImport(double width) {
         SmoothedPhaseDeg[i] = g[i];
         SmoothedPhase[i] = e[i];
     }
+    return true;
 }
 
 void ShowChannelIr(qint16 device, qint16 channel) {

@@ -58,12 +58,14 @@ bool ReadRitaFile(const QString& path);
 
 // Runs the open dialog and reads the chosen file. Cancel, an empty file or one that does not
 // open: false, nothing changed, no message. A name not ending in TXT or a text that does not
-// read: "StrWrongFileFormat" and false. Success: smoothed, previewed, titled, ImportReady set.
+// read, or whose rows do not fit the grid: "StrWrongFileFormat" and false, the previous import
+// untouched. Success: smoothed, previewed, titled, ImportReady set.
 bool OpenImportFile();
 
 // Interpolation onto the grid, smoothing over width octaves, preview and the smoothed arrays;
-// only while ImportPresent.
-void SmoothImport(double width);
+// only while ImportPresent. False, with the preview and the smoothed arrays unchanged, when no
+// row fits the grid or the width is refused.
+bool SmoothImport(double width);
 
 // Previews the response attached to the channel and takes its name as IrTitle.
 void ShowChannelIr(qint16 device, qint16 channel);

@@ -58,10 +58,11 @@ RK_INLINE double Atan2Body(double y, double x) {
     const bool steep = ay > ax;
     const double lo = steep ? ax : ay;
     const double hi = steep ? ay : ax;
-    const double t = lo / (hi > 0.0 ? hi : 1.0);  // (0, 0) gives 0
-    const bool upper = t > 0.41421356237309503;
-    const double folded = (t - 1.0) / (t + 1.0);
-    const double u = upper ? folded : t;
+    // One division: u = t, or (t - 1) / (t + 1) = (lo - hi) / (lo + hi) above tan(pi / 8).
+    const bool upper = lo > 0.41421356237309503 * hi;
+    const double num = upper ? lo - hi : lo;
+    const double den = upper ? lo + hi : (hi > 0.0 ? hi : 1.0);  // (0, 0) gives 0
+    const double u = num / den;
     const double z = u * u;
     double p = -1.0 / 31.0;
     p = p * z + 1.0 / 29.0;
@@ -213,6 +214,19 @@ RK_INLINE void SectionBody(const Section& s, double* __restrict db, double* __re
     }
 }
 
+RK_INLINE void DegreesBody(const double* __restrict rad, float* __restrict out, std::size_t n) {
+    constexpr double kDegrees = 57.2957795130823;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double x = rad[k];
+        // Folded into (-pi, pi]; a value already there is kept bit for bit.
+        double w = x - kTurn * std::ceil((x - kPi) / kTurn);
+        w = w <= -kPi ? w + kTurn : w;
+        w = w > kPi ? w - kTurn : w;
+        const bool inside = (x > -kPi) & (x <= kPi);
+        out[k] = float((inside ? x : w) * kDegrees);
+    }
+}
+
 // The two builds of each kernel.
 void MultiplyBase(Product& p, std::span<const Section> s) { MultiplyBody(p, s); }
 void ReplaceBase(Product& p, const Section& a, const Section& b, double* r) {
@@ -222,6 +236,7 @@ void FinishBase(const Product& p, double* db, double* rad) { FinishBody(p, db, r
 void SectionBase(const Section& s, double* db, double* rad, std::size_t n) {
     SectionBody(s, db, rad, n);
 }
+void DegreesBase(const double* rad, float* out, std::size_t n) { DegreesBody(rad, out, n); }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define RK_VECTOR_BUILD 1
@@ -234,6 +249,7 @@ RK_V3 void FinishV3(const Product& p, double* db, double* rad) { FinishBody(p, d
 RK_V3 void SectionV3(const Section& s, double* db, double* rad, std::size_t n) {
     SectionBody(s, db, rad, n);
 }
+RK_V3 void DegreesV3(const double* rad, float* out, std::size_t n) { DegreesBody(rad, out, n); }
 bool CpuHasV3() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -248,11 +264,12 @@ struct Kernels {
     void (*Replace)(Product&, const Section&, const Section&, double*);
     void (*Finish)(const Product&, double*, double*);
     void (*SectionCurve)(const Section&, double*, double*, std::size_t);
+    void (*Degrees)(const double*, float*, std::size_t);
 };
 
-constexpr Kernels kBase{MultiplyBase, ReplaceBase, FinishBase, SectionBase};
+constexpr Kernels kBase{MultiplyBase, ReplaceBase, FinishBase, SectionBase, DegreesBase};
 #if RK_VECTOR_BUILD
-constexpr Kernels kV3{MultiplyV3, ReplaceV3, FinishV3, SectionV3};
+constexpr Kernels kV3{MultiplyV3, ReplaceV3, FinishV3, SectionV3, DegreesV3};
 #endif
 
 // The build in use; chosen once from the CPU, switched only by UseBaseline.
@@ -346,6 +363,10 @@ void SectionCurve(const Section& s, std::span<double> db, std::span<double> rad)
         db[0] = kFloorDb;
         rad[0] = 0.0;
     }
+}
+
+void FoldToDegrees(std::span<const double> rad, std::span<float> degrees) {
+    Active().Degrees(rad.data(), degrees.data(), std::min(rad.size(), degrees.size()));
 }
 
 void Unwrap(std::span<double> rad) {

@@ -56,6 +56,9 @@ void FinishProduct(const Product& p, std::span<double> db, std::span<double> rad
 // (radians, point 0 is 0) at every grid point.
 void SectionCurve(const Section& s, std::span<double> db, std::span<double> rad);
 
+// Each angle folded into (-pi, pi] (one already there kept as it is), in single degrees.
+void FoldToDegrees(std::span<const double> rad, std::span<float> degrees);
+
 // In place: adds the multiple of 2 pi to each point that keeps it within pi of the point before.
 void Unwrap(std::span<double> rad);
 

@@ -19,7 +19,7 @@ extern QString ToolExePath;   // eqwizard
 }  // namespace ModInterproc
 
 namespace ModVar {
-extern QString SwVersion;                  // Platform::AppVersion(), "0.1.6"
+extern QString SwVersion;                  // Platform::AppVersion()
 extern QString VersionSuffix;              // "?"
 extern std::array<quint8, 2> SupportedFw;  // 0, 0
 }  // namespace ModVar

@@ -97,6 +97,33 @@ bool EncodeProjectSlotRecord(Platform::ByteWriter& out, const ProjectSlotRecord&
     return true;
 }
 
+bool SaneProjectText(const QString& text) { return text.size() <= kMaxProjectText; }
+
+bool ProjectSlotRecordIsSane(const ProjectSlotRecord& rec) {
+    const DeviceEntry& e = rec.Entry;
+    if (!SaneProjectText(e.Address) || !SaneProjectText(e.Name) || !SaneProjectText(e.UniqueId))
+        return false;
+    if (!std::all_of(rec.Ir.Names.begin(), rec.Ir.Names.end(), SaneProjectText)) return false;
+    if (e.Listed != 0 && (e.ModelCode < 0 || e.ModelCode >= ModVar::kModelCount)) return false;
+    return std::all_of(rec.Curves.begin(), rec.Curves.end(), [](const std::vector<float>& c) {
+        return c.size() == 1 || c.size() == std::size_t(ModVar::kMaxCurvePoints);
+    });
+}
+
+DeviceEntry LoadedEntry(const DeviceEntry& stored) {
+    DeviceEntry e = stored;
+    e.Connected = 0;
+    e.EditOpen = 0;
+    return e;
+}
+
+ModDevice::IrCurveCells FullLengthCurves(const ModDevice::IrCurveCells& stored) {
+    ModDevice::IrCurveCells curves = stored;
+    for (auto& c : curves)
+        if (c.size() == 1) c.assign(ModVar::kMaxCurvePoints, 0.0f);
+    return curves;
+}
+
 bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out) {
     ProjectSlotRecord rec;
     qint16 encodedBound = 0, rawBound = 0;

@@ -54,6 +54,17 @@ struct CurveStoreHooks {
 };
 extern CurveStoreHooks CurveStore;
 
+// Every entry of CurveStoreHooks by name; the composition root's test checks each is filled.
+template <class Visit>
+void ForEachHook(const CurveStoreHooks& h, Visit&& v) {
+    v("ModDevice::CurveStore.ResetDeviceCurves", h.ResetDeviceCurves);
+    v("ModDevice::CurveStore.IrCurves", h.IrCurves);
+    v("ModDevice::CurveStore.SetIrCurves", h.SetIrCurves);
+    v("ModDevice::CurveStore.RecalcFirResponse", h.RecalcFirResponse);
+}
+static_assert(sizeof(CurveStoreHooks) == 4 * sizeof(std::function<void()>),
+              "a new entry of CurveStoreHooks belongs in ForEachHook too");
+
 void ResetDeviceCurves(qint16 slot);
 }  // namespace ModDevice
 
@@ -74,6 +85,17 @@ bool EncodeProjectSlotRecord(Platform::ByteWriter& w, const ProjectSlotRecord& r
 // out of range or the block does not decode to kProgramFileBlockSize bytes; out is assigned
 // only on success.
 bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out);
+
+// What the record codec leaves open, checked before a project or session file is applied:
+// text lengths (at most kMaxProjectText characters), the model code of a listed slot, curve
+// sizes (1 or kMaxCurvePoints).
+inline constexpr int kMaxProjectText = 260;
+bool SaneProjectText(const QString& text);
+bool ProjectSlotRecordIsSane(const ProjectSlotRecord& rec);
+// The entry as a loaded file gives it: no link is open and no edit window after a load.
+DeviceEntry LoadedEntry(const DeviceEntry& stored);
+// The curves of a listed slot run over every plot point; a one-point cell becomes flat.
+ModDevice::IrCurveCells FullLengthCurves(const ModDevice::IrCurveCells& stored);
 
 // Settings (SettingsCopy) and program (ProgramCopy, bytes 0..1151) in memory form from a raw block.
 void UnpackFileBlock(const std::vector<quint8>& block, ModVar::SettingsBlock& settings,

@@ -10,6 +10,8 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcountry.h"
 #include "rackpilot/link/moddevice.h"
@@ -73,6 +75,10 @@ void frmSplash::Timer1_Timer() {
     for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot)
         if (ModVar::DeviceTable[slot].Listed == -1) ModDevice::ShowDeviceTile(slot);
     for (int g = 0; g < ModGroup::kGroupCount; ++g) ModGroup::GroupTable[g].InUse = inUse[g];
+    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g)
+        if (inUse[g] == -1)
+            Hooks::Call(ModGroup::GroupServices.ShowGroupWindow,
+                        "ModGroup::GroupServices.ShowGroupWindow", g);
     close();
 }
 

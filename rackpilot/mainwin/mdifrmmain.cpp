@@ -1,7 +1,5 @@
 #include "rackpilot/mainwin/mdifrmmain.h"
 
-#include "rackpilot/dspmath/dspengines.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -11,8 +9,10 @@
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
+#include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
@@ -67,9 +67,8 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     TimerDiscovery.setSingleShot(true);
     connect(&TimerDiscovery, &QTimer::timeout, this, [this] { TimerDiscovery_Timer(); });
-    connect(&TimerVuMeter, &QTimer::timeout, this, [] {
-        if (ModMainWin::Services.MeterTick) ModMainWin::Services.MeterTick();
-    });
+    connect(&TimerVuMeter, &QTimer::timeout, this,
+            [] { Hooks::Call(ModMainWin::Services.MeterTick, "ModMainWin::Services.MeterTick"); });
 }
 
 MDIFrmMain::~MDIFrmMain() {
@@ -222,7 +221,7 @@ bool MDIFrmMain::Form_Load() {
     ModDevice::Views = this;
     ModCommon::LastResult = ModDevice::LoadSession();
 
-    if (ModMainWin::Services.CreateDiscovery) ModMainWin::Services.CreateDiscovery();
+    Hooks::Call(ModMainWin::Services.CreateDiscovery, "ModMainWin::Services.CreateDiscovery");
     ModRxTx::LanUdidList.assign(ModVar::kSlotCount, {});
     ModRxTx::RemovedUdidList.assign(ModVar::kSlotCount, {});
     TimerDiscovery.start(kDiscoveryDelayMs);
@@ -275,7 +274,7 @@ bool MDIFrmMain::Form_QueryUnload() {
         ModRxTx::Busy = 0;
         return false;
     }
-    if (ModMainWin::Services.StopDiscovery) ModMainWin::Services.StopDiscovery();
+    Hooks::Call(ModMainWin::Services.StopDiscovery, "ModMainWin::Services.StopDiscovery");
     TimerDiscovery.stop();
     TimerVuMeter.stop();
     for (const GroupRecord& g : ModGroup::GroupTable) {
@@ -296,8 +295,8 @@ bool MDIFrmMain::Form_QueryUnload() {
     if (ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
     for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
         if (ModRxTx::TcpLink.IsConnected(slot)) ModRxTx::TcpLink.Close(slot);
-    if (ModCommon::TestFormShown == -1 && ModMainWin::Services.UnloadTestWindow)
-        ModMainWin::Services.UnloadTestWindow();
+    if (ModCommon::TestFormShown == -1)
+        Hooks::Call(ModMainWin::Services.UnloadTestWindow, "ModMainWin::Services.UnloadTestWindow");
     const QStringList failed = ModDevice::SaveSession();
     if (!failed.isEmpty())
         Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrSessionNotSaved")) +
@@ -333,7 +332,7 @@ void MDIFrmMain::Form_Resize() {
 
 void MDIFrmMain::TimerDiscovery_Timer() {
     TimerDiscovery.stop();
-    if (ModMainWin::Services.StartDiscovery) ModMainWin::Services.StartDiscovery();
+    Hooks::Call(ModMainWin::Services.StartDiscovery, "ModMainWin::Services.StartDiscovery");
 }
 
 void MDIFrmMain::PopupGenericMenu(const QStringList& texts, const QPoint& pos) {

@@ -220,9 +220,9 @@ TEST_F(PlotControlTest, ReInitPosTraceRestoresDefaultsAndTheLegendShowsThem) {
 
 TEST_F(PlotControlTest, MarkersShowOnlyOnTheMagnitudeKind) {
     MakePlot(kMagn);
-    rows.TargetPeqRows.rows.resize(10);
-    rows.TargetPeqRows.lastUsed = 0;
-    rows.TargetPeqRows.rows[0] = {"1000", "0", "1", -1, -1, -1};
+    rows.TargetPeqRows.Rows.resize(10);
+    rows.TargetPeqRows.LastRow = 0;
+    rows.TargetPeqRows.Rows[0] = {"1000", "0", "1", -1, -1, -1};
     plot->ucPlotEnabled(true);
     plot->ucShowCursor(true);
     EXPECT_TRUE(plot->LabelTarget(0)->isVisibleTo(plot.get()));

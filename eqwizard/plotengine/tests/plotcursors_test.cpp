@@ -82,10 +82,10 @@ TEST_F(PlotCursorsTest, CutWindowIgnoredOffTheTimePlot) {
 }
 
 TEST_F(PlotCursorsTest, TargetMarkerReportsRoundedFrequencyAndGain) {
-    rows.TargetPeqRows.rows.resize(10);
-    rows.TargetPeqRows.lastUsed = 0;
-    rows.TargetPeqRows.rows[0] = {"1000", "0", "1", -1, -1, -1};
-    rows.TargetPeqBands[0] = {1000, 0};
+    rows.TargetPeqRows.Rows.resize(10);
+    rows.TargetPeqRows.LastRow = 0;
+    rows.TargetPeqRows.Rows[0] = {"1000", "0", "1", -1, -1, -1};
+    rows.TargetPeqBands[0] = {true, 1000, 0, 1};
     Show(kMagn);
     plot->ucShowCursor(true);
     MarkerHandle* m = plot->LabelTarget(0);
@@ -119,8 +119,8 @@ TEST_F(PlotCursorsTest, TargetMarkerReportsRoundedFrequencyAndGain) {
 
 TEST_F(PlotCursorsTest, CorrectionPointReportsWholeHertzAndPercent) {
     M::ShowCorrPoints = {-1, 0};
-    rows.MagnCorrRows.rows.resize(10);
-    rows.MagnCorrRows.rows[2] = {"1000", "1/3", "50", -1, -1, 0};
+    rows.MagnCorrRows.Rows.resize(10);
+    rows.MagnCorrRows.Rows[2] = {"1000", "1/3", "50", -1, -1, 0};
     Show(kMagn);
     plot->ShowCursorAeqCorrCur();
     UCCursor* p = plot->UCLabelCorrCur(2);
@@ -153,8 +153,8 @@ TEST_F(PlotCursorsTest, CorrectionPointReportsWholeHertzAndPercent) {
 }
 
 TEST_F(PlotCursorsTest, SegmentSlopeFollowsTheStopHandleAndStaysWithin100) {
-    rows.TargetSegRows.rows.resize(1);
-    rows.TargetSegRows.rows[0] = {"100", "400", "-3", -1, -1, -1};
+    rows.TargetSegRows.Rows.resize(1);
+    rows.TargetSegRows.Rows[0] = {"100", "400", "-3", -1, -1, -1};
     Show(kMagn);
     plot->SetCursorSeg(0);
     const PlotTransform& t = plot->Transform();
@@ -190,9 +190,9 @@ TEST_F(PlotCursorsTest, SegmentSlopeFollowsTheStopHandleAndStaysWithin100) {
 }
 
 TEST_F(PlotCursorsTest, SmoothingAndRangeLines) {
-    rows.SmoothMagnRows.rows.resize(31);
-    rows.SmoothMagnRows.rows[4] = {"100", "2000", "1/3", -1, -1, -1};
-    rows.SmoothMagnRows.SelectedRow = 4;
+    rows.SmoothMagnRows.Rows.resize(31);
+    rows.SmoothMagnRows.Rows[4] = {"100", "2000", "1/3", -1, -1, -1};
+    rows.SmoothMagnRows.CurrentRow = 4;
     rows.TextFreqMinMax = {"20", "20000", "20", "20000"};
     M::ShowCorrPoints = {-1, 0};
     Show(kMagn);

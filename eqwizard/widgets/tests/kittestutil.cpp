@@ -40,6 +40,7 @@ namespace KitTest {
 CommaLocale::CommaLocale() {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     m_saved = old ? old : "C";
+    m_savedQt = QLocale();
 #ifdef KIT_LOCALE_DIR
     setenv("LOCPATH", KIT_LOCALE_DIR, 1);
 #endif
@@ -50,7 +51,7 @@ CommaLocale::CommaLocale() {
 CommaLocale::~CommaLocale() {
     std::setlocale(LC_NUMERIC, m_saved.c_str());
     unsetenv("LOCPATH");
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(m_savedQt);
 }
 
 }  // namespace KitTest

@@ -1,6 +1,7 @@
 // Test helpers of the widget kit: a KitEnv reading the small test language file, and PNG grabs
 // for review written under the build folder.
 #pragma once
+#include <QLocale>
 #include <QString>
 #include <string>
 
@@ -30,5 +31,6 @@ public:
 private:
     bool m_active = false;
     std::string m_saved;
+    QLocale m_savedQt;
 };
 }  // namespace KitTest

@@ -174,6 +174,29 @@ TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
     EXPECT_EQ(TestSupport::FileDialogs().Asked()[0].Path, dir.path() + "/IR");
 }
 
+// A text that reads but has no row the grid can use must not pass the earlier import's arrays
+// off under its own name.
+TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched) {
+    FrmImportFdt w;
+    TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
+    w.ImageBtn_Click();
+    ASSERT_EQ(ImportReady, -1);
+    const auto smoothed = SmoothedMagnitudeDb;
+    const auto columns = ColFrequency;
+
+    QByteArray negative = "Frequency\tMagnitude\tPhase\tCoherence\r\nHz\tdB\tdeg\t\r\n";
+    for (int i = 1; i < 20; ++i) negative += "-" + QByteArray::number(i) + "\t-6\t0\t1\r\n";
+    TestSupport::FileDialogs().QueueAnswer(Write("broken.txt", negative));
+    w.ImageBtn_Click();
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
+    EXPECT_EQ(IrTitle, "woofer.txt");
+    EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
+    EXPECT_EQ(ColFrequency, columns);
+    w.SmoothingMenuItemSelected(0);  // the earlier file smooths anew
+    EXPECT_NE(SmoothedMagnitudeDb, smoothed);
+}
+
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     FrmImportFdt w;
     w.SmoothingMenuItemSelected(4);  // before any file: only the caption changes

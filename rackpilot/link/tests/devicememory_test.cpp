@@ -202,6 +202,7 @@ TEST_F(DeviceMemoryTest, WriteStoredProgramReportsItsWrite) {
 }
 
 TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
+    sim.SetMemory(91, Bytes{1, 0});  // a firmware version the failed read (0, 0) cannot fake
     struct Case {
         const char* name;
         std::function<bool()> read;

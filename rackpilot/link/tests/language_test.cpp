@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/appfolders.h"
+#include "platform/appinfo.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcountry.h"
 #include "rackpilot/link/modlanguage.h"
@@ -212,7 +213,7 @@ TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     EXPECT_EQ(ModCommon::DataPath, dir.path());
     EXPECT_EQ(ModInterproc::HandOverPath, dir.path() + "/Bin/bin.ini");
     EXPECT_EQ(ModInterproc::ToolExePath, dir.path() + "/Bin/eqwizard");
-    EXPECT_EQ(ModVar::SwVersion, "0.1.6");
+    EXPECT_EQ(ModVar::SwVersion, Platform::AppVersion());
     EXPECT_EQ(ModDevice::FwUpdateActive, -1);
 
     QFile blocker(dir.filePath("blocked"));
