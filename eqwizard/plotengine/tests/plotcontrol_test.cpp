@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <functional>
 
 #include "eqwizard/cursors/markerhandle.h"
 #include "eqwizard/cursors/ucverticalline.h"
@@ -11,6 +13,7 @@
 #include "eqwizard/plotengine/ucseltrace.h"
 #include "platform/color.h"
 #include "platform/savefile.h"
+#include "platform/testsupport/filesizelimit.h"
 #include "platform/twips.h"
 
 using namespace PlotTest;
@@ -176,6 +179,30 @@ TEST_F(PlotControlTest, TraceStateFiles) {
     ASSERT_TRUE(Platform::SaveWholeFile(tmp.path() + "/PlotTraces2.tmp", longFile));
     ASSERT_TRUE(plot->SavePlotTraces(2));
     EXPECT_EQ(Platform::ReadWholeFile(tmp.path() + "/PlotTraces2.tmp")->size(), 72u);
+}
+
+// A disk that fills up part-way fails the save and leaves the old state file as it was.
+TEST_F(PlotControlTest, TraceStateFilesKeepTheirOldContentWhenASaveFails) {
+    MakePlot(kMagn, 1);
+    struct Case {
+        const char* file;
+        std::function<bool()> save;
+    };
+    const Case kCases[] = {{"PlotPosTraces1.tmp", [this] { return plot->SavePlotPosTraces(1); }},
+                           {"PlotTraces1.tmp", [this] { return plot->SavePlotTraces(1); }}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        const QString path = tmp.path() + "/" + c.file;
+        ASSERT_TRUE(c.save());
+        const auto size = std::size_t(QFileInfo(path).size());
+        ASSERT_GT(size, 1u);
+        for (std::size_t limit : {std::size_t(0), size - 1}) {
+            const std::vector<quint8> old = {'o', 'l', 'd'};
+            ASSERT_TRUE(Platform::SaveWholeFile(path, old));
+            EXPECT_EQ(TestSupport::RunWithFileSizeLimit(limit, c.save), false) << limit;
+            EXPECT_EQ(Platform::ReadWholeFile(path), old) << limit;
+        }
+    }
 }
 
 TEST_F(PlotControlTest, ReInitPosTraceRestoresDefaultsAndTheLegendShowsThem) {
