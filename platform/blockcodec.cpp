@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "platform/bytes.h"
 
 namespace Platform {
@@ -31,16 +33,16 @@ std::optional<std::vector<quint8>> BlockCodec::Encode(std::span<const quint8> ra
     return w.Take();
 }
 
-std::optional<std::vector<quint8>> BlockCodec::Decode(std::span<const quint8> encoded) const {
+std::optional<std::vector<quint8>> BlockCodec::Decode(std::span<const quint8> encoded,
+                                                      std::size_t maxRawSize) const {
     if (encoded.size() < kLengthBytes + kCrcBytes) return std::nullopt;
     const auto body = encoded.first(encoded.size() - kCrcBytes);
+    ByteReader r(body);
+    quint32 rawSize = 0;
+    if (!r.U32LE(rawSize) || rawSize > std::min(maxRawSize, kMaxRawSize)) return std::nullopt;
     ByteReader trailer(encoded.last(kCrcBytes));
     quint32 crc = 0;
     if (!trailer.U32LE(crc) || crc != Crc32(body)) return std::nullopt;
-
-    ByteReader r(body);
-    quint32 rawSize = 0;
-    if (!r.U32LE(rawSize) || rawSize > kMaxRawSize) return std::nullopt;
     const auto stream = body.subspan(kLengthBytes);
 
     // One spare byte: a stream that inflates to more than the stated length fails below.

@@ -14,13 +14,16 @@ namespace Platform {
 
 class BlockCodec {
 public:
-    // Largest raw block either direction accepts; protects Decode from huge length fields.
+    // Largest raw block either direction accepts.
     static constexpr std::size_t kMaxRawSize = 1 << 20;
 
     // nullopt when raw is larger than kMaxRawSize or zlib fails.
     std::optional<std::vector<quint8>> Encode(std::span<const quint8> raw) const;
-    // nullopt for anything that is not exactly an encoded block.
-    std::optional<std::vector<quint8>> Decode(std::span<const quint8> encoded) const;
+    // nullopt for anything that is not exactly an encoded block, and for a block whose stated
+    // raw length exceeds maxRawSize (the caller's expected size): refused before any allocation,
+    // so the output never holds more than maxRawSize bytes.
+    std::optional<std::vector<quint8>> Decode(std::span<const quint8> encoded,
+                                              std::size_t maxRawSize) const;
 };
 
 }  // namespace Platform

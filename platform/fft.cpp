@@ -48,6 +48,14 @@ void RealFftPlan::Forward(std::span<const double> in, std::vector<std::complex<d
         out[k] = {m_impl->freq[k][0], m_impl->freq[k][1]};
 }
 
+std::span<const double> RealFftPlan::ForwardInterleaved(std::span<const double> in) {
+    const std::size_t take = std::min(in.size(), m_n);
+    std::copy_n(in.begin(), take, m_impl->time);
+    std::fill(m_impl->time + take, m_impl->time + m_n, 0.0);
+    fftw_execute(m_impl->forward);
+    return {&m_impl->freq[0][0], 2 * (m_n / 2 + 1)};
+}
+
 void RealFftPlan::Inverse(std::span<const std::complex<double>> in, std::vector<double>& out) {
     const std::size_t bins = m_n / 2 + 1;
     for (std::size_t k = 0; k < bins; ++k) {

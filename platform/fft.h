@@ -21,6 +21,9 @@ public:
     std::size_t Size() const { return m_n; }
     // in: n samples (shorter input is zero-padded, longer is cut); out: n/2+1 bins, unscaled.
     void Forward(std::span<const double> in, std::vector<std::complex<double>>& out);
+    // The same transform without a copy: the bins as re, im pairs (2 x (n/2+1) values) straight
+    // from the plan's own buffer, valid until the plan's next transform.
+    std::span<const double> ForwardInterleaved(std::span<const double> in);
     // in: n/2+1 bins; out: n samples, scaled by 1/n so Inverse(Forward(x)) == x.
     void Inverse(std::span<const std::complex<double>> in, std::vector<double>& out);
 

@@ -1,21 +1,49 @@
 #include "platform/savefile.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace Platform {
 
+namespace {
+
+// Forces the temporary file's data to the disk; delayed allocation can report a full disk only
+// here. File systems that cannot sync (EINVAL) have nothing left to report.
+bool SyncToDisk(QSaveFile& f) {
+    const int fd = f.handle();
+    if (fd < 0) return false;
+    while (::fsync(fd) != 0) {
+        if (errno == EINVAL) return true;
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SaveWholeFile(const QString& path, std::span<const quint8> bytes, FileMode mode) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    // Unbuffered, so every write reaches the file system at once and reports its own error (a
+    // full disk, a size limit); buffered data would only fail inside commit(), too late.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     // Set on the temporary file, so the renamed file never exists with wider permissions.
     if (mode == FileMode::OwnerOnly &&
         !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         f.cancelWriting();
         return false;
     }
+    const char* data = reinterpret_cast<const char*>(bytes.data());
     const auto size = qint64(bytes.size());
-    if (f.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = f.write(data + done, size - done);
+        if (n <= 0) break;
+        done += n;
+    }
+    if (done != size || !f.flush() || f.error() != QFileDevice::NoError || !SyncToDisk(f)) {
         f.cancelWriting();
         return false;
     }

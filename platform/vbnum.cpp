@@ -1,9 +1,10 @@
 #include "platform/vbnum.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace Platform {
 namespace {
@@ -39,10 +40,10 @@ double Int(double x) { return std::floor(x); }
 
 QString NumberToText(double x, QChar decimalSeparator) {
     if (x == 0) return QStringLiteral("0");  // also -0
+    // to_chars follows printf's %.15g, but never the process locale: "1e+15", "1e-05".
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", x);
-    QString s = QString::fromLatin1(buf);
-    // %G switches to exponent form with two digits at least, as "1E+15" and "1E-05".
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, r.ptr - buf).toUpper();
     s.replace(QLatin1Char('.'), decimalSeparator);
     return s;
 }
@@ -50,6 +51,40 @@ QString NumberToText(double x, QChar decimalSeparator) {
 QString NumberToText(double x) {
     const QString dp = QLocale().decimalPoint();
     return NumberToText(x, dp.isEmpty() ? QChar('.') : dp.front());
+}
+
+std::optional<double> ParseNumber(QStringView text, QChar decimalSeparator, bool exponent) {
+    const QStringView t = text.trimmed();
+    std::string ascii;  // the number with "." as separator, for from_chars
+    qsizetype i = 0;
+    const auto digitsFrom = [&] {
+        const qsizetype start = i;
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ascii += char(t[i++].unicode());
+        return i - start;
+    };
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+        if (t[i] == u'-') ascii += '-';
+        ++i;
+    }
+    qsizetype digits = digitsFrom();
+    if (i < t.size() && t[i] == decimalSeparator) {
+        ascii += '.';
+        ++i;
+        digits += digitsFrom();
+    }
+    if (digits == 0) return std::nullopt;
+    if (exponent && i < t.size() && (t[i] == u'E' || t[i] == u'e')) {
+        ascii += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ascii += char(t[i++].unicode());
+        if (digitsFrom() == 0) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    double v = 0;
+    const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+    if (r.ec != std::errc() || r.ptr != ascii.data() + ascii.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 std::optional<qint16> ToInt16(double x) {

@@ -57,7 +57,7 @@ void EncodeAndDecodeFileBlock(benchmark::State& state) {
     const Platform::BlockCodec codec;
     for (auto _ : state) {
         const auto encoded = codec.Encode(raw);
-        benchmark::DoNotOptimize(codec.Decode(*encoded));
+        benchmark::DoNotOptimize(codec.Decode(*encoded, raw.size()));
     }
 }
 BENCHMARK(EncodeAndDecodeFileBlock)->Unit(benchmark::kMicrosecond);

@@ -1,13 +1,25 @@
-// Response-curve costs: a full output channel from scratch and with a warm band cache, a group
-// total, and the drag case (one band and one channel sum), which must fit well inside one
-// 60 Hz frame (16.7 ms).
+// Response-curve costs beside plain scalar reference loops, in one run, with their ratios:
+// a full output channel (22 PEQ bands + 8 crossover sections + FIR, 8193 points, dB and
+// phase), one dragged band with the channel total updated, and the FIR response of 512 taps
+// against a plain FFTW loop. Also the program's own paths (band curves included) and a group.
 #include <benchmark/benchmark.h>
+#include <fftw3.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "platform/fft.h"
+#include "platform/xoverslopes.h"
+#include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/dspmath/responsereference.h"
+#include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/modvar.h"
 
 namespace {
@@ -15,6 +27,7 @@ namespace {
 constexpr qint16 kDevice = 1;
 constexpr qint16 kChannel = 5;  // output 1
 constexpr int kOutput = kChannel - 4;
+constexpr int kPoints = ModGraph::kPoints;
 
 // An output with 22 active bands of mixed types, a 48 dB/oct crossover and a FIR curve.
 void PrepareOutput() {
@@ -37,7 +50,7 @@ void PrepareOutput() {
     image[386 + kOutput] = 0, image[390 + kOutput] = 80;
     image[398 + kOutput] = 0x3E, image[402 + kOutput] = 0x80;
     ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[kDevice + 33 * kOutput];
-    for (int k = 0; k < ModGraph::kPoints; ++k) {
+    for (int k = 0; k < kPoints; ++k) {
         fir.Magnitude[k] = -0.001f * float(k % 100);
         fir.Phase[k] = -0.0005f * float(k);
     }
@@ -51,29 +64,114 @@ void RecomputeOutput() {
     ModGraph::CalcChannelCurve(kDevice, kChannel);
 }
 
-void BM_OutputChannelFromScratch(benchmark::State& state) {
+// The output's 30 sections as the designs give them: 22 bands, then 4 + 4 crossover sections.
+std::vector<ResponseKernel::Section> OutputSections() {
+    PrepareOutput();
+    std::vector<ResponseKernel::Section> out;
+    for (qint16 b = 0; b < 22; ++b) {
+        ModFilter::CalcPeqBandResponse(kDevice, kChannel, b);
+        out.push_back(ModFilter::PeqSection);
+    }
+    const ModVar::ProgramImage& image = ModVar::ProgramImages[kDevice];
+    for (qint16 filter : {0, 1}) {
+        ModFilter::CalcCrossoverResponse(kDevice, kChannel, filter);
+        const std::size_t count =
+            Platform::CrossoverSlopeSections(image[(filter == 0 ? 382 : 394) + kOutput]).size();
+        const ResponseKernel::Section all[] = {ModFilter::XoverSection1, ModFilter::XoverSection2,
+                                               ModFilter::XoverSection3, ModFilter::XoverSection4};
+        out.insert(out.end(), all, all + count);
+    }
+    return out;
+}
+
+// The channel's single-precision total from a dB and phase sum and the FIR curve (phase gated
+// from -60 dB up), phase folded and in degrees, as the plots get it.
+void StoreTotal(std::span<const double> db, std::span<const double> rad, const ModGraph::CurvePair& fir,
+                std::vector<float>& m, std::vector<float>& p) {
+    const float* fm = fir.Magnitude.data();
+    const float* fp = fir.Phase.data();
+    for (int k = 0; k < kPoints; ++k) {
+        m[k] = float(db[k] + fm[k]);
+        double r = rad[k] + (k == 0 || fm[k] >= -60.0f ? fp[k] : 0.0);
+        r = std::remainder(r, 2.0 * M_PI);
+        p[k] = float(r * 57.2957795130823);
+    }
+}
+
+std::vector<ChannelResponse::Term> Terms(const std::vector<ResponseKernel::Section>& s) {
+    std::vector<ChannelResponse::Term> t;
+    for (const auto& x : s) t.push_back({x, false});
+    return t;
+}
+
+// Full channel --------------------------------------------------------------------------------
+
+void FullChannel_Plain(benchmark::State& state) {
+    const auto sections = OutputSections();
+    const ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[kDevice + 33 * kOutput];
+    std::vector<double> db(kPoints), rad(kPoints);
+    std::vector<float> m(kPoints), p(kPoints);
+    for (auto _ : state) {
+        ResponseReference::SectionSum(sections, db, rad);
+        StoreTotal(db, rad, fir, m, p);
+        benchmark::DoNotOptimize(p.data());
+    }
+}
+BENCHMARK(FullChannel_Plain)->Unit(benchmark::kMillisecond);
+
+// A full build of the product every time (two sections differ between the two lists, so
+// nothing is updated in place); the buffers stay alive, as the program keeps them.
+void FullChannel_Fast(benchmark::State& state) {
+    const auto sections = OutputSections();
+    auto other = sections;
+    other[2] = ModFilter::CalcBellCoefs(700, 1, -4);
+    other[9] = ModFilter::CalcBellCoefs(9000, 3, 5);
+    const auto termsA = Terms(sections), termsB = Terms(other);
+    const ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[kDevice + 33 * kOutput];
+    std::vector<float> m(kPoints), p(kPoints);
+    ChannelResponse::SectionProduct product;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        product.Update(flip ? termsA : termsB);
+        StoreTotal(product.Db(), product.Rad(), fir, m, p);
+        benchmark::DoNotOptimize(p.data());
+    }
+}
+BENCHMARK(FullChannel_Fast)->Unit(benchmark::kMillisecond);
+
+// The program's path: every band and crossover curve for the PEQ plots, then the total.
+void FullChannel_ProgramWithBandCurves(benchmark::State& state) {
     PrepareOutput();
     for (auto _ : state) {
         ModVar::ClearPeqCurveCache(kDevice);
         RecomputeOutput();
-        benchmark::DoNotOptimize(
-            ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        benchmark::DoNotOptimize(ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
     }
 }
-BENCHMARK(BM_OutputChannelFromScratch)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullChannel_ProgramWithBandCurves)->Unit(benchmark::kMillisecond);
 
-void BM_OutputChannelWarmCache(benchmark::State& state) {
-    PrepareOutput();
-    RecomputeOutput();
+// Dragged band -----------------------------------------------------------------------------
+
+// One band's new value: the plain loop rebuilds the whole sum.
+void Drag_Plain(benchmark::State& state) {
+    auto sections = OutputSections();
+    const ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[kDevice + 33 * kOutput];
+    std::vector<double> db(kPoints), rad(kPoints);
+    std::vector<float> m(kPoints), p(kPoints);
+    double gain = 1.0;
     for (auto _ : state) {
-        RecomputeOutput();  // bands skipped; crossovers are always recomputed
-        benchmark::DoNotOptimize(
-            ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        gain = gain > 8.0 ? 1.0 : gain + 0.5;
+        sections[6] = ModFilter::CalcBellCoefs(2000, 2, gain);
+        ResponseReference::SectionSum(sections, db, rad);
+        StoreTotal(db, rad, fir, m, p);
+        benchmark::DoNotOptimize(p.data());
     }
 }
-BENCHMARK(BM_OutputChannelWarmCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(Drag_Plain)->Unit(benchmark::kMillisecond);
 
-void BM_DragOneBandAndChannelSum(benchmark::State& state) {
+// The program's drag: the band's own curve for the PEQ plot and the channel total in place.
+void Drag_Program(benchmark::State& state) {
     PrepareOutput();
     RecomputeOutput();
     ModVar::ProgramImage& image = ModVar::ProgramImages[kDevice];
@@ -84,13 +182,56 @@ void BM_DragOneBandAndChannelSum(benchmark::State& state) {
         image[gainAt] = gain;
         ModFilter::CalcPeqBandResponse(kDevice, kChannel, 6);
         ModGraph::CalcChannelCurve(kDevice, kChannel);
-        benchmark::DoNotOptimize(
-            ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        benchmark::DoNotOptimize(ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
     }
 }
-BENCHMARK(BM_DragOneBandAndChannelSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(Drag_Program)->Unit(benchmark::kMillisecond);
 
-void BM_GroupTotal(benchmark::State& state) {
+// FIR response -----------------------------------------------------------------------------
+
+std::array<double, 512> Taps() {
+    ModVar::FirTapRecord record;
+    for (int i = 0; i < ModVar::kFirTapCount; ++i) record.Taps[i] = (i * 7919) % 16777216;
+    return ModDevice::FirCoefficients(record);
+}
+
+// Plain FFTW: a kept plan, the taps in, the transform, dB and phase per bin.
+void Fir_PlainFftw(benchmark::State& state) {
+    const auto taps = Taps();
+    constexpr int n = ModDevice::kFirResponseLength;
+    double* in = fftw_alloc_real(n);
+    fftw_complex* out = fftw_alloc_complex(n / 2 + 1);
+    fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+    std::vector<float> m(n / 2 + 1), p(n / 2 + 1);
+    for (auto _ : state) {
+        std::copy(taps.begin(), taps.end(), in);
+        std::fill(in + taps.size(), in + n, 0.0);
+        fftw_execute(plan);
+        for (int k = 0; k <= n / 2; ++k) {
+            m[k] = float(10.0 * std::log10(out[k][0] * out[k][0] + out[k][1] * out[k][1]));
+            p[k] = float(std::atan2(out[k][1], out[k][0]));
+        }
+        benchmark::DoNotOptimize(p.data());
+    }
+    fftw_destroy_plan(plan);
+    fftw_free(in);
+    fftw_free(out);
+}
+BENCHMARK(Fir_PlainFftw)->Unit(benchmark::kMicrosecond);
+
+// The program's FIR curves (unwrapped, delay removed) on the kept plan.
+void Fir_Program(benchmark::State& state) {
+    const auto taps = Taps();
+    std::vector<float> m(ModDevice::kFirResponsePoints), p(ModDevice::kFirResponsePoints);
+    Platform::RealFftPlan plan(ModDevice::kFirResponseLength);
+    for (auto _ : state) {
+        ModDevice::ComputeFirResponse(plan, taps, 0, m, p);
+        benchmark::DoNotOptimize(p.data());
+    }
+}
+BENCHMARK(Fir_Program)->Unit(benchmark::kMicrosecond);
+
+void GroupTotal(benchmark::State& state) {
     ModGraph::InitGraphArrays();
     ModGraph::Services.GroupPeqBand = [](qint16, qint16 band) {
         const int hz = 40 + 1500 * band;
@@ -105,6 +246,48 @@ void BM_GroupTotal(benchmark::State& state) {
     }
     ModGraph::Services = {};
 }
-BENCHMARK(BM_GroupTotal)->Unit(benchmark::kMillisecond);
+BENCHMARK(GroupTotal)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the ratios printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                times[r.benchmark_name()] = r.GetAdjustedCPUTime() /
+                                            benchmark::GetTimeUnitMultiplier(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // CPU seconds per iteration: on a shared machine wall time mostly measures the others.
+    std::map<std::string, double> times;
+};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& t = reporter.times;
+    const auto ms = [&t](const char* name) { return t.count(name) ? t.at(name) * 1e3 : 0.0; };
+    const auto line = [&](const char* what, const char* fast, const char* plain, const char* goal) {
+        if (!t.count(fast) || !t.count(plain)) return;
+        std::printf("%-44s %8.3f ms  plain %8.3f ms  plain/fast %6.2fx   goal %s\n", what,
+                    ms(fast), ms(plain), ms(plain) / ms(fast), goal);
+    };
+    std::printf("\nCPU time per call; ratios from the same run.\n");
+    std::printf("Vector build active: %s\n",
+                ResponseKernel::VectorBuildActive() ? "yes (x86-64-v3)" : "no (baseline)");
+    std::printf("sections in the full channel: %zu\n", OutputSections().size());
+    line("full channel (30 sections + FIR, dB+phase)", "FullChannel_Fast", "FullChannel_Plain",
+         "<= 0.6 ms");
+    line("full channel incl. 24 band/crossover curves", "FullChannel_ProgramWithBandCurves",
+         "FullChannel_Plain", "-");
+    line("dragged band (band curve + total in place)", "Drag_Program", "Drag_Plain", "<= 0.1 ms");
+    if (t.count("Fir_Program") && t.count("Fir_PlainFftw"))
+        std::printf("%-44s %8.3f ms  plain FFTW %6.3f ms  fast/plain %6.2fx   goal <= 1.2x\n",
+                    "FIR 512 taps, 16384-point FFT, dB+phase", ms("Fir_Program"),
+                    ms("Fir_PlainFftw"), ms("Fir_Program") / ms("Fir_PlainFftw"));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,34 +2,37 @@
 
 #include <sndfile.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 #include "platform/audio/sweepmath.h"
+#include "platform/savefile.h"
 
 namespace Platform {
 namespace {
 
 constexpr int kMaxChannels = 64;
 
-// libsndfile reads and writes through a QSaveFile, so a failed write never replaces the file.
-sf_count_t VioLength(void* user) { return static_cast<QSaveFile*>(user)->size(); }
+// libsndfile writes into memory; the whole file then goes to disk through the one writer, so a
+// failed write never replaces the file.
+sf_count_t VioLength(void* user) { return static_cast<QBuffer*>(user)->size(); }
 sf_count_t VioSeek(sf_count_t offset, int whence, void* user) {
-    auto* f = static_cast<QSaveFile*>(user);
+    auto* f = static_cast<QBuffer*>(user);
     qint64 base = 0;
     if (whence == SEEK_CUR) base = f->pos();
     if (whence == SEEK_END) base = f->size();
     return f->seek(base + offset) ? f->pos() : -1;
 }
 sf_count_t VioRead(void* ptr, sf_count_t count, void* user) {
-    return static_cast<QSaveFile*>(user)->read(static_cast<char*>(ptr), count);
+    return static_cast<QBuffer*>(user)->read(static_cast<char*>(ptr), count);
 }
 sf_count_t VioWrite(const void* ptr, sf_count_t count, void* user) {
-    return static_cast<QSaveFile*>(user)->write(static_cast<const char*>(ptr), count);
+    return static_cast<QBuffer*>(user)->write(static_cast<const char*>(ptr), count);
 }
-sf_count_t VioTell(void* user) { return static_cast<QSaveFile*>(user)->pos(); }
+sf_count_t VioTell(void* user) { return static_cast<QBuffer*>(user)->pos(); }
 
 }  // namespace
 
@@ -68,11 +71,9 @@ bool ReadWav48k(const QString& path, std::size_t maxFrames, std::vector<double>&
 }
 
 bool WriteWav48k(const QString& path, std::span<const double> samples, QString& error) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Cannot write the file %1: %2").arg(path, out.errorString());
-        return false;
-    }
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::ReadWrite);
     SF_VIRTUAL_IO io{VioLength, VioSeek, VioRead, VioWrite, VioTell};
     SF_INFO info{};
     info.samplerate = kAudioSampleRate;
@@ -85,8 +86,8 @@ bool WriteWav48k(const QString& path, std::span<const double> samples, QString& 
              sf_count_t(samples.size());
         ok = sf_close(f) == 0 && ok;
     }
-    if (!ok || !out.commit()) {
-        out.cancelWriting();
+    if (!ok || !SaveWholeFile(path, std::span(reinterpret_cast<const quint8*>(bytes.constData()),
+                                              std::size_t(bytes.size())))) {
         error = QStringLiteral("Cannot write the file %1.").arg(path);
         return false;
     }

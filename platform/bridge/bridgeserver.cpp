@@ -12,9 +12,11 @@
 namespace Platform {
 
 namespace {
-// A connection that has not sent its hello by then is closed, so that idle connections
-// cannot use up the client slots.
+// Connections that have not presented a token yet are kept apart from the client slots: at most
+// kMaxUnsigned at a time (a new one pushes out the oldest), each closed when its hello has not
+// come within kHelloTimeoutMs. Any local process can open them; none can keep a tool out.
 constexpr int kHelloTimeoutMs = 2000;
+constexpr std::size_t kMaxUnsigned = 8;
 constexpr int kWriteTimeoutMs = 2000;
 // Requests kept while Receive waits; a well-behaved tool has at most one outstanding.
 constexpr std::size_t kMaxDeferred = 8;
@@ -78,10 +80,7 @@ void BridgeServer::AcceptPending() {
     for (;;) {
         const int fd = AcceptOnLoopback(m_listenFd);
         if (fd < 0) return;
-        if (m_conns.size() >= std::size_t(m_maxClients)) {
-            CloseSocket(fd);
-            continue;
-        }
+        DropOldestUnsignedBeyond(kMaxUnsigned - 1);
         auto c = std::make_unique<Connection>();
         const quint64 serial = m_nextSerial++;
         c->Serial = serial;
@@ -93,6 +92,22 @@ void BridgeServer::AcceptPending() {
             const Connection* c = Find(serial);
             if (c && c->ConnId < 0 && !c->Dispatching) Drop(serial);
         });
+        // A hello that came with the connection signs it in at once, before later arrivals of
+        // a burst could push it out.
+        Pump(serial);
+    }
+}
+
+void BridgeServer::DropOldestUnsignedBeyond(std::size_t keep) {
+    std::size_t unsignedCount = 0;
+    for (const auto& c : m_conns) unsignedCount += c->ConnId < 0 ? 1 : 0;
+    while (unsignedCount > keep) {
+        const auto it = std::find_if(m_conns.begin(), m_conns.end(), [](const auto& c) {
+            return c->ConnId < 0 && !c->Dispatching;
+        });
+        if (it == m_conns.end()) return;
+        Drop((*it)->Serial);
+        --unsignedCount;
     }
 }
 

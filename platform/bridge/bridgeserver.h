@@ -15,7 +15,9 @@ namespace Platform {
 
 // Listens on 127.0.0.1 for the tools rackpilot launched. A client is admitted only when its
 // first message is the token that Authorize bound to the client id it claims, and only one
-// client per id at a time; anything else closes the connection. Requests reach the owner as
+// client per id at a time; anything else closes the connection. Connections that have not
+// presented their token have a small limit of their own and 2 s to do so, so they never take
+// a client's place. Requests reach the owner as
 // ClientCommandReceived only when they are a BridgeFrame (6 bytes or more, byte 1 = 0x46)
 // whose byte 0 is the client's own id and whose counter is above the last accepted one.
 //
@@ -31,7 +33,7 @@ public:
     explicit BridgeServer(QObject* parent = nullptr);
     ~BridgeServer() override;  // closes every connection without raising events
 
-    // Starts listening for up to MaxClients (1..256) connections, client ids 0..MaxClients-1.
+    // Starts listening for up to MaxClients (1..256) clients, client ids 0..MaxClients-1.
     // Returns the TCP port, or 0 when the server did not start (or had already started).
     qint32 Start(qint32 MaxClients);
 
@@ -65,6 +67,7 @@ private:
     Connection* Find(quint64 serial) const;
     Connection* FindClient(qint32 connId) const;
     void AcceptPending();
+    void DropOldestUnsignedBeyond(std::size_t keep);
     void Pump(quint64 serial);
     void HandleHello(quint64 serial, const BridgeMessage& m);
     void HandleMessage(quint64 serial, BridgeMessage m);

@@ -11,6 +11,7 @@ std::vector<quint8> RandomBlock(std::mt19937& rng, std::size_t n, int distinct) 
     for (auto& b : v) b = quint8(byte(rng));
     return v;
 }
+constexpr std::size_t BlockCodecMax() { return Platform::BlockCodec::kMaxRawSize; }
 }  // namespace
 
 TEST(BlockCodecTest, RoundTripIsExactWithinTheFileSizeLimit) {
@@ -24,7 +25,7 @@ TEST(BlockCodecTest, RoundTripIsExactWithinTheFileSizeLimit) {
             const auto encoded = codec.Encode(raw);
             ASSERT_TRUE(encoded);
             EXPECT_LE(encoded->size(), 32768u);
-            const auto decoded = codec.Decode(*encoded);
+            const auto decoded = codec.Decode(*encoded, n);
             ASSERT_TRUE(decoded);
             EXPECT_EQ(*decoded, raw);
         }
@@ -39,7 +40,7 @@ TEST(BlockCodecTest, AnyChangedByteFailsToDecode) {
         for (quint8 flip : {0x01, 0x80, 0xFF}) {
             auto bad = encoded;
             bad[i] ^= flip;
-            ASSERT_FALSE(codec.Decode(bad)) << "byte " << i << " xor " << int(flip);
+            ASSERT_FALSE(codec.Decode(bad, raw.size())) << "byte " << i << " xor " << int(flip);
         }
 }
 
@@ -48,11 +49,24 @@ TEST(BlockCodecTest, TruncatedExtendedOrForeignInputFails) {
     const std::vector<quint8> raw(4096, 0x5A);
     const auto encoded = *codec.Encode(raw);
     for (std::size_t n = 0; n < encoded.size(); ++n)
-        ASSERT_FALSE(codec.Decode(std::span(encoded).first(n))) << n;
+        ASSERT_FALSE(codec.Decode(std::span(encoded).first(n), raw.size())) << n;
     auto longer = encoded;
     longer.push_back(0);
-    EXPECT_FALSE(codec.Decode(longer));
+    EXPECT_FALSE(codec.Decode(longer, raw.size()));
     // A huge length field is refused before anything is allocated.
     const std::vector<quint8> huge = {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0};
-    EXPECT_FALSE(codec.Decode(huge));
+    EXPECT_FALSE(codec.Decode(huge, BlockCodecMax()));
+}
+
+TEST(BlockCodecTest, BlockLongerThanTheCallerExpectsIsRefused) {
+    const Platform::BlockCodec codec;
+    const std::vector<quint8> raw(8193, 0x11);
+    const auto encoded = *codec.Encode(raw);
+    EXPECT_FALSE(codec.Decode(encoded, 8192));
+    EXPECT_FALSE(codec.Decode(encoded, 0));
+    const auto exact = codec.Decode(encoded, 8193);
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(*exact, raw);
+    // A shorter block than the bound still decodes: the caller checks the exact size it needs.
+    EXPECT_TRUE(codec.Decode(encoded, 1 << 16));
 }

@@ -2,7 +2,10 @@
 
 #include <QLocale>
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "platform/testsupport/localescope.h"
 #include "platform/vbnum.h"
 
 using Platform::RoundHalfEven;
@@ -41,6 +44,7 @@ TEST(VbNumTest, IntIsFloor) {
     EXPECT_EQ(Platform::Int(-2.0), -2);
 }
 
+// The same text under every process locale: only the separator passed in changes it.
 TEST(VbNumTest, NumberToTextAsShown) {
     struct Case {
         double in;
@@ -59,10 +63,51 @@ TEST(VbNumTest, NumberToTextAsShown) {
                            {0.0001, "0.0001", "0,0001"},
                            {0.00001, "1E-05", "1E-05"},
                            {1.5e-7, "1.5E-07", "1,5E-07"}};
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.dot);
-        EXPECT_EQ(Platform::NumberToText(c.in, QChar('.')), QString::fromLatin1(c.dot));
-        EXPECT_EQ(Platform::NumberToText(c.in, QChar(',')), QString::fromLatin1(c.comma));
+    for (const char* locale : TestSupport::kTableLocales) {
+        TestSupport::ProcessLocaleScope scope(locale);
+        ASSERT_TRUE(scope.Active()) << locale << " missing: run scripts/install-deps.sh";
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.dot);
+            EXPECT_EQ(Platform::NumberToText(c.in, QChar('.')), QString::fromLatin1(c.dot));
+            EXPECT_EQ(Platform::NumberToText(c.in, QChar(',')), QString::fromLatin1(c.comma));
+        }
+    }
+}
+
+// One reader for typed entries, dialog boxes and imported text files, under every locale.
+TEST(VbNumTest, ParseNumberReadsOneSyntaxWithTheSeparatorPassedIn) {
+    struct Case {
+        const char* text;
+        char separator;
+        bool exponent;
+        std::optional<double> value;
+    };
+    const std::optional<double> no;
+    const Case kCases[] = {
+        {"1.5", '.', true, 1.5},       {"1,5", ',', true, 1.5},      {"1,5", '.', true, no},
+        {"1.5", ',', true, no},        {" -0.25\t", '.', true, -0.25}, {"+3", '.', true, 3},
+        {".5", '.', true, 0.5},        {"5.", '.', true, 5},         {"1.5E3", '.', true, 1500},
+        {"2,5e-1", ',', true, 0.25},   {"2E+2", '.', true, 200},     {"1e3", '.', false, no},
+        {"1.5E", '.', true, no},       {"E3", '.', true, no},        {"-", '.', true, no},
+        {"", '.', true, no},           {"1.2.3", '.', true, no},     {"1,234.5", '.', true, no},
+        {"1 000", '.', true, no},      {"--1", '.', true, no},       {"1-2", '.', true, no},
+        {"inf", '.', true, no},        {"nan", '.', true, no},       {"0x10", '.', true, no},
+        {"1E999", '.', true, no},      {"12abc", '.', true, no},     {"-0", '.', true, 0}};
+    for (const char* locale : TestSupport::kTableLocales) {
+        TestSupport::ProcessLocaleScope scope(locale);
+        ASSERT_TRUE(scope.Active()) << locale << " missing: run scripts/install-deps.sh";
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(locale) + " [" + c.text + "]");
+            EXPECT_EQ(Platform::ParseNumber(QString::fromLatin1(c.text), QChar(c.separator),
+                                            c.exponent),
+                      c.value);
+        }
+        // Formatted numbers read back to their 15 significant digits.
+        for (double x : {1.0 / 3, -2.5e-7, 123456.789, 1e15}) {
+            for (QChar sep : {QChar('.'), QChar(',')})
+                EXPECT_NEAR(Platform::ParseNumber(Platform::NumberToText(x, sep), sep).value_or(0),
+                            x, std::fabs(x) * 1e-14);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "rackpilot/blockcmd/blocktexts.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
@@ -50,9 +51,11 @@ void SendPolarityCommand(qint16 device, qint16 channel, qint16 bit) {
 }
 
 void RefreshGroupWindows(qint16 device, qint16 input) {
-    if (!Services.GroupHasMember || !Services.RefreshGroupWindow) return;
     for (qint16 g = 0; g < kGroupCount; ++g)
-        if (Services.GroupHasMember(g, device, input)) Services.RefreshGroupWindow(g);
+        if (Hooks::CallOr(false, Services.GroupHasMember, "ModEditDevice::Services.GroupHasMember",
+                          g, device, input))
+            Hooks::Call(Services.RefreshGroupWindow, "ModEditDevice::Services.RefreshGroupWindow",
+                        g);
 }
 }  // namespace
 
@@ -117,7 +120,8 @@ void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
                 Views->ButtonStatus(EditButton::UCBtnMute, kPageElement, value, mute);
         }
     }
-    const qint16 groupRefresh = Services.GroupRefreshActive ? Services.GroupRefreshActive() : 0;
+    const qint16 groupRefresh = Hooks::CallOr(qint16(0), Services.GroupRefreshActive,
+                                              "ModEditDevice::Services.GroupRefreshActive");
     if (groupRefresh == 0 && IsInput(channel)) RefreshGroupWindows(device, channel);
 }
 
@@ -178,7 +182,7 @@ void SyncGainFromDevice(qint16 device, qint16 channel) {
     const auto bytes = GainBytes(channel);
     if (!TakeOverBlock(device, 0, bytes)) return;
     const auto& image = Image(device);
-    const auto [high, low] = bytes;
+    const auto high = bytes[0], low = bytes[1];  // plain locals: a lambda may capture them
     const bool shown = IsShown(device, channel);
     OnWindow([&](EditViews& v) {
         v.GainUpload(channel, image[high], image[low]);

@@ -101,4 +101,17 @@ struct ServiceHooks {
 };
 extern ServiceHooks Services;
 
+// Every entry of ServiceHooks by name; the composition root's test checks each is filled.
+template <class Visit>
+void ForEachHook(const ServiceHooks& h, Visit&& v) {
+    v("ModEditDevice::Services.SetLabelCursor", h.SetLabelCursor);
+    v("ModEditDevice::Services.SetAllPosCursor", h.SetAllPosCursor);
+    v("ModEditDevice::Services.GroupHasMember", h.GroupHasMember);
+    v("ModEditDevice::Services.GroupPeqCount", h.GroupPeqCount);
+    v("ModEditDevice::Services.RefreshGroupWindow", h.RefreshGroupWindow);
+    v("ModEditDevice::Services.GroupRefreshActive", h.GroupRefreshActive);
+}
+static_assert(sizeof(ServiceHooks) == 6 * sizeof(std::function<void()>),
+              "a new entry of ServiceHooks belongs in ForEachHook too");
+
 }  // namespace ModEditDevice

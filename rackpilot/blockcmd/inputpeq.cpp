@@ -3,6 +3,8 @@
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
@@ -26,16 +28,6 @@ PeqBandBytes BandBytes(qint16 device, qint16 input, qint16 band) {
     return ReadPeqBand(device, kBandBytes, BandElement(input, band));
 }
 
-// The input's two mask bytes go to the device as one 2-byte block, high byte first, at the
-// input's place in the settings block's mask table.
-void SendChannelGroupBytes(qint16 device, qint16 input) {
-    const auto& s = Settings(device);
-    ModRxTx::TxPayload[0] = s[SF::kGroupBandMasks + input];
-    ModRxTx::TxPayload[1] = s[SF::kGroupBandMasks + 4 + input];
-    ModCommon::PutBigEndian32(ModDevice::kSettingsAddress + SF::kGroupBandMasks + 2 * input, 0);
-    const auto& a = ModRxTx::AddrBytes;
-    Send(device, ModRxTx::CmdWriteBlock, {a[1], a[2], a[3], 0, 2});
-}
 }  // namespace
 
 void SendInputPeqBypass(qint16 device, qint16 input) {
@@ -99,13 +91,15 @@ void RefreshGroupPeqMask(qint16 device, qint16 channel) {
 }
 
 void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag) {
-    if (!IsSlot(device) || !IsInput(input) || !Services.GroupHasMember || !Services.GroupPeqCount)
-        return;
+    if (!IsSlot(device) || !IsInput(input)) return;
     auto& s = Settings(device);
     for (qint16 g = 0; g < kGroupCount; ++g) {
-        if (!Services.GroupHasMember(g, device, input)) continue;
+        if (!Hooks::CallOr(false, Services.GroupHasMember, "ModEditDevice::Services.GroupHasMember",
+                           g, device, input))
+            continue;
         if (ModCommon::GetBit(input, s[SF::kDeviceGroupBits]) != 1) continue;
-        const qint16 n = Services.GroupPeqCount(g);
+        const qint16 n = Hooks::CallOr(qint16(0), Services.GroupPeqCount,
+                                       "ModEditDevice::Services.GroupPeqCount", g);
         if (n <= 0) continue;
         // Bits beyond 15 fall outside the two mask bytes.
         for (int i = 0; i < qMin<int>(n, kMaskBits); ++i) {
@@ -114,7 +108,7 @@ void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag) {
             s[SF::kGroupBandMasks + input] = ModRxTx::AddrBytes[2];
             s[SF::kGroupBandMasks + 4 + input] = ModRxTx::AddrBytes[3];
         }
-        SendChannelGroupBytes(device, input);
+        ModGroup::SendChannelGroupBytes(device, input);
     }
 }
 

@@ -74,6 +74,9 @@ void RefreshPairGroupPeqMask(qint16 device, qint16 input);  // the inputs linked
 
 // Output PEQ (bands 0..21), target PEQ and EQ mode; channels 4..7.
 void SendOutputPeqBypass(qint16 device, qint16 channel);
+// CmdFirBypass p1 output, p2 its bit of the FIR bypass byte; then the latency alignment.
+void SendFirBypass(qint16 device, qint16 channel);
+void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel);
 void SendTargetPeqBypass(qint16 device, qint16 channel);
 void ApplyOutputPeqBypassToLinkedChannels(qint16 device, qint16 channel);
 void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel);

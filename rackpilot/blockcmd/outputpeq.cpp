@@ -74,6 +74,16 @@ void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBypass(device, channel, PF::kTargetPeqBypass, &SendTargetPeqBypass);
 }
 
+void SendFirBypass(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    Send(device, ModRxTx::CmdFirBypass,
+         {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kFirBypass, channel))});
+    UpdateLatencyAlignment(device);
+}
+void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel) {
+    ApplyBypass(device, channel, PF::kFirBypass, &SendFirBypass);
+}
+
 void SyncOutputPeqBypassFromDevice(qint16 device, qint16 channel) {
     SyncBypass(device, channel, PF::kOutputPeqBypass, EditButton::UCBtnOutPEQByp,
                &EditViews::OutPeqUploadEQByp);

@@ -2,6 +2,7 @@
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/blockcmd/blocktexts.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
@@ -58,13 +59,14 @@ void SyncStandbyFromDevice(qint16 device) {
 
 void RefreshPlotCursors(qint16 device, qint16 channel) {
     if (!IsSlot(device) || channel < 0 || channel > 7) return;
-    if (Services.SetLabelCursor)
-        Services.SetLabelCursor(ModVar::ProgramLists[device].CursorOn[channel]);
+    Hooks::Call(Services.SetLabelCursor, "ModEditDevice::Services.SetLabelCursor",
+                ModVar::ProgramLists[device].CursorOn[channel]);
     PlaceAllPlotCursors(device, channel);
 }
 
 void PlaceAllPlotCursors(qint16 device, qint16 channel) {
-    if (Services.SetAllPosCursor) Services.SetAllPosCursor(device, channel);
+    Hooks::Call(Services.SetAllPosCursor, "ModEditDevice::Services.SetAllPosCursor", device,
+                channel);
 }
 
 }  // namespace ModEditDevice

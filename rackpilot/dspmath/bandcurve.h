@@ -30,12 +30,10 @@ PeqBandBytes ReadBandBytes(const ModVar::ProgramImage& image, const BandLocation
 ModFilter::FilterValues ValuesFromBytes(const PeqBandBytes& bytes);
 
 // Designs the band's section into ModFilter::PeqSection and writes its magnitude (dB) and
-// unwrapped phase (radians) into curve, resized to ModGraph::kPoints. A bypassed band, and a
-// type beyond the last PeqFilterType, is flat: 0 dB and 0 rad.
+// unwrapped phase (radians) into curve, resized to ModGraph::kPoints, and records the section
+// the curve came from (ChannelResponse::Record). A bypassed band, and a type beyond the last
+// PeqFilterType, is flat: 0 dB and 0 rad.
 void Compute(const ModFilter::FilterValues& values, ModGraph::CurvePair& curve);
-
-// Copies a wrapped phase into doubles, unwraps it and stores it as single precision in out.
-void UnwrapInto(const ModGraph::Curve& wrapped, ModGraph::Curve& out);
 
 // True when both curves of the pair hold every plot point.
 inline bool IsFull(const ModGraph::CurvePair& c) {

@@ -10,6 +10,7 @@
 
 #include "platform/twips.h"
 #include "rackpilot/dspmath/previewpicture.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/starttables.h"
@@ -145,7 +146,7 @@ void FrmImportFdt::SmoothingMenuItemSelected(qint16 Index) {
 
 void FrmImportFdt::LabelCursor_Click() {
     ModImportFdt::AttachImportedIr(m_device, m_channel);
-    if (ModImportFdt::PrintExtIR) ModImportFdt::PrintExtIR(m_device, m_channel);
+    Hooks::Call(ModImportFdt::PrintExtIR, "ModImportFdt::PrintExtIR", m_device, m_channel);
     accept();
 }
 

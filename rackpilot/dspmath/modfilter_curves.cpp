@@ -4,11 +4,22 @@
 #include "platform/dspmath.h"
 #include "platform/xoverslopes.h"
 #include "rackpilot/dspmath/bandcurve.h"
+#include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/link/modvar.h"
 
 namespace BandCurve {
 namespace {
+
+// Work buffers of the curve routines, kept so that a drag allocates nothing.
+struct Scratch {
+    std::vector<double> Db = std::vector<double>(ModGraph::kPoints);
+    std::vector<double> Rad = std::vector<double>(ModGraph::kPoints);
+    std::vector<double> SumDb = std::vector<double>(ModGraph::kPoints);
+    std::vector<double> SumRad = std::vector<double>(ModGraph::kPoints);
+};
+Scratch g_scratch;
 
 constexpr qint16 kLowPass = 1;
 constexpr qint16 kHighPass = 0;
@@ -52,26 +63,29 @@ ModFilter::BiquadCoefs Section(const ModFilter::FilterValues& v) {
 
 }  // namespace
 
-void UnwrapInto(const ModGraph::Curve& wrapped, ModGraph::Curve& out) {
-    std::vector<double> in(wrapped.begin(), wrapped.end());
-    std::vector<double> unwrapped(in.size());
-    Platform::fdUnwrapPhase(in, unwrapped, 0, qint32(in.size()));
-    out.resize(unwrapped.size());
-    for (std::size_t k = 0; k < unwrapped.size(); ++k) out[k] = float(unwrapped[k]);
-}
-
 void Compute(const ModFilter::FilterValues& values, ModGraph::CurvePair& curve) {
     namespace T = ModFilter::PeqFilterType;
     ModFilter::PeqSection = Section(values);
     if (values.Bypass == 1 || values.Code < 0 || values.Code > T::AllPass2nd) {
         SetFlat(curve);
+        ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, {});
         return;
     }
-    if (values.Code >= T::AllPass1st)
-        curve.Magnitude.assign(ModGraph::kPoints, 0.0f);  // exactly 0 dB
-    else
-        curve.Magnitude = ModFilter::SectionMagnitudeDb(ModFilter::PeqSection);
-    UnwrapInto(ModFilter::SectionPhase(ModFilter::PeqSection), curve.Phase);
+    const bool allPass = values.Code >= T::AllPass1st;
+    std::vector<double>& db = g_scratch.Db;
+    std::vector<double>& rad = g_scratch.Rad;
+    ResponseKernel::SectionCurve(ModFilter::PeqSection, db, rad);
+    ResponseKernel::Unwrap(rad);
+    curve.Magnitude.resize(ModGraph::kPoints);
+    curve.Phase.resize(ModGraph::kPoints);
+    float* magnitude = curve.Magnitude.data();
+    float* phase = curve.Phase.data();
+    for (int k = 0; k < ModGraph::kPoints; ++k) {
+        magnitude[k] = allPass ? 0.0f : float(db[k]);  // an all-pass is exactly 0 dB
+        phase[k] = float(rad[k]);
+    }
+    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase,
+                            {ChannelResponse::Term{ModFilter::PeqSection, allPass}});
 }
 
 }  // namespace BandCurve
@@ -105,24 +119,35 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
     }
 
     BandCurve::SetFlat(curve);
-    if (count == 0) return;  // codes 0, 13..22 and unknown codes stay flat
+    if (count == 0) {  // codes 0, 13..22 and unknown codes stay flat
+        ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, {});
+        return;
+    }
 
-    std::vector<double> magnitude(ModGraph::kPoints, 0.0), phase(ModGraph::kPoints, 0.0);
+    // Each section's dB and wrapped phase summed; the sum of the phases is unwrapped as one.
+    std::vector<double>& magnitude = BandCurve::g_scratch.SumDb;
+    std::vector<double>& phase = BandCurve::g_scratch.SumRad;
+    std::fill(magnitude.begin(), magnitude.end(), 0.0);
+    std::fill(phase.begin(), phase.end(), 0.0);
+    std::vector<double>& db = BandCurve::g_scratch.Db;
+    std::vector<double>& rad = BandCurve::g_scratch.Rad;
+    std::vector<ChannelResponse::Term> terms;
     for (int i = 0; i < count; ++i) {
-        const ModGraph::Curve m = SectionMagnitudeDbCopy(*sectionSlots[i]);
-        const ModGraph::Curve p = SectionPhaseCopy(*sectionSlots[i]);
+        ResponseKernel::SectionCurve(*sectionSlots[i], db, rad);
         for (int k = 0; k < ModGraph::kPoints; ++k) {
-            magnitude[k] += m[k];
-            phase[k] += p[k];
+            magnitude[k] += db[k];
+            phase[k] += rad[k];
         }
+        terms.push_back({*sectionSlots[i], false});
     }
-    // The summed wrapped phases are unwrapped as one curve, after rounding to single.
-    ModGraph::Curve wrapped(ModGraph::kPoints);
+    ResponseKernel::Unwrap(phase);
+    float* m = curve.Magnitude.data();
+    float* p = curve.Phase.data();
     for (int k = 0; k < ModGraph::kPoints; ++k) {
-        curve.Magnitude[k] = float(magnitude[k]);
-        wrapped[k] = float(phase[k]);
+        m[k] = float(magnitude[k]);
+        p[k] = float(phase[k]);
     }
-    BandCurve::UnwrapInto(wrapped, curve.Phase);
+    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, std::move(terms));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/dspmath.h"
 #include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/responsekernel.h"
 
 namespace ModFilter {
 
@@ -23,12 +24,6 @@ constexpr double kSampleRate = 48000.0;
 
 double Square(double v) { return v * v; }
 
-// cos and sin of w and 2w at every plot point, built with SinSqTable from the same grid: the
-// phase evaluator then costs no trigonometry per point.
-struct GridAngles {
-    std::array<double, ModGraph::kPoints> Cos1{}, Sin1{}, Cos2{}, Sin2{};
-};
-GridAngles g_angles;
 
 ModGraph::Curve Magnitude(const BiquadCoefs& s) {
     const double a1 = -s.Fb1, a2 = -s.Fb2, b0 = s.B0, b1 = s.B1, b2 = s.B2;
@@ -57,11 +52,13 @@ ModGraph::Curve Magnitude(const BiquadCoefs& s) {
 
 ModGraph::Curve Phase(const BiquadCoefs& s) {
     const double a1 = -s.Fb1, a2 = -s.Fb2, b0 = s.B0, b1 = s.B1, b2 = s.B2;
-    ModGraph::Curve out(ModGraph::kPoints, 0.0f);
+    // cos and sin of w and 2w from the table shared with the kernels: no trigonometry per point.
+    const ResponseKernel::GridAngles& angles = ResponseKernel::Angles();
+    std::vector<float> out(ModGraph::kPoints, 0.0f);
     for (int k = 0; k < ModGraph::kPoints; ++k) {
         if (ModGraph::FreqAxis[k] <= 0.0f) continue;
-        const double cw = g_angles.Cos1[k], sw = g_angles.Sin1[k];
-        const double cw2 = g_angles.Cos2[k], sw2 = g_angles.Sin2[k];
+        const double cw = angles.Cos1[k], sw = angles.Sin1[k];
+        const double cw2 = angles.Cos2[k], sw2 = angles.Sin2[k];
         const double nr = b0 + b1 * cw + b2 * cw2;
         const double ni = b1 * sw + b2 * sw2;
         const double dr = 1.0 + a1 * cw + a2 * cw2;
@@ -71,7 +68,7 @@ ModGraph::Curve Phase(const BiquadCoefs& s) {
         const double y = di * nr - dr * ni;
         out[k] = float(Atan(y, x));
     }
-    return out;
+    return ModGraph::Curve(std::move(out));
 }
 
 }  // namespace
@@ -82,13 +79,8 @@ void InitSinTable() {
         const double f = ModGraph::FreqAxis[k];
         const double s = std::sin(c * f);
         SinSqTable[k] = s * s;
-        const double w = f * (2.0 * c);
-        const double w2 = f * (4.0 * c);
-        g_angles.Cos1[k] = std::cos(w);
-        g_angles.Sin1[k] = std::sin(w);
-        g_angles.Cos2[k] = std::cos(w2);
-        g_angles.Sin2[k] = std::sin(w2);
     }
+    ResponseKernel::BuildAngles(ModGraph::FreqAxis);
 }
 
 ModGraph::Curve SectionMagnitudeDb(const BiquadCoefs& section) { return Magnitude(section); }

@@ -1,13 +1,19 @@
 // ModGraph: the curve store, the plot axes and the channel and group totals.
 #include "rackpilot/dspmath/modgraph.h"
 
+#include <cmath>
+#include <utility>
+#include <memory>
 #include <vector>
 
 #include "platform/dspmath.h"
 #include "rackpilot/dspmath/bandcurve.h"
-#include "rackpilot/link/programimage.h"
+#include "rackpilot/dspmath/channelresponse.h"
+#include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modimportfdt.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/programimage.h"
 
 namespace ModGraph {
 
@@ -73,6 +79,41 @@ struct Sum {
     }
 };
 
+// The kept section product of every (slot, channel), made on first use and released with the
+// device.
+struct ChannelState {
+    ChannelResponse::SectionProduct Product;
+    std::vector<double> M = std::vector<double>(kPoints), P = std::vector<double>(kPoints);
+};
+std::array<std::unique_ptr<ChannelState>, kSlots * kChannels> g_products;
+
+// A channel total taken apart: sections whose stored curves are still exactly their response
+// go into the complex product; every other curve is added point by point as stored.
+struct ChannelTerms {
+    std::vector<ChannelResponse::Term> Sections;
+    std::vector<const CurvePair*> Curves;
+    const CurvePair* Fir = nullptr;
+    bool GateFirPhase = false;
+
+    void Add(const CurvePair& c) {
+        if (!BandCurve::IsFull(c)) return;
+        if (const auto* r = ChannelResponse::Fresh(&c, c.Magnitude, c.Phase)) {
+            Sections.insert(Sections.end(), r->Terms.begin(), r->Terms.end());
+            return;
+        }
+        Curves.push_back(&c);
+    }
+    void AddRange(int device, int firstSlot, int count) {
+        for (int b = firstSlot; b < firstSlot + count; ++b)
+            Add(std::as_const(BandCurveArrays[device + kSlots * b]));
+    }
+    void AddFir(const CurvePair& fir, bool gatePhase) {
+        if (!BandCurve::IsFull(fir)) return;
+        Fir = &fir;
+        GateFirPhase = gatePhase;
+    }
+};
+
 // Single radians in, single degrees folded into one turn out.
 Curve WrapToDegrees(const Curve& radians) {
     std::vector<double> in(radians.begin(), radians.end());
@@ -94,15 +135,53 @@ void StoreTotal(const Sum& sum, CurvePair& total) {
     total.Phase = WrapToDegrees(radians);
 }
 
+// The channel total: the section product's dB and phase, the gain and polarity, the curves added
+// as stored and the FIR (its phase only from -60 dB up where gated, and at 0 Hz); the phase
+// folded into one turn and stored in single degrees.
+void StoreChannelTotal(ChannelState& state, const ChannelTerms& terms, double level, double turn,
+                       CurvePair& total) {
+    std::vector<double>& m = state.M;
+    std::vector<double>& p = state.P;
+    const std::span<const double> db = state.Product.Db(), rad = state.Product.Rad();
+    for (int k = 0; k < kPoints; ++k) {
+        m[k] = db[k] + level;
+        p[k] = rad[k] + turn;
+    }
+    for (const CurvePair* c : terms.Curves) {
+        const float* cm = c->Magnitude.data();
+        const float* cp = c->Phase.data();
+        for (int k = 0; k < kPoints; ++k) {
+            m[k] += cm[k];
+            p[k] += cp[k];
+        }
+    }
+    if (terms.Fir) {
+        const float* fm = terms.Fir->Magnitude.data();
+        const float* fp = terms.Fir->Phase.data();
+        for (int k = 0; k < kPoints; ++k) {
+            m[k] += fm[k];
+            if (!terms.GateFirPhase || k == 0 || fm[k] >= kFirPhaseGateDb) p[k] += fp[k];
+        }
+    }
+    total.Magnitude.resize(kPoints);
+    total.Phase.resize(kPoints);
+    float* tm = total.Magnitude.data();
+    for (int k = 0; k < kPoints; ++k) tm[k] = float(m[k]);
+    ResponseKernel::FoldToDegrees(p, std::span<float>(total.Phase.data(), total.Phase.size()));
+}
+
 qint16 AdminEditAllowed(qint16 device) {
-    return Services.IsAdminEditAllowed ? Services.IsAdminEditAllowed(device) : 1;
+    return Hooks::CallOr(qint16(1), Services.IsAdminEditAllowed,
+                         "ModGraph::Services.IsAdminEditAllowed", device);
 }
 qint16 LockedAny(qint16 device, qint16 function) {
-    return Services.IsLockedAny ? Services.IsLockedAny(device, function) : 0;
+    return Hooks::CallOr(qint16(0), Services.IsLockedAny, "ModGraph::Services.IsLockedAny", device,
+                         function);
 }
 
 // Output EQ and the crossover mode's crossover and FIR terms.
-void AddOutputProcessing(Sum& sum, const ModVar::ProgramImage& image, qint16 device, int o) {
+template <class Total>
+void AddOutputProcessing(Total& sum, const ModVar::ProgramImage& image, qint16 device, int o) {
     using namespace ModVar::ProgramField;
     const int firstBand = 48 + 22 * o;
     const bool peqBypassed = Bit(image[kOutputPeqBypass], o);
@@ -117,13 +196,13 @@ void AddOutputProcessing(Sum& sum, const ModVar::ProgramImage& image, qint16 dev
     const bool firBypassed = Bit(image[kFirBypass], o);
     switch (image[kXoverMode + o]) {
         case 0:  // IIR + FIR: the only mode that honours the FIR bypass
-            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o)]);
-            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]);
+            sum.Add(std::as_const(CrossoverCurveArrays[device + kSlots * (2 * o)]));
+            sum.Add(std::as_const(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]));
             if (!firBypassed) sum.AddFir(fir, true);
             break;
         case 1:  // FIR + IIR
-            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o)]);
-            sum.Add(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]);
+            sum.Add(std::as_const(CrossoverCurveArrays[device + kSlots * (2 * o)]));
+            sum.Add(std::as_const(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]));
             sum.AddFir(fir, true);
             break;
         case 2:  // MIR: the crossover lives in the FIR
@@ -146,6 +225,8 @@ void InitGraphArrays() {
     for (std::size_t i = 0; i < ModImportFdt::GridFrequencies.size(); ++i)
         ModImportFdt::GridFrequencies[i] = double(i) * kPointSpacingHz;
     ModFilter::InitSinTable();
+    ChannelResponse::ForgetRecords();
+    for (auto& p : g_products) p.reset();
 
     const auto unlisted = [](auto& family) {
         for (CurvePair& c : family) SetSinglePoint(c);
@@ -175,6 +256,8 @@ void SizeDeviceCurves(qint16 device, bool listed) {
     size(FirCurveArrays);
     size(BandCurveArrays);
     size(CrossoverCurveArrays);
+    if (!listed)
+        for (int c = 0; c < kChannels; ++c) g_products[device + kSlots * c].reset();
 }
 
 void CalcChannelCurve(qint16 device, qint16 channel) {
@@ -197,36 +280,40 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
         eqHidden = LockedAny(device, kLockCrossoverMode) == 1;
     }
 
-    Sum sum;
-    sum.M.assign(kPoints, gainHidden ? 0.0 : gainDb);
+    const double level = gainHidden ? 0.0 : gainDb;
     const bool inverted =
         input ? Bit(image[kInputPolarity], x) : !gainHidden && Bit(image[kOutputPolarity], o);
-    if (inverted) sum.P.assign(kPoints, -kPi);
 
+    ChannelTerms terms;
     if (input) {
-        if (!Bit(image[kInputPeqBypass], x)) sum.AddRange(device, 12 * x, 12);
+        if (!Bit(image[kInputPeqBypass], x)) terms.AddRange(device, 12 * x, 12);
     } else if (!eqHidden) {
-        AddOutputProcessing(sum, image, device, o);
+        AddOutputProcessing(terms, image, device, o);
     }
-
-    const bool irShown = Services.IrShownFlag && Services.IrShownFlag(device, channel) == 1;
+    const bool irShown = Hooks::CallOr(qint16(0), Services.IrShownFlag,
+                                       "ModGraph::Services.IrShownFlag", device, channel) == 1;
     const CurvePair& ir = IrCurveArrays[device + kSlots * channel];
-    if (irShown) sum.Add(ir);
+    if (irShown && BandCurve::IsFull(ir)) terms.Curves.push_back(&ir);
 
-    StoreTotal(sum, total);
+    auto& state = g_products[device + kSlots * channel];
+    if (!state) state = std::make_unique<ChannelState>();
+    state->Product.Update(terms.Sections);
+    StoreChannelTotal(*state, terms, level, inverted ? -kPi : 0.0, total);
     if (irShown && BandCurve::IsFull(ir)) IrPhaseView = WrapToDegrees(ir.Phase);
 }
 
 void RefreshChannelPlot(qint16 device, qint16 channel) {
     if (device < 0 || device >= kSlots || channel < 0 || channel >= kChannels) return;
     CalcChannelCurve(device, channel);
-    if (Services.RefreshPlotEditor) Services.RefreshPlotEditor(device, channel);
+    Hooks::Call(Services.RefreshPlotEditor, "ModGraph::Services.RefreshPlotEditor", device,
+                channel);
 }
 
 void CalcGroupPeqBandResponse(qint16 group, qint16 band) {
     if (group < 0 || group >= kGroups || band < 0 || band >= kGroupBands) return;
     CurvePair& curve = GroupBandCurveArrays[group + kGroups * band];
     if (!Services.GroupPeqBand) {  // no group records: nothing to show
+        Hooks::ReportUnset("ModGraph::Services.GroupPeqBand");
         BandCurve::SetFlat(curve);
         return;
     }
@@ -236,7 +323,8 @@ void CalcGroupPeqBandResponse(qint16 group, qint16 band) {
 void SumGroupCurve(qint16 group) {
     if (group < 0 || group >= kGroups) return;
     Sum sum;
-    const quint8 bypass = Services.GroupPeqBypass ? Services.GroupPeqBypass(group) : 1;
+    const quint8 bypass = Hooks::CallOr(quint8(1), Services.GroupPeqBypass,
+                                        "ModGraph::Services.GroupPeqBypass", group);
     if (bypass == 0)
         for (int b = 0; b < kGroupBands; ++b) sum.Add(GroupBandCurveArrays[group + kGroups * b]);
     StoreTotal(sum, GroupCurveArrays[group]);
@@ -245,7 +333,8 @@ void SumGroupCurve(qint16 group) {
 void RefreshGroupPlot(qint16 group) {
     if (group < 0 || group >= kGroups) return;
     SumGroupCurve(group);
-    if (Services.RefreshGroupPlotWindow) Services.RefreshGroupPlotWindow(group);
+    Hooks::Call(Services.RefreshGroupPlotWindow, "ModGraph::Services.RefreshGroupPlotWindow",
+                group);
 }
 
 }  // namespace ModGraph

@@ -6,7 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "rackpilot/dspmath/curve.h"
 #include "rackpilot/link/programimage.h"
+#include "rackpilot/link/projectslot.h"
 
 namespace ModGraph {
 
@@ -23,9 +25,8 @@ inline constexpr int kCrossoverFilters = 8;  // 2 x output o: high-pass, 2 x o +
 inline constexpr int kGroups = 8;
 inline constexpr int kGroupBands = 12;
 
-// One curve: PointCount + 1 single-precision points, or the single point 0 while its device
-// slot is not listed.
-using Curve = std::vector<float>;
+// One curve (curve.h): PointCount + 1 single-precision points, or the single point 0 while its
+// device slot is not listed. A curve of zeros takes no memory until it is written.
 struct CurvePair {
     Curve Magnitude;  // dB
     Curve Phase;      // radians in the components, wrapped degrees in the totals
@@ -79,6 +80,11 @@ void SumGroupCurve(qint16 group);
 // SumGroupCurve, then the group window's plot redraws (Services.RefreshGroupPlotWindow).
 void RefreshGroupPlot(qint16 group);
 
+// The services the device layer calls on this store (ModDevice::CurveStore): slot sizing, the
+// imported-response curves, the FIR curves of a slot's taps on one kept FFT plan, flat FIR
+// curves and cleared channel totals. The main window installs them at start-up.
+ModDevice::CurveStoreHooks StoreHooks();
+
 // What the sums and refreshes need of the lock checks, the imported-response records, the
 // group records and the plot windows. Each is filled by the subsystem that owns it; an empty
 // one acts as stated.
@@ -95,5 +101,19 @@ struct ServiceHooks {
     std::function<void(qint16 group)> RefreshGroupPlotWindow;
 };
 extern ServiceHooks Services;
+
+// Every entry of ServiceHooks by name; the composition root's test checks each is filled.
+template <class Visit>
+void ForEachHook(const ServiceHooks& h, Visit&& v) {
+    v("ModGraph::Services.IsAdminEditAllowed", h.IsAdminEditAllowed);
+    v("ModGraph::Services.IsLockedAny", h.IsLockedAny);
+    v("ModGraph::Services.IrShownFlag", h.IrShownFlag);
+    v("ModGraph::Services.GroupPeqBand", h.GroupPeqBand);
+    v("ModGraph::Services.GroupPeqBypass", h.GroupPeqBypass);
+    v("ModGraph::Services.RefreshPlotEditor", h.RefreshPlotEditor);
+    v("ModGraph::Services.RefreshGroupPlotWindow", h.RefreshGroupPlotWindow);
+}
+static_assert(sizeof(ServiceHooks) == 7 * sizeof(std::function<void()>),
+              "a new entry of ServiceHooks belongs in ForEachHook too");
 
 }  // namespace ModGraph

@@ -5,10 +5,12 @@
 #include <QList>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "platform/dspmath.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
+#include "platform/textlines.h"
 #include "platform/vbnum.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/modgraph.h"
@@ -38,28 +40,12 @@ constexpr double kMinRitaRate = 1000.0;
 constexpr double kMaxRitaRate = 768000.0;
 constexpr qsizetype kMaxRitaSamples = qsizetype(1) << 21;
 
-// Lines ended by CR LF or CR; a final line without an ending counts too.
-QList<QByteArray> SplitLines(const QByteArray& text) {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') continue;
-        lines.append(text.mid(start, i - start));
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.append(text.mid(start));
-    return lines;
-}
+using Platform::SplitLines;
 
-// A number in either decimal notation (the import swaps comma and point to the locale's, so both
-// read the same under any locale).
+// A number in either decimal notation: both read the same under any locale.
 std::optional<double> ReadNumber(QByteArray field) {
     field.replace(',', '.');
-    bool ok = false;
-    const double v = field.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return Platform::ParseNumber(QString::fromLatin1(field), QLatin1Char('.'));
 }
 
 // Puts DspEngine2 back to 48000 Hz however the RiTA read ends.
@@ -109,8 +95,7 @@ bool ReadSmaartText(const QByteArray& text, bool decimalComma) {
 bool ReadRitaText(const QByteArray& text, bool decimalComma) {
     (void)decimalComma;  // fields are split at commas: their decimals are points
     const EngineRateGuard restore;
-    QList<QByteArray> lines = SplitLines(text);
-    if (lines.size() == 1) lines = lines[0].split('\n');
+    const QList<QByteArray> lines = SplitLines(text);
     std::vector<double> times, samples;
     bool header = true;
     for (const QByteArray& raw : lines) {
@@ -172,15 +157,17 @@ bool OpenImportFile() {
     const QByteArray text = file.readAll();
     file.close();
 
-    const qsizetype firstEnd = text.indexOf('\r');
-    const bool isRita =
-        text.left(firstEnd < 0 ? text.size() : firstEnd).toUpper().contains("FREQUENCY,VALUES");
+    const QList<QByteArray> lines = SplitLines(text);
+    const bool isRita = !lines.isEmpty() && lines[0].toUpper().contains("FREQUENCY,VALUES");
     if (path.right(3).toUpper() != QLatin1String("TXT")) {
         ShowWrongFormat();
         return false;
     }
     ModCommon::IrFilterIndex = isRita ? 2 : 1;
     const bool decimalComma = ModCountry::DecimalComma != 0;
+    // A text that reads but cannot be put on the grid leaves the previous import as it was.
+    const auto previous =
+        std::tuple(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent);
     const bool read = text.size() >= 2 && (isRita ? ReadRitaText(text, decimalComma)
                                                   : ReadSmaartText(text, decimalComma));
     if (!read) {
@@ -188,20 +175,24 @@ bool OpenImportFile() {
         return false;
     }
     ImportPresent = -1;
-    SmoothImport(ModCommon::SmoothingTable[SmoothingIndex]);
+    if (!SmoothImport(ModCommon::SmoothingTable[SmoothingIndex])) {
+        std::tie(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent) = previous;
+        ShowWrongFormat();
+        return false;
+    }
     IrTitle = QFileInfo(path).fileName();
     ImportReady = -1;
     return true;
 }
 
-void SmoothImport(double width) {
-    if (ImportPresent == 0) return;
+bool SmoothImport(double width) {
+    if (ImportPresent == 0) return false;
     std::vector<double> a(kImportPoints), b(kImportPoints), c(kImportPoints), e(kImportPoints),
         d(kImportPoints), g(kImportPoints);
     if (Platform::fdInterpolateMeasure(ColFrequency, ColMagnitude, ColPhase,
-                                       qint32(ColFrequency.size()), a, b, 16385, 48000) != 0)
-        return;
-    Platform::fdSmoothing(a, b, c, e, width, -1, 20.0, 20000.0, 48000, 16385);
+                                       qint32(ColFrequency.size()), a, b, 16385, 48000) != 0 ||
+        Platform::fdSmoothing(a, b, c, e, width, -1, 20.0, 20000.0, 48000, 16385) != 0)
+        return false;
     Platform::fdMagnToMagndB(c, d, kImportPoints);
     Platform::fdWrapPhase(e, g, kImportPoints);
     for (double& v : g) v *= kRadToDeg;
@@ -215,6 +206,7 @@ void SmoothImport(double width) {
         SmoothedPhaseDeg[i] = g[i];
         SmoothedPhase[i] = e[i];
     }
+    return true;
 }
 
 void ShowChannelIr(qint16 device, qint16 channel) {

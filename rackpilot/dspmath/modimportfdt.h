@@ -44,7 +44,7 @@ inline constexpr std::array<const char*, 6> kSmoothingCaptions = {"OFF", "1",   
 // Readers. Each fills the columns only when the whole text was read; false leaves them as they
 // were. decimalComma follows ModCountry::DecimalComma; numbers read in either notation.
 // SMAART: two header lines, then rows of TAB-separated frequency, magnitude, phase and a fourth
-// value; lines end in CR LF or CR. The first row must be numeric; a later non-numeric field
+// value; lines end in CR LF, LF or CR. The first row must be numeric; a later non-numeric field
 // repeats the row before.
 bool ReadSmaartText(const QByteArray& text, bool decimalComma);
 // RiTA: a "FREQUENCY,VALUES" header, then "time ms,sample" lines. The sample rate comes from the
@@ -55,12 +55,14 @@ bool ReadRitaFile(const QString& path);
 
 // Runs the open dialog and reads the chosen file. Cancel, an empty file or one that does not
 // open: false, nothing changed, no message. A name not ending in TXT or a text that does not
-// read: "StrWrongFileFormat" and false. Success: smoothed, previewed, titled, ImportReady set.
+// read, or whose rows do not fit the grid: "StrWrongFileFormat" and false, the previous import
+// untouched. Success: smoothed, previewed, titled, ImportReady set.
 bool OpenImportFile();
 
 // Interpolation onto the grid, smoothing over width octaves, preview and the smoothed arrays;
-// only while ImportPresent.
-void SmoothImport(double width);
+// only while ImportPresent. False, with the preview and the smoothed arrays unchanged, when no
+// row fits the grid or the width is refused.
+bool SmoothImport(double width);
 
 // Previews the response attached to the channel and takes its name as IrTitle.
 void ShowChannelIr(qint16 device, qint16 channel);

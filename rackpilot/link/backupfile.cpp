@@ -57,7 +57,8 @@ bool DecodeBackupEntry(Platform::ByteReader& r, BackupEntry& out) {
         return false;
     std::vector<quint8> encoded;
     if (!r.Take(std::size_t(encodedBound) + 1, encoded)) return false;
-    auto raw = Platform::BlockCodec().Decode(encoded);
+    auto raw =
+        Platform::BlockCodec().Decode(encoded, std::size_t(ModVar::kProgramFileBlockSize));
     if (!raw || raw->size() != std::size_t(ModVar::kProgramFileBlockSize)) return false;
     out.Locked = locked;
     out.Block = std::move(*raw);

@@ -1,11 +1,11 @@
 #include "rackpilot/link/connectsequence.h"
 
 #include "platform/cp1252.h"
-#include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/factorydefaults.h"
-#include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modrxtx.h"
@@ -45,8 +45,8 @@ void SetBandMaskBit(qint16 slot, qint16 ch, int k, qint16 state) {
 
 void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {
     const auto& hooks = ModGroup::GroupServices;
-    if (hooks.SendChannelGain) hooks.SendChannelGain(g, slot, ch);
-    if (hooks.SendChannelMute) hooks.SendChannelMute(g, slot, ch);
+    Hooks::Call(hooks.SendChannelGain, "ModGroup::GroupServices.SendChannelGain", g, slot, ch);
+    Hooks::Call(hooks.SendChannelMute, "ModGroup::GroupServices.SendChannelMute", g, slot, ch);
     const qint16 n = ModGroup::GroupTable[g].PeqCount;
     if (n <= 0) {
         for (int k = 0; k < GroupRecord::kBands; ++k) SetBandMaskBit(slot, ch, k, kClear);
@@ -54,10 +54,12 @@ void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {
         const int bands = qMin<int>(n, GroupRecord::kBands);
         for (int k = 0; k < bands; ++k) {
             SetBandMaskBit(slot, ch, k, kSet);
-            if (hooks.ApplyChannelPeqBand) hooks.ApplyChannelPeqBand(g, slot, ch, qint16(k));
+            Hooks::Call(hooks.ApplyChannelPeqBand, "ModGroup::GroupServices.ApplyChannelPeqBand", g,
+                        slot, ch, qint16(k));
         }
         for (int k = bands; k < GroupRecord::kBands; ++k) SetBandMaskBit(slot, ch, k, kClear);
-        if (hooks.SendChannelPeqEnable) hooks.SendChannelPeqEnable(g, slot, ch);
+        Hooks::Call(hooks.SendChannelPeqEnable, "ModGroup::GroupServices.SendChannelPeqEnable", g,
+                    slot, ch);
     }
     ModGroup::SendChannelGroupBytes(slot, ch);
 }
@@ -92,11 +94,7 @@ void InitNewDevice(qint16 slot) {
         ComputeFirResponse(slot, ch);
     }
     ModVar::ChannelIrRecords[slot] = ChannelIrRecord{};
-    for (int c = 0; c < ModGraph::kChannels; ++c) {
-        auto& pair = ModGraph::ChannelCurveArrays[slot + ModVar::kSlotCount * c];
-        pair.Magnitude.assign(ModGraph::kPoints, 0.0f);
-        pair.Phase.assign(ModGraph::kPoints, 0.0f);
-    }
+    if (CurveStore.ClearChannelCurves) CurveStore.ClearChannelCurves(slot);
     ModVar::ViewEntries[slot].fill(0);
 }
 
@@ -124,8 +122,8 @@ void SyncGroupsAfterRead(qint16 slot) {
             if (ModGroup::GroupTable[g].Members[m] != -1) continue;
             if (ClaimGroupChannel(slot, ch)) ApplyGroupToChannel(g, slot, ch);
         }
-        if (ModGroup::GroupServices.RefreshListFrmGroup)
-            ModGroup::GroupServices.RefreshListFrmGroup(g, slot);
+        Hooks::Call(ModGroup::GroupServices.RefreshListFrmGroup,
+                    "ModGroup::GroupServices.RefreshListFrmGroup", g, slot);
     }
 }
 

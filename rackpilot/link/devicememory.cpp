@@ -4,7 +4,6 @@
 
 #include "platform/cp1252.h"
 #include "platform/vbnum.h"
-#include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/firresponse.h"
@@ -14,6 +13,7 @@
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
 
 namespace ModDevice {
 namespace {
@@ -191,12 +191,7 @@ std::array<quint8, 2> ReadFirmwareVersion(qint16 slot) {
 
 void ComputeFirResponse(qint16 slot, qint16 ch) {
     if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
-    const auto coefficients = FirCoefficients(LiveTaps(slot, ch));
-    const int peak = ModCommon::FindPeakIndex(coefficients);
-    ModGraph::CurvePair& curves = ModGraph::FirCurveArrays[slot + ModGraph::kSlots * (ch - 4)];
-    curves.Magnitude.assign(ModGraph::kPoints, 0.0f);
-    curves.Phase.assign(ModGraph::kPoints, 0.0f);
-    ComputeFirResponse(coefficients, peak, curves.Magnitude, curves.Phase);
+    if (CurveStore.FirResponse) CurveStore.FirResponse(slot, qint16(ch - 4));
 }
 
 void ShowFirLatency(qint16 slot, qint16 ch, qint16 i) {

@@ -65,8 +65,9 @@ bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch);
 // Firmware version pair (settings bytes 91, 92); (0, 0) when the read failed.
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot);
 
-// ModGraph::FirCurveArrays of the output (PointCount + 1 points each) from its FirTaps record:
-// magnitude in dB and unwrapped phase in radians without the delay of the main peak.
+// The output's FIR curves (PointCount + 1 points each) from its FirTaps record, through the
+// curve store (CurveStore.FirResponse): magnitude in dB and unwrapped phase in radians without
+// the delay of the main peak.
 void ComputeFirResponse(qint16 slot, qint16 ch);
 
 // Captions of the edit window's FIR panel (through ModDevice::Views; none without views):

@@ -22,6 +22,8 @@ public:
     virtual QString StatusToolTip() const = 0;
     virtual void SetStatusToolTip(const QString& text) = 0;
     virtual void SetNameLabel(const QString& name) = 0;
+    // Edit picture and name colour: the device's edit window open or closed.
+    virtual void ShowEditState(bool open) {}
     // eStatus of the master-mute and standby buttons: state and caption.
     virtual void SetMasterMuteStatus(qint16 state, const QString& caption) {}
     virtual void SetStandbyStatus(qint16 state, const QString& caption) {}

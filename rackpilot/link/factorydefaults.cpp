@@ -6,10 +6,10 @@
 #include <span>
 
 #include "platform/cp1252.h"
-#include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/link/projectslot.h"
 
 namespace ModDevice {
 namespace {
@@ -189,9 +189,7 @@ bool ResetFirToFlat(qint16 slot, qint16 ch) {
     }
     image[P::kFirLatencyHigh + o] = 0;
     image[P::kFirLatencyLow + o] = 0;
-    ModGraph::CurvePair& curves = ModGraph::FirCurveArrays[slot + ModGraph::kSlots * o];
-    curves.Magnitude.assign(ModGraph::kPoints, 0.0f);
-    curves.Phase.assign(ModGraph::kPoints, 0.0f);
+    if (CurveStore.FlatFirCurves) CurveStore.FlatFirCurves(slot, qint16(o));
     PutChannelText(image, P::kFirNames, o, QStringLiteral("FLAT"), P::kFirNameLength);
     record.Name = QStringLiteral("FLAT");
     return true;

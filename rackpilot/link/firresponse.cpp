@@ -1,9 +1,7 @@
 #include "rackpilot/link/firresponse.h"
 
 #include <cmath>
-#include <complex>
 #include <numbers>
-#include <vector>
 
 #include "platform/dspmath.h"
 
@@ -28,22 +26,26 @@ bool ComputeFirResponse(Platform::RealFftPlan& plan, std::span<const double> coe
         phase.size() < std::size_t(n))
         return false;
 
-    std::vector<std::complex<double>> bins;
-    plan.Forward(coefficients, bins);
-    std::vector<double> level(n), angle(n);
-    for (int k = 0; k < n; ++k) {
-        level[k] = std::abs(bins[k]);
-        angle[k] = std::arg(bins[k]);
-    }
-    Platform::LinTodB(level, level, n);           // in place
-    Platform::fdUnwrapPhase(angle, angle, 0, n);  // in place
-
+    // One pass over the plan's output: level, phase, its unwrapping and the delay term.
+    const std::span<const double> bins = plan.ForwardInterleaved(coefficients);
+    constexpr double kPi = std::numbers::pi;
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    constexpr double kFloorPower = Platform::kLinTodBFloorAmplitude * Platform::kLinTodBFloorAmplitude;
     // The plot grid holds each frequency as a single; the delay term is taken from that value.
-    const double delay = std::numbers::pi * peak / 24000.0;
+    const double delay = kPi * peak / 24000.0;
+    double offset = 0.0;
+    double previous = 0.0;
     for (int k = 0; k < n; ++k) {
+        const double re = bins[2 * k], im = bins[2 * k + 1];
+        const double power = re * re + im * im;
+        magnitudeDb[k] =
+            float(power > kFloorPower ? 10.0 * std::log10(power) : Platform::kLinTodBFloorDb);
+        const double wrapped = std::atan2(im, re);
+        const double jump = wrapped - previous;
+        if (k > 0 && std::fabs(jump) >= kPi) offset -= kTurn * std::round(jump / kTurn);
+        if (std::isfinite(wrapped)) previous = wrapped;
         const float frequency = float(k * 2.9296875);
-        magnitudeDb[k] = float(level[k]);
-        phase[k] = float(angle[k] + double(frequency) * delay);
+        phase[k] = float(wrapped + offset + double(frequency) * delay);
     }
     return true;
 }

@@ -19,10 +19,12 @@ std::array<double, ModVar::kFirTapCount> FirCoefficients(const ModVar::FirTapRec
 // at k x 2.9296875 Hz. The linear phase of a delay of peak samples (the main peak's tap) is
 // removed from the phase. magnitudeDb and phase need kFirResponsePoints values each; returns
 // false and writes nothing when either is shorter.
+// This form plans a transform for the call; repeated callers keep a plan and use the next one.
 bool ComputeFirResponse(std::span<const double> coefficients, int peak,
                         std::span<float> magnitudeDb, std::span<float> phase);
-// The same on a plan of kFirResponseLength points kept by the caller: planning costs far more than
-// the transform. False, writing nothing, for a plan of another length.
+// The same on a plan of kFirResponseLength points kept by the caller (its buffers are the only
+// scratch: one pass over the transform's output): planning costs far more than the transform.
+// False, writing nothing, for a plan of another length.
 bool ComputeFirResponse(Platform::RealFftPlan& plan, std::span<const double> coefficients, int peak,
                         std::span<float> magnitudeDb, std::span<float> phase);
 }  // namespace ModDevice

@@ -25,7 +25,7 @@ void SendChannelGroupBytes(qint16 slot, qint16 ch) {
     const int base = ModVar::SettingsField::kGroupBandMasks;
     const std::array<quint8, 2> bytes = {s[base + ch], s[base + ModVar::kChannelCount + ch]};
     const bool ok = ModDevice::WriteBlock(slot, base + 2 * ch, 2, bytes);
-    ModCommon::LastResult = ok ? -1 : 0;
+    ModCommon::LastResult = ok ? 0 : -1;
 }
 
 }  // namespace ModGroup

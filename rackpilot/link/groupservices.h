@@ -24,13 +24,30 @@ struct GroupServiceHooks {
 };
 extern GroupServiceHooks GroupServices;
 
+// Every entry of GroupServiceHooks by name; the composition root's test checks each is filled.
+template <class Visit>
+void ForEachHook(const GroupServiceHooks& h, Visit&& v) {
+    v("ModGroup::GroupServices.RemoveGroup", h.RemoveGroup);
+    v("ModGroup::GroupServices.UnloadGroupWindow", h.UnloadGroupWindow);
+    v("ModGroup::GroupServices.ShowGroupWindow", h.ShowGroupWindow);
+    v("ModGroup::GroupServices.InitFrmGroup", h.InitFrmGroup);
+    v("ModGroup::GroupServices.RefreshListFrmGroup", h.RefreshListFrmGroup);
+    v("ModGroup::GroupServices.SendChannelGain", h.SendChannelGain);
+    v("ModGroup::GroupServices.SendChannelMute", h.SendChannelMute);
+    v("ModGroup::GroupServices.SendChannelPeqEnable", h.SendChannelPeqEnable);
+    v("ModGroup::GroupServices.ApplyChannelPeqBand", h.ApplyChannelPeqBand);
+}
+static_assert(sizeof(GroupServiceHooks) == 9 * sizeof(std::function<void()>),
+              "a new entry of GroupServiceHooks belongs in ForEachHook too");
+
 extern qint16 WindowGroup;   // the group a group window's load handler takes
 extern qint16 AddGroupMode;  // 0: the add-group dialog creates a group; 1: it edits one
 
 // True when the slot is not connected or the member (slot, ch) has no conflict.
 bool CanApplyToChannel(qint16 group, qint16 slot, qint16 ch);
 // Writes the input channel's two group band mask bytes (settings 82 + ch, 86 + ch), which the
-// device keeps side by side at 82 + 2 ch; ModCommon::LastResult becomes -1 on success, else 0.
+// device keeps side by side at 82 + 2 ch; ModCommon::LastResult becomes 0 on success, else -1,
+// as after any other command.
 void SendChannelGroupBytes(qint16 slot, qint16 ch);
 
 }  // namespace ModGroup

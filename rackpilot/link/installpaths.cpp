@@ -1,44 +1,51 @@
 #include "rackpilot/link/installpaths.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
+#include "platform/appfolders.h"
+#include "platform/appinfo.h"
 #include "rackpilot/link/modcommon.h"
 
 namespace ModCommon {
 
-QString ProgramFolder() {
-    const QString home = qEnvironmentVariable("RACKPILOT_HOME");
-    const QString folder = home.isEmpty() ? QCoreApplication::applicationDirPath() : home;
-    return QDir::cleanPath(QDir(folder).absolutePath());
-}
-
-QString InitInstallPaths(const QString& appPath) {
+QString InitInstallPaths(const Platform::AppFolders& folders) {
     ModDevice::FwUpdateActive = -1;
     TestMode = 0;
     ModVar::VersionSuffix = QStringLiteral("?");
-    ModVar::SwVersion = QStringLiteral("0.1.6");
+    ModVar::SwVersion = Platform::AppVersion();
     ModVar::SupportedFw = {0, 0};
 
-    AppPath = QDir::cleanPath(appPath);
+    AppPath = QDir::cleanPath(folders.userFolder);
+    DataPath = QDir::cleanPath(folders.dataFolder);
     AeqPath = AppPath + QStringLiteral("/AEQ");
-    ModInterproc::HandOverPath = AppPath + QStringLiteral("/Bin/bin.ini");
-    ModInterproc::ToolExePath = AppPath + QStringLiteral("/Bin/eqwizard");
+    ModInterproc::HandOverPath = folders.handOverFile;
+    ModInterproc::ToolExePath = folders.toolExe;
+    if (!Platform::MakeFolderPath(AppPath, false)) return AppPath;
 
-    const QString folders[] = {AeqPath,
-                               AeqPath + QStringLiteral("/Sessions"),
-                               AeqPath + QStringLiteral("/Tmp"),
-                               AeqPath + QStringLiteral("/Target"),
-                               AeqPath + QStringLiteral("/Post Target"),
-                               AeqPath + QStringLiteral("/IR"),
-                               AeqPath + QStringLiteral("/Project"),
-                               AppPath + QStringLiteral("/FIR"),
-                               AppPath + QStringLiteral("/Preset"),
-                               AppPath + QStringLiteral("/Project"),
-                               AppPath + QStringLiteral("/Backup")};
-    for (const QString& f : folders)
+    const QString userFolders[] = {AeqPath,
+                                   AeqPath + QStringLiteral("/Sessions"),
+                                   AeqPath + QStringLiteral("/Tmp"),
+                                   AeqPath + QStringLiteral("/Target"),
+                                   AeqPath + QStringLiteral("/Post Target"),
+                                   AeqPath + QStringLiteral("/IR"),
+                                   AeqPath + QStringLiteral("/Project"),
+                                   AppPath + QStringLiteral("/FIR"),
+                                   AppPath + QStringLiteral("/Preset"),
+                                   AppPath + QStringLiteral("/Project"),
+                                   AppPath + QStringLiteral("/Backup")};
+    for (const QString& f : userFolders)
         if (!EnsureFolder(f)) return f;
+    const QString handOverFolder = QFileInfo(ModInterproc::HandOverPath).path();
+    if (!Platform::MakeFolderPath(handOverFolder, true)) return handOverFolder;
     return QString();
+}
+
+QString InitInstallPaths(const QString& appPath) {
+    const QString folder = QDir::cleanPath(appPath);
+    return InitInstallPaths(Platform::AppFolders{folder, folder,
+                                                 folder + QStringLiteral("/Bin/bin.ini"),
+                                                 folder + QStringLiteral("/Bin/eqwizard")});
 }
 
 }  // namespace ModCommon

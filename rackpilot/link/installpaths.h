@@ -1,5 +1,5 @@
-// rackpilot/link/installpaths.h — the program folder, the paths derived from it and the start-up
-// values of the program's version and mode flags (the values live in their modules' headers).
+// rackpilot/link/installpaths.h — the program's folders (shipped data apart from the user's
+// files), the paths derived from them and the start-up values of the version and mode flags.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -10,14 +10,17 @@
 #include "rackpilot/link/modinterproc.h"
 #include "rackpilot/link/modvar.h"
 
-namespace ModCommon {
-// The program folder: RACKPILOT_HOME when set and not empty, else the folder of the running
-// executable.
-QString ProgramFolder();
+namespace Platform {
+struct AppFolders;
+}
 
-// Sets AppPath and the derived paths from appPath, the version texts and the start-up flags,
-// then creates every missing data folder (AEQ and its six sub-folders, FIR, Preset, Project,
-// Backup) in that order. Returns the first folder that could not be created, or an empty text
-// when all of them exist afterwards.
+namespace ModCommon {
+// Sets the folders and the derived paths, the version texts and the start-up flags, then
+// creates every missing folder: the user folder (with its parents), AEQ and its six sub-folders,
+// FIR, Preset, Project, Backup in that order, and the hand-over file's folder (mode 0700 when
+// created). Returns the first folder that could not be created, or an empty text when all of
+// them exist afterwards.
+QString InitInstallPaths(const Platform::AppFolders& folders);
+// The portable layout in one folder: data, user files, Bin/bin.ini and Bin/eqwizard.
 QString InitInstallPaths(const QString& appPath);
 }  // namespace ModCommon

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +20,7 @@ qint16 LastResult = 0;
 std::array<qint16, 8> SearchInit = kDefaultSearchRange;
 qint16 SearchCancelled = 0;
 QString AppPath;
+QString DataPath;
 QString AeqPath;
 QString LastPath;
 qint16 TestMode = 0;
@@ -45,6 +45,7 @@ void ResetState() {
     SearchInit = kDefaultSearchRange;
     SearchCancelled = 0;
     AppPath.clear();
+    DataPath.clear();
     AeqPath.clear();
     LastPath.clear();
     TestMode = 0;
@@ -239,16 +240,10 @@ qint16 FilterNumericKey(QLineEdit& box, qint16& key, qint16 allowDecimal, qint16
 }
 
 double ParseNumberText(const QString& text, bool* ok) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool good = false;
-    double v = locale.toDouble(text.trimmed(), &good);
-    if (!good || !std::isfinite(v)) {
-        good = false;
-        v = 0;
-    }
-    if (ok) *ok = good;
-    return v;
+    const QChar separator = ModCountry::DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.');
+    const auto v = Platform::ParseNumber(text, separator);
+    if (ok) *ok = v.has_value();
+    return v.value_or(0);
 }
 
 QString TwoDigitText(int n) {

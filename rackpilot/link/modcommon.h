@@ -22,7 +22,8 @@ extern qint16 OutputUnit;      // unit of output levels: 2 volts rms, 3 watts, 5
 extern std::array<qint16, 8> SearchInit;
 extern qint16 SearchCancelled;  // -1: the search dialog's opener takes no results
 // Program folder and paths (set by InitInstallPaths).
-extern QString AppPath;       // program folder, no trailing separator
+extern QString AppPath;       // folder of the user's files and sessions, no trailing separator
+extern QString DataPath;      // folder of the shipped data (language table, data/)
 extern QString AeqPath;       // AppPath + "/AEQ"
 extern QString LastPath;      // last used folder; default AppPath + "/Preset/"
 extern qint16 TestMode;       // -1 once the hidden key pair was pressed on the start-up form
@@ -83,8 +84,8 @@ std::array<qint16, 13> GetAmpGainDb(qint16 slot);
 // Enter and the box text was tidied ("1:" prefix and ":1" suffix removed), else 0.
 qint16 FilterNumericKey(QLineEdit& box, qint16& key, qint16 allowDecimal, qint16 strict);
 
-// A number with the locale's decimal separator and an optional decimal exponent ("1.5E3",
-// "2.5E-1"). Malformed or non-finite text gives 0 with *ok false.
+// A number with the decimal separator ModCountry::DecimalComma gives and an optional decimal
+// exponent ("1.5E3", "2.5E-1"). Malformed or non-finite text gives 0 with *ok false.
 double ParseNumberText(const QString& text, bool* ok = nullptr);
 
 QString TwoDigitText(int n);   // "07", "50"

@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSaveFile>
 #include <array>
 
 #include "platform/blockcodec.h"
 #include "platform/bytes.h"
+#include "platform/savefile.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/devicerecords.h"
 #include "rackpilot/link/installpaths.h"
@@ -95,16 +95,7 @@ bool WriteBinIni(qint16 slot, qint16 channel) {
     if (!EncodeProgramListRecord(w, ModVar::ProgramLists[std::size_t(slot)])) return false;
     w.I16LE(ModLanguage::Language);
 
-    const std::vector<quint8>& bytes = w.Bytes();
-    QSaveFile f(HandOverPath);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
-            qint64(bytes.size())) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return Platform::SaveWholeFile(HandOverPath, w.Bytes(), Platform::FileMode::OwnerOnly);
 }
 
 bool NotifyTool(qint16 slot, quint8 idByte, quint8 code, quint8 flags) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/textlines.h"
 #include "rackpilot/link/installpaths.h"
 
 namespace ModLanguage {
@@ -52,7 +53,7 @@ QStringList Texts(const QString& section) {
 QStringList ReadLines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    QStringList lines = Platform::SplitLines(QString::fromUtf8(f.readAll()));
     for (QString& l : lines) l = l.trimmed();
     return lines;
 }
@@ -67,7 +68,7 @@ QStringList SectionTextsEn() { return Texts(QStringLiteral("StringEN")); }
 QStringList SectionTextsCn() { return Texts(QStringLiteral("StringCN")); }
 
 void LoadLanguageFile() {
-    const QString path = ModCommon::AppPath + QStringLiteral("/RackLanguages.ini");
+    const QString path = ModCommon::DataPath + QStringLiteral("/RackLanguages.ini");
     if (!QFile::exists(path)) {
         Lines.clear();
         Keys = TextsEn = TextsCn = QStringList(kEmptyTableSize, QStringLiteral(" "));

@@ -1,5 +1,5 @@
 // rackpilot/link/modlanguage.h — module ModLanguage: the user texts of the language file
-// RackLanguages.ini (UTF-8, CR LF line ends) by key, in English and Chinese.
+// RackLanguages.ini (UTF-8; CR LF, LF or CR line ends) by key, in English and Chinese.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -19,7 +19,7 @@ extern std::function<void(bool available)> LanguageButtonEnabled;
 // Every variable above back to its start-up value (English, no texts, no hook).
 void ResetState();
 
-// Reads ModCommon::AppPath + "/RackLanguages.ini". Without the file every table holds 501
+// Reads ModCommon::DataPath + "/RackLanguages.ini". Without the file every table holds 501
 // single spaces. Then keeps Language only when the Chinese text of "StrDEVICE" is "设备", else
 // sets it to 0; LanguageButtonEnabled hears which.
 void LoadLanguageFile();
@@ -28,7 +28,7 @@ void LoadLanguageFile();
 // whose position lies beyond either text list.
 QString GetString(const QString& key);
 
-// The steps of loading. ReadLines splits the file at CR LF only and trims each line; a file
+// The steps of loading. ReadLines splits the file at any line end and trims each line; a file
 // that cannot be read gives no line.
 QStringList ReadLines(const QString& path);
 // Keys of the first section whose header line starts with "[" and contains section.

@@ -10,6 +10,7 @@
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/filenamecheck.h"
 #include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
@@ -18,7 +19,6 @@
 
 namespace ModDevice {
 namespace {
-constexpr int kMaxTextLength = 260;
 constexpr int kOutputs = ModVar::kChannelCount;
 constexpr qint16 kFirstOutput = 4;
 const QString kFilter = QStringLiteral("file project (*.prj)");
@@ -35,26 +35,9 @@ void ShowError(const QString& text, Platform::MsgIcon icon) {
                      ModLanguage::GetString(QStringLiteral("StrERROR")));
 }
 
-bool SaneText(const QString& t) { return t.size() <= kMaxTextLength; }
-
-// What the record codec leaves open: curve sizes the plot code relies on, the model code other
-// tables are indexed by, and text lengths.
-bool SlotRecordIsSane(const ProjectSlotRecord& rec) {
-    const DeviceEntry& e = rec.Entry;
-    if (!SaneText(e.Address) || !SaneText(e.Name) || !SaneText(e.UniqueId)) return false;
-    if (!std::all_of(rec.Ir.Names.begin(), rec.Ir.Names.end(), SaneText)) return false;
-    if (e.Listed != 0 && (e.ModelCode < 0 || e.ModelCode >= ModVar::kModelCount)) return false;
-    return std::all_of(rec.Curves.begin(), rec.Curves.end(), [](const std::vector<float>& c) {
-        return c.size() == 1 || c.size() == std::size_t(ModVar::kMaxCurvePoints);
-    });
-}
-
 void ApplySlot(qint16 slot, const ProjectSlotRecord& rec) {
-    DeviceEntry e = rec.Entry;
-    e.Connected = 0;  // no link is open after a load
-    e.EditOpen = 0;
-    ModVar::DeviceTable[slot] = e;
-    if (e.Listed == 0) return;
+    ModVar::DeviceTable[slot] = LoadedEntry(rec.Entry);
+    if (rec.Entry.Listed == 0) return;
     ResetDeviceCurves(slot);
     ModVar::ProgramImage program{};
     UnpackFileBlock(rec.Block, ModVar::DeviceSettings[slot], program);
@@ -64,11 +47,8 @@ void ApplySlot(qint16 slot, const ProjectSlotRecord& rec) {
         for (int t = 0; t < ModVar::kFirTapCount; ++t) taps[t] = FileBlockTap(rec.Block, o, t);
     }
     ModVar::ChannelIrRecords[slot] = rec.Ir;
-    // A listed slot's curves run over every plot point; a one-point cell becomes flat.
-    IrCurveCells curves = rec.Curves;
-    for (auto& c : curves)
-        if (c.size() == 1) c.assign(ModVar::kMaxCurvePoints, 0.0f);
-    if (CurveStore.SetIrCurves) CurveStore.SetIrCurves(slot, curves);
+    Hooks::Call(CurveStore.SetIrCurves, "ModDevice::CurveStore.SetIrCurves", slot,
+                FullLengthCurves(rec.Curves));
 }
 
 void ApplyProject(const ProjectContent& p) {
@@ -134,9 +114,9 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
     if (!r.I16LE(version) || version != kProjectVersion) return std::nullopt;
     ProjectContent p;
     for (ProjectSlotRecord& rec : p.Slots)
-        if (!DecodeProjectSlotRecord(r, rec) || !SlotRecordIsSane(rec)) return std::nullopt;
+        if (!DecodeProjectSlotRecord(r, rec) || !ProjectSlotRecordIsSane(rec)) return std::nullopt;
     for (int g = 0; g < ModGroup::kGroupCount; ++g) {
-        if (!DecodeGroupRecord(r, p.Groups[g]) || !SaneText(p.Groups[g].Name) ||
+        if (!DecodeGroupRecord(r, p.Groups[g]) || !SaneProjectText(p.Groups[g].Name) ||
             !r.I32LE(p.Tops[g]) || !r.I32LE(p.Lefts[g]))
             return std::nullopt;
     }
@@ -178,8 +158,9 @@ qint16 LoadProject() {
 void NewProject() {
     for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
         if (ModGroup::GroupTable[g].InUse != -1) continue;
-        if (ModGroup::GroupServices.RemoveGroup) ModGroup::GroupServices.RemoveGroup(g);
-        if (ModGroup::GroupServices.UnloadGroupWindow) ModGroup::GroupServices.UnloadGroupWindow(g);
+        Hooks::Call(ModGroup::GroupServices.RemoveGroup, "ModGroup::GroupServices.RemoveGroup", g);
+        Hooks::Call(ModGroup::GroupServices.UnloadGroupWindow,
+                    "ModGroup::GroupServices.UnloadGroupWindow", g);
     }
     ModGroup::ResetAllGroups();
     for (qint16 s = 1; s <= kProjectSlots; ++s) ReleaseLink(s);

@@ -93,6 +93,33 @@ bool EncodeProjectSlotRecord(Platform::ByteWriter& out, const ProjectSlotRecord&
     return true;
 }
 
+bool SaneProjectText(const QString& text) { return text.size() <= kMaxProjectText; }
+
+bool ProjectSlotRecordIsSane(const ProjectSlotRecord& rec) {
+    const DeviceEntry& e = rec.Entry;
+    if (!SaneProjectText(e.Address) || !SaneProjectText(e.Name) || !SaneProjectText(e.UniqueId))
+        return false;
+    if (!std::all_of(rec.Ir.Names.begin(), rec.Ir.Names.end(), SaneProjectText)) return false;
+    if (e.Listed != 0 && (e.ModelCode < 0 || e.ModelCode >= ModVar::kModelCount)) return false;
+    return std::all_of(rec.Curves.begin(), rec.Curves.end(), [](const std::vector<float>& c) {
+        return c.size() == 1 || c.size() == std::size_t(ModVar::kMaxCurvePoints);
+    });
+}
+
+DeviceEntry LoadedEntry(const DeviceEntry& stored) {
+    DeviceEntry e = stored;
+    e.Connected = 0;
+    e.EditOpen = 0;
+    return e;
+}
+
+ModDevice::IrCurveCells FullLengthCurves(const ModDevice::IrCurveCells& stored) {
+    ModDevice::IrCurveCells curves = stored;
+    for (auto& c : curves)
+        if (c.size() == 1) c.assign(ModVar::kMaxCurvePoints, 0.0f);
+    return curves;
+}
+
 bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out) {
     ProjectSlotRecord rec;
     qint16 encodedBound = 0, rawBound = 0;
@@ -102,7 +129,8 @@ bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out) {
     if (encodedBound < 0 || rawBound != kRawUpperBound ||
         !r.Take(std::size_t(encodedBound) + 1, encoded))
         return false;
-    auto block = Platform::BlockCodec().Decode(encoded);
+    auto block =
+        Platform::BlockCodec().Decode(encoded, std::size_t(ModVar::kProgramFileBlockSize));
     if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return false;
     rec.Block = std::move(*block);
     if (!DecodeWords(r, rec.Ir.Loaded) || !DecodeWords(r, rec.Ir.Shown)) return false;

@@ -28,15 +28,35 @@ namespace ModDevice {
 // The 16 imported-response curves of a slot: channel c's magnitude at 2c, its phase at 2c + 1.
 using IrCurveCells = std::array<std::vector<float>, 16>;
 
-// The response-curve store belongs to the plot code; the main window fills these at start-up.
-// An empty hook does nothing; an empty IrCurves gives single zero points.
+// The response-curve store belongs to the plot code (ModGraph::StoreHooks fills these, the main
+// window installs them at start-up). An empty hook does nothing; an empty IrCurves gives single
+// zero points.
 struct CurveStoreHooks {
     std::function<void(qint16 slot)> ResetDeviceCurves;  // size the slot's curves to its state
     std::function<IrCurveCells(qint16 slot)> IrCurves;
     std::function<void(qint16 slot, const IrCurveCells& cells)> SetIrCurves;
-    std::function<void(qint16 slot, qint16 output)> RecalcFirResponse;  // output 0..3
+    // output 0..3: the FIR curves from the slot's taps while they are sized
+    std::function<void(qint16 slot, qint16 output)> RecalcFirResponse;
+    // output 0..3: the FIR curves from the slot's taps, re-created at full size
+    std::function<void(qint16 slot, qint16 output)> FirResponse;
+    std::function<void(qint16 slot, qint16 output)> FlatFirCurves;  // full size, all 0
+    std::function<void(qint16 slot)> ClearChannelCurves;  // the 8 channel totals: full size, all 0
 };
 extern CurveStoreHooks CurveStore;
+
+// Every entry of CurveStoreHooks by name; the composition root's test checks each is filled.
+template <class Visit>
+void ForEachHook(const CurveStoreHooks& h, Visit&& v) {
+    v("ModDevice::CurveStore.ResetDeviceCurves", h.ResetDeviceCurves);
+    v("ModDevice::CurveStore.IrCurves", h.IrCurves);
+    v("ModDevice::CurveStore.SetIrCurves", h.SetIrCurves);
+    v("ModDevice::CurveStore.RecalcFirResponse", h.RecalcFirResponse);
+    v("ModDevice::CurveStore.FirResponse", h.FirResponse);
+    v("ModDevice::CurveStore.FlatFirCurves", h.FlatFirCurves);
+    v("ModDevice::CurveStore.ClearChannelCurves", h.ClearChannelCurves);
+}
+static_assert(sizeof(CurveStoreHooks) == 7 * sizeof(std::function<void()>),
+              "a new entry of CurveStoreHooks belongs in ForEachHook too");
 
 void ResetDeviceCurves(qint16 slot);
 }  // namespace ModDevice
@@ -58,6 +78,17 @@ bool EncodeProjectSlotRecord(Platform::ByteWriter& w, const ProjectSlotRecord& r
 // out of range or the block does not decode to kProgramFileBlockSize bytes; out is assigned
 // only on success.
 bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out);
+
+// What the record codec leaves open, checked before a project or session file is applied:
+// text lengths (at most kMaxProjectText characters), the model code of a listed slot, curve
+// sizes (1 or kMaxCurvePoints).
+inline constexpr int kMaxProjectText = 260;
+bool SaneProjectText(const QString& text);
+bool ProjectSlotRecordIsSane(const ProjectSlotRecord& rec);
+// The entry as a loaded file gives it: no link is open and no edit window after a load.
+DeviceEntry LoadedEntry(const DeviceEntry& stored);
+// The curves of a listed slot run over every plot point; a one-point cell becomes flat.
+ModDevice::IrCurveCells FullLengthCurves(const ModDevice::IrCurveCells& stored);
 
 // Settings (SettingsCopy) and program (ProgramCopy, bytes 0..1151) in memory form from a raw block.
 void UnpackFileBlock(const std::vector<quint8>& block, ModVar::SettingsBlock& settings,

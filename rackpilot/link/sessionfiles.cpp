@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/bytes.h"
-#include "platform/savefile.h"
 #include "platform/cp1252.h"
+#include "platform/savefile.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
@@ -105,7 +106,8 @@ bool DecodeProjectFile(const std::vector<quint8>& bytes, SessionContent& s) {
     qint16 version = 0;
     if (!r.I16LE(version) || version != kSessionVersion) return false;
     for (int slot = 1; slot <= kDeviceSlots; ++slot)
-        if (!DecodeProjectSlotRecord(r, s.Slots[slot])) return false;
+        if (!DecodeProjectSlotRecord(r, s.Slots[slot]) || !ProjectSlotRecordIsSane(s.Slots[slot]))
+            return false;
     s.HasProject = true;
     return true;
 }
@@ -113,7 +115,8 @@ bool DecodeProjectFile(const std::vector<quint8>& bytes, SessionContent& s) {
 bool DecodeGroupsFile(const std::vector<quint8>& bytes, SessionContent& s) {
     Platform::ByteReader r(bytes);
     for (int g = 0; g < ModGroup::kGroupCount; ++g)
-        if (!DecodeGroupRecord(r, s.Groups[g]) || !r.I32LE(s.Tops[g]) || !r.I32LE(s.Lefts[g]))
+        if (!DecodeGroupRecord(r, s.Groups[g]) || !SaneProjectText(s.Groups[g].Name) ||
+            !r.I32LE(s.Tops[g]) || !r.I32LE(s.Lefts[g]))
             return false;
     s.HasGroups = true;
     return true;
@@ -164,7 +167,7 @@ bool ReadSession(SessionContent& s) {
 void ApplyProject(SessionContent& s) {
     for (int slot = 1; slot <= kDeviceSlots; ++slot) {
         ProjectSlotRecord& rec = s.Slots[slot];
-        ModVar::DeviceTable[slot] = rec.Entry;
+        ModVar::DeviceTable[slot] = LoadedEntry(rec.Entry);
         for (int o = 0; o < ModVar::kChannelCount; ++o) {
             auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)].Taps;
             for (int t = 0; t < ModVar::kFirTapCount; ++t) taps[t] = FileBlockTap(rec.Block, o, t);
@@ -176,7 +179,8 @@ void ApplyProject(SessionContent& s) {
             std::copy_n(program.begin(), ModVar::kProgramBlockSize,
                         ModVar::ProgramImages[slot].begin());
             ModVar::ChannelIrRecords[slot] = rec.Ir;
-            if (CurveStore.SetIrCurves) CurveStore.SetIrCurves(qint16(slot), rec.Curves);
+            Hooks::Call(CurveStore.SetIrCurves, "ModDevice::CurveStore.SetIrCurves", qint16(slot),
+                        FullLengthCurves(rec.Curves));
         }
         ModVar::DeviceSettings[slot][ModVar::SettingsField::kDeviceGroupBits] = 0;
     }
@@ -194,9 +198,9 @@ void ApplyProject(SessionContent& s) {
         if (ModVar::DeviceTable[slot].Listed == 0) continue;
         ModVar::DeviceSettings[slot][ModVar::SettingsField::kSessionState] = 0;
         ModVar::ProgramLists[slot].AdminState = 0;
-        if (CurveStore.RecalcFirResponse)
-            for (qint16 o = 0; o < ModVar::kChannelCount; ++o)
-                CurveStore.RecalcFirResponse(qint16(slot), o);
+        for (qint16 o = 0; o < ModVar::kChannelCount; ++o)
+            Hooks::Call(CurveStore.RecalcFirResponse, "ModDevice::CurveStore.RecalcFirResponse",
+                        qint16(slot), o);
     }
 }
 

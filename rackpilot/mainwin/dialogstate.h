@@ -31,9 +31,6 @@ struct DialogHooks {
     std::function<void()> ShowProgramPasswordDialog;          // modal, for the current device
     // Member label of the group window g (created when missing) for member m = slot x 4 + input.
     std::function<void(qint16 group, qint16 member, const QString& address)> SetGroupMemberAddress;
-    // FIR of output channel 4..7 computed and written to the device.
-    std::function<void(qint16 slot, qint16 ch)> CalcOutputFir;
-    std::function<void(qint16 slot, qint16 ch)> CalcCrossoverFir;
     std::function<void(qint16 slot)> RefreshTileLanguage;
     std::function<void()> ShowSearchDialog;    // modal
     std::function<void()> ShowAddGroupDialog;  // modal
@@ -42,4 +39,21 @@ struct DialogHooks {
     std::array<std::function<void(qint16 index)>, 22> PopupHandlers;
 };
 extern DialogHooks Dialogs;
+
+// Every entry of DialogHooks by name but the popup handlers, which each owner installs while
+// its menu is in use.
+template <class Visit>
+void ForEachHook(const DialogHooks& h, Visit&& v) {
+    v("ModMainWin::Dialogs.PopupGenericMenu", h.PopupGenericMenu);
+    v("ModMainWin::Dialogs.InitEditGui", h.InitEditGui);
+    v("ModMainWin::Dialogs.SetEditTitle", h.SetEditTitle);
+    v("ModMainWin::Dialogs.ShowProgramPasswordDialog", h.ShowProgramPasswordDialog);
+    v("ModMainWin::Dialogs.SetGroupMemberAddress", h.SetGroupMemberAddress);
+    v("ModMainWin::Dialogs.RefreshTileLanguage", h.RefreshTileLanguage);
+    v("ModMainWin::Dialogs.ShowSearchDialog", h.ShowSearchDialog);
+    v("ModMainWin::Dialogs.ShowAddGroupDialog", h.ShowAddGroupDialog);
+}
+static_assert(sizeof(DialogHooks) ==
+                  8 * sizeof(std::function<void()>) + sizeof(DialogHooks::PopupHandlers),
+              "a new entry of DialogHooks belongs in ForEachHook too");
 }  // namespace ModMainWin

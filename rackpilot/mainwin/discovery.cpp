@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/udpdiscovery.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/mainstate.h"
 
@@ -14,10 +15,10 @@ Platform::UdpDiscovery* Udp(QObject& owner) {
 }
 }  // namespace
 
-void InstallDiscovery(QObject& owner, AnnounceServices services) {
+DiscoveryControl MakeDiscovery(QObject& owner, AnnounceServices services) {
     if (!services.ShowConnectDialog) services.ShowConnectDialog = ShowConnectDialog;
-    auto& hooks = ModMainWin::Services;
-    hooks.CreateDiscovery = [&owner, services] {
+    DiscoveryControl control;
+    control.Create = [&owner, services] {
         if (Udp(owner)) return;
         auto* udp = new Platform::UdpDiscovery(&owner);
         udp->setObjectName(kUdpName);
@@ -27,15 +28,16 @@ void InstallDiscovery(QObject& owner, AnnounceServices services) {
                              handler->UDP_DeviceAnnounce(host, msg, reachable);
                          });
     };
-    hooks.StartDiscovery = [&owner] {
+    control.Start = [&owner] {
         Platform::UdpDiscovery* udp = Udp(owner);
         if (udp && udp->Start() != 0)
             qWarning("rackpilot: cannot listen for announcements on UDP port %u",
                      unsigned(Platform::UdpPort()));
     };
-    hooks.StopDiscovery = [&owner] {
+    control.Stop = [&owner] {
         if (Platform::UdpDiscovery* udp = Udp(owner)) udp->Stop();
     };
+    return control;
 }
 
 void ShowConnectDialog(qint16 slot) {
@@ -44,7 +46,7 @@ void ShowConnectDialog(qint16 slot) {
     ModCommon::ConnectDevice = slot;
     ModRxTx::ConnectPending = 0;
     ModRxTx::Busy = -1;
-    if (ModMainWin::Services.ShowConnectDialog) ModMainWin::Services.ShowConnectDialog();
+    Hooks::Call(ModMainWin::Services.ShowConnectDialog, "ModMainWin::Services.ShowConnectDialog");
     ModRxTx::Busy = 0;
     ModRxTx::ConnectPending = 0;
     ModCommon::ConnectDialogOpen = 0;

@@ -3,14 +3,19 @@
 #pragma once
 #include <QObject>
 #include <QtGlobal>
+#include <functional>
 
 #include "rackpilot/mainwin/udpannounce.h"
 
-// Fills the discovery entries of ModMainWin::Services: CreateDiscovery makes the idle `UDP`
-// object (a child of owner named "UDP") with the handler connected to it; StartDiscovery
-// listens on the announcement port; StopDiscovery stops it. An unset ShowConnectDialog in
-// services becomes ShowConnectDialog below. owner must outlive the hooks' use.
-void InstallDiscovery(QObject& owner, AnnounceServices services = {});
+// The discovery entries of ModMainWin::Services: Create makes the idle `UDP` object (a child
+// of owner named "UDP") with the handler connected to it; Start listens on the announcement
+// port; Stop stops it.
+struct DiscoveryControl {
+    std::function<void()> Create, Start, Stop;
+};
+// An unset ShowConnectDialog in services becomes ShowConnectDialog below. owner must outlive
+// the functions' use.
+DiscoveryControl MakeDiscovery(QObject& owner, AnnounceServices services = {});
 
 // The connect dialog for one device, modal, with the meter poll and the announce handler
 // kept away meanwhile (ConnectDialogOpen and Busy at -1).

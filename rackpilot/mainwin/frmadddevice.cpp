@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
@@ -73,10 +74,9 @@ void FrmAddDevice::LabelDeviceSelected_Click() {
         }
     }
     ModCommon::PopupOwner = kAddDeviceOwner;
-    if (ModMainWin::Dialogs.PopupGenericMenu) {
-        const QPoint below = LabelDeviceSelected->mapToGlobal(QPoint(0, LabelDeviceSelected->height()));
-        ModMainWin::Dialogs.PopupGenericMenu(below.x(), below.y());
-    }
+    const QPoint below = LabelDeviceSelected->mapToGlobal(QPoint(0, LabelDeviceSelected->height()));
+    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
+                below.x(), below.y());
 }
 
 void FrmAddDevice::DeviceListItemSelected(qint16 index) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
@@ -91,17 +92,17 @@ void FrmChangeIP::UCBtn_Click(qint16 index) {
         if (e.Link == kUsb) link = QStringLiteral("USB");
         else if (e.Link == kLan) link = QStringLiteral("IP:") + address;
         ModCommon::LinkCaption[slot] = link;
-        if (ModMainWin::Dialogs.SetEditTitle)
-            ModMainWin::Dialogs.SetEditTitle(
-                slot, e.Name + QStringLiteral(" - ") + link + ModCommon::ProgramCaption[slot]);
+        Hooks::Call(ModMainWin::Dialogs.SetEditTitle, "ModMainWin::Dialogs.SetEditTitle", slot,
+                    e.Name + QStringLiteral(" - ") + link + ModCommon::ProgramCaption[slot]);
     }
     for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
         const GroupRecord& rec = ModGroup::GroupTable[g];
         if (rec.InUse != -1) continue;
         for (int c = 0; c < ModVar::kChannelCount; ++c) {
             const int m = slot * ModVar::kChannelCount + c;
-            if (rec.Members[m] == -1 && ModMainWin::Dialogs.SetGroupMemberAddress)
-                ModMainWin::Dialogs.SetGroupMemberAddress(g, qint16(m), address);
+            if (rec.Members[m] == -1)
+                Hooks::Call(ModMainWin::Dialogs.SetGroupMemberAddress,
+                            "ModMainWin::Dialogs.SetGroupMemberAddress", g, qint16(m), address);
         }
     }
     accept();

@@ -8,11 +8,13 @@
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "platform/tcplink.h"
+#include "rackpilot/dspmath/modmirfir.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
@@ -21,9 +23,16 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/dialogparts.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/linkfailure.h"
 #include "rackpilot/mainwin/mainstate.h"
 
 namespace {
+// Flags as the device table keeps them, and the connect result.
+constexpr qint16 kFlagOn = -1;
+constexpr qint16 kFlagOff = 0;
+constexpr qint16 kConnected = -1;
+constexpr qint16 kNotConnected = 0;
+
 constexpr quint32 kSelectedColour = 0x1CA0FA;
 constexpr quint32 kOtherColour = 0x808080;
 constexpr int kConnectTimeoutMs = 200;
@@ -115,48 +124,59 @@ void FrmConnect::ShowConnected(qint16 d) {
     ModDevice::RefreshTileStatus(d);
     if (ModVar::DeviceTable[d].EditOpen == -1) {
         ProgramPasswordCheck(d);
-        if (ModMainWin::Dialogs.InitEditGui) ModMainWin::Dialogs.InitEditGui(d);
+        Hooks::Call(ModMainWin::Dialogs.InitEditGui, "ModMainWin::Dialogs.InitEditGui", d);
     }
 }
 
 void FrmConnect::LabelButton_Click(qint16 index) {
-    ErrorCode = 0;
+    ErrorCode = kErrorNone;
     if (index != 0) {
         reject();
         return;
     }
-    if (ModCommon::ConnectAll != -1) {
+    m_failureReported = false;
+    if (ModCommon::ConnectAll != kFlagOn) {
         bool found = false;
         for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
             const DeviceEntry& e = ModVar::DeviceTable[d];
-            if (e.Listed != -1 || e.Connected != 0) continue;
-            qint16 r = 0;
+            if (e.Listed != kFlagOn || e.Connected != kFlagOff) continue;
+            qint16 r = kNotConnected;
             SendConnectDevice(d, r);
-            if (r == 0) {
-                ModVar::DeviceTable[d].Connected = 0;
+            if (ErrorCode == kErrorReported) m_failureReported = true;
+            if (r == kNotConnected) {
+                ModVar::DeviceTable[d].Connected = kFlagOff;
                 continue;
             }
             found = true;
             ShowConnected(d);
-            if (ModVar::DeviceTable[d].EditOpen == -1) ModCommon::ConnectDevice = d;
+            if (ModVar::DeviceTable[d].EditOpen == kFlagOn) ModCommon::ConnectDevice = d;
         }
-        if (!found) Exclamation(Text("StrDevicenotfound"), Text("StrCantConnect"));
+        // Devices whose connect failed part-way have been named already.
+        if (!found && !m_failureReported)
+            Exclamation(Text("StrDevicenotfound"), Text("StrCantConnect"));
     } else {
         const qint16 d = ModCommon::ConnectDevice;
-        qint16 r = 0;
+        qint16 r = kNotConnected;
         SendConnectDevice(d, r);
-        if (r != 0) {
+        if (r != kNotConnected) {
             ShowConnected(d);
         } else if (ModVar::IsValidSlot(d)) {
-            ModVar::DeviceTable[d].Connected = 0;
+            ModVar::DeviceTable[d].Connected = kFlagOff;
             ModDevice::RefreshConnectState(d);
             const char* key = nullptr;
             switch (ErrorCode) {
-            case 1: key = "StrUSBalreadyused"; break;
-            case 2:
-            case 3: key = "StrDevicenotfound"; break;
-            case 4: key = "StrDevicemismatch"; break;
-            default: break;
+                case kErrorUsbInUse:
+                    key = "StrUSBalreadyused";
+                    break;
+                case kErrorUsbNotFound:
+                case kErrorLanNotFound:
+                    key = "StrDevicenotfound";
+                    break;
+                case kErrorModelMismatch:
+                    key = "StrDevicemismatch";
+                    break;
+                default:
+                    break;
             }
             if (key) Exclamation(Text(key), Text("StrCantConnect"));
         }
@@ -174,8 +194,9 @@ void FrmConnect::ProgramPasswordCheck(qint16 d) {
         Text("StrPleaseinserttheprogrampassword") + QStringLiteral("\r\n") +
             Text("Strdoyouwanttocontinue"),
         Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, Text("StrProgramLockedLc"));
-    if (answer == Platform::MsgResult::Yes && ModMainWin::Dialogs.ShowProgramPasswordDialog)
-        ModMainWin::Dialogs.ShowProgramPasswordDialog();
+    if (answer == Platform::MsgResult::Yes)
+        Hooks::Call(ModMainWin::Dialogs.ShowProgramPasswordDialog,
+                    "ModMainWin::Dialogs.ShowProgramPasswordDialog");
 }
 
 void FrmConnect::CloseDeviceLink(qint16 d, bool resetComPort) {
@@ -192,7 +213,7 @@ void FrmConnect::CloseDeviceLink(qint16 d, bool resetComPort) {
 
 void FrmConnect::AbandonLink(qint16 d) {
     DeviceEntry& e = ModVar::DeviceTable[d];
-    if (e.Connected == -1) {
+    if (e.Connected == kFlagOn) {
         CloseDeviceLink(d, true);
         return;
     }
@@ -204,56 +225,74 @@ void FrmConnect::AbandonLink(qint16 d) {
 }
 
 void FrmConnect::SendConnectDevice(qint16 d, qint16& result) {
-    result = 0;
+    result = kNotConnected;
     if (!ModVar::IsValidSlot(d)) return;
-    DeviceEntry& e = ModVar::DeviceTable[d];
-    if (e.Listed != -1 || e.Connected != 0) {
-        result = -1;
+    const DeviceEntry& e = ModVar::DeviceTable[d];
+    if (e.Listed != kFlagOn || e.Connected != kFlagOff) {
+        result = kConnected;
         return;
     }
-    ModRxTx::CommDisabled = 0;
+    ModRxTx::CommDisabled = kFlagOff;
+    // A failed exchange is reported once, by the step it broke, not also by the link layer.
+    const qint16 errorBox = ModCommon::NoCommErrorBox;
+    ModCommon::NoCommErrorBox = kFlagOn;
+    if (OpenLink(d) && Identify(d) && CheckFirmware(d)) {
+        if (ReadMode())
+            ReadDevice(d, result);
+        else
+            LoadDevice(d, result);
+    }
+    ModCommon::NoCommErrorBox = errorBox;
+}
 
-    // Open the link.
+bool FrmConnect::OpenLink(qint16 d) {
+    DeviceEntry& e = ModVar::DeviceTable[d];
     if (e.Link != 0) {
-        e.Connected = -1;
+        e.Connected = kFlagOn;
         if (!ModRxTx::TcpLink.IsConnected(d) &&
             ModRxTx::TcpLink.Connect(d, e.Address, Platform::DevicePort(), kConnectTimeoutMs) != 0) {
-            ErrorCode = 3;
-            e.Connected = 0;
-            return;
+            ErrorCode = kErrorLanNotFound;
+            e.Connected = kFlagOff;
+            return false;
         }
-    } else {
-        for (qint16 s = 1; s < ModVar::kSlotCount; ++s) {
-            const DeviceEntry& o = ModVar::DeviceTable[s];
-            if (o.Listed == -1 && o.Link == 0 && o.Connected == -1) {
-                ErrorCode = 1;
-                return;
-            }
-        }
-        e.Connected = -1;
-        const qint16 port = ModRxTx::FindUsbDevice(d);
-        if (port == 0) {
-            ErrorCode = 2;
-            e.Connected = 0;
-            return;
-        }
-        e.ComPort = port;
+        return true;
     }
+    for (qint16 s = 1; s < ModVar::kSlotCount; ++s) {
+        const DeviceEntry& o = ModVar::DeviceTable[s];
+        if (o.Listed == kFlagOn && o.Link == 0 && o.Connected == kFlagOn) {
+            ErrorCode = kErrorUsbInUse;
+            return false;
+        }
+    }
+    e.Connected = kFlagOn;
+    const qint16 port = ModRxTx::FindUsbDevice(d);
+    if (port == 0) {
+        ErrorCode = kErrorUsbNotFound;
+        e.Connected = kFlagOff;
+        return false;
+    }
+    e.ComPort = port;
+    return true;
+}
 
-    // Identify. A refused identify closes the link opened above.
-    e.Connected = -1;
+bool FrmConnect::Identify(qint16 d) {
+    DeviceEntry& e = ModVar::DeviceTable[d];
+    e.Connected = kFlagOn;
+    // A refused identify closes the link opened before.
     if (ModRxTx::SendCommand(d, ModRxTx::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) {
-        e.Connected = 0;
+        e.Connected = kFlagOff;
         AbandonLink(d);
-        return;
+        ReportLinkFailure(d, Text("StrDevicenotfound"));
+        m_failureReported = true;
+        return false;
     }
     const auto id = DeviceFrame::DecodeIdentifyReply(ModRxTx::RxBuffer).value_or(
         DeviceFrame::IdentifyReply{});
     const qint16 variant = id.Model.Variant;
     if (id.Model.Model != e.ModelCode || id.Model.Foreign) {
-        ErrorCode = 4;
+        ErrorCode = kErrorModelMismatch;
         CloseDeviceLink(d, true);
-        return;
+        return false;
     }
     const QString& uid = id.UniqueId;
     if (!e.UniqueId.isEmpty() && e.UniqueId != uid) {
@@ -263,46 +302,55 @@ void FrmConnect::SendConnectDevice(qint16 d, qint16& result) {
                 Text("Strdoyouwanttocontinue"),
             Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, Text("StrConnect"));
         if (answer != Platform::MsgResult::Yes) {
-            ErrorCode = 5;
+            ErrorCode = kErrorReported;
             CloseDeviceLink(d, true);
-            return;
+            return false;
         }
     }
     e.Variant = variant;
-    e.Listed = -1;
-    e.Connected = -1;
+    e.Listed = kFlagOn;
+    e.Connected = kFlagOn;
     e.UniqueId = uid;
     e.Name = id.Name.trimmed();
+    return true;
+}
 
-    // Firmware.
+bool FrmConnect::CheckFirmware(qint16 d) {
     const auto fw = ModDevice::ReadFirmwareVersion(d);
     if (fw[1] > ModVar::SupportedFw[1]) {
         Exclamation(QStringLiteral("This software doesn't support the current firmware.\r\n"
                                    "Please install a newer software version."),
                     QStringLiteral("Can't Connect"));
-        ErrorCode = 5;
+        ErrorCode = kErrorReported;
         CloseDeviceLink(d, false);
-        return;
+        return false;
     }
     if (fw[0] > ModVar::SupportedFw[0])
         Exclamation(QStringLiteral("This software doesn't support all the functions available in "
                                    "current firmware.\r\nIt is suggested to update the software "
                                    "with a newer version to fully exploit the firmware features."),
                     QStringLiteral("Connect"));
+    return true;
+}
 
-    if (ReadMode()) {
-        const bool ok = ModDevice::ReadAllFromDevice(d);
-        ModCommon::LastResult = ok ? -1 : 0;
-        if (ok && e.Connected == -1) {
-            result = -1;
-            return;
-        }
-        if (e.Link == 2) ModRxTx::AddStringPair(ModRxTx::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
-        ErrorCode = 5;
-        AbandonLink(d);
+void FrmConnect::ReadDevice(qint16 d, qint16& result) {
+    const DeviceEntry& e = ModVar::DeviceTable[d];
+    const bool ok = ModDevice::ReadAllFromDevice(d);
+    ModCommon::LastResult = ok ? kFlagOn : kFlagOff;
+    if (ok && e.Connected == kFlagOn) {
+        result = kConnected;
         return;
     }
+    if (e.Link == 2)
+        ModRxTx::AddStringPair(ModRxTx::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
+    ErrorCode = kErrorReported;
+    AbandonLink(d);
+    ReportLinkFailure(d, Text("StrReadcurrentsettingsfromDevice"));
+    m_failureReported = true;
+}
 
+void FrmConnect::LoadDevice(qint16 d, qint16& result) {
+    const DeviceEntry& e = ModVar::DeviceTable[d];
     bool readFailed = false;
     if (LoadLocked(d, readFailed)) {
         Exclamation(Text("StrDeviceLC") + QStringLiteral(": ") + e.Name + QStringLiteral(" - ") +
@@ -311,21 +359,21 @@ void FrmConnect::SendConnectDevice(qint16 d, qint16& result) {
                                        "some lock\r\nPlease use the option 'Read current settings "
                                        "from Device' to connect"),
                     QStringLiteral("Load current settings to Device"));
-        ErrorCode = 5;
+        ErrorCode = kErrorReported;
         CloseDeviceLink(d, true);
         return;
     }
-    qint16 r = 0;
+    qint16 r = kNotConnected;
     if (!readFailed) writeAllParameter(d, r);
     ModCommon::LastResult = r;
-    if (r != 0 && e.Connected == -1) {
-        result = -1;
+    if (r != kNotConnected && e.Connected == kFlagOn) {
+        result = kConnected;
         return;
     }
     Exclamation(Text("StrDeviceLC") + QStringLiteral(": ") + e.Name + QStringLiteral(" - ") +
                     e.Address + QStringLiteral("\r\nThe current settings could not be loaded."),
                 Text("StrCantConnect"));
-    ErrorCode = 5;
+    ErrorCode = kErrorReported;
     AbandonLink(d);
 }
 
@@ -350,7 +398,7 @@ void FrmConnect::writeAllParameter(qint16 d, qint16& result) {
     result = 0;
     if (!ModVar::IsValidSlot(d)) return;
     const DeviceEntry& e = ModVar::DeviceTable[d];
-    auto connected = [&e] { return e.Connected == -1; };
+    auto connected = [&e] { return e.Connected == kFlagOn; };
 
     if (!ModDevice::ReadSettingsBlock(d, 1) || !connected()) return;
     ModVar::SettingsBlock merged = ModVar::SettingsCopy;
@@ -386,10 +434,10 @@ void FrmConnect::writeAllParameter(qint16 d, qint16& result) {
         switch (image[kXoverMode + o]) {
         case 0:
         case 1:
-            if (ModMainWin::Dialogs.CalcOutputFir) ModMainWin::Dialogs.CalcOutputFir(d, ch);
+            ModMirFir::CalcOutputFir(d, ch);
             break;
         case 2:
-            if (ModMainWin::Dialogs.CalcCrossoverFir) ModMainWin::Dialogs.CalcCrossoverFir(d, ch);
+            ModMirFir::CalcCrossoverFir(d, ch);
             break;
         default: break;
         }
@@ -411,15 +459,16 @@ void FrmConnect::StoreParameterOfTheGroup(qint16 d) {
             const int m = d * ModVar::kChannelCount + ch;
             if (rec.Members[m] != -1) continue;
             member = true;
-            if (ModVar::DeviceTable[d].Connected == -1) ModDevice::ClaimGroupChannel(d, ch);
+            if (ModVar::DeviceTable[d].Connected == kFlagOn) ModDevice::ClaimGroupChannel(d, ch);
             if (ModGroup::ChannelConflict[m] == 0) {
                 ModGroup::ChannelPeqOutOfStep[m] = 0;
-                if (ModGroup::GroupServices.SendChannelGain)
-                    ModGroup::GroupServices.SendChannelGain(g, d, ch);
+                Hooks::Call(ModGroup::GroupServices.SendChannelGain,
+                            "ModGroup::GroupServices.SendChannelGain", g, d, ch);
             }
         }
-        if (member && ModGroup::GroupServices.RefreshListFrmGroup)
-            ModGroup::GroupServices.RefreshListFrmGroup(g, d);
+        if (member)
+            Hooks::Call(ModGroup::GroupServices.RefreshListFrmGroup,
+                        "ModGroup::GroupServices.RefreshListFrmGroup", g, d);
     }
 }
 

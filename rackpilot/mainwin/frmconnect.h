@@ -9,6 +9,14 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
+// FrmConnect::ErrorCode: why the last connect failed, for the OK handler's message.
+inline constexpr qint16 kErrorNone = 0;
+inline constexpr qint16 kErrorUsbInUse = 1;       // another USB device is connected
+inline constexpr qint16 kErrorUsbNotFound = 2;    // no COM port answered
+inline constexpr qint16 kErrorLanNotFound = 3;    // the TCP connect failed
+inline constexpr qint16 kErrorModelMismatch = 4;  // another model answered
+inline constexpr qint16 kErrorReported = 5;       // refused or failed; the user was told already
+
 class FrmConnect : public QDialog {
     Q_OBJECT
 public:
@@ -30,17 +38,26 @@ public:
     void writeAllParameter(qint16 slot, qint16& result);
     void StoreParameterOfTheGroup(qint16 slot);
 
-    qint16 ErrorCode = 0;  // 0..5, set by SendConnectDevice for the OK handler
+    qint16 ErrorCode = kErrorNone;  // kError..., set by SendConnectDevice for the OK handler
 
     std::array<QRadioButton*, 2> OptionModeConnect{};
     std::array<QPushButton*, 2> LabelButton{};  // captions: the LabelBtnFix texts
 
 private:
+    // The steps of SendConnectDevice. Each false return has closed what it opened and set
+    // ErrorCode or told the user.
+    bool OpenLink(qint16 slot);
+    bool Identify(qint16 slot);       // identify reply, model, unique id; fills the entry
+    bool CheckFirmware(qint16 slot);  // refuses a newer major version, warns on a newer minor
+    void ReadDevice(qint16 slot, qint16& result);  // the device's whole state into the images
+    void LoadDevice(qint16 slot, qint16& result);  // the images into the device
+
     bool ReadMode() const;
     void CloseDeviceLink(qint16 slot, bool resetComPort);  // CmdRelease, link closed
     void AbandonLink(qint16 slot);  // the link closed without a release, not connected
     void ProgramPasswordCheck(qint16 slot);
     bool LoadLocked(qint16 slot, bool& readFailed);
+    bool m_failureReported = false;  // a device's failed connect was reported in this OK
     void ShowConnected(qint16 slot);
 };
 

@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modgriglia.h"
@@ -16,7 +17,6 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/mainwin/mdifrmmain.h"
 
 namespace {
 constexpr quint32 kOnlineColor = 0x00FF00;
@@ -85,7 +85,7 @@ QPixmap DevicePicture(int index, QSize size) {
 }
 }  // namespace
 
-FrmDevice::FrmDevice(MDIFrmMain* host, qint32 handle) : m_host(host), m_handle(handle) {
+FrmDevice::FrmDevice(TileHost* host, qint32 handle) : m_host(host), m_handle(handle) {
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -145,7 +145,7 @@ FrmDevice::FrmDevice(MDIFrmMain* host, qint32 handle) : m_host(host), m_handle(h
 FrmDevice::~FrmDevice() {
     // The MDI frame around the tile goes with it.
     QWidget* frame = parentWidget();
-    if (frame && frame != m_host->ClientArea() && frame->inherits("QMdiSubWindow")) {
+    if (frame && frame->inherits("QMdiSubWindow")) {
         setParent(nullptr);
         delete frame;
     }
@@ -404,8 +404,9 @@ void FrmDevice::Disconnect(qint16 d) {
                               ModVar::DeviceSettings[d][ModVar::SettingsField::kDeviceGroupBits]);
             ModGroup::SendDeviceGroupByte(d);
         }
-        if (member && ModMainWin::Services.RefreshGroupWindow)
-            ModMainWin::Services.RefreshGroupWindow(g, d);
+        if (member)
+            Hooks::Call(ModMainWin::Services.RefreshGroupWindow,
+                        "ModMainWin::Services.RefreshGroupWindow", g, d);
     }
     ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     if (e.Link == 0) {
@@ -436,7 +437,7 @@ void FrmDevice::Connect(qint16 d) {
     ModRxTx::ConnectPending = 0;
     ModCommon::ConnectDialogOpen = -1;
     ModRxTx::Busy = -1;
-    if (ModMainWin::Services.ShowConnectDialog) ModMainWin::Services.ShowConnectDialog();
+    Hooks::Call(ModMainWin::Services.ShowConnectDialog, "ModMainWin::Services.ShowConnectDialog");
     ModRxTx::ConnectPending = 0;
     ModCommon::ConnectDialogOpen = 0;
     ModRxTx::Busy = 0;
@@ -456,9 +457,8 @@ quint8* FrmDevice::ToggleSetting(int offset) {
 void FrmDevice::UCBtnMasterMute_Click() {
     const quint8* mute = ToggleSetting(ModVar::SettingsField::kMasterMute);
     if (!mute) return;
-    if (ModMainWin::Services.SendMute)
-        ModMainWin::Services.SendMute(ModDevice::TileDevice, 9);
-    else
+    if (!Hooks::Call(ModMainWin::Services.SendMute, "ModMainWin::Services.SendMute",
+                     ModDevice::TileDevice, qint16(9)))
         ShowMuteState(*mute);
 }
 
@@ -466,7 +466,7 @@ void FrmDevice::UCBtnStandby_Click() {
     if (!ToggleSetting(ModVar::SettingsField::kStandby)) return;
     const qint16 d = ModDevice::TileDevice;
     if (ModDevice::Views) ModDevice::Views->ShowStandbyState(d);
-    if (ModMainWin::Services.SendStandby) ModMainWin::Services.SendStandby(d);
+    Hooks::Call(ModMainWin::Services.SendStandby, "ModMainWin::Services.SendStandby", d);
 }
 
 void FrmDevice::UCBtnIpUSB_Click() {
@@ -476,7 +476,7 @@ void FrmDevice::UCBtnIpUSB_Click() {
     ModCommon::ConnectDialogOpen = -1;
     ModRxTx::Busy = -1;
     ModDevice::ChangeIpDevice = d;
-    if (ModMainWin::Services.ShowChangeIpDialog) ModMainWin::Services.ShowChangeIpDialog();
+    Hooks::Call(ModMainWin::Services.ShowChangeIpDialog, "ModMainWin::Services.ShowChangeIpDialog");
     ModCommon::ConnectDialogOpen = 0;
     ModRxTx::Busy = 0;
 }

@@ -10,7 +10,17 @@
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/widgets/ucbutton.h"
 
-class MDIFrmMain;
+class FrmDevice;
+class QPoint;
+
+// What a tile needs of the window that hosts it (the main window).
+class TileHost {
+public:
+    virtual ~TileHost() = default;
+    virtual QWidget* TileArea() const = 0;           // the tiles' MDI area
+    virtual FrmDevice* Tile(qint16 slot) const = 0;  // nullptr when the slot has none
+    virtual void PopupGenericMenu(const QStringList& texts, const QPoint& pos) = 0;
+};
 
 class FrmDevice : public QWidget, public ModDevice::DeviceTile {
     Q_OBJECT
@@ -20,7 +30,7 @@ public:
 
     // A tile; handle is the window handle its load stores in DeviceEntry.TileWindow. The load
     // runs on the first ShowTile, for ModDevice::LastTile.
-    FrmDevice(MDIFrmMain* host, qint32 handle);
+    FrmDevice(TileHost* host, qint32 handle);
     ~FrmDevice() override;
 
     qint32 Handle() const { return m_handle; }
@@ -47,7 +57,7 @@ public:
     void ConnectOrDisconnect();
     void ShowMuteState(qint16 value);
     void ShowStandbyState(qint16 value);
-    void ShowEditState(bool open);  // edit picture and name colour
+    void ShowEditState(bool open) override;  // edit picture and name colour
 
     // Event handlers.
     void LabelName_MouseDown(double x, double y);  // twips inside the label
@@ -87,7 +97,7 @@ private:
     // the tile has no device.
     quint8* ToggleSetting(int offset);
 
-    MDIFrmMain* m_host;
+    TileHost* m_host;
     qint32 m_handle;
     qint16 m_drag = 0;  // -1 while the name label is held down
     bool m_loaded = false;

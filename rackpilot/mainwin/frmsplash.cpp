@@ -1,13 +1,17 @@
 #include "rackpilot/mainwin/frmsplash.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 
+#include "platform/appfolders.h"
+#include "platform/appinfo.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcountry.h"
 #include "rackpilot/link/moddevice.h"
@@ -33,7 +37,9 @@ bool frmSplash::Form_Load() {
     ModCommon::TestMode = 0;
     resize(Platform::TwipsToPx(kSplashWidth / ModCountry::ScreenScale),
            Platform::TwipsToPx(kSplashHeight / ModCountry::ScreenScale));
-    const QString missing = ModCommon::InitInstallPaths(ModCommon::ProgramFolder());
+    QApplication::setWindowIcon(Platform::AppIcon());  // every window of the program
+    const QString missing =
+        ModCommon::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot));
     if (!missing.isEmpty()) {
         // The language table is not loaded yet.
         Platform::MsgBox(QStringLiteral("The folder could not be created: ") + missing,
@@ -69,6 +75,10 @@ void frmSplash::Timer1_Timer() {
     for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot)
         if (ModVar::DeviceTable[slot].Listed == -1) ModDevice::ShowDeviceTile(slot);
     for (int g = 0; g < ModGroup::kGroupCount; ++g) ModGroup::GroupTable[g].InUse = inUse[g];
+    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g)
+        if (inUse[g] == -1)
+            Hooks::Call(ModGroup::GroupServices.ShowGroupWindow,
+                        "ModGroup::GroupServices.ShowGroupWindow", g);
     close();
 }
 

@@ -14,7 +14,7 @@ public:
     // main is shown by the timer; it must outlive this form.
     explicit frmSplash(MDIFrmMain* main, QWidget* parent = nullptr);
 
-    // Locale, version, program folder (ModCommon::ProgramFolder), data folders, timer. False
+    // Locale, version, window icon, folders (Platform::FindAppFolders), data folders, timer. False
     // when a data folder could not be created: the user was told and the program ends.
     bool Form_Load();
     // The hidden key pair: K and P in any order and case switch ModCommon::TestMode on.

@@ -9,8 +9,6 @@
 #include <map>
 
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/mainwin/frmchangeip.h"
-#include "rackpilot/mainwin/frmconnect.h"
 #include "rackpilot/mainwin/mainmenus.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/mdifrmmain.h"
@@ -65,25 +63,17 @@ void InstallMainActions(MDIFrmMain& w) {
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i)
         QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w,
                          [i] { GenericMenuItem_Click(qint16(i)); });
-    ModMainWin::Dialogs.PopupGenericMenu = [&w](int x, int y) {
-        for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i) {
-            QAction* a = w.GenericMenuItem[i];
-            const bool known = i < ModMainWin::GenericMenu.size();
-            const auto& item = known ? ModMainWin::GenericMenu[i] : ModMainWin::GenericMenuItem{};
-            a->setText(item.Caption);
-            a->setVisible(known && item.Visible);
-            a->setCheckable(true);
-            a->setChecked(item.Checked);
-        }
-        w.GenericMenu->popup(QPoint(x, y));
-    };
-    // The tiles set the opener flags themselves.
-    ModMainWin::Services.ShowConnectDialog = [&w] {
-        FrmConnect dialog(&w);
-        dialog.exec();
-    };
-    ModMainWin::Services.ShowChangeIpDialog = [&w] {
-        FrmChangeIP dialog(&w);
-        dialog.exec();
-    };
+}
+
+void ShowGenericMenu(MDIFrmMain& w, int x, int y) {
+    for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i) {
+        QAction* a = w.GenericMenuItem[i];
+        const bool known = i < ModMainWin::GenericMenu.size();
+        const auto& item = known ? ModMainWin::GenericMenu[i] : ModMainWin::GenericMenuItem{};
+        a->setText(item.Caption);
+        a->setVisible(known && item.Visible);
+        a->setCheckable(true);
+        a->setChecked(item.Checked);
+    }
+    w.GenericMenu->popup(QPoint(x, y));
 }

@@ -1,6 +1,5 @@
 // rackpilot/mainwin/mainactionswiring.h — connects the main window's toolbar, language button
-// and shared popup menu to MainActions, and lets the tiles open the connect and change-link
-// dialogs.
+// and shared popup menu to MainActions, and pops the shared menu up.
 #pragma once
 
 class MDIFrmMain;
@@ -9,3 +8,7 @@ class MDIFrmMain;
 // language button run their actions; GenericMenu items go to the popup dispatcher and show what
 // their owner filled in ModMainWin::GenericMenu. Call once after the window is built.
 void InstallMainActions(MDIFrmMain& window);
+
+// Pops the window's GenericMenu up at the global point (x, y) in pixels, showing the items as
+// their owner filled ModMainWin::GenericMenu.
+void ShowGenericMenu(MDIFrmMain& window, int x, int y);

@@ -4,6 +4,7 @@
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modgriglia.h"
@@ -98,8 +99,9 @@ void ReleaseGroupsOf(qint16 d) {
             ModCommon::SetBit(c, 0, ModVar::DeviceSettings[d][ModVar::SettingsField::kDeviceGroupBits]);
             ModGroup::SendDeviceGroupByte(d);
         }
-        if (member && ModGroup::GroupServices.RefreshListFrmGroup)
-            ModGroup::GroupServices.RefreshListFrmGroup(g, d);
+        if (member)
+            Hooks::Call(ModGroup::GroupServices.RefreshListFrmGroup,
+                        "ModGroup::GroupServices.RefreshListFrmGroup", g, d);
     }
 }
 
@@ -134,7 +136,8 @@ void AfterProjectLoaded() {
     for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
         if (ModGroup::GroupTable[g].InUse != -1) continue;
         ModGroup::WindowGroup = g;
-        if (ModGroup::GroupServices.ShowGroupWindow) ModGroup::GroupServices.ShowGroupWindow(g);
+        Hooks::Call(ModGroup::GroupServices.ShowGroupWindow,
+                    "ModGroup::GroupServices.ShowGroupWindow", g);
     }
 }
 }  // namespace
@@ -166,7 +169,7 @@ void ImgSearchDev_Click() {
     {
         const BusyScope busy;
         ModCommon::SearchCancelled = -1;
-        if (ModMainWin::Dialogs.ShowSearchDialog) ModMainWin::Dialogs.ShowSearchDialog();
+        Hooks::Call(ModMainWin::Dialogs.ShowSearchDialog, "ModMainWin::Dialogs.ShowSearchDialog");
     }
     if (ModCommon::SearchCancelled == -1) {
         ModCommon::SearchCancelled = 0;
@@ -221,7 +224,8 @@ void ImageButton_Click(qint16 index) {
         }
         const BusyScope busy;
         ModGroup::AddGroupMode = 0;
-        if (ModMainWin::Dialogs.ShowAddGroupDialog) ModMainWin::Dialogs.ShowAddGroupDialog();
+        Hooks::Call(ModMainWin::Dialogs.ShowAddGroupDialog,
+                    "ModMainWin::Dialogs.ShowAddGroupDialog");
         return;
     }
     case 1:
@@ -258,7 +262,7 @@ void LabelButtonLanguage_Click(int x, int y) {
     menu[0].Caption = QStringLiteral("English | 英語");
     menu[1].Caption = QStringLiteral("Chinese | 中文");
     ModCommon::PopupOwner = kOwnerLanguage;
-    if (ModMainWin::Dialogs.PopupGenericMenu) ModMainWin::Dialogs.PopupGenericMenu(x, y);
+    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu", x, y);
 }
 
 void SetLanguage(qint16 k) {
@@ -268,12 +272,14 @@ void SetLanguage(qint16 k) {
     const auto& hooks = ModMainWin::Dialogs;
     for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
         const DeviceEntry& e = ModVar::DeviceTable[d];
-        if (e.Listed == -1 && hooks.RefreshTileLanguage) hooks.RefreshTileLanguage(d);
-        if (e.EditOpen == -1 && hooks.InitEditGui) hooks.InitEditGui(d);
+        if (e.Listed == -1)
+            Hooks::Call(hooks.RefreshTileLanguage, "ModMainWin::Dialogs.RefreshTileLanguage", d);
+        if (e.EditOpen == -1) Hooks::Call(hooks.InitEditGui, "ModMainWin::Dialogs.InitEditGui", d);
     }
     for (qint16 g = 0; g < ModGroup::kGroupCount; ++g)
-        if (ModGroup::GroupTable[g].InUse == -1 && ModGroup::GroupServices.InitFrmGroup)
-            ModGroup::GroupServices.InitFrmGroup(g);
+        if (ModGroup::GroupTable[g].InUse == -1)
+            Hooks::Call(ModGroup::GroupServices.InitFrmGroup,
+                        "ModGroup::GroupServices.InitFrmGroup", g);
 }
 
 void GenericMenuItem_Click(qint16 index) {

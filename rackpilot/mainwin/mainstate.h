@@ -32,6 +32,25 @@ struct ServiceHooks {
 };
 extern ServiceHooks Services;
 
+// Every entry of ServiceHooks by name; the composition root's test checks each is filled.
+template <class Visit>
+void ForEachHook(const ServiceHooks& h, Visit&& v) {
+    v("ModMainWin::Services.CreateDiscovery", h.CreateDiscovery);
+    v("ModMainWin::Services.StartDiscovery", h.StartDiscovery);
+    v("ModMainWin::Services.StopDiscovery", h.StopDiscovery);
+    v("ModMainWin::Services.MeterTick", h.MeterTick);
+    v("ModMainWin::Services.ShowConnectDialog", h.ShowConnectDialog);
+    v("ModMainWin::Services.ShowChangeIpDialog", h.ShowChangeIpDialog);
+    v("ModMainWin::Services.ShowEditWindow", h.ShowEditWindow);
+    v("ModMainWin::Services.BringEditWindowToFront", h.BringEditWindowToFront);
+    v("ModMainWin::Services.SendMute", h.SendMute);
+    v("ModMainWin::Services.SendStandby", h.SendStandby);
+    v("ModMainWin::Services.RefreshGroupWindow", h.RefreshGroupWindow);
+    v("ModMainWin::Services.UnloadTestWindow", h.UnloadTestWindow);
+}
+static_assert(sizeof(ServiceHooks) == 12 * sizeof(std::function<void()>),
+              "a new entry of ServiceHooks belongs in ForEachHook too");
+
 // Services, the shared popup menu and the dialog hooks back to their start-up values.
 void ResetState();
 }  // namespace ModMainWin

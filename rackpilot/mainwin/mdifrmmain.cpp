@@ -1,7 +1,5 @@
 #include "rackpilot/mainwin/mdifrmmain.h"
 
-#include "rackpilot/dspmath/dspengines.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -11,9 +9,10 @@
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
+#include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
@@ -68,9 +67,8 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     TimerDiscovery.setSingleShot(true);
     connect(&TimerDiscovery, &QTimer::timeout, this, [this] { TimerDiscovery_Timer(); });
-    connect(&TimerVuMeter, &QTimer::timeout, this, [] {
-        if (ModMainWin::Services.MeterTick) ModMainWin::Services.MeterTick();
-    });
+    connect(&TimerVuMeter, &QTimer::timeout, this,
+            [] { Hooks::Call(ModMainWin::Services.MeterTick, "ModMainWin::Services.MeterTick"); });
 }
 
 MDIFrmMain::~MDIFrmMain() {
@@ -79,6 +77,8 @@ MDIFrmMain::~MDIFrmMain() {
     if (ModDevice::Views == this) ModDevice::Views = nullptr;
     for (auto& t : ModDevice::Tiles)
         if (dynamic_cast<FrmDevice*>(t.get())) t.reset();
+    // A removed tile waits for its deferred delete; it goes now, while this window still is one.
+    for (FrmDevice* tile : findChildren<FrmDevice*>()) delete tile;
     // The hooks below point at this window.
     ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
     ModLanguage::LanguageButtonEnabled = nullptr;
@@ -178,7 +178,7 @@ bool MDIFrmMain::Form_Load() {
         return StartupFails(QStringLiteral("Wrong TCP initialization!"),
                             QStringLiteral("NetLinkTool"));
     ModRxTx::SysDataEngine.SetSampleRate(ModRxTx::kEngineSampleRate);
-    if (ModRxTx::SysDataEngine.LoadSysData(ModCommon::AppPath +
+    if (ModRxTx::SysDataEngine.LoadSysData(ModCommon::DataPath +
                                             QStringLiteral("/data/sysdata.bin")) != 0)
         return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
                             QStringLiteral(" "));
@@ -221,7 +221,7 @@ bool MDIFrmMain::Form_Load() {
     ModDevice::Views = this;
     ModCommon::LastResult = ModDevice::LoadSession();
 
-    if (ModMainWin::Services.CreateDiscovery) ModMainWin::Services.CreateDiscovery();
+    Hooks::Call(ModMainWin::Services.CreateDiscovery, "ModMainWin::Services.CreateDiscovery");
     ModRxTx::LanUdidList.assign(ModVar::kSlotCount, {});
     ModRxTx::RemovedUdidList.assign(ModVar::kSlotCount, {});
     TimerDiscovery.start(kDiscoveryDelayMs);
@@ -239,40 +239,7 @@ bool MDIFrmMain::ShowMain() {
     return true;
 }
 
-void MDIFrmMain::InstallCurveStore() {
-    auto& store = ModDevice::CurveStore;
-    store.ResetDeviceCurves = [](qint16 slot) {
-        ModGraph::SizeDeviceCurves(slot, ModVar::DeviceTable[slot].Listed != 0);
-    };
-    store.IrCurves = [](qint16 slot) {
-        ModDevice::IrCurveCells cells;
-        for (int c = 0; c < ModGraph::kChannels; ++c) {
-            const ModGraph::CurvePair& p = ModGraph::IrCurveArrays[slot + ModGraph::kSlots * c];
-            cells[2 * c] = p.Magnitude;
-            cells[2 * c + 1] = p.Phase;
-        }
-        return cells;
-    };
-    store.SetIrCurves = [](qint16 slot, const ModDevice::IrCurveCells& cells) {
-        for (int c = 0; c < ModGraph::kChannels; ++c) {
-            ModGraph::CurvePair& p = ModGraph::IrCurveArrays[slot + ModGraph::kSlots * c];
-            p.Magnitude = cells[2 * c];
-            p.Phase = cells[2 * c + 1];
-        }
-    };
-    store.RecalcFirResponse = [this](qint16 slot, qint16 output) {
-        ModGraph::CurvePair& p = ModGraph::FirCurveArrays[slot + ModGraph::kSlots * output];
-        if (p.Magnitude.size() < std::size_t(ModGraph::kPoints) ||
-            p.Phase.size() < std::size_t(ModGraph::kPoints))
-            return;
-        if (!m_firPlan)
-            m_firPlan = std::make_unique<Platform::RealFftPlan>(ModDevice::kFirResponseLength);
-        const auto coeffs =
-            ModDevice::FirCoefficients(ModVar::FirTaps[ModVar::FirTapIndex(slot, output)]);
-        ModDevice::ComputeFirResponse(*m_firPlan, coeffs, ModCommon::FindPeakIndex(coeffs),
-                                      p.Magnitude, p.Phase);
-    };
-}
+void MDIFrmMain::InstallCurveStore() { ModDevice::CurveStore = ModGraph::StoreHooks(); }
 
 void MDIFrmMain::ShowOutputUnit() {
     const qint16 units[3] = {2, 3, 5};
@@ -307,7 +274,7 @@ bool MDIFrmMain::Form_QueryUnload() {
         ModRxTx::Busy = 0;
         return false;
     }
-    if (ModMainWin::Services.StopDiscovery) ModMainWin::Services.StopDiscovery();
+    Hooks::Call(ModMainWin::Services.StopDiscovery, "ModMainWin::Services.StopDiscovery");
     TimerDiscovery.stop();
     TimerVuMeter.stop();
     for (const GroupRecord& g : ModGroup::GroupTable) {
@@ -328,8 +295,8 @@ bool MDIFrmMain::Form_QueryUnload() {
     if (ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
     for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
         if (ModRxTx::TcpLink.IsConnected(slot)) ModRxTx::TcpLink.Close(slot);
-    if (ModCommon::TestFormShown == -1 && ModMainWin::Services.UnloadTestWindow)
-        ModMainWin::Services.UnloadTestWindow();
+    if (ModCommon::TestFormShown == -1)
+        Hooks::Call(ModMainWin::Services.UnloadTestWindow, "ModMainWin::Services.UnloadTestWindow");
     const QStringList failed = ModDevice::SaveSession();
     if (!failed.isEmpty())
         Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrSessionNotSaved")) +
@@ -365,7 +332,7 @@ void MDIFrmMain::Form_Resize() {
 
 void MDIFrmMain::TimerDiscovery_Timer() {
     TimerDiscovery.stop();
-    if (ModMainWin::Services.StartDiscovery) ModMainWin::Services.StartDiscovery();
+    Hooks::Call(ModMainWin::Services.StartDiscovery, "ModMainWin::Services.StartDiscovery");
 }
 
 void MDIFrmMain::PopupGenericMenu(const QStringList& texts, const QPoint& pos) {

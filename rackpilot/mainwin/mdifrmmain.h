@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "platform/bridge/bridgeserver.h"
-#include "platform/fft.h"
 #include "rackpilot/link/deviceviews.h"
+#include "rackpilot/mainwin/frmdevice.h"
 
-class FrmDevice;
-
-class MDIFrmMain : public QMainWindow, public ModDevice::DeviceViews {
+class MDIFrmMain : public QMainWindow, public ModDevice::DeviceViews, public TileHost {
     Q_OBJECT
 public:
     explicit MDIFrmMain(QWidget* parent = nullptr);
@@ -39,9 +37,11 @@ public:
     void ApplyLanguage();
 
     QMdiArea* ClientArea() const { return m_area; }
-    FrmDevice* Tile(qint16 slot) const;
+    // TileHost
+    QWidget* TileArea() const override { return m_area; }
+    FrmDevice* Tile(qint16 slot) const override;
     // Shows texts as the six items of GenericMenu at pos (global); the other items hide.
-    void PopupGenericMenu(const QStringList& texts, const QPoint& pos);
+    void PopupGenericMenu(const QStringList& texts, const QPoint& pos) override;
 
     // Ends the program; by default QCoreApplication::exit(code).
     std::function<void(int code)> EndProgram;
@@ -100,5 +100,4 @@ private:
 
     QMdiArea* m_area = nullptr;
     qint32 m_nextHandle = 1000;
-    std::unique_ptr<Platform::RealFftPlan> m_firPlan;
 };

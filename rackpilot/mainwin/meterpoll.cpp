@@ -9,6 +9,7 @@
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/linkfailure.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 
 namespace MeterPoll {
@@ -78,9 +79,11 @@ void PollDevice(qint16 i) {
     const qint32 wanted = entry.EditOpen != 0 ? kSelected : kLightGrey;
     if (V().TileNameColor(i) != wanted) V().SetTileNameColor(i, wanted);
     qint16 result = -1;
+    bool dropped = false;
     if (entry.Connected == -1) {
         result = ModRxTx::SendCommand(i, ModRxTx::CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0);
         ModCommon::LastResult = result;
+        dropped = entry.Connected != -1;
     }
     // Only a reply received this tick is this device's record; anything else shows idle.
     if (entry.Connected != -1 || result != 0) SetIdleMeterValues();
@@ -102,6 +105,10 @@ void PollDevice(qint16 i) {
     for (qint16 ch = 0; ch < 4; ++ch) PrintMeterInputGroup(i, ch);
     CheckSyncPEQGroup(i);
     if (entry.EditOpen != 0) ShowEditIndicators(i);
+    // The link layer tells the user itself only while the edit window is open. The device is
+    // off-line now, so later ticks do not ask it again and this is said once.
+    if (dropped && entry.EditOpen != -1 && ModCommon::NoCommErrorBox == 0)
+        ReportLinkFailure(i, QString());
 }
 }  // namespace
 

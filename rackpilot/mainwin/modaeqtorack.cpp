@@ -7,6 +7,7 @@
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
@@ -39,22 +40,11 @@ constexpr qint32 kTapMin = -8388608;
 
 quint8& Image(qint16 slot, int k) { return ModVar::ProgramImages[std::size_t(slot)][std::size_t(k)]; }
 
-template <typename F, typename... A>
-void Call(const F& f, A... a) {
-    if (f) f(a...);
-}
-
 bool ValidInput(qint16 slot, qint16 channel) {
     return ModVar::IsValidSlot(slot) && channel >= 0 && channel <= 3;
 }
 bool ValidOutput(qint16 slot, qint16 channel) {
     return ModVar::IsValidSlot(slot) && channel >= 4 && channel <= 7;
-}
-
-bool ToolGuard(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot)) return false;
-    const DeviceEntry& e = ModVar::DeviceTable[std::size_t(slot)];
-    return e.Listed != 0 && e.EditOpen != 0 && slot == ModDevice::AeqDevice;
 }
 
 // Sets the channel's tool flag and writes that byte to the device.
@@ -68,6 +58,12 @@ void MarkChannel(qint16 slot, qint16 channel) {
 }
 
 }  // namespace
+
+bool ToolGuard(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    const DeviceEntry& e = ModVar::DeviceTable[std::size_t(slot)];
+    return e.Listed != 0 && e.EditOpen != 0 && slot == ModDevice::AeqDevice;
+}
 
 qint16 GetAeqLockState(qint16 slot, qint16 channel) {
     if (channel < 4 || channel > 7 || !ModVar::IsValidSlot(slot)) return 0;
@@ -88,22 +84,27 @@ void SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value) {
 void SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     if (!ValidInput(slot, channel)) return;
     ModCommon::SetBit(channel, value, Image(slot, kInputPeqBypass));
-    Call(Services.SendInputPeqBypass, slot, channel);
-    Call(Services.ApplyInputPeqBypassToLinkedChannels, slot, channel);
+    Hooks::Call(Services.SendInputPeqBypass, "ModAeqToRack::Services.SendInputPeqBypass", slot,
+                channel);
+    Hooks::Call(Services.ApplyInputPeqBypassToLinkedChannels,
+                "ModAeqToRack::Services.ApplyInputPeqBypassToLinkedChannels", slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
-    Call(Services.SetAllPosCursor, slot, channel);
-    Call(Services.InpPeqUploadEQByp, value);
+    Hooks::Call(Services.SetAllPosCursor, "ModAeqToRack::Services.SetAllPosCursor", slot, channel);
+    Hooks::Call(Services.InpPeqUploadEQByp, "ModAeqToRack::Services.InpPeqUploadEQByp", value);
 }
 
 void SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     if (!ValidOutput(slot, channel)) return;
     ModCommon::SetBit(channel - 4, value, Image(slot, kOutputPeqBypass));
-    Call(Services.SendOutputPeqBypass, slot, channel);
-    Call(Services.ApplyOutputPeqBypassToLinkedChannels, slot, channel);
+    Hooks::Call(Services.SendOutputPeqBypass, "ModAeqToRack::Services.SendOutputPeqBypass", slot,
+                channel);
+    Hooks::Call(Services.ApplyOutputPeqBypassToLinkedChannels,
+                "ModAeqToRack::Services.ApplyOutputPeqBypassToLinkedChannels", slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
-    Call(Services.SetAllPosCursor, slot, channel);
-    Call(Services.OutPeqBypassStatus, qint16(1 - value), qint16(1 - value));
-    Call(Services.OutPeqUploadEQByp, value);
+    Hooks::Call(Services.SetAllPosCursor, "ModAeqToRack::Services.SetAllPosCursor", slot, channel);
+    Hooks::Call(Services.OutPeqBypassStatus, "ModAeqToRack::Services.OutPeqBypassStatus",
+                qint16(1 - value), qint16(1 - value));
+    Hooks::Call(Services.OutPeqUploadEQByp, "ModAeqToRack::Services.OutPeqUploadEQByp", value);
 }
 
 void SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
@@ -115,10 +116,12 @@ void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
     const int o = channel - 4;
     if (Image(slot, kCrossoverMode + o) != 0) return;
     ModCommon::SetBit(o, value, Image(slot, kFirBypass));
-    Call(Services.SendFirBypass, slot, channel);
-    Call(Services.ApplyFirBypassToLinkedChannels, slot, channel);
+    Hooks::Call(Services.SendFirBypass, "ModAeqToRack::Services.SendFirBypass", slot, channel);
+    Hooks::Call(Services.ApplyFirBypassToLinkedChannels,
+                "ModAeqToRack::Services.ApplyFirBypassToLinkedChannels", slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
-    Call(Services.UpdateLatencyAlignment, slot);
+    Hooks::Call(Services.UpdateLatencyAlignment, "ModAeqToRack::Services.UpdateLatencyAlignment",
+                slot);
 }
 
 void LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
@@ -160,7 +163,7 @@ void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     Image(slot, kFirTapCountHigh + o) = quint8(n >> 8);
     Image(slot, kFirTapCountLow + o) = quint8(n & 0xFF);
     Image(slot, kFirType + o) = kFirTypeStoredTaps;
-    Call(Services.SendFIR, slot, channel);
+    Hooks::Call(Services.SendFIR, "ModAeqToRack::Services.SendFIR", slot, channel);
     ModDevice::ShowFirName(slot, channel);
     ModDevice::ShowFirTaps(slot, channel);
     ModDevice::ShowFirLatency(slot, channel, 0);
@@ -185,13 +188,21 @@ void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
         for (int k = 0; k < kBandBytes; ++k)
             Image(slot, tables[k] + 4 * b + c) = bands[std::size_t(kBandBytes * b + k)];
         if (input) {
-            Call(Services.ShowInputPeqBand, slot, channel, qint16(b));
-            Call(Services.SendInputPeqBand, slot, channel, qint16(b));
-            Call(Services.ApplyInputPeqBandToLinkedChannels, slot, channel, qint16(b));
+            Hooks::Call(Services.ShowInputPeqBand, "ModAeqToRack::Services.ShowInputPeqBand", slot,
+                        channel, qint16(b));
+            Hooks::Call(Services.SendInputPeqBand, "ModAeqToRack::Services.SendInputPeqBand", slot,
+                        channel, qint16(b));
+            Hooks::Call(Services.ApplyInputPeqBandToLinkedChannels,
+                        "ModAeqToRack::Services.ApplyInputPeqBandToLinkedChannels", slot, channel,
+                        qint16(b));
         } else {
-            Call(Services.ShowOutputPeqBand, slot, channel, qint16(b));
-            Call(Services.SendOutputPeqBand, slot, channel, qint16(b));
-            Call(Services.ApplyOutputPeqBandToLinkedChannels, slot, channel, qint16(b));
+            Hooks::Call(Services.ShowOutputPeqBand, "ModAeqToRack::Services.ShowOutputPeqBand",
+                        slot, channel, qint16(b));
+            Hooks::Call(Services.SendOutputPeqBand, "ModAeqToRack::Services.SendOutputPeqBand",
+                        slot, channel, qint16(b));
+            Hooks::Call(Services.ApplyOutputPeqBandToLinkedChannels,
+                        "ModAeqToRack::Services.ApplyOutputPeqBandToLinkedChannels", slot, channel,
+                        qint16(b));
         }
         ModFilter::CalcPeqBandResponse(slot, channel, qint16(b));
     }

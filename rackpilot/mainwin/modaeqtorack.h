@@ -35,7 +35,39 @@ struct ServiceHooks {
 };
 extern ServiceHooks Services;
 
+// Every entry of ServiceHooks by name; the composition root's test checks each is filled.
+template <class Visit>
+void ForEachHook(const ServiceHooks& h, Visit&& v) {
+    v("ModAeqToRack::Services.SendInputPeqBypass", h.SendInputPeqBypass);
+    v("ModAeqToRack::Services.ApplyInputPeqBypassToLinkedChannels",
+      h.ApplyInputPeqBypassToLinkedChannels);
+    v("ModAeqToRack::Services.SendOutputPeqBypass", h.SendOutputPeqBypass);
+    v("ModAeqToRack::Services.ApplyOutputPeqBypassToLinkedChannels",
+      h.ApplyOutputPeqBypassToLinkedChannels);
+    v("ModAeqToRack::Services.SendFirBypass", h.SendFirBypass);
+    v("ModAeqToRack::Services.ApplyFirBypassToLinkedChannels", h.ApplyFirBypassToLinkedChannels);
+    v("ModAeqToRack::Services.UpdateLatencyAlignment", h.UpdateLatencyAlignment);
+    v("ModAeqToRack::Services.ShowInputPeqBand", h.ShowInputPeqBand);
+    v("ModAeqToRack::Services.SendInputPeqBand", h.SendInputPeqBand);
+    v("ModAeqToRack::Services.ApplyInputPeqBandToLinkedChannels",
+      h.ApplyInputPeqBandToLinkedChannels);
+    v("ModAeqToRack::Services.ShowOutputPeqBand", h.ShowOutputPeqBand);
+    v("ModAeqToRack::Services.SendOutputPeqBand", h.SendOutputPeqBand);
+    v("ModAeqToRack::Services.ApplyOutputPeqBandToLinkedChannels",
+      h.ApplyOutputPeqBandToLinkedChannels);
+    v("ModAeqToRack::Services.SendFIR", h.SendFIR);
+    v("ModAeqToRack::Services.SetAllPosCursor", h.SetAllPosCursor);
+    v("ModAeqToRack::Services.InpPeqUploadEQByp", h.InpPeqUploadEQByp);
+    v("ModAeqToRack::Services.OutPeqUploadEQByp", h.OutPeqUploadEQByp);
+    v("ModAeqToRack::Services.OutPeqBypassStatus", h.OutPeqBypassStatus);
+}
+static_assert(sizeof(ServiceHooks) == 18 * sizeof(std::function<void()>),
+              "a new entry of ServiceHooks belongs in ForEachHook too");
+
 inline constexpr int kBandBytes = 5;
+
+// The tool guard: the slot is listed, its edit window is open and it is ModDevice::AeqDevice.
+bool ToolGuard(qint16 slot);
 
 // 0 for inputs; for outputs bit 0 = function 3 locked, bit 1 = function 7 locked, each only
 // without the administrator's edit right.

@@ -5,6 +5,7 @@
 
 #include "platform/bridge/bridgeframe.h"
 #include "platform/msgbox.h"
+#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
@@ -69,7 +70,8 @@ void ToolBridge::Server_ClientConnected(qint32 ConnId) {
     ModDevice::AeqDevice = qint16(ConnId);
     ModDevice::AeqConnected = -1;
     const DeviceEntry& e = ModVar::DeviceTable[std::size_t(ConnId)];
-    if (e.Listed != 0 && e.EditOpen != 0 && Button.ToolStarted) Button.ToolStarted(qint16(ConnId));
+    if (e.Listed != 0 && e.EditOpen != 0)
+        Hooks::Call(Button.ToolStarted, "ToolBridge::Button.ToolStarted", qint16(ConnId));
 }
 
 void ToolBridge::Server_ClientDisconnected(qint32 ConnId) {
@@ -78,8 +80,9 @@ void ToolBridge::Server_ClientDisconnected(qint32 ConnId) {
     ModDevice::AeqDevice = 0;
     ModInterproc::ClientFlags[std::size_t(ConnId)] = 0;
     const DeviceEntry& e = ModVar::DeviceTable[std::size_t(ConnId)];
-    if (e.Listed != 0 && e.EditOpen != 0 && Button.Status)
-        Button.Status(qint16(ConnId), 0, ModLanguage::GetString(QStringLiteral("StrAEQ")));
+    if (e.Listed != 0 && e.EditOpen != 0)
+        Hooks::Call(Button.Status, "ToolBridge::Button.Status", qint16(ConnId), qint16(0),
+                    ModLanguage::GetString(QStringLiteral("StrAEQ")));
 }
 
 void ToolBridge::Server_ClientCommandReceived(qint32 ConnId, quint64 CmdCounter,
@@ -124,7 +127,10 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
     const quint8 cmd = At(BuffReceive, 2);
     const qsizetype size = BuffReceive.size();
     const int n = At(BuffReceive, 3) * 256 + At(BuffReceive, 4);
-    const bool locked = ModAeqToRack::GetAeqLockState(slot, ModDevice::AeqChannel) != 0;
+    // A change the guard or a lock refuses gets the empty answer, so the tool never takes a
+    // refused change for an applied one.
+    const bool locked = ModAeqToRack::GetAeqLockState(slot, ModDevice::AeqChannel) != 0 ||
+                        !ModAeqToRack::ToolGuard(slot);
     const QByteArray head = BuffReceive.left(5);
     QByteArray reply;
     switch (cmd) {

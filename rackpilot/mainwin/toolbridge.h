@@ -3,7 +3,8 @@
 //
 // Served only: requests of the slot the tool was launched for (the server admits a client only
 // with the token bound to its slot), with a counter newer than the last one. Refused with an
-// empty answer: a wrong length, a device-changing request while the tool's channel is locked,
+// empty answer: a wrong length, a device-changing request while the tool's channel is locked or
+// the tool guard refuses it (edit window closed, another slot),
 // a PEQ band out of range, and a forwarded device command the tool has no use for.
 #pragma once
 #include <QByteArray>
@@ -21,6 +22,13 @@ struct ToolButtonHooks {
     std::function<void(qint16 slot)> ToolStarted;                             // pointers back
     std::function<void(qint16 slot, qint16 state, const QString& caption)> Status;  // eStatus
 };
+template <class Visit>
+void ForEachHook(const ToolButtonHooks& h, Visit&& v) {
+    v("ToolBridge::Button.ToolStarted", h.ToolStarted);
+    v("ToolBridge::Button.Status", h.Status);
+}
+static_assert(sizeof(ToolButtonHooks) == 2 * sizeof(std::function<void()>),
+              "a new entry of ToolButtonHooks belongs in ForEachHook too");
 
 class ToolBridge : public QObject, public ModInterproc::ToolServer {
     Q_OBJECT

@@ -1,8 +1,10 @@
 #include "rackpilot/mainwin/udpannounce.h"
 
 #include <array>
+#include <chrono>
 #include <span>
 
+#include "platform/linkio.h"
 #include "platform/msgbox.h"
 #include "platform/tcplink.h"
 #include "rackpilot/link/deviceframe.h"
@@ -29,6 +31,20 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
 
 bool Listed(qint16 s) { return ModVar::DeviceTable[s].Listed == -1; }
+
+bool ConnectedAt(const QString& host) {
+    for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)
+        if (Listed(s) && ModVar::DeviceTable[s].Connected == -1 &&
+            ModVar::DeviceTable[s].Address == host)
+            return true;
+    return false;
+}
+
+qint64 SteadyNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 qint16 FirstFreeSlot() {
     for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)
@@ -76,11 +92,18 @@ struct UdpAnnounce::Announced {
 bool UdpAnnounce::GetDeviceModel(const QString& HostIpAddress) {
     const auto request = DeviceFrame::Build(0x00, ModRxTx::CmdModelQuery, {});
     auto& link = ModRxTx::TcpLink;
-    if (link.Connect(kProbeSlot, HostIpAddress, Platform::DevicePort(), m_connectMs) != 0)
+    if (ProbeOnHold(HostIpAddress)) return false;
+    const qint32 connected =
+        link.Connect(kProbeSlot, HostIpAddress, Platform::DevicePort(), m_connectMs);
+    if (connected != 0) {
+        if (connected == Platform::kLinkTimeout) m_probeTimedOut[HostIpAddress] = NowMs();
         return false;
+    }
     link.Send(kProbeSlot, request);
     std::array<quint8, 13> reply{};
-    const bool ok = link.Receive(kProbeSlot, reply, m_replyMs) == 0;
+    const qint32 received = link.Receive(kProbeSlot, reply, m_replyMs);
+    if (received == Platform::kLinkTimeout) m_probeTimedOut[HostIpAddress] = NowMs();
+    const bool ok = received == 0;
     if (ok) std::copy(reply.begin(), reply.end(), ModRxTx::RxBuffer.begin());
     link.Close(kProbeSlot);
     return ok;
@@ -94,6 +117,8 @@ void UdpAnnounce::UDP_DeviceAnnounce(const QString& HostAddress, const QByteArra
     const auto packet = DecodeAnnouncePacket(
         std::span(reinterpret_cast<const quint8*>(msg.constData()), std::size_t(msg.size())));
     if (!packet) return;
+    // A connected device at the address settles the announcement: nothing to ask or probe.
+    if (ConnectedAt(HostAddress)) return;
     Announced a{HostAddress, packet->UniqueId, packet->Name, 0, 0, IsReachable};
     if (IsReachable) {
         if (!GetDeviceModel(HostAddress)) return;
@@ -108,11 +133,19 @@ void UdpAnnounce::UDP_DeviceAnnounce(const QString& HostAddress, const QByteArra
     m_handling = false;
 }
 
+qint64 UdpAnnounce::NowMs() const { return m_nowMs ? m_nowMs() : SteadyNowMs(); }
+
+// True while the sender's last probe timed out less than kProbeRetryMs ago; forgets senders
+// whose hold has ended, so the list stays as short as the senders of the last minute.
+bool UdpAnnounce::ProbeOnHold(const QString& host) {
+    const qint64 now = NowMs();
+    std::erase_if(m_probeTimedOut,
+                  [now](const auto& entry) { return now - entry.second >= kProbeRetryMs; });
+    return m_probeTimedOut.contains(host);
+}
+
 void UdpAnnounce::Reconcile(const Announced& a) {
     const auto& table = ModVar::DeviceTable;
-    for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)
-        if (Listed(s) && table[s].Connected == -1 && table[s].Address == a.Host) return;
-
     if (!a.Reachable && !ModRxTx::HasStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan)) {
         bool connectedOnLan = false;
         for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)

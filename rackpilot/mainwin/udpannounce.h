@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <map>
 
 // Operations of other parts of the program the handler calls; an unset one is skipped.
 struct AnnounceServices {
@@ -20,12 +21,21 @@ public:
 
     // Model probe on its own connection (TcpLink slot 0, device port): true when the 13-byte
     // reply arrived, its bytes then in ModRxTx::RxBuffer 0..12 (unchanged otherwise). The
-    // slot is closed afterwards whenever it connected.
+    // slot is closed afterwards whenever it connected. An address whose connect or reply timed
+    // out is not probed again (false at once) for kProbeRetryMs.
     bool GetDeviceModel(const QString& HostIpAddress);
 
     // Handler of UdpDiscovery::DeviceAnnounce. Strictly one announcement at a time: one that
-    // arrives while a question of an earlier one is open (its modal loop) is dropped.
+    // arrives while a question of an earlier one is open (its modal loop) is dropped. A sender
+    // that already is a connected device is not probed; one whose probe timed out has its
+    // announcements dropped for kProbeRetryMs, so a silent sender costs one probe wait, not
+    // one per announcement.
     void UDP_DeviceAnnounce(const QString& HostAddress, const QByteArray& msg, bool IsReachable);
+
+    static constexpr qint64 kProbeRetryMs = 60000;
+
+    // Test hook: the monotonic clock in milliseconds (default: the system's steady clock).
+    void SetClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
 
     // Test hook: the probe's connect and reply time-outs (2000 and 4000 ms).
     void SetProbeTimeouts(int connectMs, int replyMs) {
@@ -45,7 +55,12 @@ private:
         if (op) op(slot);
     }
 
+    bool ProbeOnHold(const QString& host);
+    qint64 NowMs() const;
+
     AnnounceServices m_services;
+    std::function<qint64()> m_nowMs;
+    std::map<QString, qint64> m_probeTimedOut;  // sender -> when its last probe timed out
     bool m_handling = false;
     int m_connectMs = 2000;
     int m_replyMs = 4000;

@@ -3,7 +3,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QLocale>
+
+#include "platform/vbnum.h"
 
 FilterKeyResult FilterKey(const QString& text, int caret, QChar key, bool allowDecimal,
                           bool numericOnly, bool decimalComma) {
@@ -27,31 +28,9 @@ FilterKeyResult FilterKey(const QString& text, int caret, QChar key, bool allowD
 }
 
 std::optional<double> ParseTypedNumber(const QString& text) {
-    const QString t = text.trimmed();
-    const QChar regional =
-        QLocale().decimalPoint().isEmpty() ? QLatin1Char('.') : QLocale().decimalPoint().at(0);
-    QString canonical;
-    int digits = 0;
-    int separators = 0;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar ch = t.at(i);
-        if (ch.unicode() >= u'0' && ch.unicode() <= u'9') {
-            canonical += ch;
-            ++digits;
-        } else if (ch == QLatin1Char('.') || ch == QLatin1Char(',') || ch == regional) {
-            if (++separators > 1) return std::nullopt;
-            canonical += QLatin1Char('.');
-        } else if ((ch == QLatin1Char('-') || ch == QLatin1Char('+')) && i == 0) {
-            canonical += ch;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0) return std::nullopt;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(canonical, &ok);
-    if (!ok) return std::nullopt;
-    return v;
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));  // either separator, whatever the locale
+    return Platform::ParseNumber(t, QLatin1Char('.'), false);
 }
 
 TypedEntryFilter::TypedEntryFilter(QLineEdit* entry, bool allowDecimal, bool numericOnly,

@@ -21,8 +21,8 @@ FilterKeyResult FilterKey(const QString& text, int caret, QChar key, bool allowD
                           bool numericOnly, bool decimalComma);
 
 // Reads typed text as a number by one rule whatever the regional format: blanks around it are
-// ignored; an optional sign, digits and at most one decimal separator, which may be ".", ","
-// or the regional one; at least one digit. Anything else is not a number.
+// ignored; an optional sign, digits and at most one decimal separator, which may be "." or ",";
+// at least one digit; no exponent. Anything else is not a number.
 std::optional<double> ParseTypedNumber(const QString& text);
 
 // Applies FilterKey to the keys typed into a QLineEdit and reports Enter. Keys that type no

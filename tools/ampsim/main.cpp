@@ -1,8 +1,9 @@
 // ampsim — simulated amplifiers on a TCP port (and optionally a pseudo-terminal) until
 // stopped by SIGINT or SIGTERM. Each --host adds one amplifier at that address, all on the
 // same port, the n-th with the last unique-id byte raised by n. --announce sends each one's
-// announcement to 127.0.0.1:PORT every two seconds.
-//   ampsim [--port N] [--host 127.0.0.1]... [--pty] [--announce PORT]
+// announcement to 127.0.0.1:PORT every two seconds. --fw HIGH.LOW sets the firmware version the
+// amplifiers report (settings bytes 91 and 92); by default the one rackpilot supports.
+//   ampsim [--port N] [--host 127.0.0.1]... [--pty] [--announce PORT] [--fw HIGH.LOW]
 #include <signal.h>
 
 #include <cerrno>
@@ -19,11 +20,25 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: ampsim [--port N] [--host ADDRESS]... [--pty] [--announce PORT]\n");
+                 "usage: ampsim [--port N] [--host ADDRESS]... [--pty] [--announce PORT] "
+                 "[--fw HIGH.LOW]\n");
     return 2;
 }
 
 }  // namespace
+
+// "HIGH.LOW", each 0..255.
+bool ParseFirmware(const char* text, quint8& high, quint8& low) {
+    char* end = nullptr;
+    const long h = std::strtol(text, &end, 10);
+    if (end == text || *end != '.') return false;
+    const char* rest = end + 1;
+    const long l = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0' || h < 0 || h > 255 || l < 0 || l > 255) return false;
+    high = quint8(h);
+    low = quint8(l);
+    return true;
+}
 
 bool ParsePort(const char* text, long& port) {
     char* end = nullptr;
@@ -36,6 +51,7 @@ int main(int argc, char** argv) {
     long announcePort = 0;
     std::vector<std::string> hosts;
     bool pty = false;
+    AmpSim::Identity base;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -44,6 +60,8 @@ int main(int argc, char** argv) {
             if (!ParsePort(argv[++i], announcePort) || announcePort == 0) return Usage();
         } else if (arg == "--host" && i + 1 < argc) {
             hosts.push_back(argv[++i]);
+        } else if (arg == "--fw" && i + 1 < argc) {
+            if (!ParseFirmware(argv[++i], base.firmwareHigh, base.firmwareLow)) return Usage();
         } else if (arg == "--pty") {
             pty = true;
         } else {
@@ -60,7 +78,7 @@ int main(int argc, char** argv) {
     if (hosts.empty()) hosts.push_back("127.0.0.1");
     std::vector<std::unique_ptr<AmpSim::Simulator>> sims;
     for (std::size_t n = 0; n < hosts.size(); ++n) {
-        AmpSim::Identity id;
+        AmpSim::Identity id = base;
         id.uniqueId[5] = quint8(id.uniqueId[5] + n);
         auto sim = std::make_unique<AmpSim::Simulator>(id);
         // Only the first amplifier gets the pseudo-terminal.

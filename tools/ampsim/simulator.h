@@ -39,7 +39,7 @@ struct Identity {
     std::array<quint8, 6> uniqueId{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
     quint8 modelByte = 0x00;             // model code << 4 | flag (bit 3) | variant (bits 0..2)
     std::string name = "SIM AMPLIFIER";  // up to 16 single-byte characters, space padded
-    quint8 firmwareHigh = 1;             // settings byte 91
+    quint8 firmwareHigh = 0;             // settings byte 91; 0.0 is what rackpilot supports
     quint8 firmwareLow = 0;              // settings byte 92
 };
 

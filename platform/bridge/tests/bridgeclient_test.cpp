@@ -99,6 +99,20 @@ TEST_F(BridgeClientTest, RequestAndReplyRoundTrip) {
     EXPECT_EQ(client.Receive(reply), BridgeStatus::NothingPending);
 }
 
+// Any local process may hold connections open without a token; the tool still gets in.
+TEST_F(BridgeClientTest, SignsInPastFortyIdleConnections) {
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(RawPeer::ConnectTo(server.Port));
+        ASSERT_TRUE(idle.back());
+    }
+    ConnectAsSlot3();
+    ASSERT_EQ(client.Send(kReadyQuery), BridgeStatus::Ok);
+    QByteArray reply(6, 0);
+    ASSERT_EQ(client.Receive(reply), BridgeStatus::Ok);
+    EXPECT_EQ(Hex(reply), "03 46 20 00 00 01");
+}
+
 // A frame of the largest accepted size crosses in several reads and arrives whole; one byte
 // more is refused before anything is sent.
 TEST_F(BridgeClientTest, LargestFrameArrivesWhole) {

@@ -313,18 +313,22 @@ TEST_F(BridgeServerTest, ClosingTheServerClosesItsClients) {
     EXPECT_TRUE(p->WaitClosed());
 }
 
-TEST_F(BridgeServerTest, ConnectionsBeyondTheClientCountAreClosed) {
-    BridgeServer small;
-    const quint16 smallPort = quint16(small.Start(2));
-    ASSERT_GT(smallPort, 0);
-    small.Authorize(1, token);
-    auto a = RawPeer::ConnectTo(smallPort);
-    auto b = RawPeer::ConnectTo(smallPort);
-    auto c = RawPeer::ConnectTo(smallPort);
-    EXPECT_TRUE(c->WaitClosed());
-    a->Hello(token, 1);
-    EXPECT_TRUE(a->Next());
-    EXPECT_FALSE(a->Closed());
+TEST_F(BridgeServerTest, IdleConnectionsNeverKeepATokenClientOut) {
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(RawPeer::ConnectTo(port));
+        ASSERT_TRUE(idle.back());
+    }
+    auto client = Admitted(3);
+    ASSERT_TRUE(client);
+    // Every idle connection goes: the oldest at once, the last few after the hello time-out.
+    for (auto& p : idle) EXPECT_TRUE(p->WaitClosed(10000));
+    EXPECT_EQ(connected.count(), 1);
+    client->Write(1, kReadyQuery);
+    const auto answer = client->Next();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Counter, 1 | kBridgeAnswerFlag);
+    EXPECT_EQ(disconnected.count(), 0);
 }
 
 TEST_F(BridgeServerTest, SilentConnectionIsClosed) {

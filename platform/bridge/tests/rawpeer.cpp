@@ -95,7 +95,7 @@ ServerThread::ServerThread() {
     m_thread.start();
     m_context = new QObject;
     m_context->moveToThread(&m_thread);
-    Run([this](BridgeServer&) {});  // m_server is created by the first Run
+    Run([](BridgeServer&) {});  // m_server is created by the first Run
 }
 
 ServerThread::~ServerThread() {

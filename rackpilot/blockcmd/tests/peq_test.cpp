@@ -61,6 +61,18 @@ TEST_F(PeqTest, InputBypassLinkCopiesTheBit) {
     EXPECT_EQ(Image()[PF::kInputPeqBypass], 0x0B);
 }
 
+TEST_F(PeqTest, FirBypassLinkCopiesTheBitAndSendsItPerOutput) {
+    SetLinkModes({1, 1, 0, 0}, 4);
+    Image()[PF::kFirBypass] = 0x01;
+    SendFirBypass(kDevice, 4);
+    ApplyFirBypassToLinkedChannels(kDevice, 4);
+    std::vector<std::string> bypasses;
+    for (const std::string& f : Sent())
+        if (f.rfind("F0 46 01 21", 0) == 0) bypasses.push_back(f);
+    EXPECT_EQ(bypasses, Frames({Cmd("21 00 01"), Cmd("21 01 01")}));
+    EXPECT_EQ(Image()[PF::kFirBypass], 0x03);
+}
+
 TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
     ModDevice::EditChannel[kDevice] = 0;
     const int element = 2 + 4 * 7;

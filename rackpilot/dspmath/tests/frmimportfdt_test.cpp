@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "platform/testsupport/localescope.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/twips.h"
 #include "rackpilot/dspmath/dspengines.h"
@@ -30,19 +31,27 @@ QByteArray RitaText(int n, double stepMs, const char* eol = "\r\n") {
     return t;
 }
 
-TEST(ImportReaders, SmaartRowsReadInEitherDecimalNotationAndLocale) {
-    const QByteArray kTexts[] = {"Freq\tMag\tPhase\tCoh\r\nHz\tdB\tdeg\t\r\n20\t-3.5\t45\t0.9\r\n",
-                                 "h1\rh2\r20\t-3,5\t45\t0,9\r"};
-    for (const QByteArray& text : kTexts) {
-        for (bool comma : {false, true}) {
-            SCOPED_TRACE(text.toStdString() + (comma ? " comma" : " point"));
-            ColFrequency.clear();
-            ASSERT_TRUE(ReadSmaartText(text, comma));
-            ASSERT_EQ(ColFrequency.size(), 1u);
-            EXPECT_EQ(ColFrequency[0], 20.0);
-            EXPECT_EQ(ColMagnitude[0], -3.5);
-            EXPECT_EQ(ColPhase[0], 45.0);
-            EXPECT_EQ(ColFourth[0], 0.9);
+// Every line end, decimal notation, separator setting and process locale gives the same rows.
+TEST(ImportReaders, SmaartRowsReadInEitherDecimalNotationLineEndAndLocale) {
+    const QByteArray kTexts[] = {"Freq\tMag\tPhase\tCoh\r\nHz\tdB\tdeg\t\r\n20\t-3.5\t45\t0.9\r\n"
+                                 "1E3\t-0.25\t-90\t1\r\n",
+                                 "h1\r\nh2\r\n20\t-3,5\t45\t0,9\r\n1E3\t-0,25\t-90\t1"};
+    for (const char* locale : TestSupport::kTableLocales) {
+        TestSupport::ProcessLocaleScope scope(locale);
+        ASSERT_TRUE(scope.Active()) << locale << " missing: run scripts/install-deps.sh";
+        for (const char* end : {"\r\n", "\n", "\r"}) {
+            for (const QByteArray& text : kTexts) {
+                for (bool comma : {false, true}) {
+                    SCOPED_TRACE(std::string(locale) + " " + QByteArray(end).toHex().constData() +
+                                 " " + text.toStdString() + (comma ? " comma" : " point"));
+                    ColFrequency.clear();
+                    ASSERT_TRUE(ReadSmaartText(QByteArray(text).replace("\r\n", end), comma));
+                    EXPECT_EQ(ColFrequency, (std::vector<double>{20, 1000}));
+                    EXPECT_EQ(ColMagnitude, (std::vector<double>{-3.5, -0.25}));
+                    EXPECT_EQ(ColPhase, (std::vector<double>{45, -90}));
+                    EXPECT_EQ(ColFourth, (std::vector<double>{0.9, 1}));
+                }
+            }
         }
     }
     // A later non-numeric field repeats the row before; characters after a fourth TAB are ignored.
@@ -66,7 +75,9 @@ TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
         double rate;
         std::size_t bins;  // FFT size / 2 + 1
     } kCases[] = {{1000, 0.0208333, "\r\n", 48000, 513},
-                  {1025, 0.0208333, "\n", 48000, 1025},  // LF-only lines
+                  {1000, 0.0208333, "\n", 48000, 513},
+                  {1000, 0.0208333, "\r", 48000, 513},
+                  {1025, 0.0208333, "\n", 48000, 1025},
                   {1024, 0.0227, "\r", 44053, 513}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.n);
@@ -161,6 +172,29 @@ TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
     w.ImageBtn_Click();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     EXPECT_EQ(TestSupport::FileDialogs().Asked()[0].Path, dir.path() + "/IR");
+}
+
+// A text that reads but has no row the grid can use must not pass the earlier import's arrays
+// off under its own name.
+TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched) {
+    FrmImportFdt w;
+    TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
+    w.ImageBtn_Click();
+    ASSERT_EQ(ImportReady, -1);
+    const auto smoothed = SmoothedMagnitudeDb;
+    const auto columns = ColFrequency;
+
+    QByteArray negative = "Frequency\tMagnitude\tPhase\tCoherence\r\nHz\tdB\tdeg\t\r\n";
+    for (int i = 1; i < 20; ++i) negative += "-" + QByteArray::number(i) + "\t-6\t0\t1\r\n";
+    TestSupport::FileDialogs().QueueAnswer(Write("broken.txt", negative));
+    w.ImageBtn_Click();
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
+    EXPECT_EQ(IrTitle, "woofer.txt");
+    EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
+    EXPECT_EQ(ColFrequency, columns);
+    w.SmoothingMenuItemSelected(0);  // the earlier file smooths anew
+    EXPECT_NE(SmoothedMagnitudeDb, smoothed);
 }
 
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {

@@ -51,6 +51,7 @@ protected:
         ModRxTx::CommDisabled = 0;
         ModGraph::InitGraphArrays();
         ModGraph::SizeDeviceCurves(kSlot, true);
+        ModDevice::CurveStore = ModGraph::StoreHooks();  // as the program wires it
         Img() = {};
         for (int o = 0; o < 4; ++o) Record(o) = {};
         TestSupport::MessageBoxes().Clear();
@@ -61,6 +62,7 @@ protected:
         ModVar::DeviceTable[kSlot] = DeviceEntry{};
         Img() = {};
         for (int o = 0; o < 4; ++o) Record(o) = {};
+        ModDevice::CurveStore = {};
         ModGraph::InitGraphArrays();
     }
 

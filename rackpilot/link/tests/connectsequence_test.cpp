@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         SimDeviceTest::SetUp();
         ModGraph::InitGraphArrays();
+        ModDevice::CurveStore = ModGraph::StoreHooks();  // as the program wires it
         AmpSim::Identity id;
         id.modelByte = 0x21;
         id.uniqueId = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};

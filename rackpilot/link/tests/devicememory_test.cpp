@@ -49,6 +49,7 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         ClearMemoryState();
+        ModDevice::CurveStore = ModGraph::StoreHooks();  // as the program wires it
         ModVar::InitSettingsLayout();
         ModVar::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
@@ -66,6 +67,7 @@ protected:
         ModCommon::ResetState();
         qunsetenv("RACKPILOT_COM_PORTS");
         ClearMemoryState();
+        ModDevice::CurveStore = {};
         SlotTableTest::TearDown();
     }
     static void ClearMemoryState() {
@@ -197,6 +199,7 @@ TEST_F(DeviceMemoryTest, WriteStoredProgramReportsItsWrite) {
 }
 
 TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
+    sim.SetMemory(91, Bytes{1, 0});  // a firmware version the failed read (0, 0) cannot fake
     struct Case {
         const char* name;
         std::function<bool()> read;

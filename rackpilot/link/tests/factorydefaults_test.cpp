@@ -34,7 +34,18 @@ private:
     QByteArray m_value;
 };
 
-using FactoryDefaultsTest = DeviceStateTest;
+// The curve store wired as the program wires it.
+class FactoryDefaultsTest : public DeviceStateTest {
+protected:
+    void SetUp() override {
+        DeviceStateTest::SetUp();
+        ModDevice::CurveStore = ModGraph::StoreHooks();
+    }
+    void TearDown() override {
+        ModDevice::CurveStore = {};
+        DeviceStateTest::TearDown();
+    }
+};
 }  // namespace
 
 TEST_F(FactoryDefaultsTest, FactoryPresetLevelsFiltersAndBypasses) {

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "platform/appfolders.h"
+#include "platform/appinfo.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcountry.h"
 #include "rackpilot/link/modlanguage.h"
@@ -24,7 +27,7 @@ protected:
     }
     // Writes text as RackLanguages.ini into a fresh program folder and loads it.
     void Load(const QByteArray& text, qint16 language = 1) {
-        ModCommon::AppPath = dir.path();
+        ModCommon::DataPath = dir.path();
         QFile f(dir.filePath("RackLanguages.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
@@ -51,6 +54,19 @@ const QByteArray kTwoSections =
     "[StringCN]\r\nStrDEVICE=\xe8\xae\xbe\xe5\xa4\x87\r\nStrMUTE=\xe9\x9d\x99\xe9\x9f\xb3\r\n"
     "StrEXIT=\xe9\x80\x80\xe5\x87\xba\r\n";
 
+// A table saved with LF (Linux) or CR line ends reads as the CR LF one.
+TEST_F(LanguageTableTest, EveryLineEndReadsTheSameTable) {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().constData());
+        Load(QByteArray(kTwoSections).replace("\r\n", end));
+        EXPECT_EQ(ModLanguage::Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
+        EXPECT_EQ(En("StrDEVICE"), "DEVICE");
+        EXPECT_EQ(En("StrEXIT"), "Exit");
+        EXPECT_EQ(Cn("StrMUTE"), QString::fromUtf8("静音"));
+        EXPECT_EQ(buttonEnabled, 1);
+    }
+}
+
 TEST_F(LanguageTableTest, EntriesAreTrimmedAndSplitAtTheFirstTwoEquals) {
     Load(kTwoSections);
     EXPECT_EQ(ModLanguage::Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
@@ -69,8 +85,6 @@ TEST_F(LanguageTableTest, LookupCornerCases) {
         const char* cn;
     };
     const Case kCases[] = {
-        {"LF line ends make one line", QByteArray(kTwoSections).replace("\r\n", "\n"), "StrMUTE",
-         "", nullptr},
         {"key only in the English section",
          "[StringEN]\r\nStrDEVICE=DEVICE\r\nStrONLY=x\r\n[StringCN]\r\nStrDEVICE="
          "\xe8\xae\xbe\xe5\xa4\x87\r\n",
@@ -100,7 +114,7 @@ TEST_F(LanguageTableTest, WithoutUsableChineseTheProgramStaysEnglish) {
     EXPECT_EQ(ModLanguage::Language, 0);
     EXPECT_EQ(buttonEnabled, 0);
 
-    ModCommon::AppPath = dir.filePath("nowhere");
+    ModCommon::DataPath = dir.filePath("nowhere");
     ModLanguage::Language = 1;
     ModLanguage::LoadLanguageFile();
     EXPECT_EQ(ModLanguage::Language, 0);
@@ -194,23 +208,45 @@ TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     QTemporaryDir dir;
     EXPECT_EQ(ModCommon::InitInstallPaths(dir.path()), "");
     for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/IR",
-                          "AEQ/Project", "FIR", "Preset", "Project", "Backup"})
+                          "AEQ/Project", "FIR", "Preset", "Project", "Backup", "Bin"})
         EXPECT_TRUE(QDir(dir.filePath(f)).exists()) << f;
+    EXPECT_EQ(ModCommon::DataPath, dir.path());
     EXPECT_EQ(ModInterproc::HandOverPath, dir.path() + "/Bin/bin.ini");
-    EXPECT_EQ(ModVar::SwVersion, "0.1.6");
+    EXPECT_EQ(ModInterproc::ToolExePath, dir.path() + "/Bin/eqwizard");
+    EXPECT_EQ(ModVar::SwVersion, Platform::AppVersion());
     EXPECT_EQ(ModDevice::FwUpdateActive, -1);
 
     QFile blocker(dir.filePath("blocked"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where a folder should be
     blocker.close();
-    EXPECT_EQ(ModCommon::InitInstallPaths(dir.filePath("blocked")),
-              dir.filePath("blocked") + "/AEQ");
+    EXPECT_EQ(ModCommon::InitInstallPaths(dir.filePath("blocked")), dir.filePath("blocked"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("user"));
+    ASSERT_TRUE(QFile::copy(dir.filePath("blocked"), dir.filePath("user/AEQ")));
+    EXPECT_EQ(ModCommon::InitInstallPaths(dir.filePath("user")), dir.filePath("user/AEQ"));
+    ModCommon::AppPath = ModCommon::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+}
 
-    qputenv("RACKPILOT_HOME", dir.path().toUtf8());
-    EXPECT_EQ(ModCommon::ProgramFolder(), QDir(dir.path()).absolutePath());
-    qunsetenv("RACKPILOT_HOME");
-    EXPECT_EQ(ModCommon::ProgramFolder(), QCoreApplication::applicationDirPath());
-    ModCommon::AppPath = QStringLiteral(RACKPILOT_DATA_DIR);
+// Installed: the user's files go to a folder that does not exist yet (an empty home), the
+// hand-over file to a private folder of the runtime folder; the shipped data stay untouched.
+TEST(InstallPathsTest, InstalledFoldersAreCreatedApart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("share/rackpilot"));
+    const Platform::AppFolders folders{dir.filePath("share/rackpilot"),
+                                       dir.filePath("home/.local/share/rackpilot"),
+                                       dir.filePath("run/rackpilot/bin.ini"),
+                                       dir.filePath("libexec/rackpilot/Bin/eqwizard")};
+    EXPECT_EQ(ModCommon::InitInstallPaths(folders), "");
+    EXPECT_EQ(ModCommon::AppPath, folders.userFolder);
+    EXPECT_EQ(ModCommon::DataPath, folders.dataFolder);
+    EXPECT_EQ(ModCommon::AeqPath, folders.userFolder + "/AEQ");
+    EXPECT_EQ(ModInterproc::HandOverPath, folders.handOverFile);
+    EXPECT_EQ(ModInterproc::ToolExePath, folders.toolExe);
+    for (const char* f : {"AEQ/Post Target", "AEQ/Project", "FIR", "Preset", "Project", "Backup"})
+        EXPECT_TRUE(QDir(folders.userFolder + "/" + f).exists()) << f;
+    EXPECT_TRUE(QDir(folders.dataFolder).isEmpty());
+    const QFile::Permissions p = QFileInfo(dir.filePath("run/rackpilot")).permissions();
+    EXPECT_EQ(int(p) & 0x0077, 0);  // the hand-over folder is private
+    ModCommon::AppPath = ModCommon::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
 }
 
 TEST(LocaleTest, ScreenScaleAndDecimalComma) {

@@ -44,7 +44,7 @@ inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
 
 // The installed language table, in English.
 inline void LoadInstalledLanguageTable() {
-    ModCommon::AppPath = QStringLiteral(RACKPILOT_DATA_DIR);
+    ModCommon::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
     ModLanguage::Language = 0;
     ModLanguage::LoadLanguageFile();
     ModLanguageStrings::SetLanguageTexts();

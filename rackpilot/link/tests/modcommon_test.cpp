@@ -227,14 +227,15 @@ TEST(ModCommonTextTest, ParseNumberTextReadsDecimalExponents) {
     }
 }
 
-TEST(ModCommonTextTest, ParseNumberTextUsesTheLocaleSeparator) {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+TEST(ModCommonTextTest, ParseNumberTextUsesTheDecimalCommaSetting) {
+    ModCountry::DecimalComma = 1;
     bool ok = false;
     EXPECT_DOUBLE_EQ(ParseNumberText("1,5E3", &ok), 1500);
     EXPECT_TRUE(ok);
     EXPECT_DOUBLE_EQ(ParseNumberText("-0,25", &ok), -0.25);
-    QLocale::setDefault(saved);
+    EXPECT_DOUBLE_EQ(ParseNumberText("1.5", &ok), 0);
+    EXPECT_FALSE(ok);
+    ModCountry::DecimalComma = 0;
 }
 
 TEST(ModCommonTextTest, SmallTextFormats) {

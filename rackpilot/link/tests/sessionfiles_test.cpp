@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/bytes.h"
 #include "rackpilot/link/grouprecord.h"
@@ -103,6 +104,7 @@ TEST_F(SessionFilesTest, FirstStartGivesDefaults) {
 
 TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     MakeSession();
+    ModVar::DeviceTable[5].EditOpen = -1;
     const ModVar::ProgramImage image = ModVar::ProgramImages[5];
     const QString name = ModDevice::GetDeviceName(5);
     ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
@@ -115,6 +117,8 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
 
     const DeviceEntry& e = ModVar::DeviceTable[5];
     EXPECT_EQ(e.Listed, -1);
+    EXPECT_EQ(e.Connected, 0);  // no link and no edit window survive the program
+    EXPECT_EQ(e.EditOpen, 0);
     EXPECT_EQ(e.Address, "192.168.0.50");
     EXPECT_EQ(e.TileCell, 4);
     EXPECT_EQ(ModDevice::GetDeviceName(5), name);
@@ -197,6 +201,25 @@ TEST_F(SessionFilesTest, DamagedFilesRestoreNothing) {
         MakeSession();
         ModVar::ProgramImages[5] = {};
         for (int i = 0; i < 1152; ++i) ModVar::ProgramImages[5][i] = quint8(i * 7);
+    }
+}
+
+// The same checks as a project load: a model code other tables are indexed by, overlong texts.
+TEST_F(SessionFilesTest, ASessionThatFailsTheProjectChecksRestoresNothing) {
+    const std::function<void()> kSpoilers[] = {
+        [] { ModVar::DeviceTable[5].ModelCode = 99; },
+        [] { ModVar::DeviceTable[5].Address = QString(300, 'a'); },
+        [] { ModVar::ChannelIrRecords[5].Names[1] = QString(300, 'b'); },
+        [] { ModGroup::GroupTable[2].Name = QString(300, 'c'); }};
+    for (std::size_t i = 0; i < std::size(kSpoilers); ++i) {
+        SCOPED_TRACE(i);
+        MakeSession();
+        kSpoilers[i]();
+        ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+        SlotTableTest::Reset();
+        ClearState();
+        EXPECT_EQ(ModDevice::LoadSession(), 0);
+        ExpectNothingRestored();
     }
 }
 

@@ -32,7 +32,10 @@ protected:
 
 TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     QObject owner;
-    InstallDiscovery(owner);
+    const DiscoveryControl control = MakeDiscovery(owner);
+    ModMainWin::Services.CreateDiscovery = control.Create;
+    ModMainWin::Services.StartDiscovery = control.Start;
+    ModMainWin::Services.StopDiscovery = control.Stop;
     struct Seen {
         qint16 device, all, busy, dialogOpen;
     };

@@ -1,5 +1,6 @@
 #include "rackpilot/mainwin/frmconnect.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
@@ -191,11 +192,18 @@ TEST_F(FrmConnectTest, LoadWritesSettingsProgramAndCommit) {
     EXPECT_EQ(Connect(f), -1);
     EXPECT_EQ(Entry().Connected, -1);
 
+    // Settings, the program in six pieces, then each output's FIR fields and taps.
     const auto writes = FramesOf(ModRxTx::CmdWriteBlock);
-    ASSERT_EQ(writes.size(), 1u + 6u);
+    ASSERT_GT(writes.size(), 1u + 6u);
     EXPECT_EQ(FrameAddress(writes[0]), 0);
     EXPECT_EQ(FrameLength(writes[0]), 192);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(FrameAddress(writes[i]), 192 * i);
+    for (int o = 0; o < 4; ++o) {
+        const int taps = 2048 + 1536 * o;
+        EXPECT_TRUE(std::any_of(writes.begin() + 7, writes.end(),
+                                [&](const auto& w) { return FrameAddress(w) == taps; }))
+            << "output " << o;
+    }
     EXPECT_EQ(sim.FrameLog().back(), kCommit);
     EXPECT_EQ(sim.Memory(192 + 356, 1), Bytes{255});
     EXPECT_EQ(sim.Memory(26, 4), (Bytes{192, 168, 1, 50}));  // a LAN device keeps its network

@@ -37,8 +37,6 @@ TEST_F(MainActionsWiringTest, ToolbarClicksAndPopupItemsReachTheirActions) {
     ModCommon::PopupOwner = 0;
     w.GenericMenuItem[0]->trigger();
     EXPECT_EQ(chosen, 0);
-    EXPECT_TRUE(ModMainWin::Services.ShowConnectDialog);
-    EXPECT_TRUE(ModMainWin::Services.ShowChangeIpDialog);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(splash->isVisible());
     EXPECT_EQ(main->windowTitle(), "Valdor Rack Line");
+    EXPECT_FALSE(main->windowIcon().pixmap(32, 32).isNull());
     EXPECT_EQ(main->LabelButtonLanguage->text(), "English");
     EXPECT_TRUE(main->TimerDiscovery.isActive());
     EXPECT_TRUE(main->TimerVuMeter.isActive());

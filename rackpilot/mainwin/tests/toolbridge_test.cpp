@@ -324,6 +324,34 @@ TEST_F(ToolBridgeTest, LockedChannelRefusesEveryChange) {
     EXPECT_TRUE(sim.Frames().empty());
 }
 
+// A refused change must not be echoed as if it had been applied.
+TEST_F(ToolBridgeTest, ChangesTheToolGuardRefusesAreAnsweredWithNothing) {
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    struct Case {
+        const char* why;
+        qint16 editOpen, aeqDevice;
+    };
+    const Case kCases[] = {{"edit window closed", 0, kSlot}, {"tool of another slot", -1, 4}};
+    quint64 counter = 1;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        ModVar::DeviceTable[kSlot].EditOpen = c.editOpen;
+        ModDevice::AeqDevice = c.aeqDevice;
+        const auto before = Image();
+        for (const QByteArray& r :
+             {Request(30, {}, 1), Request(31, {}, 1), Request(33, Bytes({0, 0x03, 0xE8, 20, 30})),
+              Request(34, QByteArray(1536, 1))}) {
+            SCOPED_TRACE(int(quint8(r[2])));
+            const auto a = Ask(*tool, counter++, r);
+            ASSERT_TRUE(a);
+            EXPECT_TRUE(a->Frame.empty());
+        }
+        EXPECT_TRUE(Image() == before);
+    }
+    EXPECT_TRUE(sim.Frames().empty());
+}
+
 TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNothing) {
     auto tool = Tool();
     ASSERT_TRUE(tool);
@@ -421,7 +449,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     EXPECT_EQ(rawBound, 4095);
     std::vector<quint8> encoded;
     ASSERT_TRUE(r.Take(std::size_t(bound) + 1, encoded));
-    const auto raw = BlockCodec().Decode(encoded);
+    const auto raw = BlockCodec().Decode(encoded, 4096);
     ASSERT_TRUE(raw && raw->size() == 4096u);
     ProgramListRecord list;
     ASSERT_TRUE(DecodeProgramListRecord(r, list));

@@ -106,6 +106,7 @@ protected:
         s.InitNewDevice = [this](qint16 slot) { log << QString("init %1").arg(slot); };
         s.AeqConnected = [this] { return aeqConnected; };
         handler = std::make_unique<UdpAnnounce>(s);
+        handler->SetClock([this] { return nowMs; });
     }
     void Announce(const QString& host = "127.0.0.1", bool reachable = true) {
         handler->UDP_DeviceAnnounce(host, Bytes(AmpSim::AnnouncePacket(sim.GetIdentity())),
@@ -122,6 +123,7 @@ protected:
     }
     QStringList log;
     bool aeqConnected = false;
+    qint64 nowMs = 0;
     std::unique_ptr<UdpAnnounce> handler;
 };
 
@@ -216,6 +218,7 @@ TEST_F(AnnounceTest, ProbeRepliesAndFailuresThatEndTheHandling) {
         sim.SetIdentity(Id(c.modelByte));
         sim.SetFault(c.fault);
         sim.ClearLog();
+        nowMs += UdpAnnounce::kProbeRetryMs;  // a time-out of the case before holds no probe
         Announce();
         EXPECT_EQ(sim.Frames().size(), 1u);  // probed
         EXPECT_EQ(Slot(1).Listed, 0);
@@ -297,15 +300,43 @@ TEST_F(AnnounceTest, ListedDeviceNotDealtWithIsAskedToContinue) {
     }
 }
 
-TEST_F(AnnounceTest, ConnectedDeviceAtTheAddressIsProbedAndIgnored) {
+TEST_F(AnnounceTest, ConnectedDeviceAtTheAddressIsIgnoredWithoutAProbe) {
     List(3, "127.0.0.1", 0, "FFFFFFFFFFFF");
     Slot(3).Connected = -1;
     const DeviceEntry before = Slot(3);
-    Announce();
-    EXPECT_EQ(sim.Frames().size(), 1u);
+    for (int i = 0; i < 3; ++i) Announce();
+    EXPECT_EQ(sim.ConnectionCount(), 0);
+    EXPECT_TRUE(sim.Frames().empty());
     EXPECT_EQ(Slot(3), before);
     EXPECT_EQ(Slot(1).Listed, 0);
     EXPECT_TRUE(Boxes().Shown().empty());
+}
+
+TEST_F(AnnounceTest, SenderWhoseProbeTimedOutIsNotProbedAgainForAMinute) {
+    handler->SetProbeTimeouts(500, 200);
+    sim.SetIdentity(Id(0x21));
+    struct Step {
+        qint64 atMs;
+        AmpSim::Fault fault;
+        std::size_t probes;  // frames seen by the device so far
+        qint16 listed;
+    };
+    const Step kSteps[] = {
+        {0, AmpSim::Fault::Silent, 1, 0},                             // waits once
+        {1000, AmpSim::Fault::None, 1, 0},                            // on hold: dropped
+        {UdpAnnounce::kProbeRetryMs - 1, AmpSim::Fault::None, 1, 0},  // still on hold
+        {UdpAnnounce::kProbeRetryMs, AmpSim::Fault::None, 2, -1},     // probed and offered
+    };
+    Boxes().QueueAnswer(MsgResult::No);
+    for (const Step& s : kSteps) {
+        SCOPED_TRACE(s.atMs);
+        nowMs = s.atMs;
+        sim.SetFault(s.fault);
+        Announce();
+        EXPECT_EQ(sim.Frames().size(), s.probes);
+        EXPECT_EQ(Slot(1).Listed, s.listed);
+    }
+    EXPECT_EQ(Boxes().Shown().size(), 1u);
 }
 
 TEST_F(AnnounceTest, HandAddedEntryAtTheAddressIsTakenOverWithItsTile) {

@@ -93,7 +93,7 @@ TEST_F(SimulatorTest, RepliesCarryIdentityMetersAndTheReplyLengths) {
     EXPECT_EQ(Exchange(Frame(0x0F), 13).back(), 0xF7);
     EXPECT_EQ(Exchange(Frame(0x16), 17).back(), 0xF7);
     EXPECT_EQ(AmpSim::Hex(Exchange(Frame(0x03, {0, 2, 1}), 5)), "F0 46 07 03 F7");
-    EXPECT_EQ(sim.Memory(91, 2), (Bytes{1, 0}));  // firmware version pair
+    EXPECT_EQ(sim.Memory(91, 2), (Bytes{0, 0}));  // firmware version pair rackpilot supports
 }
 
 TEST_F(SimulatorTest, FaultsShapeTheReply) {

@@ -1,0 +1,109 @@
+// Start-up with a session of 32 listed devices: writes the session into a temporary program
+// folder, then opens the main window as the program does and reports the time to the shown
+// window and the resident memory before and after. Run offscreen unless a display is chosen.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/appfolders.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sessionfiles.h"
+#include "rackpilot/mainwin/frmsplash.h"
+#include "rackpilot/mainwin/mdifrmmain.h"
+
+namespace {
+
+constexpr int kDevices = 32;
+
+double ResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
+// Slots 1..32 listed on the LAN, each with a new device's state, saved as the session.
+bool WriteSession() {
+    if (!ModCommon::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot))
+             .isEmpty())
+        return false;
+    ModGraph::InitGraphArrays();
+    ModVar::InitSettingsLayout();
+    ModVar::InitProgramLayout();
+    ModDevice::CurveStore = ModGraph::StoreHooks();
+    for (qint16 slot = 1; slot <= kDevices; ++slot) {
+        DeviceEntry& e = ModVar::DeviceTable[slot];
+        e.Listed = -1;
+        e.Link = 2;
+        e.Address = QStringLiteral("10.0.0.%1").arg(slot);
+        e.ModelCode = 2;
+        e.Variant = 6;
+        e.TileCell = e.AuxCell = 255;
+        e.TileWindow = e.EditWindow = 255;
+        ModDevice::ResetDeviceCurves(slot);
+        ModDevice::InitNewDevice(slot);
+    }
+    const bool saved = ModDevice::SaveSession().isEmpty();
+    // Back to a program that has not started yet.
+    ModVar::DeviceTable.fill(DeviceEntry{});
+    ModVar::ProgramImages.fill({});
+    ModVar::DeviceSettings.fill({});
+    for (auto& t : ModVar::FirTaps) t = {};
+    ModDevice::CurveStore = {};
+    ModGraph::InitGraphArrays();
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    if (!home.isValid() || !QDir(home.path()).mkpath("data") ||
+        !QFile::copy(RACKPILOT_DATA_DIR "/RackLanguages.ini", home.filePath("RackLanguages.ini")) ||
+        !QFile::copy(RACKPILOT_DATA_DIR "/sysdata.bin", home.filePath("data/sysdata.bin"))) {
+        std::fprintf(stderr, "cannot prepare the program folder\n");
+        return 1;
+    }
+    qputenv("RACKPILOT_HOME", home.path().toUtf8());
+    if (!WriteSession()) {
+        std::fprintf(stderr, "cannot write the session\n");
+        return 1;
+    }
+
+    const double before = ResidentMb();
+    QElapsedTimer clock;
+    clock.start();
+    MDIFrmMain main;
+    int ended = -1;
+    main.EndProgram = [&ended](int code) { ended = code; };
+    frmSplash splash(&main);
+    splash.EndProgram = [&ended](int code) { ended = code; };
+    if (!splash.Form_Load()) return 1;
+    splash.Timer1_Timer();  // the splash's delay: the main window loads and shows
+    app.processEvents();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const double after = ResidentMb();
+
+    int listed = 0;
+    for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot)
+        listed += ModVar::DeviceTable[slot].Listed != 0 ? 1 : 0;
+    std::printf("devices listed from the session: %d\n", listed);
+    std::printf("time to the main window:         %.1f ms\n", ms);
+    std::printf("resident memory before / after:  %.1f MB / %.1f MB   goal < 100 MB\n", before,
+                after);
+    std::printf("main window shown: %s\n", main.isVisible() && ended < 0 ? "yes" : "no");
+    return listed == kDevices ? 0 : 1;
+}

@@ -1,0 +1,83 @@
+// eqwizard/cursors/ucverticalline.cpp — the vertical drag line.
+#include "eqwizard/cursors/ucverticalline.h"
+
+#include "eqwizard/cursors/markerhandle.h"
+#include "platform/twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QColor kLineColor{255, 255, 0};
+const QColor kArrowFill{255, 242, 0};
+const QColor kArrowEdge{198, 153, 0};
+float Tw(double px) { return float(Platform::PxToTwips(px)); }
+}  // namespace
+
+UCverticalLine::UCverticalLine(QWidget* parent) : QWidget(parent) {
+    SetTwipsSize(240, 4275);
+    hide();
+}
+
+void UCverticalLine::SetTwipsSize(double widthTwips, double heightTwips) {
+    resize(Platform::TwipsToPx(widthTwips), Platform::TwipsToPx(heightTwips));
+}
+
+void UCverticalLine::SetHeightPx(int h) {
+    if (height() != h) resize(width(), h);
+}
+
+QRect UCverticalLine::GrabRect() const {
+    const int top = int(float(height()) * 0.1f);
+    return QRect(0, top, Platform::TwipsToPx(240), Platform::TwipsToPx(120));
+}
+
+void UCverticalLine::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int x = Platform::TwipsToPx(120);
+    p.setPen(kLineColor);
+    p.drawLine(x, 0, x, height());
+    const QRectF g = GrabRect();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cy = g.center().y(), l = g.left() + 0.5, r = g.right() + 0.5;
+    const QPolygonF arrow{{l, cy},           {l + 5, g.top() + 0.5}, {l + 5, cy - 1.5},
+                          {r - 5, cy - 1.5}, {r - 5, g.top() + 0.5}, {r, cy},
+                          {r - 5, g.bottom() + 0.5}, {r - 5, cy + 1.5}, {l + 5, cy + 1.5},
+                          {l + 5, g.bottom() + 0.5}};
+    p.setPen(kArrowEdge);
+    p.setBrush(kArrowFill);
+    p.drawPolygon(arrow);
+}
+
+void UCverticalLine::mousePressEvent(QMouseEvent* e) {
+    const QRect g = GrabRect();
+    if (!g.contains(e->position().toPoint())) {
+        e->ignore();
+        return;
+    }
+    m_pressed = true;
+    emit mMouseDown(VbButton(e->buttons() | e->button()), VbShift(e->modifiers()),
+                    Tw(e->position().x() - g.left()), Tw(e->position().y() - g.top()));
+}
+
+void UCverticalLine::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_pressed) {
+        setCursor(GrabRect().contains(e->position().toPoint()) ? HandPointer() : QCursor());
+        e->ignore();
+        return;
+    }
+    const QRect g = GrabRect();
+    emit mMouseMove(VbButton(e->buttons()), VbShift(e->modifiers()),
+                    Tw(e->position().x() - g.left()), Tw(e->position().y() - g.top()));
+}
+
+void UCverticalLine::mouseReleaseEvent(QMouseEvent* e) {
+    if (!m_pressed) {
+        e->ignore();
+        return;
+    }
+    m_pressed = false;
+    const QRect g = GrabRect();
+    emit mMouseUp(VbButton(e->button()), VbShift(e->modifiers()),
+                  Tw(e->position().x() - g.left()), Tw(e->position().y() - g.top()));
+}

@@ -1,0 +1,29 @@
+// eqwizard/cursors/ucverticalline.h — UCverticalLine: a yellow vertical drag line with a grab
+// arrow near its top; only the grab picture takes the mouse. Sizes in twips.
+#pragma once
+#include <QWidget>
+
+class UCverticalLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit UCverticalLine(QWidget* parent = nullptr);
+    // Size in twips; the line stays at 120 twips from the left, the picture's top at 0.1 x height.
+    void SetTwipsSize(double widthTwips, double heightTwips);
+    void SetHeightPx(int h);
+    QRect GrabRect() const;  // the grab picture, in the control's pixels
+    bool Pressed() const { return m_pressed; }
+signals:
+    // Button, Shift, X and Y in twips from the grab picture's top-left corner.
+    void mMouseDown(qint16 mButton, qint16 mShift, float mX, float mY);  // event 1
+    void mMouseMove(qint16 mButton, qint16 mShift, float mX, float mY);  // event 2
+    void mMouseUp(qint16 mButton, qint16 mShift, float mX, float mY);    // event 3
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool m_pressed = false;
+};

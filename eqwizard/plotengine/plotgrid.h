@@ -1,0 +1,46 @@
+// eqwizard/plotengine/plotgrid.h — the grid pass as data: sets the transform state of a kind
+// and gives the grid lines and the tick labels (texts, places, visibility) to show.
+#pragma once
+#include "eqwizard/plotengine/plotaxes.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace PlotCore {
+
+// What the grid pass reads of a plot.
+struct GridInput {
+    qint16 Kind = kMagn;
+    std::array<qint16, 6> LinLog{};  // 0 log, 1 linear, per kind
+    RangeRecord Time, Magn, Unwrap, GroupDly;
+    double TimeShift = 0, MagnShift = 0, UnwrapShift = 0, GroupDlyShift = 0;
+    float PicWidth = 0, PicHeight = 0;
+    QChar Dec = '.';
+};
+
+// One tick label: shown or hidden; Placed when this pass gave it a text and a place (picture
+// pixels along its axis: x for LabelX, y for LabelY).
+struct GridLabel {
+    bool Visible = false;
+    bool Placed = false;
+    QString Text;
+    double Pos = 0;
+};
+
+struct GridPass {
+    bool Drawn = false;  // false: the range had no width; the picture stays cleared
+    std::vector<double> HLines;  // picture y of horizontal lines
+    std::vector<double> VLines;  // picture x of vertical lines
+    std::array<GridLabel, 21> X;
+    std::array<GridLabel, 16> Y;
+};
+
+// Runs the pass for in.Kind on t (writes PicWidth/PicHeight, PxPerUnitX/Y, ZeroPixelY,
+// LabelOffsetY, and for the magnitude kind the frequency terms and the EQ scale).
+GridPass BuildGrid(const GridInput& in, PlotTransform& t);
+
+// Transform of the kind without the grid (used by the pass and the mouse handlers).
+bool SetupKindTransform(const GridInput& in, PlotTransform& t);
+
+}  // namespace PlotCore

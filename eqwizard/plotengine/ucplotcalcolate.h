@@ -1,0 +1,376 @@
+// eqwizard/plotengine/ucplotcalcolate.h — UCPlotCalcolate: the plot-and-trace control of the AEQ
+// design page. One kind at a time (time, magnitude, phase, unwrapped phase, group delay) of the
+// engine results, drawn back to front in the user's order over the kind's grid, with legend,
+// toolbar, typed limits, zoom history, read-out and the design page's drag handles. Every
+// value<->pixel mapping goes through its PlotTransform; a paint draws the cached scene only.
+#pragma once
+#include "eqwizard/cursors/cursorrows.h"
+#include "eqwizard/cursors/dragtimer.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotaxes.h"
+#include "eqwizard/plotengine/plotgrid.h"
+#include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/plotengine/tracetables.h"
+#include "eqwizard/plotengine/zoomhistory.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class MarkerHandle;
+class QPainter;
+class PlotImage;
+class PlotLanguage;
+class PlotPicture;
+class InnerScale;
+class UCCursor;
+class UCSelTrace;
+class UCverticalLine;
+
+class UCPlotCalcolate : public QWidget, public TraceColorTarget {
+    Q_OBJECT
+public:
+    // lang: texts, language index and decimal separator (not owned; outlives the control).
+    // mapper: the wizard's shared point converter (not owned).
+    UCPlotCalcolate(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent = nullptr);
+    ~UCPlotCalcolate() override;
+
+    // Where the design page's row tables live (not owned; null: no design page, no rows).
+    void SetDesignPage(const DesignPageRows* rows) { m_rows = rows; }
+    // Folder of the trace state files (the AEQ data folder's Tmp).
+    void SetTraceStateFolder(const QString& folder) { m_tmpFolder = folder; }
+    // Replaces the drag timer (tests pass a ManualDragTimer).
+    void SetDragTimer(std::unique_ptr<DragTimer> timer);
+
+    // Properties.
+    bool ucShowCursor() const { return m_showCursor; }
+    void ucShowCursor(bool v);
+    bool ucShowCursorPost() const { return m_showCursorPost; }
+    void ucShowCursorPost(bool v);
+    bool ucShowCursorSmooth() const { return m_showCursorSmooth; }
+    void ucShowCursorSmooth(bool v);
+    qint16 ucPlotType() const { return m_plotType; }
+    void ucPlotType(qint16 v);
+    qint16 ucPlotIdx() const { return m_plotIdx; }
+    void ucPlotIdx(qint16 v) { m_plotIdx = qint16(qBound(0, int(v), 2)); }
+    bool ucPlotEnabled() const { return m_plotEnabled; }
+    void ucPlotEnabled(bool v);
+
+    // Lifecycle and trace tables.
+    void InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled);
+    void InitCurve(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase, qint16 NCurvePhaseUnWr,
+                   qint16 NCurveGroupDly);
+    void AddCurve(qint16 Index, qint16 nTypePlot, qint32 ColoreCurva);
+    void RefreshColorCurve() override;
+    void UpdateTraceOrder(qint16 tplotType, qint16 nTraceSel);
+    void ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase,
+                        qint16 NCurvePhaseUnWr, qint16 NCurveGroupDly);
+    void plotRefresh();
+    void MenuPlotType(qint16 Index);
+    void ReInitUndo();
+    void hideLabelShowAxis();
+
+    // Trace state files; the Load members return false when no usable file exists.
+    bool SavePlotPosTraces(qint16 idx);
+    bool LoaPlotPosTraces(qint16 idx);
+    bool SavePlotTraces(qint16 idx);
+    bool LoaPlotTraces(qint16 idx);
+
+    // Cursors.
+    void HideCursorSeg();
+    void SetCursorSeg(qint16 indexSeg);
+    void ShowCursor(bool fmode);
+    void SetCursor(qint16 nCursor, double CurFreq, double CurGain);
+    void SetFocusPEQ(qint16 Index);
+    void LostFocusPEQ();
+    void ShowCursorPost(bool fmode);
+    void SetCursorPost(qint16 nCursor, double CurFreq, double CurGain);
+    void SetFocusPEQPost(qint16 Index);
+    void LostFocusPEQPost();
+    void ShowCursorSmooth(bool fmode, qint16 tipeGrid);
+    void SetCursorSmooth(qint16 modeSmooth, double CurFreqS, double CurFreqE);
+    void SetFocusSmoothMagn(qint16 Index);
+    void LostFocusSmoothMagn();
+    void SetFocusSmoothPhase(qint16 Index);
+    void LostFocusSmoothPhase();
+    void SetCursorCorr(qint16 modeSmooth, double CurFreqS, double CurFreqE);
+    void SetFocusCorrMagn();
+    void LostFocusCorrMagn() {}
+    void SetFocusCorrPhase();
+    void LostFocusCorrPhase() {}
+    void ShowCursorAeqCorrCur();
+    void SetFocusAeqCorrCur(qint16 Index);
+    void LostFocusAeqCorrCur();
+    void SetCursorAeqCorrCur(qint16 nCursor, double CurFreq, double CurGain);
+    void ShowCursorAeqCorrCurPhase();
+    void SetFocusAeqCorrCurPhase(qint16 Index);
+    void LostFocusAeqCorrCurPhase();
+    void SetCursorAeqCorrCurPhase(qint16 nCursor, double CurFreq, double CurGain);
+
+    // Read-only views for the host and tests.
+    const PlotCore::PlotTransform& Transform() const { return m_t; }
+    const TraceTables& Traces() const { return m_traces; }
+    qint16 LinLog(qint16 kind) const { return m_linLog[std::size_t(kind)]; }
+    double TimeShift() const { return m_timeShift; }
+    double MagnShift() const { return m_magnShift; }
+    double UnwrapShift() const { return m_unwrapShift; }
+    double GroupDlyShift() const { return m_groupDlyShift; }
+    bool ZoomToolOn() const { return m_zoomTool; }
+    bool ShiftToolOn() const { return m_shiftTool; }
+    const ZoomHistory& History(qint16 kind) const;
+    float pixelsPerTwipX() const { return m_ppTwX; }
+    float pixelsPerTwipY() const { return m_ppTwY; }
+    bool DragInProgress() const { return m_dragOn; }
+    // Children, by their control names.
+    PlotPicture* Pic() const { return m_pic; }
+    QLabel* LabelShowAxis() const { return m_labelShowAxis; }
+    QLabel* LabelX(int i) const { return m_labelX[std::size_t(i)]; }
+    QLabel* LabelY(int i) const { return m_labelY[std::size_t(i)]; }
+    QLabel* LabelPlotTypeFix() const { return m_labelPlotTypeFix; }
+    QLabel* LabelPlotType() const { return m_labelPlotType; }
+    QLineEdit* Text1(int i) const { return m_text1[std::size_t(i)]; }
+    UCSelTrace* UCSelTrace1() const { return m_legend; }
+    InnerScale* FrameScaleInternal() const { return m_scaleEq; }
+    InnerScale* FrameScaleAEQ() const { return m_scalePct; }
+    PlotImage* ImageZoom() const { return m_imgZoom; }
+    PlotImage* ImageShift() const { return m_imgShift; }
+    PlotImage* ImageAdapt() const { return m_imgAdapt; }
+    PlotImage* ImageToOriginal() const { return m_imgToOriginal; }
+    PlotImage* ImageZoomX(int i) const { return m_imgZoomX[std::size_t(i)]; }
+    PlotImage* ImageUndoRedo(int i) const { return m_imgUndoRedo[std::size_t(i)]; }
+    PlotImage* ImageLinLog(int i) const { return m_imgLinLog[std::size_t(i)]; }
+    PlotImage* Image1(int i) const { return m_image1[std::size_t(i)]; }
+    UCverticalLine* UCLabelDragWindow(int i) const { return m_dragWindow[std::size_t(i)]; }
+    UCverticalLine* UCLabelSmooth(int i) const { return m_smooth[std::size_t(i)]; }
+    UCverticalLine* UCLabelSmoothPhase(int i) const { return m_smoothPhase[std::size_t(i)]; }
+    UCverticalLine* UCLabelCorrMagn(int i) const { return m_corrMagn[std::size_t(i)]; }
+    UCverticalLine* UCLabelCorrPhase(int i) const { return m_corrPhase[std::size_t(i)]; }
+    UCCursor* UCLabelCorrCur(int i) const { return m_corrCur[std::size_t(i)]; }
+    UCCursor* UCLabelCorrCurPhase(int i) const { return m_corrCurPhase[std::size_t(i)]; }
+    MarkerHandle* LabelTarget(int i) const { return m_target[std::size_t(i)]; }
+    MarkerHandle* LabelTargetPost(int i) const { return m_targetPost[std::size_t(i)]; }
+    MarkerHandle* LabelSeg(int i) const { return m_seg[std::size_t(i)]; }
+    QLineF LineSeg() const { return m_lineSeg; }
+    bool LineSegVisible() const { return m_lineSegVisible; }
+    std::array<QLineF, 2> LineAreaSelect() const { return m_area; }
+    bool LineAreaSelectVisible() const { return m_areaVisible; }
+
+    // Draws the cached scene (grid, traces, segment line, rubber band) on the picture.
+    void RenderPicture(QPainter& p) const;
+
+    // Tool handlers (reached by the toolbar images; public for the host's keyboard paths).
+    void ImageZoom_Click();
+    void ImageShift_Click();
+    void ImageAdapt_MouseDown();
+    void ImageToOriginal_Click();
+    void ImageLinLog_Click(qint16 Index);
+    void ImageZoomX_MouseDown(qint16 Index);
+    void ImageUndoRedo_MouseDown(qint16 Index);
+    void Text1_KeyPress(qint16 Index, qint16& KeyAscii);
+    void Text1_LostFocus(qint16 Index);
+    // The programmatic-update flag of the wizard: while set the limit boxes ignore keys.
+    void SetFillingControls(bool on) { m_fillingControls = on; }
+
+signals:
+    void UpdateIrCutWindow(float xstart, float xstop);                       // event 1
+    void SendPEQ(qint16 nFiltro, double myF, double myG);                    // event 2
+    void SendPEQSelected(qint16 nFiltro);                                    // event 3
+    void SendAeqCorrCurSelected(qint16 nFiltro);                             // event 4
+    void SendAeqCorrCurPhaseSelected(qint16 nFiltro);                        // event 5
+    void SendAeqCorrCurVal(qint16 ntype, double myF, double myG);            // event 6
+    void SendAeqCorrCurPhaseVal(qint16 ntype, double myF, double myG);       // event 7
+    void SendPEQPost(qint16 nFiltro, double myF, double myG);                // event 8
+    void SendPEQSelectedPost(qint16 nFiltro);                                // event 9
+    void SendSmoothVal(qint16 ntype, double myF, double myG);                // event 10
+    void SendSmoothPhaseVal(qint16 ntype, double myF, double myG);           // event 11
+    void SendCorrMagnVal(qint16 ntype, double myF, double myG);              // event 12
+    void SendCorrPhaseVal(qint16 ntype, double myF, double myG);             // event 13
+    void SendFocusToTargetPEQ(qint16 Item);                                  // event 14
+    void SendFocusToTargetPEQPost(qint16 Item);                              // event 15
+    void SendFocusToGridSmoothMagn(qint16 Item);                             // event 16
+    void SendFocusToGridSmoothPhase(qint16 Item);                            // event 17
+    void SendFocusToGridAEQMagn(qint16 Item);                                // event 18, never raised
+    void SendFocusToGridAEQPhase(qint16 Item);                               // event 19, never raised
+    void SendFocusToCorrMagn(qint16 Item);                                   // event 20, never raised
+    void SendFocusToCorrPhase(qint16 Item);                                  // event 21
+    void SendFocusToAeqCorrCur(qint16 Item);                                 // event 22
+    void SendFocusToAeqCorrCurPhase(qint16 Item);                            // event 23
+    void CursorSegChanged(qint16 Item, QString Col1, QString Col2, QString Col3);  // event 24
+    void SendFocusToGridSeg(qint16 Item);                                    // event 25
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    friend class PlotPicture;
+
+    // construction
+    void BuildChildren();
+    void BuildToolbar();
+    void BuildCursors();
+    void ConnectCursors();
+    // trace tables and drawing
+    void InitTraceTables();
+    void FillTraceSelector();
+    void ApplyPlotType();
+    void DrawTraces();
+    void DrawGrid();
+    void ApplyGridLabels(const PlotCore::GridPass& g);
+    void DrawTrace(qint16 trace, std::span<const double> y, std::span<const double> x, quint32 colour);
+    bool TraceArrays(qint16 kind, qint16 trace, std::span<const double>& x, std::span<const double>& y) const;
+    void ShowScalesByKind(bool drawCurve);
+    void ApplyScaleColors(qint16 kind);
+    void LayoutPlot();
+    void InitToolbar();
+    void InitTraceVisibility();
+    QString StateFile(const char* name, qint16 idx) const;
+    PlotCore::GridInput GridIn() const;
+    PlotCore::RangeRecord& Rec(qint16 kind) const;
+    // tools
+    void ShowAxisLimits();
+    void WrongValue();
+    void ConfirmAxisLimit(qint16 Index);
+    void PushUndo(qint16 kind);
+    void ApplyHistory(qint16 kind, bool undo);
+    void ResetHistory(qint16 kind);
+    void ShowShiftPicture();
+    void ZoomX(bool zoomIn);
+    // picture mouse
+    void Pic_MouseDown(qint16 Button, qint16 Shift, float X, float Y);
+    void Pic_MouseMove(qint16 Button, qint16 Shift, float X, float Y);
+    void Pic_MouseUp(qint16 Button, qint16 Shift, float X, float Y);
+    void ShowReadout(float X, float Y);
+    void AreaSelect(float X, float Y);
+    void AreaStart(float X, float Y);
+    void AreaEnd();
+    void ZoomArea(double a, double b);
+    void ShowLabel(const QString& caption);
+    // drag protocol
+    void StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shift, float X, float Y);
+    void Timer1_Timer();
+    // IR cut window
+    void DragWindowDown(qint16 Index, float mX);
+    void DragIrCutWindow(qint16 Index, float X);
+    void DragWindowUp(qint16 Index);
+    QString IrCutCaption() const;
+    void PlaceWindowEdges();
+    // EQ markers (post: the post-EQ family)
+    double FreqToPixelX(double f);
+    double PixelXToFreq(double x) const;
+    void ShowCursorFamily(bool post, bool fmode);
+    void SetCursorFamily(bool post, qint16 n, double f, double g);
+    void SetFocusFamily(bool post, qint16 Index);
+    void LostFocusFamily(bool post);
+    bool AnyRowSelected(bool post) const;
+    bool FamilyTraceShown(bool post) const;
+    void MarkerDown(bool post, qint16 Index, float X, float Y);
+    void DragCursorPEQ(bool post, qint16 Index, float X, float Y);
+    void MarkerUp(bool post, qint16 Index);
+    void ShowMarker(MarkerHandle* m, bool show);
+    MarkerHandle* Marker(bool post, int i) const { return post ? m_targetPost[std::size_t(i)] : m_target[std::size_t(i)]; }
+    QPointF& MarkerPos(bool post, int i) { return post ? m_postPos[std::size_t(i)] : m_targetPos[std::size_t(i)]; }
+    void MoveMarker(bool post, int i, QPointF topLeft);
+    void MovePoint(bool phase, int i, QPointF topLeft);
+    // target segment
+    void SegDown(qint16 Index, float X, float Y);
+    void DragCursorSeg(qint16 Index, float X, float Y);
+    void SegUp();
+    void UpdateSegLine();
+    double SegLevelOfRow(double y) const;
+    double SegFreqOfColumn(double x) const;
+    // smoothing and range lines (family 0 smooth magn, 1 smooth phase, 2 corr magn, 3 corr phase)
+    std::array<UCverticalLine*, 2>& LinePair(int family);
+    void LineDown(int family, qint16 Index, float mX);
+    void DragLine(int family, qint16 Index, float mX);
+    void LineUp(int family);
+    double LineEdge(int family, int i) const;
+    void MoveLine(int family, int i, double left);
+    // correction points
+    void UpdateCorrPoint(int i, bool phase);
+    void HideCorrPoint(int i, bool phase);
+    void ShowCorrPoints(bool phase);
+    void PointDown(bool phase, qint16 Index, float mX, float mY);
+    void DragCorrPoint(bool phase, qint16 Index, float X, float Y);
+    void PointUp(bool phase, qint16 Index);
+
+    const PlotLanguage& m_lang;
+    TracePointMapper& m_mapper;
+    const DesignPageRows* m_rows = nullptr;
+    QString m_tmpFolder;
+    std::unique_ptr<DragTimer> m_timer;
+
+    // properties
+    bool m_showCursor = false, m_showCursorPost = false, m_showCursorSmooth = false;
+    qint16 m_plotType = 1, m_plotIdx = 0;
+    bool m_plotEnabled = false;
+    std::array<qint16, 6> m_linLog{};
+    std::array<qint16, 5> m_smoothGridKind = {255, 0, 1, 1, 1};
+    TraceTables m_traces;
+    KindValues m_savedPositions;  // SavedPositions, filled by LoaPlotPosTraces
+    qint16 m_frontTraceFlag = 0;
+    PlotCore::PlotTransform m_t;
+    std::array<ZoomHistory, 5> m_hist;  // by kind; the phase entry stays unused
+    bool m_zoomTool = false, m_shiftTool = false;
+    double m_timeShift = 0, m_magnShift = 0, m_unwrapShift = 0, m_groupDlyShift = 0;
+    double m_areaWork = 0.5;
+    float m_ppTwX = 1.0f / 15, m_ppTwY = 1.0f / 15;
+    float m_halfWidthTarget = 4, m_halfWidthWindow = 8, m_halfWidthSmooth = 8, m_halfWidthCorr = 8;
+    float m_corrPointSize = 4.0f;
+    bool m_fillingControls = false;
+
+    // the picture as the last redraw left it (grid and traces); paint only copies it
+    std::vector<double> m_hLines, m_vLines;
+    QImage m_image;
+
+    // drag state
+    bool m_dragOn = false;
+    qint16 m_dragKind = -1, m_stIndex = 0, m_stButton = 0, m_stShift = 0;
+    float m_stX = 0, m_stY = 0;
+    float m_pressX = 0, m_pressY = 0, m_lastX = 0;
+    float m_linePos = 0;
+    double m_value1 = 0, m_value2 = 0;
+    double m_limLow = 0, m_limHigh = 0;
+    double m_cutScale = 0;  // px per second at the press
+    double m_shiftAnchor = 0;
+    double m_timeZoomScale = 0;
+    float m_posLeft = 0, m_posTop = 0;  // correction point in hand
+    std::array<QPointF, 31> m_targetPos{};  // marker top-left, pixels (kept unrounded)
+    std::array<QPointF, 10> m_postPos{};
+    std::array<QPointF, 10> m_pointPos{}, m_pointPhasePos{};
+    std::array<QPointF, 2> m_segPos{};
+    std::array<std::array<double, 2>, 4> m_lineLeft{};  // Left of each drag line, unrounded
+    // segment
+    qint16 m_segShown = 0;
+    double m_segF0 = 0, m_segF1 = 0, m_segOct = 0, m_segEnd = 0;
+    double m_segRowP100 = 0, m_segRowM100 = 0;
+    QLineF m_lineSeg;
+    bool m_lineSegVisible = false;
+    // area selection
+    std::array<QLineF, 2> m_area;
+    bool m_areaVisible = false;
+
+    // children
+    PlotPicture* m_pic = nullptr;
+    std::array<QLabel*, 21> m_labelX{};
+    std::array<QLabel*, 16> m_labelY{};
+    QLabel* m_labelPlotTypeFix = nullptr;
+    QLabel* m_labelPlotType = nullptr;
+    QLabel* m_imagePlotType = nullptr;
+    QLabel* m_labelShowAxis = nullptr;
+    std::array<QLineEdit*, 2> m_text1{};
+    PlotImage *m_imgZoom = nullptr, *m_imgShift = nullptr, *m_imgAdapt = nullptr,
+              *m_imgToOriginal = nullptr;
+    std::array<PlotImage*, 2> m_imgZoomX{}, m_imgUndoRedo{}, m_imgLinLog{}, m_image1{};
+    InnerScale *m_scaleEq = nullptr, *m_scalePct = nullptr;
+    UCSelTrace* m_legend = nullptr;
+    std::array<UCverticalLine*, 2> m_dragWindow{}, m_smooth{}, m_smoothPhase{}, m_corrMagn{},
+        m_corrPhase{};
+    std::array<UCCursor*, 10> m_corrCur{}, m_corrCurPhase{};
+    std::array<MarkerHandle*, 31> m_target{};
+    std::array<MarkerHandle*, 10> m_targetPost{};
+    std::array<MarkerHandle*, 2> m_seg{};
+};

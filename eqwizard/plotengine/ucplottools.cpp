@@ -1,0 +1,473 @@
+// eqwizard/plotengine/ucplottools.cpp — the plot's range tools: typed limits, zoom history,
+// zoom / shift / adapt / to-original, zoom buttons, read-out, pan and rubber-band zoom.
+#include "eqwizard/plotengine/axisentry.h"
+#include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/plotnumber.h"
+#include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+
+#include <cmath>
+
+namespace M = ModAEQPlotCalcolate;
+using namespace PlotCore;
+using Platform::RoundHalfEven;
+
+namespace {
+bool Adjustable(qint16 k) { return k == kTime || k == kMagn || k == kUnwrap || k == kGroupDly; }
+}  // namespace
+
+// ---- typed limits -----------------------------------------------------------------------
+
+void UCPlotCalcolate::ShowAxisLimits() {
+    double shift = 0;
+    switch (m_plotType) {
+    case kTime: shift = m_timeShift; break;
+    case kMagn: shift = m_magnShift; break;
+    case kUnwrap: shift = m_unwrapShift; break;
+    case kGroupDly: shift = m_groupDlyShift; break;
+    default: break;
+    }
+    const auto texts = AxisLimitTexts(m_plotType, Rec(m_plotType), shift, m_lang.Decimal);
+    if (!texts) return;
+    for (int i = 0; i < 2; ++i)
+        if (m_text1[std::size_t(i)]->text() != (*texts)[std::size_t(i)])
+            m_text1[std::size_t(i)]->setText((*texts)[std::size_t(i)]);
+}
+
+void UCPlotCalcolate::WrongValue() {
+    Platform::MsgBox(m_lang.GetLangText("StrWrongValue"), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, m_lang.GetLangText("StrPLOT"));
+    ShowAxisLimits();
+}
+
+void UCPlotCalcolate::Text1_LostFocus(qint16) { ShowAxisLimits(); }
+
+void UCPlotCalcolate::Text1_KeyPress(qint16 Index, qint16& KeyAscii) {
+    if (m_fillingControls) return;
+    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == 45) return;
+    if (KeyAscii == 46 || KeyAscii == 44) {
+        KeyAscii = m_lang.DecimalComma() ? 44 : 46;
+        return;
+    }
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        ConfirmAxisLimit(Index);
+        return;
+    }
+    KeyAscii = 0;
+    WrongValue();
+}
+
+void UCPlotCalcolate::ConfirmAxisLimit(qint16 Index) {
+    const qint16 k = m_plotType;
+    if (k == kPhase) {
+        ShowAxisLimits();
+        return;
+    }
+    if (!Adjustable(k) || Index < 0 || Index > 1) return;
+    RangeRecord& r = Rec(k);
+    const double other = k == kTime ? (Index == 0 ? r.XMax : r.XMin) : (Index == 0 ? r.YMax : r.YMin);
+    const auto res = ConfirmAxisEntry(k, Index, {m_text1[0]->text(), m_text1[1]->text()}, other,
+                                      m_lang.Decimal);
+    if (!res) {
+        WrongValue();
+        return;
+    }
+    m_text1[std::size_t(Index)]->setText(res->Boxes[std::size_t(Index)]);
+    const bool ok = k == kTime ? (Index == 0 ? SetRangeX(r, k, res->Stored, r.XMax)
+                                             : SetRangeX(r, k, r.XMin, res->Stored))
+                               : (Index == 0 ? SetRangeY(r, k, res->Stored, r.YMax)
+                                             : SetRangeY(r, k, r.YMin, res->Stored));
+    if (!ok) {
+        WrongValue();
+        return;
+    }
+    (k == kTime ? m_timeShift : k == kMagn ? m_magnShift : k == kUnwrap ? m_unwrapShift : m_groupDlyShift) = 0;
+    PushUndo(k);
+    DrawTraces();
+}
+
+// ---- zoom history ----------------------------------------------------------------------
+
+const ZoomHistory& UCPlotCalcolate::History(qint16 kind) const {
+    return m_hist[std::size_t(qBound(0, int(kind), 4))];
+}
+
+namespace {
+ZoomEntry EntryOf(qint16 kind, const RangeRecord& r) {
+    if (kind == kTime) return {float(r.XMin), float(r.XMax), 0, 0};
+    return {0, 0, float(r.YMin), float(r.YMax)};
+}
+}  // namespace
+
+void UCPlotCalcolate::ResetHistory(qint16 kind) { m_hist[std::size_t(kind)].Reset(EntryOf(kind, Rec(kind))); }
+
+void UCPlotCalcolate::ReInitUndo() {
+    for (qint16 k : {kTime, kMagn, kUnwrap, kGroupDly}) ResetHistory(k);
+    ShowAxisLimits();
+}
+
+void UCPlotCalcolate::PushUndo(qint16 kind) {
+    m_hist[std::size_t(kind)].Push(EntryOf(kind, Rec(kind)));
+    ShowAxisLimits();
+}
+
+void UCPlotCalcolate::ApplyHistory(qint16 kind, bool undo) {
+    if (!Adjustable(kind)) return;
+    ZoomHistory& h = m_hist[std::size_t(kind)];
+    const auto e = undo ? h.Undo() : h.Redo();
+    if (!e) return;
+    RangeRecord& r = Rec(kind);
+    if (kind == kTime) SetRangeX(r, kind, double(e->XMin), double(e->XMax));
+    else SetRangeY(r, kind, double(e->YMin), double(e->YMax));
+    DrawTraces();
+    ShowAxisLimits();
+}
+
+void UCPlotCalcolate::ImageUndoRedo_MouseDown(qint16 Index) {
+    if (Index == 0) m_imgUndoRedo[0]->ShowPicture(PlotPic::Undo, 1);
+    else if (Index == 1) m_imgUndoRedo[1]->ShowPicture(PlotPic::Redo, 1);
+    else return;
+    ApplyHistory(m_plotType, Index == 0);
+}
+
+// ---- tools -----------------------------------------------------------------------------
+
+void UCPlotCalcolate::ImageZoom_Click() {
+    const bool was = m_zoomTool;
+    m_zoomTool = !m_zoomTool;
+    if (!was) m_shiftTool = false;
+    ShowShiftPicture();
+    m_imgZoom->ShowPicture(PlotPic::Zoom, m_zoomTool ? 1 : 0);
+}
+
+void UCPlotCalcolate::ImageShift_Click() {
+    const bool was = m_shiftTool;
+    m_shiftTool = !m_shiftTool;
+    if (!was) m_zoomTool = false;
+    ShowShiftPicture();
+    m_imgZoom->ShowPicture(PlotPic::Zoom, m_zoomTool ? 1 : 0);
+}
+
+void UCPlotCalcolate::ImageAdapt_MouseDown() {
+    m_imgAdapt->ShowPicture(PlotPic::Adapt, 1);
+    const qint16 k = m_plotType;
+    RangeRecord& r = Rec(k);
+    switch (k) {
+    case kTime:
+        // Before the first response both times are 0: the range stays.
+        SetRangeX(r, k, M::IrFirstTime, M::IrLastTime);
+        m_timeShift = 0;
+        break;
+    case kMagn: {
+        const auto a = M::AutoRangeY();
+        double lo = RoundHalfEven(a.MinDb - 1), hi = RoundHalfEven(a.MaxDb + 1);
+        if (hi <= lo) lo = -15, hi = 15;  // no trace above its start values
+        SetRangeY(r, k, lo, hi);
+        m_magnShift = 0;
+        break;
+    }
+    case kUnwrap:
+        M::CheckMinMaxPlotUnWrap();
+        m_unwrapShift = 0;
+        break;
+    case kGroupDly:
+        M::CheckMinMaxPlotGroupDly();
+        m_groupDlyShift = 0;
+        break;
+    default: return;
+    }
+    ResetHistory(k);  // seeded after the range is set
+    DrawTraces();
+    ShowAxisLimits();
+}
+
+void UCPlotCalcolate::ImageToOriginal_Click() {
+    const qint16 k = m_plotType;
+    if (Adjustable(k)) {
+        RangeRecord& r = Rec(k);
+        if (k == kTime) {
+            SetRangeX(r, k, M::IrFirstTime, M::IrLastTime);
+            m_timeShift = 0;
+        } else if (k == kMagn) {
+            SetRangeY(r, k, -15, 15);
+            m_magnShift = 0;
+        } else {
+            SetRangeY(r, k, r.OrigYMin, r.OrigYMax);
+            (k == kUnwrap ? m_unwrapShift : m_groupDlyShift) = 0;
+        }
+        ResetHistory(k);
+        DrawTraces();
+        ShowAxisLimits();
+    }
+    ShowShiftPicture();
+}
+
+void UCPlotCalcolate::ImageLinLog_Click(qint16 Index) {
+    if (m_plotType < 0 || m_plotType > 5 || Index < 0 || Index > 1) return;
+    m_linLog[std::size_t(m_plotType)] = Index;
+    m_imgLinLog[0]->ShowPicture(PlotPic::Log, Index == 0 ? 1 : 0);
+    m_imgLinLog[1]->ShowPicture(PlotPic::Lin, Index == 0 ? 0 : 1);
+    DrawTraces();
+    if (m_plotType != kTime && m_rows) {
+        const auto num = [this](int i) { return ParseNum(m_rows->TextFreqMinMax[std::size_t(i)], m_lang.Decimal); };
+        if (M::ShowCorrPoints[0] && m_plotType == kMagn) {
+            if (num(0) && num(1)) SetCursorCorr(0, *num(0), *num(1));
+            ShowCursorAeqCorrCur();
+        } else if (M::ShowCorrPoints[1]) {
+            if (num(2) && num(3)) SetCursorCorr(1, *num(2), *num(3));
+            ShowCursorAeqCorrCurPhase();
+        }
+    }
+}
+
+void UCPlotCalcolate::ImageZoomX_MouseDown(qint16 Index) {
+    if (Index == 0) m_imgZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 1);
+    else if (Index == 1) m_imgZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 1);
+    else return;
+    ZoomX(Index == 1);
+}
+
+void UCPlotCalcolate::ZoomX(bool zoomIn) {
+    const double f = zoomIn ? 0.5 : 2;
+    const qint16 k = m_plotType;
+    if (!Adjustable(k)) return;
+    RangeRecord& r = Rec(k);
+    if (k == kTime) {
+        const double a = r.XMin * f, b = r.XMax * f;
+        if (b - a < 0.0001 || b - a > 10 || !SetRangeX(r, k, a, b)) return;
+    } else {
+        const double a = r.YMin * f, b = r.YMax * f, w = std::abs(b - a);
+        const double lo = k == kMagn ? 0.1 : (k == kUnwrap ? 180 : 1);
+        const double hi = k == kMagn ? 1000 : (k == kUnwrap ? 20000 : 5000);
+        if (w < lo || w > hi || !SetRangeY(r, k, std::min(a, b), std::max(a, b))) return;
+    }
+    PushUndo(k);
+    DrawTraces();
+}
+
+// ---- read-out, pan and rubber band ------------------------------------------------------
+
+void UCPlotCalcolate::hideLabelShowAxis() {
+    if (!m_labelShowAxis->isHidden()) m_labelShowAxis->hide();
+}
+
+void UCPlotCalcolate::ShowLabel(const QString& caption) {
+    if (m_labelShowAxis->text() != caption) m_labelShowAxis->setText(caption);
+    const int left = m_pic->x() + m_pic->width() - m_labelShowAxis->width();
+    if (m_labelShowAxis->x() != left) m_labelShowAxis->move(left, m_labelShowAxis->y());
+    if (m_labelShowAxis->isHidden()) m_labelShowAxis->show();
+}
+
+void UCPlotCalcolate::ShowReadout(float X, float Y) {
+    const qint16 k = m_plotType;
+    const double w = m_pic->width(), h = m_pic->height();
+    const QChar d = m_lang.Decimal;
+    QString xText;
+    if (k == kTime) {
+        const RangeRecord& r = Rec(kTime);
+        if (!(r.XMax - r.XMin > 0) || w <= 0) return;
+        m_timeZoomScale = w / ((r.XMax - r.XMin) * 1000);
+        xText = NumText(r.XMin * 1000 - m_timeShift + X / m_timeZoomScale, 3, d);
+    } else if (k >= kMagn && k <= kGroupDly) {
+        if (k == kMagn && !(Rec(kMagn).YMax - Rec(kMagn).YMin > 0)) return;
+        xText = NumText(m_t.XToFreq(X, m_linLog[std::size_t(k)], w), 0, d);
+    } else {
+        return;
+    }
+    double kk = 0, zero = m_t.ZeroPixelY, v = 0;
+    QString unit;
+    int dec = 1;
+    switch (k) {
+    case kTime:
+        dec = 2;
+        if (m_linLog[kTime] == 1) {
+            kk = 0.005 * h;
+            zero = kk * 100;
+            v = ((zero - Y) / kk - m_t.LabelOffsetY) * 0.01;
+        } else {
+            kk = 0.0083 * h;
+            v = -Y / kk - m_t.LabelOffsetY;
+            unit = "dB";
+        }
+        break;
+    case kMagn: {
+        const RangeRecord& r = Rec(kMagn);
+        kk = h / (r.YMax - r.YMin);
+        zero = YToPixel(0, r, h);
+        v = (zero - Y - m_t.LabelOffsetY * kk) / kk;
+        unit = "dB";
+        dec = 2;
+        break;
+    }
+    case kPhase:
+        kk = h / 360;
+        zero = h / 2;
+        v = (zero - Y - m_t.LabelOffsetY * kk) / kk;
+        unit = "'";
+        break;
+    default: {
+        const RangeRecord& r = Rec(k);
+        if (!DrawableY(r, k)) return;
+        kk = m_t.PicHeight / (r.YMax - r.YMin);
+        zero = r.YMax * kk;
+        const double off = k == kUnwrap ? m_unwrapShift : m_groupDlyShift;
+        v = (zero - Y - off * kk) / kk;
+        unit = k == kUnwrap ? "'" : "ms";
+    }
+    }
+    m_t.PxPerUnitY = kk;
+    if (!(k == kTime && m_linLog[kTime] == 0)) m_t.ZeroPixelY = zero;
+    const QString yText = NumText(double(float(RoundHalfEven(v, dec))), d);
+    ShowLabel("y:" + yText + unit + "; x:" + xText + (k == kTime ? "ms" : "Hz"));
+}
+
+void UCPlotCalcolate::Pic_MouseDown(qint16, qint16, float X, float Y) {
+    const qint16 k = m_plotType;
+    if (!Adjustable(k)) return;
+    m_pressX = X;
+    m_pressY = Y;
+    if (m_zoomTool) {
+        AreaStart(X, Y);
+    } else if (m_shiftTool) {
+        m_shiftAnchor = k == kTime ? X : Y;
+        m_dragOn = true;
+    }
+}
+
+void UCPlotCalcolate::Pic_MouseMove(qint16 Button, qint16 Shift, float X, float Y) {
+    if (!m_dragOn) {
+        ShowReadout(X, Y);
+        return;
+    }
+    StoreMove(2, 0, Button, Shift, X, Y);
+}
+
+void UCPlotCalcolate::Pic_MouseUp(qint16, qint16, float, float) {
+    if (m_dragOn) {
+        m_dragOn = false;
+        if (m_zoomTool) AreaEnd();
+    }
+    m_labelShowAxis->hide();
+}
+
+void UCPlotCalcolate::AreaStart(float X, float Y) {
+    const qint16 k = m_plotType;
+    const double w = m_pic->width(), h = m_pic->height();
+    const QChar d = m_lang.Decimal;
+    if (k == kTime) {
+        const RangeRecord& r = Rec(kTime);
+        if (!DrawableX(r, kTime)) return;
+        m_area = {QLineF(X, 0, X, h), QLineF(X, 0, X, h)};
+        m_timeZoomScale = w / ((r.XMax - r.XMin) * 1000);
+        const QString v = NumText(X / (m_timeZoomScale * 1000) + r.XMin, 5, d);
+        ShowLabel("x0=" + v + "s; x1=" + v + "s");
+    } else {
+        const RangeRecord& r = Rec(k);
+        if (!DrawableY(r, k)) return;
+        m_area = {QLineF(0, Y, w, Y), QLineF(0, Y, w, Y)};
+        const double kk = h / (r.YMax - r.YMin);
+        const double zero = k == kMagn ? YToPixel(0, r, h) : r.YMax * kk;
+        const double off = k == kMagn ? m_t.LabelOffsetY : (k == kUnwrap ? m_unwrapShift : m_groupDlyShift);
+        m_t.PxPerUnitY = kk;
+        m_t.ZeroPixelY = zero;
+        const QString v = NumText((zero - Y - off * kk) / kk, 1, d);
+        const QString u = k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms");
+        ShowLabel("y0=" + v + u + "; y1=" + v + u);
+    }
+    m_areaVisible = true;
+    m_dragOn = true;
+    m_pic->update();
+}
+
+void UCPlotCalcolate::AreaSelect(float X, float Y) {
+    if (!m_dragOn) return;
+    const qint16 k = m_plotType;
+    const QChar d = m_lang.Decimal;
+    if (m_zoomTool && m_areaVisible) {
+        if (k == kTime) {
+            const RangeRecord& r = Rec(kTime);
+            const double a = X - m_pressX >= 0 ? m_pressX : X, b = X - m_pressX >= 0 ? X : m_pressX;
+            m_area[0].setLine(a, m_area[0].y1(), a, m_area[0].y2());
+            m_area[1].setLine(b, m_area[1].y1(), b, m_area[1].y2());
+            const double s = m_timeZoomScale * 1000;
+            ShowLabel("x0=" + NumText(a / s + r.XMin, 5, d) + "s; x1=" + NumText(b / s + r.XMin, 5, d) + "s");
+        } else {
+            const double a = Y - m_pressY >= 0 ? m_pressY : Y, b = Y - m_pressY >= 0 ? Y : m_pressY;
+            m_area[0].setLine(m_area[0].x1(), a, m_area[0].x2(), a);
+            m_area[1].setLine(m_area[1].x1(), b, m_area[1].x2(), b);
+            const double kk = m_t.PxPerUnitY, zero = m_t.ZeroPixelY;
+            const double off = k == kMagn ? m_t.LabelOffsetY : (k == kUnwrap ? m_unwrapShift : m_groupDlyShift);
+            const QString u = k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms");
+            ShowLabel("y0=" + NumText((zero - a - off * kk) / kk, 1, d) + u + "; y1=" +
+                      NumText((zero - b - off * kk) / kk, 1, d) + u);
+        }
+        m_pic->update();
+        return;
+    }
+    if (!m_shiftTool) return;
+    const double h = m_pic->height();
+    if (k == kTime) {
+        const RangeRecord& r = Rec(kTime);
+        if (m_t.PicWidth <= 0) return;
+        const double step = RoundHalfEven((X - m_shiftAnchor) / m_t.PicWidth * (r.XMax - r.XMin) * 1000, 2);
+        m_timeShift += step;
+        ShowLabel(NumText(m_timeShift, 3, d) + "ms");
+        DrawTraces();
+        m_shiftAnchor = X;
+        ShowAxisLimits();
+        return;
+    }
+    const RangeRecord& r = Rec(k);
+    if (!DrawableY(r, k) || h <= 0) return;
+    const double kk = h / (r.YMax - r.YMin);
+    m_t.PxPerUnitY = kk;
+    const double step = RoundHalfEven(-(Y - m_shiftAnchor) / kk, k == kMagn ? 2 : 1);
+    (k == kMagn ? m_magnShift : k == kUnwrap ? m_unwrapShift : m_groupDlyShift) += step;
+    ShowLabel(NumText(step, d) + (k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms")));
+    DrawTraces();
+    ShowAxisLimits();
+    m_shiftAnchor = Y;
+}
+
+void UCPlotCalcolate::AreaEnd() {
+    if (!m_areaVisible) return;
+    const bool time = m_plotType == kTime;
+    ZoomArea(time ? m_area[0].x1() : m_area[0].y1(), time ? m_area[1].x1() : m_area[1].y1());
+    m_areaVisible = false;
+    m_pic->update();
+}
+
+void UCPlotCalcolate::ZoomArea(double a, double b) {
+    const qint16 k = m_plotType;
+    const double w = m_pic->width(), h = m_pic->height();
+    RangeRecord& r = Rec(k);
+    if (k == kTime) {
+        if (!DrawableX(r, k) || w <= 0) return;
+        const double p = w / ((r.XMax - r.XMin) * 1000);
+        m_t.PxPerUnitX = p;
+        const double lo = a / (p * 1000) + r.XMin, hi = b / (p * 1000) + r.XMin;
+        if (hi - lo >= 0.0001 && SetRangeX(r, k, lo, hi)) {
+            PushUndo(k);
+            DrawTraces();
+        }
+        return;
+    }
+    if (!DrawableY(r, k) || h <= 0) return;
+    const double kk = h / (r.YMax - r.YMin);
+    const double zero = k == kMagn ? YToPixel(0, r, h) : r.YMax * kk;
+    double& shift = k == kMagn ? m_magnShift : (k == kUnwrap ? m_unwrapShift : m_groupDlyShift);
+    const double off = k == kMagn ? m_t.LabelOffsetY : shift;
+    m_t.PxPerUnitY = kk;
+    m_t.ZeroPixelY = zero;
+    const double vA = (zero - a - off * kk) / kk, vB = (zero - b - off * kk) / kk;
+    if (k == kMagn) m_t.LabelOffsetY = 0;
+    shift = 0;
+    if (vA - vB != 0 && SetRangeY(r, k, vB, vA)) {
+        PushUndo(k);
+        DrawTraces();
+    }
+}

@@ -1,0 +1,42 @@
+#include "eqwizard/widgets/kitgeom.h"
+
+#include <QWidget>
+
+#include "rackpilot/widgets/uilayout.h"
+
+namespace eqwizard::KitGeom {
+
+void SetRect(QWidget* w, const QRectF& r, bool always) {
+    if (always || UiLayout::Rect(w) != r)
+        UiLayout::Place(w, r.left(), r.top(), r.width(), r.height());
+}
+
+void SetLeft(QWidget* w, double left) {
+    QRectF r = UiLayout::Rect(w);
+    r.moveLeft(left);
+    SetRect(w, r);
+}
+
+void SetTop(QWidget* w, double top) {
+    QRectF r = UiLayout::Rect(w);
+    r.moveTop(top);
+    SetRect(w, r);
+}
+
+void SetWidth(QWidget* w, double width) {
+    QRectF r = UiLayout::Rect(w);
+    r.setWidth(width);
+    SetRect(w, r);
+}
+
+void SetHeight(QWidget* w, double height) {
+    QRectF r = UiLayout::Rect(w);
+    r.setHeight(height);
+    SetRect(w, r);
+}
+
+void SetShown(QWidget* w, bool shown, bool always) {
+    if (always || w->isHidden() == shown) w->setVisible(shown);
+}
+
+}  // namespace eqwizard::KitGeom

@@ -1,0 +1,19 @@
+#include "eqwizard/widgets/modaeqcommon.h"
+
+#include <cmath>
+
+namespace eqwizard::ModAEQCommon {
+
+qint16 GridMenuOwner = 0;
+
+double Log2(double x) {
+    if (!(x > 0)) return -33;
+    return std::log(x) / std::log(2.0);
+}
+
+void ResizeDoubleArray(std::vector<double>& values, qint32 upper) {
+    if (qint64(values.size()) - 1 == upper) return;
+    values.assign(std::size_t(std::max<qint32>(upper, -1) + 1), 0.0);
+}
+
+}  // namespace eqwizard::ModAEQCommon

@@ -1,0 +1,235 @@
+// Typed-entry controls (framed field, routing cell, up-down text control), the slider, the
+// rotated tab and the page-tab button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include "eqwizard/widgets/ucbuttonpage.h"
+#include "eqwizard/widgets/ucrout.h"
+#include "eqwizard/widgets/ucshapetext.h"
+#include "eqwizard/widgets/ucsliderctrl.h"
+#include "eqwizard/widgets/ucupdowntextctrl.h"
+#include "eqwizard/widgets/ucverticalpic.h"
+#include "kittestutil.h"
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+void Move(QWidget* w, QPoint p) {
+    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+TEST(FieldKeysTest, RefusedKeysBringTheStoredTextBack) {
+    eqwizard::KitEnv env = KitTest::Env(1);
+    eqwizard::UCShapeText f(&env);
+    f.Inizialize(8, "10", true, 255, 900);
+    QSignalSpy keys(&f, &eqwizard::ShapeTextBase::KeyPress);
+    f.Text1()->setText("105");
+    QTest::keyClick(f.Text1(), Qt::Key_X);
+    EXPECT_EQ(f.Text1()->text(), "10");
+    f.Text("5");
+    f.Text1()->setCursorPosition(1);
+    QTest::keyClick(f.Text1(), Qt::Key_X);  // a one-character text is typed at the caret
+    EXPECT_EQ(f.Text1()->text(), "55");
+    f.Text1()->setText(" 12");
+    f.Text1()->end(false);
+    QTest::keyClicks(f.Text1(), ".5");  // the point becomes the comma of the flag
+    QTest::keyClick(f.Text1(), Qt::Key_Return);
+    ASSERT_EQ(keys.count(), 3);
+    EXPECT_EQ(keys.at(0).at(0).toString(), "x");
+    EXPECT_EQ(keys.at(2).at(0).toString(), "12,5");
+
+    eqwizard::UCShapeText whole(&env);
+    whole.Inizialize(8, "7", false, 255, 900);
+    QSignalSpy wholeKeys(&whole, &eqwizard::ShapeTextBase::KeyPress);
+    whole.Text1()->end(false);
+    QTest::keyClick(whole.Text1(), Qt::Key_Period);  // no decimals: refused
+    EXPECT_EQ(wholeKeys.count(), 1);
+    EXPECT_EQ(whole.Text1()->text(), "77");
+}
+
+TEST(RoutTest, TypedLevelsSnapToWholeSteps) {
+    eqwizard::KitEnv env = KitTest::Env();
+    eqwizard::UCRout cell(&env);
+    cell.Inizialize(10, 0);
+    struct Case {
+        const char* typed;
+        const char* shown;
+        qint16 value;
+    };
+    const Case kCases[] = {{"5", "0", 30},        {"-45", "-30", 0},   {"-12.3", "-12", 18},
+                           {"-12.7", "-13", 17},  {"-12.5", "-12", 18}};
+    QSignalSpy changed(&cell, &eqwizard::UCRout::Changed);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        cell.Text1()->clear();
+        QTest::keyClicks(cell.Text1(), c.typed);
+        QTest::keyClick(cell.Text1(), Qt::Key_Return);
+        EXPECT_EQ(cell.Text1()->text(), c.shown);
+        EXPECT_EQ(cell.ucValue, c.value);
+        EXPECT_EQ(changed.last().at(0).toInt(), c.value);
+    }
+    QTest::keyClick(cell.Text1(), Qt::Key_Return);  // unchanged: still reported
+    EXPECT_EQ(changed.count(), 6);
+    QTest::keyClick(cell.Text1(), Qt::Key_A);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "GAIN");
+    EXPECT_TRUE(cell.Text1()->text().endsWith('?'));
+    EXPECT_EQ(cell.ucValue, 18);
+}
+
+TEST(RoutTest, DragStepsOncePerMoveAndClickToggles) {
+    eqwizard::KitEnv env = KitTest::Env();
+    eqwizard::UCRout cell(&env);
+    cell.Inizialize(29, 1);
+    QSignalSpy changed(&cell, &eqwizard::UCRout::Changed);
+    QTest::mousePress(cell.Text1(), Qt::LeftButton, {}, QPoint(5, 10));
+    Move(cell.Text1(), QPoint(5, -200));  // far up in one move: one step
+    Move(cell.Text1(), QPoint(5, -300));  // at 30: nothing
+    EXPECT_EQ(cell.ucValue, 30);
+    EXPECT_EQ(changed.count(), 1);
+    Move(cell.Text1(), QPoint(5, -290));
+    EXPECT_EQ(cell.ucValue, 29);
+    QTest::mouseRelease(cell.Text1(), Qt::LeftButton, {}, QPoint(5, -290));
+    Move(cell.Text1(), QPoint(5, 100));
+    EXPECT_EQ(cell.ucValue, 29);
+    QSignalSpy click(&cell, &eqwizard::UCRout::Click);
+    QTest::mouseClick(cell.Image1(), Qt::LeftButton);
+    EXPECT_EQ(cell.ucStatus, 0);
+    ASSERT_EQ(click.count(), 1);
+    EXPECT_EQ(click.at(0).at(0).toInt(), 0);
+    KitTest::Grab(cell, "ucrout");
+}
+
+TEST(UpDownTextTest, HoldStepsEvery200MsUpToTheLimit) {
+    eqwizard::KitEnv env = KitTest::Env();
+    eqwizard::UCUpDownTextCtrl c(&env);
+    c.Inizialize(8, 12.5, true, UiLayout::Twips(40), UiLayout::Twips(80), 0, 8, 5, true);
+    c.Timer1().SetManual(true);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    EXPECT_EQ(c.Field()->text(), "12.5");
+    QSignalSpy steps(&c, &eqwizard::UCUpDownTextCtrl::UpDownClick);
+    const QPoint up = c.ButtonRect(1).center();
+    QTest::mousePress(&c, Qt::LeftButton, {}, up);
+    EXPECT_TRUE(c.Pressed(1));
+    c.Timer1().Advance(1000);
+    ASSERT_EQ(steps.count(), 3);
+    EXPECT_EQ(steps.at(2).at(1).toInt(), 8);
+    KitTest::Grab(c, "ucupdowntext_up_held");
+    QTest::mouseRelease(&c, Qt::LeftButton, {}, up);
+    QTest::mousePress(&c, Qt::LeftButton, {}, up);  // at the limit: nothing
+    QTest::mouseRelease(&c, Qt::LeftButton, {}, up);
+    EXPECT_EQ(steps.count(), 3);
+
+    QSignalSpy keys(&c, &eqwizard::UCUpDownTextCtrl::KeyPress);
+    c.Field()->end(false);
+    QTest::keyClick(c.Field(), Qt::Key_X);
+    EXPECT_EQ(keys.at(0).at(0).toString(), "x");
+    EXPECT_EQ(c.Field()->text(), "12.5");
+
+    c.Enabled(false);
+    EXPECT_EQ(c.Field()->text(), "--");
+    QTest::mousePress(&c, Qt::LeftButton, {}, c.ButtonRect(0).center());
+    EXPECT_EQ(steps.count(), 3);
+    EXPECT_EQ(c.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(c.SetValues(3, "abc"));
+    KitTest::Grab(c, "ucupdowntext_disabled");
+
+    struct Case {
+        qint16 font;
+        int height;
+    };
+    for (const Case k : {Case{6, 13}, Case{10, 16}}) {
+        eqwizard::UCUpDownTextCtrl f(&env);
+        f.Inizialize(k.font, 1, false, UiLayout::Twips(40), UiLayout::Twips(80), 0, 1, 0, true);
+        EXPECT_EQ(f.FieldHeight(), k.height) << k.font;
+    }
+}
+
+TEST(SliderTest, ValuesMapToTheTrackEndsAndDragsClamp) {
+    eqwizard::KitEnv env = KitTest::Env();
+    eqwizard::UCSliderCtrl s(&env);
+    s.Inizialize(100, 0, 50, true, 2925, 690, 8, "50", false, true, 0);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    EXPECT_EQ(s.Slider1()->minimum(), 1);
+    EXPECT_EQ(s.Slider1()->maximum(), 101);
+    s.Value(100, "100");
+    EXPECT_EQ(s.ThumbTop(), s.TopMin());
+    s.Value(0, "0");
+    EXPECT_EQ(s.ThumbTop(), s.TopMax());
+    EXPECT_EQ(s.valueText, "0");
+
+    QSignalSpy changed(&s, &eqwizard::UCSliderCtrl::SliderValueChanged);
+    QTest::mousePress(s.Thumb(), Qt::LeftButton, {}, QPoint(5, 5));
+    Move(s.Thumb(), QPoint(5, -2000));
+    EXPECT_EQ(s.ThumbTop(), s.TopMin());
+    EXPECT_EQ(s.SlVal, 100);
+    Move(s.Thumb(), QPoint(5, 4000));
+    EXPECT_EQ(s.ThumbTop(), s.TopMax());
+    EXPECT_EQ(s.SlVal, 0);
+    QTest::mouseRelease(s.Thumb(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(changed.count(), 2);
+    QTest::mouseDClick(s.Thumb(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(changed.last().at(0).toInt(), 0);
+    KitTest::Grab(s, "ucslider");
+}
+
+TEST(VerticalTabTest, SelectionLookClickAndResize) {
+    eqwizard::UCVerticalPic tab;
+    tab.resize(13, 97);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    tab.InitPic("SMOOTHING", false);
+    EXPECT_EQ(tab.CaptionColor(), QColor(160, 160, 160));
+    const QImage unselected = tab.Picture();
+    tab.SelectPic(true);
+    EXPECT_EQ(tab.CaptionColor(), QColor(0, 0, 0));
+    const QImage once = tab.Picture();
+    tab.SelectPic(true);
+    EXPECT_EQ(tab.Picture(), once);  // the caption is not printed over itself
+    EXPECT_NE(once, unselected);
+    KitTest::Grab(tab, "ucverticalpic_selected");
+
+    QSignalSpy clicked(&tab, &eqwizard::UCVerticalPic::SelectedPic);
+    QTest::mouseClick(&tab, Qt::LeftButton);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(clicked.at(0).at(0).toBool());
+    EXPECT_EQ(tab.Picture(), once);  // unchanged until the host answers
+
+    tab.resize(13, 120);  // the background fills the new size, the caption waits
+    QTest::qWaitFor([&] { return tab.Picture().height() == 120; });
+    tab.SelectPic(false);
+    EXPECT_EQ(tab.Picture().height(), 120);
+    EXPECT_EQ(eqwizard::UCVerticalPic::FontPixelHeight(15), 13);
+    EXPECT_EQ(eqwizard::UCVerticalPic::FontPixelHeight(12), 17);
+}
+
+TEST(PageButtonTest, StatusColoursAndDisabledClicks) {
+    eqwizard::UCButtonPage b;
+    b.Initialize("MEASURE", 8, "tip", 1, 0x141414, 0x00FF00, true, 945, 2130);
+    EXPECT_EQ(b.OutlineColor(), QColor(250, 160, 28));
+    EXPECT_EQ(b.CaptionColor(), QColor(250, 160, 28));
+    const double left = b.CaptionPos().x();
+    b.cCaption("MEASUREMENT");
+    EXPECT_EQ(b.CaptionPos().x(), left);
+    b.eStatus(0, "MEASURE");
+    EXPECT_EQ(b.OutlineColor(), QColor(128, 128, 128));
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    KitTest::Grab(b, "ucbuttonpage_normal");
+    QSignalSpy clicks(&b, &eqwizard::UCButtonPage::Click);
+    b.eEnabled(false);
+    QTest::mouseClick(&b, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(b.cursor().shape(), Qt::ArrowCursor);
+}

@@ -1,0 +1,8 @@
+// eqwizard/widgets/ucbutton.h — the tool's flat push button is the program-wide UCButton: the same
+// two looks, caption rules and Click gating in both programs.
+#pragma once
+#include "rackpilot/widgets/ucbutton.h"
+
+namespace eqwizard {
+using UCButton = ::UCButton;
+}  // namespace eqwizard

@@ -1,0 +1,86 @@
+#include "eqwizard/widgets/ucbuttonpage.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/color.h"
+
+namespace eqwizard {
+namespace {
+const QColor kSelected{250, 160, 28};
+const QColor kNormal{128, 128, 128};
+}  // namespace
+
+UCButtonPage::UCButtonPage(QWidget* parent) : QWidget(parent) {
+    setFont(UiLayout::DesignFont(8.25, true));
+    MyCaption = QStringLiteral("EDIT");
+}
+
+QSizeF UCButtonPage::CaptionSize() const {
+    const QFontMetrics fm(font());
+    return QSizeF(UiLayout::Twips(fm.horizontalAdvance(MyCaption)), UiLayout::Twips(fm.height()));
+}
+
+void UCButtonPage::Initialize(const QString& tCaption, qint16 tFontSize, const QString& ttoolTip,
+                              qint16 tStatus, quint32 tBackColor, quint32 tForeColor,
+                              bool tEnable, float tHeight, float tWidth) {
+    setToolTip(ttoolTip);
+    eEnabled(tEnable);
+    setFont(UiLayout::DesignFont(tFontSize, true));
+    MyCaption = tCaption;
+    const QSizeF c = CaptionSize();
+    m_captionPos = QPointF(tWidth * 0.5 - c.width() * 0.5, tHeight * 0.5 - c.height() * 0.5);
+    m_fore = Platform::ColorFromVb(tForeColor);
+    eStatus(tStatus, tCaption);
+    m_back = Platform::ColorFromVb(tBackColor);
+    resize(UiLayout::Px(tWidth), UiLayout::Px(tHeight));
+}
+
+void UCButtonPage::cCaption(const QString& tCaption) {
+    MyCaption = tCaption;
+    update();
+}
+
+void UCButtonPage::eEnabled(bool tEnable) {
+    myEnable = tEnable;
+    setCursor(UiLayout::PointerCursor(tEnable ? 99 : 0));
+}
+
+void UCButtonPage::eStatus(qint16 tStatus, const QString& tCaption) {
+    myStatus = tStatus;
+    m_outline = m_fore = tStatus == 1 ? kSelected : kNormal;
+    MyCaption = tCaption;
+    m_captionPos.setX(UiLayout::Twips(width()) * 0.5 - CaptionSize().width() * 0.5);
+    update();
+}
+
+void UCButtonPage::resizeEvent(QResizeEvent*) {
+    const QSizeF c = CaptionSize();
+    m_captionPos = QPointF(UiLayout::Twips(width()) * 0.5 - c.width() * 0.5,
+                           UiLayout::Twips(height()) * 0.5 - c.height() * 0.5);
+    update();
+}
+
+void UCButtonPage::paintEvent(QPaintEvent*) {
+    using UiLayout::Px;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), m_back);
+    p.setPen(m_outline);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    p.setPen(m_fore);
+    const QSizeF c = CaptionSize();
+    p.drawText(QRect(Px(m_captionPos.x()), Px(m_captionPos.y()), Px(c.width()) + 1,
+                     Px(c.height())),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, MyCaption);
+}
+
+void UCButtonPage::mousePressEvent(QMouseEvent* e) { m_click.Press(e); }
+
+void UCButtonPage::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_click.Release(e, rect()) && myEnable) emit Click();
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,103 @@
+#include "eqwizard/widgets/uccombo.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/color.h"
+
+namespace eqwizard {
+namespace {
+const QColor kBoxBorder{130, 129, 132};
+const QColor kArrow{128, 128, 128};
+constexpr double kArrowWidth = 17 * 15.0;  // the 17 × 9 pixel arrow glyph, twips
+constexpr double kArrowHeight = 9 * 15.0;
+constexpr double kCaptionLeft = 60;
+}  // namespace
+
+CaptionBox::CaptionBox(bool withArrow, QWidget* parent) : QWidget(parent), m_withArrow(withArrow) {
+    setFont(UiLayout::DesignFont(8.25, false));
+}
+
+void CaptionBox::Initialize(const QString& tCaption, qint16 tFontSize, const QString& ttoolTip,
+                            quint32 tBackColor, quint32 tForeColor, bool tEnable, float tHeight,
+                            float tWidth) {
+    setToolTip(ttoolTip);
+    eEnabled(tEnable);
+    if (auto* combo = qobject_cast<UCCombo*>(this)) combo->m_centerOffset = 0;
+    m_fore = Platform::ColorFromVb(tForeColor);
+    setFont(UiLayout::DesignFont(tFontSize, false));
+    cCaption(tCaption);
+    m_back = Platform::ColorFromVb(tBackColor);
+    resize(UiLayout::Px(tWidth), UiLayout::Px(tHeight));
+    LayoutBox();
+}
+
+void CaptionBox::cCaption(const QString& tCaption) {
+    MyCaption = tCaption;
+    LayoutBox();  // the caption label sizes itself to its text
+}
+
+void CaptionBox::eEnabled(bool tEnable) {
+    myEnable = tEnable;
+    setCursor(UiLayout::PointerCursor(tEnable ? 99 : 0));
+}
+
+QRectF CaptionBox::CaptionRectTwips() const {
+    const QFontMetrics fm(font());
+    return QRectF(m_captionPos, QSizeF(UiLayout::Twips(fm.horizontalAdvance(MyCaption)),
+                                       UiLayout::Twips(fm.height())));
+}
+
+void CaptionBox::resizeEvent(QResizeEvent*) { LayoutBox(); }
+
+void CaptionBox::LayoutBox() {
+    const double w = UiLayout::Twips(width());
+    const double h = UiLayout::Twips(height());
+    const double captionHeight = UiLayout::Twips(QFontMetrics(font()).height());
+    m_captionPos = QPointF(kCaptionLeft, h / 2 - captionHeight / 2 - 15.0 * CaptionRaise());
+    m_arrowPos = QPointF(w - kArrowWidth - 60, (h - kArrowHeight) / 2);
+    update();
+}
+
+void CaptionBox::paintEvent(QPaintEvent*) {
+    using UiLayout::Px;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), m_back);
+    p.setPen(kBoxBorder);
+    p.setBrush(Qt::black);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setPen(m_fore);
+    const QRectF c = CaptionRectTwips();
+    p.drawText(QRect(Px(c.left()), Px(c.top()), Px(c.width()), Px(c.height())),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, MyCaption);
+    if (m_withArrow) {
+        const QRectF ap(Px(m_arrowPos.x()), Px(m_arrowPos.y()), Px(kArrowWidth),
+                        Px(kArrowHeight));
+        const QPointF arrow[3] = {ap.topLeft(), ap.topRight(),
+                                  QPointF(ap.center().x(), ap.bottom())};
+        p.setPen(Qt::NoPen);
+        p.setBrush(kArrow);
+        p.drawPolygon(arrow, 3);
+    }
+}
+
+void CaptionBox::mousePressEvent(QMouseEvent* e) { m_click.Press(e); }
+
+void CaptionBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_click.Release(e, rect()) && myEnable) emit Click();
+}
+
+void UCCombo::Center(qint16 tCenter) {
+    m_centerOffset = tCenter;
+    LayoutBox();
+}
+
+void UCCombo::MousePointer(qint16 mpointer) { setCursor(UiLayout::PointerCursor(mpointer)); }
+
+QRectF UCCombo::ArrowRectTwips() const {
+    return QRectF(m_arrowPos, QSizeF(kArrowWidth, kArrowHeight));
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,17 @@
+// eqwizard/widgets/uccombolabel.h — UCComboLabel: the combo's caption box without the arrow, a
+// drop-down opener or plain value box; its caption always sits 15 twips above the centre.
+#pragma once
+#include "eqwizard/widgets/uccombo.h"
+
+namespace eqwizard {
+
+class UCComboLabel : public CaptionBox {
+    Q_OBJECT
+public:
+    explicit UCComboLabel(QWidget* parent = nullptr) : CaptionBox(false, parent) {}
+
+protected:
+    double CaptionRaise() const override { return 1; }
+};
+
+}  // namespace eqwizard

@@ -1,0 +1,89 @@
+#include "eqwizard/widgets/ucverticalpic.h"
+
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/twips.h"
+
+namespace eqwizard {
+namespace {
+// The two 13 × 93 background bitmaps: 0 unselected (dark), 1 selected (amber).
+QImage Background(bool selected) {
+    QImage img(13, 93, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 13, 0);
+    if (selected) {
+        g.setColorAt(0, QColor(250, 180, 70));
+        g.setColorAt(1, QColor(230, 140, 20));
+    } else {
+        g.setColorAt(0, QColor(60, 60, 60));
+        g.setColorAt(1, QColor(36, 36, 36));
+    }
+    p.fillRect(img.rect(), g);
+    p.setPen(QColor(82, 99, 131));
+    p.drawRect(0, 0, 12, 92);
+    return img;
+}
+}  // namespace
+
+UCVerticalPic::UCVerticalPic(QWidget* parent) : QWidget(parent) {}
+
+int UCVerticalPic::FontPixelHeight(double twipsPerPixel) {
+    return int(std::lround(200.0 / twipsPerPixel));
+}
+
+void UCVerticalPic::InitPic(const QString& strName, bool valStatus) {
+    m_caption = strName;
+    m_selected = valStatus;
+    SelectPic(valStatus);
+}
+
+void UCVerticalPic::SelectPic(bool valStatus) {
+    m_selected = valStatus;
+    PaintBackground();
+    DrawCaption();  // on the fresh background: never printed over an older caption
+    update();
+}
+
+void UCVerticalPic::PaintBackground() {
+    m_picture = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    QPainter p(&m_picture);
+    p.drawImage(m_picture.rect(), Background(m_selected));
+}
+
+void UCVerticalPic::DrawCaption() {
+    if (m_caption.isEmpty()) return;
+    QPainter p(&m_picture);
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPixelSize(FontPixelHeight(Platform::PxToTwips(1)));
+    p.setFont(f);
+    p.setPen(CaptionColor());
+    const int textWidth = QFontMetrics(f).horizontalAdvance(m_caption);
+    // Reads upwards, centred along the tab's height; longer captions are cut at both ends.
+    p.translate(0, m_picture.height() - (m_picture.height() / 2.0 - textWidth / 2.0));
+    p.rotate(-90);
+    p.drawText(QRectF(0, 0, textWidth, m_picture.width()), Qt::AlignLeft | Qt::AlignVCenter,
+               m_caption);
+}
+
+void UCVerticalPic::resizeEvent(QResizeEvent*) {
+    PaintBackground();  // the caption waits for the next SelectPic
+    update();
+}
+
+void UCVerticalPic::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, m_picture);
+}
+
+void UCVerticalPic::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
+    m_selected = !m_selected;  // the picture stays until the host calls SelectPic
+    emit SelectedPic(m_selected);
+}
+
+}  // namespace eqwizard

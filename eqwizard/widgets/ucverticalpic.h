@@ -1,0 +1,44 @@
+// eqwizard/widgets/ucverticalpic.h — UCVerticalPic: one narrow side-panel tab whose caption reads
+// from bottom to top over a background that shows whether the tab is selected. A click reports
+// the inverted state; the host answers with SelectPic.
+#pragma once
+#include <QImage>
+#include <QWidget>
+
+namespace eqwizard {
+
+class UCVerticalPic : public QWidget {
+    Q_OBJECT
+public:
+    explicit UCVerticalPic(QWidget* parent = nullptr);
+    void InitPic(const QString& strName, bool valStatus);
+    // Background of the state, then the caption over it (black selected, grey 160 not).
+    void SelectPic(bool valStatus);
+
+    bool Selected() const { return m_selected; }
+    QString Caption() const { return m_caption; }
+    QColor CaptionColor() const { return m_selected ? QColor(0, 0, 0) : QColor(160, 160, 160); }
+    // The surface as drawn: the background alone after a resize, with the caption after
+    // SelectPic.
+    const QImage& Picture() const { return m_picture; }
+    // Pixel height of the caption font: 200 twips at the screen's twips per pixel.
+    static int FontPixelHeight(double twipsPerPixel);
+
+signals:
+    void SelectedPic(bool myStatus);  // event 1
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void PaintBackground();
+    void DrawCaption();
+
+    QString m_caption;
+    bool m_selected = false;
+    QImage m_picture;
+};
+
+}  // namespace eqwizard

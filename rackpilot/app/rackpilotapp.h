@@ -1,0 +1,61 @@
+// rackpilot/app/rackpilotapp.h — the program's composition root: the main window, the services
+// behind it, and every hook the layers below call filled in. main() and the whole-program
+// tests build the program through this one class.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+class EditDeviceViews;
+class EditLiveViews;
+class EditWindowHost;
+class MDIFrmMain;
+class ToolBridge;
+
+namespace ModAutoUpdate {
+class LiveViews;
+}
+
+class RackpilotApp {
+public:
+    // Creates the main window (not shown, not loaded) and fills every hook. One instance at a
+    // time: the hooks are program-wide.
+    RackpilotApp();
+    // Empties every hook before the windows they point at go.
+    ~RackpilotApp();
+    RackpilotApp(const RackpilotApp&) = delete;
+    RackpilotApp& operator=(const RackpilotApp&) = delete;
+
+    MDIFrmMain& MainWindow() { return *m_main; }
+    ToolBridge* Bridge() { return m_bridge.get(); }
+    EditWindowHost& EditWindow() { return *m_edit; }
+
+private:
+    void WireMainWindow();
+    void WireDialogs();
+    void WireProcessing();
+    void WireTool();
+    void WireEditWindow();
+    void OnLoaded();
+
+    std::unique_ptr<MDIFrmMain> m_main;
+    std::unique_ptr<ModAutoUpdate::LiveViews> m_liveViews;
+    std::unique_ptr<EditWindowHost> m_edit;
+    std::unique_ptr<EditLiveViews> m_editLiveViews;  // m_liveViews with the edit window's part
+    std::unique_ptr<EditDeviceViews> m_editDeviceViews;
+    std::unique_ptr<ToolBridge> m_bridge;
+};
+
+namespace AppHooks {
+// Names of the hooks no window fills yet, each with the window that will: the hook-coverage
+// test accepts exactly these as empty, and the whole-program tests let them be called.
+struct Awaited {
+    const char* Hook;
+    const char* Owner;
+};
+const std::vector<Awaited>& AwaitedHooks();
+bool IsAwaited(const std::string& name);
+
+// Every hook of every list that is empty right now.
+std::vector<std::string> UnsetHooks(RackpilotApp& app);
+}  // namespace AppHooks

@@ -1,0 +1,140 @@
+// The device edit window in the running program: the tile's EDIT opens it against the
+// simulator, and the meter tick and the change follow-up reach it.
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/meters/meterface.h"
+#include "rackpilot/meters/ucmeterlabel.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+class EditWindowProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        AmpSim::Identity id;
+        id.modelByte = 0x20;  // model 2, four outputs
+        sim.SetIdentity(id);
+        ProgramTest::SetUp();
+    }
+
+    // The simulator's settings and live program become these (device form).
+    void PutDeviceState(const ModVar::SettingsBlock& s, const ModVar::ProgramImage& p) {
+        ModVar::DeviceSettings[0] = s;
+        ModVar::ProgramImages[0] = p;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
+    }
+
+    // Program 3 named BAR, input c at -(c + 1) dB.
+    void SeedDevice() {
+        settings[SF::kCurrentProgram] = 0x82;
+        const QByteArray name = QByteArrayLiteral("SIM AMPLIFIER").leftJustified(16);
+        for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
+        const QByteArray prog = QByteArrayLiteral("BAR").leftJustified(16);
+        for (int i = 0; i < 16; ++i) program[PF::kName + i] = quint8(prog[i]);
+        for (int c = 0; c < 4; ++c) {
+            const int code = 600 - 10 * (c + 1);
+            program[PF::kInputGainHigh + c] = quint8(code >> 8);
+            program[PF::kInputGainLow + c] = quint8(code & 255);
+            program[PF::kOutputGainHigh + c] = 2;
+            program[PF::kOutputGainLow + c] = 88;
+        }
+        PutDeviceState(settings, program);
+    }
+
+    FrmEditDevice& W() { return app->EditWindow().Window(); }
+
+    void ClickPage(qint16 page) {
+        const QRectF area = W().UCButtonPage->Button(page).ClickArea;
+        QTest::mouseClick(W().UCButtonPage, Qt::LeftButton, {},
+                          QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y())));
+    }
+
+    // Every frame the simulator received except the meter tick's reads.
+    std::vector<std::vector<quint8>> NonMeterFrames() const {
+        std::vector<std::vector<quint8>> out;
+        for (const auto& f : sim.Frames())
+            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(f);
+        return out;
+    }
+
+    ModVar::SettingsBlock settings{};
+    ModVar::ProgramImage program{};
+};
+}  // namespace
+
+TEST_F(EditWindowProgramTest, EditOnATileOpensTheWindowAndNothingReachesTheDevice) {
+    SeedDevice();
+    ListSimulator();
+    ConnectThroughToolbar(1);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ListSimulator(2);  // a second amplifier, listed but off-line
+    sim.ClearLog();
+
+    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    EXPECT_EQ(W().windowTitle(), "SIM AMPLIFIER - IP:127.0.0.1 - P3: BAR");
+    EXPECT_EQ(ModDevice::EditChannel[kSlot], 9);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].EditOpen, -1);
+    EXPECT_EQ(W().UCGains[2]->Text1(0)->text(), "-3");
+
+    QTest::mouseClick(W().UCBlockInp[1]->LabelBlockTitle(0), Qt::LeftButton);
+    EXPECT_EQ(ModDevice::EditChannel[kSlot], 1);
+    EXPECT_EQ(W().UCGains[8]->Text1(0)->text(), "-2");
+    for (qint16 page : {8, 5, 9}) {
+        ClickPage(page);
+        EXPECT_EQ(ModDevice::EditChannel[kSlot], page);
+    }
+    QTest::mouseClick(Tile(2)->ImageEditDev, Qt::LeftButton);  // re-target
+    EXPECT_EQ(ModDevice::CurrentDevice, 2);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].EditOpen, 0);
+    W().close();
+    EXPECT_FALSE(app->EditWindow().IsOpen());
+    EXPECT_EQ(ModVar::DeviceTable[2].EditOpen, 0);
+    EXPECT_TRUE(NonMeterFrames().empty());
+}
+
+TEST_F(EditWindowProgramTest, MetersAndDeviceSideChangesReachTheOpenWindow) {
+    SeedDevice();
+    ListSimulator();
+    ConnectThroughToolbar(1);
+    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ClickPage(8);
+    ASSERT_EQ(ModDevice::EditChannel[kSlot], 8);
+
+    std::vector<quint8> status(50, 0);
+    status[0] = 48 + 6;  // input A, point 0: +6 dB
+    sim.SetMeterStatus(status);
+    const auto& segments = W().UCMeterLevel[0]->Face().Segments;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return segments[2] == MeterScale::kGreen; }, 3000));
+    EXPECT_EQ(segments[1], MeterScale::kOff);
+
+    program[PF::kInputGainHigh + 2] = 2;  // input C to +5 dB on the amplifier
+    program[PF::kInputGainLow + 2] = 138;
+    PutDeviceState(settings, program);
+    sim.ClearLog();
+    status[48] = 0x06;  // settings and program changed
+    sim.SetMeterStatus(status);
+    const auto blockRead = [this] {
+        for (const auto& f : sim.Frames())
+            if (f.size() > 3 && f[3] == ModRxTx::CmdReadBlock) return true;
+        return false;
+    };
+    // The tick that reads the flag reads the blocks back and takes them over at once.
+    ASSERT_TRUE(QTest::qWaitFor(blockRead, 3000));
+    status[48] = 0;
+    sim.SetMeterStatus(status);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return W().UCGains[2]->Text1(0)->text() == "5"; }, 250));
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputGainLow + 2], 138);
+}

@@ -1,0 +1,207 @@
+// rackpilot/app/tests/programfixture.h — the whole program as main() builds it, started offscreen
+// in a program folder of its own, with one simulated amplifier on an ephemeral loopback port.
+// Calling a hook nothing filled fails the test, unless its window is still awaited.
+#pragma once
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/app/rackpilotapp.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modgriglia.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sessionfiles.h"
+#include "rackpilot/mainwin/frmconnect.h"
+#include "rackpilot/mainwin/frmdevice.h"
+#include "rackpilot/mainwin/frmsearch.h"
+#include "rackpilot/mainwin/frmsplash.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/mainwin/mdifrmmain.h"
+#include "rackpilot/mainwin/toolbridge.h"
+#include "tools/ampsim/simulator.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace ProgramTesting {
+
+inline void FailOnUnsetHook(const char* name) {
+    if (!AppHooks::IsAwaited(name)) ADD_FAILURE() << "the program called the unset hook " << name;
+}
+
+// Hex of a frame as "F0 46 01 ...".
+inline QString Hex(const std::vector<quint8>& bytes) {
+    QStringList parts;
+    for (quint8 b : bytes) parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(' '));
+}
+
+// A UDP port nobody listens on right now.
+inline quint16 FreeUdpPort() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(a);
+    quint16 port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    close(fd);
+    return port;
+}
+
+}  // namespace ProgramTesting
+
+class ProgramTest : public testing::Test {
+protected:
+    static constexpr qint16 kSlot = 1;
+
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir(home.path()).mkpath("data"));
+        ASSERT_TRUE(QFile::copy(RACKPILOT_DATA_DIR "/RackLanguages.ini",
+                                home.filePath("RackLanguages.ini")));
+        ASSERT_TRUE(
+            QFile::copy(RACKPILOT_DATA_DIR "/sysdata.bin", home.filePath("data/sysdata.bin")));
+        ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
+        qputenv("RACKPILOT_HOME", home.path().toUtf8());
+        qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(sim.Port()));
+        qputenv("RACKPILOT_UDP_PORT", QByteArray::number(ProgramTesting::FreeUdpPort()));
+        ResetGlobals();
+        Hooks::SetUnsetReporter(ProgramTesting::FailOnUnsetHook);
+        ASSERT_TRUE(Start());
+    }
+
+    void TearDown() override {
+        app.reset();
+        splash.reset();
+        Hooks::SetUnsetReporter(nullptr);
+        ResetGlobals();
+        sim.Stop();
+        qunsetenv("RACKPILOT_HOME");
+        qunsetenv("RACKPILOT_DEVICE_PORT");
+        qunsetenv("RACKPILOT_UDP_PORT");
+    }
+
+    // main()'s start-up without waiting for the splash timer: true when the program runs.
+    bool Start() {
+        app = std::make_unique<RackpilotApp>();
+        Main().EndProgram = [this](int code) { ended.push_back(code); };
+        splash = std::make_unique<frmSplash>(&Main());
+        splash->EndProgram = [this](int code) { ended.push_back(code); };
+        if (!splash->Form_Load()) return false;
+        splash->Timer1_Timer();
+        return ended.empty();
+    }
+
+    static void ResetGlobals() {
+        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
+        for (auto& t : ModDevice::Tiles) t.reset();
+        ModDevice::Views = nullptr;
+        ModVar::DeviceTable.fill(DeviceEntry{});
+        ModVar::ProgramLists.fill(ProgramListRecord{});
+        ModVar::ProgramImages.fill({});
+        ModVar::DeviceSettings.fill({});
+        ModVar::ChannelIrRecords = {};
+        ModVar::ViewEntries = {};
+        for (auto& t : ModVar::FirTaps) t = {};
+        ModGroup::ResetAllGroups();
+        ModLanguage::Language = 0;
+        ModRxTx::Busy = ModRxTx::CommDisabled = 0;
+        ModRxTx::BusIdTable.fill(0);
+        ModRxTx::LanUdidList.clear();
+        ModRxTx::RemovedUdidList.clear();
+        ModCommon::ConnectDialogOpen = 0;
+        ModCommon::ConnectAll = 0;
+        ModCommon::ConnectDevice = 0;
+        ModDevice::TileDevice = ModDevice::LastTile = 0;
+        ModDevice::AeqConnected = ModDevice::AeqDevice = ModDevice::AeqChannel = 0;
+        ModDevice::AeqLockState = 0;
+    }
+
+    MDIFrmMain& Main() { return app->MainWindow(); }
+    FrmDevice* Tile(qint16 slot) { return Main().Tile(slot); }
+
+    // The simulated amplifier listed as a LAN device in slot, with its tile, not connected.
+    void ListSimulator(qint16 slot = kSlot) {
+        DeviceEntry& e = ModVar::DeviceTable[slot];
+        e.Listed = -1;
+        e.Link = 2;
+        e.Address = QStringLiteral("127.0.0.1");
+        e.ModelCode = qint16(sim.GetIdentity().modelByte >> 4);
+        ModRxTx::BusIdTable[slot] = sim.GetIdentity().busId;
+        ModGriglia::AssignFreeCell(slot);
+        ModDevice::ShowDeviceTile(slot);
+        ASSERT_NE(Tile(slot), nullptr);
+    }
+
+    // Runs act on the next modal dialog once it is open (inside its exec()).
+    void OnNextModal(std::function<void(QWidget*)> act) {
+        auto* timer = new QTimer(&Main());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        });
+        timer->start();
+    }
+
+    // Clicks the toolbar's connect button and confirms the connect dialog in the mode given
+    // (1: read the device's settings, 0: load the program's into it).
+    void ConnectThroughToolbar(int mode = 1) {
+        bool opened = false;
+        OnNextModal([mode, &opened](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmConnect*>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "the connect dialog did not open";
+                return;
+            }
+            opened = true;
+            QTest::mouseClick(dialog->OptionModeConnect[mode], Qt::LeftButton);
+            QTest::mouseClick(dialog->LabelButton[0], Qt::LeftButton);
+        });
+        QTest::mouseClick(Main().ImageButton[5], Qt::LeftButton);  // CONN
+        EXPECT_TRUE(opened);
+    }
+
+    std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {
+        std::vector<std::vector<quint8>> out;
+        for (const auto& f : sim.Frames())
+            if (f.size() > 3 && f[3] == cmd) out.push_back(f);
+        return out;
+    }
+
+    QTemporaryDir home;
+    AmpSim::Simulator sim;
+    std::unique_ptr<RackpilotApp> app;
+    std::unique_ptr<frmSplash> splash;
+    std::vector<int> ended;
+};

@@ -1,0 +1,110 @@
+// The kept section product of a channel and the section records of the stored curves.
+#include "rackpilot/dspmath/channelresponse.h"
+
+#include <numbers>
+#include <unordered_map>
+
+namespace ChannelResponse {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::unordered_map<const void*, SectionRecord> g_records;
+
+double Wrap(double x) {
+    if (x > -kPi && x <= kPi) return x;
+    double w = x - 2.0 * kPi * std::ceil((x - kPi) / (2.0 * kPi));
+    if (w <= -kPi) w += 2.0 * kPi;
+    if (w > kPi) w -= 2.0 * kPi;
+    return w;
+}
+
+}  // namespace
+
+void SectionProduct::Update(std::span<const Term> terms) {
+    const std::size_t points = ResponseKernel::Angles().Size();
+    const bool sameShape = m_built && terms.size() == m_terms.size() && m_db.size() == points;
+    int changed = -1;
+    int differences = 0;
+    if (sameShape) {
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            if (terms[i] == m_terms[i]) continue;
+            ++differences;
+            changed = int(i);
+        }
+    }
+    if (sameShape && differences == 0) {
+        m_last = Path::Unchanged;
+        return;
+    }
+    if (sameShape && differences == 1 &&
+        terms[changed].FlatAtZeroHz == m_terms[changed].FlatAtZeroHz) {
+        const ResponseKernel::Section old = m_sections[changed];
+        m_terms[changed] = terms[changed];
+        m_sections[changed] = terms[changed].S;
+        ResponseKernel::ReplaceSection(m_product, old, m_sections[changed], m_redo);
+        for (int k : m_redo) ResponseKernel::RebuildPoint(m_product, m_sections, std::size_t(k));
+        Finish();
+        m_last = Path::InPlace;
+        return;
+    }
+    m_terms.assign(terms.begin(), terms.end());
+    m_sections.clear();
+    for (const Term& t : m_terms) m_sections.push_back(t.S);
+    Rebuild();
+    m_last = Path::Rebuilt;
+}
+
+void SectionProduct::Rebuild() {
+    const std::size_t points = ResponseKernel::Angles().Size();
+    m_product.Reset(points);
+    ResponseKernel::MultiplySections(m_product, m_sections);
+    m_db.resize(points);
+    m_rad.resize(points);
+    m_built = true;
+    Finish();
+}
+
+void SectionProduct::Finish() {
+    const std::size_t points = m_db.size();
+    if (m_sections.empty()) {
+        std::fill(m_db.begin(), m_db.end(), 0.0);
+        std::fill(m_rad.begin(), m_rad.end(), 0.0);
+        return;
+    }
+    ResponseKernel::FinishProduct(m_product, m_db, m_rad);
+    // Where a section sits at its floor the sum is taken section by section.
+    for (std::size_t k = 0; k < points; ++k) {
+        if (!m_product.Floor[k]) continue;
+        double db = 0.0, rad = 0.0;
+        ResponseKernel::PointBySections(m_sections, k, db, rad);
+        m_db[k] = db;
+        m_rad[k] = Wrap(rad);
+    }
+    if (points > 0 && ResponseKernel::Angles().Sin1[0] == 0.0) {  // 0 Hz
+        int floors = 0;
+        for (const Term& t : m_terms) floors += t.FlatAtZeroHz ? 0 : 1;
+        m_db[0] = floors * ResponseKernel::kFloorDb;
+        m_rad[0] = 0.0;
+    }
+}
+
+void Record(const void* pair, const ModGraph::Curve& magnitude, const ModGraph::Curve& phase,
+            std::vector<Term> terms) {
+    SectionRecord& r = g_records[pair];
+    r.Terms = std::move(terms);
+    r.MagnitudeStamp = magnitude.Stamp();
+    r.PhaseStamp = phase.Stamp();
+}
+
+const SectionRecord* Fresh(const void* pair, const ModGraph::Curve& magnitude,
+                           const ModGraph::Curve& phase) {
+    const auto it = g_records.find(pair);
+    if (it == g_records.end()) return nullptr;
+    const SectionRecord& r = it->second;
+    return r.MagnitudeStamp == magnitude.Stamp() && r.PhaseStamp == phase.Stamp() ? &r : nullptr;
+}
+
+void ForgetRecords() { g_records.clear(); }
+
+}  // namespace ChannelResponse

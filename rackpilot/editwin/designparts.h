@@ -1,0 +1,30 @@
+// rackpilot/editwin/designparts.h — the plain design elements of the edit window and its strip
+// controls: labels, filled shapes and lines placed in twips, with their colours.
+#pragma once
+#include <QColor>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+namespace EditDesign {
+
+// A transparent label at left, top, width x height (twips) with text colour fore.
+QLabel* MakeLabel(QWidget* parent, const QString& text, double left, double top, double width,
+                  double height, const QColor& fore = QColor(192, 192, 192));
+// A filled rectangle (Shape); fill and border colours.
+QWidget* MakeShape(QWidget* parent, double left, double top, double width, double height,
+                   const QColor& fill, const QColor& border);
+// A line one pixel thick from (x1, y1) to (x2, y2); horizontal or vertical.
+QWidget* MakeLine(QWidget* parent, double x1, double y1, double x2, double y2,
+                  const QColor& color = QColor(128, 128, 128));
+// A plain container frame (no border) with the window's dark background.
+QWidget* MakeFrame(QWidget* parent, double left, double top, double width, double height);
+
+void SetShapeColors(QWidget* shape, const QColor& fill, const QColor& border);
+QColor ShapeFill(const QWidget* shape);
+void SetTextColor(QLabel* label, const QColor& color);
+QColor TextColor(const QLabel* label);
+
+inline const QColor kWindowBack{20, 20, 20};
+
+}  // namespace EditDesign

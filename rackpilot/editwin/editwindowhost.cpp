@@ -1,0 +1,49 @@
+// Opening, re-targeting and closing the one edit window.
+#include "rackpilot/editwin/editwindowhost.h"
+
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/mainstate.h"
+
+EditWindowHost::EditWindowHost(std::function<double()> mainWidth)
+    : m_window(std::make_unique<FrmEditDevice>()) {
+    m_window->MainWidth = std::move(mainWidth);
+}
+
+EditWindowHost::~EditWindowHost() { Shutdown(); }
+
+bool EditWindowHost::IsOpen() const { return m_window->Loaded(); }
+
+void EditWindowHost::Show(qint16 slot) {
+    if (m_shutdown || !ModVar::IsValidSlot(slot)) return;
+    ModDevice::EditOpener = slot;
+    if (m_window->Loaded()) {
+        qint16 device = ModDevice::EditOpener;
+        m_window->InitGUI(device);
+    } else {
+        m_window->Form_Load();
+    }
+    m_window->show();
+    m_window->raise();
+}
+
+void EditWindowHost::BringToFront(qint16 slot) {
+    if (m_shutdown || !m_window->Loaded() || slot != ModDevice::CurrentDevice) return;
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void EditWindowHost::Unload(qint16 slot) {
+    if (!m_window->Loaded()) return;
+    ModDevice::ClosingDevice = slot;
+    ModDevice::ClosingEdit = -1;
+    m_window->Form_QueryUnload();
+    ModDevice::ClosingEdit = 0;
+}
+
+void EditWindowHost::Shutdown() {
+    m_shutdown = true;
+    if (m_window->Loaded()) m_window->Form_QueryUnload();
+}

@@ -1,0 +1,34 @@
+// rackpilot/editwin/editwindowhost.h — owner of the one edit window: opens it for a device or
+// re-targets the open one, closes it for device removal and at program end, and never brings
+// it back while the program ends or while the window is closing.
+#pragma once
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+class FrmEditDevice;
+
+class EditWindowHost {
+public:
+    // mainWidth: the main window's width in twips (the window centres itself in it).
+    explicit EditWindowHost(std::function<double()> mainWidth = {});
+    ~EditWindowHost();
+    EditWindowHost(const EditWindowHost&) = delete;
+    EditWindowHost& operator=(const EditWindowHost&) = delete;
+
+    FrmEditDevice& Window() { return *m_window; }
+    bool IsOpen() const;
+
+    // The opening protocol: ModDevice::EditOpener := slot, then a first show loads the window,
+    // an open window is re-targeted with InitGUI. Nothing happens once Shutdown has run.
+    void Show(qint16 slot);
+    void BringToFront(qint16 slot);
+    // Program code closing the window of slot (device removal, project load, new project).
+    void Unload(qint16 slot);
+    // Program end: closes the window; later Show calls do nothing.
+    void Shutdown();
+
+private:
+    std::unique_ptr<FrmEditDevice> m_window;
+    bool m_shutdown = false;
+};

@@ -1,0 +1,203 @@
+// The edit window's frame: load, re-target (InitGUI), close, title and lock indications.
+#include "rackpilot/editwin/frmeditdevice.h"
+
+#include <QCloseEvent>
+
+#include "platform/color.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
+#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/modexpandewin.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+constexpr double kWindowWidth = 20100;
+constexpr double kWindowHeight = 10680;
+constexpr double kPageTop = 1080;
+constexpr double kPageHeight = 9600;
+constexpr quint32 kOrange = 0x80FF;
+constexpr quint32 kSilver = 0xC0C0C0;
+constexpr qint32 kNoWindow = 255;
+
+QString S(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+
+// Holds CommDisabled at -1 for a scope and puts back what it found: a fill of the window must
+// never reach the device, also through the routines it calls.
+class NoSend {
+public:
+    NoSend() : m_saved(ModRxTx::CommDisabled) { ModRxTx::CommDisabled = -1; }
+    ~NoSend() { ModRxTx::CommDisabled = m_saved; }
+
+private:
+    qint16 m_saved;
+};
+}  // namespace
+
+FrmEditDevice::FrmEditDevice(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("FrmEditDevice");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, EditDesign::kWindowBack);
+    setPalette(p);
+    resize(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight));
+    for (int i = 0; i < 4; ++i)
+        FramePage[i] = EditDesign::MakeFrame(this, 0, kPageTop, kWindowWidth, kPageHeight);
+    BuildToolbar();
+    BuildChannelPage();
+    BuildLevelPage();
+    BuildRoutingPage();
+    FramePage[3]->hide();
+    TextFocus[0] = new QLineEdit(this);
+    UiLayout::Place(TextFocus[0], -600, -600, 300, 285);
+    ConnectHandlers();
+}
+
+FrmEditDevice::~FrmEditDevice() {
+    if (m_plot) delete m_plot.data();
+}
+
+void FrmEditDevice::Form_Load() {
+    ModDevice::CurrentDevice = ModDevice::EditOpener;
+    const qint16 d = ModDevice::CurrentDevice;
+    ModVar::DeviceTable[d].EditWindow = qint32(winId() & 0x7FFFFFFF);
+    const bool test = ModCommon::TestMode == -1;
+    Label12->setVisible(test);
+    Label12->setEnabled(test);
+    UiLayout::SetTop(Frameparam[30], 420);
+    for (int k = 31; k <= 34; ++k)
+        UiLayout::SetTop(Frameparam[k], UiLayout::Top(Frameparam[k - 1]) +
+                                            UiLayout::Height(Frameparam[k - 1]) + 75);
+    ShowModelFrames(ModVar::DeviceTable[d].ModelCode);
+    InitHostedControls();
+    LoadFocusBoxes();
+    m_loaded = true;
+    qint16 opener = ModDevice::EditOpener;
+    InitGUI(opener);
+    const double mainWidth = MainWidth ? MainWidth() : 0;
+    move(UiLayout::Px(mainWidth / 2 - UiLayout::Twips(width()) / 2), UiLayout::Px(400));
+}
+
+void FrmEditDevice::ShowModelFrames(qint16 model) {
+    const bool shown = model == 0 || model == 3 || model == 6 || model == 7 || model == 8;
+    Frameparam[30]->setVisible(shown);
+    Frameparam[34]->setVisible(shown);
+}
+
+void FrmEditDevice::InitGUI(qint16& device) {
+    if (!ModVar::IsValidSlot(device)) return;
+    const NoSend quiet;
+    ModDevice::CurrentDevice = device;
+    const qint16 d = ModDevice::CurrentDevice;
+    DeviceEntry& entry = ModVar::DeviceTable[d];
+    entry.EditWindow = qint32(winId() & 0x7FFFFFFF);
+    ArrangeModelLayout(d);
+    ShowModelFrames(entry.ModelCode);
+    InitModelDynamics(d);
+    entry.EditOpen = -1;  // the refresh runs under the guard above
+    ModEditDevice::RefreshDeviceView(*this, d);
+    ChangePages(d, ModDevice::EditChannel[d]);
+    UCButtonPage->Upload(ModDevice::EditChannel[d], 0);
+    UCButtonPage->ChangeLanguage(ModLanguage::Language);
+    ShowLockIndications(d);
+    ModEditDevice::ApplyModelAndLockState(*this, d);
+    BuildTitle(d);
+    qint16 current = ModDevice::CurrentDevice;
+    RefreshLanguageGUI(current);
+}
+
+// Placeholders until a channel fill loads the shown output's bytes: the threshold the model's
+// range ends at, and neutral ratio, times and makeup.
+void FrmEditDevice::InitModelDynamics(qint16 d) {
+    qint16 model = ModVar::DeviceTable[d].ModelCode;
+    const quint8 t = (model == 2 || model == 5) ? 150 : 155;
+    UCOutRmsCmp->Inizialize(0, 0, model);
+    UCOutRmsCmp->Upload(d, 4, t, 30, 0, 10, 10, 0, 0);
+    UCOutRmsCmp->VuMeter(0, 0);
+    UCOutPeakLimiter->Inizialize(0, 0, model);
+    UCOutPeakLimiter->Upload(d, 4, t, 10, 10);
+    UCOutPeakLimiter->VuMeter(0, 0);
+}
+
+void FrmEditDevice::ShowLockIndications(qint16 d) {
+    const ModVar::SettingsBlock& s = ModVar::DeviceSettings[d];
+    const bool panel = s[ModVar::SettingsField::kFrontPanelLock] == 1;
+    EditDesign::SetTextColor(LblBtn[15], Platform::ColorFromVb(panel ? kOrange : kSilver));
+    const bool admin = ModVar::ProgramLists[d].AdminState != 0;
+    EditDesign::SetTextColor(LblBtn[5], Platform::ColorFromVb(admin ? kOrange : kSilver));
+    LblBtn[5]->setText(S(admin ? "StrLogoutlc" : "StrLoginlc"));
+    const bool gui = s[ModVar::SettingsField::kUiLock] == 1;
+    EditDesign::SetTextColor(LblBtn[4], Platform::ColorFromVb(gui ? kOrange : kSilver));
+    ShowLockToolTips(d);
+}
+
+// The three tool tips name what a click does in the present state; the language refresh
+// writes them through here too, so they never fall back to a fixed text.
+void FrmEditDevice::ShowLockToolTips(qint16 d) {
+    const ModVar::SettingsBlock& s = ModVar::DeviceSettings[d];
+    ImageBtn[15]->setToolTip(
+        S(s[ModVar::SettingsField::kFrontPanelLock] == 1 ? "StrunLockPanel" : "StrLockPanel"));
+    ImageBtn[5]->setToolTip(
+        S(ModVar::ProgramLists[d].AdminState == 0 ? "StrLoginasAdmin" : "StrAdminLogout"));
+    ImageBtn[4]->setToolTip(
+        S(s[ModVar::SettingsField::kUiLock] == 1 ? "StrUnLockGUI" : "StrLockGUI"));
+}
+
+void FrmEditDevice::BuildTitle(qint16 d) {
+    const DeviceEntry& e = ModVar::DeviceTable[d];
+    QString address;
+    if (e.Link == 0)
+        address = QStringLiteral("USB");
+    else if (e.Link == 2)
+        address = QStringLiteral("IP:") + e.Address;
+    ModCommon::LinkCaption[d] = address;
+    const int program =
+        (ModVar::DeviceSettings[d][ModVar::SettingsField::kCurrentProgram] & 127) + 1;
+    ModCommon::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
+                                   QStringLiteral(": ") + ModDevice::GetProgramName(d);
+    setWindowTitle(e.Name + QStringLiteral(" - ") + ModCommon::LinkCaption[d] +
+                   ModCommon::ProgramCaption[d]);
+}
+
+void FrmEditDevice::Form_QueryUnload() {
+    if (!m_loaded || m_closing) return;
+    m_closing = true;
+    const qint16 d =
+        ModDevice::ClosingEdit == -1 ? ModDevice::ClosingDevice : ModDevice::CurrentDevice;
+    if (ModVar::IsValidSlot(d)) {
+        DeviceEntry& e = ModVar::DeviceTable[d];
+        e.EditOpen = 0;
+        e.EditWindow = kNoWindow;
+        auto& tile = ModDevice::Tiles[d];
+        if (!tile && ModDevice::Views) tile = ModDevice::Views->CreateTile(d);
+        if (tile) tile->ShowEditState(false);
+    }
+    ModExpandeWin::PlotUnloadForced = -1;
+    if (m_plot) delete m_plot.data();
+    ModExpandeWin::PlotUnloadForced = 0;
+    if (ModCommon::TestFormShown == -1 && ModMainWin::Services.UnloadTestWindow)
+        ModMainWin::Services.UnloadTestWindow();
+    m_loaded = false;
+    hide();
+    m_closing = false;
+    if (Closed) Closed();
+}
+
+void FrmEditDevice::closeEvent(QCloseEvent* e) {
+    Form_QueryUnload();
+    e->accept();
+}
+
+void FrmEditDevice::EnsurePlotWindow() {
+    if (!m_plot) m_plot = new FrmPlotEdit();
+}

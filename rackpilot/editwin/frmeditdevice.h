@@ -1,0 +1,250 @@
+// rackpilot/editwin/frmeditdevice.h — FrmEditDevice: the device edit window. One window shows
+// ModDevice::CurrentDevice on one of ten pages (0..3 inputs, 4..7 outputs, 8 level, 9 routing),
+// hosts the block editors, strip controls and meters, and fills them from the device's images
+// with device commands suppressed. Controls are public so the population and lock routines of
+// ModEditDevice and the tests reach them by their design names.
+#pragma once
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/plots/frmplotedit.h"
+
+class UCButton;
+class UCCombo;
+class UCUpDown;
+class UCBtnPage;
+class UCPeqInp;
+class UCPeqOut;
+class UCGain;
+class UCGate;
+class UCDLF;
+class UCRmsCmp;
+class UCPeakLimiter;
+class UCHLimiter;
+class UCMakeup;
+class UCMeterChn;
+class UCMeterLabel;
+class UCBlockInput;
+class UCBlockOutput;
+class UCLink;
+class UCRout;
+class UCNoiseGen;
+class UCLatencyLink;
+
+class FrmEditDevice : public QWidget, public ModEditDevice::EditViews {
+    Q_OBJECT
+public:
+    // Builds the window design; Form_Load sets it up for ModDevice::EditOpener.
+    explicit FrmEditDevice(QWidget* parent = nullptr);
+    ~FrmEditDevice() override;
+
+    // Load: hosted controls, focus boxes, InitGUI(EditOpener), placement. Once per window.
+    void Form_Load();
+    // Points the window at device and fills it from its images without sending.
+    void InitGUI(qint16& device);
+    // Close request: resets the closed device's entry and tile, unloads the plot window; never
+    // cancels. Safe to call twice: the second call finds the window already closed.
+    void Form_QueryUnload();
+    void ChangePages(qint16 idx, qint16 nPg);
+    void SetPageChannel(qint16 idx, qint16 ch);
+    void PlotClickView();
+    void ArrangeModelLayout(qint16 device);
+    void RefreshLanguageGUI(qint16& device);
+
+    bool Loaded() const { return m_loaded; }
+    FrmPlotEdit* PlotWindow() const { return m_plot; }
+    // Called once the window has closed (after Form_QueryUnload), so its owner can drop it.
+    std::function<void()> Closed;
+    // The main window's width in twips, for the horizontal centring at load; 0 = none.
+    std::function<double()> MainWidth;
+
+    // ModEditDevice::EditViews.
+    void ButtonStatus(ModEditDevice::EditButton button, int element, qint16 state,
+                      const QString& caption) override;
+    void ComboCaption(ModEditDevice::EditCombo combo, int element, const QString& text) override;
+    void ComboEnabled(ModEditDevice::EditCombo combo, int element, bool enabled) override;
+    void UpDownValue(ModEditDevice::EditUpDown upDown, qint16 value) override;
+    void SetVisible(ModEditDevice::EditElement element, int index, bool visible) override;
+    void BringToFront(ModEditDevice::EditElement element, int index) override;
+    void SourceLabelCaption(int output, const QString& text) override;
+    void DelayText(const QString& text) override;
+    void ShapeColor(ModEditDevice::SpeakerShape shape, int output, const QColor& color) override;
+    void StandbyPicture(int element) override;
+    void BlockInputCaption(int input, qint16 state, const QString& caption) override;
+    void BlockOutputCaption(int output, qint16 state, const QString& caption) override;
+    void BlockOutputSpeakerDrive(int output, const QString& text) override;
+    void NoiseGeneratorUpload(quint8 enable, quint8 level, quint8 type) override;
+    void LatencyShow(int output, const QString& text, qint16 linked) override;
+    void GainUpload(int element, quint8 high, quint8 low) override;
+    void GainGroupText(int element, quint8 value) override;
+    void GateUpload(quint8 threshold, quint8 release, quint8 attack, quint8 ampGain) override;
+    void DlfUpload(quint8 low, quint8 high, quint8 speed) override;
+    void RmsCmpUpload(qint16 device, qint16 channel, quint8 threshold, quint8 ratio, quint8 knee,
+                      quint8 release, quint8 attack, quint8 makeup, quint8 autoFlags) override;
+    void PeakLimiterUpload(qint16 device, qint16 channel, quint8 threshold, quint8 release,
+                           quint8 attack) override;
+    void InpPeqUploadEQByp(qint16 bit) override;
+    void InpPeqUploadSingleFilter(int band, const ModEditDevice::PeqBandBytes& bytes) override;
+    void InpPeqMarkOut(qint16 band, bool mark) override;
+    void OutPeqUpload(qint16 mode, qint16 bypass, qint16 targetBypass,
+                      const ModEditDevice::OutputPeqBytes& bands) override;
+    void OutPeqUploadEQByp(qint16 bit) override;
+    void OutPeqUploadEQTargetByp(qint16 bit) override;
+    void OutPeqUploadSingleFilter(int band, const ModEditDevice::PeqBandBytes& bytes) override;
+    void OutPeqMarkOut(qint16 handle, bool mark) override;
+
+    // Toolbar: LblBtn / ImageBtn 0..18 (not all used), identify, status line.
+    std::array<QLabel*, 19> LblBtn{};
+    std::array<QLabel*, 19> ImageBtn{};
+    QLabel* LblButtonIdentify = nullptr;
+    QLabel* ImageButtonIdentify = nullptr;
+    QLabel* LabelStatusEdit = nullptr;
+    QLabel* LabelInLink = nullptr;
+    QLabel* LabelOutLink = nullptr;
+    QLabel* LabelOutLatency = nullptr;
+    QLabel* Label12 = nullptr;
+    QWidget* FrameBtnIcon = nullptr;
+    std::array<QLineEdit*, 11> TextFocus{};
+    UCBtnPage* UCButtonPage = nullptr;
+
+    // Pages: FramePage 0 channel, 1 level, 2 routing, 3 standby; FrameInOut 0 input editors,
+    // 1 output editors, 2 output page with the expanded EQ.
+    std::array<QWidget*, 4> FramePage{};
+    std::array<QWidget*, 3> FrameInOut{};
+    std::array<QWidget*, 35> Frameparam{};  // 30..34 used
+    std::array<QWidget*, 12> FramePar{};    // 4 EQ, 10 delay, 11 target EQ
+    std::array<QWidget*, 3> FrameXoverMode{};
+    QWidget* Frame1 = nullptr;
+    QWidget* Frame3 = nullptr;
+    QWidget* FrameCoverEQ = nullptr;
+    QWidget* FrameCoverXover = nullptr;
+    QWidget* FrameCoverDelay = nullptr;
+    std::array<QLabel*, 7> ImageLocked{};
+    QLabel* ImageStandby = nullptr;
+    int StandbyPictureShown = -1;
+
+    // Channel page.
+    UCGate* UCInpGate = nullptr;
+    UCDLF* UCInpDLF = nullptr;
+    UCPeqInp* UCInpPeq = nullptr;
+    UCPeqOut* UCOutPeq = nullptr;
+    UCRmsCmp* UCOutRmsCmp = nullptr;
+    UCPeakLimiter* UCOutPeakLimiter = nullptr;
+    UCHLimiter* UCHardLimiter = nullptr;
+    UCMakeup* UCOutMakeup = nullptr;
+    UCMeterChn* UCMeterChannel = nullptr;
+    UCButton* UCButtonAEQ = nullptr;
+    UCButton* UCBtnPolarity = nullptr;
+    UCButton* UCBtnOutPEQByp = nullptr;
+    UCButton* UCBtnOutTargetPEQByp = nullptr;
+    UCButton* UCBtnLatency = nullptr;
+    UCButton* UCBtnFirByp = nullptr;
+    std::array<UCButton*, 2> UCBtnEqOpen{};
+    std::array<UCButton*, 2> UCBtnDelayUnit{};
+    std::array<UCCombo*, 2> UCComboEqMode{};
+    UCCombo* UCComboXoverMode = nullptr;
+    UCCombo* UCComboWinType = nullptr;
+    std::array<UCCombo*, 6> UCComboXpLp{};
+    UCUpDown* UCUpDownDlyA = nullptr;
+    UCUpDown* UCUpDownDlyF = nullptr;
+    UCUpDown* UCUpDownAtt = nullptr;
+    UCUpDown* UCUpDownTaps = nullptr;
+    QLineEdit* TextDly = nullptr;
+    QLabel* LabelDelayGroup = nullptr;
+    QLabel* LabelFirTaps = nullptr;
+    QLabel* LabelNameFIR = nullptr;
+    std::array<QLabel*, 3> LabelLatencyFIR{};
+    std::array<QLabel*, 22> Label10{};
+    std::array<QLabel*, 4> Label11{};
+    std::array<QLabel*, 30> Label13{};
+    std::array<QLabel*, 40> Label1{};
+    std::array<QLabel*, 9> Label2{};
+    std::array<QLabel*, 9> Label3{};
+    std::array<QLabel*, 2> Label6{};
+    std::array<QLabel*, 1> Label9{};
+    QLabel* Label4 = nullptr;
+    std::array<QLabel*, 4> ImgFirType{};
+    std::array<QLabel*, 2> ImageLoadEQ{};
+    std::array<QLabel*, 2> ImageSaveFirFix{};
+    QLabel* ImageLoadFIR = nullptr;
+    QLabel* ImageLoadChnPreset = nullptr;
+    QLabel* ImageSaveChnPreset = nullptr;
+
+    // Level page.
+    std::array<UCGain*, 9> UCGains{};       // 0..7 channels, 8 the channel page's fader
+    std::array<UCButton*, 11> UCBtnMute{};  // 0..7 channels, 8 channel page, 9 and 10 master
+    std::array<UCMeterLabel*, 8> UCMeterLevel{};
+    std::array<QLabel*, 8> Label15{};
+    std::array<QWidget*, 8> Frame4{};
+    std::array<QWidget*, 8> FrameG{};  // 5 and 7 used
+    std::array<QWidget*, 2> FrameGainCover23{};
+    std::array<QWidget*, 4> FrameGain{};  // 3 used: cover of the output faders
+    std::array<UCButton*, 2> UCBtnLinkGain{};
+    std::array<UCButton*, 2> UCBtnPowerSave{};
+    std::array<QLabel*, 40> Label8{};
+    std::array<QLabel*, 4> LabelTemp{};
+    std::array<QWidget*, 4> Shape7{};
+    std::array<QWidget*, 8> ShapeProtect{};
+    std::array<QWidget*, 4> ShapeAutoSleep{};  // 0, 1 level page; 2, 3 routing page
+    std::array<QWidget*, 4> ShapeAutoStandby{};
+    std::array<QWidget*, 4> ShapeBridge{};
+    std::array<QWidget*, 4> ShapeSpeakerDrive8Ohm{};
+    std::array<QWidget*, 4> ShapeSpeakerDrive100{};
+    std::array<QWidget*, 4> ShapeSpeakerDrive70{};
+    std::array<QWidget*, 4> ShapeSpeakerDrive4Ohm{};
+    std::array<QWidget*, 4> ShapeSpeakerDrive2Ohm{};
+
+    // Routing page.
+    std::array<UCBlockInput*, 4> UCBlockInp{};
+    std::array<UCBlockOutput*, 4> UCBlockOut{};
+    std::array<QLabel*, 12> Label300{};  // 0..3 IN-A.., 8..11 OUT-1..
+    std::array<QLabel*, 7> LabelSrc{};
+    std::array<QLabel*, 8> LabelRout{};
+    std::array<QWidget*, 4> LineChnOut{};
+    std::array<QWidget*, 2> LineBridge{};
+    std::array<QWidget*, 8> LineRout{};
+    std::array<QWidget*, 12> LineSource{};
+    std::array<QWidget*, 4> LineLinkSpeakerDrive{};
+    std::array<QLabel*, 2> ImageLinkSpeakerDrive{};
+    std::array<UCCombo*, 2> UCComboInpSrc{};
+    std::array<UCCombo*, 4> UCComboSrc{};
+    std::array<UCRout*, 8> UCRout1{};
+    std::array<QWidget*, 3> Frame9{};
+    std::array<QLabel*, 5> Label17{};
+    std::array<QWidget*, 5> Line1{};
+    UCNoiseGen* UCNoiseGenerator = nullptr;
+    UCLink* UCInpLink = nullptr;
+    UCLink* UCOutLink = nullptr;
+    UCLatencyLink* UCLatencyShow = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void BuildToolbar();
+    void BuildChannelPage();
+    void BuildLevelPage();
+    void BuildRoutingPage();
+    void ConnectHandlers();
+    void InitHostedControls();
+    void PlaceOutputDynamics();
+    void LoadFocusBoxes();
+    void ShowLockIndications(qint16 d);
+    void ShowLockToolTips(qint16 d);
+    void ShowModelFrames(qint16 model);
+    void BuildTitle(qint16 d);
+    void InitModelDynamics(qint16 d);
+    void BlockTitleClick(int page);
+    void PageBarClick(qint16 nPg);
+    void EqOpenClick(int i);
+    void EnsurePlotWindow();
+
+    bool m_loaded = false;
+    bool m_closing = false;
+    QPointer<FrmPlotEdit> m_plot;
+};

@@ -1,0 +1,405 @@
+// The edit window's design: toolbar, page bar, the four page frames and every control on them,
+// placed in twips. Nothing here reads a device.
+#include <QLineEdit>
+
+#include "rackpilot/dynamics/ucdlf.h"
+#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/ucgate.h"
+#include "rackpilot/dynamics/uchlimiter.h"
+#include "rackpilot/dynamics/ucmakeup.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
+#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/stripcontrols.h"
+#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/meters/ucmeterchn.h"
+#include "rackpilot/meters/ucmeterlabel.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/widgets/ucupdown.h"
+#include "rackpilot/widgets/uilayout.h"
+
+using namespace EditDesign;
+using UiLayout::Place;
+using UiLayout::SetLeft;
+using UiLayout::SetTop;
+
+namespace {
+constexpr double kWindowWidth = 20100;
+constexpr double kToolbarHeight = 600;
+constexpr double kPageTop = 1080;
+constexpr double kPageHeight = 9600;
+constexpr double kEditorLeft = 1800;  // the channel page's editor frames, right of the strip
+const QColor kShapeOff(64, 64, 64);
+const QColor kShapeBorder(128, 128, 128);
+
+template <class W>
+W* Put(W* w, double left, double top) {
+    SetLeft(w, left);
+    SetTop(w, top);
+    return w;
+}
+
+QLabel* Picture(QWidget* parent, const QString& glyph, double left, double top) {
+    QLabel* l = MakeLabel(parent, glyph, left, top, 405, 300);
+    l->setAlignment(Qt::AlignCenter);
+    l->setCursor(UiLayout::PointerCursor(99));
+    return l;
+}
+
+QLabel* LockMark(QWidget* parent, double left, double top) {
+    QLabel* l =
+        MakeLabel(parent, QStringLiteral("\U0001F512"), left, top, 285, 285, QColor(250, 160, 28));
+    l->hide();
+    return l;
+}
+}  // namespace
+
+void FrmEditDevice::BuildToolbar() {
+    FrameBtnIcon = MakeFrame(this, 0, 0, kWindowWidth, kToolbarHeight);
+    // Toolbar order on screen; the index is the button's element number.
+    constexpr int kOrder[] = {0, 1, 2, 3, 14, 16, 12, 13, 4, 15, 5, 18, 17, 6};
+    const char* kDesign[19] = {
+        "Load", "Save",      "Store",    "Recall",  "GUI",   "Pwd",  "Version", "",      "", "", "",
+        "",     "FW Update", "Settings", "Factory", "Panel", "Copy", "Restore", "Backup"};
+    const char* kGlyph[19] = {"\u21E9", "\u21E7", "\u25A3", "\u21BA", "\u2610", "\u263A", "\u2139",
+                              "",       "",       "",       "",       "",       "\u2191", "\u2699",
+                              "\u2302", "\u2612", "\u2398", "\u21B6", "\u21B7"};
+    double left = 150;
+    for (int i : kOrder) {
+        ImageBtn[i] = Picture(FrameBtnIcon, QString::fromUtf8(kGlyph[i]), left + 225, 15);
+        LblBtn[i] = MakeLabel(FrameBtnIcon, kDesign[i], left, 330, 855, 240);
+        LblBtn[i]->setAlignment(Qt::AlignCenter);
+        left += 900;
+    }
+    ImageButtonIdentify = Picture(FrameBtnIcon, QStringLiteral("\u25CE"), left + 225, 15);
+    LblButtonIdentify = MakeLabel(FrameBtnIcon, "Identify", left, 330, 855, 240);
+    LblButtonIdentify->setAlignment(Qt::AlignCenter);
+    LabelStatusEdit = MakeLabel(FrameBtnIcon, "ON-LINE", 16500, 150, 1800, 285);
+    Label12 = MakeLabel(FrameBtnIcon, "TEST", 19200, 150, 600, 285);
+    UCButtonPage = new UCBtnPage(this);
+    Place(UCButtonPage, kEditorLeft, kToolbarHeight, 6000, 480);
+}
+
+void FrmEditDevice::BuildChannelPage() {
+    QWidget* page = FramePage[0];
+    // The channel's own strip: meter, fader, mute, polarity, AEQ and the channel preset.
+    UCMeterChannel = Put(new UCMeterChn(page), 60, 60);
+    UCGains[8] = Put(new UCGain(page), 60, 2950);
+    UCBtnMute[8] = Put(new UCButton(page), 60, 7000);
+    Frame3 = MakeFrame(page, 0, 7350, 1750, 720);
+    Label10[5] = MakeLabel(Frame3, "POLARITY", 60, 0, 1200, 255);
+    UCBtnPolarity = Put(new UCButton(Frame3), 60, 300);
+    ImageLocked[4] = LockMark(page, 1200, 7650);
+    UCButtonAEQ = Put(new UCButton(page), 60, 8160);
+    Label10[7] = MakeLabel(page, "AEQ", 960, 8160, 700, 255);
+    ImageLocked[3] = LockMark(page, 1200, 8460);
+    Label10[21] = MakeLabel(page, "CH PRESET", 60, 8760, 1650, 255);
+    ImageLoadChnPreset = Picture(page, QStringLiteral("\u21E9"), 60, 9060);
+    ImageSaveChnPreset = Picture(page, QStringLiteral("\u21E7"), 600, 9060);
+
+    // Input editors.
+    FrameInOut[0] = MakeFrame(page, kEditorLeft, 0, kWindowWidth - kEditorLeft, kPageHeight);
+    UCInpGate = Put(new UCGate(FrameInOut[0]), 0, 0);
+    UCInpDLF = Put(new UCDLF(FrameInOut[0]), 3600, 0);
+    UCInpPeq = Put(new UCPeqInp(FrameInOut[0]), 0, 4400);
+
+    // Output editors, standard page.
+    QWidget* out = FrameInOut[1] =
+        MakeFrame(page, kEditorLeft, 0, kWindowWidth - kEditorLeft, kPageHeight);
+    Frame1 = MakeFrame(out, 0, 0, 3650, 4300);
+    Label10[2] = MakeLabel(Frame1, "XOVER MODE", 60, 0, 2400, 255);
+    UCComboXoverMode = Put(new UCCombo(Frame1), 60, 300);
+    const char* kFirTitle[3] = {"FIR", "FIR", "MIR"};
+    const int kFirTitleLabel[3] = {13, 0, 15};
+    const int kHpTitle[3] = {9, 19, 16}, kLpTitle[3] = {11, 1, 17};
+    const int kSlope[6] = {2, 5, 38, 0, 7, 8}, kFreq[6] = {3, 4, 37, 1, 6, 9};
+    for (int m = 0; m < 3; ++m) {
+        QWidget* f = FrameXoverMode[m] = MakeFrame(Frame1, 0, 700, 3650, 3600);
+        Label10[kFirTitleLabel[m]] = MakeLabel(f, kFirTitle[m], 60, 0, 1200, 255);
+        Label10[kHpTitle[m]] = MakeLabel(f, "HP FILTER", 60, 300, 1700, 255);
+        Label10[kLpTitle[m]] = MakeLabel(f, "LP FILTER", 1860, 300, 1700, 255);
+        LabelLatencyFIR[m] = MakeLabel(f, "", 60, 3300, 3500, 255);
+    }
+    for (int k = 0; k < 6; ++k) {
+        QWidget* f = FrameXoverMode[k / 2];
+        Label1[kSlope[k]] = MakeLabel(f, "Slope/Type", 60 + 1800 * (k % 2), 600, 1700, 255);
+        Label1[kFreq[k]] = MakeLabel(f, "Freq [Hz]", 60 + 1800 * (k % 2), 1200, 1700, 255);
+    }
+    for (int k = 0; k < 6; ++k)
+        UCComboXpLp[k] = Put(new UCCombo(FrameXoverMode[k / 2]), 60 + 1800 * (k % 2), 900);
+    UCBtnFirByp = Put(new UCButton(FrameXoverMode[0]), 60, 1600);
+    UCBtnLatency = Put(new UCButton(FrameXoverMode[2]), 60, 1600);
+    LabelFirTaps = MakeLabel(FrameXoverMode[0], "", 60, 2000, 3500, 255);
+    LabelNameFIR = MakeLabel(FrameXoverMode[0], "", 60, 2300, 3500, 255);
+    for (int k = 0; k < 4; ++k)
+        ImgFirType[k] = Picture(FrameXoverMode[1], QString::number(k + 1), 60 + 450 * k, 1600);
+    ImageSaveFirFix[0] = Picture(FrameXoverMode[0], QStringLiteral("\u21E7"), 1000, 1600);
+    ImageSaveFirFix[1] = Picture(FrameXoverMode[1], QStringLiteral("\u21E7"), 1900, 1600);
+    ImageLoadFIR = Picture(FrameXoverMode[1], QStringLiteral("\u21E9"), 2400, 1600);
+    UCComboWinType = Put(new UCCombo(FrameXoverMode[1]), 60, 2300);
+    Label13[28] = MakeLabel(FrameXoverMode[1], "Window Type", 60, 2000, 1800, 255);
+    Label13[29] = MakeLabel(FrameXoverMode[1], "Att [dB]", 2000, 2000, 900, 255);
+    UCUpDownAtt = Put(new UCUpDown(FrameXoverMode[1]), 2000, 2300);
+    Label13[24] = MakeLabel(FrameXoverMode[1], "Taps", 60, 2650, 900, 255);
+    UCUpDownTaps = Put(new UCUpDown(FrameXoverMode[1]), 60, 2950);
+    Label13[27] = MakeLabel(FrameXoverMode[1], "Lo Freq [Hz]", 1000, 2650, 1300, 255);
+    Label13[26] = MakeLabel(FrameXoverMode[1], "Hi Freq [Hz]", 2300, 2650, 1300, 255);
+    ImageLocked[1] = LockMark(out, 3300, 0);
+    FrameCoverXover = MakeFrame(out, 0, 0, 3650, 4300);
+    FrameCoverXover->hide();
+
+    FramePar[10] = MakeFrame(out, 3700, 0, 3650, 1800);
+    Label10[10] = MakeLabel(FramePar[10], "DELAY", 60, 0, 1500, 255);
+    TextDly = new QLineEdit(FramePar[10]);
+    Place(TextDly, 60, 300, 1200, 285);
+    UCBtnDelayUnit[0] = Put(new UCButton(FramePar[10]), 1350, 300);
+    UCBtnDelayUnit[1] = Put(new UCButton(FramePar[10]), 1800, 300);
+    Label2[8] = MakeLabel(FramePar[10], "Adj", 60, 700, 600, 255);
+    UCUpDownDlyA = Put(new UCUpDown(FramePar[10]), 700, 700);
+    Label3[8] = MakeLabel(FramePar[10], "Fine", 1300, 700, 600, 255);
+    UCUpDownDlyF = Put(new UCUpDown(FramePar[10]), 1900, 700);
+    LabelDelayGroup = MakeLabel(FramePar[10], "", 60, 1100, 3500, 255);
+    ImageLocked[0] = LockMark(out, 7050, 0);
+    FrameCoverDelay = MakeFrame(out, 3700, 0, 3650, 1800);
+    FrameCoverDelay->hide();
+
+    UCOutRmsCmp = new UCRmsCmp(out);
+    UCOutPeakLimiter = new UCPeakLimiter(out);
+    UCHardLimiter = new UCHLimiter(out);
+    UCOutMakeup = new UCMakeup(out);
+
+    FramePar[4] = MakeFrame(out, 0, 4400, 9000, 1200);
+    Label10[4] = MakeLabel(FramePar[4], "EQUALIZER", 60, 0, 1800, 255);
+    Label10[8] = MakeLabel(FramePar[4], "MODE", 60, 300, 900, 255);
+    UCComboEqMode[0] = Put(new UCCombo(FramePar[4]), 1000, 300);
+    Label10[14] = MakeLabel(FramePar[4], "PEQ", 3500, 300, 900, 255);
+    UCBtnOutPEQByp = Put(new UCButton(FramePar[4]), 4400, 300);
+    UCBtnEqOpen[0] = Put(new UCButton(FramePar[4]), 5400, 300);
+    ImageLoadEQ[0] = Picture(FramePar[4], QStringLiteral("\u21E9"), 6400, 300);
+    ImageLocked[2] = LockMark(out, 9100, 4400);
+    FrameCoverEQ = MakeFrame(out, 0, 4400, 9000, 1200);
+    FrameCoverEQ->hide();
+
+    // Output page with the expanded EQ.
+    QWidget* eq = FrameInOut[2] =
+        MakeFrame(page, kEditorLeft, 0, kWindowWidth - kEditorLeft, kPageHeight);
+    Label10[3] = MakeLabel(eq, "MODE", 60, 60, 900, 255);
+    UCComboEqMode[1] = Put(new UCCombo(eq), 1000, 60);
+    UCBtnEqOpen[1] = Put(new UCButton(eq), 3500, 60);
+    FramePar[11] = MakeFrame(eq, 4500, 0, 5000, 700);
+    Label10[12] = MakeLabel(FramePar[11], "TARGET", 60, 60, 1500, 255);
+    UCBtnOutTargetPEQByp = Put(new UCButton(FramePar[11]), 1700, 60);
+    ImageLoadEQ[1] = Picture(FramePar[11], QStringLiteral("\u21E9"), 2700, 60);
+    ImageLocked[5] = LockMark(eq, 9600, 60);
+    UCOutPeq = Put(new UCPeqOut(eq), 0, 700);
+}
+
+void FrmEditDevice::BuildLevelPage() {
+    QWidget* page = FramePage[1];
+    constexpr double kMeterLeft[8] = {210, 1350, 2520, 3660, 8760, 9900, 11070, 12240};
+    constexpr double kColumn[8] = {0, 1170, 2340, 3510, 8580, 9750, 10920, 12090};
+    const char* kLetters[8] = {"A", "B", "C", "D", "1", "2", "3", "4"};
+    for (int i = 0; i < 8; ++i) {
+        UCMeterLevel[i] = Put(new UCMeterLabel(page), kMeterLeft[i], 90);
+        Label15[i] = MakeLabel(page, kLetters[i], kColumn[i], 3000, 1095, 255);
+        Label15[i]->setAlignment(Qt::AlignCenter);
+        UCGains[i] = Put(new UCGain(page), kColumn[i], 4050);
+        Frame4[i] = MakeFrame(page, kColumn[i], 8070, 1110, 675);
+        UCBtnMute[i] = Put(new UCButton(Frame4[i]), 120, 150);
+    }
+    FrameG[5] = MakeFrame(page, 9750, 4050, 1110, 3975);
+    FrameG[7] = MakeFrame(page, 12090, 4050, 1110, 3975);
+    FrameG[5]->lower();
+    FrameG[7]->lower();
+    FrameGainCover23[0] = MakeFrame(page, 1170, 4050, 2280, 5385);
+    FrameGainCover23[1] = MakeFrame(page, 9750, 4050, 2280, 5385);
+
+    // The middle column between the groups; widened to 8520 it covers the output faders.
+    FrameGain[3] = MakeFrame(page, 4650, 3000, 3840, 5745);
+    QWidget* mid = FrameGain[3];
+    Label10[18] = MakeLabel(mid, "Inputs Meter [BG]", 120, 0, 3600, 255);
+    Label10[20] = MakeLabel(mid, "Outputs Meter [AP]", 120, 300, 3600, 255);
+    Label6[0] = MakeLabel(mid, "MASTER MUTE", 120, 1050, 3600, 255);
+    UCBtnLinkGain[0] = Put(new UCButton(mid), 120, 1350);
+    Label6[1] = MakeLabel(mid, "MASTER MUTE", 120, 1950, 3600, 255);
+    UCBtnLinkGain[1] = Put(new UCButton(mid), 120, 2250);
+    Label13[6] = MakeLabel(mid, "MASTER MUTE", 120, 2850, 3600, 255);
+    UCBtnMute[9] = Put(new UCButton(mid), 120, 3150);
+
+    // Status panels, one column per amplifier output.
+    constexpr double kPanelLeft = 13500;
+    for (int k = 30; k <= 34; ++k) Frameparam[k] = MakeFrame(page, kPanelLeft, 0, 6500, 1100);
+    QWidget* temp = Frameparam[30];
+    Label13[16] = MakeLabel(temp, "TEMPERATURE ['C ]", 60, 0, 4000, 255);
+    QWidget* drive = Frameparam[31];
+    Label13[15] = MakeLabel(drive, "SPEAKER DRIVE", 60, 0, 3000, 255);
+    Label9[0] = MakeLabel(drive, "Speaker Drive", 3200, 0, 2000, 255);
+    UiLayout::SetWidth(drive, 6500);
+    QWidget* protect = Frameparam[32];
+    Label13[1] = MakeLabel(protect, "CHANNEL PROTECTION", 60, 0, 4000, 255);
+    QWidget* bridge = Frameparam[33];
+    Label13[3] = MakeLabel(bridge, "BRIDGE MODE", 60, 0, 4000, 255);
+    QWidget* power = Frameparam[34];
+    Label13[0] = MakeLabel(power, "POWER SAVE", 60, 0, 2000, 255);
+    Label8[4] = MakeLabel(power, "AUTO-SLEEP MODE", 60, 300, 2400, 255);
+    Label8[5] = MakeLabel(power, "AUTO-STANDBY MODE", 60, 600, 2400, 255);
+    Label8[20] = MakeLabel(power, "ENABLED", 2500, 0, 1000, 255);
+    Label8[21] = MakeLabel(power, "STATUS", 3600, 0, 1000, 255);
+    UCBtnPowerSave[0] = Put(new UCButton(power), 4800, 300);
+    // Elements 0 (enabled) and 1 (state) of each row; 2 and 3 are on the routing page.
+    for (int k = 0; k < 2; ++k) {
+        ShapeAutoSleep[k] =
+            MakeShape(power, 2500 + 1100 * k, 330, 600, 210, kShapeOff, kShapeBorder);
+        ShapeAutoStandby[k] =
+            MakeShape(power, 2500 + 1100 * k, 630, 600, 210, kShapeOff, kShapeBorder);
+    }
+    const int kProtectHeader[4] = {19, 18, 17, 16};
+    const int kBridgeHeader[4] = {7, 8, 9, 14};
+    const char* kOutNames[4] = {"1", "2", "3", "4"};
+    for (int i = 0; i < 4; ++i) {
+        const double x = 60 + 1000 * i;
+        Label8[i] = MakeLabel(temp, kOutNames[i], x, 300, 900, 255);
+        Shape7[i] = MakeShape(temp, x, 600, 900, 285, kShapeOff, kShapeBorder);
+        LabelTemp[i] = MakeLabel(temp, "25", x + 60, 615, 780, 255);
+        Label8[10 + i] = MakeLabel(drive, kOutNames[i], x, 300, 900, 255);
+        QWidget** rows[5] = {&ShapeSpeakerDrive8Ohm[i], &ShapeSpeakerDrive100[i],
+                             &ShapeSpeakerDrive70[i], &ShapeSpeakerDrive4Ohm[i],
+                             &ShapeSpeakerDrive2Ohm[i]};
+        for (int r = 0; r < 5; ++r)
+            *rows[r] = MakeShape(drive, x, 600 + 90 * r, 900, 75, kShapeOff, kShapeBorder);
+        Label8[kProtectHeader[i]] = MakeLabel(protect, kOutNames[i], x, 300, 900, 255);
+        ShapeProtect[i] = MakeShape(protect, x, 600, 900, 285, kShapeOff, kShapeBorder);
+        Label8[kBridgeHeader[i]] = MakeLabel(bridge, kOutNames[i], x, 300, 900, 255);
+        ShapeBridge[i] = MakeShape(bridge, x, 600, 900, 285, kShapeOff, kShapeBorder);
+    }
+    Label8[6] = MakeLabel(bridge, "&&", 975, 600, 90, 255);
+    Label8[15] = MakeLabel(bridge, "&&", 2975, 600, 90, 255);
+}
+
+void FrmEditDevice::BuildRoutingPage() {
+    QWidget* page = FramePage[2];
+    constexpr double kTops[4] = {630, 1500, 2370, 3240};
+    const char* kIn[4] = {"IN-A", "IN-B", "IN-C", "IN-D"};
+    const char* kOut[4] = {"OUT-1", "OUT-2", "OUT-3", "OUT-4"};
+    for (int i = 0; i < 4; ++i) {
+        Label300[i] = MakeLabel(page, kIn[i], 1100, kTops[i] + 90, 700, 255);
+        UCBlockInp[i] = Put(new UCBlockInput(page), 1830, kTops[i]);
+        UCBlockOut[i] = Put(new UCBlockOutput(page), 7140, kTops[i]);
+        Label300[8 + i] = MakeLabel(page, kOut[i], 17100, kTops[i] + 90, 900, 255);
+        LineChnOut[i] = MakeLine(page, 16785, kTops[i] + 195, 17070, kTops[i] + 195);
+    }
+    for (int k = 0; k < 2; ++k) {
+        LineBridge[k] = MakeLine(page, 16935, kTops[2 * k] + 195, 16935, kTops[2 * k + 1] + 195,
+                                 QColor(250, 160, 28));
+        ImageLinkSpeakerDrive[k] =
+            MakeLabel(page, QStringLiteral("\u26AD"), 14100, kTops[2 * k] + 480, 285, 300);
+        LineLinkSpeakerDrive[k] =
+            MakeLine(page, 14000, kTops[2 * k] + 405, 14000, kTops[2 * k] + 480);
+        LineLinkSpeakerDrive[k + 2] =
+            MakeLine(page, 14000, kTops[2 * k] + 780, 14000, kTops[2 * k + 1]);
+    }
+    // Source lines: three per output column of the drawing; routing lines: one per mix cell.
+    for (int k = 0; k < 12; ++k) {
+        const double y = kTops[k / 3] + 105 + 90 * (k % 3);
+        LineSource[k] = MakeLine(page, 6000, y, 7140, y);
+    }
+    for (int k = 0; k < 8; ++k) {
+        const double y = kTops[k / 2] + 150 + 105 * (k % 2);
+        LineRout[k] = MakeLine(page, 6300, y, 7000, y, QColor(250, 160, 28));
+    }
+    Label17[3] = MakeLabel(page, "BG", 6400, 330, 400, 255);
+    Label17[4] = MakeLabel(page, "BC", 16300, 330, 400, 255);
+    Line1[3] = MakeLine(page, 6400, 600, 7100, 600);
+    Line1[4] = MakeLine(page, 16300, 600, 16800, 600);
+
+    Label11[2] = MakeLabel(page, "INPUT SOURCE", 60, 4200, 3000, 255);
+    UCComboInpSrc[0] = Put(new UCCombo(page), 60, 4500);
+    LabelSrc[6] = MakeLabel(page, "IN-A/B", 1700, 4500, 1000, 255);
+    UCComboInpSrc[1] = Put(new UCCombo(page), 60, 4900);
+    LabelSrc[5] = MakeLabel(page, "IN-C/D", 1700, 4900, 1000, 255);
+    Label11[0] = MakeLabel(page, "CH-X SOURCE", 3000, 4200, 3000, 255);
+    const char* kSrc[4] = {"CH-A", "CH-B", "CH-C", "CH-D"};
+    for (int k = 0; k < 4; ++k) {
+        LabelSrc[k] = MakeLabel(page, kSrc[k], 3000, 4500 + 400 * k, 1000, 255);
+        UCComboSrc[k] = Put(new UCCombo(page), 4000, 4500 + 400 * k);
+    }
+    Frame9[0] = MakeFrame(page, 6200, 4200, 4400, 2100);
+    Frame9[2] = MakeFrame(page, 10600, 4200, 2000, 2100);
+    ImageLocked[6] = LockMark(page, 6000, 4200);
+    Label11[3] = MakeLabel(Frame9[0], "OUTPUT ROUTING", 60, 0, 3000, 255);
+    Label11[1] = MakeLabel(Frame9[0], "MIXING [dB]", 60, 1800, 3000, 255);
+    for (int i = 0; i < 8; ++i) {
+        // Cell 2b + a: mixer row a, output b; outputs 3 and 4 live in Frame9(2).
+        const int a = i % 2, b = i / 2;
+        QWidget* f = b < 2 ? Frame9[0] : Frame9[2];
+        const double x = (b < 2 ? 1300 : 100) + 900 * (b % 2);
+        UCRout1[i] = Put(new UCRout(f), x, 400 + 500 * a);
+    }
+    for (int ch = 0; ch < 8; ++ch) {
+        // Names of the sources (inputs) at the left, of the outputs above the cells.
+        LabelRout[ch] = ch < 4 ? MakeLabel(Frame9[0], "", 60, 400 + 300 * ch, 1200, 255)
+                               : MakeLabel(ch < 6 ? Frame9[0] : Frame9[2], "",
+                                           (ch < 6 ? 1300 : 100) + 900 * (ch % 2), 1500, 850, 255);
+    }
+    UCNoiseGenerator = Put(new UCNoiseGen(page), 12800, 4200);
+    LabelInLink = MakeLabel(page, "INP LINK", 60, 6500, 1500, 255);
+    UCInpLink = Put(new UCLink(page), 60, 6800);
+    LabelOutLink = MakeLabel(page, "OUT LINK", 4000, 6500, 1500, 255);
+    UCOutLink = Put(new UCLink(page), 4000, 6800);
+    LabelOutLatency = MakeLabel(page, "OUT LATENCY LINK", 60, 7300, 3000, 255);
+    UCLatencyShow = Put(new UCLatencyLink(page), 60, 7600);
+    Label13[17] = MakeLabel(page, "MASTER MUTE", 12800, 5600, 2400, 255);
+    UCBtnMute[10] = Put(new UCButton(page), 12800, 5900);
+    Label13[2] = MakeLabel(page, "CHANNEL PROTECTION", 8000, 6500, 3000, 255);
+    for (int i = 0; i < 4; ++i) {
+        Label8[22 + i] = MakeLabel(page, QString::number(i + 1), 8000 + 700 * i, 6800, 600, 255);
+        ShapeProtect[4 + i] =
+            MakeShape(page, 8000 + 700 * i, 7100, 600, 285, kShapeOff, kShapeBorder);
+    }
+    Label13[5] = MakeLabel(page, "POWER SAVE", 12800, 6500, 2400, 255);
+    Label8[36] = MakeLabel(page, "AUTO-SLEEP MODE", 12800, 6800, 2400, 255);
+    Label8[35] = MakeLabel(page, "AUTO-STANDBY MODE", 12800, 7100, 2400, 255);
+    Label8[34] = MakeLabel(page, "ENABLED", 15300, 6500, 1000, 255);
+    Label8[33] = MakeLabel(page, "STATUS", 16400, 6500, 1000, 255);
+    for (int k = 0; k < 2; ++k) {
+        ShapeAutoSleep[2 + k] =
+            MakeShape(page, 15300 + 1100 * k, 6830, 600, 210, kShapeOff, kShapeBorder);
+        ShapeAutoStandby[2 + k] =
+            MakeShape(page, 15300 + 1100 * k, 7130, 600, 210, kShapeOff, kShapeBorder);
+    }
+    UCBtnPowerSave[1] = Put(new UCButton(page), 17600, 6800);
+
+    QWidget* standby = FramePage[3];
+    Label4 = MakeLabel(standby, "STANDBY", 8000, 3000, 4000, 600, QColor(250, 160, 28));
+    Label4->setFont(UiLayout::DesignFont(18, true));
+    ImageStandby = MakeLabel(standby, "", 9000, 4000, 1200, 1200);
+}
+
+void FrmEditDevice::ConnectHandlers() {
+    for (int i = 0; i < 4; ++i) {
+        connect(UCBlockInp[i], &UCBlockInput::BlockTitleClick, this,
+                [this, i](qint16) { BlockTitleClick(i); });
+        connect(UCBlockOut[i], &UCBlockOutput::BlockTitleClick, this,
+                [this, i](qint16) { BlockTitleClick(i + 4); });
+    }
+    connect(UCButtonPage, &UCBtnPage::PageChanged, this, [this](qint16 p) { PageBarClick(p); });
+    for (int i = 0; i < 2; ++i)
+        connect(UCBtnEqOpen[i], &UCButton::Click, this, [this, i] { EqOpenClick(i); });
+}
+
+void FrmEditDevice::LoadFocusBoxes() {
+    // Element 0 belongs to the design; 1..10 join at load, all at its place, out of sight.
+    for (int i = 0; i <= 10; ++i) {
+        if (!TextFocus[i]) {
+            TextFocus[i] = new QLineEdit(this);
+            Place(TextFocus[i], -600, -600, 300, 285);
+        }
+        TextFocus[i]->setVisible(true);
+    }
+}

@@ -1,0 +1,142 @@
+// rackpilot/editwin/tests/editwinfixture.h — slot 1 listed and connected to the simulator on
+// loopback, the edit window host with the window as the block routines' views, and a fixture
+// image whose values differ per channel.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/tests/devicestatefixture.h"
+#include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "tools/ampsim/simulator.h"
+
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+class EditWinTest : public SlotTableTest {
+protected:
+    static constexpr qint16 kDev = 1;
+    static void SetUpTestSuite() { ModGraph::InitGraphArrays(); }
+    void SetUp() override {
+        SlotTableTest::SetUp();
+        ClearDeviceState();
+        ModVar::InitSettingsLayout();
+        ModVar::InitProgramLayout();
+        ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
+        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
+        ModRxTx::Busy = ModRxTx::CommDisabled = 0;
+        ModCommon::NoCommErrorBox = -1;
+        ModRxTx::BusIdTable.fill(0);
+        ModRxTx::BusIdTable[kDev] = 1;
+        ASSERT_EQ(ModRxTx::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
+        ListDevice(kDev, 2);
+        ModDevice::EditChannel.fill(9);
+        ModDevice::SelChannel.fill(0);
+        host = std::make_unique<EditWindowHost>();
+        ModEditDevice::Views = &host->Window();
+        sim.ClearLog();
+    }
+    void TearDown() override {
+        host.reset();
+        ModEditDevice::Views = nullptr;
+        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
+        ModRxTx::CommDisabled = 0;
+        ModCommon::NoCommErrorBox = 0;
+        ModLanguage::Language = 0;
+        ClearDeviceState();
+        SlotTableTest::TearDown();
+    }
+
+    // A listed, connected LAN device of the model, named AMP<slot>, with the fixture image.
+    static void ListDevice(qint16 slot, qint16 model) {
+        ModVar::DeviceTable[slot] = ConnectedEntry(2, 0);
+        ModVar::DeviceTable[slot].ModelCode = model;
+        ModVar::DeviceTable[slot].Name = QStringLiteral("AMP%1").arg(slot);
+        ModGraph::SizeDeviceCurves(slot, true);
+        FillFixtureImage(slot);
+    }
+
+    // Distinct values per channel c (0..7): gain -(c + 1) dB, band 0 of each PEQ at
+    // 100 x (c + 1) Hz, mix cells, dynamics, delay (c - 3) ms, names "IN c" / "OUT c".
+    static void FillFixtureImage(qint16 slot) {
+        ModVar::ProgramImage& p = ModVar::ProgramImages[slot];
+        ModVar::SettingsBlock& s = ModVar::DeviceSettings[slot];
+        s[SF::kCurrentProgram] = 0x82;
+        for (int i = 0; i < 16; ++i) p[PF::kName + i] = i < 3 ? quint8("BAR"[i]) : ' ';
+        for (int c = 0; c < 4; ++c) {
+            const int in = 600 - 10 * (c + 1), out = 600 - 10 * (c + 5);
+            p[PF::kInputGainHigh + c] = quint8(in >> 8);
+            p[PF::kInputGainLow + c] = quint8(in & 255);
+            p[PF::kOutputGainHigh + c] = quint8(out >> 8);
+            p[PF::kOutputGainLow + c] = quint8(out & 255);
+            s[SF::kGroupGain + c] = 120;
+            for (int b = 0; b < 12; ++b) {
+                const int f = b == 0 ? 100 * (c + 1) : 1000;
+                p[PF::kInPeqType + 4 * b + c] = 0;
+                p[PF::kInPeqFreqHigh + 4 * b + c] = quint8(f >> 8);
+                p[PF::kInPeqFreqLow + 4 * b + c] = quint8(f & 255);
+                p[PF::kInPeqQ + 4 * b + c] = 21;
+                p[PF::kInPeqGain + 4 * b + c] = 30;
+            }
+            for (int b = 0; b < 22; ++b) {
+                const int f = b == 0 ? 100 * (c + 5) : 1000;
+                p[PF::kOutPeqType + 4 * b + c] = 0;
+                p[PF::kOutPeqFreqHigh + 4 * b + c] = quint8(f >> 8);
+                p[PF::kOutPeqFreqLow + 4 * b + c] = quint8(f & 255);
+                p[PF::kOutPeqQ + 4 * b + c] = 21;
+                p[PF::kOutPeqGain + 4 * b + c] = 30;
+            }
+            p[PF::kMixMatrix + c] = quint8(0x80 | (20 + c));  // row 0: on, -10..-7 dB
+            p[PF::kMixMatrix + 4 + c] = quint8(10 + c);       // row 1: off
+            p[PF::kDelayHigh + c] = 0;
+            p[PF::kDelayLow + c] = quint8(c + 1);
+            p[PF::kCompThreshold + c] = quint8(100 + 10 * c);
+            p[PF::kCompRatio + c] = quint8(2 + c);
+            p[PF::kCompRelease + c] = 10;
+            p[PF::kCompAttack + c] = 10;
+            p[PF::kPeakThreshold + c] = quint8(110 + 10 * c);
+            p[PF::kPeakRelease + c] = 10;
+            p[PF::kPeakAttack + c] = 10;
+            p[PF::kOutputSource + c] = quint8(c);
+            const QByteArray inName = QStringLiteral("IN %1").arg(c).toLatin1().leftJustified(6);
+            const QByteArray outName = QStringLiteral("OUT %1").arg(c).toLatin1().leftJustified(6);
+            for (int k = 0; k < 6; ++k) {
+                p[ModVar::TableByte(PF::kInputNames, c, k)] = quint8(inName[k]);
+                p[ModVar::TableByte(PF::kOutputNames, c, k)] = quint8(outName[k]);
+            }
+        }
+    }
+
+    // The simulator's live settings and program become the slot's images (device form).
+    void PutDeviceState(qint16 slot) {
+        ModVar::DeviceSettings[0] = ModVar::DeviceSettings[slot];
+        ModVar::ProgramImages[0] = ModVar::ProgramImages[slot];
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
+    }
+
+    FrmEditDevice& W() { return host->Window(); }
+    void Open(qint16 slot) {
+        host->Show(slot);
+        ModVar::DeviceTable[slot].EditOpen = -1;
+    }
+
+    AmpSim::Simulator sim;
+    std::unique_ptr<EditWindowHost> host;
+};
