@@ -207,7 +207,7 @@ TEST(VerticalTabTest, SelectionLookClickAndResize) {
     EXPECT_EQ(tab.Picture(), once);  // unchanged until the host answers
 
     tab.resize(13, 120);  // the background fills the new size, the caption waits
-    QTest::qWaitFor([&] { return tab.Picture().height() == 120; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.Picture().height() == 120; }));
     tab.SelectPic(false);
     EXPECT_EQ(tab.Picture().height(), 120);
     EXPECT_EQ(eqwizard::UCVerticalPic::FontPixelHeight(15), 13);

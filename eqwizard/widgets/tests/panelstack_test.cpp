@@ -52,8 +52,10 @@ public:
     // Registers every panel open with the given open heights.
     void Register(std::initializer_list<float> openHeights) {
         int i = 0;
-        for (float h : openHeights)
-            stack->RegisterPanel(i++, 1, true, 3500, 240, h, 0, QStringLiteral("P%1").arg(i));
+        for (float h : openHeights) {
+            stack->RegisterPanel(i, 1, true, 3500, 240, h, 0, QStringLiteral("P%1").arg(i));
+            ++i;
+        }
     }
     const eqwizard::PanelStackControls& C() const { return stack->Controls(); }
 
