@@ -11,6 +11,12 @@
 #include <numbers>
 
 #define RK_INLINE inline __attribute__((always_inline))
+// Asks for the loop to be vectorised: GCC's no-overlap promise, Clang's vectorise hint.
+#if defined(__clang__)
+#define RK_IVDEP _Pragma("clang loop vectorize(enable)")
+#else
+#define RK_IVDEP _Pragma("GCC ivdep")
+#endif
 
 namespace ResponseKernel {
 namespace {
@@ -129,7 +135,7 @@ RK_INLINE void MultiplyBody(Product& p, std::span<const Section> sections) {
         const std::size_t stop = std::min(n, start + kBlock);
         for (const Section& section : sections) {
             const Coefs c(section);
-#pragma GCC ivdep
+RK_IVDEP
             for (std::size_t k = start; k < stop; ++k) {
                 const Eval v = Evaluate(c, c1A[k], s1A[k], c2A[k], s2A[k]);
                 const double nr = nrA[k], ni = niA[k], dr = drA[k], di = diA[k];
@@ -157,7 +163,7 @@ RK_INLINE void ReplaceBody(Product& p, const Section& oldSection, const Section&
     const double* __restrict s1A = g.Sin1.data();
     const double* __restrict c2A = g.Cos2.data();
     const double* __restrict s2A = g.Sin2.data();
-#pragma GCC ivdep
+RK_IVDEP
     for (std::size_t k = 0; k < n; ++k) {
         const Eval a = Evaluate(o, c1A[k], s1A[k], c2A[k], s2A[k]);
         const Eval b = Evaluate(c, c1A[k], s1A[k], c2A[k], s2A[k]);
@@ -176,7 +182,7 @@ RK_INLINE void ReplaceBody(Product& p, const Section& oldSection, const Section&
         niA[k] = nr * rni + ni * rnr;
         drA[k] = dr * rdr - di * rdi;
         diA[k] = dr * rdi + di * rdr;
-        redo[k] = (tiny | (fl[k] != 0.0) | AtFloor(a) | AtFloor(b)) ? 1.0 : 0.0;
+        redo[k] = (int(tiny) | int(fl[k] != 0.0) | int(AtFloor(a)) | int(AtFloor(b))) ? 1.0 : 0.0;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <ranges>
+#include <span>
 
 #include "platform/cp1252.h"
 #include "rackpilot/blockcmd/blocktexts.h"
@@ -29,7 +30,6 @@ using ModCommon::GetBit;
 
 constexpr qint32 kOrange = 0x80FF;
 constexpr qint32 kLightGrey = 0xC0C0C0;
-constexpr quint8 kNoticeCommand = 35;
 constexpr int kGroupCount = 8;
 
 LiveViews g_defaultViews;  // stateless stand-in while no windows are installed
@@ -42,10 +42,11 @@ const ModVar::SettingsBlock& NewSettings() { return ModVar::SettingsCopy; }
 bool EditOpen(qint16 dev) { return ModVar::DeviceTable[dev].EditOpen != 0; }
 
 // Copies the listed bytes that differ from copy into live; true when any did.
-template <typename Block>
-bool TakeOver(Block& live, const Block& copy, std::initializer_list<int> offsets) {
+bool TakeOver(std::span<quint8> live, std::span<const quint8> copy,
+              std::initializer_list<int> offsets) {
     bool changed = false;
     for (int at : offsets) {
+        if (std::size_t(at) >= live.size() || std::size_t(at) >= copy.size()) continue;
         if (live[at] == copy[at]) continue;
         live[at] = copy[at];
         changed = true;
@@ -54,8 +55,8 @@ bool TakeOver(Block& live, const Block& copy, std::initializer_list<int> offsets
 }
 
 // Copies the bytes base + step x k (k = 0..count-1) that differ; true when any did.
-template <typename Block>
-bool TakeOverRun(Block& live, const Block& copy, int base, int step, int count) {
+bool TakeOverRun(std::span<quint8> live, std::span<const quint8> copy, int base, int step,
+                 int count) {
     bool changed = false;
     for (int k = 0; k < count; ++k) changed |= TakeOver(live, copy, {base + step * k});
     return changed;
