@@ -16,8 +16,6 @@ constexpr double kRowAreaTop = 300;
 constexpr double kControlWidth = 3225;
 const QColor kFrameBack{32, 32, 32};
 const QColor kTitleBack{100, 100, 100};
-const QColor kNormalBorder{130, 129, 132};
-const QColor kSelectedBorder{250, 160, 28};
 const QColor kBtnFill{100, 100, 100};
 const QColor kBtnBorder{82, 99, 131};
 const QColor kAutoActive{250, 160, 28};

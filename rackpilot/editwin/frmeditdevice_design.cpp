@@ -32,7 +32,6 @@ using UiLayout::SetTop;
 namespace {
 constexpr double kWindowWidth = 20100;
 constexpr double kToolbarHeight = 600;
-constexpr double kPageTop = 1080;
 constexpr double kPageHeight = 9600;
 constexpr double kEditorLeft = 1800;  // the channel page's editor frames, right of the strip
 const QColor kShapeOff(64, 64, 64);
