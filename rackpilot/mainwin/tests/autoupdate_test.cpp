@@ -1,5 +1,6 @@
 // Device change follow-up and the field-by-field take-over, against the simulator.
 #include <QFile>
+#include <vector>
 
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/modlanguage.h"
@@ -165,7 +166,9 @@ TEST_F(AutoUpdateTest, ToolNoticeFlags) {
         for (auto [at, mask] : c.flips) program[at] ^= mask;
         PutDeviceState(PatternSettings(2), program);
         FollowUp(2, 0);
-        EXPECT_EQ(views.Notices, c.notices);
+        // As vectors: comparing two empty QLists hands memcmp a null pointer.
+        EXPECT_EQ(std::vector<qint16>(views.Notices.cbegin(), views.Notices.cend()),
+                  std::vector<qint16>(c.notices.begin(), c.notices.end()));
     }
 }
 
