@@ -226,6 +226,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The combo of one of the combo arrays, or nullptr for an element outside it.
+    UCCombo* ComboAt(ModEditDevice::EditCombo combo, int element) const;
     void BuildToolbar();
     void BuildChannelPage();
     void BuildLevelPage();

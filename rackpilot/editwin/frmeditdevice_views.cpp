@@ -46,36 +46,24 @@ void FrmEditDevice::ButtonStatus(EditButton button, int element, qint16 state,
     if (b) b->eStatus(state, caption);
 }
 
-void FrmEditDevice::ComboCaption(EditCombo combo, int element, const QString& text) {
-    UCCombo* c = nullptr;
+UCCombo* FrmEditDevice::ComboAt(EditCombo combo, int element) const {
     switch (combo) {
         case EditCombo::UCComboInpSrc:
-            c = At(UCComboInpSrc, element);
-            break;
+            return At(UCComboInpSrc, element);
         case EditCombo::UCComboSrc:
-            c = At(UCComboSrc, element);
-            break;
+            return At(UCComboSrc, element);
         case EditCombo::UCComboEqMode:
-            c = At(UCComboEqMode, element);
-            break;
+            return At(UCComboEqMode, element);
     }
-    if (c) c->cCaption(text);
+    return nullptr;
+}
+
+void FrmEditDevice::ComboCaption(EditCombo combo, int element, const QString& text) {
+    if (UCCombo* c = ComboAt(combo, element)) c->cCaption(text);
 }
 
 void FrmEditDevice::ComboEnabled(EditCombo combo, int element, bool enabled) {
-    UCCombo* c = nullptr;
-    switch (combo) {
-        case EditCombo::UCComboInpSrc:
-            c = At(UCComboInpSrc, element);
-            break;
-        case EditCombo::UCComboSrc:
-            c = At(UCComboSrc, element);
-            break;
-        case EditCombo::UCComboEqMode:
-            c = At(UCComboEqMode, element);
-            break;
-    }
-    if (c) c->eEnabled(enabled);
+    if (UCCombo* c = ComboAt(combo, element)) c->eEnabled(enabled);
 }
 
 void FrmEditDevice::UpDownValue(EditUpDown upDown, qint16 value) {
