@@ -230,6 +230,19 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModGroup::GroupServices.SendChannelMute", "group windows"},
         {"ModGroup::GroupServices.SendChannelPeqEnable", "group windows"},
         {"ModGroup::GroupServices.ApplyChannelPeqBand", "group windows"},
+        {"ModMainWin::Dialogs.LoadProgramFile", "program files"},
+        {"ModMainWin::Dialogs.SaveProgramFile", "program files"},
+        {"ModMainWin::Dialogs.ShowExportProgram", "program files"},
+        {"ModMainWin::Dialogs.ShowStoreDialog", "program memories"},
+        {"ModMainWin::Dialogs.SaveRecallKeepValues", "program files"},
+        {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
+        {"ModMainWin::Dialogs.ChooseBackupFile", "backup and restore"},
+        {"ModMainWin::Dialogs.ShowBackupDialog", "backup and restore"},
+        {"ModMainWin::Dialogs.ShowRestoreDialog", "backup and restore"},
+        {"ModMainWin::Dialogs.ShowPasswordDialog", "password and lock dialog"},
+        {"ModMainWin::Dialogs.ShowVersionDialog", "about box"},
+        {"ModMainWin::Dialogs.ShowFirmwareUpdate", "firmware window"},
+        {"ModMainWin::Dialogs.ShowSettingsDialog", "settings dialog"},
     };
     return kAwaited;
 }

@@ -34,6 +34,23 @@ struct DialogHooks {
     std::function<void(qint16 slot)> RefreshTileLanguage;
     std::function<void()> ShowSearchDialog;    // modal
     std::function<void()> ShowAddGroupDialog;  // modal
+    // Whole-device dialogs and steps of the edit window's toolbar and the main window's menus,
+    // each for device slot d. A false answer means cancelled or refused (the callee said why).
+    std::function<bool(qint16 d)> LoadProgramFile;        // program file into the device
+    std::function<bool(qint16 d)> SaveProgramFile;        // the device's program to a file
+    std::function<bool(qint16 d)> ShowExportProgram;      // modal export options and passwords
+    std::function<void(qint16 d, bool store)> ShowStoreDialog;  // modal, store or recall
+    // Copies the items the recall-mode keep bits protect from d's image into ModVar::ProgramRecord.
+    std::function<void(qint16 d)> SaveRecallKeepValues;
+    std::function<void(qint16 d)> ShowCopyChannelDialog;  // modal
+    std::function<bool(qint16 d)> ChooseBackupFile;       // asks for the backup file name
+    std::function<void(qint16 d)> ShowBackupDialog;       // modal
+    std::function<void(qint16 d)> ShowRestoreDialog;      // modal
+    // Modal: 0 user-interface lock, 1 administrator login, 10 front-panel lock.
+    std::function<void(qint16 d, int mode)> ShowPasswordDialog;
+    std::function<void(qint16 d)> ShowVersionDialog;      // modal
+    std::function<void(qint16 d)> ShowFirmwareUpdate;    // modal
+    std::function<void(qint16 d, bool powerSavePage)> ShowSettingsDialog;  // modal
     // Handlers of the popup owners other than the add-device dialog and the main window,
     // by owner code.
     std::array<std::function<void(qint16 index)>, 22> PopupHandlers;
@@ -52,8 +69,21 @@ void ForEachHook(const DialogHooks& h, Visit&& v) {
     v("ModMainWin::Dialogs.RefreshTileLanguage", h.RefreshTileLanguage);
     v("ModMainWin::Dialogs.ShowSearchDialog", h.ShowSearchDialog);
     v("ModMainWin::Dialogs.ShowAddGroupDialog", h.ShowAddGroupDialog);
+    v("ModMainWin::Dialogs.LoadProgramFile", h.LoadProgramFile);
+    v("ModMainWin::Dialogs.SaveProgramFile", h.SaveProgramFile);
+    v("ModMainWin::Dialogs.ShowExportProgram", h.ShowExportProgram);
+    v("ModMainWin::Dialogs.ShowStoreDialog", h.ShowStoreDialog);
+    v("ModMainWin::Dialogs.SaveRecallKeepValues", h.SaveRecallKeepValues);
+    v("ModMainWin::Dialogs.ShowCopyChannelDialog", h.ShowCopyChannelDialog);
+    v("ModMainWin::Dialogs.ChooseBackupFile", h.ChooseBackupFile);
+    v("ModMainWin::Dialogs.ShowBackupDialog", h.ShowBackupDialog);
+    v("ModMainWin::Dialogs.ShowRestoreDialog", h.ShowRestoreDialog);
+    v("ModMainWin::Dialogs.ShowPasswordDialog", h.ShowPasswordDialog);
+    v("ModMainWin::Dialogs.ShowVersionDialog", h.ShowVersionDialog);
+    v("ModMainWin::Dialogs.ShowFirmwareUpdate", h.ShowFirmwareUpdate);
+    v("ModMainWin::Dialogs.ShowSettingsDialog", h.ShowSettingsDialog);
 }
 static_assert(sizeof(DialogHooks) ==
-                  8 * sizeof(std::function<void()>) + sizeof(DialogHooks::PopupHandlers),
+                  21 * sizeof(std::function<void()>) + sizeof(DialogHooks::PopupHandlers),
               "a new entry of DialogHooks belongs in ForEachHook too");
 }  // namespace ModMainWin
