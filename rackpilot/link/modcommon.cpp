@@ -31,6 +31,7 @@ qint16 ConnectAll = 0;
 qint16 ConnectDevice = 0;
 qint32 DragX = 0, DragY = 0;
 qint16 PopupOwner = 0;
+qint16 PopupArg = 0;
 qint16 TestFormShown = 0;
 std::array<QString, ModVar::kSlotCount> LinkCaption;
 std::array<QString, ModVar::kSlotCount> ProgramCaption;
@@ -56,6 +57,7 @@ void ResetState() {
     ConnectDevice = 0;
     DragX = DragY = 0;
     PopupOwner = 0;
+    PopupArg = 0;
     TestFormShown = 0;
     LinkCaption = {};
     ProgramCaption = {};
