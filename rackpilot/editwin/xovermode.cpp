@@ -297,10 +297,7 @@ void FrmEditDevice::UCBtnFirByp_Click() {
     const int o = ch - 4;
     quint8& bits = ModVar::ProgramImages[d][PF::kFirBypass];
     ModCommon::SetBit(o, ModCommon::GetBit(o, bits) == 1 ? -1 : 1, bits);
-    const qint16 on = qint16(1 - ModCommon::GetBit(o, bits));
-    UCBtnFirByp->eStatus(on, LS::OffOnNames[on]);
     ModEditDevice::SendFirBypass(d, ch);
-    ModDevice::ShowFirLatency(d, ch, 0);
     ModEditDevice::ApplyFirBypassToLinkedChannels(d, ch);
     ModGraph::RefreshChannelPlot(d, ch);
     ModEditDevice::UpdateLatencyAlignment(d);

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/dspmath/frmwarning.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
@@ -191,9 +192,36 @@ TEST_F(CrossoverWindowTest, ModeChangeStopsWhereTheDeviceStopsAnswering) {
     sim.SetFault(AmpSim::Fault::None);
     EXPECT_EQ(Image()[PF::kXoverMode], 0);  // the device never took the new mode
     EXPECT_EQ(Image()[PF::kFirType], 4);
-    EXPECT_EQ(std::count_if(sim.Frames().begin(), sim.Frames().end(),
-                            [](const auto& f) { return f[3] == ModRxTx::CmdXoverMode; }),
-              0);
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdXoverMode).empty());
+}
+
+TEST_F(CrossoverWindowTest, FirBypassAndTheQuestionBeforeACrossoverIsDiscarded) {
+    program[PF::kXoverMode + 1] = 1;  // output 2 in FIR+IIR: changing it asks first
+    ConnectAndEdit();
+    ShowOutput(0);
+    sim.ClearLog();
+    QTest::mouseClick(W().UCBtnFirByp, Qt::LeftButton, {},
+                      QPoint(W().UCBtnFirByp->width() / 2, W().UCBtnFirByp->height() / 2));
+    const auto frames = DeviceFrames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(Hex(frames[0]), "F0 46 01 21 00 01 00 00 00 00 00 00 F7");
+    EXPECT_EQ(Image()[PF::kFirBypass], 0x01);
+    EXPECT_EQ(W().UCBtnFirByp->Status(), 0);
+
+    ShowOutput(1);
+    sim.ClearLog();
+    bool asked = false;
+    OnNextModal([&asked](QWidget* modal) {
+        auto* warning = qobject_cast<FrmWarning*>(modal);
+        if (!warning) return;
+        asked = true;
+        warning->LabelBtn_Click(1);  // No
+    });
+    Choose(W().UCComboXoverMode, 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Image()[PF::kXoverMode + 1], 1);
+    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(ModRxTx::Busy, 0);
 }
 
 TEST_F(CrossoverWindowTest, HighPassEntryMirSlopesAndTheLatencyLink) {

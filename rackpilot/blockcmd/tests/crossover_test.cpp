@@ -71,7 +71,8 @@ TEST_F(CrossoverTest, MirCopyLoadsOrChangesTheMode) {
     Image()[PF::kHighPassFreqLow + 0] = 232;
     CopyCrossoverToChannel(kDevice, 4, 5);
     EXPECT_EQ(Sent().back(), Cmd("10 01"));
-    EXPECT_EQ(std::count(Commands().begin(), Commands().end(), ModRxTx::CmdXoverMode), 0);
+    const auto cmds = Commands();
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), ModRxTx::CmdXoverMode), 0);
     sim.ClearLog();
     CopyCrossoverToChannel(kDevice, 4, 6);  // output 3 is in mode 0
     EXPECT_EQ(Sent().back(), Cmd("26 02 02"));
@@ -87,7 +88,7 @@ TEST_F(CrossoverTest, HpLpShowsAndSendsOnlyInTheIirModes) {
     EXPECT_EQ(Sent(), Frames{Cmd("0C 01 01 13 88 07")});
     EXPECT_TRUE(views.Log.contains("TextHpLp(1) 5000"));
     EXPECT_TRUE(views.Log.contains("TextHpLp(3) 5000"));
-    EXPECT_EQ(views.Captions[{int(EditCombo::UCComboXpLp), 3}], ModLanguageStrings::SlopeNames[7]);
+    EXPECT_EQ((views.Captions[{int(EditCombo::UCComboXpLp), 3}]), ModLanguageStrings::SlopeNames[7]);
 
     sim.ClearLog();
     views.Log.clear();
