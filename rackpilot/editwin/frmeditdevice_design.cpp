@@ -395,6 +395,7 @@ void FrmEditDevice::ConnectHandlers() {
     ConnectHpLpHandlers();
     ConnectFileHandlers();
     ConnectToolbarHandlers();
+    ConnectEditHandlers();
 }
 
 void FrmEditDevice::LoadFocusBoxes() {
