@@ -6,6 +6,7 @@
 #include "rackpilot/app/appliveviews.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/modimportfdt.h"
 #include "rackpilot/editwin/editdeviceviews.h"
@@ -61,6 +62,7 @@ RackpilotApp::~RackpilotApp() {
     ModGraph::Services = {};
     ModGroup::GroupServices = {};
     ModImportFdt::PrintExtIR = nullptr;
+    ModEditDevice::ChannelFiles = {};
     if (ModAutoUpdate::Views == m_editLiveViews.get()) ModAutoUpdate::Views = nullptr;
     m_editLiveViews.reset();
     m_edit.reset();
@@ -133,6 +135,13 @@ void RackpilotApp::WireEditWindow() {
     d.SetEditTitle = [&host](qint16 slot, const QString& title) {
         if (host.IsOpen() && slot == ModDevice::CurrentDevice) host.Window().setWindowTitle(title);
     };
+    // The crossover section's popups: mode, FIR window, the six slope selectors.
+    FrmEditDevice& w = host.Window();
+    d.PopupHandlers[4] = [&w](qint16 i) { w.XoverModeSelectedItem(i); };
+    d.PopupHandlers[5] = [&w](qint16 i) { w.WinTypeSelectedItem(i); };
+    for (int owner = 8; owner <= 13; ++owner)
+        d.PopupHandlers[owner] = [&w](qint16 i) { w.HpLpItemSelected(i); };
+    ModAeqToRack::Services.SendFIR = [&w](qint16 slot, qint16 ch) { w.SendFIR(slot, ch); };
 }
 
 // Processing senders, plots and group records -------------------------------------------
@@ -197,7 +206,12 @@ void RackpilotApp::WireProcessing() {
 }
 
 void RackpilotApp::WireTool() {
-    // The edit window fills the tool button once it exists.
+    if (!m_bridge) return;
+    FrmEditDevice& w = m_edit->Window();
+    m_bridge->Button.ToolStarted = [&w](qint16 slot) { w.AeqToolStarted(slot); };
+    m_bridge->Button.Status = [&w](qint16 slot, qint16 state, const QString& caption) {
+        w.AeqButtonStatus(slot, state, caption);
+    };
 }
 
 // Hook coverage -------------------------------------------------------------------------
@@ -206,9 +220,10 @@ namespace AppHooks {
 
 const std::vector<Awaited>& AwaitedHooks() {
     static const std::vector<Awaited> kAwaited = {
-        {"ModAeqToRack::Services.SendFIR", "device edit window (FIR panel)"},
-        {"ToolBridge::Button.ToolStarted", "device edit window (tool button)"},
-        {"ToolBridge::Button.Status", "device edit window (tool button)"},
+        {"ModEditDevice::ChannelFiles.LoadChannelPreset", "channel presets"},
+        {"ModEditDevice::ChannelFiles.SaveChannelPreset", "channel presets"},
+        {"ModEditDevice::ChannelFiles.LoadPeqFile", "PEQ and target files"},
+        {"ModEditDevice::ChannelFiles.SavePeqFile", "PEQ and target files"},
         {"ModMainWin::Dialogs.ShowProgramPasswordDialog", "program password dialog"},
         {"ModEditDevice::Services.SetLabelCursor", "plot editor"},
         {"ModEditDevice::Services.SetAllPosCursor", "plot editor"},
@@ -261,6 +276,7 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     ModGraph::ForEachHook(ModGraph::Services, missing);
     ModGroup::ForEachHook(ModGroup::GroupServices, missing);
     ModDevice::ForEachHook(ModDevice::CurveStore, missing);
+    ModEditDevice::ForEachHook(ModEditDevice::ChannelFiles, missing);
     missing("ModImportFdt::PrintExtIR", ModImportFdt::PrintExtIR);
     missing("ModLanguage::LanguageButtonEnabled", ModLanguage::LanguageButtonEnabled);
     missing("ModLanguageStrings::ApplyMainWindowCaptions",
