@@ -29,7 +29,7 @@ constexpr double kFrameTitleHeight = 300;
 constexpr double kListWidth = 5145;  // the rows' cells up to and with the SYNC cell
 constexpr double kGainLeft = 90;
 constexpr double kMuteHeight = 600;
-constexpr double kPlotHeight = 2700;
+constexpr double kPlotHeight = 4200;
 constexpr double kScrollWidth = 255;
 
 constexpr qint32 kRowGrey = 0x808080;  // &HBBGGRR
@@ -232,8 +232,12 @@ FrmGroupEdit::FrmGroupEdit(GroupWindowSet& set, qint32 handle, QWidget* parent)
             [this](qint16 byp) { UCGroupPeq_Bypass(byp); });
     connect(m_peq, &UCPeqInp::PEQOutFlat, this,
             [this](const std::vector<quint8>& bands) { UCGroupPeq_Flat(bands); });
-    m_plot = new QWidget(this);
+    m_plot = new UCPlotGroup(this);
     m_plot->hide();
+    connect(m_plot, &UCPlotGroup::BandCursorMoved, this,
+            [this](qint16 b, qint32 f, qint16 gain, qint16 flag) { BandCursorMoved(b, f, gain, flag); });
+    connect(m_plot, &UCPlotGroup::QCursorMoved, this,
+            [this](qint16 b, qint16 q, qint16 flag) { QCursorMoved(b, q, flag); });
 }
 
 FrmGroupEdit::~FrmGroupEdit() = default;
@@ -251,6 +255,7 @@ void FrmGroupEdit::Form_Load() {
     m_gain->Inizialize(0, 0);
     m_gain->Upload(120);
     m_scroll->InitUCvScroll(10, 0, 0, true, 1);
+    m_plot->Inizialize(g);
     ModGroup::GroupCursorFlags[g] = 0;
     const GroupRecord& r = ModGroup::GroupTable[g];
     for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i)
@@ -370,6 +375,7 @@ void FrmGroupEdit::LayoutExpanded(qint16 group) {
         for (qint16 b = 0; b < n && b < GroupRecord::kBands; ++b) ModGroup::ShowGroupPeqBand(group, b);
         ModGroup::ShowGroupPeqEnable(group);
         ModGraph::RefreshGroupPlot(group);
+        m_plot->SetLabelCursor(ModGroup::GroupCursorFlags[group]);
     }
 }
 
@@ -485,17 +491,22 @@ void FrmGroupEdit::ShowMute(qint32 fill, qint32 border, qint16 picture) {
 
 void FrmGroupEdit::ShowPeqBand(qint16 b, const std::array<quint8, 5>& band) {
     m_peq->UploadSingleFilter(b, band[0], band[1], band[2], band[3], band[4]);
+    m_plot->SetPosCursor(m_group, b);
 }
 
-void FrmGroupEdit::ShowPeqEnable(quint8 bypass) { m_peq->UploadEQByp(bypass); }
+void FrmGroupEdit::ShowPeqEnable(quint8 bypass) {
+    m_peq->UploadEQByp(bypass);
+    m_plot->SetAllPosCursor(m_group);
+}
 
 void FrmGroupEdit::MarkPeqBand(qint16 b, bool flag) { m_peq->PEQMarkOut(b, flag); }
 
-void FrmGroupEdit::RefreshPlot() { m_plot->update(); }
+void FrmGroupEdit::RefreshPlot() { m_plot->RefreshPlot(m_group); }
 
 // ---- Handlers
 
 void FrmGroupEdit::IdentifyGroup() {
+    m_plot->ResetCursorBig();
     for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
         if (ModGroup::GroupTable[g].WindowHandle == m_handle) {
             ModGroup::CurrentGroup = g;

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "rackpilot/groups/ucgaingroup.h"
+#include "rackpilot/groups/ucplotgroup.h"
 #include "rackpilot/groups/ucvscroll.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 
 class GroupWindowSet;
-class UCPlotGroup;
 
 // A rectangle painted in a fill and a border colour, optionally hatched (a member in conflict).
 class ColorShape : public QWidget {
@@ -108,7 +108,7 @@ public:
     UCvScroll* UCvScroll1() const { return m_scroll; }
     UCGainGroup* UCGroupGain() const { return m_gain; }
     UCPeqInp* UCGroupPeq() const { return m_peq; }
-    QWidget* UCPlotEqGroup() const { return m_plot; }
+    UCPlotGroup* UCPlotEqGroup() const { return m_plot; }
     QWidget* FrameMobile() const { return m_mobile; }
     QWidget* FrameFix() const { return m_fix; }
 
@@ -161,5 +161,5 @@ private:
     QLabel* m_labelMuteFix = nullptr;
     QWidget* m_labelMute = nullptr;
     UCPeqInp* m_peq = nullptr;
-    QWidget* m_plot = nullptr;
+    UCPlotGroup* m_plot = nullptr;
 };

@@ -58,6 +58,7 @@ void ResetState() {
     CurrentGroup = EditGroup = ClosingByProgram = RefreshingGroupWindow = 0;
     GroupWindowMode = {};
     GroupCursorFlags = {};
+    GroupPlotRange.fill({-30.0f, 30.0f});
 }
 
 void SendDeviceGroupByte(qint16 slot) {

@@ -49,6 +49,8 @@ extern qint16 ClosingByProgram;       // -1: windows and the dialog close withou
 extern qint16 RefreshingGroupWindow;  // -1: a member's mute view leaves the group windows alone
 extern std::array<qint16, 8> GroupWindowMode;   // per group: 0 expanded, 1 compact
 extern std::array<qint16, 8> GroupCursorFlags;  // per group: 0 = plot handles hidden
+// Per group: the lower and upper limit (dB) of the group plot's magnitude range; memory only.
+extern std::array<std::array<float, 2>, 8> GroupPlotRange;
 
 // True when the slot is not connected or the member (slot, ch) has no conflict.
 bool CanApplyToChannel(qint16 group, qint16 slot, qint16 ch);

@@ -9,6 +9,7 @@
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/ucplotgroup.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/widgets/ucbutton.h"
@@ -269,6 +270,39 @@ TEST_F(GroupProgramTest, AMemberOutOfStepIsRepairedAndReadsOkAfterTheNextCheck) 
     Tick();
     EXPECT_EQ(w->LabelSync(mB)->text(), QStringLiteral("OK"));
     EXPECT_FALSE(w->LabelSyncWarning()->isVisible());
+}
+
+TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMember) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    UCPlotGroup* plot = w->UCPlotEqGroup();
+    ASSERT_TRUE(plot->isVisible());
+    QTest::mouseClick(plot->LabelCursor(), Qt::LeftButton);  // handles on
+    ASSERT_TRUE(plot->Shown(0));
+    sim.ClearLog();
+    sim2.ClearLog();
+
+    QLabel* h = plot->Label5(0);
+    const QPoint grab(2, 2);
+    QTest::mousePress(h, Qt::LeftButton, {}, grab);
+    const QPoint delta = (plot->HandleCentre(62, 6) - QPointF(h->geometry().center())).toPoint();
+    const QPointF local = QPointF(grab + delta);
+    QMouseEvent move(QEvent::MouseMove, local, h->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(h, &move);
+    QTest::mouseRelease(h, Qt::LeftButton, {}, grab);
+
+    const GroupRecord& r = ModGroup::GroupTable[0];
+    EXPECT_NEAR(r.PeqGain[0], 42, 2);  // about +6 dB, band on
+    for (auto* s : {&sim, &sim2}) {
+        const auto sent = Commands(*s);
+        ASSERT_EQ(sent.size(), 1u);  // the release repeats the move's values: nothing new to send
+        EXPECT_TRUE(sent[0].contains(" 09 ")) << sent[0].toStdString();
+    }
+    const int gainByte = 276 + 1 + 4 * 0;  // band 0 of input B
+    EXPECT_EQ(ModVar::ProgramImages[kSlotB][gainByte], r.PeqGain[0]);
 }
 
 TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {
