@@ -13,6 +13,8 @@
 #include "rackpilot/editwin/editliveviews.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/modgroup.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
@@ -37,20 +39,41 @@
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "rackpilot/widgets/uilayout.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+
+namespace {
+// The slot operations' views with the group windows' members served by the group windows.
+class GroupDeviceViews : public EditDeviceViews {
+public:
+    GroupDeviceViews(ModDevice::DeviceViews& next, EditWindowHost& host, GroupWindowSet& groups)
+        : EditDeviceViews(next, host), m_groups(groups) {}
+    void RefreshGroupMemberNames() override { m_groups.RefreshMemberNames(); }
+    void SetGroupWindowsEnabled(bool enabled) override { m_groups.SetEnabled(enabled); }
+
+private:
+    GroupWindowSet& m_groups;
+};
+}  // namespace
 
 RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
-    m_liveViews = std::make_unique<AppLiveViews>(*m_main);
     m_edit = std::make_unique<EditWindowHost>([this] { return UiLayout::Twips(m_main->width()); });
+    m_groups = std::make_unique<GroupWindowSet>(
+        m_main.get(), [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); });
+    m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
     m_editLiveViews = std::make_unique<EditLiveViews>(*m_liveViews, m_edit->Window());
     ModAutoUpdate::Views = m_editLiveViews.get();
     WireMainWindow();
     WireEditWindow();
+    WireGroups();
     WireDialogs();
     WireProcessing();
     m_main->Loaded = [this] { OnLoaded(); };
 }
 
 RackpilotApp::~RackpilotApp() {
+    if (ModGroup::Views == m_groups.get()) ModGroup::Views = nullptr;
+    ModGroup::GroupServices = {};
+    m_groups.reset();
     m_edit->Shutdown();
     if (ModDevice::Views == m_editDeviceViews.get()) ModDevice::Views = m_main.get();
     if (ModEditDevice::Views == &m_edit->Window()) ModEditDevice::Views = nullptr;
@@ -71,7 +94,7 @@ RackpilotApp::~RackpilotApp() {
 
 void RackpilotApp::OnLoaded() {
     // The main window's load made itself the slot operations' views; the edit window joins.
-    m_editDeviceViews = std::make_unique<EditDeviceViews>(*m_main, *m_edit);
+    m_editDeviceViews = std::make_unique<GroupDeviceViews>(*m_main, *m_edit, *m_groups);
     ModDevice::Views = m_editDeviceViews.get();
     // The load completes the menus and starts the bridge server.
     InstallMainActions(*m_main);
@@ -205,6 +228,68 @@ void RackpilotApp::WireProcessing() {
     };
 }
 
+// Channel groups: the fan-out, the group windows and the add-group dialog -----------------
+
+void RackpilotApp::WireGroups() {
+    GroupWindowSet& groups = *m_groups;
+    ModGroup::Views = &groups;
+    auto& gs = ModGroup::GroupServices;
+    gs.RemoveGroup = [](qint16 g) { ModGroup::RemoveGroup(g); };
+    gs.UnloadGroupWindow = [&groups](qint16 g) { groups.UnloadGroupWindow(g); };
+    gs.ShowGroupWindow = [&groups](qint16 g) { groups.ShowGroupWindow(g); };
+    gs.InitFrmGroup = [&groups](qint16 g) { groups.InitFrmGroup(g); };
+    gs.RefreshListFrmGroup = [&groups](qint16 g, qint16 d) { groups.RefreshListFrmGroup(g, d); };
+    gs.SendChannelGain = [](qint16 g, qint16 s, qint16 i) { ModGroup::SendChannelGain(g, s, i); };
+    gs.SendChannelMute = [](qint16 g, qint16 s, qint16 i) { ModGroup::SendChannelMute(g, s, i); };
+    gs.SendChannelPeqEnable = [](qint16 g, qint16 s, qint16 i) {
+        ModGroup::SendChannelPeqEnable(g, s, i);
+    };
+    gs.ApplyChannelPeqBand = [](qint16 g, qint16 s, qint16 i, qint16 b) {
+        ModGroup::ApplyChannelPeqBand(g, s, i, b);
+    };
+    ModMainWin::Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
+        groups.RefreshListFrmGroup(g, d);
+    };
+    auto& d = ModMainWin::Dialogs;
+    d.SetGroupMemberAddress = [&groups](qint16 g, qint16 m, const QString& address) {
+        groups.SetMemberAddress(g, m, address);
+    };
+    d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
+    auto& e = ModEditDevice::Services;
+    e.RefreshGroupWindow = [](qint16 g) { ModGroup::RefreshGroupWindow(g); };
+    e.GroupRefreshActive = [] { return ModGroup::RefreshingGroupWindow; };
+    ModGraph::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
+}
+
+// A member channel into the edit window: the window serves one device, so another device's
+// open edit state is closed first; an open window of the device only changes its page.
+void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
+    if (device < 1 || device >= ModVar::kSlotCount || channel < 0 || channel > 3) return;
+    DeviceEntry& entry = ModVar::DeviceTable[device];
+    if (entry.EditOpen == -1) {
+        if (ModDevice::EditChannel[device] != channel && m_edit->IsOpen()) {
+            FrmEditDevice& w = m_edit->Window();
+            w.ChangePages(device, channel);
+            w.UCButtonPage->Upload(ModDevice::EditChannel[device], 0);
+        }
+        m_edit->BringToFront(device);
+        return;
+    }
+    for (qint16 v = 1; v < ModVar::kSlotCount; ++v) {
+        DeviceEntry& other = ModVar::DeviceTable[v];
+        if (v == device || other.EditOpen != -1) continue;
+        other.EditOpen = 0;
+        other.EditWindow = 255;
+        if (FrmDevice* tile = m_main->Tile(v)) tile->ShowEditState(false);
+        break;
+    }
+    ModDevice::EditChannel[device] = channel;
+    ModDevice::EditOpener = device;
+    m_edit->Show(device);
+    entry.EditOpen = -1;
+    if (FrmDevice* tile = m_main->Tile(device)) tile->ShowEditState(true);
+}
+
 void RackpilotApp::WireTool() {
     if (!m_bridge) return;
     FrmEditDevice& w = m_edit->Window();
@@ -230,21 +315,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModGraph::Services.RefreshPlotEditor", "plot editor"},
         {"ModImportFdt::PrintExtIR", "plot editor"},
         {"ModMainWin::Services.UnloadTestWindow", "test window"},
-        {"ModMainWin::Services.RefreshGroupWindow", "group windows"},
-        {"ModMainWin::Dialogs.SetGroupMemberAddress", "group windows"},
-        {"ModMainWin::Dialogs.ShowAddGroupDialog", "group windows"},
-        {"ModEditDevice::Services.RefreshGroupWindow", "group windows"},
-        {"ModEditDevice::Services.GroupRefreshActive", "group windows"},
-        {"ModGraph::Services.RefreshGroupPlotWindow", "group windows"},
-        {"ModGroup::GroupServices.RemoveGroup", "group windows"},
-        {"ModGroup::GroupServices.UnloadGroupWindow", "group windows"},
-        {"ModGroup::GroupServices.ShowGroupWindow", "group windows"},
-        {"ModGroup::GroupServices.InitFrmGroup", "group windows"},
-        {"ModGroup::GroupServices.RefreshListFrmGroup", "group windows"},
-        {"ModGroup::GroupServices.SendChannelGain", "group windows"},
-        {"ModGroup::GroupServices.SendChannelMute", "group windows"},
-        {"ModGroup::GroupServices.SendChannelPeqEnable", "group windows"},
-        {"ModGroup::GroupServices.ApplyChannelPeqBand", "group windows"},
         {"ModMainWin::Dialogs.LoadProgramFile", "program files"},
         {"ModMainWin::Dialogs.SaveProgramFile", "program files"},
         {"ModMainWin::Dialogs.ShowExportProgram", "program files"},

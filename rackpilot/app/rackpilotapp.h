@@ -2,6 +2,7 @@
 // behind it, and every hook the layers below call filled in. main() and the whole-program
 // tests build the program through this one class.
 #pragma once
+#include <QtGlobal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 class EditDeviceViews;
 class EditLiveViews;
 class EditWindowHost;
+class GroupWindowSet;
 class MDIFrmMain;
 class ToolBridge;
 
@@ -29,6 +31,7 @@ public:
     MDIFrmMain& MainWindow() { return *m_main; }
     ToolBridge* Bridge() { return m_bridge.get(); }
     EditWindowHost& EditWindow() { return *m_edit; }
+    GroupWindowSet& GroupWindows() { return *m_groups; }
 
 private:
     void WireMainWindow();
@@ -36,6 +39,8 @@ private:
     void WireProcessing();
     void WireTool();
     void WireEditWindow();
+    void WireGroups();
+    void OpenGroupMember(qint16 device, qint16 channel);
     void OnLoaded();
 
     std::unique_ptr<MDIFrmMain> m_main;
@@ -44,6 +49,7 @@ private:
     std::unique_ptr<EditLiveViews> m_editLiveViews;  // m_liveViews with the edit window's part
     std::unique_ptr<EditDeviceViews> m_editDeviceViews;
     std::unique_ptr<ToolBridge> m_bridge;
+    std::unique_ptr<GroupWindowSet> m_groups;
 };
 
 namespace AppHooks {
