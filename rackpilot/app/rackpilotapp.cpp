@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QAction>
+
 #include "rackpilot/app/appliveviews.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
@@ -20,6 +22,7 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -35,6 +38,11 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/programs/frmexportprogram.h"
+#include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/programs/frmstore.h"
+#include "rackpilot/programs/programfile.h"
+#include "rackpilot/programs/programstate.h"
 #include "rackpilot/widgets/uilayout.h"
 
 RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
@@ -45,6 +53,7 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
     WireMainWindow();
     WireEditWindow();
     WireDialogs();
+    WirePrograms();
     WireProcessing();
     m_main->Loaded = [this] { OnLoaded(); };
 }
@@ -117,6 +126,56 @@ void RackpilotApp::WireDialogs() {
         FrmSearch dialog(&w);
         dialog.exec();
     };
+}
+
+// Program memories, program files, locks and program passwords. Each dialog runs with the meter
+// poll and the announce handling held off.
+
+namespace {
+class BusyScope {
+public:
+    BusyScope() : m_before(ModRxTx::Busy) { ModRxTx::Busy = -1; }
+    ~BusyScope() { ModRxTx::Busy = m_before; }
+
+private:
+    qint16 m_before;
+};
+}  // namespace
+
+void RackpilotApp::WirePrograms() {
+    MDIFrmMain& w = *m_main;
+    auto& d = ModMainWin::Dialogs;
+    d.ShowStoreDialog = [this, &w](qint16 dev, bool store) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        ModCommon::StoreMode = store ? 1 : 0;
+        const BusyScope busy;
+        FrmStore dialog(dev, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews, &w);
+        // The main window's program-number items choose a memory of the open dialog.
+        for (int k = 0; k < 5; ++k)
+            for (std::size_t i = 0; i < w.PresetMenuItem[k].size(); ++i)
+                QObject::connect(w.PresetMenuItem[k][i], &QAction::triggered, &dialog,
+                                 [&dialog, k, i] { dialog.PresetMenuItemSelected(qint16(10 * k + i)); });
+        dialog.exec();
+    };
+    d.ShowExportProgram = [&w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return false;
+        FrmExportProgram dialog(dev, &w);
+        dialog.exec();
+        return ModCommon::ExportConfirmed == -1;
+    };
+    d.ShowProgramPasswordDialog = [&w] {
+        FrmPwdProgram dialog(ModDevice::CurrentDevice, &w);
+        dialog.exec();
+    };
+    d.SaveProgramFile = [](qint16 dev) {
+        const BusyScope busy;
+        return ModEditDevice::SaveProgramFile(dev);
+    };
+    d.LoadProgramFile = [this](qint16 dev) {
+        const BusyScope busy;
+        return ModEditDevice::LoadProgramFile(dev, *m_editLiveViews);
+    };
+    d.SaveRecallKeepValues = [](qint16 dev) { ModEditDevice::SaveRecallKeepValues(dev); };
 }
 
 // The one device edit window: opened by a tile's EDIT, re-targeted by the connect dialog and
@@ -209,7 +268,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModAeqToRack::Services.SendFIR", "device edit window (FIR panel)"},
         {"ToolBridge::Button.ToolStarted", "device edit window (tool button)"},
         {"ToolBridge::Button.Status", "device edit window (tool button)"},
-        {"ModMainWin::Dialogs.ShowProgramPasswordDialog", "program password dialog"},
         {"ModEditDevice::Services.SetLabelCursor", "plot editor"},
         {"ModEditDevice::Services.SetAllPosCursor", "plot editor"},
         {"ModGraph::Services.RefreshPlotEditor", "plot editor"},
@@ -230,11 +288,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModGroup::GroupServices.SendChannelMute", "group windows"},
         {"ModGroup::GroupServices.SendChannelPeqEnable", "group windows"},
         {"ModGroup::GroupServices.ApplyChannelPeqBand", "group windows"},
-        {"ModMainWin::Dialogs.LoadProgramFile", "program files"},
-        {"ModMainWin::Dialogs.SaveProgramFile", "program files"},
-        {"ModMainWin::Dialogs.ShowExportProgram", "program files"},
-        {"ModMainWin::Dialogs.ShowStoreDialog", "program memories"},
-        {"ModMainWin::Dialogs.SaveRecallKeepValues", "program files"},
         {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
         {"ModMainWin::Dialogs.ChooseBackupFile", "backup and restore"},
         {"ModMainWin::Dialogs.ShowBackupDialog", "backup and restore"},

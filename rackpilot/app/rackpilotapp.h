@@ -33,6 +33,7 @@ public:
 private:
     void WireMainWindow();
     void WireDialogs();
+    void WirePrograms();
     void WireProcessing();
     void WireTool();
     void WireEditWindow();
