@@ -1,6 +1,8 @@
 // Program memories and program files in the running program: the composition root's dialogs
 // driven with real widget events against the simulator, frames asserted on the wire.
 #include <QAction>
+#include <QFile>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,7 +14,10 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/programs/frmexportprogram.h"
+#include "rackpilot/programs/frmpwdprogram.h"
 #include "rackpilot/programs/frmstore.h"
+#include "rackpilot/programs/lockpanel.h"
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/programs/programstate.h"
 
@@ -200,6 +205,110 @@ TEST_F(ProgramsProgramTest, RecallOfMemory0ReadsTheProgramAndTapsBack) {
     EXPECT_EQ(ModDevice::GetProgramName(kSlot), "RECALLED");
     EXPECT_TRUE(Title().endsWith(" - P1: RECALLED")) << Title().toStdString();
     EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kCurrentProgram], 0);
+}
+
+TEST_F(ProgramsProgramTest, NameBoxFilterRefusalsAndCancelSendNothing) {
+    ConnectSeeded();
+    const auto names = ModVar::ProgramLists[kSlot].ProgramNames;
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [](FrmStore& d) {
+        d.Text1->setText("ab");
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
+        QApplication::sendEvent(d.Text1, &typed);  // a typed e acute empties the box
+        EXPECT_EQ(d.Text1->text(), "");
+        d.Text1->setText(QStringLiteral("\u00e9t\u00e9"));  // pasted: emptied as well
+        EXPECT_EQ(d.Text1->text(), "");
+        d.Text1->setText(QStringLiteral("a\u00e9"));  // kept until the store refuses it
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("a\u00e9"));
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        EXPECT_EQ(d.Text1->text(), "");
+        EXPECT_TRUE(d.isVisible());
+        d.Text1->setText("   ");
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(d.LabelButton[1], Qt::LeftButton);  // cancel
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_TRUE(Sent(sim).empty());
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames, names);
+    const auto& shown = TestSupport::MessageBoxes().Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Text, S("StrPleaseinputavalidname"));
+    EXPECT_EQ(shown[1].Text, S("StrPleaseinputavalidname"));
+}
+
+TEST_F(ProgramsProgramTest, UserCannotOverwriteAFlaggedMemory) {
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].ProgramFlags[7] = 1;
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [](FrmStore& d) {
+        d.List1->setCurrentRow(7);
+        EXPECT_TRUE(d.LabelLock->isVisible());
+        EXPECT_FALSE(d.CheckLockProgram->isVisible());
+        d.Text1->setText("abc");
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_TRUE(Sent(sim).empty());
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrLockedProgram"));
+}
+
+TEST_F(ProgramsProgramTest, AdminExportsWithTheAdminPasswordAndTheDeviceLocks) {
+    settings[SF::kLockedFunctions + 1] = 0x10;  // the device locks the output delay
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    bool opened = false;
+    OnNextModal([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmExportProgram*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        opened = true;
+        EXPECT_EQ(dialog->Panel->PanelMode, 0);
+        EXPECT_TRUE(dialog->Panel->Check1[4]->isChecked());
+        QTest::mouseClick(dialog->LabelButton[0], Qt::LeftButton);  // OK
+    });
+    EXPECT_TRUE(ModMainWin::Dialogs.ShowExportProgram(kSlot));
+    EXPECT_TRUE(opened);
+    const QString path = home.filePath("Preset/Locked.mlc");
+    TestSupport::FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(ModMainWin::Dialogs.SaveProgramFile(kSlot));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    const auto decoded =
+        Programs::DecodeProgramFile(std::vector<quint8>(raw.begin(), raw.end()), 2);
+    ASSERT_EQ(decoded.Status, Programs::ProgramFileStatus::Ok);
+    EXPECT_EQ(Hex(std::vector<quint8>(decoded.Block.begin() + 1232, decoded.Block.begin() + 1240)),
+              "31 32 33 34 35 36 00 10");
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kProgramPassword], 0);  // the device's own stays
+}
+
+TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
+    const QByteArray own = "secret";
+    std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
+    program[PF::kProgramLockBits + 1] = 0x01;
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 0);
+    OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmPwdProgram*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        QTest::keyClicks(dialog->Text1, "secret");
+        QTest::keyClick(dialog->Text1, Qt::Key_Return);
+    });
+    ModMainWin::Dialogs.ShowProgramPasswordDialog();
+    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 1);
+    // A disconnect forgets it.
+    QTest::mouseClick(Main().ImageButton[6], Qt::LeftButton);  // DISC
+    EXPECT_EQ(ModVar::TypedProgramPwd[kSlot], (std::array<quint8, 6>{}));
 }
 
 }  // namespace
