@@ -38,6 +38,8 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/link/backupfile.h"
+#include "rackpilot/programs/frmbackup.h"
 #include "rackpilot/programs/frmexportprogram.h"
 #include "rackpilot/programs/frmpwdprogram.h"
 #include "rackpilot/programs/frmstore.h"
@@ -176,6 +178,13 @@ void RackpilotApp::WirePrograms() {
         return ModEditDevice::LoadProgramFile(dev, *m_editLiveViews);
     };
     d.SaveRecallKeepValues = [](qint16 dev) { ModEditDevice::SaveRecallKeepValues(dev); };
+    d.ChooseBackupFile = [](qint16) { return ModDevice::SaveBackup(); };
+    d.ShowBackupDialog = [&w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        const BusyScope busy;
+        FrmBackup dialog(dev, &w);
+        dialog.exec();
+    };
 }
 
 // The one device edit window: opened by a tile's EDIT, re-targeted by the connect dialog and
@@ -289,8 +298,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModGroup::GroupServices.SendChannelPeqEnable", "group windows"},
         {"ModGroup::GroupServices.ApplyChannelPeqBand", "group windows"},
         {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
-        {"ModMainWin::Dialogs.ChooseBackupFile", "backup and restore"},
-        {"ModMainWin::Dialogs.ShowBackupDialog", "backup and restore"},
         {"ModMainWin::Dialogs.ShowRestoreDialog", "backup and restore"},
         {"ModMainWin::Dialogs.ShowPasswordDialog", "password and lock dialog"},
         {"ModMainWin::Dialogs.ShowVersionDialog", "about box"},
