@@ -41,6 +41,7 @@
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/programs/frmbackup.h"
 #include "rackpilot/programs/frmexportprogram.h"
+#include "rackpilot/programs/frmrestore.h"
 #include "rackpilot/programs/frmpwdprogram.h"
 #include "rackpilot/programs/frmstore.h"
 #include "rackpilot/programs/programfile.h"
@@ -185,6 +186,12 @@ void RackpilotApp::WirePrograms() {
         FrmBackup dialog(dev, &w);
         dialog.exec();
     };
+    d.ShowRestoreDialog = [this, &w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        const BusyScope busy;
+        FrmRestore dialog(dev, *m_editLiveViews, &w);
+        dialog.exec();
+    };
 }
 
 // The one device edit window: opened by a tile's EDIT, re-targeted by the connect dialog and
@@ -298,7 +305,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModGroup::GroupServices.SendChannelPeqEnable", "group windows"},
         {"ModGroup::GroupServices.ApplyChannelPeqBand", "group windows"},
         {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
-        {"ModMainWin::Dialogs.ShowRestoreDialog", "backup and restore"},
         {"ModMainWin::Dialogs.ShowPasswordDialog", "password and lock dialog"},
         {"ModMainWin::Dialogs.ShowVersionDialog", "about box"},
         {"ModMainWin::Dialogs.ShowFirmwareUpdate", "firmware window"},
