@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QAction>
+
 #include "rackpilot/app/appliveviews.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
@@ -23,6 +25,7 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -38,6 +41,14 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/link/backupfile.h"
+#include "rackpilot/programs/frmbackup.h"
+#include "rackpilot/programs/frmexportprogram.h"
+#include "rackpilot/programs/frmrestore.h"
+#include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/programs/frmstore.h"
+#include "rackpilot/programs/programfile.h"
+#include "rackpilot/programs/programstate.h"
 #include "rackpilot/widgets/uilayout.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 
@@ -66,6 +77,7 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
     WireEditWindow();
     WireGroups();
     WireDialogs();
+    WirePrograms();
     WireProcessing();
     m_main->Loaded = [this] { OnLoaded(); };
 }
@@ -140,6 +152,69 @@ void RackpilotApp::WireDialogs() {
     };
     d.ShowSearchDialog = [&w] {
         FrmSearch dialog(&w);
+        dialog.exec();
+    };
+}
+
+// Program memories, program files, locks and program passwords. Each dialog runs with the meter
+// poll and the announce handling held off.
+
+namespace {
+class BusyScope {
+public:
+    BusyScope() : m_before(ModRxTx::Busy) { ModRxTx::Busy = -1; }
+    ~BusyScope() { ModRxTx::Busy = m_before; }
+
+private:
+    qint16 m_before;
+};
+}  // namespace
+
+void RackpilotApp::WirePrograms() {
+    MDIFrmMain& w = *m_main;
+    auto& d = ModMainWin::Dialogs;
+    d.ShowStoreDialog = [this, &w](qint16 dev, bool store) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        ModCommon::StoreMode = store ? 1 : 0;
+        const BusyScope busy;
+        FrmStore dialog(dev, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews, &w);
+        // The main window's program-number items choose a memory of the open dialog.
+        for (int k = 0; k < 5; ++k)
+            for (std::size_t i = 0; i < w.PresetMenuItem[k].size(); ++i)
+                QObject::connect(w.PresetMenuItem[k][i], &QAction::triggered, &dialog,
+                                 [&dialog, k, i] { dialog.PresetMenuItemSelected(qint16(10 * k + i)); });
+        dialog.exec();
+    };
+    d.ShowExportProgram = [&w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return false;
+        FrmExportProgram dialog(dev, &w);
+        dialog.exec();
+        return ModCommon::ExportConfirmed == -1;
+    };
+    d.ShowProgramPasswordDialog = [&w] {
+        FrmPwdProgram dialog(ModDevice::CurrentDevice, &w);
+        dialog.exec();
+    };
+    d.SaveProgramFile = [](qint16 dev) {
+        const BusyScope busy;
+        return ModEditDevice::SaveProgramFile(dev);
+    };
+    d.LoadProgramFile = [this](qint16 dev) {
+        const BusyScope busy;
+        return ModEditDevice::LoadProgramFile(dev, *m_editLiveViews);
+    };
+    d.SaveRecallKeepValues = [](qint16 dev) { ModEditDevice::SaveRecallKeepValues(dev); };
+    d.ChooseBackupFile = [](qint16) { return ModDevice::SaveBackup(); };
+    d.ShowBackupDialog = [&w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        const BusyScope busy;
+        FrmBackup dialog(dev, &w);
+        dialog.exec();
+    };
+    d.ShowRestoreDialog = [this, &w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        const BusyScope busy;
+        FrmRestore dialog(dev, *m_editLiveViews, &w);
         dialog.exec();
     };
 }
@@ -309,21 +384,12 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModEditDevice::ChannelFiles.SaveChannelPreset", "channel presets"},
         {"ModEditDevice::ChannelFiles.LoadPeqFile", "PEQ and target files"},
         {"ModEditDevice::ChannelFiles.SavePeqFile", "PEQ and target files"},
-        {"ModMainWin::Dialogs.ShowProgramPasswordDialog", "program password dialog"},
         {"ModEditDevice::Services.SetLabelCursor", "plot editor"},
         {"ModEditDevice::Services.SetAllPosCursor", "plot editor"},
         {"ModGraph::Services.RefreshPlotEditor", "plot editor"},
         {"ModImportFdt::PrintExtIR", "plot editor"},
         {"ModMainWin::Services.UnloadTestWindow", "test window"},
-        {"ModMainWin::Dialogs.LoadProgramFile", "program files"},
-        {"ModMainWin::Dialogs.SaveProgramFile", "program files"},
-        {"ModMainWin::Dialogs.ShowExportProgram", "program files"},
-        {"ModMainWin::Dialogs.ShowStoreDialog", "program memories"},
-        {"ModMainWin::Dialogs.SaveRecallKeepValues", "program files"},
         {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
-        {"ModMainWin::Dialogs.ChooseBackupFile", "backup and restore"},
-        {"ModMainWin::Dialogs.ShowBackupDialog", "backup and restore"},
-        {"ModMainWin::Dialogs.ShowRestoreDialog", "backup and restore"},
         {"ModMainWin::Dialogs.ShowPasswordDialog", "password and lock dialog"},
         {"ModMainWin::Dialogs.ShowVersionDialog", "about box"},
         {"ModMainWin::Dialogs.ShowFirmwareUpdate", "firmware window"},

@@ -36,6 +36,7 @@ public:
 private:
     void WireMainWindow();
     void WireDialogs();
+    void WirePrograms();
     void WireProcessing();
     void WireTool();
     void WireEditWindow();
