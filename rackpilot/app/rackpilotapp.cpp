@@ -35,6 +35,7 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/settings/frmsettings.h"
 #include "rackpilot/widgets/uilayout.h"
 
 RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
@@ -132,6 +133,12 @@ void RackpilotApp::WireEditWindow() {
     d.InitEditGui = [&host](qint16 slot) { host.Show(slot); };
     d.SetEditTitle = [&host](qint16 slot, const QString& title) {
         if (host.IsOpen() && slot == ModDevice::CurrentDevice) host.Window().setWindowTitle(title);
+    };
+    // Modal over the edit window it is opened from (the main window when none is open).
+    d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        FrmSettings dialog(device, powerSavePage, parent);
+        dialog.exec();
     };
 }
 
@@ -242,7 +249,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModMainWin::Dialogs.ShowPasswordDialog", "password and lock dialog"},
         {"ModMainWin::Dialogs.ShowVersionDialog", "about box"},
         {"ModMainWin::Dialogs.ShowFirmwareUpdate", "firmware window"},
-        {"ModMainWin::Dialogs.ShowSettingsDialog", "settings dialog"},
     };
     return kAwaited;
 }

@@ -131,8 +131,8 @@ std::vector<quint8> Device::Answer(std::span<const quint8> f) {
             return Reply(cmd, {}, 5);
         case kReadMeters:
             return Reply(cmd, m_meter, 55);
-        case kReadIpSettings:
-            return Reply(cmd, {}, 17);
+        case kReadIpSettings:  // the address, mask and gateway of its settings are in use
+            return Reply(cmd, Read(26, 12), 17);
         case kRelease:
         case kTestWrite:
         case kTestRead:
