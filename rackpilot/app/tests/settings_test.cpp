@@ -1,10 +1,12 @@
 // The settings dialog in the running program: opened through the program's own dialog hook for
 // the edit window's device, driven by clicks and typing, its 500 ms and 2 s ticks stepped by hand,
 // and every write checked on the simulated amplifier's wire.
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/connectsequence.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/settings/frmsettings.h"
 #include "rackpilot/settings/settingsparts.h"
@@ -243,7 +245,9 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
     WithDialog(kSlot, false, [&](FrmSettings& d) {
         d.RefreshFormSettings(kSlot);
         for (int k : {2, 3, 6, 7}) EXPECT_FALSE(d.TextInpName[k]->isVisible());
-        QTest::keyClicks(d.TextInpName[0], QStringLiteral("\u00e9"));  // not ASCII: box emptied
+        QKeyEvent accent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                         QStringLiteral("\u00e9"));
+        QApplication::sendEvent(d.TextInpName[0], &accent);  // not ASCII: the box is emptied
         EXPECT_EQ(d.TextInpName[0]->text(), "");
         Type(d.TextNameDev, "STAGE");
         Type(d.TextInpName[0], "  KICK ");
