@@ -20,6 +20,7 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -35,7 +36,9 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/frmversion.h"
 #include "rackpilot/widgets/uilayout.h"
 
 RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
@@ -139,6 +142,27 @@ void RackpilotApp::WireEditWindow() {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         FrmSettings dialog(device, powerSavePage, parent);
         dialog.exec();
+    };
+    // Modal with the link marked busy.
+    d.ShowPasswordDialog = [this, &host](qint16 device, int mode) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        ModRxTx::Busy = -1;
+        {
+            FrmPwd dialog(device, qint16(mode), parent);
+            dialog.exec();
+        }
+        ModRxTx::Busy = 0;
+        // The window shows the device anew (nothing is sent): lock colours, tips and locks.
+        if (host.IsOpen() && device == ModDevice::CurrentDevice) host.Show(device);
+    };
+    d.ShowVersionDialog = [this, &host](qint16 device) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        ModRxTx::Busy = -1;
+        {
+            FrmVersion dialog(device, parent);
+            dialog.exec();
+        }
+        ModRxTx::Busy = 0;
     };
 }
 
@@ -246,8 +270,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModMainWin::Dialogs.ChooseBackupFile", "backup and restore"},
         {"ModMainWin::Dialogs.ShowBackupDialog", "backup and restore"},
         {"ModMainWin::Dialogs.ShowRestoreDialog", "backup and restore"},
-        {"ModMainWin::Dialogs.ShowPasswordDialog", "password and lock dialog"},
-        {"ModMainWin::Dialogs.ShowVersionDialog", "about box"},
         {"ModMainWin::Dialogs.ShowFirmwareUpdate", "firmware window"},
     };
     return kAwaited;

@@ -185,6 +185,15 @@ bool WriteLockedFunctions(qint16 slot, const std::array<quint8, 2>& bits) {
     return true;
 }
 
+bool WriteLockByte(qint16 slot, int offset, quint8 value) {
+    if (!ModVar::IsValidSlot(slot) || (offset != SF::kUiLock && offset != SF::kFrontPanelLock))
+        return false;
+    const std::array<quint8, 1> b = {value};
+    if (!Confirmed(slot, WriteBlock(slot, quint32(offset), b))) return false;
+    ModVar::DeviceSettings[slot][offset] = value;
+    return true;
+}
+
 bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes) {
     if (!ModVar::IsValidSlot(slot) ||
         (offset != SF::kUserPassword && offset != SF::kAdminPassword))

@@ -53,6 +53,9 @@ bool SendPowerSave(qint16 slot, const std::array<quint8, 4>& values);
 bool WriteRecallMode(qint16 slot, quint8 options);
 // Two-byte write at 46 (bits 8..15, then 0..7). Needs the device's answer.
 bool WriteLockedFunctions(qint16 slot, const std::array<quint8, 2>& bits);
+// One-byte write of the user-interface lock (54) or front-panel lock (55). Needs the device's
+// answer.
+bool WriteLockByte(qint16 slot, int offset, quint8 value);
 // Six-byte write of a password at 48 (user) or 39 (administrator). Needs the device's answer.
 bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes);
 

@@ -5,10 +5,16 @@
 #include <QLineEdit>
 
 #include "rackpilot/app/tests/programfixture.h"
+#include "platform/color.h"
+#include "rackpilot/editwin/designparts.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/frmversion.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -58,6 +64,21 @@ protected:
         });
         ModMainWin::Dialogs.ShowSettingsDialog(slot, powerSave);
         EXPECT_TRUE(ran);
+    }
+
+    // Runs act inside the next modal dialog of type D, which the caller then opens.
+    template <class D>
+    void InNextDialog(bool& ran, std::function<void(D&)> act) {
+        OnNextModal([&ran, act](QWidget* modal) {
+            auto* d = qobject_cast<D*>(modal);
+            if (!d) {
+                ADD_FAILURE() << "the expected dialog did not open";
+                return;
+            }
+            act(*d);
+            ran = true;
+            if (d->isVisible()) d->reject();
+        });
     }
 
     static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
@@ -382,5 +403,108 @@ TEST_F(SettingsProgramTest, GroupResetOfAnInputClearsItsGroupSettingsOnTheDevice
                                            "F0 46 01 15 00 00 56 00 02 00 00 F7",
                                            "F0 46 01 15 00 00 5A 00 01 0B F7"}));
     EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kDeviceGroupBits], 0x0B);
+}
+
+TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInTheProgram) {
+    const QByteArray user = "12    ";
+    const QByteArray admin = "admin ";
+    for (int i = 0; i < 6; ++i) {
+        settings[SF::kUserPassword + i] = quint8(user[i]);
+        settings[SF::kAdminPassword + i] = quint8(admin[i]);
+    }
+    ConnectDevice(0x20);
+    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    FrmEditDevice& w = app->EditWindow().Window();
+    sim.ClearLog();
+
+    bool ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        d.RetryTimer.SetManual(true);
+        EXPECT_EQ(d.Label3->text(), ModLanguage::GetString("StrLockGUI"));
+        EXPECT_EQ(d.Text1->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(d.Text1, "12");  // without its padding spaces
+        TestSupport::MessageBoxes().Clear();
+        QTest::keyClick(d.Text1, Qt::Key_Return);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrWrongPassword"));
+        EXPECT_EQ(d.Text1->text(), "");
+        EXPECT_FALSE(d.Text1->isEnabled());
+        d.RetryTimer.Advance(1000);
+        ASSERT_TRUE(d.Text1->isEnabled());
+        QTest::keyClicks(d.Text1, "12    ");
+        Click(d.Label2[0]);
+        EXPECT_FALSE(d.isVisible());
+    });
+    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 36 00 01 01 F7"});
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kUiLock], 1);
+    EXPECT_EQ(w.ImageBtn[4]->toolTip(), ModLanguage::GetString("StrUnLockGUI"));
+
+    sim.ClearLog();
+    ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        QTest::keyClicks(d.Text1, "admin ");
+        Click(d.Label2[0]);
+    });
+    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+    EXPECT_TRUE(DeviceFrames(sim).empty());
+    EXPECT_EQ(w.ImageBtn[5]->toolTip(), ModLanguage::GetString("StrAdminLogout"));
+    EXPECT_EQ(EditDesign::TextColor(w.LblBtn[5]), Platform::ColorFromVb(0x80FF));
+
+    ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        EXPECT_EQ(d.Label3->text(), ModLanguage::GetString("StrLockPanel"));
+        QTest::keyClicks(d.Text1, "12    ");
+        QTest::keyClick(d.Text1, Qt::Key_Enter);
+    });
+    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 10);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 37 00 01 01 F7"});
+
+    // Off-line the lock write is not confirmed: the copy keeps the old state, and says so.
+    ModRxTx::TcpLink.Close(kSlot);
+    ModVar::DeviceTable[kSlot].Connected = 0;
+    ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        QTest::keyClicks(d.Text1, "12    ");
+        TestSupport::MessageBoxes().Clear();
+        Click(d.Label2[0]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrSettingNotConfirmed"));
+    });
+    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kUiLock], 1);
+}
+
+TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFirmware) {
+    ConnectDevice(0x20);
+    const QString fw = ModVar::FwVersionText[kSlot];
+    ASSERT_FALSE(fw.isEmpty());
+    bool ran = false;
+    InNextDialog<FrmVersion>(ran, [&](FrmVersion& d) {
+        EXPECT_EQ(d.Label4[0]->text(), "001A2B3C4D5E");
+        EXPECT_EQ(d.Label2->text(), "0.1.6");
+        EXPECT_EQ(d.Label3->text(), fw);
+        EXPECT_EQ(ModRxTx::Busy, -1);
+    });
+    ModMainWin::Dialogs.ShowVersionDialog(kSlot);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+
+    ModRxTx::TcpLink.Close(kSlot);
+    ModVar::DeviceTable[kSlot].Connected = 0;
+    ran = false;
+    InNextDialog<FrmVersion>(ran, [](FrmVersion& d) { EXPECT_EQ(d.Label3->text(), "?"); });
+    ModMainWin::Dialogs.ShowVersionDialog(kSlot);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModVar::FwVersionText[kSlot], fw);
+    ModDevice::TileDevice = kSlot;
+    EXPECT_TRUE(Tile(kSlot)->AboutLines().join('\n').contains(fw));
 }
 }  // namespace
