@@ -38,6 +38,7 @@
 #include "rackpilot/mainwin/toolbridge.h"
 #include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/frmversion.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -54,6 +55,7 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
 }
 
 RackpilotApp::~RackpilotApp() {
+    m_testWindow.reset();
     m_edit->Shutdown();
     if (ModDevice::Views == m_editDeviceViews.get()) ModDevice::Views = m_main.get();
     if (ModEditDevice::Views == &m_edit->Window()) ModEditDevice::Views = nullptr;
@@ -105,6 +107,23 @@ void RackpilotApp::WireMainWindow() {
     };
     s.SendMute = [](qint16 slot, qint16 channel) { ModEditDevice::SendMute(slot, channel); };
     s.SendStandby = [](qint16 slot) { ModEditDevice::SendStandby(slot); };
+    // One engineering window at a time; each opening starts it afresh.
+    s.ShowTestWindow = [this] {
+        if (ModCommon::TestFormShown != 0 && m_testWindow) {
+            m_testWindow->raise();
+            m_testWindow->activateWindow();
+            return;
+        }
+        m_testWindow = std::make_unique<FrmTest>();
+        m_testWindow->resize(UiLayout::Px(4395), UiLayout::Px(6405));
+        m_testWindow->show();
+        ModCommon::TestFormShown = -1;
+    };
+    s.UnloadTestWindow = [this] {
+        if (m_testWindow) m_testWindow->close();
+        m_testWindow.reset();
+        ModCommon::TestFormShown = 0;
+    };
 }
 
 void RackpilotApp::WireDialogs() {
@@ -245,7 +264,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModEditDevice::Services.SetAllPosCursor", "plot editor"},
         {"ModGraph::Services.RefreshPlotEditor", "plot editor"},
         {"ModImportFdt::PrintExtIR", "plot editor"},
-        {"ModMainWin::Services.UnloadTestWindow", "test window"},
         {"ModMainWin::Services.RefreshGroupWindow", "group windows"},
         {"ModMainWin::Dialogs.SetGroupMemberAddress", "group windows"},
         {"ModMainWin::Dialogs.ShowAddGroupDialog", "group windows"},

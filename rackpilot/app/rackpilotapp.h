@@ -9,6 +9,7 @@
 class EditDeviceViews;
 class EditLiveViews;
 class EditWindowHost;
+class FrmTest;
 class MDIFrmMain;
 class ToolBridge;
 
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<EditLiveViews> m_editLiveViews;  // m_liveViews with the edit window's part
     std::unique_ptr<EditDeviceViews> m_editDeviceViews;
     std::unique_ptr<ToolBridge> m_bridge;
+    std::unique_ptr<FrmTest> m_testWindow;  // the engineering window while it exists
 };
 
 namespace AppHooks {

@@ -3,6 +3,8 @@
 // and every write checked on the simulated amplifier's wire.
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
 
 #include "rackpilot/app/tests/programfixture.h"
 #include "platform/color.h"
@@ -14,6 +16,7 @@
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/frmversion.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -506,5 +509,31 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
     EXPECT_EQ(ModVar::FwVersionText[kSlot], fw);
     ModDevice::TileDevice = kSlot;
     EXPECT_TRUE(Tile(kSlot)->AboutLines().join('\n').contains(fw));
+}
+
+TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWithTheEditWindow) {
+    ConnectDevice(0x20);
+    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    auto testWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<FrmTest*>(w); t && t->isVisible()) return t;
+        return static_cast<FrmTest*>(nullptr);
+    };
+    ModMainWin::Services.ShowTestWindow();
+    FrmTest* w = testWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ModCommon::TestFormShown, -1);
+    QTest::keyClick(w->Slider3Test[0], Qt::Key_Home);
+    ModMainWin::Services.ShowTestWindow();  // open already: only to the front
+    EXPECT_EQ(testWindow(), w);
+    EXPECT_EQ(w->Text1Test[0]->text(), "7F");
+    sim.ClearLog();
+    QTest::mouseClick(w->Command1Test[0], Qt::LeftButton);
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 40 0F 01 00 7F 00 00 00 00 F7"});
+
+    app->EditWindow().Window().close();
+    EXPECT_EQ(ModCommon::TestFormShown, 0);
+    EXPECT_EQ(testWindow(), nullptr);
 }
 }  // namespace
