@@ -36,13 +36,16 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "platform/firmwareloader.h"
 #include "rackpilot/settings/frmpwd.h"
+#include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/frmsettings.h"
 #include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/frmversion.h"
 #include "rackpilot/widgets/uilayout.h"
 
 RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
+    FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_liveViews = std::make_unique<AppLiveViews>(*m_main);
     m_edit = std::make_unique<EditWindowHost>([this] { return UiLayout::Twips(m_main->width()); });
     m_editLiveViews = std::make_unique<EditLiveViews>(*m_liveViews, m_edit->Window());
@@ -174,6 +177,19 @@ void RackpilotApp::WireEditWindow() {
         // The window shows the device anew (nothing is sent): lock colours, tips and locks.
         if (host.IsOpen() && device == ModDevice::CurrentDevice) host.Show(device);
     };
+    // Modal with the link busy and its own failure boxes held back; the device stays off-line
+    // afterwards, whatever the outcome.
+    d.ShowFirmwareUpdate = [this, &host](qint16 device) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        ModRxTx::Busy = -1;
+        ModCommon::NoCommErrorBox = -1;
+        {
+            FwUpdateDemo window(device, FirmwareLoaders(), parent);
+            window.exec();
+        }
+        ModCommon::NoCommErrorBox = 0;
+        ModRxTx::Busy = 0;
+    };
     d.ShowVersionDialog = [this, &host](qint16 device) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         ModRxTx::Busy = -1;
@@ -288,7 +304,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModMainWin::Dialogs.ChooseBackupFile", "backup and restore"},
         {"ModMainWin::Dialogs.ShowBackupDialog", "backup and restore"},
         {"ModMainWin::Dialogs.ShowRestoreDialog", "backup and restore"},
-        {"ModMainWin::Dialogs.ShowFirmwareUpdate", "firmware window"},
     };
     return kAwaited;
 }

@@ -2,6 +2,7 @@
 // behind it, and every hook the layers below call filled in. main() and the whole-program
 // tests build the program through this one class.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ namespace ModAutoUpdate {
 class LiveViews;
 }
 
+namespace Platform {
+class FirmwareLoader;
+}
+
 class RackpilotApp {
 public:
     // Creates the main window (not shown, not loaded) and fills every hook. One instance at a
@@ -30,6 +35,10 @@ public:
     MDIFrmMain& MainWindow() { return *m_main; }
     ToolBridge* Bridge() { return m_bridge.get(); }
     EditWindowHost& EditWindow() { return *m_edit; }
+
+    // A new firmware loader for each opening of the firmware window. The program's loader
+    // reports that flashing is not available; the tests give a scripted one.
+    std::function<std::unique_ptr<Platform::FirmwareLoader>()> FirmwareLoaders;
 
 private:
     void WireMainWindow();

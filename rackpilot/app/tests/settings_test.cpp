@@ -3,6 +3,7 @@
 // and every write checked on the simulated amplifier's wire.
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 
@@ -15,7 +16,9 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/settings/frmpwd.h"
+#include "platform/testsupport/fakefirmwareloader.h"
 #include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/frmversion.h"
 #include "rackpilot/settings/settingsparts.h"
@@ -535,5 +538,91 @@ TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWit
     app->EditWindow().Window().close();
     EXPECT_EQ(ModCommon::TestFormShown, 0);
     EXPECT_EQ(testWindow(), nullptr);
+}
+
+TEST_F(SettingsProgramTest, FirmwareWindowHandsTheFileToTheLoaderAndLeavesTheDeviceOffLine) {
+    AmpSim::Simulator serial;
+    AmpSim::Identity id;
+    id.modelByte = 0x03;
+    serial.SetIdentity(id);
+    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
+    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
+    constexpr qint16 kSerialSlot = 2;
+    DeviceEntry& e = ModVar::DeviceTable[kSerialSlot];
+    e.Listed = e.Connected = -1;
+    e.Link = 0;
+    e.ComPort = 3;
+    e.Address = QStringLiteral("USB");
+    ModRxTx::BusIdTable[kSerialSlot] = id.busId;
+    const QString file = home.filePath("update.sfu");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("firmware");
+    }
+    TestSupport::FakeFirmwareLoader* fake = nullptr;
+    QString script = QStringLiteral("progress:10,10,20,result:0");
+    app->FirmwareLoaders = [&] {
+        auto f = std::make_unique<TestSupport::FakeFirmwareLoader>(script);
+        fake = f.get();
+        return f;
+    };
+
+    bool ran = false;
+    InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
+        ASSERT_NE(fake, nullptr);
+        EXPECT_EQ(fake->Configured, std::vector<quint8>{0xF0});
+        EXPECT_EQ(ModRxTx::Busy, -1);
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);  // no file chosen yet
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrPleaseinsertasfufile"));
+        TestSupport::FileDialogs().QueueAnswer(file);
+        Click(w.ImageLoad);
+        EXPECT_EQ(w.LabelNameFile->text(), "update.sfu");
+
+        QStringList statuses;
+        QSignalSpy bar(w.ProgressBar1, &QProgressBar::valueChanged);
+        int barWrites = 0;
+        fake->AfterEvent = [&] {
+            statuses << w.Label1->text();
+            barWrites = int(bar.count());
+        };
+        serial.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);
+        EXPECT_EQ(statuses, (QStringList{"Status:step 1", "Status:step 2", "Status:step 3"}));
+        EXPECT_EQ(barWrites, 2);
+        EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
+        EXPECT_EQ(HexFrames(serial), QStringList{"F0 46 01 0F 00 00 00 00 00 00 00 00 F7"});
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFirmwaresuccessfullyloaded"));
+        EXPECT_FALSE(w.isVisible());
+    });
+    ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(e.Connected, 0);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(ModCommon::NoCommErrorBox, 0);
+
+    // Off-line the device is first found on its port; a failure keeps the window open.
+    ModLanguage::Language = 1;
+    script = QStringLiteral("result:5");
+    ran = false;
+    InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
+        TestSupport::FileDialogs().QueueAnswer(file);
+        Click(w.ImageLoad);
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);
+        EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, "Can't connect device");
+        EXPECT_EQ(Boxes()[0].Title, "Firmware Update");
+        EXPECT_TRUE(w.isVisible());
+    });
+    ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+    EXPECT_TRUE(ran);
+    qunsetenv("RACKPILOT_COM_PORTS");
+    ModRxTx::SerialLink.Close();
 }
 }  // namespace
