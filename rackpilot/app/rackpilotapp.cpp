@@ -49,6 +49,12 @@
 #include "rackpilot/programs/frmstore.h"
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/programs/programstate.h"
+#include "platform/firmwareloader.h"
+#include "rackpilot/settings/frmpwd.h"
+#include "rackpilot/settings/fwupdatedemo.h"
+#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/frmtest.h"
+#include "rackpilot/settings/frmversion.h"
 #include "rackpilot/widgets/uilayout.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 
@@ -67,6 +73,7 @@ private:
 }  // namespace
 
 RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
+    FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>([this] { return UiLayout::Twips(m_main->width()); });
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); });
@@ -86,6 +93,7 @@ RackpilotApp::~RackpilotApp() {
     if (ModGroup::Views == m_groups.get()) ModGroup::Views = nullptr;
     ModGroup::GroupServices = {};
     m_groups.reset();
+    m_testWindow.reset();
     m_edit->Shutdown();
     if (ModDevice::Views == m_editDeviceViews.get()) ModDevice::Views = m_main.get();
     if (ModEditDevice::Views == &m_edit->Window()) ModEditDevice::Views = nullptr;
@@ -138,6 +146,23 @@ void RackpilotApp::WireMainWindow() {
     };
     s.SendMute = [](qint16 slot, qint16 channel) { ModEditDevice::SendMute(slot, channel); };
     s.SendStandby = [](qint16 slot) { ModEditDevice::SendStandby(slot); };
+    // One engineering window at a time; each opening starts it afresh.
+    s.ShowTestWindow = [this] {
+        if (ModCommon::TestFormShown != 0 && m_testWindow) {
+            m_testWindow->raise();
+            m_testWindow->activateWindow();
+            return;
+        }
+        m_testWindow = std::make_unique<FrmTest>();
+        m_testWindow->resize(UiLayout::Px(4395), UiLayout::Px(6405));
+        m_testWindow->show();
+        ModCommon::TestFormShown = -1;
+    };
+    s.UnloadTestWindow = [this] {
+        if (m_testWindow) m_testWindow->close();
+        m_testWindow.reset();
+        ModCommon::TestFormShown = 0;
+    };
 }
 
 void RackpilotApp::WireDialogs() {
@@ -240,6 +265,46 @@ void RackpilotApp::WireEditWindow() {
     for (int owner = 8; owner <= 13; ++owner)
         d.PopupHandlers[owner] = [&w](qint16 i) { w.HpLpItemSelected(i); };
     ModAeqToRack::Services.SendFIR = [&w](qint16 slot, qint16 ch) { w.SendFIR(slot, ch); };
+    // Modal over the edit window it is opened from (the main window when none is open).
+    d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        FrmSettings dialog(device, powerSavePage, parent);
+        dialog.exec();
+    };
+    // Modal with the link marked busy.
+    d.ShowPasswordDialog = [this, &host](qint16 device, int mode) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        ModRxTx::Busy = -1;
+        {
+            FrmPwd dialog(device, qint16(mode), parent);
+            dialog.exec();
+        }
+        ModRxTx::Busy = 0;
+        // The window shows the device anew (nothing is sent): lock colours, tips and locks.
+        if (host.IsOpen() && device == ModDevice::CurrentDevice) host.Show(device);
+    };
+    // Modal with the link busy and its own failure boxes held back; the device stays off-line
+    // afterwards, whatever the outcome.
+    d.ShowFirmwareUpdate = [this, &host](qint16 device) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        ModRxTx::Busy = -1;
+        ModCommon::NoCommErrorBox = -1;
+        {
+            FwUpdateDemo window(device, FirmwareLoaders(), parent);
+            window.exec();
+        }
+        ModCommon::NoCommErrorBox = 0;
+        ModRxTx::Busy = 0;
+    };
+    d.ShowVersionDialog = [this, &host](qint16 device) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        ModRxTx::Busy = -1;
+        {
+            FrmVersion dialog(device, parent);
+            dialog.exec();
+        }
+        ModRxTx::Busy = 0;
+    };
 }
 
 // Processing senders, plots and group records -------------------------------------------
@@ -388,12 +453,7 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModEditDevice::Services.SetAllPosCursor", "plot editor"},
         {"ModGraph::Services.RefreshPlotEditor", "plot editor"},
         {"ModImportFdt::PrintExtIR", "plot editor"},
-        {"ModMainWin::Services.UnloadTestWindow", "test window"},
         {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
-        {"ModMainWin::Dialogs.ShowPasswordDialog", "password and lock dialog"},
-        {"ModMainWin::Dialogs.ShowVersionDialog", "about box"},
-        {"ModMainWin::Dialogs.ShowFirmwareUpdate", "firmware window"},
-        {"ModMainWin::Dialogs.ShowSettingsDialog", "settings dialog"},
     };
     return kAwaited;
 }
