@@ -9,6 +9,14 @@ namespace eqwizard::ModAEQCommon {
 // GridType of the grid that last opened the bandwidth or smoothing menu: 0 magnitude, 1 phase.
 extern qint16 GridMenuOwner;
 
+// The wizard page shown: 0 welcome and geometry, 1 measure, 2 AEQ design, 3 listen and verify.
+extern qint16 CurrentPage;
+// Set by the device-changed notice after a good re-read of the hand-over file; the wizard's
+// 150 ms tick refreshes the device views once and clears all three.
+extern bool DeviceChangePending;
+extern bool DeviceChangeBit0;
+extern bool DeviceChangeBit1;
+
 // Base-2 logarithm; -33 for x <= 0 (or not a number).
 double Log2(double x);
 
