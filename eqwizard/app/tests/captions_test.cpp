@@ -18,6 +18,7 @@
 
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/modaeqwheelmouse.h"
 #include "eqwizard/widgets/ucbutton.h"
 
 namespace {
@@ -99,6 +100,30 @@ TEST_F(WizardLoadTest, StartStatesOfTheControls) {
     EXPECT_EQ(w->TimerMouseDisplay.interval(), 1500);
     w->TimerMouseDisplay_Timer();
     EXPECT_EQ(w->TimerMouseDisplay.interval(), 150);
+}
+
+TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
+    ModAEQWheelMouse hook;
+    WizardServices services;
+    services.WheelHook = &hook;
+    FrmWizard w(services);
+    w.Form_Load();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(hook.Hooked());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(hook.Hooked());
+    // A wheel notch keeps the panel scroll flag up for one second after the last one.
+    qint32 keys = 0, rotation = 120, x = 0, y = 0;
+    w.MouseWheel(keys, rotation, x, y);
+    EXPECT_TRUE(w.PanelScrollBusy);
+    EXPECT_EQ(w.TimerCheckScroll.interval(), 1000);
+    w.TimerCheckScroll_Timer();
+    EXPECT_FALSE(w.PanelScrollBusy);
 }
 
 TEST_F(WizardLoadTest, TitleNamesDeviceLinkAndChannel) {
