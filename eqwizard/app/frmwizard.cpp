@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "eqwizard/app/designparams.h"
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefiles.h"
+#include "platform/aeq/aeqengine.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
@@ -86,7 +89,20 @@ void FrmWizard::Form_Load() {
     StartAEQ();
 }
 
+void FrmWizard::InitDesignPage() {
+    const SavedDesignState saved = LoadSavedDesignState();
+    DesignParamSets sets = BuildDesignParamSets(saved);
+    if (m_services.gAeq) m_services.gAeq->SetParamSet(sets.Engine);
+    // An IIR design has no phase correction: the form shows the magnitude one instead.
+    if (sets.Form.CorrType == 1 && sets.Form.PhaseCorr->Enabled) {
+        sets.Form.PhaseCorr->Enabled = false;
+        sets.Form.MagnCorr->Enabled = true;
+    }
+    ModAEQProject::AdoptDesignState(saved, std::move(sets.Form), ModVar::DeviceInfo.ModelCode);
+}
+
 void FrmWizard::StartAEQ() {
+    InitDesignPage();
     // The session shown last stays current while its folder exists; else "Add a Session".
     ModAEQSession::CurrentSessionName.clear();
     if (ModAEQProject::LoadExtraTmp() && !ModAEQSession::LastSessionName.isEmpty() &&
@@ -95,9 +111,39 @@ void FrmWizard::StartAEQ() {
         ModAEQSession::CurrentSessionName = ModAEQSession::LastSessionName;
     ModAEQCommon::CurrentPage = 0;
     for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
+    LastIrLoaded = LoadLastIr();
     TimerMouseDisplay.setInterval(kFirstTickMs);
     TimerMouseDisplay.start();
     setTitleCaption();
+}
+
+bool FrmWizard::LoadDefaultIR() {
+    constexpr int kUpper = 6000;
+    std::vector<double> first(kUpper + 1), second(kUpper + 1, 0.0), third(kUpper + 1, 0.0);
+    for (int i = 0; i <= kUpper; ++i) first[std::size_t(i)] = 48000.0 / 2 * i / kUpper;
+    if (!ModAEQProject::SaveIrTmp(QStringLiteral("Default"), first, second, third)) return false;
+    ModAEQCommon::CurrentIrName = QStringLiteral("Default");
+    return !m_services.gAeq ||
+           m_services.gAeq->SetIrResponse(first, second, third) == Platform::kAeqOk;
+}
+
+bool FrmWizard::LoadLastIr() {
+    const auto bytes = ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp"));
+    if (!bytes) return LoadDefaultIR();
+    constexpr quint16 kVersion = 2;
+    if (bytes->size() < 2 || ((*bytes)[0] | ((*bytes)[1] << 8)) != kVersion) {
+        LoadDefaultIR();
+        return false;
+    }
+    auto ir = StateFiles::DecodeIr(*bytes);
+    if (!ir) return false;
+    ModAEQCommon::CurrentIrName = ir->Name;
+    if (QLabel* l = Label(QStringLiteral("LabelImportExportIR"))) {
+        l->setText(ir->Name);
+        l->setToolTip(ir->Name);
+    }
+    if (m_services.gAeq) m_services.gAeq->SetIrResponse(ir->First, ir->Second, ir->Third);
+    return true;
 }
 
 void FrmWizard::setTitleCaption() {
@@ -126,6 +172,8 @@ void FrmWizard::TimerCheckScroll_Timer() {
 
 void FrmWizard::OnDeviceChanged() {
     setTitleCaption();
+    // Bit 0: only a bypass of the channel changed; bit 1: its mode changed.
+    RefreshDeviceInfo(ModAEQCommon::DeviceChangeBit0, ModAEQCommon::DeviceChangeBit1);
     emit DeviceChanged(ModAEQCommon::DeviceChangeBit0, ModAEQCommon::DeviceChangeBit1);
 }
 
@@ -144,6 +192,12 @@ void FrmWizard::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !m_services.WheelHook) return;
     m_services.WheelHook->UnhookWheel();
     if (isActiveWindow()) m_services.WheelHook->HookWheel(this, this);
+}
+
+bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
+        ImageBypBtnLink_Click();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FrmWizard::closeEvent(QCloseEvent* event) {

@@ -53,11 +53,30 @@ public:
     // "AEQ: <name> - <link> - CH-<channel label>" from the device state.
     void setTitleCaption();
     void InitWizAeqOcx();
+    // The initial parameter sets from the state files: the engine set goes to the engine once,
+    // the form set is kept (ModAEQProject::AeqTypeParams).
+    void InitDesignPage();
+    // The impulse response of the last run (AEQ/Tmp/Ir.tmp, version 2) to the engine; without
+    // the file the default response instead. False for another version (the default is given)
+    // or a file that does not read whole (nothing is given).
+    bool LoadLastIr();
+    // The flat default response (6001 points, 0..24000 Hz) stored as Ir.tmp and given to the
+    // engine; false when either failed.
+    bool LoadDefaultIR();
 
     void TimerMouseDisplay_Timer();
     void TimerCheckScroll_Timer();
-    // Brings the device-dependent parts up to date after a device change (the title here).
+    // Brings the device-dependent parts up to date after a device change: the title, and on
+    // pages 2 and 3 the bypass buttons (RefreshDeviceInfo).
     void OnDeviceChanged();
+    // On pages 2 and 3: a message unless only a bypass changed, then the bypass buttons.
+    void RefreshDeviceInfo(bool bypassChanged, bool modeChanged);
+    // The bypass buttons and the link image for the tool's channel, from the program image.
+    void ShowBypassButtons();
+    // Switches the PEQ (0) or FIR (1) bypass of the tool's channel through rackpilot; a block
+    // changes here only when rackpilot confirmed the command.
+    void UCBtnByp_Click(int Index);
+    void ImageBypBtnLink_Click();
 
     void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
 
@@ -77,6 +96,7 @@ public:
     std::array<UCButton*, 2> UCLabelAutoFreq{};
     std::array<UCButton*, 6> UCBtnSession{};
     std::array<UCButton*, 2> UCBtnByp{};
+    QLabel* ImageBypBtnLink = nullptr;
     UCComboLabel* UCComboLabelSession = nullptr;
     UCCombo* UCComboAEQMode = nullptr;
     std::array<UCCombo*, 6> UCComboAsio{};
@@ -103,6 +123,7 @@ public:
     bool PanelScrollBusy = false;
     TraceColorSet TraceColorTable{};
     QString ListedSessionName;
+    bool LastIrLoaded = false;  // the last run's impulse response was restored
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.
@@ -111,6 +132,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLanguageTexts();
@@ -118,6 +140,7 @@ private:
     void BuildMenus();
     void BuildFixedLabels();
     void Form_QueryUnload();
+    bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
 
     WizardServices m_services;
     QWidget* FrameToolBar = nullptr;

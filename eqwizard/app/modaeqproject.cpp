@@ -3,8 +3,9 @@
 #include <QDir>
 
 #include "eqwizard/shell/modcommon.h"
-#include "platform/bytes.h"
-#include "platform/cp1252.h"
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/statefiles.h"
+#include "eqwizard/shell/devicestate.h"
 #include "platform/savefile.h"
 
 namespace ModAEQAsio {
@@ -29,46 +30,47 @@ QString TmpPath(const QString& name) {
     return eqwizard::ModCommon::AeqFolder + QStringLiteral("/Tmp/") + name;
 }
 
+std::optional<std::vector<quint8>> ReadTmp(const QString& name) {
+    return Platform::ReadWholeFile(TmpPath(name));
+}
+
+bool SaveTmp(const QString& name, const std::vector<quint8>& bytes) {
+    return !bytes.empty() && Platform::SaveWholeFile(TmpPath(name), bytes);
+}
+
 bool LoadAsioTmp() {
-    const auto bytes = Platform::ReadWholeFile(TmpPath(QStringLiteral("Asio.tmp")));
-    if (!bytes) return false;
-    Platform::ByteReader r(*bytes);
-    quint16 tag = 0;
-    qint16 driver = 0, input = 0, output = 0;
-    if (!r.U16LE(tag) || tag != kAsioTag || !r.I16LE(driver) || !r.I16LE(input) ||
-        !r.I16LE(output))
-        return false;
-    ModAEQAsio::DriverIndex = driver;
-    ModAEQAsio::InputChannel = input;
-    ModAEQAsio::OutputChannel = output;
+    const auto bytes = ReadTmp(QStringLiteral("Asio.tmp"));
+    const auto asio = bytes ? StateFiles::DecodeAsio(*bytes) : std::nullopt;
+    if (!asio) return false;
+    ModAEQAsio::DriverIndex = asio->DriverIndex;
+    ModAEQAsio::InputChannel = asio->InputChannel;
+    ModAEQAsio::OutputChannel = asio->OutputChannel;
     return true;
 }
 
 bool LoadExtraTmp() {
-    const auto bytes = Platform::ReadWholeFile(TmpPath(QStringLiteral("extra.tmp")));
-    if (!bytes || bytes->size() < 2) return false;
-    Platform::ByteReader r(*bytes);
-    quint16 tag = 0;
-    if (!r.U16LE(tag) || tag != kExtraTag) return false;
-    ModAEQSession::LastSessionName =
-        Platform::DecodeCp1252(std::span<const quint8>(*bytes).subspan(2));
+    const auto bytes = ReadTmp(QStringLiteral("extra.tmp"));
+    const auto name = bytes ? StateFiles::DecodeExtra(*bytes) : std::nullopt;
+    if (!name) return false;
+    ModAEQSession::LastSessionName = *name;
     return true;
+}
+
+bool SaveIrTmp(const QString& name, const std::vector<double>& first,
+               const std::vector<double>& second, const std::vector<double>& third) {
+    return SaveTmp(QStringLiteral("Ir.tmp"), StateFiles::EncodeIr({first, second, third, name}));
 }
 
 bool SaveAllTmp() {
     QDir().mkpath(eqwizard::ModCommon::AeqFolder + QStringLiteral("/Tmp"));
-    Platform::ByteWriter extra;
-    extra.U16LE(kExtraTag);
-    // Session names are folder names the wizard accepted as single-byte text.
-    if (const auto name = Platform::EncodeCp1252(ModAEQSession::CurrentSessionName)) extra.Put(*name);
-    Platform::ByteWriter asio;
-    asio.U16LE(kAsioTag);
-    asio.I16LE(ModAEQAsio::DriverIndex);
-    asio.I16LE(ModAEQAsio::InputChannel);
-    asio.I16LE(ModAEQAsio::OutputChannel);
-    const bool extraSaved = Platform::SaveWholeFile(TmpPath(QStringLiteral("extra.tmp")), extra.Bytes());
-    const bool asioSaved = Platform::SaveWholeFile(TmpPath(QStringLiteral("Asio.tmp")), asio.Bytes());
-    return extraSaved && asioSaved;
+    const bool design = SaveDesignTmp(eqwizard::ModVar::DeviceInfo.ModelCode);
+    const bool extra = SaveTmp(QStringLiteral("extra.tmp"),
+                               StateFiles::EncodeExtra(ModAEQSession::CurrentSessionName));
+    const bool asio = SaveTmp(QStringLiteral("Asio.tmp"),
+                              StateFiles::EncodeAsio({ModAEQAsio::DriverIndex,
+                                                      ModAEQAsio::InputChannel,
+                                                      ModAEQAsio::OutputChannel}));
+    return design && extra && asio;
 }
 
 }  // namespace ModAEQProject

@@ -56,6 +56,7 @@ constexpr DesignLabel kDesignLabels[] = {
     {"Label6(8)", "Nr. Filters"},
     {"LabelOptionIIR", "Reset unused filters"},
     {"Label6(17)", "PRESET"}, {"Label6(18)", "PEQ"},
+    {"LabelImportExportIR", ""},
 };
 
 // Toolbar images with their English and Chinese tooltips; an empty pair takes a built text.

@@ -98,6 +98,15 @@ void FrmWizard::InitWizAeqOcx() {
                          S::EnableDisableText + QStringLiteral(" ") + QString::fromLatin1(bypass[i]),
                          0, kToolBack, kBlack, true, 315, 1065);
 
+    if (!ImageBypBtnLink) {
+        ImageBypBtnLink = new QLabel(QStringLiteral("LINK"), listen);
+        ImageBypBtnLink->setObjectName(QStringLiteral("ImageBypBtnLink"));
+        ImageBypBtnLink->setEnabled(false);
+        ImageBypBtnLink->installEventFilter(this);
+        for (int i = 0; i < 2; ++i)
+            connect(UCBtnByp[std::size_t(i)], &UCButton::Click, this, [this, i] { UCBtnByp_Click(i); });
+    }
+
     Make(UCComboLabelSession, welcome)
         ->Initialize(S::MainBtn3Text, 10, QString(), kToolBack, kComboFore, true, 315, 2220);
     Make(UCComboAEQMode, design)

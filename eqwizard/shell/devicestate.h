@@ -12,6 +12,18 @@ namespace ModAEQDevice {
 extern qint16 DeviceSlot;  // device index 1..32 (copy read by limits, sessions and measurement)
 extern qint16 AeqChannel;  // 0..3 inputs A..D, 4..7 outputs 1..4
 void ResetState();
+
+// Limits of a channel from the program image (slot is not used): 12 PEQ bands on an input,
+// 15 on an output in the 15 + 7 EQ mode, else 22; 512 FIR taps everywhere.
+qint32 GetPeqBandCount(qint16 slot, qint16 channel);
+qint32 FirTapsMax(qint16 slot, qint16 channel);
+qint32 GetFirTaps();  // of the tool's channel
+// 255 when no FIR correction may be sent to channel (an input, or an output whose crossover
+// mode is 1 or 2), else 0.
+qint32 FirBlockTest(qint16 channel);
+qint32 IirBlockTest(qint16 channel);  // always 0: every channel takes IIR bands
+// True for an output whose crossover mode is 0: a FIR correction replaces its FIR crossover.
+bool OutputIsFirXover(qint16 channel);
 }  // namespace ModAEQDevice
 
 namespace eqwizard::ModVar {
@@ -33,6 +45,13 @@ struct ProgramImageFields {
     std::vector<ProgramField> Fields;  // in block order
     // The field that starts at offset; nullptr when none does.
     const ProgramField* At(quint16 offset) const;
+    // Byte offset (0..1151) of the block, read from or written into the field that holds it;
+    // 0 and no change outside the fields.
+    quint8 ByteAt(int offset) const;
+    void SetByte(int offset, quint8 value);
+
+private:
+    quint8* Locate(int offset);
 };
 
 extern DeviceEntry DeviceInfo;

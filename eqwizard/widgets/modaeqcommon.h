@@ -1,6 +1,7 @@
 // eqwizard/widgets/modaeqcommon.h — module ModAEQCommon, the parts the widget kit owns: the owner
 // of the grids' shared popup menus and two numeric helpers.
 #pragma once
+#include <QString>
 #include <QtGlobal>
 #include <vector>
 
@@ -16,6 +17,10 @@ extern qint16 CurrentPage;
 extern bool DeviceChangePending;
 extern bool DeviceChangeBit0;
 extern bool DeviceChangeBit1;
+// The two bypass buttons of the wizard act together.
+extern bool BypassLink;
+// Name of the impulse response the engine was given last.
+extern QString CurrentIrName;
 
 // Base-2 logarithm; -33 for x <= 0 (or not a number).
 double Log2(double x);
