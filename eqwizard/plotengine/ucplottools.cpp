@@ -5,6 +5,7 @@
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotnumber.h"
 #include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -47,18 +48,18 @@ void UCPlotCalcolate::Text1_LostFocus(qint16) { ShowAxisLimits(); }
 
 void UCPlotCalcolate::Text1_KeyPress(qint16 Index, qint16& KeyAscii) {
     if (m_fillingControls) return;
-    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == 45) return;
-    if (KeyAscii == 46 || KeyAscii == 44) {
-        KeyAscii = m_lang.DecimalComma() ? 44 : 46;
-        return;
-    }
-    if (KeyAscii == 13) {
+    switch (ClassifyAxisKey(KeyAscii, m_lang.DecimalComma())) {
+    case AxisKey::Pass:
+    case AxisKey::Replaced: return;
+    case AxisKey::Enter:
         KeyAscii = 0;
         ConfirmAxisLimit(Index);
         return;
+    case AxisKey::Refused:
+        KeyAscii = 0;
+        WrongValue();
+        return;
     }
-    KeyAscii = 0;
-    WrongValue();
 }
 
 void UCPlotCalcolate::ConfirmAxisLimit(qint16 Index) {
@@ -232,19 +233,13 @@ void UCPlotCalcolate::ImageZoomX_MouseDown(qint16 Index) {
 }
 
 void UCPlotCalcolate::ZoomX(bool zoomIn) {
-    const double f = zoomIn ? 0.5 : 2;
     const qint16 k = m_plotType;
     if (!Adjustable(k)) return;
     RangeRecord& r = Rec(k);
-    if (k == kTime) {
-        const double a = r.XMin * f, b = r.XMax * f;
-        if (b - a < 0.0001 || b - a > 10 || !SetRangeX(r, k, a, b)) return;
-    } else {
-        const double a = r.YMin * f, b = r.YMax * f, w = std::abs(b - a);
-        const double lo = k == kMagn ? 0.1 : (k == kUnwrap ? 180 : 1);
-        const double hi = k == kMagn ? 1000 : (k == kUnwrap ? 20000 : 5000);
-        if (w < lo || w > hi || !SetRangeY(r, k, std::min(a, b), std::max(a, b))) return;
-    }
+    const auto b = ZoomXBounds(k, r, zoomIn, 10);
+    if (!b) return;
+    if (!(k == kTime ? SetRangeX(r, k, b->first, b->second) : SetRangeY(r, k, b->first, b->second)))
+        return;
     PushUndo(k);
     DrawTraces();
 }
