@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/plots/frmplotedit.h"
@@ -55,6 +56,75 @@ public:
     void PlotClickView();
     void ArrangeModelLayout(qint16 device);
     void RefreshLanguageGUI(qint16& device);
+
+    // Edit handlers. Each acts on ModDevice::CurrentDevice (dev) and, unless a control-array
+    // index names the channel, on its selected channel s: it stores the edit in dev's images,
+    // sends the block and lets the linked channels follow. An exchange that fails during the
+    // edit puts the images back as they were and shows them again.
+    // Levels: mute, polarity, gain (channel 8 = s), gate, loudness filter, delay.
+    void UCBlockInp_MuteClick(qint16 Index);
+    void UCBlockOut_MuteClick(qint16 Index);
+    void UCBtnMute_Click(qint16 Index);  // 0..7 channels, 8 s, 9 and 10 the whole device
+    void UCBtnPolarity_Click();
+    void UCGains_Change(qint16 Index, quint8 tGainH, quint8 tGainL);
+    void CalcNewGains(qint16 device, qint16 channel, qint16 index);
+    void SetChannelGain(qint16 device, qint16 channel, qint16 index);
+    void StoreChannelGain(qint16 device, qint16 channel, qint16 index);
+    void UCInpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk);
+    void UCInpDLF_Change(qint16 tLoBoost, qint16 tHiBoost, qint16 tRel);
+    void UCBtnDelayUnit_Click(qint16 Index);
+    void UCUpDownDlyA_Change(qint16 DecrIncr, qint16 value);
+    void UCUpDownDlyF_Change(qint16 DecrIncr, qint16 value);
+    void TextDly_Enter();  // the key filter reported Enter in TextDly
+    // Input EQ and bands dragged on the plot (band 0..11 input, 12..33 output band - 12).
+    void UCInpPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL, qint16 q,
+                              qint16 gain);
+    void UCInpPeq_EqBypass(qint16 flag);
+    void UCInpPeq_Flat(const std::vector<quint8>& bands);
+    void ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16 unused);
+    void ReceivePEQFromPlotQ(qint16 band, qint16 q, qint16 unused);
+    // Output EQ and EQ mode (popup owner 3).
+    void UCComboEqMode_Click(qint16 Index);
+    void EqModeSelectedItem(qint16 Index);
+    void ResetDefaultPEQOut(qint16 device, qint16 channel);
+    void UCOutPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL, qint16 q,
+                              qint16 gain);
+    void UCOutPeq_EqBypass(qint16 state);
+    void UCOutPeq_TargetBypass(qint16 state);
+    void UCOutPeq_Flat(const std::vector<quint8>& bands);
+    void UCOutPeq_TargetFlat(const std::vector<quint8>& bands);
+    void UCBtnOutPEQByp_Click();
+    void UCBtnOutTargetPEQByp_Click();
+    // Output dynamics.
+    void UCOutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel, qint16 tAtk,
+                            qint16 tMakeup, qint16 tAutoC);
+    void UCOutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tAtk);
+    void UCHardLimiter_Change(qint16 tThr, qint16 tAtk);
+    void UCOutMakeup_Change(quint8 tLevelH, quint8 tLevelL);
+    // Sources and routing (popup owners 21 and 2).
+    void UCComboInpSrc_Click(qint16 Index);
+    void InpSrcSelectedItem(qint16 item);
+    void UCComboSrc_Click(qint16 Index);
+    void SrcRoutSelectedItem(qint16 item);
+    void UCRout1_StatusChanged(qint16 Index, qint16 status);
+    void UCRout1_ValueChanged(qint16 Index, qint16 value);
+    // Channel links and the keep-level-offset buttons.
+    void UCInpLink_Change(qint16 linkByte);
+    void UCOutLink_Change(qint16 linkByte);
+    void UCBtnLinkGain_Click(qint16 Index);
+    // Speaker drive (popup owner 6), by model family.
+    void UCBlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, float H);
+    void SpeakerDriveSelectedItem(qint16 Index);
+    void SpeakerDriveSelectedItem_4_40Tr(qint16 Index);
+    void SpeakerDriveSelectedItem_2_12Tr(qint16 Index);
+    void SpeakerDriveSelectedItem_06Tr(qint16 Index);
+    void SpeakerDriveSelectedItem_12Tr(qint16 Index);
+    void SpeakerDriveSelectedItem_24Tr(qint16 Index);
+    void SpeakerDriveSelectedItem_40Tr(qint16 Index);
+    // Noise generator.
+    void UCNoiseGenerator_LevelChanged(quint8 level);
+    void UCNoiseGenerator_TypeChanged(quint8 type);
+    void UCNoiseGenerator_EnableChanged(quint8 on);
 
     bool Loaded() const { return m_loaded; }
     FrmPlotEdit* PlotWindow() const { return m_plot; }
@@ -245,6 +315,10 @@ private:
     void PageBarClick(qint16 nPg);
     void EqOpenClick(int i);
     void EnsurePlotWindow();
+    // Edit handlers: their connections, the plot's enlarged handle, a speaker-drive family.
+    void ConnectEditHandlers();
+    void ResetPlotCursor();
+    void SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes);
 
     bool m_loaded = false;
     bool m_closing = false;

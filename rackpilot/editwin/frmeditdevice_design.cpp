@@ -390,6 +390,7 @@ void FrmEditDevice::ConnectHandlers() {
     connect(UCButtonPage, &UCBtnPage::PageChanged, this, [this](qint16 p) { PageBarClick(p); });
     for (int i = 0; i < 2; ++i)
         connect(UCBtnEqOpen[i], &UCButton::Click, this, [this, i] { EqOpenClick(i); });
+    ConnectEditHandlers();
 }
 
 void FrmEditDevice::LoadFocusBoxes() {

@@ -202,21 +202,21 @@ void CheckSyncPEQGroup(qint16 nD) {
 qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
     if (!ModVar::IsValidSlot(idx) || ch < 4 || ch > 7) return -1;
     qint16 load = ModEditDevice::GetOutputMode(idx, qint16(ch - 4));
-    const auto kept = [](qint16 model, qint16 code) {
+    // A load the model does not offer counts as 8 ohms.
+    const auto offered = [](qint16 model, qint16 code) {
         switch (model) {
-            case 0: case 2: case 5: return code == 1 || code == 2;
-            case 1: case 4: return code == 1 || code == 2 || code == 4;
-            case 3: case 8: return code == 1 || code == 4;
-            case 6: case 7: return code == 4;
+            case 0: case 2: case 5: return code == 0 || code == 3 || code == 4;
+            case 1: case 4: return code == 0 || code == 3;
+            case 3: case 8: return code == 0 || code == 2 || code == 3;
+            case 6: case 7: return code >= 0 && code <= 3;
             default: return false;
         }
     };
-    if (!kept(ModVar::DeviceTable[idx].ModelCode, load)) load = 0;
-    const bool line = load == 1 || load == 2;
+    if (!offered(ModVar::DeviceTable[idx].ModelCode, load)) load = 0;
     switch (unit) {
         case 2: return 2;
-        case 3: return line ? 2 : (load == 4 ? 6 : 4);
-        case 5: return line ? 2 : 5;
+        case 3: return load == 0 ? 4 : load == 3 ? 3 : load == 4 ? 6 : 2;
+        case 5: return load == 0 || load == 3 || load == 4 ? 5 : 2;
         default: return -1;
     }
 }

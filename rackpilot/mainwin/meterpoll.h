@@ -40,8 +40,8 @@ void CheckSyncPEQGroup(qint16 nD);
 // Width in twips of a group level bar for L dB (-63..0); -1 = hidden (L <= -50).
 qint32 GroupBarWidth(int levelDb);
 
-// Scale code of output ch (4..7) of device idx for output unit unit: 2 Vrms, 4 W @8Ohm,
-// 5 dBu, 6 W @2Ohm; -1 for a unit that sets no scale.
+// Scale code of output ch (4..7) of device idx for output unit unit: 2 Vrms, 3 W @4Ohm,
+// 4 W @8Ohm, 5 dBu, 6 W @2Ohm by the output's load; -1 for a unit that sets no scale.
 qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit);
 
 // Output scales of a listed device whose edit window is open, for the current output unit: the

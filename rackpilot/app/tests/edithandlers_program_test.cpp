@@ -1,0 +1,246 @@
+// The edit handlers in the running program: real clicks, keys and control events on the edit
+// window opened from a tile, and the frames the simulated amplifier receives.
+#include <QLineEdit>
+#include <QMenu>
+
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/uchlimiter.h"
+#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/stripcontrols.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/meters/ucmeterlabel.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+// A processing frame of bus id 1: "F0 46 01 <cmd and parameters, padded to 8> F7".
+QString Frame(const QString& body) {
+    QStringList parts = body.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    while (parts.size() < 9) parts << QStringLiteral("00");
+    return QStringLiteral("F0 46 01 ") + parts.join(QLatin1Char(' ')) + QStringLiteral(" F7");
+}
+
+class EditHandlersProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        AmpSim::Identity id;
+        id.modelByte = 0x20;  // model 2, four outputs
+        sim.SetIdentity(id);
+        ProgramTest::SetUp();
+        for (int c = 0; c < 4; ++c) {  // every channel at 0 dB
+            program[PF::kInputGainHigh + c] = program[PF::kOutputGainHigh + c] = 2;
+            program[PF::kInputGainLow + c] = program[PF::kOutputGainLow + c] = 88;
+        }
+    }
+    void TearDown() override {
+        ModCommon::OutputUnit = 5;
+        ProgramTest::TearDown();
+    }
+
+    // The simulator takes settings and program, the program connects (reading them) and the
+    // tile's EDIT opens the window on page.
+    void OpenOnPage(qint16 page) {
+        ModVar::DeviceSettings[0] = settings;
+        ModVar::ProgramImages[0] = program;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
+        ListSimulator();
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+        const QRectF area = W().UCButtonPage->Button(page).ClickArea;
+        QTest::mouseClick(W().UCButtonPage, Qt::LeftButton, {},
+                          QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y())));
+        ASSERT_EQ(ModDevice::EditChannel[kSlot], page);
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+    }
+
+    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    static quint8 P(int offset) { return ModVar::ProgramImages[kSlot][offset]; }
+
+    // Every frame the simulator received except the meter tick's reads, as hex.
+    QStringList Sent() const {
+        QStringList out;
+        for (const auto& f : sim.Frames())
+            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out << ProgramTesting::Hex(f);
+        return out;
+    }
+
+    static void Type(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        box->del();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // Item index of the shared popup that the last click opened.
+    void Choose(int item) {
+        ASSERT_TRUE(Main().GenericMenuItem[item]->isVisible());
+        Main().GenericMenuItem[item]->trigger();
+        Main().GenericMenu->hide();
+    }
+
+    ModVar::SettingsBlock settings{};
+    ModVar::ProgramImage program{};
+};
+}  // namespace
+
+TEST_F(EditHandlersProgramTest, LinkedFaderMovesTheGroupAndTypedDelayReachesTheAmplifier) {
+    program[PF::kInputLink] = 0x55;  // inputs 0..3 in the input group
+    program[PF::kLinkFlag1] = 1;
+    const int before[4] = {100, 150, 280, 50};
+    for (int k = 0; k < 4; ++k) {
+        program[PF::kInputGainHigh + k] = quint8((before[k] + 420) >> 8);
+        program[PF::kInputGainLow + k] = quint8((before[k] + 420) & 255);
+    }
+    OpenOnPage(8);
+    Type(W().UCGains[0]->Text1(0), "-5");  // index 130
+    const int after[4] = {120, 170, 300, 70};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(P(PF::kInputGainHigh + k) * 256 + P(PF::kInputGainLow + k) - 420, after[k]);
+    EXPECT_EQ(Sent(), QStringList({Frame("04 00 00 02 1C"), Frame("04 00 01 02 4E"),
+                                   Frame("04 00 02 02 D0"), Frame("04 00 03 01 EA")}));
+    EXPECT_EQ(W().UCGains[2]->Text1(0)->text(), "12");
+
+    const QRectF area = W().UCButtonPage->Button(5).ClickArea;
+    QTest::mouseClick(W().UCButtonPage, Qt::LeftButton, {},
+                      QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y())));
+    sim.ClearLog();
+    Type(W().TextDly, "12.5");
+    EXPECT_EQ(P(PF::kDelayHigh + 1), 0);
+    EXPECT_EQ(P(PF::kDelayLow + 1), 12);
+    EXPECT_EQ(P(PF::kDelayFine + 1), 24);
+    EXPECT_EQ(W().TextDly->text(), "12.5");
+    EXPECT_EQ(Sent(), QStringList({Frame("06 01 01 00 0C 18")}));
+}
+
+TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
+    program[PF::kInPeqGain + 4 * 3 + 1] = 128 + 30;  // band 3 of input 1 bypassed
+    OpenOnPage(1);
+    W().ReceivePEQFromPlot(3, 1000, 36, 0);
+    EXPECT_EQ(P(145), 3);
+    EXPECT_EQ(P(193), 232);
+    EXPECT_EQ(P(289), 164);
+    const QStringList drag = Sent();
+    ASSERT_EQ(drag.size(), 1);
+    EXPECT_TRUE(drag[0].startsWith("F0 46 01 09 00 01 03 ")) << drag[0].toStdString();
+
+    const QRectF area = W().UCButtonPage->Button(4).ClickArea;
+    QTest::mouseClick(W().UCButtonPage, Qt::LeftButton, {},
+                      QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y())));
+    sim.ClearLog();
+    auto& boxes = TestSupport::MessageBoxes();
+    boxes.QueueAnswer(Platform::MsgResult::No);
+    QTest::mouseClick(W().UCComboEqMode[0], Qt::LeftButton);
+    EXPECT_EQ(ModCommon::PopupOwner, 3);
+    Choose(1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(P(PF::kOutputEqMode), 0);
+
+    boxes.QueueAnswer(Platform::MsgResult::Yes);
+    QTest::mouseClick(W().UCComboEqMode[1], Qt::LeftButton);
+    Choose(1);
+    EXPECT_EQ(P(PF::kOutputEqMode), 1);
+    EXPECT_EQ(W().UCComboEqMode[0]->Caption(), ModLanguageStrings::EqModeNames[1]);
+    QStringList want = {Frame("1A 00 01")};
+    const int hz[22] = {31,   45,   62,   90,    125, 180, 250, 350,  500,  700, 1000,
+                        2000, 4000, 8000, 16000, 62,  125, 250, 500, 1000, 2000, 4000};
+    for (int b = 0; b < 22; ++b)
+        want << Frame(QStringLiteral("09 01 00 %1 00 %2 %3 %4 1E")
+                          .arg(b, 2, 16, QLatin1Char('0'))
+                          .arg(hz[b] >> 8, 2, 16, QLatin1Char('0'))
+                          .arg(hz[b] & 255, 2, 16, QLatin1Char('0'))
+                          .arg(b < 15 ? 56 : 21, 2, 16, QLatin1Char('0'))
+                          .toUpper());
+    want << Frame("08 01 00 01") << Frame("08 02 00 01");
+    EXPECT_EQ(Sent(), want);
+}
+
+TEST_F(EditHandlersProgramTest, CompressorFollowsThePairAndHardLimiterStoresInverted) {
+    program[PF::kOutputLink] = 0x0A;  // outputs 1 and 2 a stereo pair
+    OpenOnPage(5);
+    emit W().UCOutRmsCmp->UpdateRmsCompressor(40, 2, 50, 138, 20, 30, 5);
+    const std::pair<int, int> bytes[] = {{968, 55}, {976, 138}, {972, 20}, {980, 2},
+                                         {984, 50}, {988, 30},  {992, 5}};
+    for (auto [offset, value] : bytes) EXPECT_EQ(P(offset), value) << offset;
+    EXPECT_EQ(Sent(), QStringList({Frame("0A 01 14 8A 37 02 32 1E 05"),
+                                   Frame("0A 00 14 8A 37 02 32 1E 05")}));
+    emit W().UCHardLimiter->UpdateHardLimiter(0, 1);
+    EXPECT_EQ(P(1008), 22);
+}
+
+TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
+    program[PF::kOutputSource + 3] = 3;  // CH-D: (IN-A + IN-B) / 2
+    program[330] = 128 + 10;             // cell 5 on at -20 dB
+    OpenOnPage(9);
+    QTest::mouseClick(W().UCComboSrc[2], Qt::LeftButton);
+    EXPECT_EQ(ModCommon::PopupOwner, 2);
+    Choose(5);  // IN-D for CH-C
+    EXPECT_EQ(P(19), 5);
+    EXPECT_EQ(P(20), 7);
+    EXPECT_EQ(Sent(), QStringList({Frame("07 00 00 00 00 00 05 07")}));
+
+    sim.ClearLog();
+    Type(W().UCRout1[5]->Text1(), "5");
+    EXPECT_EQ(P(330), 128 + 30);
+    EXPECT_EQ(W().UCRout1[5]->Text1()->text(), "0");
+    EXPECT_EQ(Sent(), QStringList({Frame("07 01 01 02 9E")}));
+
+    sim.ClearLog();
+    UCNoiseGen* gen = W().UCNoiseGenerator;
+    QTest::mouseClick(gen->LabelOptionNoiseGenType(1), Qt::LeftButton);  // PINK while off
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kNoiseGenerator + 1], 0);
+    EXPECT_TRUE(Sent().isEmpty());
+    Type(gen->Text1(), "-12");
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][59], 28);
+    EXPECT_EQ(Sent(), QStringList({Frame("0E 00 00 1C")}));
+}
+
+TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheScales) {
+    ModCommon::OutputUnit = 3;  // watts: the scale depends on the load
+    OpenOnPage(9);
+    QTest::mouseClick(W().UCInpLink->Label1(1), Qt::LeftButton);  // B into the input group
+    QTest::mouseClick(W().UCOutLink->Label1(5), Qt::LeftButton);   // outputs 3 && 4
+    EXPECT_EQ(Sent(), QStringList({"F0 46 01 15 00 04 C3 00 04 04 00 00 00 F7",
+                                   "F0 46 01 15 00 04 C3 00 04 04 A0 00 00 F7"}));
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].LinkMode[1], 1);
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].LinkMode[6], 2);
+
+    const auto scaleBefore = W().UCMeterLevel[7]->Face().Label4;
+    sim.ClearLog();
+    QTest::mouseClick(W().UCBlockOut[3]->LabelSpeakerDrive(), Qt::LeftButton);
+    EXPECT_EQ(ModCommon::PopupOwner, 6);
+    EXPECT_EQ(ModCommon::PopupArg, 3);
+    Choose(2);  // "2 Ohm"
+    EXPECT_EQ(P(1024), 0x44);
+    EXPECT_EQ(Sent(), QStringList({Frame("12 02 44")}));
+    EXPECT_EQ(W().UCBlockOut[2]->LabelSpeakerDriveFix()->text(), "2 Ohm");
+    EXPECT_NE(W().UCMeterLevel[7]->Face().Label4, scaleBefore);
+}
+
+TEST_F(EditHandlersProgramTest, AFailedExchangeIsReportedOnceAndTheOldGainStays) {
+    OpenOnPage(8);
+    const QString shown = W().UCGains[1]->Text1(0)->text();
+    sim.SetFault(AmpSim::Fault::DropConnection);
+    Type(W().UCGains[1]->Text1(0), "6");
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(P(PF::kInputGainHigh + 1) * 256 + P(PF::kInputGainLow + 1), 600);
+    EXPECT_EQ(W().UCGains[1]->Text1(0)->text(), shown);
+}

@@ -1,0 +1,114 @@
+// Shared pieces of the edit handlers: the failed-exchange scope, the popup builder, helpers.
+#include "rackpilot/editwin/edithandlers.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/mainwin/dialogstate.h"
+
+namespace EditHandlers {
+
+EditScope::EditScope(FrmEditDevice& w)
+    : m_w(w),
+      m_device(ModDevice::CurrentDevice),
+      m_online(ModVar::IsValidSlot(m_device) &&
+               ModVar::DeviceTable[m_device].Connected == -1),
+      m_image(ModVar::IsValidSlot(m_device) ? ModVar::ProgramImages[m_device]
+                                            : ModVar::ProgramImage{}),
+      m_settings(ModVar::IsValidSlot(m_device) ? ModVar::DeviceSettings[m_device]
+                                               : ModVar::SettingsBlock{}),
+      m_list(ModVar::IsValidSlot(m_device) ? ModVar::ProgramLists[m_device]
+                                           : ProgramListRecord{}) {}
+
+EditScope::~EditScope() {
+    if (!m_online || ModVar::DeviceTable[m_device].Connected != 0) return;
+    ModVar::ProgramImages[m_device] = m_image;
+    ModVar::DeviceSettings[m_device] = m_settings;
+    ModVar::ProgramLists[m_device] = m_list;
+    if (!m_w.Loaded() || ModDevice::CurrentDevice != m_device) return;
+    const NoSend quiet;
+    ModEditDevice::RefreshDeviceView(m_w, m_device);
+    ModEditDevice::FillEditWindow(m_w, m_device);
+    const qint16 ch = ModDevice::SelChannel[m_device];
+    if (ch >= 0 && ch <= 7) ModGraph::RefreshChannelPlot(m_device, ch);
+}
+
+NoSend::NoSend() : m_saved(ModRxTx::CommDisabled) { ModRxTx::CommDisabled = -1; }
+NoSend::~NoSend() { ModRxTx::CommDisabled = m_saved; }
+
+void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
+               std::function<void(qint16)> handler) {
+    ShowPopupAt(below->mapToGlobal(QPoint(0, below->height())), captions, checked, owner, arg,
+                std::move(handler));
+}
+
+void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
+                 qint16 arg, std::function<void(qint16)> handler) {
+    auto& menu = ModMainWin::GenericMenu;
+    for (int i = 0; i < int(menu.size()); ++i) {
+        const bool shown = i < captions.size();
+        menu[i].Visible = shown;
+        menu[i].Checked = shown && i == checked;
+        if (shown) menu[i].Caption = captions[i];
+    }
+    ModCommon::PopupOwner = owner;
+    ModCommon::PopupArg = arg;
+    auto& handlers = ModMainWin::Dialogs.PopupHandlers;
+    if (owner >= 0 && owner < qint16(handlers.size())) handlers[owner] = std::move(handler);
+    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
+                at.x(), at.y());
+}
+
+NumericKeyFilter::NumericKeyFilter(QLineEdit* box, bool allowDecimal, std::function<void()> enter)
+    : QObject(box), m_box(box), m_allowDecimal(allowDecimal), m_enter(std::move(enter)) {
+    box->installEventFilter(this);
+}
+
+bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_box || event->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    qint16 key = 0;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+        key = 13;
+    else if (k->text().size() == 1)
+        key = k->text().at(0).unicode() < 0x8000 ? qint16(k->text().at(0).unicode()) : 0x7FFF;
+    else
+        return false;  // arrows, Delete and the like
+    if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
+        k->matches(QKeySequence::Cut) || k->matches(QKeySequence::Undo))
+        return false;
+    const qint16 typed = key;
+    if (ModCommon::FilterNumericKey(*m_box, key, m_allowDecimal ? 1 : 0, 1) == 1) {
+        if (m_enter) m_enter();
+        return true;
+    }
+    if (key == 0) return true;
+    if (key == typed || key < 32) return false;
+    m_box->insert(QString(QChar(key)));  // the locale's separator in place of the one typed
+    return true;
+}
+
+quint8& Image(qint16 device, int offset) { return ModVar::ProgramImages[device][offset]; }
+quint8& Setting(qint16 device, int offset) { return ModVar::DeviceSettings[device][offset]; }
+
+qint16 LinkModeOf(quint8 linkByte, int field) {
+    const qint16 mode = ModCommon::GetBitPair(field, linkByte);
+    return mode == 3 ? 0 : mode;
+}
+
+bool IsLinked(qint16 device, qint16 channel) {
+    if (channel < 0 || channel > 7) return false;
+    const qint16 mode = ModVar::ProgramLists[device].LinkMode[channel];
+    return mode == 1 || mode == 2;
+}
+
+}  // namespace EditHandlers

@@ -1,0 +1,85 @@
+// rackpilot/editwin/edithandlers.h — what the edit window's handlers share: the scope that puts
+// an edit back when the device exchange fails during it, the builder of the shared popup, and
+// the small image helpers. Internal to the edit window.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+
+#include "rackpilot/link/modvar.h"
+
+class FrmEditDevice;
+class QLineEdit;
+class QPoint;
+class QWidget;
+
+namespace EditHandlers {
+
+// Held for one user edit of the current device. When the device was on-line at the start and an
+// exchange failed during the edit (the link then marks it off-line and tells the user once), the
+// end of the scope puts the device's images back as they were and shows them again without
+// sending, so the window never shows a value as applied that the amplifier did not confirm.
+// An off-line device keeps the edit: nothing was sent, nothing failed.
+class EditScope {
+public:
+    explicit EditScope(FrmEditDevice& w);
+    ~EditScope();
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+private:
+    FrmEditDevice& m_w;
+    qint16 m_device;
+    bool m_online;
+    ModVar::ProgramImage m_image;
+    ModVar::SettingsBlock m_settings;
+    ProgramListRecord m_list;
+};
+
+// Holds ModRxTx::CommDisabled at -1 for a scope and puts back what it found.
+class NoSend {
+public:
+    NoSend();
+    ~NoSend();
+
+private:
+    qint16 m_saved;
+};
+
+// The shared popup: items 0..n-1 show the captions, item `checked` carries the check mark, the
+// others up to 32 are hidden; the owner and its argument are set, handler takes the chosen item
+// for that owner, and the menu pops up below the lower left corner of `below`.
+void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
+               std::function<void(qint16)> handler);
+// The same at a global point (pixels).
+void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
+                 qint16 arg, std::function<void(qint16)> handler);
+
+// Applies ModCommon::FilterNumericKey to the keys typed into a number box (numeric only) and
+// calls enter when it reports Enter. Keys that type no character (arrows, Delete) pass.
+class NumericKeyFilter : public QObject {
+public:
+    NumericKeyFilter(QLineEdit* box, bool allowDecimal, std::function<void()> enter);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* m_box;
+    bool m_allowDecimal;
+    std::function<void()> m_enter;
+};
+
+// Image byte of the current device.
+quint8& Image(qint16 device, int offset);
+quint8& Setting(qint16 device, int offset);
+
+// A field of a link byte as a channel link mode: 0 none, 1 group, 2 pair; the invalid 3 counts
+// as not linked.
+qint16 LinkModeOf(quint8 linkByte, int field);
+// The channel takes part in its side's links (mode 1 or 2).
+bool IsLinked(qint16 device, qint16 channel);
+
+}  // namespace EditHandlers

@@ -1,0 +1,158 @@
+// Edit handlers of the channel links, the keep-level-offset buttons and the speaker drive.
+#include <QPointer>
+#include <array>
+
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/starttables.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+using EditHandlers::EditScope;
+
+constexpr qint16 kOwnerSpeakerDrive = 6;
+
+// A model family of the speaker drive: the load code of each popup item, and the item checked
+// for a stored code 0..4 (a code the family does not offer checks its "8 Ohm" item; 5..15 item 0).
+struct DriveFamily {
+    std::vector<qint16> Codes;
+    std::array<int, 5> Checked;
+};
+const DriveFamily kTransformer = {{2, 0, 3}, {1, 1, 0, 2, 1}};      // models 8, 3
+const DriveFamily kTwoLoads = {{0, 3}, {0, 0, 0, 1, 0}};            // models 1, 4
+const DriveFamily kThreeLoads = {{0, 3, 4}, {0, 0, 0, 1, 2}};       // models 0, 2, 5
+const DriveFamily kHighZ = {{1, 2, 0, 3}, {2, 0, 1, 3, 2}};         // models 6, 7
+
+const DriveFamily* FamilyOf(qint16 model) {
+    switch (model) {
+        case 3: case 8: return &kTransformer;
+        case 1: case 4: return &kTwoLoads;
+        case 0: case 2: case 5: return &kThreeLoads;
+        case 6: case 7: return &kHighZ;
+        default: return nullptr;
+    }
+}
+
+QString OffOn(int i) { return ModLanguageStrings::OffOnNames[i == 1 ? 1 : 0]; }
+
+// Link byte of a side into the image and the side's per-channel link modes; a side without any
+// link cannot keep linked offsets, so its flag is cleared and its button greyed.
+void StoreLinkByte(FrmEditDevice& w, qint16 d, int side, quint8 byte) {
+    auto& image = ModVar::ProgramImages[d];
+    image[side == 0 ? PF::kInputLink : PF::kOutputLink] = byte;
+    for (int k = 0; k < 4; ++k)
+        ModVar::ProgramLists[d].LinkMode[4 * side + k] = EditHandlers::LinkModeOf(byte, k);
+    quint8& flag = image[side == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
+    UCButton* b = w.UCBtnLinkGain[side];
+    if (byte != 0) {
+        b->eEnabled(true);
+        b->eStatus(flag == 1 ? 1 : 0, OffOn(flag));
+    } else {
+        flag = 0;
+        b->eStatus(0, OffOn(0));
+        b->eEnabled(false);
+    }
+    ModEditDevice::SendLinkSettings(d);
+}
+}  // namespace
+
+// ---- Links ----
+
+void FrmEditDevice::UCInpLink_Change(qint16 linkByte) {
+    if (!ModVar::IsValidSlot(ModDevice::CurrentDevice)) return;
+    const EditScope scope(*this);
+    StoreLinkByte(*this, ModDevice::CurrentDevice, 0, quint8(linkByte));
+}
+
+void FrmEditDevice::UCOutLink_Change(qint16 linkByte) {
+    if (!ModVar::IsValidSlot(ModDevice::CurrentDevice)) return;
+    const EditScope scope(*this);
+    StoreLinkByte(*this, ModDevice::CurrentDevice, 1, quint8(linkByte));
+}
+
+// A stored flag other than 1 shows OFF, so a click turns it on.
+void FrmEditDevice::UCBtnLinkGain_Click(qint16 Index) {
+    const qint16 d = ModDevice::CurrentDevice;
+    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 1) return;
+    const EditScope scope(*this);
+    quint8& flag = ModVar::ProgramImages[d][Index == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
+    flag = flag == 1 ? 0 : 1;
+    UCBtnLinkGain[Index]->eStatus(flag, OffOn(flag));
+    ModEditDevice::SendLinkSettings(d);
+}
+
+// ---- Speaker drive ----
+
+void FrmEditDevice::UCBlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, float H) {
+    const qint16 d = ModDevice::CurrentDevice;
+    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 3) return;
+    const DriveFamily* family = FamilyOf(ModVar::DeviceTable[d].ModelCode);
+    if (!family) return;
+    const qint16 code = ModEditDevice::GetOutputMode(d, Index);
+    const int checked = code >= 0 && code <= 4 ? family->Checked[code] : 0;
+    QStringList captions;
+    for (qint16 c : family->Codes)
+        captions << QString::fromLatin1(ModLanguageStrings::LoadNames[c].data(),
+                                        qsizetype(ModLanguageStrings::LoadNames[c].size()));
+    QPointer<FrmEditDevice> self(this);
+    const QPoint at =
+        UCBlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
+    EditHandlers::ShowPopupAt(at, captions, checked, kOwnerSpeakerDrive, Index,
+                              [self](qint16 item) {
+                                  if (self) self->SpeakerDriveSelectedItem(item);
+                              });
+}
+
+void FrmEditDevice::SpeakerDriveSelectedItem(qint16 Index) {
+    const qint16 d = ModDevice::CurrentDevice;
+    if (!ModVar::IsValidSlot(d)) return;
+    switch (ModVar::DeviceTable[d].ModelCode) {
+        case 8: SpeakerDriveSelectedItem_4_40Tr(Index); break;
+        case 3: SpeakerDriveSelectedItem_2_12Tr(Index); break;
+        case 1: case 4: SpeakerDriveSelectedItem_06Tr(Index); break;
+        case 2: case 5: SpeakerDriveSelectedItem_12Tr(Index); break;
+        case 0: SpeakerDriveSelectedItem_24Tr(Index); break;
+        case 6: case 7: SpeakerDriveSelectedItem_40Tr(Index); break;
+        default: break;
+    }
+}
+
+void FrmEditDevice::SpeakerDriveSelectedItem_4_40Tr(qint16 Index) {
+    SelectSpeakerDrive(Index, kTransformer.Codes);
+}
+void FrmEditDevice::SpeakerDriveSelectedItem_2_12Tr(qint16 Index) {
+    SelectSpeakerDrive(Index, kTransformer.Codes);
+}
+void FrmEditDevice::SpeakerDriveSelectedItem_06Tr(qint16 Index) {
+    SelectSpeakerDrive(Index, kTwoLoads.Codes);
+}
+void FrmEditDevice::SpeakerDriveSelectedItem_12Tr(qint16 Index) {
+    SelectSpeakerDrive(Index, kThreeLoads.Codes);
+}
+void FrmEditDevice::SpeakerDriveSelectedItem_24Tr(qint16 Index) {
+    SelectSpeakerDrive(Index, kThreeLoads.Codes);
+}
+void FrmEditDevice::SpeakerDriveSelectedItem_40Tr(qint16 Index) {
+    SelectSpeakerDrive(Index, kHighZ.Codes);
+}
+
+void FrmEditDevice::SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes) {
+    const qint16 d = ModDevice::CurrentDevice;
+    const qint16 output = ModCommon::PopupArg;
+    if (!ModVar::IsValidSlot(d) || output < 0 || output > 3) return;
+    const qint16 code = Index >= 0 && Index < qint16(codes.size()) ? codes[Index] : 0;
+    const EditScope scope(*this);
+    ModEditDevice::SetOutputMode(d, output, code);
+    ModEditDevice::ShowSpeakerDrive(d, output);
+    ModEditDevice::SendSpeakerDrive(d, output);
+    ModEditDevice::RefreshMeterScales(*this, d);
+}
