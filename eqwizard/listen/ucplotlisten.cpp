@@ -74,16 +74,20 @@ ReviewFamily ListenFamily() {
     return f;
 }
 
+namespace {
+// Default legend positions (0 = top row, drawn last) and shown flags per kind.
+const std::vector<qint16> kPosTime = {1, 2, 0}, kPosMagn = {3, 1, 5, 4, 2, 6, 7, 0},
+                          kPosPhase = {3, 1, 4, 2, 0};
+const std::vector<qint16> kShownTime = {-1, -1, -1}, kShownMagn = {0, -1, 0, 0, 0, 0, 0, -1},
+                          kShownPhase = {0, -1, 0, 0, -1};
+}  // namespace
+
 const std::vector<qint16>& ListenDefaultPositions(qint16 kind) {
-    static const std::vector<qint16> time = {1, 2, 0}, magn = {3, 1, 5, 4, 2, 6, 7, 0},
-                                     phase = {3, 1, 4, 2, 0};
-    return kind <= 0 ? time : (kind == 1 ? magn : phase);
+    return kind <= 0 ? kPosTime : (kind == 1 ? kPosMagn : kPosPhase);
 }
 
 const std::vector<qint16>& ListenDefaultShown(qint16 kind) {
-    static const std::vector<qint16> time = {-1, -1, -1}, magn = {0, -1, 0, 0, 0, 0, 0, -1},
-                                     phase = {0, -1, 0, 0, -1};
-    return kind <= 0 ? time : (kind == 1 ? magn : phase);
+    return kind <= 0 ? kShownTime : (kind == 1 ? kShownMagn : kShownPhase);
 }
 
 UCPlotListen::UCPlotListen(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)

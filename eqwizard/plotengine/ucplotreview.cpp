@@ -284,7 +284,6 @@ bool UCPlotReview::eventFilter(QObject* o, QEvent* e) {
             const qint16 before = code;
             Text1_KeyPress(qint16(i), code);
             if (code == 0 || code == 13) return true;
-            if (m_fillingControls && code != before) return false;
             if (code != before) {
                 m_tb.Text1[std::size_t(i)]->insert(QString(QChar(code)));
                 return true;

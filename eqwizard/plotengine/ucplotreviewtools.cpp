@@ -5,6 +5,7 @@
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotnumber.h"
+#include "eqwizard/plotengine/plotreadout.h"
 #include "eqwizard/plotengine/ucplotreview.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -279,64 +280,19 @@ void UCPlotReview::ShowLabel(const QString& caption) {
 }
 
 void UCPlotReview::ShowReadout(float X, float Y) {
-    const qint16 k = m_plotType;
-    const double w = m_pic->width(), h = m_pic->height();
-    const QChar d = m_lang.Decimal;
-    QString xText;
-    if (k == kTime) {
-        const RangeRecord& r = Rec(kTime);
-        if (!(r.XMax - r.XMin > 0) || w <= 0) return;
-        const double pxPerMs = w / ((r.XMax - r.XMin) * 1000);
-        xText = NumText(r.XMin * 1000 - m_timeShift + X / pxPerMs, 3, d);
-    } else if (k >= kMagn && k <= kGroupDly) {
-        if (k == kMagn && !(Rec(kMagn).YMax - Rec(kMagn).YMin > 0)) return;
-        xText = NumText(m_t.XToFreq(X, m_linLog[std::size_t(k)], w), 0, d);
-    } else {
-        return;
-    }
-    double kk = 0, zero = m_t.ZeroPixelY, v = 0;
-    QString unit;
-    int dec = 1;
-    switch (k) {
-    case kTime:
-        dec = 2;
-        kk = 0.005 * h;  // 200 dB, or +-1 linear, over the picture height
-        if (m_linLog[kTime] == 1) {
-            zero = kk * 100;
-            v = ((zero - Y - m_t.LabelOffsetY * kk) / kk) * 0.01;
-        } else {
-            v = -(Y / kk) - m_t.LabelOffsetY;
-            unit = "dB";
-        }
-        break;
-    case kMagn: {
-        const RangeRecord& r = Rec(kMagn);
-        kk = h / (r.YMax - r.YMin);
-        zero = YToPixel(0, r, h);
-        v = (zero - Y - m_t.LabelOffsetY * kk) / kk;
-        unit = "dB";
-        dec = 2;
-        break;
-    }
-    case kPhase:
-        kk = h / 360;
-        zero = h / 2;
-        v = (zero - Y - m_t.LabelOffsetY * kk) / kk;
-        unit = "'";
-        break;
-    default: {
-        const RangeRecord& r = Rec(k);
-        if (!DrawableY(r, k) || m_t.PicHeight <= 0) return;
-        kk = m_t.PicHeight / (r.YMax - r.YMin);
-        zero = r.YMax * kk;
-        v = (zero - Y - ShiftOf(k) * kk) / kk;
-        unit = k == kUnwrap ? "'" : "ms";
-    }
-    }
-    m_t.PxPerUnitY = kk;
-    if (!(k == kTime && m_linLog[kTime] == 0)) m_t.ZeroPixelY = zero;
-    const QString yText = NumText(double(float(RoundHalfEven(v, dec))), d);
-    ShowLabel("y:" + yText + unit + "; x:" + xText + (k == kTime ? "ms" : "Hz"));
+    PointerInput in;
+    in.Kind = m_plotType;
+    in.LinLog = m_plotType >= 0 && m_plotType <= 5 ? m_linLog[std::size_t(m_plotType)] : 0;
+    in.X = X;
+    in.Y = Y;
+    in.PicWidth = m_pic->width();
+    in.PicHeight = m_pic->height();
+    in.Range = Rec(m_plotType);
+    in.TimeShift = m_timeShift;
+    in.KindShift = Adjustable(m_plotType) ? ShiftOf(m_plotType) : 0;
+    in.LogTimePxPerDb = 0.005;  // 200 dB over the picture height
+    in.Dec = m_lang.Decimal;
+    if (const auto caption = PointerReadout(in, m_t)) ShowLabel(*caption);
 }
 
 void UCPlotReview::Pic_MouseDown(qint16, qint16, float X, float Y) {
@@ -458,29 +414,15 @@ void UCPlotReview::AreaSelect(float X, float Y) {
 
 void UCPlotReview::ZoomArea(double a, double b) {
     const qint16 k = m_plotType;
-    const double w = m_pic->width(), h = m_pic->height();
     RangeRecord& r = Rec(k);
-    if (k == kTime) {
-        if (!DrawableX(r, k) || w <= 0) return;
-        const double p = w / ((r.XMax - r.XMin) * 1000);
-        m_t.PxPerUnitX = p;
-        const double lo = a / (p * 1000) + r.XMin, hi = b / (p * 1000) + r.XMin;
-        if (hi - lo >= 0.0001 && SetRangeX(r, k, lo, hi)) {
-            PushUndo(k);
-            DrawTraces();
-        }
-        return;
-    }
-    if (!DrawableY(r, k) || h <= 0) return;
-    const double kk = h / (r.YMax - r.YMin);
-    const double zero = k == kMagn ? YToPixel(0, r, h) : r.YMax * kk;
     const double off = k == kMagn ? m_t.LabelOffsetY : ShiftOf(k);
-    m_t.PxPerUnitY = kk;
-    m_t.ZeroPixelY = zero;
-    const double top = (zero - a) / kk - off, bottom = (zero - b) / kk - off;
-    if (k == kMagn) m_t.LabelOffsetY = 0;
-    ShiftOf(k) = 0;  // the magnitude shift too: the new range is what the selection showed
-    if (top - bottom != 0 && SetRangeY(r, k, bottom, top)) {
+    const auto z = AreaZoomRange(k, r, a, b, m_pic->width(), m_pic->height(), off, m_t);
+    if (k != kTime) {
+        if (k == kMagn) m_t.LabelOffsetY = 0;
+        ShiftOf(k) = 0;  // the magnitude shift too: the new range is what the selection showed
+    }
+    if (!z) return;
+    if (k == kTime ? SetRangeX(r, k, z->first, z->second) : SetRangeY(r, k, z->first, z->second)) {
         PushUndo(k);
         DrawTraces();
     }
