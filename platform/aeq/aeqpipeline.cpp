@@ -17,6 +17,8 @@ using namespace Aeq;
 namespace {
 constexpr std::size_t kMinTransform = 16384;  // 2.93 Hz resolution at least
 constexpr std::size_t kIirImpulse = 4096;     // samples shown of an IIR correction's impulse
+// The shortest response the engine corrects: the shortest automatic cut window's stop.
+constexpr std::size_t kMinSamplesAfterPeak = 96;  // 2 ms
 
 // The four curves of one spectrum.
 struct Curves {
@@ -93,16 +95,38 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const double maxBoost = std::isfinite(in.maxBoostDb) ? std::clamp(in.maxBoostDb, 0.0, 40.0) : 0.0;
     const bool useFir = corrType != 1, useIir = corrType != 0;
 
-    // The impulse response, t = 0 at its main peak.
-    const ImpulseResponse ir = ResponseToIr(in.ir->freq, in.ir->magnDb, in.ir->phaseDeg);
+    // The impulse response, t = 0 at its main peak. It is computed at a peak level of 0 dB,
+    // so no level is lost to the dB floor or the conversion's limits; the measured level is
+    // put back on every curve shown.
+    const double levelDb = *std::max_element(in.ir->magnDb.begin(), in.ir->magnDb.end());
+    const double levelGain = std::pow(10.0, levelDb / 20.0);
+    const auto withLevel = [levelDb](std::vector<double>& db) {
+        for (double& v : db) v += levelDb;
+    };
+    const auto withGain = [levelGain](std::vector<double>& lin) {
+        for (double& v : lin) v *= levelGain;
+    };
+    std::vector<double> normalisedDb = in.ir->magnDb;
+    for (double& v : normalisedDb) v -= levelDb;
+    const ImpulseResponse ir = ResponseToIr(in.ir->freq, normalisedDb, in.ir->phaseDeg);
+    if (ir.samples.size() < ir.reference + kMinSamplesAfterPeak) {
+        res.ErrorReady = true;
+        res.ErrorText = QStringLiteral("The impulse response is too short: it must hold at least "
+                                       "%1 ms after its peak.")
+                            .arg(double(kMinSamplesAfterPeak) * 1000 / kSampleRate);
+        return res;
+    }
     const std::size_t n = ir.samples.size();
     res.IrTime = MakeTimeAxis(n, ir.FirstTime());
     res.IrAmpLin = ir.samples;
+    withGain(res.IrAmpLin);
     res.IrAmpLog = AmpToLog(ir.samples);
+    withLevel(res.IrAmpLog);
     {
         const Spectrum s = SpectrumAt(ir.samples, ir.reference, n);
         MakeFreqAxes(s.size(), res.IrFreqLin, res.IrFreqLog);
         Curves c = CurvesOf(s, res.IrFreqLin);
+        withLevel(c.magn);
         res.IrMagn = std::move(c.magn);
         res.IrPhase = std::move(c.phase);
         res.IrUnwrap = std::move(c.unwrap);
@@ -127,7 +151,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const Spectrum cutSpectrum = SpectrumAt(cut.samples, cut.reference, nc);
     res.IrCTime = MakeTimeAxis(cut.samples.size(), cut.FirstTime());
     res.IrCAmpLin = cut.samples;
+    withGain(res.IrCAmpLin);
     res.IrCAmpLog = AmpToLog(cut.samples);
+    withLevel(res.IrCAmpLog);
     MakeFreqAxes(cutSpectrum.size(), res.IrCFreqLin, res.IrCFreqLog);
     res.ResultFreqLin = res.IrCFreqLin;
     res.ResultFreqLog = res.IrCFreqLog;
@@ -157,9 +183,16 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, resolvable);
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
     const double phaseHi = std::min(autoHi, 2000.0);
-    const auto [magnLo, magnHi] = in.magnCorr.AutoRange ? std::pair{autoLo, autoHi} : UserRange(in.magnCorr);
-    const auto [phaseLo, phaseHi2] =
-        in.phaseCorr.AutoRange ? std::pair{autoLo, std::max(autoLo, phaseHi)} : UserRange(in.phaseCorr);
+    // Below what the window resolves there is nothing to correct, in a typed range as well.
+    const auto resolved = [resolvable](std::pair<double, double> r) {
+        r.first = std::max(r.first, std::min(resolvable, 20000.0));
+        r.second = std::max(r.second, r.first);
+        return r;
+    };
+    const auto [magnLo, magnHi] =
+        in.magnCorr.AutoRange ? std::pair{autoLo, autoHi} : resolved(UserRange(in.magnCorr));
+    const auto [phaseLo, phaseHi2] = in.phaseCorr.AutoRange ? std::pair{autoLo, std::max(autoLo, phaseHi)}
+                                                            : resolved(UserRange(in.phaseCorr));
     const std::vector<CorrBandParam> autoMagnBands = AutoBands(res.IrCSMagn, df, magnLo, magnHi);
     const std::vector<CorrBandParam> autoPhaseBands{CorrBandParam{}};
     res.MagnCorrResult = in.magnCorr.Detached();
@@ -168,11 +201,14 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     SetAutoResult(res.PhaseCorrResult, autoLo, std::max(autoLo, phaseHi), autoPhaseBands);
 
     // Target and post EQ.
-    const double autoLevel = MeanLevelDb(res.IrCSMagn, df, magnLo, magnHi);
+    // The target at the measured level; the correction works at the normalised one.
+    const double autoLevel = MeanLevelDb(res.IrCSMagn, df, magnLo, magnHi) + levelDb;
     res.TargetMagn = TargetCurveDb(in.target, freqs, autoLevel);
     res.PostEqMagn = PostEqCurveDb(in.postEq, freqs);
     res.TargetPostEqMagn = res.TargetMagn;
     for (std::size_t k = 0; k < freqs.size(); ++k) res.TargetPostEqMagn[k] += res.PostEqMagn[k];
+    std::vector<double> normalisedTarget = res.TargetPostEqMagn;
+    for (double& v : normalisedTarget) v -= levelDb;
 
     // Correction.
     const std::size_t bins = freqs.size();
@@ -185,7 +221,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                                                in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr))
                                  : std::vector<double>(bins, 0.0);
     const std::vector<double> corrDb =
-        MagnitudeCorrectionDb(res.TargetPostEqMagn, res.IrCSMagn, res.MagnCorrCurve, maxBoost);
+        MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost);
     std::vector<double> corrPhase;
     if (phaseOn) {
         corrPhase.resize(bins);
@@ -285,6 +321,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         res.IrCEqAmpLin = SpectrumToSamples(a, ne);
         res.IrCEqAmpLin.resize(len);
         res.IrCEqAmpLog = AmpToLog(res.IrCEqAmpLin);
+        withLevel(res.IrCEqAmpLog);
+        withGain(res.IrCEqAmpLin);
         res.IrCEqTime = MakeTimeAxis(len, cut.FirstTime());
     }
     res.IrCSEqMagn.resize(bins);
@@ -296,6 +334,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         res.IrCSEqGrpDly[k] = res.IrCSGrpDly[k] + res.AeqGrpDly[k];
     }
     res.IrCSEqPhase = WrapPhase(res.IrCSEqUnwrap);
+
+    for (std::vector<double>* db : {&res.IrCMagn, &res.IrCSMagn, &res.IrCEqMagn, &res.IrCSEqMagn})
+        withLevel(*db);
 
     const unsigned measured = DirtyIr | DirtyCut | DirtySmooth;
     res.IrReady = dirty & DirtyIr;

@@ -58,6 +58,9 @@ QString CheckResponse(std::span<const double> freq, std::span<const double> magD
     }
     if (freq[0] < 0 || freq.back() > 1e6)
         return QStringLiteral("The response's frequencies are out of range.");
+    const auto [lo, hi] = std::minmax_element(magDb.begin(), magDb.end());
+    if (*hi > kMaxLevelDb || *lo < -kMaxLevelDb)
+        return QStringLiteral("The response's levels are out of range (beyond %1 dB).").arg(kMaxLevelDb);
     return {};
 }
 
@@ -67,9 +70,16 @@ bool SamplesToResponse(std::span<const double> samples, std::vector<double>& fre
     magDb.clear();
     phaseDeg.clear();
     if (!CheckSamples(samples).isEmpty()) return false;
+    // At a peak of 1 the dB floor lies far below anything a measurement holds.
+    double peak = 0;
+    for (double v : samples) peak = std::max(peak, std::abs(v));
+    std::vector<double> normalised(samples.begin(), samples.end());
+    for (double& v : normalised) v /= peak;
     const std::size_t n = NextPowerOfTwo(samples.size());
-    const Spectrum s = SpectrumAt(samples, FindIrPeakIndex(samples), n);
+    const Spectrum s = SpectrumAt(normalised, FindIrPeakIndex(normalised), n);
     magDb = MagnitudeDb(s);
+    const double levelDb = 20 * std::log10(peak);
+    for (double& m : magDb) m += levelDb;
     phaseDeg = PhaseRad(s);
     for (double& p : phaseDeg) p *= 180.0 / kPi;
     std::vector<double> unusedLog;

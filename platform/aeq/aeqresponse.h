@@ -20,6 +20,7 @@ inline constexpr std::size_t kMaxIrSamples = std::size_t(1) << 21;
 inline constexpr std::size_t kMaxResponsePoints = (std::size_t(1) << 20) + 1;
 // Floor of every dB value: silence and exact zeros show here instead of -inf.
 inline constexpr double kFloorDb = -200.0;
+inline constexpr double kMaxLevelDb = 1000.0;  // |level| a response may have: 1e50 in amplitude
 
 using Spectrum = std::vector<std::complex<double>>;
 

@@ -65,8 +65,9 @@ CutWindow AutoCutWindow(const ImpulseResponse& ir, int aeqMode) {
         }
         previous = level;
     }
-    w.stop = stop;
-    w.start = std::max(w.start, -(double(ref) - 1) / kSampleRate);
+    // Never an empty or reversed window, however short the response.
+    w.stop = std::max(stop, 2 / kSampleRate);
+    w.start = std::min(std::max(w.start, -(double(ref) - 1) / kSampleRate), -2 / kSampleRate);
     return w;
 }
 

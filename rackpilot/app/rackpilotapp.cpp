@@ -56,7 +56,7 @@ RackpilotApp::~RackpilotApp() {
     m_bridge.reset();
     ModMainWin::Services = {};
     ModMainWin::Dialogs = {};
-    ModAeqToRack::Services = {};
+    ModAeqToRack::ResetState();
     ModEditDevice::Services = {};
     ModGraph::Services = {};
     ModGroup::GroupServices = {};

@@ -10,6 +10,11 @@ namespace ModEditDevice {
 EditViews* Views = nullptr;
 ServiceHooks Services;
 
+void ResetState() {
+    Views = nullptr;
+    Services = {};
+}
+
 bool IsSlot(qint16 device) { return ModVar::IsValidSlot(device); }
 ModVar::ProgramImage& Image(qint16 device) { return ModVar::ProgramImages[device]; }
 ModVar::SettingsBlock& Settings(qint16 device) { return ModVar::DeviceSettings[device]; }

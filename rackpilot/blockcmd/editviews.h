@@ -101,6 +101,9 @@ struct ServiceHooks {
 };
 extern ServiceHooks Services;
 
+// No views and empty hooks.
+void ResetState();
+
 // Every entry of ServiceHooks by name; the composition root's test checks each is filled.
 template <class Visit>
 void ForEachHook(const ServiceHooks& h, Visit&& v) {

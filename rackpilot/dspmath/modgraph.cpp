@@ -34,6 +34,15 @@ std::array<CurvePair, kGroups> GroupCurveArrays;
 std::array<CurvePair, kGroups * kGroupBands> GroupBandCurveArrays;
 ServiceHooks Services;
 
+void ResetState() {
+    Services = {};
+    PreviewScaleMagnitude = 0.0;
+    PreviewScalePhase = 0.0;
+    PreviewZeroY = 0.0;
+    PreviewScaleX = 0.0;
+    InitGraphArrays();
+}
+
 namespace {
 
 constexpr double kPi = 3.14159265358979;

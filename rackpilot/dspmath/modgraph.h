@@ -60,6 +60,8 @@ extern double PreviewScaleX;
 // the single point 0 and the group curves and IrPhaseView PointCount + 1 zeros. Called once at
 // start-up before any curve is computed.
 void InitGraphArrays();
+// Empties the hooks and the preview scales and lays the curve arrays out anew.
+void ResetState();
 
 // Sizes every per-device curve of one slot (0..32) for the device list: while the slot is
 // listed, a curve of fewer than 11 points is re-created with kPoints zeros and longer ones keep

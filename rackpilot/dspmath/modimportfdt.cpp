@@ -32,6 +32,22 @@ qint16 SmoothingIndex = 2;
 QString IrTitle;
 std::function<void(qint16 device, qint16 channel)> PrintExtIR;
 
+void ResetState() {
+    ColFrequency.clear();
+    ColMagnitude.clear();
+    ColPhase.clear();
+    ColFourth.clear();
+    SmoothedMagnitudeDb.fill(0.0);
+    SmoothedPhaseDeg.fill(0.0);
+    SmoothedPhase.fill(0.0);
+    ImportPresent = 0;
+    ImportReady = 0;
+    SmoothingIndex = 2;
+    IrTitle.clear();
+    PrintExtIR = {};
+    Preview = nullptr;
+}
+
 namespace {
 
 constexpr double kPi = 3.14159265358979;

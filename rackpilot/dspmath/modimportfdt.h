@@ -83,6 +83,9 @@ struct PreviewView {
 };
 extern PreviewView* Preview;  // nullptr: nothing is drawn
 
+// Start-up values: no import, smoothing index 2, no preview and no caption hook.
+void ResetState();
+
 void ClearPreviewPlot(qint16 plot);  // clears picture plot (0, 1) and draws its grid
 void DrawPreviewGrid(qint16 plot);   // grid, labels and the plot scale
 // One curve of kind 0 import magnitude, 1 import phase, 2 channel magnitude, 3 channel phase,

@@ -36,6 +36,9 @@ extern qint16 ConnectDevice;
 extern qint32 DragX, DragY;  // twips: where a tile's name label was grabbed
 extern qint16 PopupOwner;    // who opened the shared popup menu
 extern qint16 PopupArg;      // the popup owner's argument (channel, pair, output)
+// dB ranges of the channel plot and of the all-channel plot (-30..+30 at start).
+extern float PlotYMin, PlotYMax;
+extern float ViewPlotYMin, ViewPlotYMax;
 extern qint16 TestFormShown;
 // Per slot: the link text ("USB", "IP:" and the address) and the program text of the edit
 // window's title.

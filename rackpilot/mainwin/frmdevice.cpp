@@ -85,7 +85,13 @@ QPixmap DevicePicture(int index, QSize size) {
 }
 }  // namespace
 
-FrmDevice::FrmDevice(TileHost* host, qint32 handle) : m_host(host), m_handle(handle) {
+FrmDevice* FrmDevice::OfSlot(qint16 slot) {
+    return ModVar::IsValidSlot(slot) ? dynamic_cast<FrmDevice*>(ModDevice::Tiles[slot].get())
+                                     : nullptr;
+}
+
+FrmDevice::FrmDevice(TilePopup popup, qint32 handle)
+    : m_popup(std::move(popup)), m_handle(handle) {
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -355,7 +361,7 @@ void FrmDevice::OpenEditWindow() {
         ModDevice::ClosingEdit = -1;
         other.EditOpen = 0;
         other.EditWindow = 255;
-        if (FrmDevice* tile = m_host->Tile(v)) tile->ShowEditState(false);
+        if (FrmDevice* tile = OfSlot(v)) tile->ShowEditState(false);
         ModDevice::ClosingEdit = 0;
         break;
     }
@@ -507,7 +513,7 @@ void FrmDevice::ImageAbout_Click() {
     FindTileDevice();
     const QStringList lines = AboutLines();
     ModCommon::PopupOwner = kPopupOwnerTileInfo;
-    m_host->PopupGenericMenu(lines, ImageAbout->mapToGlobal(QPoint(0, ImageAbout->height())));
+    if (m_popup) m_popup(lines, ImageAbout->mapToGlobal(QPoint(0, ImageAbout->height())));
 }
 
 // Removal -------------------------------------------------------------------------------

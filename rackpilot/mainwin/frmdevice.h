@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/widgets/ucbutton.h"
@@ -13,14 +14,8 @@
 class FrmDevice;
 class QPoint;
 
-// What a tile needs of the window that hosts it (the main window).
-class TileHost {
-public:
-    virtual ~TileHost() = default;
-    virtual QWidget* TileArea() const = 0;           // the tiles' MDI area
-    virtual FrmDevice* Tile(qint16 slot) const = 0;  // nullptr when the slot has none
-    virtual void PopupGenericMenu(const QStringList& texts, const QPoint& pos) = 0;
-};
+// Shows texts as the items of the host window's shared popup menu at pos (global).
+using TilePopup = std::function<void(const QStringList& texts, const QPoint& pos)>;
 
 class FrmDevice : public QWidget, public ModDevice::DeviceTile {
     Q_OBJECT
@@ -30,10 +25,12 @@ public:
 
     // A tile; handle is the window handle its load stores in DeviceEntry.TileWindow. The load
     // runs on the first ShowTile, for ModDevice::LastTile.
-    FrmDevice(TileHost* host, qint32 handle);
+    FrmDevice(TilePopup popup, qint32 handle);
     ~FrmDevice() override;
 
     qint32 Handle() const { return m_handle; }
+    // The tile of a slot; nullptr when the slot has none.
+    static FrmDevice* OfSlot(qint16 slot);
     // The window that moves on the grid (the tile's MDI child frame, or the tile itself).
     QWidget* Frame();
 
@@ -97,7 +94,7 @@ private:
     // the tile has no device.
     quint8* ToggleSetting(int offset);
 
-    TileHost* m_host;
+    TilePopup m_popup;
     qint32 m_handle;
     qint16 m_drag = 0;  // -1 while the name label is held down
     bool m_loaded = false;

@@ -136,11 +136,6 @@ void MDIFrmMain::BuildMenus() {
     for (auto& items : PresetMenuItem) items.push_back(PresetMenu->addAction(QString()));
 }
 
-FrmDevice* MDIFrmMain::Tile(qint16 slot) const {
-    return ModVar::IsValidSlot(slot) ? dynamic_cast<FrmDevice*>(ModDevice::Tiles[slot].get())
-                                     : nullptr;
-}
-
 bool MDIFrmMain::StartupFails(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Critical, title);
     ModCommon::StartupFailed = -1;
@@ -350,7 +345,9 @@ void MDIFrmMain::PopupGenericMenu(const QStringList& texts, const QPoint& pos) {
 
 std::unique_ptr<ModDevice::DeviceTile> MDIFrmMain::CreateTile(qint16 slot) {
     ModDevice::LastTile = slot;
-    auto tile = std::make_unique<FrmDevice>(this, m_nextHandle++);
+    auto tile = std::make_unique<FrmDevice>(
+        [this](const QStringList& texts, const QPoint& pos) { PopupGenericMenu(texts, pos); },
+        m_nextHandle++);
     QMdiSubWindow* frame =
         m_area->addSubWindow(tile.get(), Qt::FramelessWindowHint | Qt::SubWindow);
     frame->resize(tile->size());

@@ -15,7 +15,7 @@
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/mainwin/frmdevice.h"
 
-class MDIFrmMain : public QMainWindow, public ModDevice::DeviceViews, public TileHost {
+class MDIFrmMain : public QMainWindow, public ModDevice::DeviceViews {
     Q_OBJECT
 public:
     explicit MDIFrmMain(QWidget* parent = nullptr);
@@ -37,11 +37,9 @@ public:
     void ApplyLanguage();
 
     QMdiArea* ClientArea() const { return m_area; }
-    // TileHost
-    QWidget* TileArea() const override { return m_area; }
-    FrmDevice* Tile(qint16 slot) const override;
+    FrmDevice* Tile(qint16 slot) const { return FrmDevice::OfSlot(slot); }
     // Shows texts as the six items of GenericMenu at pos (global); the other items hide.
-    void PopupGenericMenu(const QStringList& texts, const QPoint& pos) override;
+    void PopupGenericMenu(const QStringList& texts, const QPoint& pos);
 
     // Ends the program; by default QCoreApplication::exit(code).
     std::function<void(int code)> EndProgram;

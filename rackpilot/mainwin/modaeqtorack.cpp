@@ -19,6 +19,8 @@ namespace ModAeqToRack {
 
 ServiceHooks Services;
 
+void ResetState() { Services = {}; }
+
 namespace {
 
 namespace P = ModVar::ProgramField;

@@ -35,6 +35,9 @@ struct ServiceHooks {
 };
 extern ServiceHooks Services;
 
+// Empty hooks.
+void ResetState();
+
 // Every entry of ServiceHooks by name; the composition root's test checks each is filled.
 template <class Visit>
 void ForEachHook(const ServiceHooks& h, Visit&& v) {

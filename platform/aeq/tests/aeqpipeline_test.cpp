@@ -1,5 +1,6 @@
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -120,8 +121,7 @@ TEST(AeqPipeline, TinyAndOddResponsesAreComputed) {
     };
     std::vector<double> f6001(6001), zero6001(6001, 0.0);
     for (std::size_t k = 0; k < f6001.size(); ++k) f6001[k] = 4.0 * double(k);
-    const Case cases[] = {{"two points", {0, 24000}, {0, 0}, {0, 0}},
-                          {"three uneven points", {0.1, 100, 22050}, {-3, 0, -60}, {0, 90, -720}},
+    const Case cases[] = {{"three uneven points", {0.1, 100, 22050}, {-3, 0, -60}, {0, 90, -720}},
                           {"default flat response", f6001, zero6001, zero6001}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,4 +159,80 @@ TEST(AeqPipeline, AutomaticLatencyCriteria) {
     // Without phase correction, the lowest latency is the minimum-phase design.
     in.phaseCorr.Enabled = false;
     EXPECT_LT(ComputeAeq(in, DirtyAll).AeqLatencySamples, 48);
+}
+
+// Input checks: a response too short for the shortest cut window, or with levels no
+// measurement has, is refused with a reason; the reported window never runs backwards.
+TEST(AeqPipeline, TooShortOrOutOfRangeResponsesAreRefused) {
+    for (std::size_t len : {2u, 10u, 60u}) {
+        SCOPED_TRACE(len);
+        std::vector<double> s(len, 0.0);
+        s[0] = 1;
+        const AeqEngineResults r = ComputeAeq(Inputs(s), DirtyAll);
+        EXPECT_TRUE(r.ErrorReady);
+        EXPECT_TRUE(r.ErrorText.contains("too short"));
+        EXPECT_FALSE(r.AeqReady);
+    }
+    AeqInputs loud = Inputs(AllPass(1000, 0.7));
+    auto ir = std::make_shared<AeqIrData>(*loud.ir);
+    for (double& m : ir->magnDb) m += 1200;
+    loud.ir = ir;
+    const AeqEngineResults r = ComputeAeq(loud, DirtyAll);
+    EXPECT_TRUE(r.ErrorReady);
+    EXPECT_FALSE(r.AeqReady);
+
+    for (std::size_t len : {2u, 10u, 200u}) {
+        std::vector<double> s(len, 0.0);
+        s[0] = 1;
+        const Aeq::ImpulseResponse shortIr{s, 0};
+        for (int mode : {0, 1}) {
+            const Aeq::CutWindow w = Aeq::AutoCutWindow(shortIr, mode);
+            EXPECT_LT(w.start, 0) << len << " mode " << mode;
+            EXPECT_GT(w.stop, 0) << len << " mode " << mode;
+        }
+    }
+}
+
+// The level of a measurement does not change the correction: the same loudspeaker scaled by
+// 1e30 or 1e-35 gives the same taps, and its curves keep the measured level.
+TEST(AeqPipeline, MeasurementLevelDoesNotChangeTheCorrection) {
+    std::vector<double> base = AllPass(1000, 0.7);
+    base[300] += 0.5;  // a reflection 1.25 ms after the direct sound
+    const auto run = [&base](double scale) {
+        std::vector<double> s = base;
+        for (double& v : s) v *= scale;
+        return ComputeAeq(Inputs(s), DirtyAll);
+    };
+    const AeqEngineResults ref = run(1.0);
+    ASSERT_TRUE(ref.AeqReady);
+    for (double scale : {1e30, 1e-35}) {
+        SCOPED_TRACE(scale);
+        const AeqEngineResults r = run(scale);
+        ASSERT_TRUE(r.AeqReady);
+        ASSERT_EQ(r.AeqFirTaps.size(), ref.AeqFirTaps.size());
+        for (std::size_t i = 0; i < r.AeqFirTaps.size(); ++i)
+            ASSERT_NEAR(r.AeqFirTaps[i], ref.AeqFirTaps[i], 1e-4) << i;
+        const double offset = 20 * std::log10(scale);
+        for (std::size_t k = 100; k < r.IrCSMagn.size(); k += 997)
+            EXPECT_NEAR(r.IrCSMagn[k], ref.IrCSMagn[k] + offset, 1e-6) << k;
+    }
+}
+
+// A typed correction range below what the cut window resolves corrects nothing there.
+TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
+    std::vector<double> s = AllPass(1000, 0.7);
+    s[240 + 144] += 0.7;  // a reflection 3 ms after the direct sound
+    AeqInputs in = Inputs(s);
+    in.magnCorr.AutoRange = false;
+    in.magnCorr.MinFreq = 60;
+    in.magnCorr.MaxFreq = 16000;
+    const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+    ASSERT_TRUE(r.AeqReady);
+    const double span = r.CutWindowResult.AutoStop0 - r.CutWindowResult.AutoStart0;
+    const double resolvable = 3 / span;
+    ASSERT_GT(resolvable, 120);
+    for (std::size_t k = 0; k < r.ResultFreqLin.size(); ++k) {
+        const double f = r.ResultFreqLin[k];
+        if (f >= 60 && f < 0.75 * resolvable) ASSERT_EQ(r.MagnCorrCurve[k], 0.0) << f;
+    }
 }

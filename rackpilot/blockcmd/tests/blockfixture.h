@@ -218,13 +218,12 @@ protected:
         ModRxTx::BusIdTable[kDevice] = 1;
         ModDevice::EditChannel[kDevice] = 9;
         ModDevice::Views = &tileViews;
+        ModEditDevice::ResetState();
         ModEditDevice::Views = &views;
-        ModEditDevice::Services = {};
         ModVar::InitProgramLayout();
-        ModGraph::InitGraphArrays();
+        ModGraph::ResetState();
         ModGraph::SizeDeviceCurves(kDevice, true);
         ModVar::ClearPeqCurveCache(kDevice);
-        ModGraph::Services = {};
         ModGraph::Services.RefreshPlotEditor = [this](qint16 d, qint16 ch) {
             plotRedraws << QStringLiteral("%1 %2").arg(d).arg(ch);
         };
@@ -233,10 +232,8 @@ protected:
     void TearDown() override {
         ModRxTx::ResetState();
         ModCommon::ResetState();
-        ModEditDevice::Views = nullptr;
-        ModEditDevice::Services = {};
-        ModGraph::Services = {};
-        ModGraph::InitGraphArrays();
+        ModEditDevice::ResetState();
+        ModGraph::ResetState();
         SlotTableTest::TearDown();
     }
 

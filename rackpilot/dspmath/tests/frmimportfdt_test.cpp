@@ -110,13 +110,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ModCommon::AppPath = dir.path();
-        ModGraph::InitGraphArrays();
+        ModGraph::ResetState();
+        ModImportFdt::ResetState();
         ModGraph::SizeDeviceCurves(kSlot, true);
         ModDevice::CurrentDevice = kSlot;
         ModDevice::SelChannel[kSlot] = kChannel;
         ModVar::ChannelIrRecords[kSlot] = {};
         ModVar::ChannelIrRecords[kSlot].Shown[kChannel] = 1;
-        SmoothingIndex = 2;
         ModCommon::IrFilterIndex = 1;
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().Clear();
@@ -125,7 +125,8 @@ protected:
         ModVar::ChannelIrRecords[kSlot] = {};
         ModDevice::CurrentDevice = 0;
         ModDevice::SelChannel[kSlot] = 0;
-        ModGraph::InitGraphArrays();
+        ModImportFdt::ResetState();
+        ModGraph::ResetState();
     }
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);

@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        ModEditDevice::Views = nullptr;
+        ModEditDevice::ResetState();
         for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
         ModRxTx::CommDisabled = 0;
         ModCommon::NoCommErrorBox = 0;

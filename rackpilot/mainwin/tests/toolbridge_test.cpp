@@ -57,14 +57,14 @@ protected:
         ModVar::ClearPeqCurveCache(kSlot);
         ModDevice::SelChannel[kSlot] = kChannel;
         ModDevice::EditChannel[kSlot] = 9;
-        ModAeqToRack::Services = {};
+        ModAeqToRack::ResetState();
         ModInterproc::BridgePort = server.Start(ModInterproc::MaxClients);
         ASSERT_GT(ModInterproc::BridgePort, 0);
         bridge.AuthorizeTool(kSlot, token);
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
-        ModAeqToRack::Services = {};
+        ModAeqToRack::ResetState();
         ModRxTx::ResetState();
         ModCommon::ResetState();
         ModInterproc::ResetState();

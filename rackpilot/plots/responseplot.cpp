@@ -1,0 +1,440 @@
+// The response plot control: its controls, redraw, Y buttons with auto-repeat, plot-type
+// popup and read-out.
+#include "rackpilot/plots/responseplot.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include "platform/color.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/mainwin/dialogstate.h"
+
+namespace {
+const QColor kOrange = Platform::ColorFromVb(0x1CA0FA);
+constexpr int kButtonSize = 20;
+
+constexpr std::array<const char*, 5> kTipKeys = {"StrYtooriginal", "StrYZoomMeno", "StrYZoomPiu",
+                                                  "StrYShiftdown", "StrYShiftUp"};
+constexpr std::array<const char*, 5> kEnglishTips = {"Y to original", "Y Zoom -", "Y Zoom +",
+                                                     "Y Shift down", "Y Shift Up"};
+
+void SetTextIfDifferent(QLabel* l, const QString& t) {
+    if (l->text() != t) l->setText(t);
+}
+void SetTipIfDifferent(QWidget* w, const QString& t) {
+    if (w->toolTip() != t) w->setToolTip(t);
+}
+void MoveIfDifferent(QWidget* w, int x, int y) {
+    if (w->pos() != QPoint(x, y)) w->move(x, y);
+}
+}  // namespace
+
+PlotPicture::PlotPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName("Pic");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PlotPicture::SetContent(QImage grid, std::vector<Trace> traces) {
+    m_grid = std::move(grid);
+    m_traces = std::move(traces);
+    update();
+}
+
+void PlotPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (!m_grid.isNull()) p.drawImage(0, 0, m_grid);
+    for (const Trace& t : m_traces) {
+        if (t.Points.size() < 2) continue;
+        p.setPen(QPen(t.Color, 2));
+        p.drawPolyline(t.Points);
+    }
+}
+
+void PlotPicture::mousePressEvent(QMouseEvent* e) { emit MouseDown(e->pos(), e->button()); }
+void PlotPicture::mouseMoveEvent(QMouseEvent* e) { emit MouseMove(e->pos()); }
+void PlotPicture::mouseReleaseEvent(QMouseEvent* e) { emit MouseUp(e->pos()); }
+
+PlotImageButton::PlotImageButton(Glyph glyph, QWidget* parent) : QWidget(parent), m_glyph(glyph) {
+    resize(kButtonSize, kButtonSize);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PlotImageButton::SetPicture(int element) {
+    if (m_picture == element) return;
+    m_picture = element;
+    update();
+}
+
+void PlotImageButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor face = m_picture == 1 ? kOrange : QColor(0x64, 0x64, 0x64);
+    const QColor fore = m_picture == 2 ? QColor(0x50, 0x50, 0x50) : QColor(0xE0, 0xE0, 0xE0);
+    p.setPen(Platform::ColorFromVb(0x836352));
+    p.setBrush(m_picture == 2 ? QColor(0x30, 0x30, 0x30) : face);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    p.setPen(QPen(fore, 2));
+    const qreal c = width() / 2.0, m = height() / 2.0;
+    switch (m_glyph) {
+        case Glyph::ZoomOut:
+            p.drawLine(QPointF(c - 5, m), QPointF(c + 5, m));
+            break;
+        case Glyph::ZoomIn:
+            p.drawLine(QPointF(c - 5, m), QPointF(c + 5, m));
+            p.drawLine(QPointF(c, m - 5), QPointF(c, m + 5));
+            break;
+        case Glyph::ShiftDown:
+        case Glyph::ShiftUp: {
+            const qreal d = m_glyph == Glyph::ShiftUp ? -4 : 4;
+            QPainterPath tri;
+            tri.moveTo(c - 5, m - d);
+            tri.lineTo(c + 5, m - d);
+            tri.lineTo(c, m + d);
+            tri.closeSubpath();
+            p.fillPath(tri, fore);
+            break;
+        }
+        case Glyph::Original:
+            p.drawRect(QRectF(c - 5, m - 4, 10, 8));
+            p.drawLine(QPointF(c - 5, m), QPointF(c + 5, m));
+            break;
+    }
+}
+
+void PlotImageButton::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) emit MouseDown();
+}
+
+void PlotImageButton::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    emit MouseUp();
+    if (rect().contains(e->pos())) emit Click();
+}
+
+ResponsePlot::ResponsePlot(float& yMin, float& yMax, QWidget* parent)
+    : QWidget(parent), m_engine(yMin, yMax) {
+    setObjectName("ResponsePlot");
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    Pic = new PlotPicture(this);
+    Pic->move(kPicLeft, kPicTop);
+    connect(Pic, &PlotPicture::MouseDown, this, [this](QPoint p, Qt::MouseButton) { Pic_MouseDown(p); });
+    connect(Pic, &PlotPicture::MouseMove, this, [this](QPoint p) { Pic_MouseMove(p); });
+    connect(Pic, &PlotPicture::MouseUp, this, [this](QPoint) { Pic_MouseUp(); });
+
+    QFont small = font();
+    small.setPointSizeF(7.5);
+    for (std::size_t i = 0; i < LabelY.size(); ++i) {
+        auto* l = new QLabel(this);
+        l->setFont(small);
+        l->setStyleSheet(QStringLiteral("color: #c0c0c0; background: transparent;"));
+        l->setAlignment(i < PlotEngine::kYLabels ? Qt::AlignRight | Qt::AlignVCenter
+                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+        l->resize(kPicLeft - 4, 14);
+        l->hide();
+        LabelY[i] = l;
+    }
+    for (auto& l : LabelX) {
+        l = new QLabel(this);
+        l->setFont(small);
+        l->setStyleSheet(QStringLiteral("color: #c0c0c0; background: transparent;"));
+        l->setAlignment(Qt::AlignCenter);
+        l->resize(44, 14);
+        l->hide();
+    }
+
+    using G = PlotImageButton::Glyph;
+    ImageToOriginal = new PlotImageButton(G::Original, this);
+    ImageZoomX = {new PlotImageButton(G::ZoomOut, this), new PlotImageButton(G::ZoomIn, this)};
+    ImageShiftY = {new PlotImageButton(G::ShiftDown, this), new PlotImageButton(G::ShiftUp, this)};
+    const auto buttons = Buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->move(kPicLeft + int(i) * (kButtonSize + 4), 5);
+    connect(ImageToOriginal, &PlotImageButton::Click, this, [this] { ImageToOriginal_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(ImageZoomX[i], &PlotImageButton::MouseDown, this, [this, i] { ImageZoomX_MouseDown(i); });
+        connect(ImageZoomX[i], &PlotImageButton::MouseUp, this, [this, i] { ImageZoomX_MouseUp(i); });
+        connect(ImageShiftY[i], &PlotImageButton::MouseDown, this, [this, i] { ImageShiftY_MouseDown(i); });
+        connect(ImageShiftY[i], &PlotImageButton::MouseUp, this, [this, i] { ImageShiftY_MouseUp(i); });
+    }
+    TimerIncrDecr = new RepeatTimer(this);
+    connect(TimerIncrDecr, &RepeatTimer::Tick, this, [this] { TimerIncrDecr_Timer(); });
+
+    FramePlotType = new QFrame(this);
+    FramePlotType->setObjectName("FramePlotType");
+    FramePlotType->resize(150, 22);
+    LabelPlotTypeFix = new QLabel(FramePlotType);
+    QFont typeFont(QStringLiteral("Arial"));
+    typeFont.setBold(true);
+    typeFont.setPointSizeF(12);
+    LabelPlotTypeFix->setFont(typeFont);
+    LabelPlotTypeFix->setStyleSheet(QStringLiteral("color: #faa01c;"));
+    LabelPlotTypeFix->setAlignment(Qt::AlignCenter);
+    LabelPlotTypeFix->setGeometry(0, 0, 150, 22);
+    LabelPlotType = new QLabel(FramePlotType);  // transparent click area over the name
+    LabelPlotType->setGeometry(0, 0, 150, 22);
+    LabelPlotType->setCursor(Qt::PointingHandCursor);
+    LabelPlotType->installEventFilter(this);
+    LabelPlotTypeFix11 = new QLabel(this);
+    QFont unitFont(QStringLiteral("Arial"));
+    unitFont.setBold(true);
+    unitFont.setPointSizeF(9.75);
+    LabelPlotTypeFix11->setFont(unitFont);
+    LabelPlotTypeFix11->setStyleSheet(QStringLiteral("color: #808080;"));
+    LabelPlotTypeFix11->resize(80, 22);
+    LabelShowAxis = new QLabel(this);
+    QFont readFont(QStringLiteral("Arial"));
+    readFont.setBold(true);
+    readFont.setPointSizeF(12);
+    LabelShowAxis->setFont(readFont);
+    LabelShowAxis->setStyleSheet(QStringLiteral("color: #00c000;"));
+    LabelShowAxis->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelShowAxis->resize(330, 22);
+    LabelShowAxis->hide();
+    TakeLabelHalfSizes();
+}
+
+std::array<PlotImageButton*, 5> ResponsePlot::Buttons() const {
+    return {ImageToOriginal, ImageZoomX[0], ImageZoomX[1], ImageShiftY[0], ImageShiftY[1]};
+}
+
+void ResponsePlot::TakeLabelHalfSizes() {
+    m_engine.LabelHalfHeight = LabelY[0]->height() / 2.0f;
+    m_engine.LabelHalfWidth = LabelX[0]->width() / 2.0f;
+}
+
+bool ResponsePlot::eventFilter(QObject* o, QEvent* e) {
+    if (o == LabelPlotType && e->type() == QEvent::MouseButtonRelease) {
+        LabelPlotType_Click();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void ResponsePlot::SetPictureSize(int w, int h) {
+    m_engine.DibWidth = w;
+    m_engine.DibHeight = h;
+    Pic->resize(w, h);
+    m_engine.BuildPalette();
+}
+
+void ResponsePlot::PlaceTopControls() {
+    const int left = Pic->x() + Pic->width() / 2 - FramePlotType->width() / 2;
+    MoveIfDifferent(FramePlotType, left, 4);
+    MoveIfDifferent(LabelPlotTypeFix11, left + FramePlotType->width(), 4);
+    AlignReadout();
+}
+
+void ResponsePlot::AlignReadout() {
+    MoveIfDifferent(LabelShowAxis, Pic->x() + Pic->width() - LabelShowAxis->width(), 4);
+}
+
+void ResponsePlot::ApplyAxisLabels(const PlotEngine::AxisLabels& l) {
+    for (int i = 0; i < PlotEngine::kYLabels; ++i) {
+        const int top = int(std::lround(l.YTop[std::size_t(i)]));
+        for (QLabel* lab : {LabelY[std::size_t(i)], LabelY[std::size_t(i + PlotEngine::kYLabels)]}) {
+            const bool right = lab == LabelY[std::size_t(i + PlotEngine::kYLabels)];
+            MoveIfDifferent(lab, right ? int(l.YRightLeft) : 0, top);
+            SetTextIfDifferent(lab, l.YText[std::size_t(i)]);
+            lab->setVisible(i % 2 == 0);
+        }
+    }
+    for (std::size_t i = 0; i < LabelX.size(); ++i) {
+        QLabel* lab = LabelX[i];
+        if (!l.XVisible[i]) {
+            lab->hide();
+            continue;
+        }
+        MoveIfDifferent(lab, int(std::lround(l.XLeft[i])), int(std::lround(l.XTop)));
+        SetTextIfDifferent(lab, l.XText[i]);
+        lab->show();
+    }
+}
+
+void ResponsePlot::LayoutAxes() {
+    if (auto labels = m_engine.LayoutAxes(Pic->x(), Pic->y(), LabelX[0]->height()))
+        ApplyAxisLabels(*labels);
+}
+
+void ResponsePlot::Redraw() {
+    if (m_engine.PlotType != 0 && m_engine.PlotType != 1) return;
+    LayoutAxes();
+    m_engine.PaintGrid();
+    std::vector<PlotPicture::Trace> traces;
+    if (m_hooks.Traces) {
+        for (const TraceSource& t : m_hooks.Traces()) {
+            QPolygon poly = m_engine.TracePolyline(t.Magnitude, t.Phase);
+            if (!poly.isEmpty()) traces.push_back({std::move(poly), t.Color});
+        }
+    }
+    Pic->SetContent(m_engine.Initialised ? m_engine.GridImage() : QImage(), std::move(traces));
+    SetTextIfDifferent(LabelPlotTypeFix11, m_engine.PlotType == 0 ? QStringLiteral("[dB/Hz]")
+                                                                  : QStringLiteral("[Deg/Hz]"));
+}
+
+QString ResponsePlot::ButtonTip(int i) const {
+    return m_options.EnglishButtonTips ? QString::fromLatin1(kEnglishTips[std::size_t(i)])
+                                       : ModLanguage::GetString(QString::fromLatin1(kTipKeys[std::size_t(i)]));
+}
+
+void ResponsePlot::RefreshTexts() {
+    const qint16 t = m_engine.PlotType;
+    if (t == 0 || t == 1) SetTextIfDifferent(LabelPlotTypeFix, ModLanguageStrings::PlotKindNames[std::size_t(t)]);
+    const auto buttons = Buttons();
+    for (int i = 0; i < 5; ++i)
+        SetTipIfDifferent(buttons[std::size_t(i)],
+                          ModLanguage::GetString(QString::fromLatin1(kTipKeys[std::size_t(i)])));
+}
+
+void ResponsePlot::SetButtonPictures() {
+    const auto buttons = Buttons();
+    if (m_engine.PlotType == 0) {
+        for (int i = 0; i < 5; ++i) {
+            buttons[std::size_t(i)]->setEnabled(true);
+            buttons[std::size_t(i)]->SetPicture(0);
+            SetTipIfDifferent(buttons[std::size_t(i)], ButtonTip(i));
+        }
+        for (auto* b : buttons) b->show();
+    } else if (m_engine.PlotType == 1) {
+        for (auto* b : buttons) {
+            b->SetPicture(2);
+            b->setEnabled(false);
+        }
+        for (auto* b : buttons) b->hide();
+    }
+}
+
+void ResponsePlot::LabelPlotType_Click() {
+    Call(m_hooks.ResetCursorBig);
+    auto& menu = ModMainWin::GenericMenu;
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        menu[i].Visible = i < 2;
+        menu[i].Checked = i < 2 && qint16(i) == m_engine.PlotType;
+        if (i < 2) menu[i].Caption = ModLanguageStrings::PlotKindNames[i];
+    }
+    const qint16 owner = m_options.PopupOwner;
+    ModCommon::PopupOwner = owner;
+    auto& handlers = ModMainWin::Dialogs.PopupHandlers;
+    if (owner >= 0 && owner < qint16(handlers.size()))
+        handlers[std::size_t(owner)] = [plot = QPointer<ResponsePlot>(this)](qint16 index) {
+            if (plot) plot->PlotMenuItemSelected(index);
+        };
+    const QPoint at = mapToGlobal(QPoint(FramePlotType->x(), FramePlotType->y() + FramePlotType->height()));
+    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
+                at.x(), at.y());
+}
+
+void ResponsePlot::PlotMenuItemSelected(qint16 index) {
+    if (index == m_engine.PlotType) return;
+    m_engine.PlotType = index;
+    if (index == 0 || index == 1)
+        SetTextIfDifferent(LabelPlotTypeFix, ModLanguageStrings::PlotKindNames[std::size_t(index)]);
+    SetButtonPictures();
+    m_engine.AxisLabelsDirty = true;
+    Redraw();
+    Call(m_hooks.RepositionBandHandles);
+}
+
+void ResponsePlot::ZoomYStep(bool zoomIn) {
+    if (!m_engine.ZoomYStep(zoomIn)) return;
+    Redraw();
+    Call(m_hooks.RepositionBandHandles);
+}
+
+void ResponsePlot::ShiftYStep(bool up) {
+    if (!m_engine.ShiftYStep(up)) return;
+    Redraw();
+    Call(m_hooks.RepositionBandHandles);
+    Call(m_hooks.AfterShiftStep);
+}
+
+void ResponsePlot::ImageZoomX_MouseDown(int index) {
+    Call(m_hooks.ResetCursorBig);
+    ImageZoomX[std::size_t(index)]->SetPicture(1);
+    ZoomYStep(index == 1);
+    m_engine.PressedButton = qint16(index);
+    TimerIncrDecr->Start(300);
+    m_engine.ZoomRepeat = true;
+}
+
+void ResponsePlot::ImageZoomX_MouseUp(int index) {
+    TimerIncrDecr->Stop();
+    m_engine.ZoomRepeat = false;
+    ImageZoomX[std::size_t(index)]->SetPicture(0);
+}
+
+void ResponsePlot::ImageShiftY_MouseDown(int index) {
+    Call(m_hooks.ResetCursorBig);
+    m_engine.StepMultiplier = 1;
+    ImageShiftY[std::size_t(index)]->SetPicture(1);
+    ShiftYStep(index == 1);
+    m_engine.RepeatTicks = 0;
+    m_engine.StepMultiplier = 1;
+    m_engine.PressedButton = qint16(index);
+    TimerIncrDecr->Start(300);
+    m_engine.ShiftRepeat = true;
+}
+
+void ResponsePlot::ImageShiftY_MouseUp(int index) {
+    TimerIncrDecr->Stop();
+    m_engine.ShiftRepeat = false;
+    ImageShiftY[std::size_t(index)]->SetPicture(0);
+}
+
+void ResponsePlot::TimerIncrDecr_Timer() {
+    PlotEngine& e = m_engine;
+    if (e.ShiftRepeat) {
+        if (e.RepeatTicks >= 0 && e.RepeatTicks < 6) {
+            ++e.RepeatTicks;
+            if (e.RepeatTicks >= 3 && e.RepeatTicks <= 5) ++e.StepMultiplier;
+        }
+        ShiftYStep(e.PressedButton == 1);
+    } else if (e.ZoomRepeat) {
+        ZoomYStep(e.PressedButton == 1);
+    }
+    if (TimerIncrDecr->IsActive()) TimerIncrDecr->Start(100);
+}
+
+void ResponsePlot::ImageToOriginal_Click() {
+    Call(m_hooks.ResetCursorBig);
+    m_engine.ResetY();
+    Redraw();
+    Call(m_hooks.RepositionBandHandles);
+}
+
+void ResponsePlot::ShowReadout(QPoint pos) {
+    const QString text = m_engine.PlotType == 1 ? m_engine.PhaseReadout(pos.x(), pos.y())
+                                                : m_engine.LevelReadout(pos.x(), pos.y());
+    SetTextIfDifferent(LabelShowAxis, text);
+    AlignReadout();
+    LabelShowAxis->show();
+    LabelShowAxis->raise();
+}
+
+void ResponsePlot::Pic_MouseDown(QPoint pos) {
+    if (!m_options.PhaseReadout && m_engine.PlotType == 1) return;
+    Call(m_hooks.ResetCursorBig);
+    ShowReadout(pos);
+    Pic->setCursor(Qt::CrossCursor);
+    m_readout = true;
+}
+
+void ResponsePlot::Pic_MouseMove(QPoint pos) {
+    if (m_readout) ShowReadout(pos);
+}
+
+void ResponsePlot::Pic_MouseUp() {
+    m_readout = false;
+    Pic->unsetCursor();
+    LabelShowAxis->hide();
+}
