@@ -310,15 +310,15 @@ private:
     void ShowLockToolTips(qint16 d);
     void ShowModelFrames(qint16 model);
     void BuildTitle(qint16 d);
+    // Edit handlers: their connections, the plot's enlarged handle, a speaker-drive family.
+    void ConnectEditHandlers();
+    void ResetPlotCursor();
+    void SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes);
     void InitModelDynamics(qint16 d);
     void BlockTitleClick(int page);
     void PageBarClick(qint16 nPg);
     void EqOpenClick(int i);
     void EnsurePlotWindow();
-    // Edit handlers: their connections, the plot's enlarged handle, a speaker-drive family.
-    void ConnectEditHandlers();
-    void ResetPlotCursor();
-    void SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes);
 
     bool m_loaded = false;
     bool m_closing = false;

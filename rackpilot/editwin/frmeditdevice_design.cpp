@@ -381,6 +381,7 @@ void FrmEditDevice::BuildRoutingPage() {
 }
 
 void FrmEditDevice::ConnectHandlers() {
+    ConnectEditHandlers();  // levels, EQ, dynamics, routing, links, speaker drive, generator
     for (int i = 0; i < 4; ++i) {
         connect(UCBlockInp[i], &UCBlockInput::BlockTitleClick, this,
                 [this, i](qint16) { BlockTitleClick(i); });
@@ -390,7 +391,6 @@ void FrmEditDevice::ConnectHandlers() {
     connect(UCButtonPage, &UCBtnPage::PageChanged, this, [this](qint16 p) { PageBarClick(p); });
     for (int i = 0; i < 2; ++i)
         connect(UCBtnEqOpen[i], &UCButton::Click, this, [this, i] { EqOpenClick(i); });
-    ConnectEditHandlers();
 }
 
 void FrmEditDevice::LoadFocusBoxes() {
