@@ -298,6 +298,7 @@ void RackpilotApp::WireEditWindow() {
     };
     ModImportFdt::PrintExtIR = [&host](qint16 device, qint16 channel) {
         if (FrmPlotEdit* plot = host.Window().PlotWindow()) plot->PrintExtIR(device, channel);
+    };
     // The crossover section's popups: mode, FIR window, the six slope selectors.
     FrmEditDevice& w = host.Window();
     d.PopupHandlers[4] = [&w](qint16 i) { w.XoverModeSelectedItem(i); };

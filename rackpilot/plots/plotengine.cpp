@@ -14,6 +14,12 @@ constexpr double kShiftLimit = 240;              // dB, shift limit of either ed
 
 long Nearest(double v) { return long(Platform::RoundHalfEven(v)); }
 
+// Nearest pixel of a coordinate, halves away from zero; far-off values held at a million.
+inline int Pixel(double v) {
+    const double c = std::clamp(v, -1e6, 1e6);
+    return int(c < 0 ? c - 0.5 : c + 0.5);
+}
+
 QRgb RgbFromVb(quint32 c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 }  // namespace
 
@@ -197,7 +203,7 @@ std::optional<std::vector<QPoint>> PlotEngine::BuildTracePoints(qint16 kind,
     const double ppu = PixelsPerUnit;
     for (std::size_t i = 0; i < n; ++i) {
         const double y = base - double(curve[i]) * ppu;
-        pts[i] = QPoint(columns[i], int(std::nearbyint(std::clamp(y, -1e6, 1e6))));
+        pts[i] = QPoint(columns[i], Pixel(y));
     }
     return pts;
 }
@@ -211,7 +217,7 @@ const std::vector<int>& PlotEngine::PointColumns() const {
     m_columns.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double x = (double(ModGraph::LogFreqAxis[i]) - offset) * XScale;
-        m_columns[i] = int(std::nearbyint(std::clamp(x, -1e6, 1e6)));
+        m_columns[i] = Pixel(x);
     }
     m_columnsScale = XScale;
     m_columnsStart = LogFMin;
@@ -274,7 +280,7 @@ QPolygon PlotEngine::TracePolyline(std::span<const float> magnitude,
     const float* v = curve.data();
     const auto at = [&](std::size_t i) {
         const double y = base - double(v[i]) * ppu;
-        return QPoint(columns[i], int(std::nearbyint(std::clamp(y, -1e6, 1e6))));
+        return QPoint(columns[i], Pixel(y));
     };
     return CompressRuns(n, at, DibWidth);
 }
