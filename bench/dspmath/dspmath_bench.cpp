@@ -1,9 +1,12 @@
 // Response-curve costs beside plain scalar reference loops, in one run, with their ratios:
 // a full output channel (22 PEQ bands + 8 crossover sections + FIR, 8193 points, dB and
 // phase), one dragged band with the channel total updated, and the FIR response of 512 taps
-// against a plain FFTW loop. Also the program's own paths (band curves included) and a group.
+// against a plain FFTW loop. Also the program's own paths (band curves included), a group, and
+// the drag step with the channel plot's redraw after it.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
+
+#include <QApplication>
 
 #include <array>
 #include <cmath>
@@ -21,6 +24,7 @@
 #include "rackpilot/dspmath/responsereference.h"
 #include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/plots/responseplot.h"
 
 namespace {
 
@@ -187,6 +191,39 @@ void Drag_Program(benchmark::State& state) {
 }
 BENCHMARK(Drag_Program)->Unit(benchmark::kMillisecond);
 
+// The drag step as the plot shows it: the band's curve, the channel total in place, then the
+// channel plot's redraw (trace points and their reduction; the grid is kept while the size and
+// scale stay). Painting the cached points happens later, in the window system's paint.
+void Drag_ProgramWithRedraw(benchmark::State& state) {
+    PrepareOutput();
+    RecomputeOutput();
+    float yMin = -30, yMax = 30;
+    ResponsePlot plot(yMin, yMax);
+    plot.SetPictureSize(1019, 270);
+    plot.Engine().Initialised = true;
+    const ModGraph::CurvePair& total = ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel];
+    plot.SetHooks({[&total] {
+                       return std::vector<ResponsePlot::TraceSource>{
+                           {{total.Magnitude.cdata(), total.Magnitude.size()},
+                            {total.Phase.cdata(), total.Phase.size()},
+                            Qt::red}};
+                   },
+                   {}, {}, {}});
+    plot.Redraw();
+    ModVar::ProgramImage& image = ModVar::ProgramImages[kDevice];
+    const int gainAt = 879 + kOutput + 4 * 6;
+    quint8 gain = 10;
+    for (auto _ : state) {
+        gain = quint8(gain == 50 ? 10 : gain + 1);
+        image[gainAt] = gain;
+        ModFilter::CalcPeqBandResponse(kDevice, kChannel, 6);
+        ModGraph::CalcChannelCurve(kDevice, kChannel);
+        plot.Redraw();
+        benchmark::DoNotOptimize(plot.Pic->Traces().data());
+    }
+}
+BENCHMARK(Drag_ProgramWithRedraw)->Unit(benchmark::kMillisecond);
+
 // FIR response -----------------------------------------------------------------------------
 
 std::array<double, 512> Taps() {
@@ -265,6 +302,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApp(argc, argv);  // the plot of the redraw case is a widget
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -284,6 +323,7 @@ int main(int argc, char** argv) {
     line("full channel incl. 24 band/crossover curves", "FullChannel_ProgramWithBandCurves",
          "FullChannel_Plain", "-");
     line("dragged band (band curve + total in place)", "Drag_Program", "Drag_Plain", "<= 0.1 ms");
+    line("dragged band + channel plot redraw", "Drag_ProgramWithRedraw", "Drag_Plain", "<= 0.1 ms");
     if (t.count("Fir_Program") && t.count("Fir_PlainFftw"))
         std::printf("%-44s %8.3f ms  plain FFTW %6.3f ms  fast/plain %6.2fx   goal <= 1.2x\n",
                     "FIR 512 taps, 16384-point FFT, dB+phase", ms("Fir_Program"),

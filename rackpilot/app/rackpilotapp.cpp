@@ -41,6 +41,8 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/programs/frmbackup.h"
 #include "rackpilot/programs/frmexportprogram.h"
@@ -105,6 +107,7 @@ RackpilotApp::~RackpilotApp() {
     ModGraph::Services = {};
     ModGroup::GroupServices = {};
     ModImportFdt::PrintExtIR = nullptr;
+    ModExpandeWin::Services = {};
     ModEditDevice::ChannelFiles = {};
     if (ModAutoUpdate::Views == m_editLiveViews.get()) ModAutoUpdate::Views = nullptr;
     m_editLiveViews.reset();
@@ -251,12 +254,50 @@ void RackpilotApp::WireEditWindow() {
     EditWindowHost& host = *m_edit;
     ModEditDevice::Views = &host.Window();
     auto& s = ModMainWin::Services;
-    s.ShowEditWindow = [&host](qint16 slot) { host.Show(slot); };
+    // The opener docks the plot window: back from floating before the edit window changes
+    // device, and into the plot frame when it is not shown yet.
+    s.ShowEditWindow = [&host](qint16 slot) {
+        FrmPlotEdit* plot = host.Window().PlotWindow();
+        if (plot && host.IsOpen() && ModExpandeWin::DockState == 2) plot->Expander();
+        host.Show(slot);
+        plot = host.Window().PlotWindow();
+        if (plot && !plot->isVisible())
+            ModExpandeWin::DockWindow(plot, host.IsOpen() ? host.Window().FrameParPlot : nullptr);
+    };
     s.BringEditWindowToFront = [&host](qint16 slot) { host.BringToFront(slot); };
     auto& d = ModMainWin::Dialogs;
     d.InitEditGui = [&host](qint16 slot) { host.Show(slot); };
     d.SetEditTitle = [&host](qint16 slot, const QString& title) {
         if (host.IsOpen() && slot == ModDevice::CurrentDevice) host.Window().setWindowTitle(title);
+    };
+
+    // The channel response window lives as long as the edit window; it is created on first use.
+    auto& x = ModExpandeWin::Services;
+    x.FrameParPlot = [&host]() -> QWidget* {
+        return host.IsOpen() ? host.Window().FrameParPlot : nullptr;
+    };
+    x.MainWindow = [this]() -> QWidget* { return m_main.get(); };
+    x.PlotClickView = [&host] {
+        if (host.IsOpen()) host.Window().PlotClickView();
+    };
+    x.ReceivePEQFromPlot = [&host](qint16 band, qint16 freq, qint16 gain, qint16 flag) {
+        if (host.IsOpen()) host.Window().ReceivePEQFromPlot(band, freq, gain, flag);
+    };
+    x.ReceivePEQFromPlotQ = [&host](qint16 band, qint16 q, qint16 flag) {
+        if (host.IsOpen()) host.Window().ReceivePEQFromPlotQ(band, q, flag);
+    };
+    auto& e = ModEditDevice::Services;
+    e.SetLabelCursor = [&host](qint16 flag) {
+        if (FrmPlotEdit* plot = host.Window().PlotWindow()) plot->SetLabelCursor(flag);
+    };
+    e.SetAllPosCursor = [&host](qint16 device, qint16 channel) {
+        if (FrmPlotEdit* plot = host.Window().PlotWindow()) plot->SetAllPosCursor(device, channel);
+    };
+    ModGraph::Services.RefreshPlotEditor = [&host](qint16 device, qint16 channel) {
+        host.Window().PlotEditor()->RefreshPlot(device, channel);
+    };
+    ModImportFdt::PrintExtIR = [&host](qint16 device, qint16 channel) {
+        if (FrmPlotEdit* plot = host.Window().PlotWindow()) plot->PrintExtIR(device, channel);
     };
     // The crossover section's popups: mode, FIR window, the six slope selectors.
     FrmEditDevice& w = host.Window();
@@ -449,10 +490,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModEditDevice::ChannelFiles.SaveChannelPreset", "channel presets"},
         {"ModEditDevice::ChannelFiles.LoadPeqFile", "PEQ and target files"},
         {"ModEditDevice::ChannelFiles.SavePeqFile", "PEQ and target files"},
-        {"ModEditDevice::Services.SetLabelCursor", "plot editor"},
-        {"ModEditDevice::Services.SetAllPosCursor", "plot editor"},
-        {"ModGraph::Services.RefreshPlotEditor", "plot editor"},
-        {"ModImportFdt::PrintExtIR", "plot editor"},
         {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
     };
     return kAwaited;
@@ -470,6 +507,7 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     ModAeqToRack::ForEachHook(ModAeqToRack::Services, missing);
     ModEditDevice::ForEachHook(ModEditDevice::Services, missing);
     ModGraph::ForEachHook(ModGraph::Services, missing);
+    ModExpandeWin::ForEachHook(ModExpandeWin::Services, missing);
     ModGroup::ForEachHook(ModGroup::GroupServices, missing);
     ModDevice::ForEachHook(ModDevice::CurveStore, missing);
     ModEditDevice::ForEachHook(ModEditDevice::ChannelFiles, missing);

@@ -1,6 +1,8 @@
 // The kept section product of a channel and the section records of the stored curves.
 #include "rackpilot/dspmath/channelresponse.h"
 
+#include <algorithm>
+#include <array>
 #include <numbers>
 #include <unordered_map>
 
@@ -10,6 +12,15 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 std::unordered_map<const void*, SectionRecord> g_records;
+
+// The two section curves asked for last; Used orders them (the higher, the more recent).
+struct KeptCurve {
+    SectionCurveData Data;
+    bool Valid = false;
+    quint64 Used = 0;
+};
+std::array<KeptCurve, 2> g_kept;
+quint64 g_useCount = 0;
 
 double Wrap(double x) {
     if (x > -kPi && x <= kPi) return x;
@@ -39,12 +50,26 @@ void SectionProduct::Update(std::span<const Term> terms) {
     }
     if (sameShape && differences == 1 &&
         terms[changed].FlatAtZeroHz == m_terms[changed].FlatAtZeroHz) {
-        const ResponseKernel::Section old = m_sections[changed];
+        // The sums are the terms' dB and phase added up, so one term is taken out and the new
+        // one put in; the 0 Hz point keeps its count of floors. The complex product is not
+        // needed again until a rebuild, which makes it anew.
+        const SectionCurveData& before = SectionCurveOf(m_sections[changed]);
+        const SectionCurveData& after = SectionCurveOf(terms[changed].S);
         m_terms[changed] = terms[changed];
         m_sections[changed] = terms[changed].S;
-        ResponseKernel::ReplaceSection(m_product, old, m_sections[changed], m_redo);
-        for (int k : m_redo) ResponseKernel::RebuildPoint(m_product, m_sections, std::size_t(k));
-        Finish();
+        const std::size_t first = points > 0 && ResponseKernel::Angles().Sin1[0] == 0.0 ? 1 : 0;
+        ResponseKernel::ReplaceInSums(m_db, m_rad, before.Db, before.Rad, after.Db, after.Rad, first);
+        // Where the old or the new section sits at its floor its phase is rounding noise: such
+        // a point is summed section by section, as a rebuild does.
+        const std::size_t n = std::min({points, before.Db.size(), after.Db.size()});
+        for (std::size_t k = first; k < n; ++k) {
+            if (before.Db[k] != ResponseKernel::kFloorDb && after.Db[k] != ResponseKernel::kFloorDb)
+                continue;
+            double db = 0.0, rad = 0.0;
+            ResponseKernel::PointBySections(m_sections, k, db, rad);
+            m_db[k] = db;
+            m_rad[k] = Wrap(rad);
+        }
         m_last = Path::InPlace;
         return;
     }
@@ -89,6 +114,25 @@ void SectionProduct::Finish() {
     }
 }
 
+const SectionCurveData& SectionCurveOf(const ResponseKernel::Section& s) {
+    ++g_useCount;
+    for (KeptCurve& k : g_kept) {
+        if (k.Valid && k.Data.S == s) {
+            k.Used = g_useCount;
+            return k.Data;
+        }
+    }
+    KeptCurve& k = g_kept[0].Used <= g_kept[1].Used ? g_kept[0] : g_kept[1];
+    const std::size_t points = ResponseKernel::Angles().Size();
+    k.Data.S = s;
+    k.Data.Db.resize(points);
+    k.Data.Rad.resize(points);
+    ResponseKernel::SectionCurve(s, k.Data.Db, k.Data.Rad);
+    k.Valid = true;
+    k.Used = g_useCount;
+    return k.Data;
+}
+
 void Record(const void* pair, const ModGraph::Curve& magnitude, const ModGraph::Curve& phase,
             std::vector<Term> terms) {
     SectionRecord& r = g_records[pair];
@@ -105,6 +149,9 @@ const SectionRecord* Fresh(const void* pair, const ModGraph::Curve& magnitude,
     return r.MagnitudeStamp == magnitude.Stamp() && r.PhaseStamp == phase.Stamp() ? &r : nullptr;
 }
 
-void ForgetRecords() { g_records.clear(); }
+void ForgetRecords() {
+    g_records.clear();
+    for (KeptCurve& k : g_kept) k.Valid = false;
+}
 
 }  // namespace ChannelResponse

@@ -18,9 +18,21 @@ struct Term {
     bool operator==(const Term&) const = default;
 };
 
+// The dB (floor at ResponseKernel::kFloorDb) and wrapped phase of one section at every grid
+// point, as ResponseKernel::SectionCurve gives them. The last two sections asked for are kept:
+// a dragged band asks for its new section for its own curve and again for the channel total,
+// and its old section is the one of the step before.
+struct SectionCurveData {
+    ResponseKernel::Section S;
+    std::vector<double> Db, Rad;
+};
+// The curve of s, computed unless kept. The reference stays valid until the second call after.
+const SectionCurveData& SectionCurveOf(const ResponseKernel::Section& s);
+
 // The product of a channel's sections over the plot grid with its dB and phase, kept between
-// calls: Update with a list that differs from the kept one in one position changes the product
-// in place (new / old per point); any other change rebuilds it.
+// calls: Update with a list that differs from the kept one in one position changes the sums in
+// place (dB and phase minus the old section's, plus the new one's); any other change rebuilds
+// the product.
 class SectionProduct {
 public:
     // After the call Db() and Rad() hold the sum of the terms' dB (each with its own floor) and
@@ -39,7 +51,6 @@ private:
     std::vector<ResponseKernel::Section> m_sections;  // the sections of m_terms
     ResponseKernel::Product m_product;
     std::vector<double> m_db, m_rad;
-    std::vector<int> m_redo;
     bool m_built = false;
     Path m_last = Path::Rebuilt;
 };
@@ -58,6 +69,7 @@ void Record(const void* pair, const ModGraph::Curve& magnitude, const ModGraph::
 // The record of a pair whose curves are unchanged since, or nullptr.
 const SectionRecord* Fresh(const void* pair, const ModGraph::Curve& magnitude,
                            const ModGraph::Curve& phase);
+// Forgets the records and the kept section curves.
 void ForgetRecords();
 
 }  // namespace ChannelResponse

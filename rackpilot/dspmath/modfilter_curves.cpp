@@ -72,18 +72,16 @@ void Compute(const ModFilter::FilterValues& values, ModGraph::CurvePair& curve) 
         return;
     }
     const bool allPass = values.Code >= T::AllPass1st;
-    std::vector<double>& db = g_scratch.Db;
-    std::vector<double>& rad = g_scratch.Rad;
-    ResponseKernel::SectionCurve(ModFilter::PeqSection, db, rad);
-    ResponseKernel::Unwrap(rad);
+    // The section's curve is kept: the channel total of a dragged band takes it from there.
+    const ChannelResponse::SectionCurveData& section =
+        ChannelResponse::SectionCurveOf(ModFilter::PeqSection);
     curve.Magnitude.resize(ModGraph::kPoints);
     curve.Phase.resize(ModGraph::kPoints);
     float* magnitude = curve.Magnitude.data();
-    float* phase = curve.Phase.data();
-    for (int k = 0; k < ModGraph::kPoints; ++k) {
-        magnitude[k] = allPass ? 0.0f : float(db[k]);  // an all-pass is exactly 0 dB
-        phase[k] = float(rad[k]);
-    }
+    const std::size_t n = std::min<std::size_t>(ModGraph::kPoints, section.Db.size());
+    for (std::size_t k = 0; k < n; ++k)
+        magnitude[k] = allPass ? 0.0f : float(section.Db[k]);  // an all-pass is exactly 0 dB
+    ResponseKernel::UnwrapTo(section.Rad, std::span<float>(curve.Phase.data(), curve.Phase.size()));
     ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase,
                             {ChannelResponse::Term{ModFilter::PeqSection, allPass}});
 }

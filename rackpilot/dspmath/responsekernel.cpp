@@ -220,6 +220,22 @@ RK_INLINE void SectionBody(const Section& s, double* __restrict db, double* __re
     }
 }
 
+RK_INLINE void SumsBody(double* __restrict db, double* __restrict rad, const double* __restrict od,
+                        const double* __restrict orad, const double* __restrict nd,
+                        const double* __restrict nrad, std::size_t n) {
+RK_IVDEP
+    for (std::size_t k = 0; k < n; ++k) {
+        db[k] += nd[k] - od[k];
+        // Each term lies in (-pi, pi]: the sum is within three half turns of zero.
+        double r = rad[k] - orad[k] + nrad[k];
+        r = r > kPi ? r - kTurn : r;
+        r = r > kPi ? r - kTurn : r;
+        r = r <= -kPi ? r + kTurn : r;
+        r = r <= -kPi ? r + kTurn : r;
+        rad[k] = r;
+    }
+}
+
 RK_INLINE void DegreesBody(const double* __restrict rad, float* __restrict out, std::size_t n) {
     constexpr double kDegrees = 57.2957795130823;
     for (std::size_t k = 0; k < n; ++k) {
@@ -243,6 +259,10 @@ void SectionBase(const Section& s, double* db, double* rad, std::size_t n) {
     SectionBody(s, db, rad, n);
 }
 void DegreesBase(const double* rad, float* out, std::size_t n) { DegreesBody(rad, out, n); }
+void SumsBase(double* db, double* rad, const double* od, const double* orad, const double* nd,
+              const double* nrad, std::size_t n) {
+    SumsBody(db, rad, od, orad, nd, nrad, n);
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define RK_VECTOR_BUILD 1
@@ -256,6 +276,10 @@ RK_V3 void SectionV3(const Section& s, double* db, double* rad, std::size_t n) {
     SectionBody(s, db, rad, n);
 }
 RK_V3 void DegreesV3(const double* rad, float* out, std::size_t n) { DegreesBody(rad, out, n); }
+RK_V3 void SumsV3(double* db, double* rad, const double* od, const double* orad, const double* nd,
+                  const double* nrad, std::size_t n) {
+    SumsBody(db, rad, od, orad, nd, nrad, n);
+}
 bool CpuHasV3() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -271,11 +295,13 @@ struct Kernels {
     void (*Finish)(const Product&, double*, double*);
     void (*SectionCurve)(const Section&, double*, double*, std::size_t);
     void (*Degrees)(const double*, float*, std::size_t);
+    void (*Sums)(double*, double*, const double*, const double*, const double*, const double*,
+                 std::size_t);
 };
 
-constexpr Kernels kBase{MultiplyBase, ReplaceBase, FinishBase, SectionBase, DegreesBase};
+constexpr Kernels kBase{MultiplyBase, ReplaceBase, FinishBase, SectionBase, DegreesBase, SumsBase};
 #if RK_VECTOR_BUILD
-constexpr Kernels kV3{MultiplyV3, ReplaceV3, FinishV3, SectionV3, DegreesV3};
+constexpr Kernels kV3{MultiplyV3, ReplaceV3, FinishV3, SectionV3, DegreesV3, SumsV3};
 #endif
 
 // The build in use; chosen once from the CPU, switched only by UseBaseline.
@@ -371,20 +397,40 @@ void SectionCurve(const Section& s, std::span<double> db, std::span<double> rad)
     }
 }
 
+void ReplaceInSums(std::span<double> db, std::span<double> rad, std::span<const double> oldDb,
+                   std::span<const double> oldRad, std::span<const double> newDb,
+                   std::span<const double> newRad, std::size_t first) {
+    const std::size_t n =
+        std::min({db.size(), rad.size(), oldDb.size(), oldRad.size(), newDb.size(), newRad.size()});
+    if (first >= n) return;
+    Active().Sums(db.data() + first, rad.data() + first, oldDb.data() + first,
+                  oldRad.data() + first, newDb.data() + first, newRad.data() + first, n - first);
+}
+
 void FoldToDegrees(std::span<const double> rad, std::span<float> degrees) {
     Active().Degrees(rad.data(), degrees.data(), std::min(rad.size(), degrees.size()));
 }
 
-void Unwrap(std::span<double> rad) {
+namespace {
+// The unwrap of in into out (the same array or single-precision points).
+template <class Out>
+void UnwrapInto(const double* in, Out* out, std::size_t n) {
     double offset = 0.0;
     double previous = 0.0;
-    for (std::size_t k = 0; k < rad.size(); ++k) {
-        const double wrapped = rad[k];
+    for (std::size_t k = 0; k < n; ++k) {
+        const double wrapped = in[k];
         const double jump = wrapped - previous;
         if (k > 0 && std::fabs(jump) >= kPi) offset -= kTurn * std::round(jump / kTurn);
         if (std::isfinite(wrapped)) previous = wrapped;
-        rad[k] = wrapped + offset;
+        out[k] = Out(wrapped + offset);
     }
+}
+}  // namespace
+
+void Unwrap(std::span<double> rad) { UnwrapInto(rad.data(), rad.data(), rad.size()); }
+
+void UnwrapTo(std::span<const double> rad, std::span<float> out) {
+    UnwrapInto(rad.data(), out.data(), std::min(rad.size(), out.size()));
 }
 
 void PointBySections(std::span<const Section> sections, std::size_t k, double& db, double& rad) {

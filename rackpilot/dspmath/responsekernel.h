@@ -52,6 +52,12 @@ void RebuildPoint(Product& p, std::span<const Section> sections, std::size_t k);
 // points of a zero product are left as they are.
 void FinishProduct(const Product& p, std::span<double> db, std::span<double> rad);
 
+// In place, from point first on: db += newDb - oldDb, and rad = rad - oldRad + newRad folded
+// back into (-pi, pi] (all phases wrapped on entry).
+void ReplaceInSums(std::span<double> db, std::span<double> rad, std::span<const double> oldDb,
+                   std::span<const double> oldRad, std::span<const double> newDb,
+                   std::span<const double> newRad, std::size_t first);
+
 // One section's magnitude (dB, floor at kFloorDb, point 0 the floor) and wrapped phase
 // (radians, point 0 is 0) at every grid point.
 void SectionCurve(const Section& s, std::span<double> db, std::span<double> rad);
@@ -61,6 +67,8 @@ void FoldToDegrees(std::span<const double> rad, std::span<float> degrees);
 
 // In place: adds the multiple of 2 pi to each point that keeps it within pi of the point before.
 void Unwrap(std::span<double> rad);
+// The same from rad into single-precision points (min of the two sizes).
+void UnwrapTo(std::span<const double> rad, std::span<float> out);
 
 // One point of the product's sections evaluated the plain way: the sum of each section's
 // dB (with its floor) and wrapped phase, as the per-section curves give it.

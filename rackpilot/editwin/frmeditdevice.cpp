@@ -23,7 +23,9 @@
 
 namespace {
 constexpr double kWindowWidth = 20100;
-constexpr double kWindowHeight = 10680;
+// The frame the docked response plot fills, under the pages across the window.
+constexpr double kPlotHeight = 5100;
+constexpr double kWindowHeight = 10680 + kPlotHeight;
 constexpr double kPageTop = 1080;
 constexpr double kPageHeight = 9600;
 constexpr quint32 kOrange = 0x80FF;
@@ -58,6 +60,7 @@ FrmEditDevice::FrmEditDevice(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildLevelPage();
     BuildRoutingPage();
     FramePage[3]->hide();
+    FrameParPlot = EditDesign::MakeFrame(this, 0, kPageTop + kPageHeight, kWindowWidth, kPlotHeight);
     TextFocus[0] = new QLineEdit(this);
     UiLayout::Place(TextFocus[0], -600, -600, 300, 285);
     ConnectHandlers();
@@ -182,9 +185,9 @@ void FrmEditDevice::Form_QueryUnload() {
         if (!tile && ModDevice::Views) tile = ModDevice::Views->CreateTile(d);
         if (tile) tile->ShowEditState(false);
     }
-    ModExpandeWin::PlotUnloadForced = -1;
+    ModExpandeWin::PlotUnloading = -1;
     if (m_plot) delete m_plot.data();
-    ModExpandeWin::PlotUnloadForced = 0;
+    ModExpandeWin::PlotUnloading = 0;
     if (ModCommon::TestFormShown == -1 && ModMainWin::Services.UnloadTestWindow)
         ModMainWin::Services.UnloadTestWindow();
     m_loaded = false;
@@ -200,4 +203,9 @@ void FrmEditDevice::closeEvent(QCloseEvent* e) {
 
 void FrmEditDevice::EnsurePlotWindow() {
     if (!m_plot) m_plot = new FrmPlotEdit();
+}
+
+FrmPlotEdit* FrmEditDevice::PlotEditor() {
+    EnsurePlotWindow();
+    return m_plot;
 }

@@ -128,6 +128,8 @@ public:
 
     bool Loaded() const { return m_loaded; }
     FrmPlotEdit* PlotWindow() const { return m_plot; }
+    FrmPlotEdit* PlotEditor();  // the plot window, created on first use
+    QWidget* FrameParPlot = nullptr;  // hosts the docked plot window
     // Called once the window has closed (after Form_QueryUnload), so its owner can drop it.
     std::function<void()> Closed;
     // The main window's width in twips, for the horizontal centring at load; 0 = none.

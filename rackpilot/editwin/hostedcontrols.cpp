@@ -118,7 +118,7 @@ void FrmEditDevice::InitHostedControls() {
     UCUpDownTaps->Inizialize(1, 512, 1, true, 435, 225);
 
     EnsurePlotWindow();
-    ModExpandeWin::PlotDockState = 2;
+    ModExpandeWin::DockState = 2;
     m_plot->PlotInitialize(d);
 }
 

@@ -75,7 +75,7 @@ void ApplyModelAndLockState(FrmEditDevice& w, qint16 device) {
     for (int i = 0; i < 3; ++i) w.FramePage[i]->setEnabled(!gui);
     for (int i : {0, 1, 2, 3, 12, 13, 14, 16, 17, 18}) w.ImageBtn[i]->setEnabled(!gui);
     EditDesign::SetTextColor(w.LblBtn[4], Platform::ColorFromVb(gui ? 0x80FF : 0xC0C0C0));
-    ModExpandeWin::PlotGuiLocked = gui ? -1 : 0;
+    ModExpandeWin::HandleLockA = gui ? -1 : 0;
 
     auto outputDrawing = [&](bool shown) {
         for (QWidget* x :
@@ -129,7 +129,7 @@ void LockBlockControls(FrmEditDevice& w, qint16 device, qint16 channel) {
         w.UCButtonAEQ->eEnabled(true);
         w.ImageLocked[3]->setVisible(false);
         if (plot) plot->HidePlot(device, false);
-        ModExpandeWin::PlotEqLocked = 0;
+        ModExpandeWin::HandleLockB = 0;
         return;
     }
     const bool hide = s.hide;
@@ -153,7 +153,7 @@ void LockBlockControls(FrmEditDevice& w, qint16 device, qint16 channel) {
         w.FramePar[4]->setEnabled(false);
         w.ImageLocked[2]->setVisible(!hide);
         w.ImageLocked[5]->setVisible(!hide);
-        ModExpandeWin::PlotEqLocked = -1;
+        ModExpandeWin::HandleLockB = -1;
     } else {
         w.UCOutPeq->Locked(true, true);
         const qint16 f = ModVar::ProgramLists[device].EqOpen[channel];
@@ -163,7 +163,7 @@ void LockBlockControls(FrmEditDevice& w, qint16 device, qint16 channel) {
         w.FrameCoverEQ->setVisible(false);
         w.ImageLocked[2]->setVisible(false);
         w.ImageLocked[5]->setVisible(false);
-        ModExpandeWin::PlotEqLocked = 0;
+        ModExpandeWin::HandleLockB = 0;
     }
     if (s.Locked(kXover)) {
         CoverToFront(w.FrameCoverXover, hide);

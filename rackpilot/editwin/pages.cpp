@@ -9,6 +9,7 @@
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/frmviewgraph.h"
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 
@@ -52,7 +53,7 @@ void FrmEditDevice::ChangePages(qint16 idx, qint16 nPg) {
     } else {
         return;
     }
-    if (ModExpandeWin::PlotDockState == 2) {
+    if (ModExpandeWin::DockState == 2) {
         const qint16 ch = ModDevice::SelChannel[idx];
         m_plot->setWindowTitle(
             ModVar::DeviceTable[idx].Name + QStringLiteral(" - ") + ModCommon::LinkCaption[idx] +
@@ -94,7 +95,15 @@ void FrmEditDevice::EqOpenClick(int i) {
 }
 
 void FrmEditDevice::PlotClickView() {
-    // The all-channel response window is not part of the program yet; the plot is redrawn.
+    ModRxTx::Busy = -1;
+    {
+        QPointer<FrmViewGraph> view = new FrmViewGraph(this);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->Form_Load();
+        view->exec();
+        if (view) delete view.data();
+    }
+    ModRxTx::Busy = 0;
     qint16 d = ModDevice::CurrentDevice, ch = ModDevice::SelChannel[d];
     ModGraph::RefreshChannelPlot(d, ch);
 }

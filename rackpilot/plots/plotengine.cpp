@@ -14,6 +14,12 @@ constexpr double kShiftLimit = 240;              // dB, shift limit of either ed
 
 long Nearest(double v) { return long(Platform::RoundHalfEven(v)); }
 
+// Nearest pixel of a coordinate, halves away from zero; far-off values held at a million.
+inline int Pixel(double v) {
+    const double c = std::clamp(v, -1e6, 1e6);
+    return int(c < 0 ? c - 0.5 : c + 0.5);
+}
+
 QRgb RgbFromVb(quint32 c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 }  // namespace
 
@@ -147,7 +153,12 @@ std::optional<PlotEngine::AxisLabels> PlotEngine::LayoutAxes(int picLeft, int pi
 }
 
 void PlotEngine::PaintGrid() {
-    PixelBuffer.assign(std::size_t(std::max(0, DibWidth + 1)) * std::size_t(std::max(0, DibHeight)), 0);
+    const GridKey key{DibWidth, DibHeight, XScale, LogFMin, Initialised};
+    const std::size_t size = std::size_t(std::max(0, DibWidth + 1)) * std::size_t(std::max(0, DibHeight));
+    if (key == m_gridKey && PixelBuffer.size() == size) return;
+    m_gridKey = key;
+    ++m_gridVersion;
+    PixelBuffer.assign(size, 0);
     if (Initialised) DrawGridLines();
 }
 
@@ -186,30 +197,45 @@ std::optional<std::vector<QPoint>> PlotEngine::BuildTracePoints(qint16 kind,
                                                                 float shift, float y0) const {
     constexpr std::size_t n = ModGraph::kPoints;
     if (curve.size() < n) return std::nullopt;
-    // The point list counts decades from 10 Hz; an axis starting elsewhere moves it.
-    const double offset = LogFMin - 1.0;
+    const std::vector<int>& columns = PointColumns();
     std::vector<QPoint> pts(n);
-    const double base = y0 - double(shift) * PixelsPerUnit;
+    const double base = kind == 0 ? y0 - double(shift) * PixelsPerUnit : double(y0);
+    const double ppu = PixelsPerUnit;
     for (std::size_t i = 0; i < n; ++i) {
-        const double x = (double(ModGraph::LogFreqAxis[i]) - offset) * XScale;
-        const double y = kind == 0 ? base - double(curve[i]) * PixelsPerUnit
-                                   : double(y0) - double(curve[i]) * PixelsPerUnit;
-        pts[i] = QPoint(int(std::nearbyint(std::clamp(x, -1e6, 1e6))),
-                        int(std::nearbyint(std::clamp(y, -1e6, 1e6))));
+        const double y = base - double(curve[i]) * ppu;
+        pts[i] = QPoint(columns[i], Pixel(y));
     }
     return pts;
 }
 
-QPolygon PlotEngine::CompressPolyline(const std::vector<QPoint>& points, int width) const {
+const std::vector<int>& PlotEngine::PointColumns() const {
+    constexpr std::size_t n = ModGraph::kPoints;
+    if (m_columns.size() == n && m_columnsScale == XScale && m_columnsStart == LogFMin)
+        return m_columns;
+    // The point list counts decades from 10 Hz; an axis starting elsewhere moves it.
+    const double offset = LogFMin - 1.0;
+    m_columns.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = (double(ModGraph::LogFreqAxis[i]) - offset) * XScale;
+        m_columns[i] = Pixel(x);
+    }
+    m_columnsScale = XScale;
+    m_columnsStart = LogFMin;
+    return m_columns;
+}
+
+// The reduction of CompressPolyline over n points given by at(i), which the x values of never
+// decrease: the first point, then per run of equal x its first point, or its lowest and highest.
+template <class PointAt>
+QPolygon PlotEngine::CompressRuns(std::size_t n, PointAt&& at, int width) const {
     QPolygon out;
-    if (points.empty()) return out;
+    if (n == 0) return out;
     out.reserve(4 * width + 8);
-    out.append(points[0]);
+    out.append(at(0));
     const double cutoff = double(XScale) * width + 10;
-    const std::size_t n = points.size();
     std::size_t i = 1;
     while (i < n) {
-        const QPoint p = points[i];
+        const QPoint p = at(i);
         if (p.x() > cutoff || (m_tables.SkipLeftOfAxis && p.x() < -20)) {
             ++i;
             continue;
@@ -218,9 +244,11 @@ QPolygon PlotEngine::CompressPolyline(const std::vector<QPoint>& points, int wid
         QPoint low = p, high = p;
         bool newLow = false, newHigh = false;
         std::size_t j = i + 1;
-        for (; j < n && points[j].x() == p.x(); ++j) {
-            if (points[j].y() < low.y()) low = points[j], newLow = true;
-            if (points[j].y() > high.y()) high = points[j], newHigh = true;
+        for (; j < n; ++j) {
+            const QPoint q = at(j);
+            if (q.x() != p.x()) break;
+            if (q.y() < low.y()) low = q, newLow = true;
+            if (q.y() > high.y()) high = q, newHigh = true;
         }
         if (newLow && newHigh) {
             out.last() = low;
@@ -235,13 +263,26 @@ QPolygon PlotEngine::CompressPolyline(const std::vector<QPoint>& points, int wid
     return out;
 }
 
+QPolygon PlotEngine::CompressPolyline(const std::vector<QPoint>& points, int width) const {
+    return CompressRuns(points.size(), [&points](std::size_t i) { return points[i]; }, width);
+}
+
 QPolygon PlotEngine::TracePolyline(std::span<const float> magnitude,
                                    std::span<const float> phase) const {
     if (PlotType != 0 && PlotType != 1) return {};
-    const auto pts = PlotType == 0 ? BuildTracePoints(0, magnitude, YShift, YZero)
-                                   : BuildTracePoints(1, phase, 0, YZero);
-    if (!pts) return {};
-    return CompressPolyline(*pts, DibWidth);
+    // BuildTracePoints and CompressPolyline in one pass: each point is mapped when reached.
+    const std::span<const float> curve = PlotType == 0 ? magnitude : phase;
+    constexpr std::size_t n = ModGraph::kPoints;
+    if (curve.size() < n) return {};
+    const std::vector<int>& columns = PointColumns();
+    const double base = PlotType == 0 ? double(YZero) - double(YShift) * PixelsPerUnit : double(YZero);
+    const double ppu = PixelsPerUnit;
+    const float* v = curve.data();
+    const auto at = [&](std::size_t i) {
+        const double y = base - double(v[i]) * ppu;
+        return QPoint(columns[i], Pixel(y));
+    };
+    return CompressRuns(n, at, DibWidth);
 }
 
 bool PlotEngine::ZoomYStep(bool zoomIn) {

@@ -87,9 +87,11 @@ public:
     // Returns the labels to write when AxisLabelsDirty was set, else nothing.
     std::optional<AxisLabels> LayoutAxes(int picLeft, int picTop, int xLabelHeight);
 
-    // A new PixelBuffer; the grid lines only when Initialised. GridImage is the buffer as a
-    // W x H picture (top row first).
+    // The grid bitmap of the current size and scale; the grid lines only when Initialised. The
+    // buffer is made anew only when one of those changed (GridVersion then counts up).
+    // GridImage is the buffer as a W x H picture (top row first).
     void PaintGrid();
+    quint64 GridVersion() const { return m_gridVersion; }
     void SetGridPixel(int x, int y, quint8 index);
     QImage GridImage() const;
 
@@ -113,6 +115,22 @@ public:
 
 private:
     void DrawGridLines();
+    // x of every plot point for one scale, kept until the scale or the axis start changes.
+    const std::vector<int>& PointColumns() const;
+    template <class PointAt>
+    QPolygon CompressRuns(std::size_t n, PointAt&& at, int width) const;
+    struct GridKey {
+        qint32 W = -1, H = -1;
+        float XScale = 0;
+        double LogFMin = 0;
+        bool Initialised = false;
+        bool operator==(const GridKey&) const = default;
+    };
+    GridKey m_gridKey;
+    quint64 m_gridVersion = 0;
+    mutable std::vector<int> m_columns;
+    mutable float m_columnsScale = 0;
+    mutable double m_columnsStart = 0;
 
     float* m_yMin;
     float* m_yMax;

@@ -277,7 +277,11 @@ void ResponsePlot::Redraw() {
             if (!poly.isEmpty()) traces.push_back({std::move(poly), t.Color});
         }
     }
-    Pic->SetContent(m_engine.Initialised ? m_engine.GridImage() : QImage(), std::move(traces));
+    if (m_gridVersion != m_engine.GridVersion()) {
+        m_gridVersion = m_engine.GridVersion();
+        m_grid = m_engine.Initialised ? m_engine.GridImage() : QImage();
+    }
+    Pic->SetContent(m_grid, std::move(traces));
     SetTextIfDifferent(LabelPlotTypeFix11, m_engine.PlotType == 0 ? QStringLiteral("[dB/Hz]")
                                                                   : QStringLiteral("[Deg/Hz]"));
 }

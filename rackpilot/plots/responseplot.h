@@ -162,6 +162,8 @@ private:
     }
 
     PlotEngine m_engine;
+    QImage m_grid;                 // GridImage of the engine's grid version below
+    quint64 m_gridVersion = ~0ull;
     HostHooks m_hooks;
     Options m_options;
     bool m_readout = false;

@@ -1,0 +1,246 @@
+// The response plots in the running program: the edit window docks the channel plot, the
+// CURSOR button shows the band handles, a handle drag reaches the amplifier band by band, the
+// plot floats and docks back, and the all-channel window sums an input into an output.
+#include <QApplication>
+
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/viewcurves.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/frmviewgraph.h"
+#include "rackpilot/plots/modexpandewin.h"
+#include "rackpilot/plots/ucplotviewall.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+class PlotProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        AmpSim::Identity id;
+        id.modelByte = 0x20;  // model 2: four inputs, four outputs
+        sim.SetIdentity(id);
+        ProgramTest::SetUp();
+    }
+
+    // The simulator's live program: input A band 0 a Bell at 1 kHz, +5 dB, band 1 at 100 Hz,
+    // band 2 at 5 kHz, -6 dB; the other bands bypassed.
+    void SeedDevice() {
+        ModVar::SettingsBlock settings{};
+        ModVar::ProgramImage program{};
+        settings[SF::kCurrentProgram] = 0x80;
+        const QByteArray name = QByteArrayLiteral("AMP1").leftJustified(16);
+        for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
+        for (int c = 0; c < 4; ++c) {
+            program[PF::kInputGainHigh + c] = 2, program[PF::kInputGainLow + c] = 88;
+            program[PF::kOutputGainHigh + c] = 2, program[PF::kOutputGainLow + c] = 88;
+        }
+        const auto band = [&](int b, int hz, quint8 gain) {
+            program[PF::kInPeqType + 4 * b] = 0;
+            program[PF::kInPeqFreqHigh + 4 * b] = quint8(hz >> 8);
+            program[PF::kInPeqFreqLow + 4 * b] = quint8(hz & 255);
+            program[PF::kInPeqQ + 4 * b] = 20;
+            program[PF::kInPeqGain + 4 * b] = gain;
+        };
+        for (int b = 2; b < 12; ++b) band(b, 1000 + 500 * b, 128 + 30);  // bypassed
+        band(0, 1000, 40);
+        band(1, 100, 30);
+        band(2, 5000, 18);  // -6 dB
+        ModVar::DeviceSettings[0] = settings;
+        ModVar::ProgramImages[0] = program;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
+    }
+
+    // Pictures for a person to look at, written only when RACKPILOT_REVIEW_DIR names a folder.
+    static void SaveReview(QWidget* w, const char* name) {
+        const QString dir = qEnvironmentVariable("RACKPILOT_REVIEW_DIR");
+        if (!dir.isEmpty()) w->grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
+    }
+
+    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    FrmPlotEdit* Plot() { return W().PlotWindow(); }
+
+    // Connected, edit window open on input A.
+    void OpenOnInputA() {
+        SeedDevice();
+        ListSimulator();
+        ModDevice::ResetDeviceCurves(kSlot);  // as the add-device dialog does when it lists one
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+        QTest::mouseClick(W().UCBlockInp[0]->LabelBlockTitle(0), Qt::LeftButton);
+        ASSERT_EQ(ModDevice::SelChannel[kSlot], 0);
+        ASSERT_NE(Plot(), nullptr);
+    }
+};
+
+TEST_F(PlotProgramTest, TheEditWindowDocksThePlotAndCursorShowsTheHandles) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    EXPECT_EQ(ModExpandeWin::DockState, 0);
+    EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_EQ(plot->Device(), kSlot);
+    // The channel's total is drawn: a Bell of +5 dB peaks near 1 kHz.
+    const auto& traces = plot->Plot()->Pic->Traces();
+    ASSERT_EQ(traces.size(), 1u);
+    int top = 100000;
+    for (const QPoint& p : traces[0].Points) top = std::min(top, p.y());
+    EXPECT_NEAR(top, plot->Engine().ValueToY(5), 2.0);
+
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].CursorOn[0], 0);
+    for (int h = 0; h < FrmPlotEdit::kHandles; ++h) EXPECT_FALSE(plot->HandleShown(h)) << h;
+    QTest::mouseClick(plot->LabelCursor, Qt::LeftButton);
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].CursorOn[0], 1);
+    EXPECT_TRUE(plot->Label5[0]->isVisible());
+    EXPECT_TRUE(plot->Label5[2]->isVisible());
+    EXPECT_FALSE(plot->Label5[3]->isVisible());  // bypassed band
+    EXPECT_FALSE(plot->Label5[12]->isVisible());  // output handles stay hidden on an input
+}
+
+TEST_F(PlotProgramTest, DraggingABellHandleSendsEachMoveAndTheReleaseAndClampsAt15dB) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    QTest::mouseClick(plot->LabelCursor, Qt::LeftButton);
+    QLabel* handle = plot->Label5[0];
+    ASSERT_TRUE(handle->isVisible());
+    sim.ClearLog();
+    const QPoint grab(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grab);
+    for (int i = 0; i < 3; ++i) QTest::mouseMove(handle, grab + QPoint(0, -60));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grab);
+
+    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    ASSERT_EQ(frames.size(), 4u);  // three moves and the release
+    // F0 46 id 09, input PEQ, input A, band 0, type, frequency high, low, Q, gain, F7. The
+    // frequency is read back from the handle's pixel column: within a pixel of 1 kHz.
+    const auto& f = frames.back();
+    ASSERT_EQ(f.size(), 13u);
+    EXPECT_EQ(ProgramTesting::Hex({f[4], f[5], f[6], f[7], f[10], f[11]}), "00 00 00 00 14 3C");
+    EXPECT_NEAR(f[8] * 256 + f[9], 1000, 4);
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], 60);
+    EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(15), 1.5);
+}
+
+TEST_F(PlotProgramTest, ThePlotFloatsWithItsCaptionAndTheUsersCloseDocksItBack) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    plot->Expander();
+    EXPECT_EQ(ModExpandeWin::DockState, 2);
+    EXPECT_TRUE(plot->isWindow());
+    EXPECT_EQ(plot->windowTitle(), "AMP1 - IP:127.0.0.1 - CH-A");
+    EXPECT_FALSE(plot->close());
+    EXPECT_EQ(ModExpandeWin::DockState, 0);
+    EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
+    W().close();  // the edit window's unload closes it for good
+    EXPECT_EQ(W().PlotWindow(), nullptr);
+}
+
+TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoices) {
+    OpenOnInputA();
+    const auto& a = ModGraph::ChannelCurveArrays[kSlot];            // input A
+    const auto& out1 = ModGraph::ChannelCurveArrays[kSlot + 33 * 4];  // output 1
+    ASSERT_EQ(a.Magnitude.size(), std::size_t(ModGraph::kPoints));
+    // VIEW opens the window modally, lit while it is open, grey again after.
+    bool opened = false;
+    OnNextModal([&](QWidget* modal) {
+        opened = qobject_cast<FrmViewGraph*>(modal) != nullptr;
+        EXPECT_EQ(Plot()->ShapeBtnView->FillColor(), 0x1CA0FAu);
+        EXPECT_EQ(ModRxTx::Busy, -1);
+        modal->close();
+    });
+    QTest::mouseClick(Plot()->LabelBtnView, Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Plot()->ShapeBtnView->FillColor(), 0x646464u);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+
+    FrmViewGraph view;
+    view.Form_Load();
+    EXPECT_EQ(ModGraph::ViewChannelFlags[0], 1);  // the load stored the selected channel
+    for (int c = 1; c < 8; ++c) EXPECT_EQ(ModGraph::ViewChannelFlags[std::size_t(c)], 0) << c;
+    view.UCBtnCh_Click(4);
+    view.UCBtnIn1_Click(0);  // output 1 + input A
+    const auto& mag = ModGraph::ViewCurveMag[4];
+    const auto& phase = ModGraph::ViewCurvePhase[4];
+    const std::size_t k1k = 341;  // 999 Hz
+    EXPECT_FLOAT_EQ(mag[k1k], out1.Magnitude[k1k] + a.Magnitude[k1k]);
+    float prevIn = phase[0], prevOut = phase[0];
+    EXPECT_FLOAT_EQ(phase[0], out1.Phase[0] + a.Phase[0]);
+    for (std::size_t p = 1; p < 2000; ++p) {  // the sum re-wrapped point by point
+        const float x = out1.Phase[p] + a.Phase[p];
+        float v = x - prevIn + prevOut;
+        if (v > 180) v -= 360; else if (v < -180) v += 360;
+        ASSERT_FLOAT_EQ(phase[p], v) << p;
+        prevIn = x, prevOut = v;
+    }
+    EXPECT_EQ(view.UCPlotView->Plot()->Pic->Traces().size(), 2u);
+    const auto& record = ModVar::ViewEntries[kSlot];
+    EXPECT_EQ(record[4], 1);
+    EXPECT_EQ(record[8], 1);  // (output 1, first source)
+
+    // View.tmp written at exit holds the 33 records and reads back equal.
+    const auto saved = ModVar::ViewEntries;
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    const QFileInfo file(QDir(ModCommon::AppPath).filePath("View.tmp"));
+    EXPECT_EQ(file.size(), 1056);
+    ModVar::ViewEntries = {};
+    ASSERT_EQ(ModDevice::LoadSession(), -1);
+    EXPECT_EQ(ModVar::ViewEntries, saved);
+}
+
+}  // namespace
+
+TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
+    OpenOnInputA();
+    QTest::mouseClick(Plot()->LabelCursor, Qt::LeftButton);
+    SaveReview(&W(), "channel-plot-docked.png");
+    Plot()->Expander();
+    Plot()->resize(1000, 340);
+    SaveReview(Plot(), "channel-plot-floating.png");
+    Plot()->Expander();
+
+    // Each channel its own shape: a bell per channel at its own frequency and gain.
+    auto& image = ModVar::ProgramImages[kSlot];
+    image[PF::kFirBypass] = 0x0F;  // the simulator's FIR taps are all zero
+    for (int c = 0; c < 8; ++c) {
+        const int hz = 60 * (c + 1) * (c + 1);
+        const bool input = c < 4;
+        const int e = input ? c : c - 4;
+        image[(input ? PF::kInPeqType : PF::kOutPeqType) + e] = 0;
+        image[(input ? PF::kInPeqFreqHigh : PF::kOutPeqFreqHigh) + e] = quint8(hz >> 8);
+        image[(input ? PF::kInPeqFreqLow : PF::kOutPeqFreqLow) + e] = quint8(hz & 255);
+        image[(input ? PF::kInPeqQ : PF::kOutPeqQ) + e] = 10;
+        image[(input ? PF::kInPeqGain : PF::kOutPeqGain) + e] = quint8(6 + 6 * c);
+        ModFilter::CalcPeqBandResponse(kSlot, qint16(c), 0);
+        ModGraph::CalcChannelCurve(kSlot, qint16(c));
+    }
+    ModVar::ViewEntries[kSlot].fill(0);
+    for (int c = 0; c < 8; ++c) ModVar::ViewEntries[kSlot][std::size_t(c)] = 1;
+    FrmViewGraph view;
+    view.Form_Load();
+    view.resize(UiLayout::Px(16110), UiLayout::Px(10645));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto& traces = view.UCPlotView->Plot()->Pic->Traces();
+    ASSERT_EQ(traces.size(), 8u);
+    EXPECT_EQ(traces[0].Color, QColor(255, 0, 0));    // input A red
+    EXPECT_EQ(traces[7].Color, QColor(255, 128, 0));  // output 4 orange, on top
+    for (int c = 0; c < 8; ++c)  // each bell on the plot: -3 .. -12 dB at its centre
+        EXPECT_GT(ModGraph::ViewCurveMag[std::size_t(c)][341], -30.0f) << c;
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(view.UCBtnCh[std::size_t(c)]->Status(), 1) << c;
+    SaveReview(&view, "all-channel-view.png");
+}
