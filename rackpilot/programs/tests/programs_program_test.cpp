@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(app->EditWindow().IsOpen());
     }
 
-    // Opens the memory dialog through the root's hook and runs act on it.
+    // Opens the memory dialog from the edit window's toolbar and runs act on it.
     void WithStoreDialog(bool store, std::function<void(FrmStore&)> act) {
         bool opened = false;
         OnNextModal([&](QWidget* modal) {
@@ -89,7 +89,8 @@ protected:
             act(*dialog);
             if (dialog->isVisible()) dialog->reject();
         });
-        ModMainWin::Dialogs.ShowStoreDialog(kSlot, store);
+        // The edit window's toolbar: STORE (2) or RECALL (3).
+        QTest::mouseClick(app->EditWindow().Window().ImageBtn[store ? 2 : 3], Qt::LeftButton);
         EXPECT_TRUE(opened);
     }
 
