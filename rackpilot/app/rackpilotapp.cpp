@@ -320,9 +320,7 @@ void RackpilotApp::WireEditWindow() {
             FrmPwd dialog(device, qint16(mode), parent);
             dialog.exec();
         }
-        ModRxTx::Busy = 0;
-        // The window shows the device anew (nothing is sent): lock colours, tips and locks.
-        if (host.IsOpen() && device == ModDevice::CurrentDevice) host.Show(device);
+        ModRxTx::Busy = 0;  // the toolbar button that opened it shows the new state
     };
     // Modal with the link busy and its own failure boxes held back; the device stays off-line
     // afterwards, whatever the outcome.

@@ -54,6 +54,10 @@ protected:
     // Opens the dialog as the edit window's toolbar does and runs act inside it with both ticks
     // stepped by hand; the exit entry closes it afterwards.
     void WithDialog(qint16 slot, bool powerSave, const std::function<void(FrmSettings&)>& act) {
+        WithDialog([&] { ModMainWin::Dialogs.ShowSettingsDialog(slot, powerSave); }, act);
+    }
+    // The same, opened by open (a click on the edit window's toolbar).
+    void WithDialog(const std::function<void()>& open, const std::function<void(FrmSettings&)>& act) {
         bool ran = false;
         OnNextModal([&](QWidget* modal) {
             auto* d = qobject_cast<FrmSettings*>(modal);
@@ -68,7 +72,7 @@ protected:
             ran = true;
             if (d->isVisible()) QTest::mouseClick(d->LblSetup[FrmSettings::kExitEntry], Qt::LeftButton);
         });
-        ModMainWin::Dialogs.ShowSettingsDialog(slot, powerSave);
+        open();
         EXPECT_TRUE(ran);
     }
 
@@ -117,7 +121,10 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
     const QByteArray name = QByteArrayLiteral("SIM AMPLIFIER").leftJustified(16);
     for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
     ConnectDevice(0x01);  // model 0, variant 1: no LAN page
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    FrmEditDevice& w = app->EditWindow().Window();
+    WithDialog([&] { QTest::mouseClick(w.ImageBtn[13], Qt::LeftButton); }, [&](FrmSettings& d) {
         EXPECT_EQ(d.CurrentPage, 1);
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[1]));
         EXPECT_FALSE(d.LblSetup[0]->isVisible());
@@ -151,7 +158,8 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
     EXPECT_TRUE(DeviceFrames(sim).empty());
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "SIM AMPLIFIER");
 
-    WithDialog(kSlot, true, [](FrmSettings& d) {  // from the power-save button
+    WithDialog([&] { QTest::mouseClick(w.UCBtnPowerSave[0], Qt::LeftButton); },
+               [](FrmSettings& d) {  // from the power-save button
         EXPECT_EQ(d.CurrentPage, 8);
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[8]));
         EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeSetup[1]));
@@ -442,7 +450,7 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         Click(d.Label2[0]);
         EXPECT_FALSE(d.isVisible());
     });
-    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 0);
+    QTest::mouseClick(w.ImageBtn[4], Qt::LeftButton);  // the user-interface lock
     EXPECT_TRUE(ran);
     EXPECT_EQ(ModRxTx::Busy, 0);
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 36 00 01 01 F7"});
@@ -455,7 +463,7 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         QTest::keyClicks(d.Text1, "admin ");
         Click(d.Label2[0]);
     });
-    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 1);
+    QTest::mouseClick(w.ImageBtn[5], Qt::LeftButton);  // the administrator login
     EXPECT_TRUE(ran);
     EXPECT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
     EXPECT_TRUE(DeviceFrames(sim).empty());
@@ -468,7 +476,7 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         QTest::keyClicks(d.Text1, "12    ");
         QTest::keyClick(d.Text1, Qt::Key_Enter);
     });
-    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 10);
+    QTest::mouseClick(w.ImageBtn[15], Qt::LeftButton);  // the front-panel lock
     EXPECT_TRUE(ran);
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 37 00 01 01 F7"});
 
