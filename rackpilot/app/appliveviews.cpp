@@ -3,6 +3,8 @@
 #include <QLabel>
 
 #include "platform/color.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/modgroup.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
@@ -111,4 +113,14 @@ void AppLiveViews::RefreshListFrmGroup(qint16 g, qint16 d) {
 }
 void AppLiveViews::SetChannelPeqOutOfStep(qint16 m, qint16 value) {
     if (ValidMember(m)) ModGroup::ChannelPeqOutOfStep[m] = value;
+}
+void AppLiveViews::GroupMeter(qint16 g, qint16 m, qint16 lamp, qint32 width) {
+    if (ValidGroup(g)) m_groups.GroupMeter(g, m, lamp, width);
+}
+// The member's input band and input PEQ bypass bit, the bytes the group fan-out writes.
+bool AppLiveViews::SameGroupPeqBand(qint16 g, qint16 d, qint16 ch, qint16 band) {
+    return ModGroup::SameAsGroupBand(g, d, ch, band);
+}
+void AppLiveViews::RefreshSyncToGroup(qint16 g) {
+    if (ValidGroup(g)) m_groups.RefreshSyncToGroup(g);
 }

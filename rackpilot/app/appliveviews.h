@@ -4,11 +4,12 @@
 #pragma once
 #include "rackpilot/mainwin/liveviews.h"
 
+class GroupWindowSet;
 class MDIFrmMain;
 
 class AppLiveViews : public ModAutoUpdate::LiveViews {
 public:
-    explicit AppLiveViews(MDIFrmMain& main) : m_main(main) {}
+    AppLiveViews(MDIFrmMain& main, GroupWindowSet& groups) : m_main(main), m_groups(groups) {}
 
     void ShowGuiUpdating(bool visible) override;
     qint16 ConnectDialogOpen() override;
@@ -40,7 +41,11 @@ public:
     void SendDeviceGroupByte(qint16 device) override;
     void RefreshListFrmGroup(qint16 group, qint16 device) override;
     void SetChannelPeqOutOfStep(qint16 member, qint16 value) override;
+    void GroupMeter(qint16 group, qint16 member, qint16 lamp, qint32 width) override;
+    bool SameGroupPeqBand(qint16 group, qint16 device, qint16 channel, qint16 band) override;
+    void RefreshSyncToGroup(qint16 group) override;
 
 private:
     MDIFrmMain& m_main;
+    GroupWindowSet& m_groups;
 };

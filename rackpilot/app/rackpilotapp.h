@@ -2,6 +2,8 @@
 // behind it, and every hook the layers below call filled in. main() and the whole-program
 // tests build the program through this one class.
 #pragma once
+#include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,11 +11,17 @@
 class EditDeviceViews;
 class EditLiveViews;
 class EditWindowHost;
+class GroupWindowSet;
+class FrmTest;
 class MDIFrmMain;
 class ToolBridge;
 
 namespace ModAutoUpdate {
 class LiveViews;
+}
+
+namespace Platform {
+class FirmwareLoader;
 }
 
 class RackpilotApp {
@@ -29,13 +37,21 @@ public:
     MDIFrmMain& MainWindow() { return *m_main; }
     ToolBridge* Bridge() { return m_bridge.get(); }
     EditWindowHost& EditWindow() { return *m_edit; }
+    GroupWindowSet& GroupWindows() { return *m_groups; }
+
+    // A new firmware loader for each opening of the firmware window. The program's loader
+    // reports that flashing is not available; the tests give a scripted one.
+    std::function<std::unique_ptr<Platform::FirmwareLoader>()> FirmwareLoaders;
 
 private:
     void WireMainWindow();
     void WireDialogs();
+    void WirePrograms();
     void WireProcessing();
     void WireTool();
     void WireEditWindow();
+    void WireGroups();
+    void OpenGroupMember(qint16 device, qint16 channel);
     void OnLoaded();
 
     std::unique_ptr<MDIFrmMain> m_main;
@@ -44,6 +60,8 @@ private:
     std::unique_ptr<EditLiveViews> m_editLiveViews;  // m_liveViews with the edit window's part
     std::unique_ptr<EditDeviceViews> m_editDeviceViews;
     std::unique_ptr<ToolBridge> m_bridge;
+    std::unique_ptr<GroupWindowSet> m_groups;
+    std::unique_ptr<FrmTest> m_testWindow;  // the engineering window while it exists
 };
 
 namespace AppHooks {

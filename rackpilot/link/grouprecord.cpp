@@ -13,8 +13,37 @@ std::array<qint32, kGroupCount> WindowLeft{};
 std::array<qint16, GroupRecord::kMembers> ChannelConflict{};
 std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep{};
 
+void SetGroupPeqFlat(GroupRecord& g) {
+    constexpr std::array<quint16, GroupRecord::kBands> kFreq = {62,   125,  250,  500,  1000, 2000,
+                                                                4000, 4000, 4000, 4000, 4000, 4000};
+    g.Mute = 0;
+    g.Gain = 120;
+    g.PeqBypass = 0;
+    for (int b = 0; b < GroupRecord::kBands; ++b) {
+        g.PeqType[b] = 0;
+        g.PeqFreqHigh[b] = quint8(kFreq[b] >> 8);
+        g.PeqFreqLow[b] = quint8(kFreq[b] & 0xFF);
+        g.PeqQ[b] = 21;
+        g.PeqGain[b] = 30;
+    }
+    g.ChannelExtra = {};
+}
+
+GroupRecord EmptyGroupRecord() {
+    GroupRecord g;
+    g.WindowHandle = 255;
+    g.WindowHandle2 = 255;
+    SetGroupPeqFlat(g);
+    for (std::size_t k = 0; k < g.Extra1.size(); k += 2) {  // 256 little-endian words of 255
+        g.Extra1[k] = 0xFF;
+        g.Extra1[k + 1] = 0;
+    }
+    g.SyncMode = 2;
+    return g;
+}
+
 void ResetAllGroups() {
-    GroupTable.fill(GroupRecord{});
+    GroupTable.fill(EmptyGroupRecord());
     ChannelConflict.fill(0);
     ChannelPeqOutOfStep.fill(0);
 }
@@ -26,6 +55,10 @@ void ResetState() {
     GroupServices = {};
     WindowGroup = 0;
     AddGroupMode = 0;
+    CurrentGroup = EditGroup = ClosingByProgram = RefreshingGroupWindow = 0;
+    GroupWindowMode = {};
+    GroupCursorFlags = {};
+    GroupPlotRange.fill({-30.0f, 30.0f});
 }
 
 void SendDeviceGroupByte(qint16 slot) {

@@ -51,7 +51,14 @@ extern std::array<qint32, kGroupCount> WindowLeft;  // twips
 extern std::array<qint16, GroupRecord::kMembers> ChannelConflict;
 extern std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep;
 
-// Every record blank and unused; the per-channel flags cleared.
+// The 66-byte group settings at their flat defaults: unmuted, gain 120 (0 dB), PEQ active, every
+// band a Bell of Q index 21 and 0 dB at 62, 125, 250, 500, 1000, 2000 and 4000 Hz (bands 6..11).
+void SetGroupPeqFlat(GroupRecord& g);
+// The record of an unused group: no name, not in use, no window, flat settings, no members, the
+// reserved words at their fixed values.
+GroupRecord EmptyGroupRecord();
+// Every record := EmptyGroupRecord(); the conflict and out-of-step flags cleared (a table reset
+// comes with a project change, which also ends every connection).
 void ResetAllGroups();
 // The whole module back to its start-up state: the groups reset, the window places zero, the
 // hooks and dialog choices of groupservices.h cleared.

@@ -12,6 +12,17 @@ namespace ModGroup {
 GroupServiceHooks GroupServices;
 qint16 WindowGroup = 0;
 qint16 AddGroupMode = 0;
+qint16 CurrentGroup = 0;
+qint16 EditGroup = 0;
+qint16 ClosingByProgram = 0;
+qint16 RefreshingGroupWindow = 0;
+std::array<qint16, 8> GroupWindowMode{};
+std::array<qint16, 8> GroupCursorFlags{};
+std::array<std::array<float, 2>, 8> GroupPlotRange = [] {
+    std::array<std::array<float, 2>, 8> r{};
+    r.fill({-30.0f, 30.0f});
+    return r;
+}();
 
 bool CanApplyToChannel(qint16 /*group*/, qint16 slot, qint16 ch) {
     if (!ModVar::IsValidSlot(slot) || ch < 0 || ch >= ModVar::kChannelCount) return false;

@@ -3,6 +3,7 @@
 // member checks and the group-bytes write that need nothing of it.
 #pragma once
 #include <QtGlobal>
+#include <array>
 #include <functional>
 
 namespace ModGroup {
@@ -42,6 +43,14 @@ static_assert(sizeof(GroupServiceHooks) == 9 * sizeof(std::function<void()>),
 
 extern qint16 WindowGroup;   // the group a group window's load handler takes
 extern qint16 AddGroupMode;  // 0: the add-group dialog creates a group; 1: it edits one
+extern qint16 CurrentGroup;  // the group the group-window code works on
+extern qint16 EditGroup;     // the group the add-group dialog edits (AddGroupMode 1)
+extern qint16 ClosingByProgram;       // -1: windows and the dialog close without a question
+extern qint16 RefreshingGroupWindow;  // -1: a member's mute view leaves the group windows alone
+extern std::array<qint16, 8> GroupWindowMode;   // per group: 0 expanded, 1 compact
+extern std::array<qint16, 8> GroupCursorFlags;  // per group: 0 = plot handles hidden
+// Per group: the lower and upper limit (dB) of the group plot's magnitude range; memory only.
+extern std::array<std::array<float, 2>, 8> GroupPlotRange;
 
 // True when the slot is not connected or the member (slot, ch) has no conflict.
 bool CanApplyToChannel(qint16 group, qint16 slot, qint16 ch);

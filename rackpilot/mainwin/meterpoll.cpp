@@ -27,7 +27,7 @@ constexpr qint32 kLightGrey = 0xE0E0E0;
 constexpr qint32 kSelected = 0x1CA0FA;
 constexpr quint8 kIdleGain = 120;
 constexpr quint8 kIdleTemperature = 25;
-constexpr int kMaxComparedGroupBands = 7;  // target bands 15..21
+constexpr int kMaxComparedGroupBands = 12;  // the input PEQ's bands
 
 LiveViews g_defaultViews;
 LiveViews& V() { return ModAutoUpdate::Views ? *ModAutoUpdate::Views : g_defaultViews; }
@@ -188,7 +188,6 @@ void CheckSyncPEQGroup(qint16 nD) {
         if (!V().GroupInUse(g)) continue;
         for (qint16 m = qint16(nD * 4); m < nD * 4 + 4; ++m) {
             if (!V().GroupMember(g, m)) continue;
-            // A count above 7 compares the 7 target bands only: the output has no band past 21.
             const qint16 n = std::min<qint16>(V().GroupPeqCount(g), kMaxComparedGroupBands);
             bool same = true;
             for (qint16 k = 0; k < n && same; ++k)

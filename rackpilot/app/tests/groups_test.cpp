@@ -1,0 +1,376 @@
+// Channel groups through the whole program: the add-group dialog, the group window's fader, mute
+// and sync repair, removal and the session, with two simulated amplifiers (slots 2 and 5).
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "programfixture.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/groups/frmaddgroup.h"
+#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/ucplotgroup.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+
+using ProgramTesting::Hex;
+
+constexpr qint16 kSlotA = 2;  // sim, 127.0.0.1
+constexpr qint16 kSlotB = 5;  // sim2, 127.0.0.2
+constexpr int kSettings = 0, kLive = 192;
+
+// A frame's first 12 bytes: the whole of a command frame (F0 46 id cmd p1..p8), the head of a
+// block write (address, length, then its payload and F7).
+QString Head(const std::vector<quint8>& f) {
+    return Hex(std::vector<quint8>(f.begin(), f.begin() + std::min<std::size_t>(f.size(), 12)));
+}
+
+// Frames other than the meter polls, as heads.
+std::vector<QString> Commands(const AmpSim::Simulator& s) {
+    std::vector<QString> out;
+    for (const auto& f : s.Frames())
+        if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(Head(f));
+    return out;
+}
+
+class GroupProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(sim2.Start(sim.Port(), "127.0.0.2"));
+        id = Hex({sim.GetIdentity().busId});
+        id2 = Hex({sim2.GetIdentity().busId});
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        sim2.Stop();
+    }
+
+    void ListAt(qint16 slot, AmpSim::Simulator& s, const char* host) {
+        DeviceEntry& e = ModVar::DeviceTable[slot];
+        e.Listed = -1;
+        e.Link = 2;
+        e.Address = QString::fromLatin1(host);
+        e.ModelCode = qint16(s.GetIdentity().modelByte >> 4);
+        ModRxTx::BusIdTable[slot] = s.GetIdentity().busId;
+        ModGriglia::AssignFreeCell(slot);
+        ModDevice::ShowDeviceTile(slot);
+    }
+
+    // Both amplifiers listed and connected in read mode: the images hold their memory.
+    void ConnectBoth() {
+        ListAt(kSlotA, sim, "127.0.0.1");
+        ListAt(kSlotB, sim2, "127.0.0.2");
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlotA].Connected, -1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
+        sim.ClearLog();
+        sim2.ClearLog();
+    }
+
+    // Group g in use with the members given (slot, input), as a session or project brings it.
+    static void MakeGroup(qint16 g, std::initializer_list<std::pair<qint16, qint16>> members,
+                          qint16 peqCount = 0) {
+        GroupRecord& r = ModGroup::GroupTable[g];
+        r.Name = QStringLiteral("G%1").arg(g);
+        r.InUse = -1;
+        r.PeqCount = peqCount;
+        for (auto [s, i] : members) {
+            r.Members[s * 4 + i] = -1;
+            r.ChannelWords[s + 33 * i] = -1;
+        }
+    }
+
+    FrmGroupEdit* ShowWindow(qint16 g) {
+        ModGroup::GroupServices.ShowGroupWindow(g);
+        FrmGroupEdit* w = app->GroupWindows().Existing(g);
+        EXPECT_NE(w, nullptr);
+        if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+
+    void Tick(int n = 4) {
+        for (int k = 0; k < n; ++k) ModMainWin::Services.MeterTick();
+    }
+
+    AmpSim::Simulator sim2;
+    QString id, id2;
+};
+
+TEST_F(GroupProgramTest, AddSendsGainMuteMaskAndBitsPerMemberAndOpensTheWindow) {
+    const quint8 gainA = 100, gainB = 90;
+    sim.SetMemory(kSettings + 66, std::vector<quint8>{gainA});
+    sim2.SetMemory(kSettings + 67, std::vector<quint8>{gainB});
+    sim.SetMemory(kLive + 45, std::vector<quint8>{0x01});   // input A muted
+    sim2.SetMemory(kLive + 45, std::vector<quint8>{0x02});  // input B muted
+    ConnectBoth();
+
+    bool opened = false;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        QTest::mouseClick(dialog->ImageCheckChn(4 * kSlotA + 0), Qt::LeftButton);
+        QTest::mouseClick(dialog->ImageCheckChn(4 * kSlotB + 1), Qt::LeftButton);
+        dialog->TextNameGroup()->setText(QStringLiteral("Mains"));
+        QTest::mouseClick(dialog->Button(0), Qt::LeftButton);
+    });
+    QTest::mouseClick(Main().ImageButton[7], Qt::LeftButton);  // add group
+    ASSERT_TRUE(opened);
+
+    EXPECT_EQ(Commands(sim), (std::vector<QString>{
+                                 "F0 46 " + id + " 04 04 00 00 78 00 00 00 00",  // group gain
+                                 "F0 46 " + id + " 03 00 00 00 00 00 00 00 00",  // unmute
+                                 "F0 46 " + id + " 15 00 00 52 00 02 00 00 F7",  // band mask
+                                 "F0 46 " + id + " 15 00 00 5A 00 01 01 F7",     // group bits
+                             }));
+    EXPECT_EQ(Commands(sim2), (std::vector<QString>{
+                                  "F0 46 " + id2 + " 04 04 01 00 78 00 00 00 00",
+                                  "F0 46 " + id2 + " 03 00 01 00 00 00 00 00 00",
+                                  "F0 46 " + id2 + " 15 00 00 54 00 02 00 00 F7",
+                                  "F0 46 " + id2 + " 15 00 00 5A 00 01 02 F7",
+                              }));
+    EXPECT_EQ(sim.Memory(kSettings + 90, 1), std::vector<quint8>{0x01});
+    EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
+    const GroupRecord& r = ModGroup::GroupTable[0];
+    EXPECT_EQ(r.InUse, -1);
+    EXPECT_EQ(r.Name, QStringLiteral("Mains"));
+    EXPECT_EQ(r.Members[4 * kSlotA], -1);
+    EXPECT_EQ(r.Members[4 * kSlotB + 1], -1);
+    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->LabelTitleBar()->text(), QStringLiteral("Group: Mains"));
+    EXPECT_TRUE(w->RowLoaded(4 * kSlotA));
+    EXPECT_TRUE(w->RowLoaded(4 * kSlotB + 1));
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+TEST_F(GroupProgramTest, AddWithNothingTickedShowsItsMessageAndWritesNothing) {
+    ConnectBoth();
+    bool refused = false;
+    OnNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->Button(0), Qt::LeftButton);
+        refused = dialog->isVisible();
+        QTest::mouseClick(dialog->Button(1), Qt::LeftButton);  // CLOSE
+    });
+    QTest::mouseClick(Main().ImageButton[7], Qt::LeftButton);  // add group
+    EXPECT_TRUE(refused);
+    const auto& boxes = TestSupport::MessageBoxes().Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, ModLanguage::GetString(QStringLiteral("StrCantcreateanewGroupselectchannel")));
+    EXPECT_EQ(boxes[0].Title, ModLanguage::GetString(QStringLiteral("StrAddGroup")));
+    EXPECT_TRUE(Commands(sim).empty());
+    EXPECT_TRUE(Commands(sim2).empty());
+    for (const GroupRecord& r : ModGroup::GroupTable) EXPECT_EQ(r.InUse, 0);
+}
+
+TEST_F(GroupProgramTest, FaderGainReachesMembersWithoutConflictAndRemovalReleasesThem) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
+    sim2.SetMemory(kSettings + 90, std::vector<quint8>{0x02});  // input B held by another group
+    ConnectBoth();
+    ASSERT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], -1);
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    sim.ClearLog();
+    sim2.ClearLog();
+
+    QLineEdit* entry = w->UCGroupGain()->Text1();
+    entry->clear();
+    QTest::keyClicks(entry, QStringLiteral("15"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(ModGroup::GroupTable[0].Gain, 240);
+    EXPECT_EQ(Commands(sim),
+              (std::vector<QString>{"F0 46 " + id + " 04 04 00 00 F0 00 00 00 00"}));
+    EXPECT_TRUE(Commands(sim2).empty());
+
+    sim.ClearLog();
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    QTest::mouseClick(w->ImgWinBtn(0), Qt::LeftButton);
+    EXPECT_EQ(Commands(sim), (std::vector<QString>{
+                                 "F0 46 " + id + " 15 00 00 5A 00 01 00 F7",     // bits
+                                 "F0 46 " + id + " 15 00 00 52 00 02 00 00 F7",  // mask
+                             }));
+    EXPECT_EQ(sim.Memory(kSettings + 90, 1), std::vector<quint8>{0x00});
+    EXPECT_TRUE(Commands(sim2).empty());  // the member in conflict is left alone
+    EXPECT_EQ(ModGroup::GroupTable[0].InUse, 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return app->GroupWindows().Existing(0) == nullptr; }));
+}
+
+TEST_F(GroupProgramTest, AnsweringNoKeepsTheGroupAndItsWindow) {
+    MakeGroup(0, {{kSlotA, 0}});
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+    QTest::mouseClick(w->ImgWinBtn(0), Qt::LeftButton);
+    EXPECT_EQ(ModGroup::GroupTable[0].InUse, -1);
+    EXPECT_EQ(app->GroupWindows().Existing(0), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Commands(sim).empty());
+}
+
+TEST_F(GroupProgramTest, MuteInTheMixedStateMutesAllAndASecondClickUnmutesAll) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ShapeMute()->Fill(), 0x646464);  // grey: all unmuted
+    // A is muted since (as its editor does it); B of slot 5 is not.
+    ModVar::ProgramImages[kSlotA][45] |= 0x01;
+    ModEditDevice::ShowMuteState(kSlotA, 0, 1);
+    EXPECT_EQ(w->ShapeMute()->Fill(), 0x00FFFF);  // yellow: mixed
+    sim.ClearLog();
+    sim2.ClearLog();
+
+    QTest::mouseClick(w->LabelMute(), Qt::LeftButton);
+    EXPECT_TRUE(Commands(sim).empty());  // already muted
+    EXPECT_EQ(Commands(sim2),
+              (std::vector<QString>{"F0 46 " + id2 + " 03 00 01 01 00 00 00 00 00"}));
+    EXPECT_EQ(ModGroup::GroupTable[0].Mute, 1);
+    EXPECT_EQ(w->ShapeMute()->Fill(), 0x0000FF);  // red
+
+    sim2.ClearLog();
+    QTest::mouseClick(w->LabelMute(), Qt::LeftButton);
+    EXPECT_EQ(Commands(sim), (std::vector<QString>{"F0 46 " + id + " 03 00 00 00 00 00 00 00 00"}));
+    EXPECT_EQ(Commands(sim2),
+              (std::vector<QString>{"F0 46 " + id2 + " 03 00 01 00 00 00 00 00 00"}));
+    EXPECT_EQ(ModGroup::GroupTable[0].Mute, 0);
+    EXPECT_EQ(w->ShapeMute()->Fill(), 0x646464);
+}
+
+TEST_F(GroupProgramTest, AMemberOutOfStepIsRepairedAndReadsOkAfterTheNextCheck) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
+    ConnectBoth();
+    // Both members were pushed the group PEQ at connect time; slot 5's band 1 drifts since.
+    const int qByte = 228 + 1 + 4 * 1;  // Q of band 1, input B
+    ModVar::ProgramImages[kSlotB][qByte] = 5;
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    Tick();
+    const qint16 mB = 4 * kSlotB + 1;
+    ASSERT_NE(w->LabelSync(mB), nullptr);
+    EXPECT_EQ(w->LabelSync(mB)->text(), QStringLiteral("NO"));
+    EXPECT_EQ(w->LabelSync(4 * kSlotA)->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(w->LabelSyncWarning()->isVisible());
+
+    sim2.ClearLog();
+    QTest::mouseClick(w->LabelSync(mB), Qt::LeftButton);
+    const auto sent = Commands(sim2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].startsWith("F0 46 " + id2 + " 09")) << sent[0].toStdString();
+    EXPECT_EQ(ModVar::ProgramImages[kSlotB][qByte], 21);
+    Tick();
+    EXPECT_EQ(w->LabelSync(mB)->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(w->LabelSyncWarning()->isVisible());
+}
+
+TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMember) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    UCPlotGroup* plot = w->UCPlotEqGroup();
+    ASSERT_TRUE(plot->isVisible());
+    QTest::mouseClick(plot->LabelCursor(), Qt::LeftButton);  // handles on
+    ASSERT_TRUE(plot->Shown(0));
+    sim.ClearLog();
+    sim2.ClearLog();
+
+    QLabel* h = plot->Label5(0);
+    const QPoint grab(2, 2);
+    QTest::mousePress(h, Qt::LeftButton, {}, grab);
+    const QPoint delta = (plot->HandleCentre(62, 6) - QPointF(h->geometry().center())).toPoint();
+    const QPointF local = QPointF(grab + delta);
+    QMouseEvent move(QEvent::MouseMove, local, h->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(h, &move);
+    QTest::mouseRelease(h, Qt::LeftButton, {}, grab);
+
+    const GroupRecord& r = ModGroup::GroupTable[0];
+    EXPECT_NEAR(r.PeqGain[0], 42, 2);  // about +6 dB, band on
+    for (auto* s : {&sim, &sim2}) {
+        const auto sent = Commands(*s);
+        ASSERT_EQ(sent.size(), 1u);  // the release repeats the move's values: nothing new to send
+        EXPECT_TRUE(sent[0].contains(" 09 ")) << sent[0].toStdString();
+    }
+    const int gainByte = 276 + 1 + 4 * 0;  // band 0 of input B
+    EXPECT_EQ(ModVar::ProgramImages[kSlotB][gainByte], r.PeqGain[0]);
+}
+
+TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {
+    for (qint16 s = 6; s <= 9; ++s) ListAt(s, sim, "127.0.0.9");  // listed, never connected
+    MakeGroup(0, {{6, 0}, {6, 1}, {6, 2}, {6, 3}, {7, 0}, {7, 1}, {7, 2}, {7, 3},
+                  {8, 0}, {8, 1}, {8, 2}, {8, 3}, {9, 0}, {9, 1}, {9, 2}, {9, 3}});
+    MakeGroup(1, {{6, 0}, {6, 1}, {6, 2}, {6, 3}, {7, 0}, {7, 1}, {7, 2}, {7, 3},
+                  {8, 0}, {8, 1}, {8, 2}, {8, 3}, {9, 0}, {9, 1}, {9, 2}});
+    FrmGroupEdit* w16 = ShowWindow(0);
+    FrmGroupEdit* w15 = ShowWindow(1);
+    ASSERT_TRUE(w16 && w15);
+    EXPECT_TRUE(w16->UCvScroll1()->isVisible());
+    EXPECT_EQ(w16->UCvScroll1()->ucmMax(), 1);
+    EXPECT_FALSE(w15->UCvScroll1()->isVisible());
+    EXPECT_GT(w16->width(), w15->width());
+
+    QTest::mouseClick(w16->UCvScroll1()->Label2(0), Qt::LeftButton);  // one row down
+    EXPECT_NEAR(UiLayout::Top(w16->FrameMobile()), -FrmGroupEdit::kRowHeight, 1);
+}
+
+TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqual) {
+    MakeGroup(3, {{kSlotA, 0}, {kSlotB, 1}}, 4);
+    ModGroup::GroupTable[3].Name = QStringLiteral("Mains");
+    ModGroup::GroupTable[3].Gain = 200;
+    ModGroup::WindowTop[3] = 1500;
+    ModGroup::WindowLeft[3] = 3000;
+    const auto table = ModGroup::GroupTable;
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    EXPECT_EQ(QFileInfo(home.filePath("tmpPrj.grp")).size(), 1897 + 7 * 1892);
+
+    ModGroup::ResetAllGroups();
+    ModGroup::WindowTop = {};
+    ModGroup::WindowLeft = {};
+    ASSERT_EQ(ModDevice::LoadSession(), -1);
+    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_TRUE(ModGroup::GroupTable[g] == table[g]);
+    }
+    EXPECT_EQ(ModGroup::WindowTop[3], 1500);
+    EXPECT_EQ(ModGroup::WindowLeft[3], 3000);
+}
+
+TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
+    MakeGroup(1, {{kSlotA, 0}});
+    MakeGroup(4, {{kSlotB, 1}});
+    ModGroup::WindowTop[1] = 1500;
+    ModGroup::WindowLeft[1] = 3000;
+    ModGroup::WindowTop[4] = 4500;
+    ModGroup::WindowLeft[4] = 600;
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+
+    app.reset();
+    splash.reset();
+    ResetGlobals();
+    ModGroup::WindowTop = {};
+    ModGroup::WindowLeft = {};
+    ASSERT_TRUE(Start());
+    for (qint16 g : {qint16(1), qint16(4)}) {
+        SCOPED_TRACE(g);
+        FrmGroupEdit* w = app->GroupWindows().Existing(g);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->Group(), g);
+        EXPECT_EQ(w->pos(), QPoint(UiLayout::Px(ModGroup::WindowLeft[g]),
+                                   UiLayout::Px(ModGroup::WindowTop[g])));
+    }
+    EXPECT_EQ(ModGroup::WindowTop[4], 4500);
+    EXPECT_EQ(app->GroupWindows().Existing(0), nullptr);
+}
+
+}  // namespace

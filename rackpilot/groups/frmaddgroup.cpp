@@ -1,0 +1,435 @@
+#include "rackpilot/groups/frmaddgroup.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QValidator>
+
+#include "platform/color.h"
+#include "platform/cp1252.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/modgroup.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/programimage.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+using UiLayout::Place;
+
+namespace {
+namespace SF = ModVar::SettingsField;
+
+// Geometry, twips.
+constexpr double kTitleHeight = 345;
+constexpr double kRowPitch = 300, kRowHeight = 315;
+constexpr double kRowWidth = 5400;
+constexpr double kGridLeft = 120;
+constexpr double kNameTop = kTitleHeight + 300;
+constexpr double kTabTop = kNameTop + 420;
+constexpr double kTabHeight = 285;
+constexpr double kScrollWidth = 255;
+const QColor kBack{32, 32, 32};
+const QColor kTitleBack{45, 45, 48};
+
+QString Text(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+
+QLabel* MakeLabel(QWidget* parent, double left, double top, double width, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(UiLayout::DesignFont(8, false));
+    l->setStyleSheet(QStringLiteral("color: #C0C0C0; background: transparent;"));
+    Place(l, left, top, width, 225);
+    return l;
+}
+
+bool Listed(int d) { return ModVar::DeviceTable[d].Listed != 0; }
+
+// Refuses a name with a character that has no single-byte form: the record keeps it in one.
+class Cp1252Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return Platform::IsCp1252(input) ? Acceptable : Invalid;
+    }
+};
+}  // namespace
+
+// ---- ChannelCheck
+
+ChannelCheck::ChannelCheck(QWidget* parent) : QWidget(parent) {
+    setCursor(UiLayout::PointerCursor(99));
+}
+
+void ChannelCheck::SetPicture(qint16 picture) {
+    if (picture == m_picture) return;
+    m_picture = picture;
+    update();
+}
+
+void ChannelCheck::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const bool red = m_picture == 3 || m_picture == 4;
+    const bool grey = m_picture == 2 || m_picture == 5;
+    p.fillRect(r, red ? QColor(220, 30, 30) : grey ? QColor(128, 128, 128) : QColor(255, 255, 255));
+    p.setPen(QColor(0, 0, 0));
+    p.drawRect(r);
+    if (m_picture == 1 || m_picture == 4) {
+        QPen pen(QColor(0, 0, 0));
+        pen.setWidthF(1.6);
+        p.setPen(pen);
+        p.drawPolyline(QPolygonF{QPointF(r.width() * 0.2, r.height() * 0.5),
+                                 QPointF(r.width() * 0.42, r.height() * 0.75),
+                                 QPointF(r.width() * 0.8, r.height() * 0.25)});
+    }
+}
+
+void ChannelCheck::mouseReleaseEvent(QMouseEvent* e) {
+    if (isEnabled() && rect().contains(e->position().toPoint())) emit Click();
+}
+
+// ---- The dialog
+
+FrmAddGroup::FrmAddGroup(GroupWindowSet& set, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_set(set) {
+    setModal(true);
+    m_titleBar = new QWidget(this);
+    m_titleBar->setAutoFillBackground(true);
+    QPalette pal = m_titleBar->palette();
+    pal.setColor(QPalette::Window, kTitleBack);
+    m_titleBar->setPalette(pal);
+    m_title = MakeLabel(m_titleBar, 120, 60, 4000);
+    m_moveFrm = new QWidget(m_titleBar);
+    m_moveFrm->installEventFilter(this);
+    m_closeImage = new QLabel(QStringLiteral("\u2715"), m_titleBar);
+    m_closeImage->setStyleSheet(QStringLiteral("color: #C0C0C0;"));
+    m_closeImage->setCursor(UiLayout::PointerCursor(99));
+    m_closeImage->installEventFilter(this);
+
+    MakeLabel(this, kGridLeft, kNameTop - 240, 3000, Text("StrGROUPNAME"));
+    m_name = new QLineEdit(QStringLiteral("Default"), this);
+    m_name->setMaxLength(kMaxNameLength);
+    m_name->setValidator(new Cp1252Validator(m_name));
+
+    m_frameTab = new QWidget(this);
+    MakeLabel(m_frameTab, 60, 30, 2000, Text("StrDEVICE"));
+    MakeLabel(m_frameTab, 3300, -180 + 30, 2000, Text("StrCHANNELS"))->hide();
+    for (int c = 0; c < 4; ++c)
+        MakeLabel(m_frameTab, 3300 + 540 * c, 30, 300, QString(QChar(u'A' + c)));
+    m_fix = new QWidget(this);
+    m_mobile = new QWidget(m_fix);
+    m_scroll = new QScrollBar(Qt::Vertical, this);
+    connect(m_scroll, &QScrollBar::valueChanged, this,
+            [this](int v) { UiLayout::SetTop(m_mobile, -kRowPitch * v); });
+    for (int i = 0; i < 2; ++i) {
+        m_btn[i] = new UCButton(this);
+        connect(m_btn[i], &UCButton::Click, this, [this, i] { UCBtn_Click(i); });
+    }
+    Form_Load();
+}
+
+void FrmAddGroup::Form_Load() {
+    using namespace UiLayout;
+    m_settingsMode = ModGroup::AddGroupMode == 1;
+    const qint16 edit = ModGroup::EditGroup;
+    const GroupRecord* edited =
+        m_settingsMode && edit >= 0 && edit < ModGroup::kGroupCount ? &ModGroup::GroupTable[edit]
+                                                                     : nullptr;
+    // Rows of all 32 slots.
+    for (int d = 1; d < kSlots; ++d) {
+        m_frame[d] = new QWidget(m_mobile);
+        Place(m_frame[d], 0, 0, kRowWidth, kRowHeight);
+        m_labelName[d] = MakeLabel(m_frame[d], 60, 45, 1800);
+        m_labelIp[d] = MakeLabel(m_frame[d], 1860, 45, 1400);
+        for (int c = 0; c < 4; ++c) {
+            auto* box = new ChannelCheck(m_frame[d]);
+            Place(box, 3300 + 540 * c, 60, 195, 195);
+            const qint16 k = qint16(4 * d + c);
+            connect(box, &ChannelCheck::Click, this, [this, k] { ImageCheckChn_Click(k); });
+            m_check[k] = box;
+        }
+    }
+    m_syncSource = 0;
+    m_btn[0]->Initialize(Text("StrADD"), 8, QString(), 0, 0, 0, true, 285, 1125);
+    m_btn[1]->Initialize(Text("StrCLOSE"), 8, QString(), 0, 0, 0, true, 285, 1125);
+
+    int row = -1;
+    double bottom = 0;
+    for (int d = 1; d < kSlots; ++d) {
+        if (!Listed(d)) {
+            m_frame[d]->hide();
+            continue;
+        }
+        ++row;
+        const DeviceEntry& e = ModVar::DeviceTable[d];
+        SetTop(m_frame[d], kRowPitch * row);
+        m_frame[d]->show();
+        m_labelIp[d]->setText(e.Address);
+        m_labelName[d]->setText(e.Name);
+        if (row < kVisibleRows) bottom = kRowPitch * row + kRowHeight;
+        for (int c = 0; c < 4; ++c) {
+            const qint16 k = qint16(4 * d + c);
+            if (m_settingsMode)
+                m_state[k] = edited && edited->ChannelWords[d + 33 * c] != 0 ? 1 : 0;
+            else
+                m_state[k] = ModCommon::GetBit(c, ModVar::DeviceSettings[d][SF::kDeviceGroupBits])
+                                 ? 2
+                                 : 0;
+            ShowChannelCheck(k);
+            m_check[k]->setVisible(c < ModDevice::GetInputCount(qint16(d)));
+        }
+        for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
+            const GroupRecord& other = ModGroup::GroupTable[g];
+            if (other.InUse == 0 || (m_settingsMode && g == edit)) continue;
+            for (int c = 0; c < 4; ++c) {
+                if (other.ChannelWords[d + 33 * c] == 0) continue;
+                m_state[4 * d + c] = 2;
+                ShowChannelCheck(qint16(4 * d + c));
+            }
+        }
+    }
+    const int listed = row + 1;
+    // Geometry.
+    const bool scroll = listed > kVisibleRows;
+    const double s = scroll ? kScrollWidth : 0;
+    Place(m_mobile, 0, 0, kRowWidth, 32 * kRowPitch);
+    Place(m_frameTab, kGridLeft, kTabTop, kRowWidth, kTabHeight);
+    Place(m_fix, kGridLeft, kTabTop + kTabHeight, kRowWidth, bottom);
+    Place(m_scroll, kGridLeft + kRowWidth, kTabTop, kScrollWidth, bottom + kTabHeight);
+    Place(m_name, kGridLeft, kNameTop, kRowWidth + s - 90, 300);
+    const double width = kGridLeft + kRowWidth + s + 120;
+    const double buttonsTop = kTabTop + kTabHeight + bottom + 240;
+    Place(m_btn[0], kGridLeft + kRowWidth + s - 1125, buttonsTop, 1125, 285);
+    Place(m_btn[1], kGridLeft, buttonsTop, 1125, 285);
+    Place(m_titleBar, 0, 0, width, kTitleHeight);
+    Place(m_moveFrm, 0, 0, width, kTitleHeight);
+    Place(m_closeImage, width - 300 - 90, 30, 300, 285);
+    m_closeImage->raise();
+    resize(Px(width), Px(buttonsTop + 285 + 120));
+    m_scroll->setVisible(scroll);
+    m_scroll->setEnabled(scroll);
+    {
+        const QSignalBlocker quiet(m_scroll);
+        m_scroll->setRange(0, scroll ? listed - kVisibleRows : 0);
+        m_scroll->setValue(0);
+    }
+    SetTop(m_mobile, 0);
+
+    if (!m_settingsMode) {
+        m_title->setText(Text("StrAddGroup"));
+        m_btn[0]->cCaption(Text("StrADD"));
+        m_groupFilterCount = 0;
+    } else {
+        m_groupFilterCount = edited ? edited->PeqCount : 0;
+        m_name->setText(edited ? edited->Name : QString());
+        QString shown = m_name->text();
+        while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+        m_title->setText(shown + QStringLiteral(": ") + Text("StrSettingsLC"));
+        m_btn[0]->cCaption(QStringLiteral("OK"));
+    }
+}
+
+void FrmAddGroup::ShowChannelCheck(qint16 k) {
+    const int d = k / 4, c = k % 4;
+    ChannelCheck* box = m_check[k];
+    if (!box) return;
+    box->setEnabled(m_state[k] != 2);
+    const qint16 edit = ModGroup::EditGroup;
+    const bool member = m_settingsMode && edit >= 0 && edit < ModGroup::kGroupCount &&
+                        ModGroup::GroupTable[edit].ChannelWords[d + 33 * c] != 0;
+    box->SetPicture(qint16(m_state[k] + (member ? 3 : 0)));
+}
+
+void FrmAddGroup::ImageCheckChn_Click(qint16 k) {
+    if (m_state[k] == 2) return;
+    m_state[k] = qint16(1 - m_state[k]);
+    ShowChannelCheck(k);
+}
+
+void FrmAddGroup::DevGroupMenuItemSelected(qint16 index) { m_syncSource = index; }
+
+bool FrmAddGroup::AnyTicked() const {
+    for (int d = 1; d < kSlots; ++d)
+        for (int c = 0; c < 4; ++c)
+            if (Listed(d) && m_state[4 * d + c] == 1) return true;
+    return false;
+}
+
+void FrmAddGroup::CloseByProgram() {
+    ModGroup::ClosingByProgram = -1;
+    close();
+    ModGroup::ClosingByProgram = 0;
+}
+
+void FrmAddGroup::UCBtn_Click(int index) {
+    if (index == 1) {
+        close();
+        return;
+    }
+    if (!m_settingsMode) {
+        qint16 g = 0;
+        while (g < ModGroup::kGroupCount && ModGroup::GroupTable[g].InUse != 0) ++g;
+        if (g == ModGroup::kGroupCount) return;  // the opener checked for a free record
+        if (!AnyTicked()) {
+            Platform::MsgBox(Text("StrCantcreateanewGroupselectchannel"), Platform::MsgButtons::Ok,
+                             Platform::MsgIcon::Exclamation, Text("StrAddGroup"));
+            return;
+        }
+        ModGroup::WindowGroup = g;
+        ModGroup::CopyChannelPeqToGroup(g, m_syncSource);
+        AddNewGroup(g);
+        SyncGroup(g);
+        CloseByProgram();
+        if (FrmGroupEdit* w = m_set.Window(g)) w->show();
+        return;
+    }
+    const qint16 g = ModGroup::EditGroup;
+    if (g < 0 || g >= ModGroup::kGroupCount) return;
+    if (!AnyTicked()) {
+        Platform::MsgBox(Text("StrCantclosesettingsGroupselectchannel"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, Text("StrGroupSettings"));
+        return;
+    }
+    RemovedChnfromGroup(g);
+    AddNewGroup(g);
+    SyncGroupEdit(g);
+    CloseByProgram();
+    ModGroup::WindowGroup = g;
+    m_set.InitFrmGroup(g);
+}
+
+bool FrmAddGroup::AddNewGroup(qint16 group) {
+    GroupRecord& r = ModGroup::GroupTable[group];
+    r.Name = m_name->text();
+    r.InUse = -1;
+    r.WindowState = 0;
+    r.WindowHandle = 255;
+    r.WindowHandle2 = 255;
+    r.SyncMode = 2;
+    r.Members.fill(0);
+    for (int d = 1; d < kSlots; ++d) {
+        if (!Listed(d)) continue;
+        for (int c = 0; c < 4; ++c) {
+            const int k = 4 * d + c;
+            if (m_state[k] == 1) {
+                r.ChannelWords[d + 33 * c] = -1;
+                r.Members[k] = -1;
+            } else if (m_state[k] == 0) {
+                r.ChannelWords[d + 33 * c] = 0;
+            }
+        }
+    }
+    r.PeqCount = m_settingsMode ? m_groupFilterCount : 0;
+    return true;
+}
+
+bool FrmAddGroup::SyncGroup(qint16 group) {
+    GroupRecord& r = ModGroup::GroupTable[group];
+    for (qint16 d = 1; d < kSlots; ++d) {
+        for (qint16 c = 0; c < 4; ++c) {
+            if (r.Members[4 * d + c] != -1) continue;
+            ModGroup::SendChannelGain(group, d, c);
+            ModGroup::RefreshingGroupWindow = -1;
+            ModGroup::SendChannelMute(group, d, c);
+            ModGroup::RefreshingGroupWindow = 0;
+            r.PeqCount = m_groupFilterCount;
+            ModGroup::PushGroupPeq(group, d, c, r.PeqCount);
+            ModGroup::SendChannelGroupBytes(d, c);
+            ModCommon::SetBit(c, 1, ModVar::DeviceSettings[d][SF::kDeviceGroupBits]);
+            ModGroup::SendDeviceGroupByte(d);
+            if (ModVar::DeviceTable[d].EditOpen != 0) ModCommon::SyncChannelToggle(d, c);
+        }
+    }
+    return false;
+}
+
+void FrmAddGroup::SyncGroupEdit(qint16 group) {
+    const GroupRecord& r = ModGroup::GroupTable[group];
+    for (qint16 d = 1; d < kSlots; ++d) {
+        for (qint16 c = 0; c < 4; ++c) {
+            const int k = 4 * d + c;
+            if (r.Members[k] != -1) continue;
+            if (ModGroup::CanApplyToChannel(group, d, c)) {
+                ModGroup::SendChannelGain(group, d, c);
+                ModGroup::SendChannelMute(group, d, c);
+            }
+            if (ModGroup::CanApplyToChannel(group, d, c)) {
+                ModGroup::PushGroupPeq(group, d, c, r.PeqCount);
+                ModGroup::SendChannelGroupBytes(d, c);
+            }
+            if (ModGroup::ChannelConflict[k] == 0) {
+                ModCommon::SetBit(c, 1, ModVar::DeviceSettings[d][SF::kDeviceGroupBits]);
+                ModGroup::SendDeviceGroupByte(d);
+            }
+            if (ModVar::DeviceTable[d].EditOpen != 0) ModCommon::SyncChannelToggle(d, c);
+        }
+    }
+}
+
+void FrmAddGroup::RemovedChnfromGroup(qint16 group) {
+    GroupRecord& r = ModGroup::GroupTable[group];
+    for (qint16 d = 1; d < kSlots; ++d) {
+        for (qint16 c = 0; c < 4; ++c) {
+            const int k = 4 * d + c;
+            if (r.Members[k] != -1 || r.ChannelWords[d + 33 * c] == 0 || m_state[k] != 0) continue;
+            r.ChannelWords[d + 33 * c] = 0;
+            if (ModGroup::ChannelConflict[k] != 0) continue;
+            auto& st = ModVar::DeviceSettings[d];
+            st[SF::kGroupBandMasks + c] = 0;
+            st[SF::kGroupBandMasks + 4 + c] = 0;
+            ModGroup::SendChannelGroupBytes(d, c);
+            ModCommon::SetBit(c, 0, st[SF::kDeviceGroupBits]);
+            ModGroup::SendDeviceGroupByte(d);
+            if (ModVar::DeviceTable[d].EditOpen != 0) ModCommon::SyncChannelToggle(d, c);
+        }
+    }
+}
+
+void FrmAddGroup::closeEvent(QCloseEvent* e) {
+    if (m_settingsMode && ModGroup::ClosingByProgram != -1) {
+        const auto answer = Platform::MsgBox(
+            Text("StrAllthechangeswillbelost") + QStringLiteral(", ") + Text("Strdoyouwanttocontinue"),
+            Platform::MsgButtons::YesNo, Platform::MsgIcon::None, Text("StrGroup"));
+        if (answer != Platform::MsgResult::Yes) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+    QDialog::closeEvent(e);
+}
+
+bool FrmAddGroup::eventFilter(QObject* watched, QEvent* event) {
+    const auto* me = static_cast<QMouseEvent*>(event);
+    if (watched == m_closeImage && event->type() == QEvent::MouseButtonRelease) {
+        close();
+        return true;
+    }
+    if (watched != m_moveFrm) return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_dragging = true;
+        ModCommon::DragX = qint32(UiLayout::Twips(me->position().x()));
+        ModCommon::DragY = qint32(UiLayout::Twips(me->position().y()));
+        return true;
+    case QEvent::MouseMove:
+        if (m_dragging)
+            move(x() + UiLayout::Px(UiLayout::Twips(me->position().x()) - ModCommon::DragX),
+                 y() + UiLayout::Px(UiLayout::Twips(me->position().y()) - ModCommon::DragY));
+        return true;
+    case QEvent::MouseButtonRelease: m_dragging = false; return true;
+    default: return QDialog::eventFilter(watched, event);
+    }
+}
+
+void FrmAddGroup::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kBack);
+    p.setPen(QColor(90, 90, 90));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,165 @@
+// rackpilot/groups/frmgroupedit.h — FrmGroupEdit: the window of one channel group. It lists the
+// member input channels (device, address, channel, level, PEQ sync state) and holds the group's
+// gain fader, mute button, PEQ editor and EQ plot. Every edit goes into the group's record and
+// out through the ModGroup fan-out; the window itself sends nothing.
+#pragma once
+#include <QLabel>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "rackpilot/groups/ucgaingroup.h"
+#include "rackpilot/groups/ucplotgroup.h"
+#include "rackpilot/groups/ucvscroll.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+
+class GroupWindowSet;
+
+// A rectangle painted in a fill and a border colour, optionally hatched (a member in conflict).
+class ColorShape : public QWidget {
+public:
+    explicit ColorShape(QWidget* parent = nullptr);
+    void SetColors(qint32 fill, qint32 border);  // &HBBGGRR values
+    void SetHatched(bool hatched);
+    qint32 Fill() const { return m_fill; }
+    qint32 Border() const { return m_border; }
+    bool Hatched() const { return m_hatched; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    qint32 m_fill = 0x646464;
+    qint32 m_border = 0x808080;
+    bool m_hatched = false;
+    bool m_filled = true;
+};
+
+class FrmGroupEdit : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kRowHeight = 285;  // twips
+    static constexpr int kVisibleRows = 15;
+
+    // Builds the controls; handle is the value the window writes into its group's record.
+    FrmGroupEdit(GroupWindowSet& set, qint32 handle, QWidget* parent = nullptr);
+    ~FrmGroupEdit() override;
+    // Loads the window for group ModGroup::WindowGroup (once the set can find it).
+    void Form_Load();
+
+    qint16 Group() const { return m_group; }
+    qint32 Handle() const { return m_handle; }
+
+    void InitFrmGroup(qint16 group);
+    void RefreshListFrmGroup(qint16 device);
+    void refreshSyncToGroup();
+    // Shows the member's clip lamp (picture 0 or 3) and its level bar (width in twips; hidden
+    // below 0).
+    void ShowMeter(qint16 member, qint16 lamp, qint32 width);
+    void SetMemberAddress(qint16 member, const QString& address);
+    void SetMemberName(qint16 device, const QString& name);
+    // Closes the window without a question (ModGroup::ClosingByProgram set by the caller).
+    void UnloadByProgram();
+
+    // What ModGroup shows here.
+    void ShowGain(quint8 code);
+    void ShowMute(qint32 fill, qint32 border, qint16 picture);
+    void ShowPeqBand(qint16 b, const std::array<quint8, 5>& band);
+    void ShowPeqEnable(quint8 bypass);
+    void MarkPeqBand(qint16 b, bool flag);
+    void RefreshPlot();
+
+    // Handlers.
+    void IdentifyGroup();
+    void ToggleWindowMode();
+    void ImageSettings_Click();
+    void Mute_Click();
+    void LabelSync_Click(qint16 index);
+    void LabelDev_DblClick(qint16 index);
+    void VScroll_ValueChanged(qint32 value);
+    void VScroll_ValueScrollChanged();
+    void UCGroupGain_Change(quint8 gain);
+    void UCGroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint16 freqLow, qint16 q,
+                         qint16 gain);
+    void UCGroupPeq_Bypass(qint16 bypass);
+    void UCGroupPeq_Flat(const std::vector<quint8>& bands);
+    void BandCursorMoved(qint16 band, qint32 frequency, qint16 gainIndex, qint16 flag);
+    void QCursorMoved(qint16 band, qint16 qIndex, qint16 flag);
+
+    // Controls a host or test may look at.
+    bool RowLoaded(qint16 index) const { return m_rows[index] != nullptr; }
+    QLabel* LabelSync(qint16 index) const;
+    QLabel* LabelName(qint16 index) const;
+    QLabel* LabelIP(qint16 index) const;
+    QWidget* LabelDev(qint16 index) const;
+    QWidget* FrameDev(qint16 index) const;
+    ColorShape* ShapeDev(qint16 index) const;
+    QWidget* ImageVuMeter(qint16 index) const;
+    ColorShape* ImageLed(qint16 index) const;
+    ColorShape* ShapeMute() const { return m_shapeMute; }
+    QWidget* LabelMute() const { return m_labelMute; }
+    QLabel* ImgWinMute() const { return m_imgWinMute; }
+    qint16 MutePicture() const { return m_mutePicture; }
+    QLabel* LabelSyncWarning() const { return m_syncWarning; }
+    QLabel* LabelTitleBar() const { return m_title; }
+    QWidget* LabelMoveFrm() const { return m_moveFrm; }
+    QLabel* ImgWinBtn(int index) const { return m_winBtn[index]; }
+    QLabel* ImageSettings() const { return m_settings; }
+    UCvScroll* UCvScroll1() const { return m_scroll; }
+    UCGainGroup* UCGroupGain() const { return m_gain; }
+    UCPeqInp* UCGroupPeq() const { return m_peq; }
+    UCPlotGroup* UCPlotEqGroup() const { return m_plot; }
+    QWidget* FrameMobile() const { return m_mobile; }
+    QWidget* FrameFix() const { return m_fix; }
+
+signals:
+    void Unloaded(qint16 group);  // after the window closed (removed or closed by the program)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    struct Row;
+    void CreateMemberRow(qint16 index);
+    void DeleteMemberRow(qint16 index);
+    void LayoutRows(qint16 group);
+    void LayoutExpanded(qint16 group);
+    void PlaceTitleBar(double width);
+    void RefreshMuteIndicator(qint16 group);
+    void ScrollList();
+    void OpenMemberChannel(qint16 device, qint16 channel);
+    void AfterBandEdit(qint16 band);
+
+    GroupWindowSet& m_set;
+    qint32 m_handle;
+    qint16 m_group = 0;
+    bool m_dragging = false;
+    bool m_unloaded = false;
+    QString m_syncText;
+    std::array<QString, 5> m_groupMessages;
+    std::array<std::unique_ptr<Row>, 256> m_rows;
+    qint16 m_mutePicture = 0;
+
+    QWidget* m_titleBar = nullptr;
+    QLabel* m_title = nullptr;
+    QWidget* m_moveFrm = nullptr;
+    std::array<QLabel*, 2> m_winBtn{};
+    QLabel* m_settings = nullptr;
+    QLabel* m_imgWinMute = nullptr;
+    QLabel* m_syncWarning = nullptr;
+    QWidget* m_frameTitle = nullptr;
+    std::array<QLabel*, 4> m_label3{};
+    QWidget* m_fix = nullptr;
+    QWidget* m_mobile = nullptr;
+    UCvScroll* m_scroll = nullptr;
+    UCGainGroup* m_gain = nullptr;
+    QWidget* m_frameParMute = nullptr;
+    ColorShape* m_shapeMute = nullptr;
+    QLabel* m_labelMuteFix = nullptr;
+    QWidget* m_labelMute = nullptr;
+    UCPeqInp* m_peq = nullptr;
+    UCPlotGroup* m_plot = nullptr;
+};

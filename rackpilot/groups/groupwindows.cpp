@@ -1,0 +1,142 @@
+#include "rackpilot/groups/groupwindows.h"
+
+#include <QGuiApplication>
+
+#include "rackpilot/groups/frmaddgroup.h"
+#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+bool ValidGroup(qint16 g) { return g >= 0 && g < ModGroup::kGroupCount; }
+
+// Wayland gives a window no say over its place; elsewhere (X11, offscreen) it keeps it.
+bool CanPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+}  // namespace
+
+GroupWindowSet::GroupWindowSet(QWidget* parent, std::function<void(qint16, qint16)> openMember)
+    : m_parent(parent), m_openMember(std::move(openMember)) {}
+
+GroupWindowSet::~GroupWindowSet() {
+    if (ModGroup::Views == this) ModGroup::Views = nullptr;
+    for (auto& w : m_windows) delete w.data();
+}
+
+FrmGroupEdit* GroupWindowSet::Existing(qint16 g) const {
+    return ValidGroup(g) ? m_windows[g].data() : nullptr;
+}
+
+FrmGroupEdit* GroupWindowSet::Window(qint16 g) {
+    if (!ValidGroup(g)) return nullptr;
+    if (m_windows[g]) return m_windows[g];
+    auto* w = new FrmGroupEdit(*this, m_nextHandle++, m_parent);
+    w->setEnabled(m_enabled);
+    m_windows[g] = w;
+    connect(w, &FrmGroupEdit::Unloaded, this, [this, w](qint16) {
+        for (auto& slot : m_windows)
+            if (slot == w) slot = nullptr;
+        w->hide();
+        w->deleteLater();
+    });
+    const qint16 keep = ModGroup::WindowGroup;
+    ModGroup::WindowGroup = g;
+    w->Form_Load();
+    ModGroup::WindowGroup = keep;
+    return w;
+}
+
+void GroupWindowSet::ShowGroupWindow(qint16 g) {
+    if (!ValidGroup(g)) return;
+    ModGroup::WindowGroup = g;
+    FrmGroupEdit* w = Window(g);
+    w->show();
+    ModGroup::GroupTable[g].WindowState = 0;
+    if (CanPlaceWindows())
+        w->move(UiLayout::Px(ModGroup::WindowLeft[g]), UiLayout::Px(ModGroup::WindowTop[g]));
+}
+
+void GroupWindowSet::UnloadGroupWindow(qint16 g) {
+    FrmGroupEdit* w = Existing(g);
+    if (!w) {
+        if (ValidGroup(g)) ModGroup::GroupTable[g].InUse = 0;
+        return;
+    }
+    const qint16 keep = ModGroup::ClosingByProgram;
+    ModGroup::ClosingByProgram = -1;
+    w->UnloadByProgram();
+    ModGroup::ClosingByProgram = keep;
+}
+
+void GroupWindowSet::InitFrmGroup(qint16 g) {
+    if (FrmGroupEdit* w = Window(g)) w->InitFrmGroup(g);
+}
+
+void GroupWindowSet::RefreshListFrmGroup(qint16 g, qint16 device) {
+    if (FrmGroupEdit* w = Window(g)) w->RefreshListFrmGroup(device);
+}
+
+void GroupWindowSet::RefreshSyncToGroup(qint16 g) {
+    if (FrmGroupEdit* w = Window(g)) w->refreshSyncToGroup();
+}
+
+void GroupWindowSet::GroupMeter(qint16 g, qint16 member, qint16 lamp, qint32 width) {
+    if (FrmGroupEdit* w = Window(g)) w->ShowMeter(member, lamp, width);
+}
+
+void GroupWindowSet::SetMemberAddress(qint16 g, qint16 member, const QString& address) {
+    if (FrmGroupEdit* w = Window(g)) w->SetMemberAddress(member, address);
+}
+
+void GroupWindowSet::RefreshMemberNames() {
+    for (auto& w : m_windows) {
+        if (!w) continue;
+        for (qint16 d = 1; d < ModVar::kSlotCount; ++d)
+            w->SetMemberName(d, ModVar::DeviceTable[d].Name);
+    }
+}
+
+void GroupWindowSet::RefreshPlot(qint16 g) {
+    if (FrmGroupEdit* w = Window(g)) w->RefreshPlot();
+}
+
+void GroupWindowSet::SetEnabled(bool enabled) {
+    m_enabled = enabled;
+    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g)
+        if (m_windows[g] && ModGroup::GroupTable[g].InUse == -1) m_windows[g]->setEnabled(enabled);
+}
+
+void GroupWindowSet::ShowAddGroupDialog() {
+    FrmAddGroup dialog(*this, m_parent);
+    dialog.exec();
+}
+
+void GroupWindowSet::ShowSettingsDialog(qint16 g) {
+    if (!ValidGroup(g)) return;
+    ModGroup::AddGroupMode = 1;
+    ModGroup::EditGroup = g;
+    ModRxTx::Busy = -1;
+    {
+        FrmAddGroup dialog(*this, m_parent);
+        dialog.exec();
+    }
+    ModRxTx::Busy = 0;
+}
+
+void GroupWindowSet::ShowGain(qint16 g, quint8 code) {
+    if (FrmGroupEdit* w = Window(g)) w->ShowGain(code);
+}
+void GroupWindowSet::ShowMute(qint16 g, qint32 fill, qint32 border, qint16 picture) {
+    if (FrmGroupEdit* w = Window(g)) w->ShowMute(fill, border, picture);
+}
+void GroupWindowSet::ShowPeqBand(qint16 g, qint16 b, const std::array<quint8, 5>& band) {
+    if (FrmGroupEdit* w = Window(g)) w->ShowPeqBand(b, band);
+}
+void GroupWindowSet::ShowPeqEnable(qint16 g, quint8 bypass) {
+    if (FrmGroupEdit* w = Window(g)) w->ShowPeqEnable(bypass);
+}
+void GroupWindowSet::MarkPeqBand(qint16 g, qint16 b, bool flag) {
+    if (FrmGroupEdit* w = Window(g)) w->MarkPeqBand(b, flag);
+}

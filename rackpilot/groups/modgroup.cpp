@@ -1,0 +1,292 @@
+#include "rackpilot/groups/modgroup.h"
+
+#include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/programimage.h"
+
+namespace ModGroup {
+
+GroupViews* Views = nullptr;
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+using ModCommon::GetBit;
+
+constexpr int kLockPeq = 7;                  // lock function number of the PEQ
+constexpr qint32 kGrey = 0x646464;           // &HBBGGRR
+constexpr qint32 kRed = 0x0000FF;
+constexpr qint32 kYellow = 0x00FFFF;
+constexpr qint32 kIdleBorder = 0x836352;
+
+bool ValidGroup(qint16 g) { return g >= 0 && g < kGroupCount; }
+bool ValidMember(qint16 s, qint16 i) {
+    return s >= 1 && s < ModVar::kSlotCount && i >= 0 && i < ModVar::kChannelCount;
+}
+bool ValidBand(qint16 b) { return b >= 0 && b < GroupRecord::kBands; }
+int MemberIndex(qint16 s, qint16 i) { return s * ModVar::kChannelCount + i; }
+
+ModVar::ProgramImage& Image(qint16 s) { return ModVar::ProgramImages[s]; }
+ModVar::SettingsBlock& Settings(qint16 s) { return ModVar::DeviceSettings[s]; }
+const DeviceEntry& Entry(qint16 s) { return ModVar::DeviceTable[s]; }
+
+// Image bytes of input band b of input i, in PeqBand order.
+std::array<int, 5> InputBandBytes(qint16 i, qint16 b) {
+    return {ModVar::TableByte(PF::kInPeqType, i, b), ModVar::TableByte(PF::kInPeqFreqHigh, i, b),
+            ModVar::TableByte(PF::kInPeqFreqLow, i, b), ModVar::TableByte(PF::kInPeqQ, i, b),
+            ModVar::TableByte(PF::kInPeqGain, i, b)};
+}
+
+bool EditShowing(qint16 s, qint16 i) {
+    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && ModDevice::EditChannel[s] == i;
+}
+
+template <class F>
+void ForReachableMembers(qint16 g, F&& f) {
+    const GroupRecord& r = GroupTable[g];
+    for (qint16 s = 1; s < ModVar::kSlotCount; ++s)
+        for (qint16 i = 0; i < ModVar::kChannelCount; ++i)
+            if (r.Members[MemberIndex(s, i)] == -1 && CanApplyToChannel(g, s, i)) f(s, i);
+}
+}  // namespace
+
+std::array<quint8, 5> GroupBand(const GroupRecord& r, qint16 b) {
+    return {r.PeqType[b], r.PeqFreqHigh[b], r.PeqFreqLow[b], r.PeqQ[b], r.PeqGain[b]};
+}
+
+void SetGroupBand(GroupRecord& r, qint16 b, const std::array<quint8, 5>& band) {
+    r.PeqType[b] = band[0];
+    r.PeqFreqHigh[b] = band[1];
+    r.PeqFreqLow[b] = band[2];
+    r.PeqQ[b] = band[3];
+    r.PeqGain[b] = band[4];
+}
+
+bool PeqUserLocked(qint16 s) {
+    return ModCommon::IsLockedAny(s, kLockPeq) != 0 && ModCommon::IsAdminEditAllowed(s) != 1;
+}
+
+// ---- Per-channel operations
+
+void SendChannelMute(qint16 g, qint16 s, qint16 i) {
+    if (!ValidGroup(g) || !ValidMember(s, i)) return;
+    const quint8 mute = GroupTable[g].Mute;
+    quint8& bits = Image(s)[PF::kInputMute];
+    if (GetBit(i, bits) == mute) return;
+    ModCommon::SetBit(i, mute, bits);
+    ModRxTx::SendCommand(s, ModRxTx::CmdMute, 0, quint8(i), mute, 0, 0, 0, 0, 0);
+    if (Entry(s).Listed != 0) ModEditDevice::ShowMuteState(s, i, mute);
+}
+
+void SendChannelGain(qint16 g, qint16 s, qint16 i) {
+    if (!ValidGroup(g) || !ValidMember(s, i)) return;
+    const quint8 gain = GroupTable[g].Gain;
+    quint8& stored = Settings(s)[SF::kGroupGain + i];
+    if (stored == gain || Entry(s).Listed == 0) return;
+    stored = gain;
+    ModRxTx::SendCommand(s, ModRxTx::CmdGain, 4, quint8(i), 0, gain, 0, 0, 0, 0);
+    if (Entry(s).EditOpen != 0) ModEditDevice::ShowGroupGain(s, i);
+}
+
+void ApplyChannelPeqBand(qint16 g, qint16 s, qint16 i, qint16 b) {
+    if (!ValidGroup(g) || !ValidMember(s, i) || !ValidBand(b) || PeqUserLocked(s)) return;
+    const std::array<quint8, 5> band = GroupBand(GroupTable[g], b);
+    const std::array<int, 5> at = InputBandBytes(i, b);
+    auto& img = Image(s);
+    bool same = true;
+    for (int k = 0; k < 5; ++k) same = same && img[at[k]] == band[k];
+    if (same) return;
+    for (int k = 0; k < 5; ++k) img[at[k]] = band[k];
+    ModFilter::CalcPeqBandResponse(s, i, b);
+    ModEditDevice::SendInputPeqBand(s, i, b);
+    if (EditShowing(s, i)) {
+        ModEditDevice::ShowInputPeqBand(s, i, b);
+        ModGraph::RefreshChannelPlot(s, i);
+    }
+}
+
+void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i) {
+    if (!ValidGroup(g) || !ValidMember(s, i) || PeqUserLocked(s)) return;
+    const quint8 bypass = GroupTable[g].PeqBypass;
+    quint8& bits = Image(s)[PF::kInputPeqBypass];
+    if (GetBit(i, bits) == bypass) return;
+    ModCommon::SetBit(i, bypass, bits);
+    if (Entry(s).Listed == 0) return;
+    ModEditDevice::SendInputPeqBypass(s, i);
+    if (Entry(s).EditOpen == -1 && ModDevice::EditChannel[s] == i) {
+        if (ModEditDevice::Views) ModEditDevice::Views->InpPeqUploadEQByp(bypass);
+        ModGraph::RefreshChannelPlot(s, i);
+        ModEditDevice::RefreshPlotCursors(s, i);
+    }
+}
+
+void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n) {
+    if (!ValidGroup(g) || !ValidMember(s, i) || n <= 0) return;
+    n = std::min<qint16>(n, GroupRecord::kBands);
+    quint8& high = Settings(s)[SF::kGroupBandMasks + i];
+    quint8& low = Settings(s)[SF::kGroupBandMasks + ModVar::kChannelCount + i];
+    quint16 mask = quint16(high << 8 | low);
+    for (qint16 b = 0; b < n; ++b) {
+        mask |= quint16(1u << b);
+        high = quint8(mask >> 8);
+        low = quint8(mask & 0xFF);
+        ApplyChannelPeqBand(g, s, i, b);
+    }
+    for (int b = n; b < GroupRecord::kBands; ++b) mask &= quint16(~(1u << b));
+    high = quint8(mask >> 8);
+    low = quint8(mask & 0xFF);
+    SendChannelPeqEnable(g, s, i);
+}
+
+// ---- Fan-out
+
+void SendGroupMute(qint16 g) {
+    if (ValidGroup(g)) ForReachableMembers(g, [g](qint16 s, qint16 i) { SendChannelMute(g, s, i); });
+}
+
+void SendGroupGain(qint16 g) {
+    if (ValidGroup(g)) ForReachableMembers(g, [g](qint16 s, qint16 i) { SendChannelGain(g, s, i); });
+}
+
+void SendGroupPeqBand(qint16 g, qint16 b) {
+    if (!ValidGroup(g) || !ValidBand(b)) return;
+    ForReachableMembers(g, [g, b](qint16 s, qint16 i) { ApplyChannelPeqBand(g, s, i, b); });
+}
+
+void SendGroupPeqEnable(qint16 g) {
+    if (!ValidGroup(g)) return;
+    ForReachableMembers(g, [g](qint16 s, qint16 i) { SendChannelPeqEnable(g, s, i); });
+}
+
+// ---- Group-wide operations
+
+void ApplyGroupMute(qint16 g) {
+    if (!ValidGroup(g)) return;
+    SendGroupMute(g);
+    RefreshingGroupWindow = -1;
+    RefreshGroupWindow(g);
+    RefreshingGroupWindow = 0;
+}
+
+void RefreshGroupWindow(qint16 g) {
+    if (!ValidGroup(g)) return;
+    GroupRecord& r = GroupTable[g];
+    int muted = 0, unmuted = 0;
+    ForReachableMembers(g, [&](qint16 s, qint16 i) {
+        (GetBit(i, Image(s)[PF::kInputMute]) != 0 ? muted : unmuted) += 1;
+    });
+    qint32 fill = kGrey, border = kGrey;
+    qint16 picture = 0;
+    if (muted == 0 && unmuted > 0) {
+        r.Mute = 0;
+    } else if (muted > 0 && unmuted == 0) {
+        r.Mute = 1;
+        fill = border = kRed;
+        picture = 1;
+    } else if (muted > 0) {
+        fill = border = kYellow;
+        picture = 2;
+    } else {
+        const bool on = r.Mute == 1;
+        fill = on ? kRed : kGrey;
+        border = on ? kRed : kIdleBorder;
+        picture = on ? 1 : 0;
+    }
+    if (Views) Views->ShowMute(g, fill, border, picture);
+}
+
+void ApplyGroupGain(qint16 g) {
+    if (!ValidGroup(g)) return;
+    ShowGroupGain(g);
+    SendGroupGain(g);
+}
+
+void ShowGroupGain(qint16 g) {
+    if (ValidGroup(g) && Views) Views->ShowGain(g, GroupTable[g].Gain);
+}
+
+void ShowGroupPeqBand(qint16 g, qint16 b) {
+    if (!ValidGroup(g) || !ValidBand(b)) return;
+    if (Views) Views->ShowPeqBand(g, b, GroupBand(GroupTable[g], b));
+    ModGraph::CalcGroupPeqBandResponse(g, b);
+}
+
+void ShowGroupPeqEnable(qint16 g) {
+    if (ValidGroup(g) && Views) Views->ShowPeqEnable(g, GroupTable[g].PeqBypass);
+}
+
+void MarkGroupPeqBand(qint16 g, qint16 b, bool flag) {
+    if (ValidGroup(g) && ValidBand(b) && Views) Views->MarkPeqBand(g, b, flag);
+}
+
+// ---- Settings from a channel, removal, sync comparison
+
+void CopyChannelPeqToGroup(qint16 g, qint16 source) {
+    if (!ValidGroup(g)) return;
+    GroupRecord& r = GroupTable[g];
+    const qint16 s = qint16(source / 4), i = qint16(source & 3);
+    if (source == 0 || !ValidMember(s, i)) {
+        SetGroupPeqFlat(r);
+        return;
+    }
+    const auto& img = Image(s);
+    for (qint16 b = 0; b < GroupRecord::kBands; ++b) {
+        const std::array<int, 5> at = InputBandBytes(i, b);
+        SetGroupBand(r, b, {img[at[0]], img[at[1]], img[at[2]], img[at[3]], img[at[4]]});
+    }
+    r.PeqBypass = quint8(GetBit(i, img[PF::kInputPeqBypass]));
+    r.ChannelExtra = {};
+    r.Gain = Settings(s)[SF::kGroupGain + i];
+    r.Mute = quint8(GetBit(i, img[PF::kInputMute]));
+}
+
+void RemoveGroup(qint16 g) {
+    if (!ValidGroup(g)) return;
+    GroupRecord& r = GroupTable[g];
+    for (qint16 s = 1; s < ModVar::kSlotCount; ++s) {
+        for (qint16 i = 0; i < ModVar::kChannelCount; ++i) {
+            const int k = MemberIndex(s, i);
+            if (r.Members[k] != -1) continue;
+            if (ChannelConflict[k] == 0) {
+                auto& st = Settings(s);
+                ModCommon::SetBit(i, 0, st[SF::kDeviceGroupBits]);
+                SendDeviceGroupByte(s);
+                st[SF::kGroupBandMasks + i] = 0;
+                st[SF::kGroupBandMasks + ModVar::kChannelCount + i] = 0;
+                SendChannelGroupBytes(s, i);
+                if (Entry(s).Listed != 0) ModEditDevice::ShowMuteState(s, i, r.Mute);
+                if (Entry(s).EditOpen != 0) {
+                    ModEditDevice::ShowGroupGain(s, i);
+                    ModCommon::SyncChannelToggle(s, i);
+                }
+            }
+            ChannelPeqOutOfStep[k] = 0;
+        }
+    }
+    for (int s = 1; s < ModVar::kSlotCount; ++s)
+        for (int i = 0; i < ModVar::kChannelCount; ++i) r.ChannelWords[s + 33 * i] = 0;
+    r.Members.fill(0);
+    r.PeqCount = 0;
+    r.InUse = 0;
+    r.WindowHandle = 255;
+    r.Name.clear();
+}
+
+bool SameAsGroupBand(qint16 g, qint16 s, qint16 i, qint16 b) {
+    if (!ValidGroup(g) || !ValidMember(s, i) || !ValidBand(b)) return true;
+    const GroupRecord& r = GroupTable[g];
+    const auto& img = Image(s);
+    const std::array<quint8, 5> band = GroupBand(r, b);
+    const std::array<int, 5> at = InputBandBytes(i, b);
+    for (int k = 0; k < 5; ++k)
+        if (img[at[k]] != band[k]) return false;
+    return GetBit(i, img[PF::kInputPeqBypass]) == r.PeqBypass;
+}
+
+}  // namespace ModGroup

@@ -1,0 +1,73 @@
+// The group list's scroll bar: arrow steps with auto-repeat, limits, thumb placement and drag.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "rackpilot/groups/ucvscroll.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+
+class ScrollTest : public testing::Test {
+protected:
+    void SetUp() override {
+        bar.resize(UiLayout::Px(255), UiLayout::Px(4255));
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        bar.Timer1().SetManual(true);
+    }
+    UCvScroll bar;
+};
+
+TEST_F(ScrollTest, HoldingTheBottomArrowStepsToTheLimitAndStops) {
+    bar.InitUCvScroll(3, 0, 0, true, 1);
+    QSignalSpy spy(&bar, &UCvScroll::ValueChanged);
+    QTest::mousePress(bar.Label2(0), Qt::LeftButton);
+    ASSERT_EQ(spy.count(), 1);
+    bar.Timer1().Advance(399);
+    EXPECT_EQ(spy.count(), 1);  // the first repeat waits 400 ms
+    bar.Timer1().Advance(1);
+    bar.Timer1().Advance(5);
+    EXPECT_FALSE(bar.Timer1().IsActive());
+    QTest::mouseRelease(bar.Label2(0), Qt::LeftButton);
+    std::vector<qint32> values;
+    for (const auto& a : spy) values.push_back(a[0].value<qint32>());
+    EXPECT_EQ(values, (std::vector<qint32>{1, 2, 3}));
+    EXPECT_EQ(bar.ucmValue(), 3);
+}
+
+TEST_F(ScrollTest, TopArrowAtTheLowerLimitAndADisabledBarDoNothing) {
+    bar.InitUCvScroll(3, 0, 0, true, 1);
+    QSignalSpy spy(&bar, &UCvScroll::ValueChanged);
+    QTest::mouseClick(bar.Label2(1), Qt::LeftButton);
+    bar.ucmEnabled(false);
+    QTest::mouseClick(bar.Label2(0), Qt::LeftButton);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(bar.ucmValue(), 0);
+    EXPECT_FALSE(bar.Timer1().IsActive());
+}
+
+TEST_F(ScrollTest, ThumbIsOneStepHighAndDragsWithinTheTrack) {
+    bar.InitUCvScroll(10, 0, 0, true, 1);
+    const double track = bar.TrackBottom() - bar.TrackTop();
+    EXPECT_NEAR(UiLayout::Height(bar.LabelVal()), track / 11, 1);
+    QSignalSpy changed(&bar, &UCvScroll::ValueChanged);
+    bar.ucmValue(10);  // by program: placed at the bottom, no event
+    EXPECT_NEAR(UiLayout::Top(bar.LabelVal()) + UiLayout::Height(bar.LabelVal()), bar.TrackBottom(), 1);
+    EXPECT_EQ(changed.count(), 0);
+
+    QSignalSpy dragged(&bar, &UCvScroll::ValueScrollChanged);
+    QLabel* thumb = bar.LabelVal();
+    QTest::mousePress(thumb, Qt::LeftButton, {}, QPoint(2, 2));
+    QMouseEvent up(QEvent::MouseMove, QPointF(2, -2000), thumb->mapToGlobal(QPointF(2, -2000)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(thumb, &up);
+    QTest::mouseRelease(thumb, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(bar.ucmValue(), 0);
+    EXPECT_EQ(dragged.count(), 1);
+    EXPECT_NEAR(UiLayout::Top(thumb), bar.TrackTop(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "rackpilot/groups/ucplotgroup.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vbnum.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/groups/modgroup.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/plots/responseplot.h"
+
+namespace {
+constexpr int kMinWidth = 400, kMinHeight = 200;  // px
+constexpr int kNormal = 8, kEnlarged = 16;         // handle sizes, px
+constexpr int kFirstCursorMs = 3000, kCursorMs = 5000;
+const QString kHandleStyle = QStringLiteral(
+    "background-color: #FF8000; color: white; border: 1px solid #00FF00; font-size: %1px;");
+
+PlotEngine::Tables GroupTables() {
+    PlotEngine::Tables t = PlotEngine::ChannelTables();
+    t.TraceColors = {0xFF,   0xFF0000, 0xFF00FF, 0xFFFF, 0x80FF,   0xFFFF00, 0xFF00, 0xC0C0,
+                     0xC0C000, 0xFF00, 0xFF0000, 0x80FF, 0x8080FF, 0x80C0FF, 0x8000, 0xC000C0};
+    t.SkipLeftOfAxis = true;
+    return t;
+}
+
+bool VerticalDrag(int type) { return type <= 6 || type == 13; }
+
+double BandFrequency(const GroupRecord& r, int b) { return r.PeqFreqHigh[b] * 256.0 + r.PeqFreqLow[b]; }
+double BandGain(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x7F) / 2.0 - 15; }
+bool BandBypassed(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x80) != 0; }
+}  // namespace
+
+UCPlotGroup::UCPlotGroup(QWidget* parent) : QWidget(parent) {
+    m_timerCursor.setSingleShot(false);
+    connect(&m_timerCursor, &QTimer::timeout, this, [this] { TimerCursor_Timer(); });
+}
+
+UCPlotGroup::~UCPlotGroup() = default;
+
+void UCPlotGroup::Inizialize(qint16 group) {
+    if (group < 0 || group >= ModGroup::kGroupCount || m_plot) return;
+    m_group = group;
+    auto& range = ModGroup::GroupPlotRange[group];
+    range = {-30.0f, 30.0f};
+    m_plot = std::make_unique<ResponsePlot>(range[0], range[1], this);
+    m_plot->SetTables(GroupTables());
+    m_plot->SetOptions({kPopupOwner, true, false});
+    m_plot->SetHooks({[this] {
+                          const ModGraph::CurvePair& c = ModGraph::GroupCurveArrays[m_group];
+                          return std::vector<ResponsePlot::TraceSource>{
+                              {std::span<const float>(c.Magnitude.data(), c.Magnitude.size()),
+                               std::span<const float>(c.Phase.data(), c.Phase.size()),
+                               QColor(255, 0, 0)}};
+                      },
+                      [this] { ResetCursorBig(); }, [this] { RepositionBandHandles(); },
+                      [this] { SetAllPosCursor(m_group); }});
+    for (int b = 0; b < kBands; ++b) {
+        auto* l = new QLabel(QString::number(b + 1), m_plot->Pic);
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(kHandleStyle.arg(5));
+        l->resize(kNormal, kNormal);
+        l->setCursor(Qt::PointingHandCursor);
+        l->setMouseTracking(true);
+        l->installEventFilter(this);
+        l->hide();
+        m_handle[b] = l;
+    }
+    m_cursor = new QLabel(ModLanguage::GetString(QStringLiteral("StrCURSOR")), m_plot.get());
+    m_cursor->setAlignment(Qt::AlignCenter);
+    m_cursor->setGeometry(2, 4, 56, 20);
+    m_cursor->installEventFilter(this);
+    SetLabelCursor(0);
+    m_plot->Engine().PlotType = 0;
+    m_plot->Engine().Initialised = true;
+    m_plot->Engine().AxisLabelsDirty = true;
+    m_plot->show();
+    Layout();
+    MoveBandHandle(0, 10, 1000);
+    m_plot->SetButtonPictures();
+    m_timerCursor.start(kFirstCursorMs);
+}
+
+void UCPlotGroup::resizeEvent(QResizeEvent*) { Layout(); }
+
+void UCPlotGroup::Layout() {
+    if (!m_plot) return;
+    m_plot->setGeometry(rect());
+    const int W = std::max(width(), kMinWidth), H = std::max(height(), kMinHeight);
+    const int h = H - 2 * ResponsePlot::kPicTop, w = W - 2 * ResponsePlot::kPicLeft;
+    m_plot->SetPictureSize(4 * (w / 4) - 1, 2 * (h / 2));
+    m_plot->PlaceTopControls();
+    m_plot->Engine().AxisLabelsDirty = true;
+    m_plot->Redraw();
+    RepositionBandHandles();
+}
+
+void UCPlotGroup::RefreshPlot(qint16 group) {
+    if (!m_plot || group < 0 || group >= ModGroup::kGroupCount) return;
+    m_group = group;
+    m_plot->RefreshTexts();
+    const QString cursor = ModLanguage::GetString(QStringLiteral("StrCURSOR"));
+    if (m_cursor->text() != cursor) m_cursor->setText(cursor);
+    m_plot->Redraw();
+}
+
+void UCPlotGroup::PlotMenuItemSelected(qint16 index) {
+    if (m_plot) m_plot->PlotMenuItemSelected(index);
+}
+
+void UCPlotGroup::SetLabelCursor(qint16 flag) {
+    m_cursorFlag = flag;
+    if (!m_cursor) return;
+    m_cursor->setStyleSheet(flag == 0 ? QStringLiteral("background: #646464; color: #C0C0C0; "
+                                                       "border: 1px solid #526383;")
+                                      : QStringLiteral("background: #FAA01C; color: black; "
+                                                       "border: 1px solid #FAA01C;"));
+}
+
+QPointF UCPlotGroup::HandleCentre(double frequency, double gain) const {
+    if (!m_plot) return {};
+    const PlotEngine& e = m_plot->Engine();
+    const double y = e.PlotType == 1 ? e.ValueToY(gain) : e.ValueToY(e.YShift + gain);
+    return {e.FreqToX(frequency), y};
+}
+
+void UCPlotGroup::MoveBandHandle(int band, double gain, double frequency) {
+    if (!m_plot) return;
+    QLabel* l = m_handle[band];
+    const QPointF c = HandleCentre(frequency, gain);
+    const double half = l->width() / 2.0;
+    l->move(int(std::lround(c.x() - half)), int(std::lround(c.y() - half)));
+}
+
+void UCPlotGroup::SetLabelVisible(int band) {
+    if (m_handle[band] && m_handle[band]->isVisibleTo(m_plot->Pic) != m_shown[band])
+        m_handle[band]->setVisible(m_shown[band]);
+}
+
+void UCPlotGroup::SetPosCursor(qint16 group, qint16 band) {
+    if (!m_plot || m_echoSuppress || band < 0 || band >= kBands) return;
+    const GroupRecord& r = ModGroup::GroupTable[group];
+    if (r.PeqBypass == 1) {
+        MoveBandHandle(band, 0, BandFrequency(r, band));
+        m_shown[band] = false;
+    } else {
+        MoveBandHandle(band, BandGain(r, band), BandFrequency(r, band));
+        m_shown[band] = ModGroup::GroupCursorFlags[group] != 0 && !BandBypassed(r, band);
+    }
+    SetLabelVisible(band);
+}
+
+void UCPlotGroup::SetAllPosCursor(qint16 group) {
+    if (!m_plot || group < 0 || group >= ModGroup::kGroupCount) return;
+    const GroupRecord& r = ModGroup::GroupTable[group];
+    const int n = std::clamp<int>(r.PeqCount, 0, kBands);
+    if (n < 1) return;
+    if (ModGroup::GroupCursorFlags[group] == 0 || r.PeqBypass == 1) {
+        for (int b = 0; b < kBands; ++b) {
+            m_shown[b] = false;
+            SetLabelVisible(b);
+        }
+        return;
+    }
+    for (int b = n - 1; b >= 0; --b) {
+        m_shown[b] = !BandBypassed(r, b);
+        if (m_shown[b]) MoveBandHandle(b, BandGain(r, b), BandFrequency(r, b));
+        SetLabelVisible(b);
+        m_handle[b]->raise();
+    }
+    for (int b = n; b < kBands; ++b) {
+        m_shown[b] = false;
+        SetLabelVisible(b);
+    }
+}
+
+void UCPlotGroup::RepositionBandHandles() {
+    if (!m_plot) return;
+    const GroupRecord& r = ModGroup::GroupTable[m_group];
+    for (int b = std::clamp<int>(r.PeqCount, 0, kBands) - 1; b >= 0; --b)
+        MoveBandHandle(b, r.PeqBypass == 1 ? 0 : BandGain(r, b), BandFrequency(r, b));
+}
+
+void UCPlotGroup::SelectBandHandle(int band, bool enlarged) {
+    const int size = enlarged ? kEnlarged : kNormal;
+    m_handle[band]->resize(size, size);
+    m_handle[band]->setStyleSheet(kHandleStyle.arg(enlarged ? 10 : 5));
+    ModGroup::MarkGroupPeqBand(m_group, qint16(band), enlarged);
+    const GroupRecord& r = ModGroup::GroupTable[m_group];
+    MoveBandHandle(band, BandGain(r, band), BandFrequency(r, band));
+}
+
+void UCPlotGroup::ResetCursorBig() {
+    TimerCursor_Timer();
+    m_timerCursor.start();
+}
+
+void UCPlotGroup::TimerCursor_Timer() {
+    for (int b = 0; b < kBands; ++b) {
+        if (!m_enlarged[b]) continue;
+        m_enlarged[b] = false;
+        SelectBandHandle(b, false);
+    }
+    m_timerCursor.setInterval(kCursorMs);
+}
+
+void UCPlotGroup::LabelCursor_Click() {
+    ResetCursorBig();
+    SetLabelCursor(qint16(1 - m_cursorFlag));
+    ModGroup::GroupCursorFlags[m_group] = m_cursorFlag;
+    SetAllPosCursor(m_group);
+}
+
+void UCPlotGroup::BandPress(int band, QPointF pos) {
+    const GroupRecord& r = ModGroup::GroupTable[m_group];
+    m_enlarged[band] = true;
+    m_dragType = r.PeqType[band];
+    SelectBandHandle(band, true);
+    m_timerCursor.stop();
+    m_held = true;
+    m_half = m_handle[band]->width() / 2.0;
+    const PlotEngine& e = m_plot->Engine();
+    m_topLimit = e.ValueToY(e.YShift + 15);
+    m_bottomLimit = e.ValueToY(e.YShift - 15);
+    m_start = pos;
+    m_left = m_handle[band]->x();
+    m_top = m_handle[band]->y();
+}
+
+void UCPlotGroup::BandMove(int band, QPointF pos) {
+    if (!m_held) return;
+    const PlotEngine& e = m_plot->Engine();
+    m_left += pos.x() - m_start.x();
+    if (VerticalDrag(m_dragType)) m_top += pos.y() - m_start.y();
+    m_start = pos;
+    const double picW = m_plot->Pic->width(), picH = m_plot->Pic->height();
+    m_top = std::max(m_top, -m_half);
+    m_top = std::min(m_top, picH - m_half);
+    m_top = std::max(m_top, m_topLimit - m_half);
+    m_top = std::min(m_top, m_bottomLimit - m_half);
+    m_left = std::max(m_left, -m_half);
+    m_left = std::min(m_left, picW - m_half);
+    m_left = std::max(m_left, e.FreqToX(20) - m_half);
+    m_left = std::min(m_left, e.FreqToX(20000) - m_half);
+    m_handle[band]->move(int(std::lround(m_left)), int(std::lround(m_top)));
+    m_lastFreq = float(Platform::RoundHalfEven(e.PixelToFreq(float(m_left + m_half))));
+    m_lastGain = float(std::floor(2 * e.PixelToLevel(float(m_top + m_half))) / 2);
+    m_lastGain = std::clamp(m_lastGain, -15.0f, 15.0f);
+    m_echoSuppress = true;
+    emit BandCursorMoved(qint16(band), qint32(m_lastFreq), qint16(m_lastGain * 2 + 30), 0);
+    m_moved = true;
+}
+
+void UCPlotGroup::BandRelease(int band) {
+    m_held = false;
+    if (m_moved) {
+        m_moved = false;
+        m_echoSuppress = false;
+        emit BandCursorMoved(qint16(band), qint32(m_lastFreq), qint16(m_lastGain * 2 + 30), 0);
+    }
+    m_timerCursor.start(kCursorMs);
+}
+
+bool UCPlotGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_cursor && event->type() == QEvent::MouseButtonRelease) {
+        LabelCursor_Click();
+        return true;
+    }
+    for (int b = 0; b < kBands; ++b) {
+        if (watched != m_handle[b]) continue;
+        auto* me = static_cast<QMouseEvent*>(event);
+        const auto at = [&] { return QPointF(m_handle[b]->mapTo(m_plot->Pic, me->position().toPoint())); };
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: BandPress(b, at()); return true;
+        case QEvent::MouseMove:
+            if (m_held) {
+                BandMove(b, at());
+            } else if (!m_enlarged[b]) {
+                TimerCursor_Timer();
+                m_enlarged[b] = true;
+                SelectBandHandle(b, true);
+                m_timerCursor.setInterval(kCursorMs);
+            }
+            return true;
+        case QEvent::MouseButtonRelease: BandRelease(b); return true;
+        default: return false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
