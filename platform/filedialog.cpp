@@ -32,11 +32,11 @@ void SetFileDialogService(FileDialogService* service) { g_service = service; }
 FileDialogService& CurrentFileDialogService() { return g_service ? *g_service : g_qtDialogs; }
 
 QString GetOpenFileName(const QString& title, const QString& path, const QString& filter) {
-    return CurrentFileDialogService().Ask({FileDialogRequest::Mode::Open, title, path, filter});
+    return CurrentFileDialogService().Ask({FileDialogRequest::Mode::Open, title, path, filter, {}});
 }
 
 QString GetSaveFileName(const QString& title, const QString& path, const QString& filter) {
-    return CurrentFileDialogService().Ask({FileDialogRequest::Mode::Save, title, path, filter});
+    return CurrentFileDialogService().Ask({FileDialogRequest::Mode::Save, title, path, filter, {}});
 }
 
 }  // namespace Platform

@@ -347,7 +347,7 @@ void FrmEditDevice::BuildRoutingPage() {
                                : MakeLabel(ch < 6 ? Frame9[0] : Frame9[2], "",
                                            (ch < 6 ? 1300 : 100) + 900 * (ch % 2), 1500, 850, 255);
     }
-    UCNoiseGenerator = Put(new UCNoiseGen(page), 12800, 4200);
+    UCNoiseGenerator = Put(new UCNoiseGen(page), 12800, 3750);
     LabelInLink = MakeLabel(page, "INP LINK", 60, 6500, 1500, 255);
     UCInpLink = Put(new UCLink(page), 60, 6800);
     LabelOutLink = MakeLabel(page, "OUT LINK", 4000, 6500, 1500, 255);

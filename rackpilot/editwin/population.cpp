@@ -12,6 +12,7 @@
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
@@ -46,7 +47,7 @@ QString OffOn(int i) { return ModLanguageStrings::OffOnNames[i == 1 ? 1 : 0]; }
 bool StoreLinkModes(qint16 device, quint8 linkByte, int first) {
     bool changed = false;
     for (int i = 0; i < 4; ++i) {
-        const qint16 mode = ModCommon::GetBitPair32(i, 0, 0, 0, linkByte);
+        const qint16 mode = EditHandlers::LinkModeOf(linkByte, i);  // an invalid 3 as none
         qint16& word = ModVar::ProgramLists[device].LinkMode[first + i];
         if (word != mode) changed = true;
         word = mode;

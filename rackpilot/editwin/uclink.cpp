@@ -19,6 +19,8 @@ qint16 Field(quint8 byte, int k) { return qint16((byte >> (2 * k)) & 3); }
 UCLink::UCLink(QWidget* parent) : QWidget(parent) {
     UiLayout::Place(this, 0, 0, 2925, kHeight);
     for (int i = 0; i < kButtons; ++i) {
+        m_shapes[i] = EditDesign::MakeShape(this, kLeft[i], 0, kWidth[i], kHeight,
+                                            UiLayout::kDarkFill, UiLayout::kDarkBorder);
         QLabel* l = EditDesign::MakeLabel(this, "", kLeft[i], 0, kWidth[i], kHeight);
         l->setAlignment(Qt::AlignCenter);
         l->setCursor(UiLayout::PointerCursor(99));
@@ -41,6 +43,7 @@ void UCLink::Inizialize(const QString& tStrLinkA, const QString& tStrLinkB,
         m_labels[i]->setText(c.replace(QStringLiteral("&&"), QStringLiteral("&")));
         m_shown[i] = true;
         m_labels[i]->setVisible(true);
+        m_shapes[i]->setVisible(true);
         SetButtonState(i, 0);
     }
 }
@@ -60,7 +63,10 @@ void UCLink::Upload(quint8 tLinkByte, quint8 tBridgeMode, qint16 tdevlistmodel) 
     } else {
         return;
     }
-    for (int i = 0; i < kButtons; ++i) m_labels[i]->setVisible(m_shown[i]);
+    for (int i = 0; i < kButtons; ++i) {
+        m_labels[i]->setVisible(m_shown[i]);
+        m_shapes[i]->setVisible(m_shown[i]);
+    }
     DecodePair(0, 4, Field(tLinkByte, 0), Field(tLinkByte, 1));
     DecodePair(2, 5, Field(tLinkByte, 2), Field(tLinkByte, 3));
 }
@@ -88,11 +94,8 @@ void UCLink::Label1_Click(int i) {
 
 void UCLink::SetButtonState(int i, qint16 state) {
     m_states[i] = state;
-    const QColor fill = state == 1 ? UiLayout::kLit : UiLayout::kDarkFill;
-    const QColor border = state == 1 ? UiLayout::kLit : UiLayout::kDarkBorder;
-    m_labels[i]->setStyleSheet(
-        QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 3px; color: %3;")
-            .arg(fill.name(), border.name(), UiLayout::kCaption.name()));
+    EditDesign::SetShapeColors(m_shapes[i], state == 1 ? UiLayout::kLit : UiLayout::kDarkFill,
+                               state == 1 ? UiLayout::kLit : UiLayout::kDarkBorder);
 }
 
 bool UCLink::eventFilter(QObject* watched, QEvent* event) {

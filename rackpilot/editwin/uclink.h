@@ -28,6 +28,7 @@ public:
     quint8 LinkByte() const { return m_linkByte; }
     bool ButtonShown(int i) const { return m_shown[i]; }
     QLabel* Label1(int i) const { return m_labels[i]; }  // the click area of button i
+    QWidget* Shape1(int i) const { return m_shapes[i]; }
 
 signals:
     void LinkChanged(qint16 tLinkByte);  // event 1
@@ -41,6 +42,7 @@ private:
     void DecodePair(int first, int pairButton, qint16 a, qint16 b);
 
     std::array<QLabel*, kButtons> m_labels{};
+    std::array<QWidget*, kButtons> m_shapes{};  // the button faces behind the labels
     std::array<qint16, kButtons> m_states{};
     std::array<bool, kButtons> m_shown{};
     quint8 m_linkByte = 0;

@@ -19,31 +19,39 @@ constexpr int kUpper = 41;  // slider limits 1..41; level = 41 - position
 constexpr int kLevels = 40;
 constexpr double kThumbHeight = 300;
 
-void SetLook(QLabel* l, bool lit) {
-    const QColor fill = lit ? UiLayout::kLit : UiLayout::kDarkFill;
-    const QColor border = lit ? UiLayout::kLit : UiLayout::kDarkBorder;
-    l->setStyleSheet(
-        QStringLiteral("background-color: %1; border: 1px solid %2; border-radius: 3px; color: %3;")
-            .arg(fill.name(), border.name(), UiLayout::kCaption.name()));
+void SetLook(QWidget* shape, bool lit) {
+    EditDesign::SetShapeColors(shape, lit ? UiLayout::kLit : UiLayout::kDarkFill,
+                               lit ? UiLayout::kLit : UiLayout::kDarkBorder);
+}
+
+QWidget* Face(QWidget* parent, double left, double top, double width, double height) {
+    return EditDesign::MakeShape(parent, left, top, width, height, UiLayout::kDarkFill,
+                                 UiLayout::kDarkBorder);
 }
 }  // namespace
 
 UCNoiseGen::UCNoiseGen(QWidget* parent) : QWidget(parent) {
     using EditDesign::MakeLabel;
+    // The switch, the types and the entry sit in the upper left; the fader runs down the right.
     UiLayout::Place(this, 0, 0, 3000, 2760);
-    m_title = MakeLabel(this, "", 0, 0, 3000, 255);
-    m_enable = MakeLabel(this, "", 120, 400, 1200, 285);
-    for (int k = 0; k < 2; ++k) m_types[k] = MakeLabel(this, "", 120, 800 + 400 * k, 1200, 285);
-    m_levelCaption = MakeLabel(this, "", 120, 1700, 1200, 255);
+    m_title = MakeLabel(this, "", 0, 0, 2400, 255);
+    m_enableFace = Face(this, 0, 300, 1140, 255);
+    m_enable = MakeLabel(this, "", 0, 300, 1140, 255);
+    for (int k = 0; k < 2; ++k) {
+        m_typeFaces[k] = Face(this, 1200 * k, 630, 1140, 255);
+        m_types[k] = MakeLabel(this, "", 1200 * k, 630, 1140, 255);
+    }
+    m_levelCaption = MakeLabel(this, "", 0, 990, 700, 255);
     m_text = new QLineEdit(this);
-    UiLayout::Place(m_text, 120, 2000, 900, 285);
-    m_fader = EditDesign::MakeFrame(this, 1800, 0, 900, 2760);
+    UiLayout::Place(m_text, 720, 960, 600, 285);
+    m_fader = EditDesign::MakeFrame(this, 2450, 0, 550, 2760);
     m_slider = new QSlider(Qt::Vertical, m_fader);
     m_slider->setRange(1, kUpper);
     m_slider->setInvertedAppearance(true);  // position 1 (0 dB) at the top
     m_slider->setInvertedControls(true);
-    UiLayout::Place(m_slider, 0, kThumbTop, 120, kThumbBottom - kThumbTop + kThumbHeight);
-    m_thumb = MakeLabel(m_fader, "", 150, kThumbTop, 600, kThumbHeight);
+    UiLayout::Place(m_slider, 0, kThumbTop, 90, kThumbBottom - kThumbTop + kThumbHeight);
+    m_thumbFace = Face(m_fader, 120, kThumbTop, 420, kThumbHeight);
+    m_thumb = MakeLabel(m_fader, "", 120, kThumbTop, 420, kThumbHeight);
     m_thumb->setCursor(UiLayout::PointerCursor(99));
     for (QLabel* l : {m_enable, m_types[0], m_types[1], m_thumb}) {
         l->setAlignment(Qt::AlignCenter);
@@ -54,7 +62,7 @@ UCNoiseGen::UCNoiseGen(QWidget* parent) : QWidget(parent) {
     m_slider->installEventFilter(this);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RaiseLevelChanged(); });
     new EditHandlers::NumericKeyFilter(m_text, false, [this] { TypedLevel(); });
-    SetLook(m_thumb, false);
+    SetLook(m_thumbFace, false);
 }
 
 void UCNoiseGen::Inizialize(qint16 tDecimalComma, qint16 idlang) {
@@ -99,10 +107,10 @@ void UCNoiseGen::RefreshCaptions() {
 }
 
 void UCNoiseGen::ShowEnableAndType() {
-    SetLook(m_enable, m_enabled == 1);
+    SetLook(m_enableFace, m_enabled == 1);
     m_enable->setText(m_onOff[m_enabled == 1 ? 1 : 0]);
     for (int k = 0; k < 2; ++k) {
-        SetLook(m_types[k], m_enabled == 1 && m_type == k);
+        SetLook(m_typeFaces[k], m_enabled == 1 && m_type == k);
         m_types[k]->setText(m_typeNames[k]);
     }
 }
@@ -112,7 +120,10 @@ void UCNoiseGen::SetPosition(int position) {
     m_slider->setValue(position);
 }
 
-void UCNoiseGen::PlaceThumb(int position) { UiLayout::SetTop(m_thumb, ThumbTopFor(position)); }
+void UCNoiseGen::PlaceThumb(int position) {
+    UiLayout::SetTop(m_thumb, ThumbTopFor(position));
+    UiLayout::SetTop(m_thumbFace, ThumbTopFor(position));
+}
 
 void UCNoiseGen::ShowLevel() {
     const int position = m_slider->value();
@@ -156,7 +167,7 @@ void UCNoiseGen::TypedLevel() {
 bool UCNoiseGen::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (watched == m_slider) {
-        if (type == QEvent::FocusIn || type == QEvent::FocusOut) SetLook(m_thumb, type == QEvent::FocusIn);
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut) SetLook(m_thumbFace, type == QEvent::FocusIn);
         return false;
     }
     if (!isEnabled()) return false;
@@ -181,7 +192,7 @@ bool UCNoiseGen::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
             m_dragging = true;
             m_grab = UiLayout::Twips(m->position().y());
-            SetLook(m_thumb, true);
+            SetLook(m_thumbFace, true);
             m_slider->setFocus();
             m_lastLevel = qint16(kUpper - m_slider->value());
             return true;

@@ -71,4 +71,7 @@ private:
     QWidget* m_fader = nullptr;
     QSlider* m_slider = nullptr;
     QLabel* m_thumb = nullptr;
+    QWidget* m_enableFace = nullptr;  // switch and thumb faces behind their labels
+    std::array<QWidget*, 2> m_typeFaces{};
+    QWidget* m_thumbFace = nullptr;
 };

@@ -100,7 +100,9 @@ TEST(TraceColorFileTest, OnlyAWholeTaggedFileReplacesTheColours) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path);
-        if (c.file) ASSERT_TRUE(Platform::SaveWholeFile(path, *c.file));
+        if (c.file) {
+            ASSERT_TRUE(Platform::SaveWholeFile(path, *c.file));
+        }
         TraceColorSet colors = kDefaultTraceColors;
         EXPECT_EQ(eqwizard::LoadTraceColors(path, colors), c.loads);
         EXPECT_EQ(colors, c.loads ? blue : kDefaultTraceColors);

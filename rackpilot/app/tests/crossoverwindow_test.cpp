@@ -354,10 +354,10 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kStandby], 0);
 
     // A whole-device dialog whose subsystem is not there yet says so and sends nothing.
-    if (!ModMainWin::Dialogs.ShowVersionDialog) {
+    if (!ModMainWin::Dialogs.ShowCopyChannelDialog) {
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
-        QTest::mouseClick(W().ImageBtn[6], Qt::LeftButton);
+        QTest::mouseClick(W().ImageBtn[16], Qt::LeftButton);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
                   ModLanguage::GetString("StrNotAvailable"));

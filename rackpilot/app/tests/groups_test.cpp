@@ -90,7 +90,9 @@ protected:
         ModGroup::GroupServices.ShowGroupWindow(g);
         FrmGroupEdit* w = app->GroupWindows().Existing(g);
         EXPECT_NE(w, nullptr);
-        if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
         return w;
     }
 

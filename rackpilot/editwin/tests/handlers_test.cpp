@@ -162,6 +162,10 @@ TEST_F(HandlersTest, GainLinkMovesEveryLinkedChannelByTheLimitedStep) {
             P(PF::kInputGainLow + k) = quint8((c.before[k] + 420) & 255);
         }
         OpenAt(c.fader == 8 ? 1 : 8);
+        for (int k = 0; k < 4; ++k) {
+            const int field = (c.links >> (2 * k)) & 3;
+            EXPECT_EQ(ModVar::ProgramLists[kDev].LinkMode[k], field == 3 ? 0 : field) << k;
+        }
         W().UCGains_Change(c.fader, quint8(c.index >> 8), quint8(c.index & 255));
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(P(PF::kInputGainHigh + k) * 256 + P(PF::kInputGainLow + k) - 420, c.after[k])
