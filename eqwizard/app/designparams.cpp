@@ -301,7 +301,7 @@ bool SaveDesignTmp(qint16 modelCode) {
     const Platform::AeqParamSet& p = AeqTypeParams;
     if (!p.IrCut || !p.SmoothMagn || !p.SmoothPhase || !p.Target || !p.PostEq || !p.MagnCorr ||
         !p.PhaseCorr || !p.Fir || !p.Iir)
-        return false;  // no design state was built: the files of the last run stay
+        return true;  // no design state was built: the files of the last run stay
     bool ok = true;
     const auto save = [&ok](const char* name, const Bytes& bytes) {
         ok = SaveTmp(QString::fromLatin1(name), bytes) && ok;

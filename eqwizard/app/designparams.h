@@ -64,7 +64,8 @@ extern eqwizard::GridRows TargetEqRowsState, TargetSegRowsState, PostEqRowsState
 void AdoptDesignState(const eqwizard::SavedDesignState& saved, Platform::AeqParamSet form,
                       qint16 modelCode);
 // Writes the design state files from the form set and the staging state; false when one could
-// not be written (the others are still written).
+// not be written (the others are still written). Without a form set nothing is written and the
+// files of the last run stay.
 bool SaveDesignTmp(qint16 modelCode);
 void ResetDesignState();
 }  // namespace ModAEQProject

@@ -39,6 +39,8 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     ModMain::HandOverPath = folders.handOverFile;
     if (!ModMain::ReadBinIni()) return false;
     ModCommon::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
+    // Nothing else creates the tool's state folder; without it no state file could be kept.
+    Platform::MakeFolderPath(ModCommon::AeqFolder + QStringLiteral("/Tmp"), false);
 
     // The window's objects, in the order its load creates them.
     m_asioDevices = std::make_unique<Platform::AsioDeviceList>();

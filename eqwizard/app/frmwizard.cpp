@@ -7,6 +7,7 @@
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/statefiles.h"
 #include "platform/aeq/aeqengine.h"
 #include "eqwizard/bridge/toollink.h"
@@ -55,6 +56,14 @@ FrmWizard::FrmWizard(WizardServices services, QWidget* parent)
     TimerProcessing.setParent(this);
     connect(&TimerMouseDisplay, &QTimer::timeout, this, &FrmWizard::TimerMouseDisplay_Timer);
     connect(&TimerCheckScroll, &QTimer::timeout, this, &FrmWizard::TimerCheckScroll_Timer);
+    connect(&TimerProcessing, &QTimer::timeout, this, &FrmWizard::TimerProcessing_Timer);
+    ImageProcessing = new ProcessingImage(FrameToolBar);
+    if (m_services.gAeq) {
+        connect(m_services.gAeq, &Platform::AeqEngine::StartProcessing, this,
+                &FrmWizard::gAeq_StartProcessing);
+        connect(m_services.gAeq, &Platform::AeqEngine::EndProcessing, this,
+                &FrmWizard::gAeq_EndProcessing);
+    }
     if (m_services.Client)
         connect(m_services.Client, &ToolLink::ServerGone, this, [this] { close(); });
 }
@@ -72,6 +81,8 @@ void FrmWizard::Form_Load() {
     ModLanguageStrings::SetLanguageTexts();
     ApplyCaptions();
 
+    ProcessingFrame = 0;
+    ImageProcessing->ShowFrame(0);
     TimerProcessing.setInterval(kProcessingMs);
     TimerProcessing.stop();
     BuildMenus();
@@ -149,6 +160,21 @@ bool FrmWizard::LoadLastIr() {
 void FrmWizard::setTitleCaption() {
     const DeviceEntry& d = ModVar::DeviceInfo;
     setWindowTitle(WizardTitle(d.Name, d.Link, d.Address, ModAEQDevice::AeqChannel));
+}
+
+void FrmWizard::gAeq_StartProcessing() {
+    if (!TimerProcessing.isActive()) TimerProcessing.start();
+}
+
+void FrmWizard::TimerProcessing_Timer() {
+    ProcessingFrame = ProcessingFrame + 1 > 8 ? 1 : ProcessingFrame + 1;
+    ImageProcessing->ShowFrame(ProcessingFrame);
+}
+
+void FrmWizard::gAeq_EndProcessing() {
+    TimerProcessing.stop();
+    ProcessingFrame = 0;
+    ImageProcessing->ShowFrame(0);
 }
 
 void FrmWizard::TimerMouseDisplay_Timer() {

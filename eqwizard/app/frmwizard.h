@@ -24,6 +24,7 @@ class SweepMeasurer;
 
 namespace eqwizard {
 
+class ProcessingImage;
 class ToolLink;
 class UCCombo;
 class UCComboLabel;
@@ -64,6 +65,12 @@ public:
     // engine; false when either failed.
     bool LoadDefaultIR();
 
+    // The engine's busy picture: started by StartProcessing, a frame every 150 ms, idle again
+    // at EndProcessing.
+    void gAeq_StartProcessing();
+    void gAeq_EndProcessing();
+    void TimerProcessing_Timer();
+
     void TimerMouseDisplay_Timer();
     void TimerCheckScroll_Timer();
     // Brings the device-dependent parts up to date after a device change: the title, and on
@@ -97,6 +104,8 @@ public:
     std::array<UCButton*, 6> UCBtnSession{};
     std::array<UCButton*, 2> UCBtnByp{};
     QLabel* ImageBypBtnLink = nullptr;
+    ProcessingImage* ImageProcessing = nullptr;
+    int ProcessingFrame = 0;
     UCComboLabel* UCComboLabelSession = nullptr;
     UCCombo* UCComboAEQMode = nullptr;
     std::array<UCCombo*, 6> UCComboAsio{};

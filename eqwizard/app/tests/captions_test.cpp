@@ -2,13 +2,17 @@
 // from the shipped language table; the store-confirmation dialog.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/processingimage.h"
+#include "platform/aeq/aeqengine.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
@@ -31,6 +35,7 @@ protected:
         ASSERT_TRUE(user.isValid());
         eqwizard::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         eqwizard::ModCommon::AeqFolder = user.filePath("AEQ");
+        ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
         eqwizard::ModCommon::FillMasks();
     }
     void TearDown() override {
@@ -124,6 +129,31 @@ TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
     EXPECT_EQ(w.TimerCheckScroll.interval(), 1000);
     w.TimerCheckScroll_Timer();
     EXPECT_FALSE(w.PanelScrollBusy);
+}
+
+TEST_F(WizardLoadTest, BusyPictureFollowsTheEngine) {
+    Platform::AeqEngine engine;
+    WizardServices services;
+    services.gAeq = &engine;
+    FrmWizard w(services);
+    QSignalSpy started(&engine, &Platform::AeqEngine::StartProcessing);
+    QSignalSpy ended(&engine, &Platform::AeqEngine::EndProcessing);
+    w.Form_Load();  // hands the parameter set and the default response to the engine
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.count() > 0; }, 20000));
+    EXPECT_TRUE(w.TimerProcessing.isActive());
+    EXPECT_EQ(w.TimerProcessing.interval(), 150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0 && !engine.Busy(); }, 60000));
+    EXPECT_FALSE(w.TimerProcessing.isActive());
+    EXPECT_EQ(w.ImageProcessing->Frame(), 0);
+
+    std::vector<int> frames;
+    for (int i = 0; i < 9; ++i) {
+        w.TimerProcessing_Timer();
+        frames.push_back(w.ImageProcessing->Frame());
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
+    w.gAeq_EndProcessing();
+    EXPECT_EQ(w.ProcessingFrame, 0);
 }
 
 TEST_F(WizardLoadTest, TitleNamesDeviceLinkAndChannel) {

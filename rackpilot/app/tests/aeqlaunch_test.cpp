@@ -1,5 +1,5 @@
-// rackpilot starts the real eqwizard for a channel of a connected device: the tool signs in on
-// the bridge with its launch token, and when it goes away rackpilot releases the tool's lock.
+// The edit window's AEQ button starts the real eqwizard for the channel shown: the tool signs in
+// on the bridge with its launch token, and when it goes away rackpilot releases the tool's lock.
 #include <signal.h>
 
 #include <QDir>
@@ -7,7 +7,11 @@
 #include <QFileInfo>
 
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/modinterproc.h"
+#include "rackpilot/widgets/ucbutton.h"
 
 namespace {
 
@@ -46,16 +50,23 @@ protected:
     }
 };
 
-TEST_F(AeqLaunchTest, ToolSignsInAndItsEndReleasesTheLock) {
+TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock) {
     ListSimulator();
     ConnectThroughToolbar();
     ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     ASSERT_EQ(ModInterproc::ToolExePath, home.filePath("Bin/eqwizard"));
+    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    FrmEditDevice& w = app->EditWindow().Window();
+    QTest::mouseClick(w.UCBlockOut[1]->LabelBlockTitle(0), Qt::LeftButton);  // output 2
+    ASSERT_EQ(ModDevice::SelChannel[kSlot], 5);
 
-    ASSERT_TRUE(ModInterproc::LaunchTool(kSlot, 4));
+    QTest::mouseClick(w.UCButtonAEQ, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
     EXPECT_EQ(ModDevice::AeqConnected, -1);
     EXPECT_EQ(ModDevice::AeqDevice, kSlot);
+    EXPECT_EQ(ModDevice::AeqChannel, 5);
+    EXPECT_EQ(w.UCButtonAEQ->Status(), 1);
     EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));  // the tool took it
 
     const pid_t pid = ToolPid();
@@ -63,6 +74,7 @@ TEST_F(AeqLaunchTest, ToolSignsInAndItsEndReleasesTheLock) {
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     ASSERT_TRUE(QTest::qWaitFor([] { return ModDevice::AeqConnected == 0; }, 10000));
     EXPECT_EQ(ModInterproc::ClientFlags[kSlot], 0);
+    EXPECT_EQ(w.UCButtonAEQ->Status(), 0);
 }
 
 }  // namespace
