@@ -1,6 +1,6 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "eqwizard/app/eqwizardapp.h"
 #include "platform/appinfo.h"
 
 int main(int argc, char** argv) {
@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
         return *code;
     QApplication app(argc, argv);
     app.setWindowIcon(Platform::AppIcon());
-    QMainWindow w;
-    w.setWindowTitle("eqwizard");
-    w.show();
+    eqwizard::EqWizardApp tool([](int code) { QCoreApplication::exit(code); });
+    // Any start-up failure ends the tool at once and silently.
+    if (!tool.Start(app.arguments(), QCoreApplication::applicationDirPath())) return 1;
     return app.exec();
 }

@@ -11,9 +11,12 @@ FileDialogService* g_service = nullptr;
 
 QString QtFileDialog::Ask(const FileDialogRequest& request) {
     QWidget* parent = QApplication::activeWindow();
+    QString selected = request.SelectedFilter;
     if (request.Kind == FileDialogRequest::Mode::Save)
-        return QFileDialog::getSaveFileName(parent, request.Title, request.Path, request.Filter);
-    return QFileDialog::getOpenFileName(parent, request.Title, request.Path, request.Filter);
+        return QFileDialog::getSaveFileName(parent, request.Title, request.Path, request.Filter,
+                                            &selected);
+    return QFileDialog::getOpenFileName(parent, request.Title, request.Path, request.Filter,
+                                        &selected);
 }
 
 QString RecordingFileDialog::Ask(const FileDialogRequest& request) {

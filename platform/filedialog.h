@@ -13,6 +13,7 @@ struct FileDialogRequest {
     QString Title;
     QString Path;    // folder, or folder and proposed file name
     QString Filter;  // Qt form: "Program files (*.mlc);;All files (*)"
+    QString SelectedFilter;  // the entry of Filter shown first; "" for the first
 };
 
 class FileDialogService {

@@ -19,6 +19,22 @@ AeqResultCurveSet AeqResultCurves;
 std::vector<TraceRecord> LegendRecords;
 std::vector<qint16> LegendPositions;
 qint16 LegendFrontTrace = 0;
+namespace {
+constexpr RangeRecord kStartTime{-0.1, 0.1, 0, 0, 0, 0, 0};
+constexpr RangeRecord kStartMagn{10, 22000, 0, 0, -15, 15, 0};
+constexpr RangeRecord kStartDegMs{0, 0, -180, 180, -180, 180, 0};
+constexpr std::array<RangeRecord, 3> Three(const RangeRecord& r) { return {r, r, r}; }
+}  // namespace
+std::array<RangeRecord, 3> ListenTimeRange = Three(kStartTime), ListenMagnRange = Three(kStartMagn),
+                           ListenUnwrapRange = Three(kStartDegMs), ListenGroupDlyRange = Three(kStartDegMs);
+std::array<double, 2> ListenTimeOriginal = {-0.1, 0.1};
+std::array<RangeRecord, 3> VerifyRangeTime = Three(kStartTime), VerifyRangeMagn = Three(kStartMagn),
+                           VerifyRangeUnwrap = Three(kStartDegMs), VerifyRangeGroupDly = Three(kStartDegMs);
+OriginalRange VerifyOriginalRanges;
+std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
+std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
+qint16 ListenLegendSelTrace = 0, VerifyLegendSelTrace = 0;
+qint16 ListenPopupPlotIdx = 0, VerifyPopupPlotIdx = 0;
 eqwizard::TraceColorSet TraceColors = eqwizard::kDefaultTraceColors;
 std::array<QStringList, 5> DesignTraceNames, ListenTraceNames, VerifyTraceNames;
 std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
@@ -95,6 +111,14 @@ void InitTraceCatalog() {
     SmoothingNames = {"OFF", "1", "1/2", "1/3", "1/6", "1/12", "1/24", "1/48"};
     CorrBandwidthFractions = {1, 0.5, 0.333, 0.166};
     CorrBandwidthNames = {"1", "1/2", "1/3", "1/6"};
+}
+
+void InitReviewRanges() {
+    ListenTimeOriginal = {-0.1, 0.1};
+    VerifyOriginalRanges = {-0.1, 0.1};
+    ListenTimeRange = VerifyRangeTime = Three(kStartTime);
+    ListenMagnRange = VerifyRangeMagn = Three(kStartMagn);
+    ListenUnwrapRange = ListenGroupDlyRange = VerifyRangeUnwrap = VerifyRangeGroupDly = Three(kStartDegMs);
 }
 
 void ApplyTraceColors(std::span<TraceColorTarget* const> plots) {
@@ -198,6 +222,13 @@ void ResetModuleData() {
     LegendRecords.clear();
     LegendPositions.clear();
     LegendFrontTrace = 0;
+    InitReviewRanges();
+    ListenLegendTraces.clear();
+    VerifyLegendTraces.clear();
+    ListenLegendOrder.clear();
+    VerifyLegendOrder.clear();
+    ListenLegendSelTrace = VerifyLegendSelTrace = 0;
+    ListenPopupPlotIdx = VerifyPopupPlotIdx = 0;
     TraceColors = eqwizard::kDefaultTraceColors;
     CurrentAeqSession.clear();
     CurrentAeqFile.clear();

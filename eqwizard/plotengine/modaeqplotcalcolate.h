@@ -66,6 +66,27 @@ extern std::vector<TraceRecord> LegendRecords;
 extern std::vector<qint16> LegendPositions;
 extern qint16 LegendFrontTrace;
 
+// Listen and verify plots (ucPlotIdx 0..2): ranges as the wizard's start-up fill leaves them
+// (time -0.1..0.1 s, magnitude 10..22000 Hz by -15..15 dB, unwrapped phase and group delay
+// -180..180 with the same start range), the start time ranges (seconds), the legend hand-over
+// of each family and the plot whose popup or legend was used last. MenuPopUpOwner tells the
+// family: 0 design, 1 measure, 2 listen, 3 verify.
+extern std::array<RangeRecord, 3> ListenTimeRange, ListenMagnRange, ListenUnwrapRange,
+    ListenGroupDlyRange;
+extern std::array<double, 2> ListenTimeOriginal;  // min, max
+extern std::array<RangeRecord, 3> VerifyRangeTime, VerifyRangeMagn, VerifyRangeUnwrap,
+    VerifyRangeGroupDly;
+struct OriginalRange {
+    double XMin = -0.1, XMax = 0.1;
+};
+extern OriginalRange VerifyOriginalRanges;
+extern std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
+extern std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
+extern qint16 ListenLegendSelTrace, VerifyLegendSelTrace;
+extern qint16 ListenPopupPlotIdx, VerifyPopupPlotIdx;
+// The start-up fill of the listen and verify ranges above.
+void InitReviewRanges();
+
 // Eleven user trace colours and the catalogue built from them.
 extern eqwizard::TraceColorSet TraceColors;  // starts at the kit's default colours
 extern std::array<QStringList, 5> DesignTraceNames, ListenTraceNames, VerifyTraceNames;

@@ -1,6 +1,7 @@
 // eqwizard/plotengine/plotaxes.cpp — range guard, guarded logarithms and the transforms.
 #include "eqwizard/plotengine/plotaxes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace PlotCore {
@@ -94,6 +95,22 @@ double PlotTransform::PercentToPixelY(double p, double h) {
 
 double PlotTransform::PixelYToPercent(double y, double h) {
     return h == 0 ? 0 : (0.75 * h - y) / (h / 200);
+}
+
+std::optional<std::pair<double, double>> ZoomXBounds(qint16 kind, const RangeRecord& r, bool zoomIn,
+                                                     double maxTimeSpan) {
+    const double f = zoomIn ? 0.5 : 2;
+    if (kind == kTime) {
+        const double a = r.XMin * f, b = r.XMax * f;
+        if (b - a < 0.0001 || b - a > maxTimeSpan) return std::nullopt;
+        return std::pair{a, b};
+    }
+    if (kind != kMagn && kind != kUnwrap && kind != kGroupDly) return std::nullopt;
+    const double a = r.YMin * f, b = r.YMax * f, w = std::abs(b - a);
+    const double lo = kind == kMagn ? 0.1 : (kind == kUnwrap ? 180 : 1);
+    const double hi = kind == kMagn ? 1000 : (kind == kUnwrap ? 20000 : 5000);
+    if (w < lo || w > hi) return std::nullopt;
+    return std::pair{std::min(a, b), std::max(a, b)};
 }
 
 double YToPixel(double y, const RangeRecord& magn, double h) {

@@ -3,6 +3,8 @@
 // grid, the traces, the read-out and the drag handles all use.
 #pragma once
 #include <QtGlobal>
+#include <optional>
+#include <utility>
 
 namespace PlotCore {
 
@@ -59,6 +61,13 @@ struct PlotTransform {
     static double PercentToPixelY(double p, double h);
     static double PixelYToPercent(double y, double h);
 };
+
+// The button zoom of a kind's adjustable range: both limits x 0.5 (zoomIn) or x 2, about 0.
+// nullopt when the new span leaves the kind's limits (time: at least 0.0001 s and at most
+// maxTimeSpan; magnitude 0.1..1000 dB; unwrapped phase 180..20000 degrees; group delay 1..5000
+// ms) or the kind has no range. first/second: the new lower and upper limit.
+std::optional<std::pair<double, double>> ZoomXBounds(qint16 kind, const RangeRecord& r, bool zoomIn,
+                                                     double maxTimeSpan);
 
 // Magnitude dB to picture Y on the record's Y range for a picture h pixels high. A record
 // narrower than its least width maps everything to mid-height.

@@ -77,8 +77,9 @@ double UnwrapStep(double s) {
 void TimeGrid(GridPass& g, const GridInput& in, const PlotTransform& t) {
     std::array<QString, 7> values;
     for (int v = 0; v <= 6; ++v)
-        values[v] = in.LinLog[kTime] == 1 ? NumText(v / 3.0 - 1, 2, in.Dec)
-                                          : NumText(v / 5.0 * 100 - 120, 0, in.Dec);
+        values[v] = in.LinLog[kTime] == 1
+                        ? NumText(v / 3.0 - 1, 2, in.Dec)
+                        : NumText(v / 6.0 * in.LogTimeFloorDb - in.LogTimeFloorDb, 0, in.Dec);
     Twelfths(g, t.PicHeight, values);
     const RangeRecord& r = in.Time;
     const double step = TimeStep((r.XMax - r.XMin) * 1000);
@@ -87,6 +88,15 @@ void TimeGrid(GridPass& g, const GridInput& in, const PlotTransform& t) {
         g.VLines.push_back(x);
         Place(g.X[i], NumText((tt - in.TimeShift * 0.001) * 1000, 3, in.Dec), x);
     };
+    if (in.TicksInRange && (r.XMin > 0 || r.XMax < 0)) {
+        const double first = std::ceil(r.XMin / step - 1e-9);
+        for (int i = 0; i <= 20; ++i) {
+            const double tt = (first + i) * step;
+            if (tt > r.XMax + step * 1e-9) g.X[i].Visible = false;
+            else tick(i, tt);
+        }
+        return;
+    }
     int n = 21;
     for (int i = 0; i <= 20; ++i) {
         const double tt = i * step;
@@ -125,7 +135,7 @@ bool SetupKindTransform(const GridInput& in, PlotTransform& t) {
             t.PxPerUnitY = h * 0.005;
             t.ZeroPixelY = t.PxPerUnitY * 100;
         } else {
-            t.PxPerUnitY = h * 0.0083;
+            t.PxPerUnitY = h * in.LogTimePxPerDb;
             t.ZeroPixelY = 0;
         }
         return true;
@@ -195,6 +205,15 @@ GridPass BuildGrid(const GridInput& in, PlotTransform& t) {
         const RangeRecord& r = in.GroupDly;
         double step = std::trunc(0.1 * (r.YMax - r.YMin));
         if (step == 0) step = 1;
+        if (in.TicksInRange && (r.YMin > 0 || r.YMax < 0)) {
+            const double first = std::ceil(r.YMin / step - 1e-9);
+            for (int k = 0; k <= 15; ++k) {
+                const double v = (first + k) * step;
+                if (v > r.YMax + step * 1e-9) g.Y[k].Visible = false;
+                else ValueStepGrid(g, t, in, v, k);
+            }
+            break;
+        }
         int n = 16;
         for (int k = 0; k <= 15; ++k) {
             const double v = k * step;

@@ -17,6 +17,13 @@ struct GridInput {
     double TimeShift = 0, MagnShift = 0, UnwrapShift = 0, GroupDlyShift = 0;
     float PicWidth = 0, PicHeight = 0;
     QChar Dec = '.';
+    // Family variant of the grid: the logarithmic time axis spans 0 .. -LogTimeFloorDb with
+    // LogTimePxPerDb x height pixels per dB (the design plot 120 dB at 0.0083, the review plots
+    // 200 dB at 0.005); with TicksInRange a time or group-delay range that does not hold 0 gets
+    // its ticks from the first multiple of the step inside it instead of none.
+    int LogTimeFloorDb = 120;
+    double LogTimePxPerDb = 0.0083;
+    bool TicksInRange = false;
 };
 
 // One tick label: shown or hidden; Placed when this pass gave it a text and a place (picture

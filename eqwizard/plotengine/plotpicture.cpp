@@ -2,13 +2,12 @@
 #include "eqwizard/plotengine/plotpicture.h"
 
 #include "eqwizard/cursors/markerhandle.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "platform/color.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-PlotPicture::PlotPicture(UCPlotCalcolate& plot, QWidget* parent) : QWidget(parent), m_plot(plot) {
+PlotPicture::PlotPicture(PlotPictureHost& plot, QWidget* parent) : QWidget(parent), m_plot(plot) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -19,17 +18,17 @@ void PlotPicture::paintEvent(QPaintEvent*) {
 }
 
 void PlotPicture::mousePressEvent(QMouseEvent* e) {
-    m_plot.Pic_MouseDown(VbButton(e->buttons() | e->button()), VbShift(e->modifiers()),
+    m_plot.PictureMouseDown(VbButton(e->buttons() | e->button()), VbShift(e->modifiers()),
                          float(e->position().x()), float(e->position().y()));
 }
 
 void PlotPicture::mouseMoveEvent(QMouseEvent* e) {
-    m_plot.Pic_MouseMove(VbButton(e->buttons()), VbShift(e->modifiers()), float(e->position().x()),
+    m_plot.PictureMouseMove(VbButton(e->buttons()), VbShift(e->modifiers()), float(e->position().x()),
                          float(e->position().y()));
 }
 
 void PlotPicture::mouseReleaseEvent(QMouseEvent* e) {
-    m_plot.Pic_MouseUp(VbButton(e->button()), VbShift(e->modifiers()), float(e->position().x()),
+    m_plot.PictureMouseUp(VbButton(e->button()), VbShift(e->modifiers()), float(e->position().x()),
                        float(e->position().y()));
 }
 

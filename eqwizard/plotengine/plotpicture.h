@@ -5,12 +5,23 @@
 #include <QWidget>
 #include <array>
 
-class UCPlotCalcolate;
+class QPainter;
+
+// The plot a picture belongs to: draws its scene and takes the picture's mouse events
+// (VB button and shift codes, picture pixels).
+class PlotPictureHost {
+public:
+    virtual ~PlotPictureHost() = default;
+    virtual void RenderPicture(QPainter& p) const = 0;
+    virtual void PictureMouseDown(qint16 Button, qint16 Shift, float X, float Y) = 0;
+    virtual void PictureMouseMove(qint16 Button, qint16 Shift, float X, float Y) = 0;
+    virtual void PictureMouseUp(qint16 Button, qint16 Shift, float X, float Y) = 0;
+};
 
 class PlotPicture : public QWidget {
     Q_OBJECT
 public:
-    PlotPicture(UCPlotCalcolate& plot, QWidget* parent);
+    PlotPicture(PlotPictureHost& plot, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -19,7 +30,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    UCPlotCalcolate& m_plot;
+    PlotPictureHost& m_plot;
 };
 
 // An inner scale: three level labels, a vertical line and four ticks on a black body inside a

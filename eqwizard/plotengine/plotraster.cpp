@@ -1,6 +1,8 @@
 // eqwizard/plotengine/plotraster.cpp — clipped Bresenham polylines on a 32-bit image.
 #include "eqwizard/plotengine/plotraster.h"
 
+#include "platform/vbnum.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -87,4 +89,11 @@ void RasterPolyline(QImage& image, const QPolygon& points, QRgb colour, int widt
             }
         }
     }
+}
+
+quint32 DarkenColor(quint32 c) {
+    const auto comp = [c](int shift) {
+        return quint32(Platform::RoundHalfEven(double((c >> shift) & 0xFF) * 0.8)) & 0xFF;
+    };
+    return comp(16) * 65536 + comp(8) * 256 + comp(0);
 }

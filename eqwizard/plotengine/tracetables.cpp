@@ -16,12 +16,12 @@ const std::vector<quint32>& CatalogueColors(qint16 k) {
     return k == 0 ? M::DesignColorsTime : (k == 1 ? M::DesignColorsMagn : M::DesignColorsPhase);
 }
 
-bool ValidPositions(const std::vector<qint16>& p, qint16 kind) {
+bool ValidPositions(const std::vector<qint16>& p, qint16 kind, bool designSpare) {
     const int n = int(p.size());
     std::vector<bool> seen(std::size_t(n), false);
     for (int i = 0; i < n; ++i) {
         const qint16 v = p[std::size_t(i)];
-        if (kind >= 2 && i == 2 && v == 9 && n <= 9) continue;  // the default's spare slot
+        if (designSpare && kind >= 2 && i == 2 && v == 9 && n <= 9) continue;  // the default's spare slot
         if (v < 0 || v >= n || seen[std::size_t(v)]) return false;
         seen[std::size_t(v)] = true;
     }
@@ -151,11 +151,11 @@ std::vector<quint8> EncodeTraceValues(const KindValues& values) {
 }
 
 std::optional<KindValues> DecodeTracePositions(std::span<const quint8> bytes,
-                                               const TraceCounts& counts) {
+                                               const TraceCounts& counts, bool designSpare) {
     auto v = ReadValues(bytes, counts);
     if (!v) return std::nullopt;
     for (qint16 k = 0; k < 5; ++k)
-        if (!ValidPositions((*v)[std::size_t(k)], k)) return std::nullopt;
+        if (!ValidPositions((*v)[std::size_t(k)], k, designSpare)) return std::nullopt;
     return v;
 }
 

@@ -61,9 +61,9 @@ const std::vector<qint16>& DefaultPositions(qint16 kind);
 // Position and visibility files: 16-bit little-endian values, kind after kind, trace 0 first.
 std::vector<quint8> EncodeTraceValues(const KindValues& values);
 // The file is taken only when it holds at least one value per trace (the first bytes read);
-// positions must be a permutation of 0..count per kind (the default's trace 2 at 9 on the
-// phase-like kinds allowed).
+// positions must be a permutation of 0..count per kind (designSpare: the design default's trace
+// 2 at 9 on the phase-like kinds allowed).
 std::optional<KindValues> DecodeTracePositions(std::span<const quint8> bytes,
-                                               const TraceCounts& counts);
+                                               const TraceCounts& counts, bool designSpare = true);
 // Shown flags normalised: non-zero -> -1.
 std::optional<KindValues> DecodeTraceShown(std::span<const quint8> bytes, const TraceCounts& counts);

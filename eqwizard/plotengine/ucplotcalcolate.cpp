@@ -6,9 +6,11 @@
 #include "eqwizard/cursors/uccursor.h"
 #include "eqwizard/cursors/ucverticalline.h"
 #include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/plotgridview.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotpicture.h"
 #include "eqwizard/plotengine/plotraster.h"
+#include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/plotengine/ucseltrace.h"
 #include "platform/color.h"
 #include "platform/twips.h"
@@ -25,18 +27,10 @@ using namespace PlotCore;
 namespace {
 constexpr int kPicLeft = 34, kPicTop = 26;
 constexpr int kLabelXWidth = 54, kLabelXHeight = 13;
-const QColor kGridColour{0x40, 0x40, 0x40};
 const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
 const QColor kSegColour{255, 255, 0};
 constexpr quint32 kCorrCurveColour = 0x1CA0FA;
 const QColor kLabelColour = Platform::ColorFromVb(0xC0C0C0);
-
-quint32 DarkenColor(quint32 c) {
-    const auto comp = [c](int shift) {
-        return quint32(Platform::RoundHalfEven(double((c >> shift) & 0xFF) * 0.8)) & 0xFF;
-    };
-    return comp(16) * 65536 + comp(8) * 256 + comp(0);
-}
 
 template <typename W>
 void SetVisible(W* w, bool v) {
@@ -117,33 +111,16 @@ void UCPlotCalcolate::BuildChildren() {
 }
 
 void UCPlotCalcolate::BuildToolbar() {
-    auto image = [this](int left, int width = 22) {
-        auto* im = new PlotImage(this);
-        im->setGeometry(left, 2, width, 22);
-        return im;
-    };
-    m_imgLinLog = {image(42), image(66)};
-    m_imgToOriginal = image(90);
-    m_imgZoom = image(114);
-    m_imgZoomX = {image(162), image(138)};
-    m_image1 = {image(186, 51), image(239, 51)};
-    m_imgUndoRedo = {image(292), image(316)};
-    m_imgAdapt = image(340);
-    m_imgShift = image(364);
-    for (int i = 0; i < 2; ++i) {
-        auto* t = new QLineEdit(this);
-        t->setGeometry(i == 0 ? 190 : 243, 6, 43, 13);
-        t->setFrame(false);
-        t->setAlignment(Qt::AlignCenter);
-        QFont f = t->font();
-        f.setPixelSize(10);
-        t->setFont(f);
-        t->setStyleSheet("QLineEdit { background: #202020; color: #C0C0C0; }");
-        t->installEventFilter(this);
-        m_text1[std::size_t(i)] = t;
-    }
-    m_imgLinLog[0]->ShowPicture(PlotPic::Log, 1);
-    m_imgLinLog[1]->ShowPicture(PlotPic::Lin, 0);
+    const PlotToolbar tb = BuildPlotToolbar(this, this);
+    m_imgLinLog = tb.LinLog;
+    m_imgToOriginal = tb.ToOriginal;
+    m_imgZoom = tb.Zoom;
+    m_imgZoomX = tb.ZoomX;
+    m_image1 = tb.Image1;
+    m_imgUndoRedo = tb.UndoRedo;
+    m_imgAdapt = tb.Adapt;
+    m_imgShift = tb.Shift;
+    m_text1 = tb.Text1;
     for (int i = 0; i < 2; ++i) {
         connect(m_imgLinLog[std::size_t(i)], &PlotImage::Click, this, [this, i] { ImageLinLog_Click(qint16(i)); });
         connect(m_imgZoomX[std::size_t(i)], &PlotImage::MouseDown, this, [this, i] { ImageZoomX_MouseDown(qint16(i)); });
@@ -377,13 +354,8 @@ bool UCPlotCalcolate::eventFilter(QObject* o, QEvent* e) {
         if (o != m_text1[std::size_t(i)]) continue;
         if (e->type() == QEvent::FocusOut) Text1_LostFocus(qint16(i));
         if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            qint16 code = 0;
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) code = 13;
-            else if (k->key() == Qt::Key_Backspace) code = 8;
-            else if (k->key() == Qt::Key_Escape) code = 27;
-            else if (!k->text().isEmpty()) code = qint16(k->text().at(0).unicode());
-            else return false;  // arrows, Home, Delete: the box's own editing
+            qint16 code = AxisKeyAscii(*static_cast<QKeyEvent*>(e));
+            if (code == 0) return false;  // arrows, Home, Delete: the box's own editing
             const qint16 before = code;
             Text1_KeyPress(qint16(i), code);
             if (code == 0) return true;
@@ -443,64 +415,17 @@ void UCPlotCalcolate::ApplyScaleColors(qint16 kind) {
 
 // ---- toolbar ---------------------------------------------------------------------------
 
+PlotToolbar UCPlotCalcolate::Toolbar() const {
+    return {m_imgLinLog, m_imgToOriginal, m_imgZoom, m_imgShift, m_imgZoomX,
+            m_imgAdapt,  m_imgUndoRedo,   m_image1,  m_text1};
+}
+
 void UCPlotCalcolate::InitToolbar() {
-    const bool en = m_lang.Language == 0;
-    const auto tip = [en](const char* e, const char* c) { return en ? QString(e) : QString::fromUtf8(c); };
-    const qint16 k = m_plotType;
-    m_imgLinLog[0]->setToolTip("Y Log");
-    m_imgLinLog[1]->setToolTip("Y Lin");
-    if (k == kTime || k == kMagn || k == kUnwrap || k == kGroupDly) {
-        const bool x = k == kTime;
-        for (PlotImage* im : {m_imgToOriginal, m_imgZoom, m_imgShift, m_imgZoomX[0], m_imgZoomX[1],
-                              m_imgAdapt, m_imgUndoRedo[0], m_imgUndoRedo[1], m_image1[0], m_image1[1]})
-            im->setEnabled(true);
-        m_imgToOriginal->ShowPicture(PlotPic::ToOriginal, 0);
-        m_imgToOriginal->setToolTip(x ? tip("X to original", "X 到原始") : tip("Y to original", "T 到原始"));
-        m_imgZoom->ShowPicture(PlotPic::Zoom, m_zoomTool ? 1 : 0);
-        m_imgZoom->setToolTip(x ? tip("X Zoom", "缩放 X") : tip("Y Zoom", "缩放 Y"));
-        ShowShiftPicture();
-        m_imgShift->setToolTip(x ? tip("X Shift", "移动 X") : tip("Y Shift", "移动 Y"));
-        m_imgZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 0);
-        m_imgZoomX[0]->setToolTip(x ? tip("X Zoom Out", "缩放 X -") : tip("Y Zoom Out", "缩放 Y -"));
-        m_imgZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 0);
-        m_imgZoomX[1]->setToolTip(x ? tip("X Zoom In", "缩放 X +") : tip("Y Zoom In", "缩放 Y +"));
-        m_imgAdapt->ShowPicture(PlotPic::Adapt, 0);
-        m_imgAdapt->setToolTip(x ? tip("X Zoom All", "缩放 X 全部") : tip("Y Zoom All", "缩放 Y 全部"));
-        m_imgUndoRedo[0]->ShowPicture(PlotPic::Undo, 0);
-        m_imgUndoRedo[0]->setToolTip(tip("Undo", "撤消"));
-        m_imgUndoRedo[1]->ShowPicture(PlotPic::Redo, 0);
-        m_imgUndoRedo[1]->setToolTip(tip("Redo", "重做"));
-        SetVisible(m_text1[0], true);
-        SetVisible(m_text1[1], true);
-        m_text1[0]->setToolTip(x ? tip("X Min [ms]", "最小 X [ms]") : tip("Y Min [dB]", "最小 Y [dB]"));
-        m_text1[1]->setToolTip(x ? tip("X Max [ms]", "最大 X [ms]") : tip("Y Max [dB]", "最大 Y [dB]"));
-        m_image1[0]->ShowPicture(PlotPic::Text, 0);
-        m_image1[1]->ShowPicture(PlotPic::Text, 0);
-    } else if (k == kPhase) {
-        for (PlotImage* im : {m_imgToOriginal, m_imgZoom, m_imgShift, m_imgZoomX[0], m_imgZoomX[1],
-                              m_imgAdapt, m_imgUndoRedo[0], m_imgUndoRedo[1], m_image1[0], m_image1[1]})
-            im->setEnabled(false);
-        m_imgToOriginal->ShowPicture(PlotPic::ToOriginal, 2);
-        m_imgZoom->ShowPicture(PlotPic::Zoom, 2);
-        m_imgShift->ShowPicture(PlotPic::Shift, 4);
-        m_imgZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 2);
-        m_imgZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 2);
-        m_imgAdapt->ShowPicture(PlotPic::Adapt, 2);
-        m_imgUndoRedo[0]->ShowPicture(PlotPic::Undo, 2);
-        m_imgUndoRedo[1]->ShowPicture(PlotPic::Redo, 2);
-        SetVisible(m_text1[0], false);
-        SetVisible(m_text1[1], false);
-        m_image1[0]->ShowPicture(PlotPic::Text, 3);
-        m_image1[1]->ShowPicture(PlotPic::Text, 4);
-    }
+    InitToolbarFor(Toolbar(), m_plotType, m_lang.Language, m_zoomTool, m_shiftTool);
     ShowAxisLimits();
 }
 
-void UCPlotCalcolate::ShowShiftPicture() {
-    if (m_plotType == kPhase) return;
-    const bool x = m_plotType == kTime;
-    m_imgShift->ShowPicture(PlotPic::Shift, m_shiftTool ? (x ? 3 : 1) : (x ? 2 : 0));
-}
+void UCPlotCalcolate::ShowShiftPicture() { ShowShiftPictureFor(Toolbar(), m_plotType, m_shiftTool); }
 
 // ---- redraw ----------------------------------------------------------------------------
 
@@ -533,42 +458,15 @@ GridInput UCPlotCalcolate::GridIn() const {
 }
 
 void UCPlotCalcolate::ApplyGridLabels(const GridPass& g) {
-    const int hX = kLabelXWidth / 2, hY = kLabelXHeight / 2;
-    for (int i = 0; i < 21; ++i) {
-        QLabel* l = m_labelX[std::size_t(i)];
-        const GridLabel& gl = g.X[std::size_t(i)];
-        if (gl.Placed) {
-            if (l->text() != gl.Text) l->setText(gl.Text);
-            const QPoint at(int(std::lround(kPicLeft + gl.Pos - hX)), kPicTop + m_pic->height() + 3);
-            if (l->pos() != at) l->move(at);
-        }
-        SetVisible(l, gl.Visible);
-    }
-    for (int k = 0; k < 16; ++k) {
-        QLabel* l = m_labelY[std::size_t(k)];
-        const GridLabel& gl = g.Y[std::size_t(k)];
-        if (gl.Placed) {
-            if (l->text() != gl.Text) l->setText(gl.Text);
-            const QPoint at(0, int(std::lround(kPicTop + gl.Pos - hY)));
-            if (l->pos() != at) l->move(at);
-        }
-        SetVisible(l, gl.Visible);
-    }
+    PlotCore::ApplyGridLabels(g, m_labelX, m_labelY, QPoint(kPicLeft, kPicTop), m_pic->height(),
+                              kLabelXWidth / 2, kLabelXHeight / 2);
 }
 
 void UCPlotCalcolate::DrawGrid() {
     const GridPass g = BuildGrid(GridIn(), m_t);
     m_hLines = g.HLines;
     m_vLines = g.VLines;
-    const QSize size = m_pic->size();
-    if (m_image.size() != size) m_image = QImage(size, QImage::Format_RGB32);
-    m_image.fill(Qt::black);
-    QPainter p(&m_image);
-    p.setPen(QPen(kGridColour, 1));
-    const int w = size.width(), h = size.height();
-    for (double y : m_hLines) p.drawLine(QLineF(w, y, 0, y));
-    for (double x : m_vLines) p.drawLine(QLineF(x, h - 1, x, 0));
-    p.end();
+    PaintGridLines(m_image, m_pic->size(), g);
     ApplyGridLabels(g);
 }
 

@@ -9,6 +9,7 @@
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotgrid.h"
+#include "eqwizard/plotengine/plotpicture.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/plotengine/zoomhistory.h"
@@ -24,13 +25,12 @@ class MarkerHandle;
 class QPainter;
 class PlotImage;
 class PlotLanguage;
-class PlotPicture;
 class InnerScale;
 class UCCursor;
 class UCSelTrace;
 class UCverticalLine;
 
-class UCPlotCalcolate : public QWidget, public TraceColorTarget {
+class UCPlotCalcolate : public QWidget, public TraceColorTarget, public PlotPictureHost {
     Q_OBJECT
 public:
     // lang: texts, language index and decimal separator (not owned; outlives the control).
@@ -159,7 +159,7 @@ public:
     bool LineAreaSelectVisible() const { return m_areaVisible; }
 
     // Draws the cached scene (grid, traces, segment line, rubber band) on the picture.
-    void RenderPicture(QPainter& p) const;
+    void RenderPicture(QPainter& p) const override;
 
     // Tool handlers (reached by the toolbar images; public for the host's keyboard paths).
     void ImageZoom_Click();
@@ -206,8 +206,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    friend class PlotPicture;
-
+    void PictureMouseDown(qint16 b, qint16 s, float x, float y) override { Pic_MouseDown(b, s, x, y); }
+    void PictureMouseMove(qint16 b, qint16 s, float x, float y) override { Pic_MouseMove(b, s, x, y); }
+    void PictureMouseUp(qint16 b, qint16 s, float x, float y) override { Pic_MouseUp(b, s, x, y); }
     // construction
     void BuildChildren();
     void BuildToolbar();
@@ -226,6 +227,7 @@ private:
     void ApplyScaleColors(qint16 kind);
     void LayoutPlot();
     void InitToolbar();
+    struct PlotToolbar Toolbar() const;
     void InitTraceVisibility();
     QString StateFile(const char* name, qint16 idx) const;
     PlotCore::GridInput GridIn() const;

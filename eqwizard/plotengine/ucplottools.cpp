@@ -5,6 +5,8 @@
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotnumber.h"
 #include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/plotreadout.h"
+#include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -47,18 +49,18 @@ void UCPlotCalcolate::Text1_LostFocus(qint16) { ShowAxisLimits(); }
 
 void UCPlotCalcolate::Text1_KeyPress(qint16 Index, qint16& KeyAscii) {
     if (m_fillingControls) return;
-    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == 45) return;
-    if (KeyAscii == 46 || KeyAscii == 44) {
-        KeyAscii = m_lang.DecimalComma() ? 44 : 46;
-        return;
-    }
-    if (KeyAscii == 13) {
+    switch (ClassifyAxisKey(KeyAscii, m_lang.DecimalComma())) {
+    case AxisKey::Pass:
+    case AxisKey::Replaced: return;
+    case AxisKey::Enter:
         KeyAscii = 0;
         ConfirmAxisLimit(Index);
         return;
+    case AxisKey::Refused:
+        KeyAscii = 0;
+        WrongValue();
+        return;
     }
-    KeyAscii = 0;
-    WrongValue();
 }
 
 void UCPlotCalcolate::ConfirmAxisLimit(qint16 Index) {
@@ -232,19 +234,13 @@ void UCPlotCalcolate::ImageZoomX_MouseDown(qint16 Index) {
 }
 
 void UCPlotCalcolate::ZoomX(bool zoomIn) {
-    const double f = zoomIn ? 0.5 : 2;
     const qint16 k = m_plotType;
     if (!Adjustable(k)) return;
     RangeRecord& r = Rec(k);
-    if (k == kTime) {
-        const double a = r.XMin * f, b = r.XMax * f;
-        if (b - a < 0.0001 || b - a > 10 || !SetRangeX(r, k, a, b)) return;
-    } else {
-        const double a = r.YMin * f, b = r.YMax * f, w = std::abs(b - a);
-        const double lo = k == kMagn ? 0.1 : (k == kUnwrap ? 180 : 1);
-        const double hi = k == kMagn ? 1000 : (k == kUnwrap ? 20000 : 5000);
-        if (w < lo || w > hi || !SetRangeY(r, k, std::min(a, b), std::max(a, b))) return;
-    }
+    const auto b = ZoomXBounds(k, r, zoomIn, 10);
+    if (!b) return;
+    if (!(k == kTime ? SetRangeX(r, k, b->first, b->second) : SetRangeY(r, k, b->first, b->second)))
+        return;
     PushUndo(k);
     DrawTraces();
 }
@@ -263,66 +259,18 @@ void UCPlotCalcolate::ShowLabel(const QString& caption) {
 }
 
 void UCPlotCalcolate::ShowReadout(float X, float Y) {
-    const qint16 k = m_plotType;
-    const double w = m_pic->width(), h = m_pic->height();
-    const QChar d = m_lang.Decimal;
-    QString xText;
-    if (k == kTime) {
-        const RangeRecord& r = Rec(kTime);
-        if (!(r.XMax - r.XMin > 0) || w <= 0) return;
-        m_timeZoomScale = w / ((r.XMax - r.XMin) * 1000);
-        xText = NumText(r.XMin * 1000 - m_timeShift + X / m_timeZoomScale, 3, d);
-    } else if (k >= kMagn && k <= kGroupDly) {
-        if (k == kMagn && !(Rec(kMagn).YMax - Rec(kMagn).YMin > 0)) return;
-        xText = NumText(m_t.XToFreq(X, m_linLog[std::size_t(k)], w), 0, d);
-    } else {
-        return;
-    }
-    double kk = 0, zero = m_t.ZeroPixelY, v = 0;
-    QString unit;
-    int dec = 1;
-    switch (k) {
-    case kTime:
-        dec = 2;
-        if (m_linLog[kTime] == 1) {
-            kk = 0.005 * h;
-            zero = kk * 100;
-            v = ((zero - Y) / kk - m_t.LabelOffsetY) * 0.01;
-        } else {
-            kk = 0.0083 * h;
-            v = -Y / kk - m_t.LabelOffsetY;
-            unit = "dB";
-        }
-        break;
-    case kMagn: {
-        const RangeRecord& r = Rec(kMagn);
-        kk = h / (r.YMax - r.YMin);
-        zero = YToPixel(0, r, h);
-        v = (zero - Y - m_t.LabelOffsetY * kk) / kk;
-        unit = "dB";
-        dec = 2;
-        break;
-    }
-    case kPhase:
-        kk = h / 360;
-        zero = h / 2;
-        v = (zero - Y - m_t.LabelOffsetY * kk) / kk;
-        unit = "'";
-        break;
-    default: {
-        const RangeRecord& r = Rec(k);
-        if (!DrawableY(r, k)) return;
-        kk = m_t.PicHeight / (r.YMax - r.YMin);
-        zero = r.YMax * kk;
-        const double off = k == kUnwrap ? m_unwrapShift : m_groupDlyShift;
-        v = (zero - Y - off * kk) / kk;
-        unit = k == kUnwrap ? "'" : "ms";
-    }
-    }
-    m_t.PxPerUnitY = kk;
-    if (!(k == kTime && m_linLog[kTime] == 0)) m_t.ZeroPixelY = zero;
-    const QString yText = NumText(double(float(RoundHalfEven(v, dec))), d);
-    ShowLabel("y:" + yText + unit + "; x:" + xText + (k == kTime ? "ms" : "Hz"));
+    PointerInput in;
+    in.Kind = m_plotType;
+    in.LinLog = m_plotType >= 0 && m_plotType <= 5 ? m_linLog[std::size_t(m_plotType)] : 0;
+    in.X = X;
+    in.Y = Y;
+    in.PicWidth = m_pic->width();
+    in.PicHeight = m_pic->height();
+    in.Range = Rec(m_plotType);
+    in.TimeShift = m_timeShift;
+    in.KindShift = m_plotType == kUnwrap ? m_unwrapShift : m_groupDlyShift;
+    in.Dec = m_lang.Decimal;
+    if (const auto caption = PointerReadout(in, m_t)) ShowLabel(*caption);
 }
 
 void UCPlotCalcolate::Pic_MouseDown(qint16, qint16, float X, float Y) {
@@ -443,30 +391,16 @@ void UCPlotCalcolate::AreaEnd() {
 
 void UCPlotCalcolate::ZoomArea(double a, double b) {
     const qint16 k = m_plotType;
-    const double w = m_pic->width(), h = m_pic->height();
     RangeRecord& r = Rec(k);
-    if (k == kTime) {
-        if (!DrawableX(r, k) || w <= 0) return;
-        const double p = w / ((r.XMax - r.XMin) * 1000);
-        m_t.PxPerUnitX = p;
-        const double lo = a / (p * 1000) + r.XMin, hi = b / (p * 1000) + r.XMin;
-        if (hi - lo >= 0.0001 && SetRangeX(r, k, lo, hi)) {
-            PushUndo(k);
-            DrawTraces();
-        }
-        return;
-    }
-    if (!DrawableY(r, k) || h <= 0) return;
-    const double kk = h / (r.YMax - r.YMin);
-    const double zero = k == kMagn ? YToPixel(0, r, h) : r.YMax * kk;
-    double& shift = k == kMagn ? m_magnShift : (k == kUnwrap ? m_unwrapShift : m_groupDlyShift);
+    double& shift = k == kTime ? m_timeShift : (k == kMagn ? m_magnShift : (k == kUnwrap ? m_unwrapShift : m_groupDlyShift));
     const double off = k == kMagn ? m_t.LabelOffsetY : shift;
-    m_t.PxPerUnitY = kk;
-    m_t.ZeroPixelY = zero;
-    const double vA = (zero - a - off * kk) / kk, vB = (zero - b - off * kk) / kk;
-    if (k == kMagn) m_t.LabelOffsetY = 0;
-    shift = 0;
-    if (vA - vB != 0 && SetRangeY(r, k, vB, vA)) {
+    const auto z = AreaZoomRange(k, r, a, b, m_pic->width(), m_pic->height(), off, m_t);
+    if (k != kTime) {
+        if (k == kMagn) m_t.LabelOffsetY = 0;
+        shift = 0;
+    }
+    if (!z) return;
+    if (k == kTime ? SetRangeX(r, k, z->first, z->second) : SetRangeY(r, k, z->first, z->second)) {
         PushUndo(k);
         DrawTraces();
     }

@@ -24,9 +24,19 @@ double Px(double tw) { return Platform::TwipsToPx(tw); }
 double Tw(double px) { return Platform::PxToTwips(px); }
 }  // namespace
 
+LegendBinding DesignLegendBinding() {
+    return {&M::LegendRecords, &M::LegendPositions, &M::LegendFrontTrace,
+            &UCSelTrace::TraceLongName, true};
+}
+
 UCSelTrace::UCSelTrace(std::function<qint16()> currentKind, const PlotLanguage* lang,
                        QWidget* parent)
-    : QWidget(parent), m_kind(std::move(currentKind)), m_lang(lang) {
+    : UCSelTrace(DesignLegendBinding(), std::move(currentKind), lang, parent) {}
+
+UCSelTrace::UCSelTrace(LegendBinding binding, std::function<qint16()> currentKind,
+                       const PlotLanguage* lang, QWidget* parent)
+    : QWidget(parent), m_bind(binding), m_kind(std::move(currentKind)), m_lang(lang) {
+    Q_ASSERT(m_bind.Records && m_bind.Positions && m_bind.Front && m_bind.LongName);
     setCursor(HandPointer());
     ApplySize();
 }
@@ -47,15 +57,17 @@ QString UCSelTrace::TraceLongName(const QString& name, const PlotLanguage* lang)
 
 void UCSelTrace::InizializeTraceSelector(qint16 idPlot) {
     m_idPlot = idPlot;
-    const std::size_t n = std::min<std::size_t>(M::LegendRecords.size(), kMaxRows);
-    m_records.assign(M::LegendRecords.begin(), M::LegendRecords.begin() + qsizetype(n));
+    const std::vector<TraceRecord>& records = *m_bind.Records;
+    const std::vector<qint16>& positions = *m_bind.Positions;
+    const std::size_t n = std::min<std::size_t>(records.size(), kMaxRows);
+    m_records.assign(records.begin(), records.begin() + qsizetype(n));
     m_positions.assign(n, 0);
-    for (std::size_t i = 0; i < n && i < M::LegendPositions.size(); ++i)
-        m_positions[i] = M::LegendPositions[i];
-    m_selected = M::LegendFrontTrace < qint16(n) ? M::LegendFrontTrace : 0;
+    for (std::size_t i = 0; i < n && i < positions.size(); ++i) m_positions[i] = positions[i];
+    m_selected = *m_bind.Front < qint16(n) ? *m_bind.Front : 0;
     m_kindShown = m_kind ? m_kind() : 0;
     const int last = int(n) - 1;
-    m_expandedHeight = (m_kindShown == 0 ? last : last - 1) * 220 + 540;
+    const bool rowHidden = m_bind.DesignRows && m_kindShown != 0;
+    m_expandedHeight = (rowHidden ? last - 1 : last) * 220 + 540;
     m_expanded = 1;
     RefreshRows(m_selected);
     ApplySize();
@@ -64,13 +76,13 @@ void UCSelTrace::InizializeTraceSelector(qint16 idPlot) {
 void UCSelTrace::setCheckbox(const std::vector<qint16>& valCheckbox) {
     for (std::size_t i = 0; i < valCheckbox.size() && i < m_records.size(); ++i)
         m_records[i].Shown = valCheckbox[i];
-    M::LegendRecords = m_records;
+    *m_bind.Records = m_records;
     update();
 }
 
 bool UCSelTrace::RowVisible(int i) const {
     if (i < 0 || i >= int(m_records.size())) return false;
-    return !(m_kindShown != 0 && i == 2);
+    return !(m_bind.DesignRows && m_kindShown != 0 && i == 2);
 }
 
 int UCSelTrace::RowTopTwips(int i) const {
@@ -106,8 +118,8 @@ void UCSelTrace::RefreshRows(qint16 sel) {
 }
 
 void UCSelTrace::CopyBack() {
-    M::LegendRecords = m_records;
-    M::LegendPositions = m_positions;
+    *m_bind.Records = m_records;
+    *m_bind.Positions = m_positions;
 }
 
 void UCSelTrace::LabelTrace_Click(qint16 Index) {
@@ -189,7 +201,7 @@ bool UCSelTrace::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         auto* h = static_cast<QHelpEvent*>(e);
         const int row = RowAtTwips(Tw(h->pos().y()));
-        const QString tip = row >= 0 ? TraceLongName(m_records[std::size_t(row)].Name, m_lang) : QString();
+        const QString tip = row >= 0 ? m_bind.LongName(m_records[std::size_t(row)].Name, m_lang) : QString();
         if (tip.isEmpty()) QToolTip::hideText();
         else QToolTip::showText(h->globalPos(), tip, this);
         return true;

@@ -11,14 +11,29 @@
 
 class PlotLanguage;
 
+// What a legend family exchanges with its plots: the hand-over tables, the long names of its
+// traces, and whether row 2 is the design plot's "IR-C Win" row (hidden on every kind but time).
+struct LegendBinding {
+    std::vector<TraceRecord>* Records = nullptr;
+    std::vector<qint16>* Positions = nullptr;
+    qint16* Front = nullptr;
+    QString (*LongName)(const QString& name, const PlotLanguage* lang) = nullptr;
+    bool DesignRows = true;
+};
+// The design plots' binding (the module's Legend* tables, the design long names).
+LegendBinding DesignLegendBinding();
+
 class UCSelTrace : public QWidget {
     Q_OBJECT
 public:
     // currentKind gives the owning plot's kind; lang the tooltip of "IR-C Win" (may be null).
     UCSelTrace(std::function<qint16()> currentKind, const PlotLanguage* lang,
                QWidget* parent = nullptr);
+    // A legend of another plot family.
+    UCSelTrace(LegendBinding binding, std::function<qint16()> currentKind,
+               const PlotLanguage* lang, QWidget* parent = nullptr);
 
-    // Takes LegendRecords, LegendPositions and LegendFrontTrace and lays the rows out (expanded).
+    // Takes the hand-over tables of its binding and lays the rows out (expanded).
     void InizializeTraceSelector(qint16 idPlot);
     // Shown flags of every row from valCheckbox (entry i for trace i); raises nothing.
     void setCheckbox(const std::vector<qint16>& valCheckbox);
@@ -28,6 +43,7 @@ public:
     int RowTopTwips(int i) const;
     int RowAtTwips(double yTwips) const;  // -1 when none
     int HeightTwips() const { return m_expanded ? m_expandedHeight : 210; }
+    int ExpandedHeightTwips() const { return m_expandedHeight; }
     int WidthTwips() const { return 1920 + 120; }
     bool Expanded() const { return m_expanded == 1; }
     qint16 SelectedTrace() const { return m_selected; }
@@ -53,6 +69,7 @@ private:
     void CopyBack();
     void ApplySize();
 
+    LegendBinding m_bind;
     std::function<qint16()> m_kind;
     const PlotLanguage* m_lang;
     qint16 m_idPlot = 0;

@@ -5,6 +5,12 @@
 namespace eqwizard::ModAEQCommon {
 
 qint16 GridMenuOwner = 0;
+qint16 CurrentPage = 0;
+bool DeviceChangePending = false;
+bool DeviceChangeBit0 = false;
+bool DeviceChangeBit1 = false;
+bool BypassLink = false;
+QString CurrentIrName;
 
 double Log2(double x) {
     if (!(x > 0)) return -33;

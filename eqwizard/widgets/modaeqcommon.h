@@ -1,6 +1,7 @@
 // eqwizard/widgets/modaeqcommon.h — module ModAEQCommon, the parts the widget kit owns: the owner
 // of the grids' shared popup menus and two numeric helpers.
 #pragma once
+#include <QString>
 #include <QtGlobal>
 #include <vector>
 
@@ -8,6 +9,18 @@ namespace eqwizard::ModAEQCommon {
 
 // GridType of the grid that last opened the bandwidth or smoothing menu: 0 magnitude, 1 phase.
 extern qint16 GridMenuOwner;
+
+// The wizard page shown: 0 welcome and geometry, 1 measure, 2 AEQ design, 3 listen and verify.
+extern qint16 CurrentPage;
+// Set by the device-changed notice after a good re-read of the hand-over file; the wizard's
+// 150 ms tick refreshes the device views once and clears all three.
+extern bool DeviceChangePending;
+extern bool DeviceChangeBit0;
+extern bool DeviceChangeBit1;
+// The two bypass buttons of the wizard act together.
+extern bool BypassLink;
+// Name of the impulse response the engine was given last.
+extern QString CurrentIrName;
 
 // Base-2 logarithm; -33 for x <= 0 (or not a number).
 double Log2(double x);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QAction>
+
 #include "rackpilot/app/appliveviews.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/modimportfdt.h"
 #include "rackpilot/editwin/editdeviceviews.h"
@@ -22,6 +25,7 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -37,6 +41,20 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/link/backupfile.h"
+#include "rackpilot/programs/frmbackup.h"
+#include "rackpilot/programs/frmexportprogram.h"
+#include "rackpilot/programs/frmrestore.h"
+#include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/programs/frmstore.h"
+#include "rackpilot/programs/programfile.h"
+#include "rackpilot/programs/programstate.h"
+#include "platform/firmwareloader.h"
+#include "rackpilot/settings/frmpwd.h"
+#include "rackpilot/settings/fwupdatedemo.h"
+#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/frmtest.h"
+#include "rackpilot/settings/frmversion.h"
 #include "rackpilot/widgets/uilayout.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 
@@ -55,6 +73,7 @@ private:
 }  // namespace
 
 RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
+    FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>([this] { return UiLayout::Twips(m_main->width()); });
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); });
@@ -65,6 +84,7 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
     WireEditWindow();
     WireGroups();
     WireDialogs();
+    WirePrograms();
     WireProcessing();
     m_main->Loaded = [this] { OnLoaded(); };
 }
@@ -73,6 +93,7 @@ RackpilotApp::~RackpilotApp() {
     if (ModGroup::Views == m_groups.get()) ModGroup::Views = nullptr;
     ModGroup::GroupServices = {};
     m_groups.reset();
+    m_testWindow.reset();
     m_edit->Shutdown();
     if (ModDevice::Views == m_editDeviceViews.get()) ModDevice::Views = m_main.get();
     if (ModEditDevice::Views == &m_edit->Window()) ModEditDevice::Views = nullptr;
@@ -84,6 +105,7 @@ RackpilotApp::~RackpilotApp() {
     ModGraph::Services = {};
     ModGroup::GroupServices = {};
     ModImportFdt::PrintExtIR = nullptr;
+    ModEditDevice::ChannelFiles = {};
     if (ModAutoUpdate::Views == m_editLiveViews.get()) ModAutoUpdate::Views = nullptr;
     m_editLiveViews.reset();
     m_edit.reset();
@@ -124,6 +146,23 @@ void RackpilotApp::WireMainWindow() {
     };
     s.SendMute = [](qint16 slot, qint16 channel) { ModEditDevice::SendMute(slot, channel); };
     s.SendStandby = [](qint16 slot) { ModEditDevice::SendStandby(slot); };
+    // One engineering window at a time; each opening starts it afresh.
+    s.ShowTestWindow = [this] {
+        if (ModCommon::TestFormShown != 0 && m_testWindow) {
+            m_testWindow->raise();
+            m_testWindow->activateWindow();
+            return;
+        }
+        m_testWindow = std::make_unique<FrmTest>();
+        m_testWindow->resize(UiLayout::Px(4395), UiLayout::Px(6405));
+        m_testWindow->show();
+        ModCommon::TestFormShown = -1;
+    };
+    s.UnloadTestWindow = [this] {
+        if (m_testWindow) m_testWindow->close();
+        m_testWindow.reset();
+        ModCommon::TestFormShown = 0;
+    };
 }
 
 void RackpilotApp::WireDialogs() {
@@ -142,6 +181,69 @@ void RackpilotApp::WireDialogs() {
     };
 }
 
+// Program memories, program files, locks and program passwords. Each dialog runs with the meter
+// poll and the announce handling held off.
+
+namespace {
+class BusyScope {
+public:
+    BusyScope() : m_before(ModRxTx::Busy) { ModRxTx::Busy = -1; }
+    ~BusyScope() { ModRxTx::Busy = m_before; }
+
+private:
+    qint16 m_before;
+};
+}  // namespace
+
+void RackpilotApp::WirePrograms() {
+    MDIFrmMain& w = *m_main;
+    auto& d = ModMainWin::Dialogs;
+    d.ShowStoreDialog = [this, &w](qint16 dev, bool store) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        ModCommon::StoreMode = store ? 1 : 0;
+        const BusyScope busy;
+        FrmStore dialog(dev, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews, &w);
+        // The main window's program-number items choose a memory of the open dialog.
+        for (int k = 0; k < 5; ++k)
+            for (std::size_t i = 0; i < w.PresetMenuItem[k].size(); ++i)
+                QObject::connect(w.PresetMenuItem[k][i], &QAction::triggered, &dialog,
+                                 [&dialog, k, i] { dialog.PresetMenuItemSelected(qint16(10 * k + i)); });
+        dialog.exec();
+    };
+    d.ShowExportProgram = [&w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return false;
+        FrmExportProgram dialog(dev, &w);
+        dialog.exec();
+        return ModCommon::ExportConfirmed == -1;
+    };
+    d.ShowProgramPasswordDialog = [&w] {
+        FrmPwdProgram dialog(ModDevice::CurrentDevice, &w);
+        dialog.exec();
+    };
+    d.SaveProgramFile = [](qint16 dev) {
+        const BusyScope busy;
+        return ModEditDevice::SaveProgramFile(dev);
+    };
+    d.LoadProgramFile = [this](qint16 dev) {
+        const BusyScope busy;
+        return ModEditDevice::LoadProgramFile(dev, *m_editLiveViews);
+    };
+    d.SaveRecallKeepValues = [](qint16 dev) { ModEditDevice::SaveRecallKeepValues(dev); };
+    d.ChooseBackupFile = [](qint16) { return ModDevice::SaveBackup(); };
+    d.ShowBackupDialog = [&w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        const BusyScope busy;
+        FrmBackup dialog(dev, &w);
+        dialog.exec();
+    };
+    d.ShowRestoreDialog = [this, &w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        const BusyScope busy;
+        FrmRestore dialog(dev, *m_editLiveViews, &w);
+        dialog.exec();
+    };
+}
+
 // The one device edit window: opened by a tile's EDIT, re-targeted by the connect dialog and
 // the language switch, the block routines' views.
 
@@ -155,6 +257,53 @@ void RackpilotApp::WireEditWindow() {
     d.InitEditGui = [&host](qint16 slot) { host.Show(slot); };
     d.SetEditTitle = [&host](qint16 slot, const QString& title) {
         if (host.IsOpen() && slot == ModDevice::CurrentDevice) host.Window().setWindowTitle(title);
+    };
+    // The crossover section's popups: mode, FIR window, the six slope selectors.
+    FrmEditDevice& w = host.Window();
+    d.PopupHandlers[4] = [&w](qint16 i) { w.XoverModeSelectedItem(i); };
+    d.PopupHandlers[5] = [&w](qint16 i) { w.WinTypeSelectedItem(i); };
+    for (int owner = 8; owner <= 13; ++owner)
+        d.PopupHandlers[owner] = [&w](qint16 i) { w.HpLpItemSelected(i); };
+    ModAeqToRack::Services.SendFIR = [&w](qint16 slot, qint16 ch) { w.SendFIR(slot, ch); };
+    // Modal over the edit window it is opened from (the main window when none is open).
+    d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        FrmSettings dialog(device, powerSavePage, parent);
+        dialog.exec();
+    };
+    // Modal with the link marked busy.
+    d.ShowPasswordDialog = [this, &host](qint16 device, int mode) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        ModRxTx::Busy = -1;
+        {
+            FrmPwd dialog(device, qint16(mode), parent);
+            dialog.exec();
+        }
+        ModRxTx::Busy = 0;
+        // The window shows the device anew (nothing is sent): lock colours, tips and locks.
+        if (host.IsOpen() && device == ModDevice::CurrentDevice) host.Show(device);
+    };
+    // Modal with the link busy and its own failure boxes held back; the device stays off-line
+    // afterwards, whatever the outcome.
+    d.ShowFirmwareUpdate = [this, &host](qint16 device) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        ModRxTx::Busy = -1;
+        ModCommon::NoCommErrorBox = -1;
+        {
+            FwUpdateDemo window(device, FirmwareLoaders(), parent);
+            window.exec();
+        }
+        ModCommon::NoCommErrorBox = 0;
+        ModRxTx::Busy = 0;
+    };
+    d.ShowVersionDialog = [this, &host](qint16 device) {
+        QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
+        ModRxTx::Busy = -1;
+        {
+            FrmVersion dialog(device, parent);
+            dialog.exec();
+        }
+        ModRxTx::Busy = 0;
     };
 }
 
@@ -282,7 +431,12 @@ void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
 }
 
 void RackpilotApp::WireTool() {
-    // The edit window fills the tool button once it exists.
+    if (!m_bridge) return;
+    FrmEditDevice& w = m_edit->Window();
+    m_bridge->Button.ToolStarted = [&w](qint16 slot) { w.AeqToolStarted(slot); };
+    m_bridge->Button.Status = [&w](qint16 slot, qint16 state, const QString& caption) {
+        w.AeqButtonStatus(slot, state, caption);
+    };
 }
 
 // Hook coverage -------------------------------------------------------------------------
@@ -291,28 +445,15 @@ namespace AppHooks {
 
 const std::vector<Awaited>& AwaitedHooks() {
     static const std::vector<Awaited> kAwaited = {
-        {"ModAeqToRack::Services.SendFIR", "device edit window (FIR panel)"},
-        {"ToolBridge::Button.ToolStarted", "device edit window (tool button)"},
-        {"ToolBridge::Button.Status", "device edit window (tool button)"},
-        {"ModMainWin::Dialogs.ShowProgramPasswordDialog", "program password dialog"},
+        {"ModEditDevice::ChannelFiles.LoadChannelPreset", "channel presets"},
+        {"ModEditDevice::ChannelFiles.SaveChannelPreset", "channel presets"},
+        {"ModEditDevice::ChannelFiles.LoadPeqFile", "PEQ and target files"},
+        {"ModEditDevice::ChannelFiles.SavePeqFile", "PEQ and target files"},
         {"ModEditDevice::Services.SetLabelCursor", "plot editor"},
         {"ModEditDevice::Services.SetAllPosCursor", "plot editor"},
         {"ModGraph::Services.RefreshPlotEditor", "plot editor"},
         {"ModImportFdt::PrintExtIR", "plot editor"},
-        {"ModMainWin::Services.UnloadTestWindow", "test window"},
-        {"ModMainWin::Dialogs.LoadProgramFile", "program files"},
-        {"ModMainWin::Dialogs.SaveProgramFile", "program files"},
-        {"ModMainWin::Dialogs.ShowExportProgram", "program files"},
-        {"ModMainWin::Dialogs.ShowStoreDialog", "program memories"},
-        {"ModMainWin::Dialogs.SaveRecallKeepValues", "program files"},
         {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
-        {"ModMainWin::Dialogs.ChooseBackupFile", "backup and restore"},
-        {"ModMainWin::Dialogs.ShowBackupDialog", "backup and restore"},
-        {"ModMainWin::Dialogs.ShowRestoreDialog", "backup and restore"},
-        {"ModMainWin::Dialogs.ShowPasswordDialog", "password and lock dialog"},
-        {"ModMainWin::Dialogs.ShowVersionDialog", "about box"},
-        {"ModMainWin::Dialogs.ShowFirmwareUpdate", "firmware window"},
-        {"ModMainWin::Dialogs.ShowSettingsDialog", "settings dialog"},
     };
     return kAwaited;
 }
@@ -331,6 +472,7 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     ModGraph::ForEachHook(ModGraph::Services, missing);
     ModGroup::ForEachHook(ModGroup::GroupServices, missing);
     ModDevice::ForEachHook(ModDevice::CurveStore, missing);
+    ModEditDevice::ForEachHook(ModEditDevice::ChannelFiles, missing);
     missing("ModImportFdt::PrintExtIR", ModImportFdt::PrintExtIR);
     missing("ModLanguage::LanguageButtonEnabled", ModLanguage::LanguageButtonEnabled);
     missing("ModLanguageStrings::ApplyMainWindowCaptions",

@@ -3,6 +3,7 @@
 // tests build the program through this one class.
 #pragma once
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +12,16 @@ class EditDeviceViews;
 class EditLiveViews;
 class EditWindowHost;
 class GroupWindowSet;
+class FrmTest;
 class MDIFrmMain;
 class ToolBridge;
 
 namespace ModAutoUpdate {
 class LiveViews;
+}
+
+namespace Platform {
+class FirmwareLoader;
 }
 
 class RackpilotApp {
@@ -33,9 +39,14 @@ public:
     EditWindowHost& EditWindow() { return *m_edit; }
     GroupWindowSet& GroupWindows() { return *m_groups; }
 
+    // A new firmware loader for each opening of the firmware window. The program's loader
+    // reports that flashing is not available; the tests give a scripted one.
+    std::function<std::unique_ptr<Platform::FirmwareLoader>()> FirmwareLoaders;
+
 private:
     void WireMainWindow();
     void WireDialogs();
+    void WirePrograms();
     void WireProcessing();
     void WireTool();
     void WireEditWindow();
@@ -50,6 +61,7 @@ private:
     std::unique_ptr<EditDeviceViews> m_editDeviceViews;
     std::unique_ptr<ToolBridge> m_bridge;
     std::unique_ptr<GroupWindowSet> m_groups;
+    std::unique_ptr<FrmTest> m_testWindow;  // the engineering window while it exists
 };
 
 namespace AppHooks {

@@ -11,8 +11,17 @@
 namespace ModEditDevice {
 
 // Control arrays of the edit window addressed by element number (0 for a single control).
-enum class EditButton { UCBtnMute, UCBtnPolarity, UCBtnOutPEQByp, UCBtnOutTargetPEQByp };
-enum class EditCombo { UCComboInpSrc, UCComboSrc, UCComboEqMode };
+enum class EditButton {
+    UCBtnMute,
+    UCBtnPolarity,
+    UCBtnOutPEQByp,
+    UCBtnOutTargetPEQByp,
+    UCBtnFirByp,
+    UCBtnLatency
+};
+enum class EditCombo { UCComboInpSrc, UCComboSrc, UCComboEqMode, UCComboXpLp };
+// Text boxes addressed by element number.
+enum class EditEntry { TextHpLp };
 enum class EditUpDown { UCUpDownDlyA, UCUpDownDlyF };
 // Elements shown, hidden or brought to the front whole.
 enum class EditElement { LineSource, LineRout, FramePar, FrameBtnIcon, UCButtonPage, FramePage };
@@ -44,6 +53,7 @@ public:
     virtual void BringToFront(EditElement element, int index) = 0;
     virtual void SourceLabelCaption(int output, const QString& text) = 0;  // Label300
     virtual void DelayText(const QString& text) = 0;                       // TextDly
+    virtual void EntryText(EditEntry entry, int element, const QString& text) = 0;
     virtual void ShapeColor(SpeakerShape shape, int output, const QColor& color) = 0;
     // ImageStandby takes picture element 0 (operating) or 1 (standby) of frmImages.ImgStandBy;
     // -1 shows no picture (a state without one).

@@ -142,4 +142,25 @@ void SyncStandbyFromDevice(qint16 device);
 void RefreshPlotCursors(qint16 device, qint16 channel);  // handle flag, then positions
 void PlaceAllPlotCursors(qint16 device, qint16 channel);
 
+// Crossover section of outputs 4..7 (image bytes 378..523, the FIR tap records). Copy* of a
+// part (HP/LP, FIR, bypass, FIR-mode filters) do nothing between outputs of different crossover
+// modes; only CopyCrossoverToChannel copies the mode itself. filter 0 high-pass, 1 low-pass.
+void SendCrossoverMode(qint16 device, qint16 channel);  // CmdXoverMode p1 o, p2 byte 378 + o
+void ApplyCrossoverModeToLinkedChannels(qint16 device, qint16 channel);
+void CopyCrossoverToChannel(qint16 device, qint16 source, qint16 target);
+// Shows the filter's frequency and slope (IIR modes only) and sends CmdHpLpFilter.
+void SendHpLp(qint16 device, qint16 channel, qint16 filter);
+void ApplyHpLpToLinkedChannels(qint16 device, qint16 channel, qint16 filter);
+void CopyHpLpToChannel(qint16 device, qint16 source, qint16 target, qint16 filter);
+void SendFirLoad(qint16 device, qint16 channel);  // CmdFirLoad p1 o
+void ApplyFirToLinkedChannels(qint16 device, qint16 channel);
+void CopyFirToChannel(qint16 device, qint16 source, qint16 target);
+void CopyFirBypassToChannel(qint16 device, qint16 source, qint16 target);
+// Shows the FIR-mode filters and the low-latency button, then sends CmdFirLoad.
+void ShowFirHpLp(qint16 device, qint16 channel);
+void ApplyFirHpLpToLinkedChannels(qint16 device, qint16 channel);
+void CopyFirHpLpToChannel(qint16 device, qint16 source, qint16 target);
+// The latency-link byte (image 1031) as a one-byte block write at device address 1223.
+void SendLatencyLink(qint16 device);
+
 }  // namespace ModEditDevice

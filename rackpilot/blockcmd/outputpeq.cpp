@@ -4,6 +4,7 @@
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
@@ -74,10 +75,18 @@ void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBypass(device, channel, PF::kTargetPeqBypass, &SendTargetPeqBypass);
 }
 
+// The bypass button of the shown output reads ON while its FIR is active.
 void SendFirBypass(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
-    Send(device, ModRxTx::CmdFirBypass,
-         {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kFirBypass, channel))});
+    const qint16 bypassed = Bit(device, PF::kFirBypass, channel);
+    const bool shown = IsShown(device, channel);
+    if (shown)
+        OnWindow([bypassed](EditViews& v) {
+            v.ButtonStatus(EditButton::UCBtnFirByp, 0, qint16(1 - bypassed),
+                           ModLanguageStrings::OffOnNames[1 - bypassed]);
+        });
+    Send(device, ModRxTx::CmdFirBypass, {quint8(OutputIndex(channel)), quint8(bypassed)});
+    if (shown) ModDevice::ShowFirLatency(device, channel, 0);
     UpdateLatencyAlignment(device);
 }
 void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel) {

@@ -167,6 +167,29 @@ public:
     void OutPeqUploadEQTargetByp(qint16 bit) override;
     void OutPeqUploadSingleFilter(int band, const ModEditDevice::PeqBandBytes& bytes) override;
     void OutPeqMarkOut(qint16 handle, bool mark) override;
+    void EntryText(ModEditDevice::EditEntry entry, int element, const QString& text) override;
+
+    // Crossover mode and FIR (xovermode.cpp): popup owners 4 and 5, the FIR upload of an
+    // output, also used for a loaded FIR file and the tool's FIR taps. SendFIR is false when
+    // the design was refused (the image and the device are then unchanged).
+    void XoverModeSelectedItem(qint16 item);
+    void WinTypeSelectedItem(qint16 item);
+    bool SendFIR(qint16 device, qint16 channel);
+    // High-pass and low-pass (hplp.cpp): popup owners 8..13 and the recompute-and-load.
+    void HpLpItemSelected(qint16 item);
+    void LoadHPLP(qint16& device, qint16& channel, qint16& filter);
+    std::array<QLineEdit*, 6> TextHpLp{};
+    QLineEdit* TextTaps = nullptr;
+    QLineEdit* TextAtt = nullptr;
+    QLineEdit* TextLoFreq = nullptr;
+    QLineEdit* TextHiFreq = nullptr;
+    // The tool bridge's view of the AEQ button (chanfilehandlers.cpp), for the shown slot only:
+    // the tool connected (pointers back to normal), and a new status and caption.
+    void AeqToolStarted(qint16 slot);
+    void AeqButtonStatus(qint16 slot, qint16 state, const QString& caption);
+    // Toolbar and device commands (toolbar.cpp); items 7..11 do nothing.
+    void ImageBtn_Click(qint16 index);
+    qint16 IdentifyHeld = 0;  // -1 while the identify button is held
 
     // Toolbar: LblBtn / ImageBtn 0..18 (not all used), identify, status line.
     std::array<QLabel*, 19> LblBtn{};
@@ -315,6 +338,39 @@ private:
     void PageBarClick(qint16 nPg);
     void EqOpenClick(int i);
     void EnsurePlotWindow();
+    // Crossover, FIR, high/low-pass, latency, channel files, AEQ and toolbar handlers.
+    void BuildXoverEntries();
+    void ConnectXoverHandlers();
+    void ConnectHpLpHandlers();
+    void ConnectFileHandlers();
+    void ConnectToolbarHandlers();
+    void PopupBelow(QWidget* control, qint16 owner);
+    void ShowXoverFailure(qint16 d, qint16 ch);
+    bool CrossoverInUse(qint16 device, qint16 channel);
+    void ShowFirTapCount(qint16 device, qint16 channel);
+    void ShowFirAttenuation(qint16 device, qint16 channel);
+    void SetWindowAttenuation(qint16 device, qint16 channel);
+    void UCBtnFirByp_Click();
+    void ImgFirType_Click(qint16 index);
+    void UCUpDownAtt_Change(qint16 value);
+    void UCUpDownTaps_Change(qint16 value);
+    void TextTaps_Enter();
+    void TextFreq_Enter(bool low);
+    void UCComboXpLp_Click(qint16 index);
+    void TextHpLp_Enter(qint16 index);
+    void UCBtnLatency_Click();
+    void UCLatencyShow_Click(qint16 index);
+    void ImageLoadFIR_Click();
+    void ImageSaveFirFix_Click();
+    void UCButtonAEQ_Click();
+    bool LaunchAeqTool(qint16 idx);
+    void ImageButtonIdentify_Press();
+    void ImageButtonIdentify_Release();
+    void ImageStandby_Click();
+    void UCBtnPowerSave_Click();
+    void FactoryRecall(qint16 d);
+    void AdminLogin(qint16 d);
+    void ProgramPasswordPrompt(qint16 d);
     // Edit handlers: their connections, the plot's enlarged handle, a speaker-drive family.
     void ConnectEditHandlers();
     void ResetPlotCursor();

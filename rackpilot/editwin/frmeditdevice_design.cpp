@@ -197,6 +197,7 @@ void FrmEditDevice::BuildChannelPage() {
     ImageLoadEQ[1] = Picture(FramePar[11], QStringLiteral("\u21E9"), 2700, 60);
     ImageLocked[5] = LockMark(eq, 9600, 60);
     UCOutPeq = Put(new UCPeqOut(eq), 0, 700);
+    BuildXoverEntries();
 }
 
 void FrmEditDevice::BuildLevelPage() {
@@ -390,6 +391,10 @@ void FrmEditDevice::ConnectHandlers() {
     connect(UCButtonPage, &UCBtnPage::PageChanged, this, [this](qint16 p) { PageBarClick(p); });
     for (int i = 0; i < 2; ++i)
         connect(UCBtnEqOpen[i], &UCButton::Click, this, [this, i] { EqOpenClick(i); });
+    ConnectXoverHandlers();
+    ConnectHpLpHandlers();
+    ConnectFileHandlers();
+    ConnectToolbarHandlers();
     ConnectEditHandlers();
 }
 

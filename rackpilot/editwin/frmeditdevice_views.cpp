@@ -42,6 +42,12 @@ void FrmEditDevice::ButtonStatus(EditButton button, int element, qint16 state,
         case EditButton::UCBtnOutTargetPEQByp:
             b = UCBtnOutTargetPEQByp;
             break;
+        case EditButton::UCBtnFirByp:
+            b = UCBtnFirByp;
+            break;
+        case EditButton::UCBtnLatency:
+            b = UCBtnLatency;
+            break;
     }
     if (b) b->eStatus(state, caption);
 }
@@ -54,6 +60,8 @@ UCCombo* FrmEditDevice::ComboAt(EditCombo combo, int element) const {
             return At(UCComboSrc, element);
         case EditCombo::UCComboEqMode:
             return At(UCComboEqMode, element);
+        case EditCombo::UCComboXpLp:
+            return At(UCComboXpLp, element);
     }
     return nullptr;
 }
@@ -129,7 +137,9 @@ void FrmEditDevice::ShapeColor(SpeakerShape shape, int output, const QColor& col
 
 void FrmEditDevice::StandbyPicture(int element) {
     StandbyPictureShown = element;
-    ImageStandby->setText(element == 1 ? QStringLiteral("\u23FB") : QString());
+    ImageStandby->setText(element == 1   ? QStringLiteral("\u23FB")
+                          : element == 0 ? QStringLiteral("\u23FD")
+                                         : QString());
 }
 
 void FrmEditDevice::BlockInputCaption(int input, qint16 state, const QString& caption) {

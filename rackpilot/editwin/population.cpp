@@ -15,6 +15,7 @@
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
+#include "rackpilot/editwin/xoverdisplay.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/connectsequence.h"
@@ -260,6 +261,7 @@ void ShowCrossover(FrmEditDevice& w, qint16 device, qint16 channel) {
     w.UCBtnFirByp->eStatus(firOn, OffOn(firOn));
     w.UCBtnLatency->eStatus(ModCommon::GetBit(o, image[PF::kLowLatency]),
                             ModLanguageStrings::LowLatency);
+    ShowCrossoverEntries(w, device, channel);
 }
 
 }  // namespace ModEditDevice

@@ -2,6 +2,7 @@
 #include "rackpilot/editwin/stripcontrols.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/link/modcommon.h"
@@ -17,7 +18,21 @@ const QColor kFree(192, 192, 192);
 
 UCLatencyLink::UCLatencyLink(QWidget* parent) : QWidget(parent) {
     UiLayout::Place(this, 0, 0, 4800, 255);
-    for (int i = 0; i < 4; ++i) m_labels[i] = MakeLabel(this, "", 1200 * i, 0, 1185, 255);
+    for (int i = 0; i < 4; ++i) {
+        m_labels[i] = MakeLabel(this, "", 1200 * i, 0, 1185, 255);
+        m_labels[i]->installEventFilter(this);
+    }
+}
+
+bool UCLatencyLink::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        for (int i = 0; i < 4; ++i)
+            if (watched == m_labels[i]) {
+                emit Click(qint16(i));
+                return true;
+            }
+    return QWidget::eventFilter(watched, event);
 }
 
 void UCLatencyLink::Inizialize(qint16 layout) {

@@ -20,6 +20,13 @@ public:
     qint16 Layout() const { return m_layout; }
     QString Text(int index) const;
     qint16 Linked(int index) const { return m_linked[index]; }
+    QLabel* ValueLabel(int index) const { return m_labels[index]; }
+
+signals:
+    void Click(qint16 index);  // event 1: the value label of output index was clicked
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     qint16 m_layout = 0;

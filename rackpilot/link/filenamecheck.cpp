@@ -18,14 +18,14 @@ bool CheckFileNameChars(const QString& name, bool saving) {
     if (ok) return true;
     const bool chinese = ModLanguage::Language == 1;
     const QString text =
-        chinese ? QStringLiteral("不支持文件名中的字符。\r\n请更改文件名。")
+        chinese ? QStringLiteral("该文件名字包含不支持的字符.\r\n请修改文件名.")
                 : QStringLiteral("Didn\u2019t support the character of the file name.\r\n"
                                  "Please change the file name.");
     QString title;
     if (saving)
-        title = chinese ? QStringLiteral("无法保存文件。") : QStringLiteral("Can't save the file.");
+        title = chinese ? QStringLiteral("无法保存文件") : QStringLiteral("Can't save the file.");
     else
-        title = chinese ? QStringLiteral("无法加载文件。") : QStringLiteral("Can't load the file.");
+        title = chinese ? QStringLiteral("无法调入文件.") : QStringLiteral("Can't load the file.");
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
     return false;
 }

@@ -182,6 +182,7 @@ void ClearDeviceSlot(qint16 slot) {
     e.TileWindow = e.TileCell = e.AuxCell = e.EditWindow = 255;
     e.Variant = 6;
     EditChannel[slot] = 9;
+    ModVar::TypedProgramPwd[slot].fill(0);  // a password typed for the device that was here
 }
 
 void RemoveDevice(qint16 slot) {

@@ -73,6 +73,7 @@ qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore) {
     DeviceEntry& e = ModVar::DeviceTable[slot];
     Busy = -1;
     e.Connected = 0;
+    ModVar::TypedProgramPwd[slot].fill(0);  // typed program passwords last one connection
     if (lan) {
         if (TcpLink.IsConnected(slot)) TcpLink.Close(slot);
     } else if (SerialLink.IsOpen()) {

@@ -41,8 +41,11 @@ bool GetCurve(Platform::ByteReader& r, std::vector<float>& c) {
     return true;
 }
 
-std::vector<quint8> BuildFileBlock(qint16 slot) {
+}  // namespace
+
+std::vector<quint8> BuildProgramFileBlock(qint16 slot) {
     std::vector<quint8> block(ModVar::kProgramFileBlockSize, 0);
+    if (!ModVar::IsValidSlot(slot)) return block;
     ModVar::PackSettings(slot, 0);
     std::copy_n(ModVar::TransferBuf.begin(), ModVar::kSettingsBlockSize, block.begin());
     ModVar::PackProgram(slot, 0);
@@ -60,13 +63,12 @@ std::vector<quint8> BuildFileBlock(qint16 slot) {
     }
     return block;
 }
-}  // namespace
 
 ProjectSlotRecord CaptureSlotRecord(qint16 slot) {
     ProjectSlotRecord rec;
     if (!ModVar::IsValidSlot(slot)) return rec;
     rec.Entry = ModVar::DeviceTable[slot];
-    rec.Block = BuildFileBlock(slot);
+    rec.Block = BuildProgramFileBlock(slot);
     rec.Ir = ModVar::ChannelIrRecords[slot];
     if (ModDevice::CurveStore.IrCurves) rec.Curves = ModDevice::CurveStore.IrCurves(slot);
     for (auto& c : rec.Curves)

@@ -68,6 +68,9 @@ struct ProjectSlotRecord {
     ModDevice::IrCurveCells Curves;
 };
 
+// The raw ProgramFileBlock of the slot's settings, program image and FIR tap tables.
+std::vector<quint8> BuildProgramFileBlock(qint16 slot);
+
 // The slot's record as it stands: entry, block from its images and taps, IR record and curves.
 ProjectSlotRecord CaptureSlotRecord(qint16 slot);
 

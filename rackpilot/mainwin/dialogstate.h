@@ -40,7 +40,7 @@ struct DialogHooks {
     std::function<bool(qint16 d)> SaveProgramFile;        // the device's program to a file
     std::function<bool(qint16 d)> ShowExportProgram;      // modal export options and passwords
     std::function<void(qint16 d, bool store)> ShowStoreDialog;  // modal, store or recall
-    // Copies the items the recall-mode keep bits protect from d's image into ModVar::ProgramRecord.
+    // Copies the items the recall-mode keep bits protect from d's image into ModVar::ProgramCopy.
     std::function<void(qint16 d)> SaveRecallKeepValues;
     std::function<void(qint16 d)> ShowCopyChannelDialog;  // modal
     std::function<bool(qint16 d)> ChooseBackupFile;       // asks for the backup file name

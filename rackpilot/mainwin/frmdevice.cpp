@@ -415,6 +415,7 @@ void FrmDevice::Disconnect(qint16 d) {
                         "ModMainWin::Services.RefreshGroupWindow", g, d);
     }
     ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+    ModVar::TypedProgramPwd[d].fill(0);  // typed program passwords last one connection
     if (e.Link == 0) {
         if (ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
         e.ComPort = 0;

@@ -110,6 +110,7 @@ void DisconnectDevice(qint16 d) {
     ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceEntry& e = ModVar::DeviceTable[d];
     e.Connected = 0;
+    ModVar::TypedProgramPwd[d].fill(0);  // typed program passwords last one connection
     if (e.Link == 0) {
         if (ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
         e.ComPort = 0;

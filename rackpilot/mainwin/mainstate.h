@@ -29,6 +29,7 @@ struct ServiceHooks {
     std::function<void(qint16 slot)> SendStandby;
     std::function<void(qint16 group, qint16 slot)> RefreshGroupWindow;
     std::function<void()> UnloadTestWindow;
+    std::function<void()> ShowTestWindow;  // the engineering window, or it to the front if open
 };
 extern ServiceHooks Services;
 
@@ -47,8 +48,9 @@ void ForEachHook(const ServiceHooks& h, Visit&& v) {
     v("ModMainWin::Services.SendStandby", h.SendStandby);
     v("ModMainWin::Services.RefreshGroupWindow", h.RefreshGroupWindow);
     v("ModMainWin::Services.UnloadTestWindow", h.UnloadTestWindow);
+    v("ModMainWin::Services.ShowTestWindow", h.ShowTestWindow);
 }
-static_assert(sizeof(ServiceHooks) == 12 * sizeof(std::function<void()>),
+static_assert(sizeof(ServiceHooks) == 13 * sizeof(std::function<void()>),
               "a new entry of ServiceHooks belongs in ForEachHook too");
 
 // Services, the shared popup menu and the dialog hooks back to their start-up values.

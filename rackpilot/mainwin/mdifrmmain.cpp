@@ -133,7 +133,11 @@ void MDIFrmMain::BuildMenus() {
     PresetMenu = new QMenu(this);
     DevGroupMenuItem.push_back(DevGroupMenu->addAction(QString()));
     GenericMenuItem.push_back(GenericMenu->addAction(QString()));
-    for (auto& items : PresetMenuItem) items.push_back(PresetMenu->addAction(QString()));
+    for (int k = 0; k < 5; ++k) {
+        PresetRangeMenu[k] = PresetMenu->addMenu(
+            QStringLiteral("Program %1 - %2").arg(10 * k + 1).arg(10 * k + 10));
+        PresetMenuItem[k].push_back(PresetRangeMenu[k]->addAction(QString()));
+    }
 }
 
 bool MDIFrmMain::StartupFails(const QString& text, const QString& title) {
@@ -190,8 +194,9 @@ bool MDIFrmMain::Form_Load() {
         GenericMenuItem.push_back(GenericMenu->addAction(QString()));
     SmoothingMenu->menuAction()->setVisible(false);
     PresetMenu->menuAction()->setVisible(false);
-    for (auto& items : PresetMenuItem)
-        while (items.size() < 10) items.push_back(PresetMenu->addAction(QString()));
+    for (int k = 0; k < 5; ++k)
+        while (PresetMenuItem[k].size() < 10)
+            PresetMenuItem[k].push_back(PresetRangeMenu[k]->addAction(QString()));
     ModCommon::OutputUnit = 5;
     LabelOutUnit[1]->setText(QStringLiteral("Watt"));
     ShowOutputUnit();

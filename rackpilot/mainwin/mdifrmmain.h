@@ -78,6 +78,9 @@ public:
     QMenu* SmoothingMenu = nullptr;
     QMenu* PresetMenu = nullptr;
     std::vector<QAction*> DevGroupMenuItem, GenericMenuItem;
+    // The program-number menu: sub-menus PresetMenuItem0110 .. PresetMenuItem4150
+    // ("Program 1 - 10" .. "Program 41 - 50") holding the ten items of PresetMenuItem[k] each.
+    std::array<QMenu*, 5> PresetRangeMenu{};
     std::array<std::vector<QAction*>, 5> PresetMenuItem;
     QTimer TimerDiscovery;
     QTimer TimerVuMeter;

@@ -131,12 +131,20 @@ std::vector<quint8> Device::Answer(std::span<const quint8> f) {
             return Reply(cmd, {}, 5);
         case kReadMeters:
             return Reply(cmd, m_meter, 55);
-        case kReadIpSettings:
-            return Reply(cmd, {}, 17);
+        case kReadIpSettings:  // the address, mask and gateway of its settings are in use
+            return Reply(cmd, Read(26, 12), 17);
         case kRelease:
-        case kTestWrite:
-        case kTestRead:
             return Reply(cmd, {}, 13);
+        case kTestWrite:  // keeps the value, which a test read of the same key returns
+            m_coefficients[{f[4], f[5], f[6], f[10]}] = {f[7], f[8], f[9]};
+            return Reply(cmd, {}, 13);
+        case kTestRead: {  // the key echoed in 4..6, the value in 7..9
+            const auto it = m_coefficients.find({f[4], f[5], f[6], f[10]});
+            const std::array<quint8, 3> v = it == m_coefficients.end() ? std::array<quint8, 3>{}
+                                                                         : it->second;
+            const std::array<quint8, 6> p = {f[4], f[5], f[6], v[0], v[1], v[2]};
+            return Reply(cmd, p, 13);
+        }
         case kStoreProgram:
             if (f[4] < kProgramCount) CopyProgram(0, kAreaSize * (f[4] + 1u));
             return Reply(cmd, {}, 5);

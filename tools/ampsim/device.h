@@ -3,6 +3,7 @@
 #pragma once
 #include <QtGlobal>
 #include <array>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -38,6 +39,8 @@ private:
     std::vector<quint8> m_memory;
     std::array<quint8, kMeterStatusSize> m_meter{};
     std::vector<quint8> m_factory;
+    // Engineering test coefficients: (DSP, address high, low, DSP type) -> three value bytes.
+    std::map<std::array<quint8, 4>, std::array<quint8, 3>> m_coefficients;
 };
 
 }  // namespace AmpSim

@@ -31,8 +31,8 @@ public:
     using EditElement = ModEditDevice::EditElement;
 
     void ButtonStatus(EditButton b, int i, qint16 state, const QString& caption) override {
-        static const char* names[] = {"UCBtnMute", "UCBtnPolarity", "UCBtnOutPEQByp",
-                                      "UCBtnOutTargetPEQByp"};
+        static const char* names[] = {"UCBtnMute",      "UCBtnPolarity", "UCBtnOutPEQByp",
+                                      "UCBtnOutTargetPEQByp", "UCBtnFirByp", "UCBtnLatency"};
         Add(QStringLiteral("%1(%2).eStatus %3 %4")
                 .arg(names[int(b)])
                 .arg(i)
@@ -64,6 +64,9 @@ public:
         Add(QStringLiteral("Label300(%1).Caption %2").arg(i).arg(text));
     }
     void DelayText(const QString& text) override { Add("TextDly " + text); }
+    void EntryText(ModEditDevice::EditEntry, int i, const QString& text) override {
+        Add(QString("TextHpLp(%1) %2").arg(i).arg(text));
+    }
     void ShapeColor(ModEditDevice::SpeakerShape s, int i, const QColor& c) override {
         if (c == QColor(0, 0, 255))
             Lit[i] = int(s);
@@ -169,7 +172,8 @@ public:
 private:
     void Add(const QString& s) { Log << s; }
     static QString ComboName(EditCombo c) {
-        static const char* names[] = {"UCComboInpSrc", "UCComboSrc", "UCComboEqMode"};
+        static const char* names[] = {"UCComboInpSrc", "UCComboSrc", "UCComboEqMode",
+                                      "UCComboXpLp"};
         return names[int(c)];
     }
     static QString ElementName(EditElement e) {

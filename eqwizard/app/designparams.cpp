@@ -1,0 +1,349 @@
+#include "eqwizard/app/designparams.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "eqwizard/app/modaeqproject.h"
+#include "platform/vbnum.h"
+
+namespace eqwizard {
+
+namespace {
+
+using namespace StateFiles;
+using Platform::AeqParamSet;
+
+template <class T, class F>
+std::optional<T> Read(const char* name, F&& decode) {
+    const auto bytes = ModAEQProject::ReadTmp(QString::fromLatin1(name));
+    return bytes ? decode(In(*bytes)) : std::nullopt;
+}
+
+std::shared_ptr<Platform::PeqBandParam> Band(const PeqBandRecord& r) {
+    auto b = std::make_shared<Platform::PeqBandParam>();
+    b->Enabled = r.Enabled != 0;
+    b->Type = r.Type;
+    b->Frequency = r.Frequency;
+    b->Gain = r.Gain;
+    b->Q = r.Q;
+    return b;
+}
+
+// Bands from the file, or the default bands (enabled as given).
+std::array<std::shared_ptr<Platform::PeqBandParam>, kBands> Bands(
+    const std::array<PeqBandRecord, kBands>* saved, bool defaultEnabled) {
+    std::array<std::shared_ptr<Platform::PeqBandParam>, kBands> out;
+    for (int i = 0; i < kBands; ++i) {
+        if (saved) {
+            out[std::size_t(i)] = Band((*saved)[std::size_t(i)]);
+        } else {
+            auto b = std::make_shared<Platform::PeqBandParam>();
+            b->Enabled = defaultEnabled;
+            b->Type = 0;
+            b->Frequency = kDefaultBandFrequencies[std::size_t(i)];
+            b->Gain = 0;
+            b->Q = 0.5;
+            out[std::size_t(i)] = b;
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<Platform::SmoothParam> Smooth(const std::optional<SmoothFile>& f) {
+    auto s = std::make_shared<Platform::SmoothParam>();
+    if (f) {
+        s->SetBandStart(f->Start);
+        s->SetBandStop(f->Stop);
+        s->SetBandOctave(f->Octave);
+    } else {
+        s->SetBandStart({0.0});
+        s->SetBandStop({24000.0});
+        s->SetBandOctave({0.0});
+    }
+    return s;
+}
+
+std::shared_ptr<Platform::CorrParam> Corr(const std::optional<CorrFile>& f) {
+    auto c = std::make_shared<Platform::CorrParam>();
+    if (f) {
+        c->Enabled = f->Corr.Enabled != 0;
+        c->AutoRange = f->Corr.AutoRange != 0;
+        c->AutoBands = f->Corr.AutoBands != 0;
+        c->MinFreq = f->Corr.MinFreq;
+        c->MaxFreq = f->Corr.MaxFreq;
+    } else {
+        c->Enabled = true;
+        c->AutoRange = true;
+        c->AutoBands = false;
+        c->MinFreq = 300;
+        c->MaxFreq = 8000;
+    }
+    for (int i = 0; i < kBands; ++i) {
+        auto b = std::make_shared<Platform::CorrBandParam>();
+        if (f) {
+            const CorrBandRecord& r = f->Corr.Bands[std::size_t(i)];
+            b->Frequency = r.Frequency;
+            b->Amount = r.Amount;
+            b->Bandwidth = r.Bandwidth;
+        } else {
+            b->Frequency = 1000;
+            b->Amount = 1.0;
+            b->Bandwidth = 0.333;
+        }
+        c->AddBand(b);
+    }
+    return c;
+}
+
+AeqParamSet BuildSet(const SavedDesignState& s, bool engine) {
+    AeqParamSet p;
+    const auto target = Bands(s.Peq ? &s.Peq->Bands : nullptr, engine);
+    const auto post = Bands(s.PostPeq ? &s.PostPeq->Bands : nullptr, engine);
+    p.SmoothMagn = Smooth(s.SmoothMagn);
+    p.SmoothPhase = Smooth(s.SmoothPhase);
+
+    p.Target = std::make_shared<Platform::TargetParam>();
+    p.Target->Enabled = true;  // the saved enabled value is not used
+    if (s.Peq) {
+        p.Target->Level = s.Peq->Header.Level;
+        p.Target->Mode = s.Peq->Header.Mode;
+        p.Target->SetSegStarts(s.Peq->SegStart);
+        p.Target->SetSegStops(s.Peq->SegStop);
+        p.Target->SetSegSlopes(s.Peq->SegSlope);
+    } else {
+        p.Target->SetSegStarts({-1.0});
+        p.Target->SetSegStops({0.0});
+        p.Target->SetSegSlopes({0.0});
+    }
+    for (const auto& b : target) p.Target->AddBand(b);
+    p.PostEq = std::make_shared<Platform::PostEqParam>();
+    for (const auto& b : post) p.PostEq->AddBand(b);
+
+    p.IrCut = std::make_shared<Platform::IrCutParam>();
+    if (s.IrCut) {
+        p.IrCut->AutoWindow = s.IrCut->AutoWindow != 0;
+        p.IrCut->Start0 = s.IrCut->Start0;
+        p.IrCut->Stop0 = s.IrCut->Stop0;
+        p.IrCut->Start1 = s.IrCut->Start1;
+        p.IrCut->Stop1 = s.IrCut->Stop1;
+        const double taper = Platform::RoundHalfEven(s.IrCut->Taper);
+        p.IrCut->Taper = std::isfinite(taper) ? qint32(std::clamp(taper, 0.0, 100.0)) : 25;
+    } else {
+        p.IrCut->AutoWindow = true;
+        p.IrCut->Start0 = -0.02;
+        p.IrCut->Stop0 = 0.1;
+        p.IrCut->Start1 = -0.005;
+        p.IrCut->Stop1 = 0.005;
+        p.IrCut->Taper = 25;
+    }
+    p.MagnCorr = Corr(s.MagnCorr);
+    p.PhaseCorr = Corr(s.PhaseCorr);
+
+    p.Fir = std::make_shared<Platform::FirParam>();
+    p.Fir->FixedSetting = 18000.0;
+    if (s.Fir) {
+        p.Fir->Taps = s.Fir->Taps;
+        p.Fir->Latency = s.Fir->Latency;
+        p.Fir->MinimumPhase = s.Fir->MinimumPhase != 0;
+        p.Fir->LinearPhase = s.Fir->LinearPhase != 0;
+        p.Fir->AutoLatency = s.Fir->AutoLatency != 0;
+        p.Fir->MinimizeLatency = s.Fir->MinimizeLatency != 0;
+        p.Fir->MinimizeError = s.Fir->MinimizeError != 0;
+    } else {
+        p.Fir->Taps = 512;
+        p.Fir->Latency = 5.0;
+        p.Fir->MinimumPhase = p.Fir->LinearPhase = false;
+        p.Fir->AutoLatency = p.Fir->MinimizeLatency = p.Fir->MinimizeError = true;
+    }
+    p.Iir = std::make_shared<Platform::IirParam>();
+    if (s.Iir) {
+        p.Iir->SampleRate = s.Iir->Iir.SampleRate;
+        p.Iir->FilterCount = s.Iir->Iir.FilterCount;
+        p.Iir->MaxGain = s.Iir->Iir.MaxGain;
+        p.Iir->MinGain = s.Iir->Iir.MinGain;
+    } else {
+        p.Iir->SampleRate = 48000;
+        p.Iir->FilterCount = 10;
+        p.Iir->MaxGain = 15.0;
+        p.Iir->MinGain = -15.0;
+    }
+    if (s.Param) {
+        p.AeqMode = s.Param->AeqMode;
+        p.CorrType = s.Param->CorrType;
+        p.MaxBoost = s.Param->MaxBoost;
+    } else {
+        p.AeqMode = 0;
+        p.CorrType = 0;
+        p.MaxBoost = 20.0;
+    }
+    return p;
+}
+
+}  // namespace
+
+SavedDesignState LoadSavedDesignState() {
+    SavedDesignState s;
+    s.Device = Read<DeviceViewRecord>("Device.tmp", DecodeDevice);
+    s.Peq = Read<PeqFile>("Peq.tmp", DecodePeq);
+    s.PostPeq = Read<PostPeqFile>("PostPeq.tmp", DecodePostPeq);
+    s.SmoothMagn = Read<SmoothFile>("SmoothMagn.tmp", [](In b) { return DecodeSmooth(kSmoothMagnTag, b); });
+    s.SmoothPhase = Read<SmoothFile>("SmoothPhase.tmp", [](In b) { return DecodeSmooth(kSmoothPhaseTag, b); });
+    s.IrCut = Read<IrCutRecord>("IrCutParam.tmp", DecodeIrCut);
+    s.MagnCorr = Read<CorrFile>("MagnCorr.tmp", [](In b) { return DecodeCorr(kMagnCorrTag, b); });
+    s.PhaseCorr = Read<CorrFile>("PhaseCorr.tmp", [](In b) { return DecodeCorr(kPhaseCorrTag, b); });
+    s.Fir = Read<FirRecord>("AeqFir.tmp", DecodeFir);
+    s.Iir = Read<IirFile>("AeqIir.tmp", DecodeIir);
+    s.Param = Read<ParamSetRecord>("Param.tmp", DecodeParam);
+    return s;
+}
+
+DesignParamSets BuildDesignParamSets(const SavedDesignState& saved) {
+    return {BuildSet(saved, true), BuildSet(saved, false)};
+}
+
+}  // namespace eqwizard
+
+namespace ModAEQProject {
+
+Platform::AeqParamSet AeqTypeParams;
+StateFiles::DeviceViewRecord DeviceView;
+qint16 IirResetUnused = 0;
+qint16 TargetModified = 0, PostTargetModified = 0;
+qint16 TargetPresetIndex = 0, PostPresetIndex = 0;
+QString SavedTargetPreset, SavedPostPreset;
+eqwizard::GridRows TargetEqRowsState, TargetSegRowsState, PostEqRowsState, MagnCorrRowsState,
+    PhaseCorrRowsState, SmoothMagnRowsState, SmoothPhaseRowsState;
+
+namespace {
+
+using namespace StateFiles;
+
+// count empty rows, none in use.
+eqwizard::GridRows EmptyRows(int count) {
+    eqwizard::GridRows r;
+    r.Rows.resize(std::size_t(count));
+    r.MaxRow = qint16(count - 1);
+    return r;
+}
+
+PeqBandRecord Record(const Platform::PeqBandParam& b) {
+    return {eqwizard::Flag(b.Enabled), b.Type, b.Frequency, b.Gain, b.Q};
+}
+
+template <class Param>
+std::array<PeqBandRecord, kBands> BandRecords(const Param& p) {
+    std::array<PeqBandRecord, kBands> out{};
+    for (std::size_t i = 0; i < out.size() && i < p.Bands().size(); ++i)
+        if (p.Bands()[i]) out[i] = Record(*p.Bands()[i]);
+    return out;
+}
+
+CorrFile CorrState(const Platform::CorrParam& c, const eqwizard::GridRows& rows) {
+    CorrFile f;
+    f.Corr = {eqwizard::Flag(c.Enabled), eqwizard::Flag(c.AutoRange), eqwizard::Flag(c.AutoBands),
+              c.MinFreq, c.MaxFreq, {}};
+    for (qint32 i = 0; i < kBands && i <= c.BandUpper(); ++i)
+        if (const auto b = c.Band(i)) f.Corr.Bands[std::size_t(i)] = {b->Frequency, b->Amount, b->Bandwidth};
+    f.Rows = rows;
+    return f;
+}
+
+SmoothFile SmoothState(const Platform::SmoothParam& s, const eqwizard::GridRows& rows) {
+    SmoothFile f;
+    f.Start = s.BandStart();
+    f.Stop = s.BandStop();
+    f.Octave = s.BandOctave();
+    f.Rows = rows;
+    return f;
+}
+
+}  // namespace
+
+void ResetDesignState() {
+    AeqTypeParams = {};
+    DeviceView = {};
+    IirResetUnused = TargetModified = PostTargetModified = 0;
+    TargetPresetIndex = PostPresetIndex = 0;
+    SavedTargetPreset.clear();
+    SavedPostPreset.clear();
+    for (eqwizard::GridRows* r : {&TargetEqRowsState, &TargetSegRowsState, &PostEqRowsState,
+                                  &MagnCorrRowsState, &PhaseCorrRowsState, &SmoothMagnRowsState,
+                                  &SmoothPhaseRowsState})
+        *r = {};
+}
+
+void AdoptDesignState(const eqwizard::SavedDesignState& s, Platform::AeqParamSet form,
+                      qint16 modelCode) {
+    DeviceView = s.Device.value_or(DeviceViewRecord{});
+    if (!s.Device) {
+        DeviceView.ModelCode = modelCode;
+        DeviceView.PlotView = 2;
+    }
+    DeviceView.ShowCorrPoints = {0, 0};  // the SHOW switches always start off
+    TargetEqRowsState = s.Peq ? s.Peq->EqRows : EmptyRows(10);
+    TargetSegRowsState = s.Peq ? s.Peq->SegRows : EmptyRows(40);
+    TargetModified = s.Peq ? s.Peq->Modified : 0;
+    TargetPresetIndex = s.Peq ? s.Peq->PresetIndex : 0;
+    SavedTargetPreset = s.Peq ? s.Peq->PresetName : QString();
+    PostEqRowsState = s.PostPeq ? s.PostPeq->Rows : EmptyRows(10);
+    PostTargetModified = s.PostPeq ? s.PostPeq->Modified : 0;
+    PostPresetIndex = s.PostPeq ? s.PostPeq->PresetIndex : 0;
+    SavedPostPreset = s.PostPeq ? s.PostPeq->PresetName : QString();
+    MagnCorrRowsState = s.MagnCorr ? s.MagnCorr->Rows : EmptyRows(10);
+    PhaseCorrRowsState = s.PhaseCorr ? s.PhaseCorr->Rows : EmptyRows(10);
+    SmoothMagnRowsState = s.SmoothMagn ? s.SmoothMagn->Rows : EmptyRows(31);
+    SmoothPhaseRowsState = s.SmoothPhase ? s.SmoothPhase->Rows : EmptyRows(31);
+    IirResetUnused = s.Iir ? s.Iir->ResetUnused : 0;
+    AeqTypeParams = std::move(form);
+}
+
+bool SaveDesignTmp(qint16 modelCode) {
+    const Platform::AeqParamSet& p = AeqTypeParams;
+    if (!p.IrCut || !p.SmoothMagn || !p.SmoothPhase || !p.Target || !p.PostEq || !p.MagnCorr ||
+        !p.PhaseCorr || !p.Fir || !p.Iir)
+        return false;  // no design state was built: the files of the last run stay
+    bool ok = true;
+    const auto save = [&ok](const char* name, const Bytes& bytes) {
+        ok = SaveTmp(QString::fromLatin1(name), bytes) && ok;
+    };
+    DeviceView.ModelCode = modelCode;
+    save("Device.tmp", EncodeDevice(DeviceView));
+    save("Param.tmp", EncodeParam({p.AeqMode, p.CorrType, p.MaxBoost}));
+    const Platform::IrCutParam& c = *p.IrCut;
+    save("IrCutParam.tmp",
+         EncodeIrCut({eqwizard::Flag(c.AutoWindow), c.Start0, c.Stop0, c.AutoStart0, c.AutoStop0,
+                      c.Start1, c.Stop1, c.AutoStart1, c.AutoStop1, double(c.Taper),
+                      double(c.AutoTaper)}));
+    const Platform::FirParam& f = *p.Fir;
+    save("AeqFir.tmp", EncodeFir({f.Taps, f.Latency, eqwizard::Flag(f.MinimumPhase),
+                                  eqwizard::Flag(f.LinearPhase), eqwizard::Flag(f.AutoLatency),
+                                  eqwizard::Flag(f.MinimizeLatency),
+                                  eqwizard::Flag(f.MinimizeError)}));
+    save("AeqIir.tmp", EncodeIir({{p.Iir->SampleRate, p.Iir->FilterCount, p.Iir->MaxGain,
+                                   p.Iir->MinGain},
+                                  IirResetUnused}));
+    save("PostPeq.tmp", EncodePostPeq({BandRecords(*p.PostEq), PostEqRowsState,
+                                       PostTargetModified, PostPresetIndex, SavedPostPreset}));
+    save("MagnCorr.tmp", EncodeCorr(kMagnCorrTag, CorrState(*p.MagnCorr, MagnCorrRowsState)));
+    save("PhaseCorr.tmp", EncodeCorr(kPhaseCorrTag, CorrState(*p.PhaseCorr, PhaseCorrRowsState)));
+    save("SmoothMagn.tmp",
+         EncodeSmooth(kSmoothMagnTag, SmoothState(*p.SmoothMagn, SmoothMagnRowsState)));
+    save("SmoothPhase.tmp",
+         EncodeSmooth(kSmoothPhaseTag, SmoothState(*p.SmoothPhase, SmoothPhaseRowsState)));
+    PeqFile peq;
+    const Platform::TargetParam& t = *p.Target;
+    peq.Header = {eqwizard::Flag(t.Enabled), t.Level, t.Mode};
+    peq.Bands = BandRecords(t);
+    peq.EqRows = TargetEqRowsState;
+    peq.SegRows = TargetSegRowsState;
+    peq.Modified = TargetModified;
+    peq.PresetIndex = TargetPresetIndex;
+    peq.PresetName = SavedTargetPreset;
+    peq.SegStart = t.SegStarts();
+    peq.SegStop = t.SegStops();
+    peq.SegSlope = t.SegSlopes();
+    save("Peq.tmp", EncodePeq(peq));
+    return ok;
+}
+
+}  // namespace ModAEQProject

@@ -1,0 +1,70 @@
+// eqwizard/app/designparams.h — the wizard's initial AEQ parameter set, restored from the session
+// state files or built from the defaults, and the state written back at exit.
+//
+// Two sets are built with the same values: the engine set, handed to the engine once at start,
+// and the form set, kept for the run (the design panels edit it; the state files are written
+// from it). Only the default target and post-EQ bands differ: enabled in the engine set,
+// disabled in the form set.
+#pragma once
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "eqwizard/app/statefiles.h"
+#include "platform/aeq/aeqparams.h"
+
+namespace eqwizard {
+
+// What the state files held at start; a missing or damaged file is an empty optional.
+struct SavedDesignState {
+    std::optional<StateFiles::DeviceViewRecord> Device;
+    std::optional<StateFiles::PeqFile> Peq;
+    std::optional<StateFiles::PostPeqFile> PostPeq;
+    std::optional<StateFiles::SmoothFile> SmoothMagn, SmoothPhase;
+    std::optional<StateFiles::IrCutRecord> IrCut;
+    std::optional<StateFiles::CorrFile> MagnCorr, PhaseCorr;
+    std::optional<StateFiles::FirRecord> Fir;
+    std::optional<StateFiles::IirFile> Iir;
+    std::optional<StateFiles::ParamSetRecord> Param;
+};
+
+// Reads the design state files from AEQ/Tmp in the start-up order.
+SavedDesignState LoadSavedDesignState();
+
+struct DesignParamSets {
+    Platform::AeqParamSet Engine;
+    Platform::AeqParamSet Form;
+};
+
+// Both parameter sets from the saved state (defaults for each kind that is missing).
+DesignParamSets BuildDesignParamSets(const SavedDesignState& saved);
+
+// The ten default band frequencies of the target and post EQ, Hz.
+inline constexpr std::array<double, 10> kDefaultBandFrequencies = {
+    31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+
+}  // namespace eqwizard
+
+// The form set and the staging state kept for the run and written at exit.
+namespace ModAEQProject {
+extern Platform::AeqParamSet AeqTypeParams;         // the form set
+extern StateFiles::DeviceViewRecord DeviceView;
+extern qint16 IirResetUnused;
+extern qint16 TargetModified, PostTargetModified;
+extern qint16 TargetPresetIndex, PostPresetIndex;
+extern QString SavedTargetPreset, SavedPostPreset;
+// Saved grid rows of the design grids; LastRow -1 where no rows were saved.
+extern eqwizard::GridRows TargetEqRowsState, TargetSegRowsState, PostEqRowsState,
+    MagnCorrRowsState, PhaseCorrRowsState, SmoothMagnRowsState, SmoothPhaseRowsState;
+
+// Takes over the saved state's staging items (rows, flags, preset names, device view; the
+// device view's model is modelCode and plot view 2 when Device.tmp was missing; both SHOW flags
+// always start off) and keeps sets.Form as the form set.
+void AdoptDesignState(const eqwizard::SavedDesignState& saved, Platform::AeqParamSet form,
+                      qint16 modelCode);
+// Writes the design state files from the form set and the staging state; false when one could
+// not be written (the others are still written).
+bool SaveDesignTmp(qint16 modelCode);
+void ResetDesignState();
+}  // namespace ModAEQProject

@@ -1,0 +1,68 @@
+#include "eqwizard/app/eqwizardapp.h"
+
+#include <QDir>
+
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/widgets/modaeqwheelmouse.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/appfolders.h"
+#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/sweepmeasurer.h"
+
+namespace eqwizard {
+
+EqWizardApp::EqWizardApp(std::function<void(int)> endProcess)
+    : m_endProcess(std::move(endProcess)) {}
+
+EqWizardApp::~EqWizardApp() {
+    m_wizard.reset();  // before the services it holds
+}
+
+bool EqWizardApp::Start(const QStringList& arguments, const QString& programFolder) {
+    ModCommon::FillMasks();
+    const auto commandLine = ModMain::ParseCommandLine(ModMain::CommandLineText(arguments));
+    if (!commandLine) return false;
+    ModMain::DeviceSlot = commandLine->DeviceSlot;
+    ModMain::BridgePort = commandLine->BridgePort;
+    const auto base = ModMain::BaseFolderOf(QDir::cleanPath(programFolder));
+    if (!base) return false;
+    QDir::setCurrent(*base);
+
+    // The shipped data, the user's files and the hand-over file as rackpilot finds them (the
+    // folder above Bin in the portable layout).
+    const Platform::AppFolders folders = Platform::FindAppFolders(Platform::AppProgram::EqWizard);
+    ModCommon::BaseFolder = folders.dataFolder;
+    ModMain::HandOverPath = folders.handOverFile;
+    if (!ModMain::ReadBinIni()) return false;
+    ModCommon::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
+
+    // The window's objects, in the order its load creates them.
+    m_asioDevices = std::make_unique<Platform::AsioDeviceList>();
+    if (!ModAEQProject::LoadAsioTmp())
+        ModAEQAsio::DriverIndex = ModAEQAsio::InputChannel = ModAEQAsio::OutputChannel = -1;
+    m_sweep = std::make_unique<Platform::SweepMeasurer>(*m_asioDevices);
+    m_client = std::make_unique<ToolLink>();
+    ModMain::BridgeConnected = 0;
+    m_aeq = std::make_unique<Platform::AeqEngine>();
+    m_wheel = std::make_unique<ModAEQWheelMouse>();
+
+    WizardServices services;
+    services.Client = m_client.get();
+    services.AsioDevices = m_asioDevices.get();
+    services.Sweep = m_sweep.get();
+    services.gAeq = m_aeq.get();
+    services.WheelHook = m_wheel.get();
+    services.CloseAudio = [this] { m_sweep.reset(); };
+    services.EndProcess = m_endProcess;
+    m_wizard = std::make_unique<FrmWizard>(std::move(services));
+    m_wizard->Form_Load();
+    m_wizard->show();
+
+    return m_client->ConnectToServer(ModMain::BridgePort);
+}
+
+}  // namespace eqwizard

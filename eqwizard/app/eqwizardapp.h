@@ -1,0 +1,48 @@
+// eqwizard/app/eqwizardapp.h — EqWizardApp, the tool's one composition root: checks the command
+// line and the program folder, reads the hand-over file, creates the audio objects, the engine,
+// the bridge client and the wizard window, loads the window and signs in to rackpilot's bridge.
+// main() and the whole-tool tests build the tool through it.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace Platform {
+class AeqEngine;
+class AsioDeviceList;
+class SweepMeasurer;
+}  // namespace Platform
+
+namespace eqwizard {
+
+class FrmWizard;
+class ModAEQWheelMouse;
+class ToolLink;
+
+class EqWizardApp {
+public:
+    // endProcess ends the tool after its window closed (main: leave the event loop).
+    explicit EqWizardApp(std::function<void(int code)> endProcess);
+    ~EqWizardApp();
+
+    // The start-up. arguments as the program got them (the program name first); programFolder
+    // the folder of the running executable. False when the tool must end at once, silently: a
+    // bad command line or folder, a missing or refused hand-over file, a bridge that refuses.
+    // Nothing is saved then.
+    bool Start(const QStringList& arguments, const QString& programFolder);
+
+    FrmWizard* Wizard() const { return m_wizard.get(); }
+    ToolLink* Client() const { return m_client.get(); }
+
+private:
+    std::function<void(int)> m_endProcess;
+    std::unique_ptr<Platform::AsioDeviceList> m_asioDevices;
+    std::unique_ptr<Platform::SweepMeasurer> m_sweep;
+    std::unique_ptr<ToolLink> m_client;
+    std::unique_ptr<Platform::AeqEngine> m_aeq;
+    std::unique_ptr<ModAEQWheelMouse> m_wheel;
+    std::unique_ptr<FrmWizard> m_wizard;
+};
+
+}  // namespace eqwizard

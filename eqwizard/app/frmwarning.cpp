@@ -1,0 +1,95 @@
+#include "eqwizard/app/frmwarning.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "platform/color.h"
+#include "platform/twips.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr quint32 kNoShowOn = 0x1CA0FA;
+constexpr quint32 kNoShowOff = 0xC0C0C0;
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+
+QString Text(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
+}  // namespace
+
+FrmWarning::FrmWarning(QWidget* parent) : QDialog(parent) {
+    setModal(true);
+    setWindowTitle(Text("StrSTORE"));
+    resize(Platform::TwipsToPx(5430), Platform::TwipsToPx(2790));
+    const QString texts[4] = {Text("StrMsgWarning_3"), Text("StrMsgWarning_1"),
+                              QStringLiteral("Don't ask me again"), Text("StrMsgWarning_5")};
+    const int tops[4] = {120, 480, 1000, 760};
+    for (int i = 0; i < 4; ++i) {
+        Label1[std::size_t(i)] = new QLabel(texts[i], this);
+        Label1[std::size_t(i)]->move(Platform::TwipsToPx(120), Platform::TwipsToPx(tops[i]));
+    }
+    Label1[2]->move(Platform::TwipsToPx(420), Platform::TwipsToPx(1000));
+    Label1[2]->installEventFilter(this);
+    Check1 = new QCheckBox(this);
+    Check1->move(Platform::TwipsToPx(120), Platform::TwipsToPx(1000));
+    connect(Check1, &QCheckBox::clicked, this, &FrmWarning::Check1_Click);
+
+    const bool english = ModLanguage::LanguageIndex == 0;
+    const QString captions[2] = {english ? QStringLiteral("YES") : QStringLiteral("好的"),
+                                 english ? QStringLiteral("NO") : QStringLiteral("取消")};
+    const int lefts[2] = {4380, 120};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QLabel(captions[i], this);
+        b->setAlignment(Qt::AlignCenter);
+        b->setFrameShape(QFrame::Box);
+        b->setGeometry(Platform::TwipsToPx(float(lefts[i])), Platform::TwipsToPx(1410),
+                       Platform::TwipsToPx(855), Platform::TwipsToPx(315));
+        b->installEventFilter(this);
+        LabelBtnFix[std::size_t(i)] = b;
+    }
+    ShowNoShowState();
+}
+
+void FrmWarning::LabelBtn_Click(int Index) {
+    ModCommon::WarningAnswer = Index == 0 ? kYes : kNo;
+    done(ModCommon::WarningAnswer);
+}
+
+void FrmWarning::Label1_Click(int Index) {
+    if (Index != 2) return;
+    ModCommon::WarningNoShow = qint16(1 - ModCommon::WarningNoShow);
+    ShowNoShowState();
+}
+
+void FrmWarning::Check1_Click() {
+    ModCommon::WarningNoShow = Check1->isChecked() ? 1 : 0;
+    ShowNoShowState();
+}
+
+void FrmWarning::ShowNoShowState() {
+    {
+        const QSignalBlocker quiet(Check1);
+        Check1->setChecked(ModCommon::WarningNoShow == 1);
+    }
+    QPalette p = Label1[2]->palette();
+    p.setColor(QPalette::WindowText,
+               Platform::ColorFromVb(ModCommon::WarningNoShow == 1 ? kNoShowOn : kNoShowOff));
+    Label1[2]->setPalette(p);
+}
+
+bool FrmWarning::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == Label1[2]) Label1_Click(2);
+        else if (watched == LabelBtnFix[0]) LabelBtn_Click(0);
+        else if (watched == LabelBtnFix[1]) LabelBtn_Click(1);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,233 @@
+#include "eqwizard/app/frmwizard.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefiles.h"
+#include "platform/aeq/aeqengine.h"
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "platform/appinfo.h"
+#include "platform/twips.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr int kFirstTickMs = 1500;
+constexpr int kTickMs = 150;
+constexpr int kScrollEndMs = 1000;
+constexpr int kProcessingMs = 150;
+constexpr int kListenPage = 3;
+constexpr float kPageGapTwips = 4;
+}  // namespace
+
+QString WizardTitle(const QString& name, qint16 link, const QString& address, qint16 channel) {
+    QString linkText;
+    if (link == 0) linkText = QStringLiteral("USB");
+    else if (link == 1) linkText = address;
+    else if (link == 2) linkText = QStringLiteral("IP:") + address;
+    QString label;
+    if (channel >= 0 && channel < 4) label = QChar(QLatin1Char(char('A' + channel)));
+    else if (channel >= 4) label = QString::number(channel - 3);
+    return QStringLiteral("AEQ: ") + name + QStringLiteral(" - ") + linkText +
+           QStringLiteral(" - CH-") + label;
+}
+
+FrmWizard::FrmWizard(WizardServices services, QWidget* parent)
+    : QMainWindow(parent), m_services(std::move(services)) {
+    setWindowIcon(Platform::AppIcon());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    FrameToolBar = new QWidget(central);
+    for (auto& page : FramePages) page = new QWidget(central);
+    TimerMouseDisplay.setParent(this);
+    TimerCheckScroll.setParent(this);
+    TimerProcessing.setParent(this);
+    connect(&TimerMouseDisplay, &QTimer::timeout, this, &FrmWizard::TimerMouseDisplay_Timer);
+    connect(&TimerCheckScroll, &QTimer::timeout, this, &FrmWizard::TimerCheckScroll_Timer);
+    if (m_services.Client)
+        connect(m_services.Client, &ToolLink::ServerGone, this, [this] { close(); });
+}
+
+FrmWizard::~FrmWizard() {
+    if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
+}
+
+void FrmWizard::Form_Load() {
+    ModCommon::WarningNoShow = 0;
+    ModCountry::DecimalComma = ModCountry::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
+    BuildFixedLabels();
+    ModLanguage::LoadLanguageFile();
+    BuildLanguageTexts();
+    ModLanguageStrings::SetLanguageTexts();
+    ApplyCaptions();
+
+    TimerProcessing.setInterval(kProcessingMs);
+    TimerProcessing.stop();
+    BuildMenus();
+
+    TraceColorTable = kDefaultTraceColors;
+    TraceColorSet saved = TraceColorTable;
+    if (LoadTraceColors(ModAEQProject::TmpPath(QStringLiteral("TraceColor.tmp")), saved))
+        TraceColorTable = saved;
+
+    InitWizAeqOcx();
+
+    FrameToolBar->move(0, 0);
+    const int pagesTop = FrameToolBar->y() + FrameToolBar->height() + Platform::TwipsToPx(kPageGapTwips);
+    for (QWidget* page : FramePages) page->move(0, pagesTop);
+    StartAEQ();
+}
+
+void FrmWizard::InitDesignPage() {
+    const SavedDesignState saved = LoadSavedDesignState();
+    DesignParamSets sets = BuildDesignParamSets(saved);
+    if (m_services.gAeq) m_services.gAeq->SetParamSet(sets.Engine);
+    // An IIR design has no phase correction: the form shows the magnitude one instead.
+    if (sets.Form.CorrType == 1 && sets.Form.PhaseCorr->Enabled) {
+        sets.Form.PhaseCorr->Enabled = false;
+        sets.Form.MagnCorr->Enabled = true;
+    }
+    ModAEQProject::AdoptDesignState(saved, std::move(sets.Form), ModVar::DeviceInfo.ModelCode);
+}
+
+void FrmWizard::StartAEQ() {
+    InitDesignPage();
+    // The session shown last stays current while its folder exists; else "Add a Session".
+    ModAEQSession::CurrentSessionName.clear();
+    if (ModAEQProject::LoadExtraTmp() && !ModAEQSession::LastSessionName.isEmpty() &&
+        QDir(ModCommon::AeqFolder + QStringLiteral("/Sessions/") + ModAEQSession::LastSessionName)
+            .exists())
+        ModAEQSession::CurrentSessionName = ModAEQSession::LastSessionName;
+    ModAEQCommon::CurrentPage = 0;
+    for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
+    LastIrLoaded = LoadLastIr();
+    TimerMouseDisplay.setInterval(kFirstTickMs);
+    TimerMouseDisplay.start();
+    setTitleCaption();
+}
+
+bool FrmWizard::LoadDefaultIR() {
+    constexpr int kUpper = 6000;
+    std::vector<double> first(kUpper + 1), second(kUpper + 1, 0.0), third(kUpper + 1, 0.0);
+    for (int i = 0; i <= kUpper; ++i) first[std::size_t(i)] = 48000.0 / 2 * i / kUpper;
+    if (!ModAEQProject::SaveIrTmp(QStringLiteral("Default"), first, second, third)) return false;
+    ModAEQCommon::CurrentIrName = QStringLiteral("Default");
+    return !m_services.gAeq ||
+           m_services.gAeq->SetIrResponse(first, second, third) == Platform::kAeqOk;
+}
+
+bool FrmWizard::LoadLastIr() {
+    const auto bytes = ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp"));
+    if (!bytes) return LoadDefaultIR();
+    constexpr quint16 kVersion = 2;
+    if (bytes->size() < 2 || ((*bytes)[0] | ((*bytes)[1] << 8)) != kVersion) {
+        LoadDefaultIR();
+        return false;
+    }
+    auto ir = StateFiles::DecodeIr(*bytes);
+    if (!ir) return false;
+    ModAEQCommon::CurrentIrName = ir->Name;
+    if (QLabel* l = Label(QStringLiteral("LabelImportExportIR"))) {
+        l->setText(ir->Name);
+        l->setToolTip(ir->Name);
+    }
+    if (m_services.gAeq) m_services.gAeq->SetIrResponse(ir->First, ir->Second, ir->Third);
+    return true;
+}
+
+void FrmWizard::setTitleCaption() {
+    const DeviceEntry& d = ModVar::DeviceInfo;
+    setWindowTitle(WizardTitle(d.Name, d.Link, d.Address, ModAEQDevice::AeqChannel));
+}
+
+void FrmWizard::TimerMouseDisplay_Timer() {
+    if (ModAEQCommon::CurrentPage == kListenPage) {
+        ++ListenPageTicks;
+        if (ListenPageTicks > 4) ListenPageTicks = 0;
+    }
+    if (ModAEQCommon::DeviceChangePending) {
+        OnDeviceChanged();
+        ModAEQCommon::DeviceChangePending = false;
+        ModAEQCommon::DeviceChangeBit0 = false;
+        ModAEQCommon::DeviceChangeBit1 = false;
+    }
+    TimerMouseDisplay.setInterval(kTickMs);
+}
+
+void FrmWizard::TimerCheckScroll_Timer() {
+    TimerCheckScroll.stop();
+    PanelScrollBusy = false;
+}
+
+void FrmWizard::OnDeviceChanged() {
+    setTitleCaption();
+    // Bit 0: only a bypass of the channel changed; bit 1: its mode changed.
+    RefreshDeviceInfo(ModAEQCommon::DeviceChangeBit0, ModAEQCommon::DeviceChangeBit1);
+    emit DeviceChanged(ModAEQCommon::DeviceChangeBit0, ModAEQCommon::DeviceChangeBit1);
+}
+
+void FrmWizard::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) {
+    // A wheel notch over a panel stack marks the stack as scrolling for one more second.
+    Q_UNUSED(MouseKeys);
+    Q_UNUSED(Xpos);
+    Q_UNUSED(Ypos);
+    if (Rotation == 0) return;
+    PanelScrollBusy = true;
+    TimerCheckScroll.start(kScrollEndMs);
+}
+
+void FrmWizard::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !m_services.WheelHook) return;
+    m_services.WheelHook->UnhookWheel();
+    if (isActiveWindow()) m_services.WheelHook->HookWheel(this, this);
+}
+
+bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
+        ImageBypBtnLink_Click();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmWizard::closeEvent(QCloseEvent* event) {
+    Form_QueryUnload();
+    event->accept();
+}
+
+void FrmWizard::Form_QueryUnload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    TimerMouseDisplay.stop();
+    if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
+    ModAEQProject::SaveAllTmp();
+    if (ModMain::BridgeConnected == 1 && m_services.Client) m_services.Client->Disconnect();
+    ModMain::BridgeConnected = 0;
+    if (m_services.CloseAudio) m_services.CloseAudio();
+    if (m_services.EndProcess) m_services.EndProcess(0);
+}
+
+void FrmWizard::BuildMenus() {
+    MenuPopUp = new QMenu(this);
+    SmothingOctMenu = new QMenu(this);
+    BWCorrMenu = new QMenu(this);
+    GenericMenu = new QMenu(this);
+    for (int i = 0; i <= 32; ++i) GenericMenu->addAction(QString());
+    for (const QString& t : ModLanguageStrings::PlotKindTexts) MenuPopUp->addAction(t);
+    for (const char* t : {"OFF", "1", "1/2", "1/3", "1/6", "1/12", "1/24", "1/48"})
+        SmothingOctMenu->addAction(QString::fromLatin1(t));
+    for (const char* t : {"1", "1/2", "1/3", "1/6"})
+        BWCorrMenu->addAction(QString::fromLatin1(t) + QStringLiteral(" Oct"));
+}
+
+}  // namespace eqwizard

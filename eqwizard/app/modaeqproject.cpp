@@ -1,0 +1,76 @@
+#include "eqwizard/app/modaeqproject.h"
+
+#include <QDir>
+
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/statefiles.h"
+#include "eqwizard/shell/devicestate.h"
+#include "platform/savefile.h"
+
+namespace ModAEQAsio {
+qint16 DriverIndex = -1;
+qint16 InputChannel = -1;
+qint16 OutputChannel = -1;
+void ResetState() { DriverIndex = InputChannel = OutputChannel = -1; }
+}  // namespace ModAEQAsio
+
+namespace ModAEQSession {
+QString LastSessionName;
+QString CurrentSessionName;
+void ResetState() {
+    LastSessionName.clear();
+    CurrentSessionName.clear();
+}
+}  // namespace ModAEQSession
+
+namespace ModAEQProject {
+
+QString TmpPath(const QString& name) {
+    return eqwizard::ModCommon::AeqFolder + QStringLiteral("/Tmp/") + name;
+}
+
+std::optional<std::vector<quint8>> ReadTmp(const QString& name) {
+    return Platform::ReadWholeFile(TmpPath(name));
+}
+
+bool SaveTmp(const QString& name, const std::vector<quint8>& bytes) {
+    return !bytes.empty() && Platform::SaveWholeFile(TmpPath(name), bytes);
+}
+
+bool LoadAsioTmp() {
+    const auto bytes = ReadTmp(QStringLiteral("Asio.tmp"));
+    const auto asio = bytes ? StateFiles::DecodeAsio(*bytes) : std::nullopt;
+    if (!asio) return false;
+    ModAEQAsio::DriverIndex = asio->DriverIndex;
+    ModAEQAsio::InputChannel = asio->InputChannel;
+    ModAEQAsio::OutputChannel = asio->OutputChannel;
+    return true;
+}
+
+bool LoadExtraTmp() {
+    const auto bytes = ReadTmp(QStringLiteral("extra.tmp"));
+    const auto name = bytes ? StateFiles::DecodeExtra(*bytes) : std::nullopt;
+    if (!name) return false;
+    ModAEQSession::LastSessionName = *name;
+    return true;
+}
+
+bool SaveIrTmp(const QString& name, const std::vector<double>& first,
+               const std::vector<double>& second, const std::vector<double>& third) {
+    return SaveTmp(QStringLiteral("Ir.tmp"), StateFiles::EncodeIr({first, second, third, name}));
+}
+
+bool SaveAllTmp() {
+    QDir().mkpath(eqwizard::ModCommon::AeqFolder + QStringLiteral("/Tmp"));
+    const bool design = SaveDesignTmp(eqwizard::ModVar::DeviceInfo.ModelCode);
+    const bool extra = SaveTmp(QStringLiteral("extra.tmp"),
+                               StateFiles::EncodeExtra(ModAEQSession::CurrentSessionName));
+    const bool asio = SaveTmp(QStringLiteral("Asio.tmp"),
+                              StateFiles::EncodeAsio({ModAEQAsio::DriverIndex,
+                                                      ModAEQAsio::InputChannel,
+                                                      ModAEQAsio::OutputChannel}));
+    return design && extra && asio;
+}
+
+}  // namespace ModAEQProject

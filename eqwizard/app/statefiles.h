@@ -1,0 +1,158 @@
+// eqwizard/app/statefiles.h — the file forms of the wizard's session state files in AEQ/Tmp:
+// little-endian, no padding, a 16-bit kind tag first. Booleans are 16-bit (-1 true, 0 false).
+// Texts: a length-prefixed text is a 16-bit byte count and the UTF-8 bytes (the system's
+// code page here); a character-code list is a 16-bit count and one 16-bit UTF-16 code per
+// character. Grid rows: dimension count 1, 32-bit count E, 32-bit lower bound 0, E rows (three
+// texts, three 16-bit flags), then LastRow, CurrentRow, MaxRow.
+//
+// Every decoder checks each count against the bytes that remain and against a limit before it
+// allocates, and fails (nullopt) on a wrong tag, a short file or bytes left over, so a damaged
+// file loads as absent.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "eqwizard/widgets/gridrow.h"
+
+namespace StateFiles {
+
+// Kind tags.
+enum Tag : quint16 {
+    kIrCutTag = 1, kIrTag = 2, kParamTag = 3, kFirTag = 4, kIirTag = 5, kPostPeqTag = 6,
+    kMagnCorrTag = 7, kPhaseCorrTag = 8, kSmoothMagnTag = 9, kSmoothPhaseTag = 10, kPeqTag = 11,
+    kDeviceTag = 12, kAsioTag = 14, kExtraTag = 14
+};
+
+inline constexpr std::size_t kMaxGridRows = 4096;
+inline constexpr std::size_t kMaxArray = 32768;      // smoothing bands and target segments
+inline constexpr std::size_t kMaxIrPoints = (1 << 20) + 1;
+inline constexpr int kBands = 10;
+
+struct DeviceViewRecord {  // 14 bytes
+    qint16 PlotView = 2;
+    qint16 Reserved1 = 0, Reserved2 = 0;
+    qint16 FirLatencySamples = 0;
+    std::array<qint16, 2> ShowCorrPoints{};  // magnitude, phase
+    qint16 ModelCode = 0;
+    bool operator==(const DeviceViewRecord&) const = default;
+};
+struct ParamSetRecord {  // 16 bytes
+    qint32 AeqMode = 0, CorrType = 0;
+    double MaxBoost = 20;
+    bool operator==(const ParamSetRecord&) const = default;
+};
+struct IrCutRecord {  // 82 bytes; seconds, the tapers as whole percent
+    qint16 AutoWindow = 0;
+    double Start0 = 0, Stop0 = 0, AutoStart0 = 0, AutoStop0 = 0;
+    double Start1 = 0, Stop1 = 0, AutoStart1 = 0, AutoStop1 = 0;
+    double Taper = 0, AutoTaper = 0;
+    bool operator==(const IrCutRecord&) const = default;
+};
+struct FirRecord {  // 22 bytes
+    qint32 Taps = 512;
+    double Latency = 0;  // ms
+    qint16 MinimumPhase = 0, LinearPhase = 0, AutoLatency = 0, MinimizeLatency = 0,
+           MinimizeError = 0;
+    bool operator==(const FirRecord&) const = default;
+};
+struct IirRecord {  // 24 bytes
+    qint32 SampleRate = 48000, FilterCount = 0;
+    double MaxGain = 0, MinGain = 0;
+    bool operator==(const IirRecord&) const = default;
+};
+struct TargetHeaderRecord {  // 14 bytes
+    qint16 Enabled = 0;
+    double Level = 0;
+    qint32 Mode = 0;
+    bool operator==(const TargetHeaderRecord&) const = default;
+};
+struct PeqBandRecord {  // 30 bytes
+    qint16 Enabled = 0;
+    qint32 Type = 0;
+    double Frequency = 0, Gain = 0, Q = 0;
+    bool operator==(const PeqBandRecord&) const = default;
+};
+struct CorrBandRecord {  // 24 bytes
+    double Frequency = 0, Amount = 0, Bandwidth = 0;
+    bool operator==(const CorrBandRecord&) const = default;
+};
+struct CorrRecord {  // 262 bytes
+    qint16 Enabled = 0, AutoRange = 0, AutoBands = 0;
+    double MinFreq = 0, MaxFreq = 0;
+    std::array<CorrBandRecord, kBands> Bands{};
+    bool operator==(const CorrRecord&) const = default;
+};
+
+// Whole files (the tag is implied by the kind).
+struct IirFile {
+    IirRecord Iir;
+    qint16 ResetUnused = 0;
+};
+struct PeqFile {
+    TargetHeaderRecord Header;
+    std::array<PeqBandRecord, kBands> Bands{};
+    eqwizard::GridRows EqRows, SegRows;
+    qint16 Modified = 0;
+    qint16 PresetIndex = 0;
+    QString PresetName;
+    std::vector<double> SegStart{0.0}, SegStop{0.0}, SegSlope{0.0};  // equal lengths, 1 or more
+};
+struct PostPeqFile {
+    std::array<PeqBandRecord, kBands> Bands{};
+    eqwizard::GridRows Rows;
+    qint16 Modified = 0;
+    qint16 PresetIndex = 0;
+    QString PresetName;
+};
+struct CorrFile {
+    CorrRecord Corr;
+    eqwizard::GridRows Rows;
+};
+struct SmoothFile {
+    std::vector<double> Start{0.0}, Stop{0.0}, Octave{0.0};  // equal lengths, 1 or more
+    eqwizard::GridRows Rows;
+};
+struct IrFile {
+    std::vector<double> First, Second, Third;  // equal lengths, 1 or more
+    QString Name;
+};
+struct AsioFile {
+    qint16 DriverIndex = -1, InputChannel = -1, OutputChannel = -1;
+};
+
+using Bytes = std::vector<quint8>;
+using In = std::span<const quint8>;
+
+Bytes EncodeDevice(const DeviceViewRecord& r);
+Bytes EncodeParam(const ParamSetRecord& r);
+Bytes EncodeIrCut(const IrCutRecord& r);
+Bytes EncodeFir(const FirRecord& r);
+Bytes EncodeIir(const IirFile& f);
+// The three arrays must have equal lengths (1 or more); else nothing is encoded (empty result).
+Bytes EncodePeq(const PeqFile& f);
+Bytes EncodePostPeq(const PostPeqFile& f);
+Bytes EncodeCorr(quint16 tag, const CorrFile& f);  // kMagnCorrTag or kPhaseCorrTag
+Bytes EncodeSmooth(quint16 tag, const SmoothFile& f);  // kSmoothMagnTag or kSmoothPhaseTag
+Bytes EncodeIr(const IrFile& f);
+Bytes EncodeAsio(const AsioFile& f);
+Bytes EncodeExtra(const QString& sessionName);
+
+std::optional<DeviceViewRecord> DecodeDevice(In bytes);
+std::optional<ParamSetRecord> DecodeParam(In bytes);
+std::optional<IrCutRecord> DecodeIrCut(In bytes);
+std::optional<FirRecord> DecodeFir(In bytes);
+std::optional<IirFile> DecodeIir(In bytes);
+std::optional<PeqFile> DecodePeq(In bytes);
+std::optional<PostPeqFile> DecodePostPeq(In bytes);
+std::optional<CorrFile> DecodeCorr(quint16 tag, In bytes);
+std::optional<SmoothFile> DecodeSmooth(quint16 tag, In bytes);
+std::optional<IrFile> DecodeIr(In bytes);
+std::optional<AsioFile> DecodeAsio(In bytes);
+// The whole rest after the tag is the name.
+std::optional<QString> DecodeExtra(In bytes);
+
+}  // namespace StateFiles

@@ -1,0 +1,228 @@
+// The listen page's bypass buttons against rackpilot's bridge server on its own thread: the
+// commands on the wire, the bits of the program image and the buttons, the link, the lock, and
+// a refused command that changes nothing.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <mutex>
+
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/bridge/tests/rawpeer.h"
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/programimage.h"
+
+namespace {
+
+using BridgeTest::Hex;
+using Platform::BridgeServer;
+namespace P = ::ModVar::ProgramField;
+namespace EW = eqwizard;
+
+constexpr qint16 kSlot = 4;
+
+class BypassTest : public testing::Test {
+protected:
+    void SetUp() override {
+        qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
+        EW::ModCommon::FillMasks();
+        EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        ModMain::DeviceSlot = kSlot;
+        server.Run([this](BridgeServer& s) {
+            s.Authorize(kSlot, token);
+            server.OnRequest = [this](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
+                std::lock_guard lock(m_mutex);
+                m_requests.push_back(q);
+                const quint8 cmd = quint8(q[2]);
+                if (cmd == 36) s.Reply(id, q.left(5) + char(m_lock));
+                else if (m_refuse) s.Reply(id, QByteArray());  // rackpilot's refusal
+                else s.Reply(id, q.left(5) + char(1));
+            };
+        });
+        ASSERT_TRUE(link.ConnectToServer(server.Port));
+        TestSupport::MessageBoxes().Clear();
+    }
+    void TearDown() override {
+        wizard.reset();
+        link.Disconnect();
+        qunsetenv(Platform::kBridgeTokenEnv);
+        ModMain::ResetState();
+        EW::ModCommon::ResetState();
+        EW::ModRxTx::ResetState();
+        EW::ModVar::ResetState();
+        EW::ModLanguage::ResetState();
+        EW::ModLanguageStrings::ResetState();
+        ModAEQDevice::ResetState();
+        EW::ModAEQCommon::BypassLink = false;
+        EW::ModAEQCommon::CurrentPage = 0;
+        TestSupport::MessageBoxes().Clear();
+    }
+    // The wizard for channel with the program bytes given, on the listen page.
+    void Open(qint16 channel, std::initializer_list<std::pair<int, quint8>> bytes) {
+        std::vector<quint8> block(EW::ModVar::kProgramBytes, 0);
+        for (const auto& [at, v] : bytes) block[std::size_t(at)] = v;
+        EW::ModVar::ProgramImage = EW::ModVar::UnpackProgram(block);
+        ModAEQDevice::AeqChannel = channel;
+        EW::WizardServices services;
+        services.Client = &link;
+        wizard = std::make_unique<EW::FrmWizard>(services);
+        wizard->Form_Load();
+        EW::ModAEQCommon::CurrentPage = 3;
+        wizard->ShowBypassButtons();
+        Clear();
+    }
+    std::vector<std::string> Sent() {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> out;
+        for (const QByteArray& q : m_requests) out.push_back(Hex(q));
+        return out;
+    }
+    void Clear() {
+        std::lock_guard lock(m_mutex);
+        m_requests.clear();
+    }
+    void Set(bool refuse, quint8 lockByte) {
+        std::lock_guard lock(m_mutex);
+        m_refuse = refuse;
+        m_lock = lockByte;
+    }
+    quint8 Byte(int at) const { return EW::ModVar::ProgramImage.ByteAt(at); }
+    // The listen page is not switched to here, so the handlers are called as its clicks call them.
+    void Click(int index) { wizard->UCBtnByp_Click(index); }
+
+    const Platform::BridgeToken token = Platform::NewBridgeToken();
+    BridgeTest::ServerThread server;
+    EW::ToolLink link;
+    std::unique_ptr<EW::FrmWizard> wizard;
+
+private:
+    std::mutex m_mutex;
+    std::vector<QByteArray> m_requests;
+    bool m_refuse = false;
+    quint8 m_lock = 0;
+};
+
+TEST_F(BypassTest, LinkedOutputSwitchesBothBlocks) {
+    Open(6, {});  // output 2, FIR crossover, both corrections active
+    EXPECT_FALSE(wizard->UCBtnByp[1]->isHidden());
+    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 1);
+    wizard->ImageBypBtnLink_Click();
+    ASSERT_TRUE(EW::ModAEQCommon::BypassLink);
+
+    Click(0);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 06", "04 46 1E 00 00 01",
+                                                "04 46 1F 00 00 01"}));
+    EXPECT_EQ(Byte(P::kOutputPeqBypass), 0x04);
+    EXPECT_EQ(Byte(P::kFirBypass), 0x04);
+    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 0);
+    EXPECT_EQ(wizard->UCBtnByp[1]->Status(), 0);
+
+    // Unlinked, FIR only; then PEQ bypassed and FIR active: a linked FIR click makes both follow.
+    wizard->ImageBypBtnLink_Click();
+    Clear();
+    Click(1);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 06", "04 46 1F 00 00 00"}));
+    EXPECT_EQ(Byte(P::kOutputPeqBypass), 0x04);
+    EXPECT_EQ(Byte(P::kFirBypass), 0x00);
+    wizard->ImageBypBtnLink_Click();
+    Click(1);
+    EXPECT_EQ(Byte(P::kFirBypass), 0x04);
+    EXPECT_EQ(Byte(P::kOutputPeqBypass), 0x04);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+TEST_F(BypassTest, RefusedOrLockedChangesNothing) {
+    Open(6, {});
+    Set(true, 0);
+    Click(0);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "The amplifier did not take the change.");
+    EXPECT_EQ(Byte(P::kOutputPeqBypass), 0);
+    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 1);  // still shown active
+
+    TestSupport::MessageBoxes().Clear();
+    Set(false, 1);
+    Clear();
+    Click(0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"04 46 24 00 00 06"});
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Locked");
+    EXPECT_EQ(Byte(P::kOutputPeqBypass), 0);
+}
+
+TEST_F(BypassTest, InputsAndCrossoverOutputs) {
+    Open(1, {{P::kInputPeqBypass, 0x02}});  // input B, PEQ bypassed
+    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 0);
+    EXPECT_TRUE(wizard->UCBtnByp[1]->isHidden());
+    Click(0);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 01", "04 46 1E 00 00 00"}));
+    EXPECT_EQ(Byte(P::kInputPeqBypass), 0x00);
+    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 1);
+
+    Open(5, {{P::kXoverMode + 1, 1}});  // output 1 with an IIR crossover: no FIR button
+    EXPECT_TRUE(wizard->UCBtnByp[1]->isHidden());
+    EW::ModAEQCommon::BypassLink = true;
+    wizard->UCBtnByp_Click(1);
+    wizard->UCBtnByp_Click(0);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 05", "04 46 24 00 00 05",
+                                                "04 46 1E 00 00 01"}));
+    EXPECT_EQ(Byte(P::kFirBypass), 0);
+}
+
+TEST_F(BypassTest, DeviceChangeRefreshOnTheListenPage) {
+    Open(6, {});
+    struct Case {
+        qint16 page;
+        bool bypass, mode;
+        std::size_t boxes;
+    };
+    const Case kCases[] = {{3, true, false, 0}, {3, false, false, 1}, {2, true, true, 1},
+                           {0, false, true, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.page);
+        TestSupport::MessageBoxes().Clear();
+        EW::ModAEQCommon::CurrentPage = c.page;
+        wizard->RefreshDeviceInfo(c.bypass, c.mode);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.boxes);
+    }
+    // The buttons follow a new program image.
+    EW::ModAEQCommon::CurrentPage = 3;
+    EW::ModVar::ProgramImage.SetByte(P::kFirBypass, 0x04);
+    wizard->RefreshDeviceInfo(true, false);
+    EXPECT_EQ(wizard->UCBtnByp[1]->Status(), 0);
+}
+
+TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
+    std::vector<quint8> block(eqwizard::ModVar::kProgramBytes, 0);
+    block[P::kOutputEqMode] = 0x02;  // output 1 runs 15 + 7 bands
+    block[P::kXoverMode + 2] = 2;
+    eqwizard::ModVar::ProgramImage = eqwizard::ModVar::UnpackProgram(block);
+    eqwizard::ModCommon::FillMasks();
+    struct Case {
+        qint16 channel;
+        qint32 bands, firBlock;
+        bool firXover;
+    };
+    const Case kCases[] = {{0, 12, 255, false}, {3, 12, 255, false}, {4, 22, 0, true},
+                           {5, 15, 0, true},    {6, 22, 255, false}, {7, 22, 0, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.channel);
+        EXPECT_EQ(ModAEQDevice::GetPeqBandCount(1, c.channel), c.bands);
+        EXPECT_EQ(ModAEQDevice::FirTapsMax(1, c.channel), 512);
+        EXPECT_EQ(ModAEQDevice::FirBlockTest(c.channel), c.firBlock);
+        EXPECT_EQ(ModAEQDevice::IirBlockTest(c.channel), 0);
+        EXPECT_EQ(ModAEQDevice::OutputIsFirXover(c.channel), c.firXover);
+    }
+    eqwizard::ModVar::ResetState();
+    eqwizard::ModCommon::ResetState();
+}
+
+}  // namespace

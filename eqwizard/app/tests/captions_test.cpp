@@ -1,0 +1,178 @@
+// The wizard window's load in both languages: captions, tooltips, control start states and menus
+// from the shipped language table; the store-confirmation dialog.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "eqwizard/app/frmwarning.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include <QCheckBox>
+
+#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/modaeqwheelmouse.h"
+#include "eqwizard/widgets/ucbutton.h"
+
+namespace {
+
+using namespace eqwizard;
+
+class WizardLoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(user.isValid());
+        eqwizard::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        eqwizard::ModCommon::AeqFolder = user.filePath("AEQ");
+        eqwizard::ModCommon::FillMasks();
+    }
+    void TearDown() override {
+        eqwizard::ModCommon::ResetState();
+        eqwizard::ModLanguage::ResetState();
+        eqwizard::ModLanguageStrings::ResetState();
+        eqwizard::ModVar::ResetState();
+        ModAEQDevice::ResetState();
+    }
+    std::unique_ptr<FrmWizard> Load(qint16 language) {
+        eqwizard::ModLanguage::LanguageIndex = language;
+        auto w = std::make_unique<FrmWizard>(WizardServices{});
+        w->Form_Load();
+        return w;
+    }
+    QTemporaryDir user;
+};
+
+TEST_F(WizardLoadTest, CaptionsFollowTheLanguageIndex) {
+    struct Case {
+        const char* label;
+        QString english, chinese;
+    };
+    const Case kCases[] = {
+        {"LabelTitle", "Welcome to the EQ Wizard", "欢迎使用 EQ 向导"},
+        {"Label6(6)", "Max Boost [dB]", "最大提升 [dB]"},
+        {"Label6(1)", "Level [dB]", "电平 [dB]"},
+        {"Label6(18)", "PEQ", "PEQ"},
+        {"LabelErr", "AEQ/Device mismatch", "AEQ/设备不匹配"},
+        {"Label5(13)", "ASIO CARD", "ASIO 声卡"},
+        {"Label9(11)", "", ""},  // not among the replaced captions
+    };
+    for (qint16 language : {0, 1}) {
+        SCOPED_TRACE(language);
+        const auto w = Load(language);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.label);
+            ASSERT_NE(w->Label(c.label), nullptr);
+            EXPECT_EQ(w->Label(c.label)->text(), language == 1 ? c.chinese : c.english);
+        }
+        EXPECT_EQ(w->Image("ImageBtn(2)")->toolTip(), language == 1 ? "上传 AEQ" : "Upload AEQ");
+        EXPECT_EQ(w->Image("ImageBtn(4)")->toolTip(), language == 1 ? "设置" : "Settings");
+        EXPECT_EQ(w->UCBtnSelPage[2]->Caption(), "AEQ");
+        EXPECT_EQ(w->UCBtnSelPage[1]->Caption(), "IR");
+        EXPECT_EQ(w->UCBtnByp[1]->Caption(), "FIR");
+        EXPECT_EQ(w->UCBtnSession[4]->Caption(), language == 1 ? "存储" : "STORE");
+        EXPECT_EQ(w->MenuPopUp->actions().size(), 6);
+        EXPECT_EQ(w->MenuPopUp->actions()[1]->text(), language == 1 ? "幅度" : "MAGNITUDE");
+        EXPECT_EQ(w->BWCorrMenu->actions()[3]->text(), "1/6 Oct");
+        EXPECT_EQ(w->GenericMenu->actions().size(), 33);
+        EXPECT_EQ(w->UCComboLabelChannel->MyCaption, "IN.A");
+    }
+}
+
+TEST_F(WizardLoadTest, StartStatesOfTheControls) {
+    const auto w = Load(0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(w->UCBtnSelPage[std::size_t(i)]->Status(), i == 0 ? 1 : 0);
+    EXPECT_FALSE(w->UCBtnAsio[3]->ClickEnabled());
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const bool first = i == 0 || i == 3;
+        EXPECT_EQ(w->UCComboAsio[std::size_t(i)]->myEnable, first);
+        EXPECT_EQ(w->UCComboAsio[std::size_t(i)]->MyCaption.isEmpty(), !first);
+    }
+    EXPECT_EQ(w->TraceColorTable, kDefaultTraceColors);  // no colour file
+    EXPECT_TRUE(w->TimerMouseDisplay.isActive());
+    EXPECT_EQ(w->TimerMouseDisplay.interval(), 1500);
+    w->TimerMouseDisplay_Timer();
+    EXPECT_EQ(w->TimerMouseDisplay.interval(), 150);
+}
+
+TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
+    ModAEQWheelMouse hook;
+    WizardServices services;
+    services.WheelHook = &hook;
+    FrmWizard w(services);
+    w.Form_Load();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(hook.Hooked());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(hook.Hooked());
+    // A wheel notch keeps the panel scroll flag up for one second after the last one.
+    qint32 keys = 0, rotation = 120, x = 0, y = 0;
+    w.MouseWheel(keys, rotation, x, y);
+    EXPECT_TRUE(w.PanelScrollBusy);
+    EXPECT_EQ(w.TimerCheckScroll.interval(), 1000);
+    w.TimerCheckScroll_Timer();
+    EXPECT_FALSE(w.PanelScrollBusy);
+}
+
+TEST_F(WizardLoadTest, TitleNamesDeviceLinkAndChannel) {
+    struct Case {
+        qint16 link, channel;
+        const char* title;
+    };
+    const Case kCases[] = {{2, 5, "AEQ: Amp1 - IP:10.0.0.7 - CH-2"},
+                           {0, 5, "AEQ: Amp1 - USB - CH-2"},
+                           {1, 0, "AEQ: Amp1 - 10.0.0.7 - CH-A"},
+                           {7, 4, "AEQ: Amp1 -  - CH-1"}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(WizardTitle("Amp1", c.link, "10.0.0.7", c.channel), c.title);
+}
+
+TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
+    for (qint16 language : {0, 1}) {
+        eqwizard::ModLanguage::LanguageIndex = language;
+        eqwizard::ModLanguage::LoadLanguageFile();
+        FrmWarning dialog;
+        EXPECT_EQ(dialog.LabelBtnFix[0]->text(), language == 0 ? "YES" : "好的");
+        EXPECT_EQ(dialog.LabelBtnFix[1]->text(), language == 0 ? "NO" : "取消");
+        EXPECT_EQ(dialog.windowTitle(), language == 0 ? "STORE" : "存储");
+    }
+    eqwizard::ModCommon::WarningNoShow = 0;
+    {
+        FrmWarning dialog;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.Label1[2], Qt::LeftButton);
+        EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 1);
+        EXPECT_TRUE(dialog.Check1->isChecked());
+        QTest::mouseClick(dialog.Label1[2], Qt::LeftButton);
+        EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 0);
+        EXPECT_FALSE(dialog.Check1->isChecked());
+        QTest::mouseClick(dialog.Check1, Qt::LeftButton);
+        EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 1);
+        eqwizard::ModCommon::WarningAnswer = 7;
+        QTest::mouseClick(dialog.LabelBtnFix[0], Qt::LeftButton);
+        EXPECT_EQ(eqwizard::ModCommon::WarningAnswer, 6);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    {
+        FrmWarning dialog;  // closed by its window: the answer stays no
+        eqwizard::ModCommon::WarningAnswer = 7;
+        dialog.show();
+        dialog.close();
+        EXPECT_EQ(eqwizard::ModCommon::WarningAnswer, 7);
+    }
+}
+
+}  // namespace

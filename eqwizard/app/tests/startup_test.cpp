@@ -1,0 +1,236 @@
+// The whole tool as main() builds it: EqWizardApp in this process and the real eqwizard program
+// in a temporary <folder>/Bin, against a bridge server holding the launch token, with hand-over
+// files from rackpilot's own writer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "eqwizard/app/eqwizardapp.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/shell/tests/handoverwriter.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "platform/bridge/tests/rawpeer.h"
+
+namespace {
+
+using namespace eqwizard;
+using Platform::BridgeServer;
+
+constexpr qint16 kSlot = 5;
+
+// A program folder: <home>/Bin holding the tool, the two language tables above it.
+class ToolFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(EQWIZARD_DATA_DIR "/RackLanguagesAeq.ini"),
+                                home.filePath("RackLanguagesAeq.ini")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RACKPILOT_DATA_DIR "/RackLanguages.ini"),
+                                home.filePath("RackLanguages.ini")));
+        qputenv("RACKPILOT_HOME", home.path().toUtf8());
+        qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
+        server = std::make_unique<BridgeTest::ServerThread>();
+        server->Run([this](BridgeServer& s) {
+            s.Authorize(kSlot, token);
+            server->OnRequest = [](BridgeServer& s, qint32 id, quint64, const QByteArray& data) {
+                s.Reply(id, data.left(5) + char(1));
+            };
+        });
+    }
+    void TearDown() override {
+        server.reset();
+        qunsetenv("RACKPILOT_HOME");
+        qunsetenv(Platform::kBridgeTokenEnv);
+        ModMain::ResetState();
+        ModAEQDevice::ResetState();
+        eqwizard::ModCommon::ResetState();
+        eqwizard::ModLanguage::ResetState();
+        eqwizard::ModLanguageStrings::ResetState();
+        eqwizard::ModRxTx::ResetState();
+        eqwizard::ModVar::ResetState();
+        ModAEQAsio::ResetState();
+        ModAEQSession::ResetState();
+        eqwizard::ModAEQCommon::DeviceChangePending = false;
+    }
+    QString HandOver() const { return home.filePath("Bin/bin.ini"); }
+    bool WriteHandOver(const QString& name = QStringLiteral("Amp1")) {
+        HandOverTest::Device d;
+        d.Slot = kSlot;
+        d.Channel = 5;
+        d.Name = name;
+        d.Port = server->Port;
+        return HandOverTest::Write(HandOver(), d);
+    }
+    // Overwrites the 16-bit word at byte offset at of the hand-over file.
+    void PatchWord(int at, qint16 v) {
+        QFile f(HandOver());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char((v >> 8) & 0xFF);
+        f.seek(0);
+        f.write(b);
+    }
+    // The server sends the device-changed notice; true once the tool echoed it.
+    bool SendChangeNotice(quint8 flags) {
+        std::atomic<qint32> status{-1};
+        server->Post([&, flags](BridgeServer& s) {
+            QByteArray buf(6, 0);
+            const char notice[6] = {kSlot, 0x46, 35, 0, 0, char(flags)};
+            qint32 r = s.Send(kSlot, QByteArray(notice, 6));
+            if (r == 0) r = s.Receive(kSlot, buf);
+            status = r;
+        });
+        return QTest::qWaitFor([&] { return status != -1; }, 5000) && status == 0;
+    }
+
+    const Platform::BridgeToken token = Platform::NewBridgeToken();
+    QTemporaryDir home;
+    std::unique_ptr<BridgeTest::ServerThread> server;
+};
+
+TEST_F(ToolFolderTest, StartsSignsInAnswersNoticesAndSavesWhenRackpilotGoesAway) {
+    ASSERT_TRUE(WriteHandOver());
+    std::vector<int> ended;
+    EqWizardApp tool([&](int code) { ended.push_back(code); });
+    ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Connected == 1; }, 5000));
+    EXPECT_EQ(ModMain::DeviceSlot, kSlot);  // the file's device, not the command line's 12
+    EXPECT_FALSE(QFile::exists(HandOver()));
+    ASSERT_NE(tool.Wizard(), nullptr);
+    EXPECT_EQ(tool.Wizard()->windowTitle(), "AEQ: Amp1 - IP:10.0.0.7 - CH-2");
+
+    // A change notice is acted upon once, at the next tick.
+    QSignalSpy changes(tool.Wizard(), &FrmWizard::DeviceChanged);
+    ASSERT_TRUE(WriteHandOver(QStringLiteral("Amp2")));
+    ASSERT_TRUE(SendChangeNotice(0x02));
+    EXPECT_FALSE(QFile::exists(HandOver()));
+    EXPECT_EQ(changes.count(), 0);
+    tool.Wizard()->TimerMouseDisplay_Timer();
+    tool.Wizard()->TimerMouseDisplay_Timer();
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toBool(), false);
+    EXPECT_EQ(changes[0][1].toBool(), true);
+    EXPECT_EQ(tool.Wizard()->windowTitle(), "AEQ: Amp2 - IP:10.0.0.7 - CH-2");
+
+    // rackpilot goes away: the state files are written and the tool ends.
+    server.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.empty(); }, 5000));
+    EXPECT_EQ(ended, std::vector<int>{0});
+    EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
+    EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/extra.tmp")));
+    EXPECT_EQ(ModMain::BridgeConnected, 0);
+}
+
+TEST_F(ToolFolderTest, RefusedStartsEndWithoutWindowOrConnection) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* folder;
+        int word, value;  // patched into the hand-over file when word >= 0
+    };
+    const QString port = QString::number(server->Port);
+    const Case kCases[] = {
+        {"two blanks", {"eqwizard", "12", "", port}, "Bin", -1, 0},
+        {"folder Binaries/Bin", {"eqwizard", "12", port}, "Binaries/Bin", -1, 0},
+        {"negative channel", {"eqwizard", "12", port}, "Bin", 2, -1},
+        {"device 0", {"eqwizard", "12", port}, "Bin", 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteHandOver());
+        if (c.word >= 0) PatchWord(c.word, qint16(c.value));
+        std::vector<int> ended;
+        EqWizardApp tool([&](int code) { ended.push_back(code); });
+        EXPECT_FALSE(tool.Start(c.arguments, home.filePath(c.folder)));
+        EXPECT_EQ(tool.Wizard(), nullptr);
+        EXPECT_TRUE(ended.empty());
+        EXPECT_TRUE(QFile::exists(HandOver()));
+        QFile::remove(HandOver());
+    }
+    EXPECT_EQ(server->Connected, 0);
+}
+
+// The real program, copied into the folder and started as rackpilot starts it.
+class ToolProcessTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        for (const char* folder : {"Bin", "Binaries/Bin"}) {
+            ASSERT_TRUE(QDir(home.path()).mkpath(folder));
+            const QString exe = home.filePath(QString::fromLatin1(folder) + "/eqwizard");
+            ASSERT_TRUE(QFile::copy(QStringLiteral(EQWIZARD_EXE), exe));
+            QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+    // Starts folder/eqwizard with arguments and waits for its end; its exit code, or -1 when it
+    // still runs after timeoutMs (it is then left running in tool).
+    int Run(QProcess& tool, const QString& folder, const QStringList& arguments, int timeoutMs) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        tool.setProcessEnvironment(env);
+        tool.start(home.filePath(folder + "/eqwizard"), arguments);
+        if (!tool.waitForStarted(10000)) return -2;
+        if (!QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, timeoutMs))
+            return -1;
+        return tool.exitCode();
+    }
+};
+
+TEST_F(ToolProcessTest, SignsInAsItsDeviceAndEndsWhenTheServerCloses) {
+    ASSERT_TRUE(WriteHandOver());
+    QProcess tool;
+    ASSERT_EQ(Run(tool, "Bin", {"12", QString::number(server->Port)}, 0), -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->Connected == 1; }, 20000));
+    EXPECT_FALSE(QFile::exists(HandOver()));
+    server.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
+}
+
+TEST_F(ToolProcessTest, BadStartsEndTheProcessWithoutConnecting) {
+    const QString port = QString::number(server->Port);
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        const char* folder;
+        int word, value;
+    };
+    const Case kCases[] = {
+        {"12  7000", {"12  " + port}, "Bin", -1, 0},
+        {"folder Binaries/Bin", {"12", port}, "Binaries/Bin", -1, 0},
+        {"negative channel", {"12", port}, "Bin", 2, -1},
+        {"device 0", {"12", port}, "Bin", 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteHandOver());
+        if (c.word >= 0) PatchWord(c.word, qint16(c.value));
+        QProcess tool;
+        EXPECT_EQ(Run(tool, c.folder, c.arguments, 20000), 1);
+        EXPECT_TRUE(QFile::exists(HandOver()));
+        QFile::remove(HandOver());
+    }
+    EXPECT_EQ(server->Connected, 0);
+    EXPECT_FALSE(QDir(home.filePath("AEQ/Tmp")).exists());
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The session state files: golden bytes and sizes, round trips, and damaged copies (every
+// truncation, huge counts, a wrong tag) loading as absent.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <functional>
+
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefiles.h"
+#include "eqwizard/shell/modcommon.h"
+
+namespace {
+
+using namespace StateFiles;
+
+std::string Hex(const Bytes& b) {
+    std::string s;
+    char buf[4];
+    for (quint8 v : b) {
+        std::snprintf(buf, sizeof buf, "%02X", v);
+        if (!s.empty()) s += ' ';
+        s += buf;
+    }
+    return s;
+}
+
+eqwizard::GridRows SampleRows(int count) {
+    eqwizard::GridRows rows;
+    for (int i = 0; i < count; ++i)
+        rows.Rows.push_back({QString::number(100 * i), "1/3", i % 2 ? "OFF" : "½", qint16(i < 3 ? -1 : 0),
+                             qint16(i == 1 ? -1 : 0), qint16(i == 2 ? -1 : 0)});
+    rows.LastRow = 2;
+    rows.CurrentRow = 1;
+    rows.MaxRow = qint16(count - 1);
+    return rows;
+}
+
+bool SameRows(const eqwizard::GridRows& a, const eqwizard::GridRows& b) {
+    if (a.Rows.size() != b.Rows.size() || a.LastRow != b.LastRow ||
+        a.CurrentRow != b.CurrentRow || a.MaxRow != b.MaxRow)
+        return false;
+    for (std::size_t i = 0; i < a.Rows.size(); ++i) {
+        const auto &x = a.Rows[i], &y = b.Rows[i];
+        if (x.Col1 != y.Col1 || x.Col2 != y.Col2 || x.Col3 != y.Col3 || x.RowAdded != y.RowAdded ||
+            x.RowEnabled != y.RowEnabled || x.RowSelected != y.RowSelected)
+            return false;
+    }
+    return true;
+}
+
+TEST(StateFilesTest, GoldenBytesAndRecordSizes) {
+    EXPECT_EQ(Hex(EncodeParam({1, 2, 20.0})),
+              "03 00 01 00 00 00 02 00 00 00 00 00 00 00 00 00 34 40");
+    DeviceViewRecord d;
+    d.PlotView = 2;
+    d.FirLatencySamples = 466;
+    d.ShowCorrPoints = {-1, 0};
+    d.ModelCode = 3;
+    EXPECT_EQ(Hex(EncodeDevice(d)), "0C 00 02 00 00 00 00 00 D2 01 FF FF 00 00 03 00");
+    EXPECT_EQ(Hex(EncodeAsio({1, -1, 2})), "0E 00 01 00 FF FF 02 00");
+    EXPECT_EQ(Hex(EncodeExtra("Ses 1")), "0E 00 53 65 73 20 31");
+    EXPECT_EQ(Hex(EncodeIr({{0.5}, {0.0}, {-1.0}, "Aé"})),
+              "02 00 00 00 00 00 00 00 00 00 00 00 E0 3F 00 00 00 00 00 00 00 00 "
+              "00 00 00 00 00 00 F0 BF 02 00 41 00 E9 00");
+    // Tag plus the record's documented size.
+    EXPECT_EQ(EncodeIrCut({}).size(), 2u + 82);
+    EXPECT_EQ(EncodeFir({}).size(), 2u + 22);
+    EXPECT_EQ(EncodeIir({}).size(), 2u + 24 + 2);
+    // Grid rows without rows: dimensions, count, bound, the three counters.
+    constexpr std::size_t kNoRows = 2 + 4 + 4 + 3 * 2;
+    EXPECT_EQ(EncodeCorr(kMagnCorrTag, {}).size(), 2u + 262 + kNoRows);
+    EXPECT_EQ(EncodePostPeq({}).size(), 2u + 10 * 30 + kNoRows + 2 + 2 + 2);
+    EXPECT_EQ(EncodePeq({}).size(), 2u + 14 + 10 * 30 + 2 * kNoRows + 2 + 2 + 2 + 2 + 3 * 8);
+    // One empty grid row: three empty texts and three flags.
+    CorrFile oneRow;
+    oneRow.Rows.Rows.resize(1);
+    EXPECT_EQ(EncodeCorr(kPhaseCorrTag, oneRow).size(), 2u + 262 + kNoRows + 12);
+    // The default response: 6001 points, the name "Default".
+    IrFile ir;
+    for (int i = 0; i <= 6000; ++i) ir.First.push_back(4.0 * i);
+    ir.Second.assign(6001, 0.0);
+    ir.Third.assign(6001, 0.0);
+    ir.Name = "Default";
+    const Bytes irBytes = EncodeIr(ir);
+    EXPECT_EQ(irBytes.size(), 2u + 4 + 3 * 6001 * 8 + 2 + 7 * 2);
+    EXPECT_EQ(Hex(Bytes(irBytes.begin() + 2, irBytes.begin() + 6)), "70 17 00 00");
+    // Arrays of different lengths encode nothing.
+    EXPECT_TRUE(EncodeIr({{1.0, 2.0}, {0.0}, {0.0}, ""}).empty());
+}
+
+TEST(StateFilesTest, RoundTripsAndDamagedCopies) {
+    PeqFile peq;
+    peq.Header = {-1, -3.5, 2};
+    for (int i = 0; i < kBands; ++i) peq.Bands[std::size_t(i)] = {qint16(i % 2 ? -1 : 0), i, 100.0 * (i + 1), -i * 0.5, 1.4};
+    peq.EqRows = SampleRows(10);
+    peq.SegRows = SampleRows(40);
+    peq.Modified = -1;
+    peq.PresetIndex = 3;
+    peq.PresetName = "Voix ü 中";
+    peq.SegStart = {20, 200, 2000};
+    peq.SegStop = {200, 2000, 20000};
+    peq.SegSlope = {-1, 0, 1.5};
+    SmoothFile smooth;  // a single band: one Double per array
+    smooth.Start = {0};
+    smooth.Stop = {24000};
+    smooth.Octave = {0};
+    smooth.Rows = SampleRows(31);
+    CorrFile corr;
+    corr.Corr = {-1, 0, -1, 300, 8000, {}};
+    corr.Corr.Bands[9] = {1000, 1, 0.333};
+    corr.Rows = SampleRows(10);
+
+    const auto peqBack = DecodePeq(EncodePeq(peq));
+    ASSERT_TRUE(peqBack);
+    EXPECT_EQ(peqBack->Header, peq.Header);
+    EXPECT_EQ(peqBack->Bands, peq.Bands);
+    EXPECT_TRUE(SameRows(peqBack->EqRows, peq.EqRows));
+    EXPECT_TRUE(SameRows(peqBack->SegRows, peq.SegRows));
+    EXPECT_EQ(peqBack->PresetName, peq.PresetName);
+    EXPECT_EQ(peqBack->SegSlope, peq.SegSlope);
+    EXPECT_EQ(peqBack->Modified, -1);
+    const auto smoothBack = DecodeSmooth(kSmoothMagnTag, EncodeSmooth(kSmoothMagnTag, smooth));
+    ASSERT_TRUE(smoothBack);
+    EXPECT_EQ(smoothBack->Stop, smooth.Stop);
+    EXPECT_TRUE(SameRows(smoothBack->Rows, smooth.Rows));
+    const auto corrBack = DecodeCorr(kPhaseCorrTag, EncodeCorr(kPhaseCorrTag, corr));
+    ASSERT_TRUE(corrBack);
+    EXPECT_EQ(corrBack->Corr, corr.Corr);
+    IrCutRecord cut{-1, -0.02, 0.1, -0.01, 0.08, -0.005, 0.005, 0, 0, 12, 25};
+    EXPECT_EQ(DecodeIrCut(EncodeIrCut(cut)), cut);
+    FirRecord fir{1024, 9.7, 0, -1, -1, 0, -1};
+    EXPECT_EQ(DecodeFir(EncodeFir(fir)), fir);
+    EXPECT_EQ(DecodeParam(EncodeParam({1, 2, 12.5})), (ParamSetRecord{1, 2, 12.5}));
+
+    // Every file: each shorter copy, a byte more, and another tag load as absent.
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::function<bool(In)> loads;
+    };
+    const Case kCases[] = {
+        {"Peq", EncodePeq(peq), [](In b) { return DecodePeq(b).has_value(); }},
+        {"PostPeq", EncodePostPeq({}), [](In b) { return DecodePostPeq(b).has_value(); }},
+        {"Smooth", EncodeSmooth(kSmoothPhaseTag, smooth),
+         [](In b) { return DecodeSmooth(kSmoothPhaseTag, b).has_value(); }},
+        {"Corr", EncodeCorr(kMagnCorrTag, corr),
+         [](In b) { return DecodeCorr(kMagnCorrTag, b).has_value(); }},
+        {"Ir", EncodeIr({{1, 2}, {3, 4}, {5, 6}, "x"}), [](In b) { return DecodeIr(b).has_value(); }},
+        {"Iir", EncodeIir({}), [](In b) { return DecodeIir(b).has_value(); }},
+        {"Device", EncodeDevice({}), [](In b) { return DecodeDevice(b).has_value(); }},
+        {"Asio", EncodeAsio({}), [](In b) { return DecodeAsio(b).has_value(); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.loads(c.bytes));
+        for (std::size_t n = 0; n < c.bytes.size(); ++n)
+            ASSERT_FALSE(c.loads(In(c.bytes).first(n))) << n;
+        Bytes longer = c.bytes;
+        longer.push_back(0);
+        EXPECT_FALSE(c.loads(longer));
+        Bytes otherTag = c.bytes;
+        otherTag[0] = 3 == otherTag[0] ? 4 : 3;
+        EXPECT_FALSE(c.loads(otherTag));
+    }
+}
+
+TEST(StateFilesTest, HugeCountsAreRefusedBeforeAnyAllocation) {
+    // Ir.tmp claiming 2^31-1 points; a grid claiming 2^31-1 rows; a segment list of 32767.
+    Bytes ir = EncodeIr({{1}, {2}, {3}, ""});
+    ir[2] = ir[3] = ir[4] = 0xFF;
+    ir[5] = 0x7F;
+    EXPECT_FALSE(DecodeIr(ir));
+    Bytes corr = EncodeCorr(kMagnCorrTag, {});
+    const std::size_t rowCount = 2 + 262 + 2;
+    corr[rowCount] = corr[rowCount + 1] = corr[rowCount + 2] = 0xFF;
+    corr[rowCount + 3] = 0x7F;
+    EXPECT_FALSE(DecodeCorr(kMagnCorrTag, corr));
+    Bytes smooth = EncodeSmooth(kSmoothMagnTag, {});
+    smooth[2] = 0xFF;
+    smooth[3] = 0x7F;
+    EXPECT_FALSE(DecodeSmooth(kSmoothMagnTag, smooth));
+    Bytes negative = EncodeSmooth(kSmoothMagnTag, {});
+    negative[3] = 0x80;
+    EXPECT_FALSE(DecodeSmooth(kSmoothMagnTag, negative));
+}
+
+TEST(StateFilesTest, WizardFilesWrittenAtExitAreReadAtTheNextStart) {
+    QTemporaryDir home;
+    eqwizard::ModCommon::AeqFolder = home.filePath("AEQ");
+    ModAEQAsio::DriverIndex = 2;
+    ModAEQAsio::InputChannel = 0;
+    ModAEQAsio::OutputChannel = 1;
+    ModAEQSession::CurrentSessionName = "Session1";
+    ASSERT_TRUE(ModAEQProject::SaveAllTmp());
+    ModAEQAsio::ResetState();
+    ModAEQSession::ResetState();
+    ASSERT_TRUE(ModAEQProject::LoadAsioTmp());
+    ASSERT_TRUE(ModAEQProject::LoadExtraTmp());
+    EXPECT_EQ(ModAEQAsio::DriverIndex, 2);
+    EXPECT_EQ(ModAEQAsio::OutputChannel, 1);
+    EXPECT_EQ(ModAEQSession::LastSessionName, "Session1");
+    // A foreign Asio.tmp (tag 3) leaves the indexes as they are.
+    ModAEQAsio::ResetState();
+    ASSERT_TRUE(ModAEQProject::SaveTmp("Asio.tmp", {3, 0, 1, 0, 1, 0, 1, 0}));
+    EXPECT_FALSE(ModAEQProject::LoadAsioTmp());
+    EXPECT_EQ(ModAEQAsio::DriverIndex, -1);
+    eqwizard::ModCommon::ResetState();
+    ModAEQSession::ResetState();
+}
+
+}  // namespace

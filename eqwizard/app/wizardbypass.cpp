@@ -1,0 +1,118 @@
+// eqwizard/app/wizardbypass.cpp — FrmWizard's device bypass buttons on the listen page and the
+// refresh after rackpilot reported a change of the device.
+#include <QLabel>
+
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/bridge/modrxtx.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/bridge/bridgeframe.h"
+#include "platform/msgbox.h"
+#include "rackpilot/link/programimage.h"
+
+namespace eqwizard {
+
+namespace {
+namespace P = ::ModVar::ProgramField;
+namespace Cmd = Platform::BridgeCommand;
+constexpr int kDesignPage = 2;
+constexpr int kListenPage = 3;
+constexpr int kPeqButton = 0;
+constexpr int kFirButton = 1;
+
+qint16 Bit(int offset, int bit) {
+    return ModCommon::IsBitSet(qint16(bit), 0, 0, 0, ModVar::ProgramImage.ByteAt(offset));
+}
+
+QString Text(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
+}  // namespace
+
+void FrmWizard::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
+    if (ModAEQCommon::CurrentPage != kDesignPage && ModAEQCommon::CurrentPage != kListenPage)
+        return;
+    if (modeChanged || !bypassChanged)
+        Platform::MsgBox(Text("StrMsgBox_21") + QStringLiteral("\r\n") + Text("StrMsgBox_22"),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, Text("StrAEQ"));
+    ShowBypassButtons();
+}
+
+void FrmWizard::ShowBypassButtons() {
+    const qint16 ch = ModAEQDevice::AeqChannel;
+    QLabel* linkLabel = Label(QStringLiteral("LabelInfosFix(5)"));
+    if (ch >= 0 && ch <= 3) {
+        UCBtnByp[kFirButton]->hide();
+        ImageBypBtnLink->hide();
+        if (linkLabel) linkLabel->hide();
+        UCBtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kInputPeqBypass, ch)), QStringLiteral("IIR"));
+    } else if (ch >= 4 && ch <= 7) {
+        const int o = ch - 4;
+        const bool fir = ModAEQDevice::OutputIsFirXover(ch);
+        UCBtnByp[kFirButton]->setVisible(fir);
+        ImageBypBtnLink->setVisible(fir);
+        if (linkLabel) linkLabel->setVisible(fir);
+        UCBtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kOutputPeqBypass, o)), QStringLiteral("IIR"));
+        UCBtnByp[kFirButton]->eStatus(qint16(1 - Bit(P::kFirBypass, o)), QStringLiteral("FIR"));
+        ImageBypBtnLink->setEnabled(ModAEQCommon::BypassLink);  // lit while linked
+    }
+}
+
+void FrmWizard::ImageBypBtnLink_Click() {
+    ModAEQCommon::BypassLink = !ModAEQCommon::BypassLink;
+    ShowBypassButtons();
+}
+
+// Sends the new state of one block and, once rackpilot confirmed it, writes the bit and shows
+// the button. A refusal or a missing answer is reported and changes nothing.
+bool FrmWizard::SendBypass(int command, int bitOffset, int bit, qint16 state, int button) {
+    if (!m_services.Client ||
+        !ModRxTx::SendBridgeCommand(*m_services.Client, ModMain::DeviceSlot, ModRxTx::Id2,
+                                    qint16(command), 0, state)) {
+        Platform::MsgBox(Text("StrMsgNotApplied"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, Text("StrAEQ"));
+        return false;
+    }
+    ModCommon::SetBitInBuffer(qint16(bit), state, 0, 0, 0, ModVar::ProgramImage.ByteAt(bitOffset));
+    ModVar::ProgramImage.SetByte(bitOffset, ModRxTx::WorkBytes[3]);
+    UCBtnByp[std::size_t(button)]->eStatus(qint16(1 - state),
+                                            button == kPeqButton ? QStringLiteral("IIR")
+                                                                 : QStringLiteral("FIR"));
+    return true;
+}
+
+void FrmWizard::UCBtnByp_Click(int Index) {
+    const qint16 ch = ModAEQDevice::AeqChannel;
+    if (m_services.Client)
+        ModRxTx::SendBridgeCommand(*m_services.Client, ModMain::DeviceSlot, ModRxTx::Id2,
+                                   Cmd::CmdQueryLockState, 0, ch);
+    if (ModMain::LockState != 0 && (Index == kPeqButton || Index == kFirButton)) {
+        Platform::MsgBox(QStringLiteral("Locked"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, QStringLiteral("Enable"));
+        return;
+    }
+    if (Index == kPeqButton && ch >= 0 && ch <= 3) {
+        const qint16 state = qint16(1 - Bit(P::kInputPeqBypass, ch));
+        SendBypass(Cmd::CmdSetPeqBypass, P::kInputPeqBypass, ch, state, kPeqButton);
+        return;
+    }
+    if (ch < 4 || ch > 7) return;
+    const int o = ch - 4;
+    const bool fir = ModAEQDevice::OutputIsFirXover(ch);
+    if (Index == kPeqButton) {
+        const qint16 state = qint16(1 - Bit(P::kOutputPeqBypass, o));
+        if (!SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton)) return;
+        if (ModAEQCommon::BypassLink && fir)
+            SendBypass(Cmd::CmdSetFirBypass, P::kFirBypass, o, state, kFirButton);
+    } else if (Index == kFirButton && fir) {
+        const qint16 state = qint16(1 - Bit(P::kFirBypass, o));
+        if (!SendBypass(Cmd::CmdSetFirBypass, P::kFirBypass, o, state, kFirButton)) return;
+        if (ModAEQCommon::BypassLink)
+            SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton);
+    }
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,152 @@
+// eqwizard/app/wizardcontrols.cpp — FrmWizard::InitWizAeqOcx: captions, fonts, tooltips, colours,
+// sizes and start states of the wizard's own controls, in the order the start-up sets them.
+#include <QLabel>
+
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/ucupdown.h"
+
+namespace eqwizard {
+
+namespace {
+
+constexpr quint32 kToolBack = 0x181818;
+constexpr quint32 kPanelBack = 0x202020;
+constexpr quint32 kBlack = 0x000000;
+constexpr quint32 kComboFore = 0xC0C0C0;
+
+template <class T>
+T* Make(T*& slot, QWidget* parent) {
+    if (!slot) slot = new T(parent);
+    return slot;
+}
+
+// Places the page's controls one after another in rows; the page layout proper positions them.
+void Flow(QWidget* page) {
+    int x = 0, y = 0, rowHeight = 0;
+    constexpr int kWidth = 900;
+    for (QObject* o : page->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || qobject_cast<QLabel*>(w)) continue;
+        if (x > 0 && x + w->width() > kWidth) {
+            x = 0;
+            y += rowHeight + 4;
+            rowHeight = 0;
+        }
+        w->move(x, y);
+        x += w->width() + 4;
+        rowHeight = std::max(rowHeight, w->height());
+    }
+    page->resize(kWidth, y + rowHeight);
+}
+
+}  // namespace
+
+void FrmWizard::InitWizAeqOcx() {
+    namespace S = ModLanguageStrings;
+    QWidget* welcome = FramePages[0];
+    QWidget* measure = FramePages[1];
+    QWidget* design = FramePages[2];
+    QWidget* listen = FramePages[3];
+
+    for (int i = 0; i < 4; ++i)
+        Make(UCBtnSelPage[std::size_t(i)], FrameToolBar)
+            ->Initialize(S::MainButtonTexts.value(i), 10, QString(), i == 0 ? 1 : 0, kToolBack,
+                         kBlack, true, 465, 1185);
+    Make(UCBtnAsio[0], measure)->Initialize(S::PanelTitleTexts.value(1), 10,
+                                            S::IrToolTipTexts.value(5), 0, kToolBack, kBlack,
+                                            true, 315, 1455);
+    Make(UCBtnAsio[1], measure)->Initialize(S::IrButtonTexts.value(1), 10,
+                                            S::IrToolTipTexts.value(4), 0, kToolBack, kBlack,
+                                            true, 315, 1455);
+    Make(UCBtnCtrlPnl[0], measure)->Initialize(S::IrButtonTexts.value(0), 10,
+                                               S::IrToolTipTexts.value(0), 0, kToolBack, kBlack,
+                                               true, 285, 945);
+    Make(UCLabelAutotIrCutWin, measure)
+        ->Initialize(S::EnableText, 8, QString(), 0, kToolBack, kBlack, true, 285, 1095);
+    Make(UCLabelSaveTarget, design)
+        ->Initialize(S::SaveText, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
+    Make(UCLabelSavePost, design)
+        ->Initialize(S::SaveText, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
+    for (auto*& b : UCLabelShow)
+        Make(b, design)->Initialize(S::MainBtn5Text, 8, QString(), 0, kPanelBack, kBlack, true,
+                                    285, 1095);
+    for (auto*& b : UCLabelAutoFreq)
+        Make(b, design)->Initialize(S::EnableText, 8, QString(), 0, kPanelBack, kBlack, true,
+                                    285, 1095);
+    Make(UCBtnAsio[2], listen)->Initialize(S::MainButtonTexts.value(3), 10,
+                                           S::MainButtonTexts.value(3), 0, kToolBack, kBlack,
+                                           true, 315, 1065);
+    Make(UCBtnAsio[3], listen)->Initialize(S::MainBtn5Text, 10, S::MainBtn6Text, 0, kToolBack,
+                                           kBlack, false, 315, 1065);
+    Make(UCBtnCtrlPnl[1], listen)->Initialize(S::IrButtonTexts.value(0), 10,
+                                              S::IrToolTipTexts.value(0), 0, kToolBack, kBlack,
+                                              true, 285, 945);
+    const QString sessionCaptions[6] = {S::MainBtn7Text, S::MainBtn8Text, S::MainBtn7Text,
+                                        S::MainBtn8Text, S::StoreText,    S::EditText};
+    for (int i = 0; i < 6; ++i)
+        Make(UCBtnSession[std::size_t(i)], i < 2 ? welcome : listen)
+            ->Initialize(sessionCaptions[i], 10, QString(), 0, kToolBack, kBlack, true, 315,
+                         1065);
+    const char* bypass[2] = {"IIR", "FIR"};
+    for (int i = 0; i < 2; ++i)
+        Make(UCBtnByp[std::size_t(i)], listen)
+            ->Initialize(QString::fromLatin1(bypass[i]), 10,
+                         S::EnableDisableText + QStringLiteral(" ") + QString::fromLatin1(bypass[i]),
+                         0, kToolBack, kBlack, true, 315, 1065);
+
+    if (!ImageBypBtnLink) {
+        ImageBypBtnLink = new QLabel(QStringLiteral("LINK"), listen);
+        ImageBypBtnLink->setObjectName(QStringLiteral("ImageBypBtnLink"));
+        ImageBypBtnLink->setEnabled(false);
+        ImageBypBtnLink->installEventFilter(this);
+        for (int i = 0; i < 2; ++i)
+            connect(UCBtnByp[std::size_t(i)], &UCButton::Click, this, [this, i] { UCBtnByp_Click(i); });
+    }
+
+    Make(UCComboLabelSession, welcome)
+        ->Initialize(S::MainBtn3Text, 10, QString(), kToolBack, kComboFore, true, 315, 2220);
+    Make(UCComboAEQMode, design)
+        ->Initialize(S::CorrectionModeTexts.value(0), 11, QString(), kBlack, kComboFore, true, 435,
+                     3735);
+    UCComboAEQMode->Center(0);
+    const auto asioCombo = [&](int i, QWidget* page) {
+        const bool first = i % 3 == 0;
+        const QString tip = S::IrToolTipTexts.value(1 + i % 3);
+        Make(UCComboAsio[std::size_t(i)], page)
+            ->Initialize(first ? S::MainBtn4Text : QString(), 10, tip, kToolBack, kComboFore,
+                         first, 345, 3285);
+        UCComboAsio[std::size_t(i)]->Center(1);
+    };
+    for (int i = 0; i < 3; ++i) asioCombo(i, measure);
+    Make(UCLabelFileListPPeq, design)
+        ->Initialize(QString(), 10, QString(), kPanelBack, kComboFore, true, 315, 3210);
+    Make(UCLabelFileList, design)
+        ->Initialize(QString(), 10, QString(), kPanelBack, kComboFore, true, 315, 3210);
+    Make(UCComboLabelChannel, listen)
+        ->Initialize(QStringLiteral("IN.A"), 10, QString(), kPanelBack, kComboFore, false, 315, 1920);
+    Make(UCComboLabelIIRMax, listen)
+        ->Initialize(QStringLiteral("30 PEQ"), 10, QString(), kPanelBack, kComboFore, false, 315,
+                     1920);
+    Make(UCComboLabelFIRMax, listen)
+        ->Initialize(QStringLiteral("512 Taps"), 10, QString(), kPanelBack, kComboFore, false, 315,
+                     1920);
+    for (int i = 3; i < 6; ++i) asioCombo(i, listen);
+    Make(UCComboSession, listen)
+        ->Initialize(S::MainBtn3Text, 10, QString(), kToolBack, kComboFore, true, 345, 2265);
+    UCComboSession->Center(1);
+
+    Make(UCUpDownBoost, design)->Inizialize(0, 30, 0, true, 285, 255);
+    Make(UCUpDownTargetLevel, design)->Inizialize(0, 200, 0, true, 285, 255);
+    Make(UCUpDownnFilterIIR, design)->Inizialize(1, 50, 1, true, 285, 255);
+    Make(UCUpDownTaper, measure)->Inizialize(0, 20, 0, true, 285, 255);
+
+    ListedSessionName.clear();
+    for (QWidget* page : FramePages) Flow(page);
+    Flow(FrameToolBar);
+}
+
+}  // namespace eqwizard

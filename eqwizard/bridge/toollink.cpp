@@ -1,0 +1,65 @@
+#include "eqwizard/bridge/toollink.h"
+
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "platform/bridge/bridgeframe.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr qint32 kConnectTimeoutMs = 2000;
+constexpr qint32 kNotConnected = 1;
+constexpr int kNoticeBytes = 6;
+}  // namespace
+
+ToolLink::ToolLink(QObject* parent) : QObject(parent) {
+    connect(&m_client, &Platform::BridgeClient::ServerCommandReceived, this,
+            [this](quint64, const QByteArray& data) { RequestReplay(data); });
+    connect(&m_client, &Platform::BridgeClient::ServerDisconnected, this, [this] {
+        ModMain::BridgeConnected = 0;
+        emit ServerGone();
+    });
+}
+
+bool ToolLink::ConnectToServer(qint32 TcpPort) {
+    if (ModMain::BridgeConnected != 0) return true;
+    if (m_client.Connect(TcpPort, ModMain::DeviceSlot, kConnectTimeoutMs) != 0) {
+        ModMain::BridgeConnected = 0;
+        return false;
+    }
+    ModMain::BridgeConnected = 1;
+    PacketsSent = PacketsReceived = 0;
+    return true;
+}
+
+qint32 ToolLink::WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx) {
+    if (ModMain::BridgeConnected != 1) return kNotConnected;
+    if (const qint32 sent = m_client.Send(CmdBuf); sent != 0) return sent;
+    ++PacketsSent;
+    QByteArray reply(CmdLenRx, '\0');
+    if (const qint32 got = m_client.Receive(reply); got != 0) return got;
+    ++PacketsReceived;
+    ReceiveBuffer = reply;
+    return 0;
+}
+
+void ToolLink::Disconnect() {
+    m_client.Disconnect();
+    ModMain::BridgeConnected = 0;
+}
+
+void ToolLink::RequestReplay(const QByteArray& BuffReceive) {
+    if (BuffReceive.size() == kNoticeBytes &&
+        quint8(BuffReceive[2]) == Platform::BridgeCommand::CmdDeviceChanged &&
+        quint8(BuffReceive[0]) == quint8(ModMain::DeviceSlot) &&
+        quint8(BuffReceive[1]) == ModRxTx::Id2 && ModMain::ReadBinIni()) {
+        const quint8 flags = quint8(BuffReceive[5]);
+        ModAEQCommon::DeviceChangePending = true;
+        ModAEQCommon::DeviceChangeBit0 = (flags & 1) != 0;
+        ModAEQCommon::DeviceChangeBit1 = (flags & 2) != 0;
+    }
+    m_client.Reply(BuffReceive);
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,49 @@
+// eqwizard/bridge/toollink.h — the wizard's side of the bridge to rackpilot: connecting with the
+// per-launch token, one request and its reply at a time, and the requests rackpilot sends (the
+// device-changed notice) answered with their echo.
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <array>
+
+#include "platform/bridge/bridgeclient.h"
+
+namespace eqwizard {
+
+class ToolLink : public QObject {
+    Q_OBJECT
+public:
+    explicit ToolLink(QObject* parent = nullptr);
+
+    // Connects as client ModMain::DeviceSlot with a 2000 ms time-out unless already connected.
+    // True when connected; ModMain::BridgeConnected follows the result.
+    bool ConnectToServer(qint32 TcpPort);
+
+    // Sends CmdBuf and waits for a reply of CmdLenRx bytes into ReceiveBuffer. 0 = answered;
+    // 1 when not connected (nothing sent); else the client's first failure code.
+    qint32 WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx);
+
+    // Closes a standing connection; ModMain::BridgeConnected = 0.
+    void Disconnect();
+
+    // The device-changed notice (command 35, addressed to this tool): re-reads the hand-over
+    // file and, when that worked, sets the pending device change with bits 0 and 1 of byte 5.
+    // Every request is answered with its own bytes.
+    void RequestReplay(const QByteArray& BuffReceive);
+
+    void SetReplyTimeout(int ms) { m_client.SetReplyTimeout(ms); }
+
+    QByteArray ReceiveBuffer;                // ModInterproc.ReceiveBuffer
+    std::array<quint8, 4097> SendBuffer{};   // ModInterproc.SendBuffer: payload of 33 and 34
+    quint64 PacketsSent = 0;                 // the two bridge packet counters
+    quint64 PacketsReceived = 0;
+
+signals:
+    // rackpilot closed the bridge (not raised by Disconnect).
+    void ServerGone();
+
+private:
+    Platform::BridgeClient m_client;
+};
+
+}  // namespace eqwizard

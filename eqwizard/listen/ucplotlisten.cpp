@@ -1,0 +1,191 @@
+// eqwizard/listen/ucplotlisten.cpp — the listen plot: its family, trace tables and files.
+#include "eqwizard/listen/ucplotlisten.h"
+
+#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "platform/savefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace M = ModAEQPlotCalcolate;
+using namespace PlotCore;
+
+namespace {
+using Span = std::span<const double>;
+
+bool ListenSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
+    const ListenResultArrays& c = ModAEQListen::ListenResults;
+    const bool lin = linLog == 1;
+    if (k == kTime) {
+        switch (t) {
+        case 0: x = c.IrcTimeAxis; y = lin ? c.IrcTimeLin : c.IrcTimeLog; return true;
+        case 1: x = c.AeqTimeAxis; y = lin ? c.AeqTimeLin : c.AeqTimeLog; return true;
+        case 2: x = c.IrcEqTimeAxis; y = lin ? c.IrcEqTimeLin : c.IrcEqTimeLog; return true;
+        default: return false;
+        }
+    }
+    const std::vector<double>& ir = lin ? c.FreqAxisLin : c.FreqAxisLog;
+    const std::vector<double>& eq = lin ? c.EqFreqAxisLin : c.EqFreqAxisLog;
+    if (k == kMagn) {
+        const std::vector<double>* magn[8] = {&c.IrcMagn,   &c.IrcsMagn,   &c.TargetMagn,
+                                              &c.AeqMagn,   &c.IrcEqMagn,  &c.PostEqMagn,
+                                              &c.TargetPostEqMagn, &c.IrcsEqMagn};
+        if (t < 0 || t > 7) return false;
+        x = t <= 1 ? ir : eq;
+        y = *magn[t];
+        return true;
+    }
+    if (t < 0 || t > 4) return false;
+    using V = const std::vector<double>*;
+    const V phase[5] = {&c.IrcPhase, &c.IrcsPhase, &c.AeqPhase, &c.IrcEqPhase, &c.IrcsEqPhase};
+    const V unwrap[5] = {&c.IrcPhaseUnWr, &c.IrcsPhaseUnWr, &c.AeqPhaseUnWr, &c.IrcEqPhaseUnWr,
+                         &c.IrcsEqPhaseUnWr};
+    const V gd[5] = {&c.IrcGroupDly, &c.IrcsGroupDly, &c.AeqGroupDly, &c.IrcEqGroupDly,
+                     &c.IrcsEqGroupDly};
+    x = t <= 1 ? ir : eq;
+    y = k == kPhase ? *phase[t] : (k == kUnwrap ? *unwrap[t] : *gd[t]);
+    return k == kPhase || k == kUnwrap || k == kGroupDly;
+}
+
+std::vector<Span> ListenAdaptArrays(qint16 k) {
+    std::vector<Span> out;
+    for (qint16 t = 0; t <= (k == kMagn ? 7 : 4); ++t) {
+        Span x, y;
+        if (ListenSource(k, t, 0, x, y)) out.push_back(y);
+    }
+    return out;
+}
+}  // namespace
+
+ReviewFamily ListenFamily() {
+    ReviewFamily f;
+    f.PopupOwner = 2;
+    f.PopupPlotIdx = &M::ListenPopupPlotIdx;
+    f.Ranges = {&M::ListenTimeRange, &M::ListenMagnRange, nullptr, &M::ListenUnwrapRange,
+                &M::ListenGroupDlyRange};
+    f.TimeOriginal = [] { return M::ListenTimeOriginal; };
+    f.Legend = {&M::ListenLegendTraces, &M::ListenLegendOrder, &M::ListenLegendSelTrace,
+                &UCSelTrace::TraceLongName, false};
+    f.Names = &M::ListenTraceNames;
+    f.Colors = {&M::ListenColorsTime, &M::ListenColorsMagn, &M::ListenColorsPhase};
+    f.TraceSource = ListenSource;
+    f.AdaptArrays = ListenAdaptArrays;
+    return f;
+}
+
+namespace {
+// Default legend positions (0 = top row, drawn last) and shown flags per kind.
+const std::vector<qint16> kPosTime = {1, 2, 0}, kPosMagn = {3, 1, 5, 4, 2, 6, 7, 0},
+                          kPosPhase = {3, 1, 4, 2, 0};
+const std::vector<qint16> kShownTime = {-1, -1, -1}, kShownMagn = {0, -1, 0, 0, 0, 0, 0, -1},
+                          kShownPhase = {0, -1, 0, 0, -1};
+}  // namespace
+
+const std::vector<qint16>& ListenDefaultPositions(qint16 kind) {
+    return kind <= 0 ? kPosTime : (kind == 1 ? kPosMagn : kPosPhase);
+}
+
+const std::vector<qint16>& ListenDefaultShown(qint16 kind) {
+    return kind <= 0 ? kShownTime : (kind == 1 ? kShownMagn : kShownPhase);
+}
+
+UCPlotListen::UCPlotListen(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
+    : UCPlotReview(ListenFamily(), lang, mapper, parent) {}
+
+void UCPlotListen::AddCurve_Listen(qint16 Index, qint16 nTypePlot) { AddCurveOf(Index, nTypePlot); }
+
+void UCPlotListen::BuildTraceTables() {
+    std::optional<KindValues> saved;
+    if (LoaPlotPosTracesListen(ucPlotIdx())) saved = m_savedOrder;
+    InitTraceOrder(saved);
+}
+
+void UCPlotListen::InitTraceOrder(const std::optional<KindValues>& positions) {
+    TraceTables& tables = TraceTablesMut();
+    for (qint16 k = 0; k < 5; ++k) {
+        KindTraces& kt = tables.Kind(k);
+        const std::vector<qint16>& defaults = ListenDefaultPositions(k);
+        const QStringList& names = (*Family().Names)[std::size_t(k)];
+        const std::vector<quint32>& colours = ColorList(k);
+        for (qint16 i = 0; i <= kt.TraceCount; ++i) {
+            const auto at = std::size_t(i);
+            SetTraceEntry(k, i, -1, names.value(i), at < colours.size() ? colours[at] : 0);
+            const std::vector<qint16>& from = positions ? (*positions)[std::size_t(k)] : defaults;
+            kt.Positions[at] = at < from.size() ? from[at] : i;
+        }
+    }
+}
+
+void UCPlotListen::InitTraceVisibility() {
+    KindValues shown;
+    for (qint16 k = 0; k < 5; ++k) shown[std::size_t(k)] = ListenDefaultShown(k);
+    TraceTablesMut().SetShownValues(shown);
+    if (ucPlotType() >= 0 && ucPlotType() <= 4)
+        Legend()->setCheckbox(Traces().ShownValues()[std::size_t(ucPlotType())]);
+}
+
+void UCPlotListen::ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase,
+                                  qint16 NCurvePhaseUnWr, qint16 NCurveGroupDly) {
+    const TraceCounts counts = {NCurveTime, NCurveMod, NCurvePhase, NCurvePhaseUnWr, NCurveGroupDly};
+    for (std::size_t k = 0; k < 5; ++k)
+        if (counts[k] < 0 || std::size_t(counts[k]) >= ListenDefaultPositions(qint16(k)).size()) return;
+    if (counts != Traces().Counts()) TraceTablesMut().Resize(counts);
+    InitTraceOrder(std::nullopt);
+    InitTraceVisibility();
+    ApplyPlotType();
+}
+
+// ---- trace state files -------------------------------------------------------------------
+
+QString UCPlotListen::StateFile(const char* name, qint16 idx) const {
+    return m_tmpFolder + "/" + name + QString::number(idx) + ".tmp";
+}
+
+bool UCPlotListen::SaveValues(const QString& path, const KindValues& values) {
+    if (m_tmpFolder.isEmpty()) return false;
+    if (!QDir().mkpath(m_tmpFolder) || !Platform::SaveWholeFile(path, EncodeTraceValues(values))) {
+        qWarning("listen plot %d: trace state not saved to %s", int(ucPlotIdx()), qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool UCPlotListen::SavePlotTraces(qint16 idx) {
+    return SaveValues(StateFile("PlotTracesListen", idx), Traces().ShownValues());
+}
+
+bool UCPlotListen::SavePlotPosTraces(qint16 idx) {
+    return SaveValues(StateFile("PlotPosTracesListen", idx), Traces().PositionValues());
+}
+
+bool UCPlotListen::LoaPlotPosTracesListen(qint16 idx) {
+    if (m_tmpFolder.isEmpty()) return false;
+    const auto bytes = Platform::ReadWholeFile(StateFile("PlotPosTracesListen", idx));
+    if (!bytes) return false;
+    const auto values = DecodeTracePositions(*bytes, Traces().Counts(), false);
+    if (!values) return false;  // short or not an order of the traces: the defaults stand
+    m_savedOrder = *values;
+    return true;
+}
+
+bool UCPlotListen::LoaPlotTraces(qint16 idx) {
+    std::optional<KindValues> shown;
+    if (!m_tmpFolder.isEmpty())
+        if (const auto bytes = Platform::ReadWholeFile(StateFile("PlotTracesListen", idx)))
+            shown = DecodeTraceShown(*bytes, Traces().Counts());
+    if (!shown) {
+        InitTraceVisibility();
+        return false;
+    }
+    TraceTablesMut().SetShownValues(*shown);
+    if (ucPlotType() >= 0 && ucPlotType() <= 4)
+        Legend()->setCheckbox(Traces().ShownValues()[std::size_t(ucPlotType())]);
+    return true;
+}
+
+void UCPlotListen::TraceOrderChanged() {
+    // The order is applied whether or not the files could be written.
+    SavePlotTraces(ucPlotIdx());
+    SavePlotPosTraces(ucPlotIdx());
+}

@@ -1,0 +1,128 @@
+// eqwizard/plotengine/plottoolbar.cpp — toolbar set-up and limit-box keys of every plot.
+#include "eqwizard/plotengine/plottoolbar.h"
+
+#include "eqwizard/plotengine/plotaxes.h"
+#include "eqwizard/plotengine/plotimages.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace PlotCore {
+
+namespace {
+template <typename W>
+void SetVisible(W* w, bool v) {
+    if (w && w->isHidden() == v) w->setVisible(v);
+}
+}  // namespace
+
+PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter) {
+    auto image = [parent](int left, int width = 22) {
+        auto* im = new PlotImage(parent);
+        im->setGeometry(left, 2, width, 22);
+        return im;
+    };
+    PlotToolbar tb;
+    tb.LinLog = {image(42), image(66)};
+    tb.ToOriginal = image(90);
+    tb.Zoom = image(114);
+    tb.ZoomX = {image(162), image(138)};
+    tb.Image1 = {image(186, 51), image(239, 51)};
+    tb.UndoRedo = {image(292), image(316)};
+    tb.Adapt = image(340);
+    tb.Shift = image(364);
+    for (int i = 0; i < 2; ++i) {
+        auto* t = new QLineEdit(parent);
+        t->setGeometry(i == 0 ? 190 : 243, 6, 43, 13);
+        t->setFrame(false);
+        t->setAlignment(Qt::AlignCenter);
+        QFont f = t->font();
+        f.setPixelSize(10);
+        t->setFont(f);
+        t->setStyleSheet("QLineEdit { background: #202020; color: #C0C0C0; }");
+        t->installEventFilter(boxFilter);
+        tb.Text1[std::size_t(i)] = t;
+    }
+    tb.LinLog[0]->ShowPicture(PlotPic::Log, 1);
+    tb.LinLog[1]->ShowPicture(PlotPic::Lin, 0);
+    return tb;
+}
+
+void ShowShiftPictureFor(const PlotToolbar& tb, qint16 kind, bool shiftOn) {
+    if (kind == kPhase) return;
+    const bool x = kind == kTime;
+    tb.Shift->ShowPicture(PlotPic::Shift, shiftOn ? (x ? 3 : 1) : (x ? 2 : 0));
+}
+
+void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zoomOn, bool shiftOn) {
+    const bool en = language == 0;
+    const auto tip = [en](const char* e, const char* c) { return en ? QString(e) : QString::fromUtf8(c); };
+    tb.LinLog[0]->setToolTip("Y Log");
+    tb.LinLog[1]->setToolTip("Y Lin");
+    const std::array<PlotImage*, 10> tools = {tb.ToOriginal, tb.Zoom,        tb.Shift,
+                                              tb.ZoomX[0],   tb.ZoomX[1],    tb.Adapt,
+                                              tb.UndoRedo[0], tb.UndoRedo[1], tb.Image1[0],
+                                              tb.Image1[1]};
+    if (kind == kTime || kind == kMagn || kind == kUnwrap || kind == kGroupDly) {
+        const bool x = kind == kTime;
+        for (PlotImage* im : tools) im->setEnabled(true);
+        tb.ToOriginal->ShowPicture(PlotPic::ToOriginal, 0);
+        tb.ToOriginal->setToolTip(x ? tip("X to original", "X 到原始") : tip("Y to original", "T 到原始"));
+        tb.Zoom->ShowPicture(PlotPic::Zoom, zoomOn ? 1 : 0);
+        tb.Zoom->setToolTip(x ? tip("X Zoom", "缩放 X") : tip("Y Zoom", "缩放 Y"));
+        ShowShiftPictureFor(tb, kind, shiftOn);
+        tb.Shift->setToolTip(x ? tip("X Shift", "移动 X") : tip("Y Shift", "移动 Y"));
+        tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 0);
+        tb.ZoomX[0]->setToolTip(x ? tip("X Zoom Out", "缩放 X -") : tip("Y Zoom Out", "缩放 Y -"));
+        tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 0);
+        tb.ZoomX[1]->setToolTip(x ? tip("X Zoom In", "缩放 X +") : tip("Y Zoom In", "缩放 Y +"));
+        tb.Adapt->ShowPicture(PlotPic::Adapt, 0);
+        tb.Adapt->setToolTip(x ? tip("X Zoom All", "缩放 X 全部") : tip("Y Zoom All", "缩放 Y 全部"));
+        tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 0);
+        tb.UndoRedo[0]->setToolTip(tip("Undo", "撤消"));
+        tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 0);
+        tb.UndoRedo[1]->setToolTip(tip("Redo", "重做"));
+        SetVisible(tb.Text1[0], true);
+        SetVisible(tb.Text1[1], true);
+        tb.Text1[0]->setToolTip(x ? tip("X Min [ms]", "最小 X [ms]") : tip("Y Min [dB]", "最小 Y [dB]"));
+        tb.Text1[1]->setToolTip(x ? tip("X Max [ms]", "最大 X [ms]") : tip("Y Max [dB]", "最大 Y [dB]"));
+        tb.Image1[0]->ShowPicture(PlotPic::Text, 0);
+        tb.Image1[1]->ShowPicture(PlotPic::Text, 0);
+    } else if (kind == kPhase) {
+        for (PlotImage* im : tools) im->setEnabled(false);
+        tb.ToOriginal->ShowPicture(PlotPic::ToOriginal, 2);
+        tb.Zoom->ShowPicture(PlotPic::Zoom, 2);
+        tb.Shift->ShowPicture(PlotPic::Shift, 4);
+        tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 2);
+        tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 2);
+        tb.Adapt->ShowPicture(PlotPic::Adapt, 2);
+        tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 2);
+        tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 2);
+        SetVisible(tb.Text1[0], false);
+        SetVisible(tb.Text1[1], false);
+        tb.Image1[0]->ShowPicture(PlotPic::Text, 3);
+        tb.Image1[1]->ShowPicture(PlotPic::Text, 4);
+    }
+}
+
+AxisKey ClassifyAxisKey(qint16& KeyAscii, bool decimalComma) {
+    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == 45) return AxisKey::Pass;
+    if (KeyAscii == 46 || KeyAscii == 44) {
+        KeyAscii = decimalComma ? 44 : 46;
+        return AxisKey::Replaced;
+    }
+    if (KeyAscii == 13) return AxisKey::Enter;
+    return AxisKey::Refused;
+}
+
+qint16 AxisKeyAscii(const QKeyEvent& e) {
+    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return 13;
+    if (e.key() == Qt::Key_Backspace) return 8;
+    if (e.key() == Qt::Key_Escape) return 27;
+    if (e.modifiers() & Qt::ControlModifier && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+        return qint16(e.key() - Qt::Key_A + 1);  // Ctrl+C 3, Ctrl+V 22, Ctrl+X 24
+    if (!e.text().isEmpty()) return qint16(e.text().at(0).unicode());
+    return 0;
+}
+
+}  // namespace PlotCore

@@ -1,0 +1,50 @@
+// eqwizard/plotengine/plottoolbar.h — the toolbar every plot family carries (scale buttons,
+// back-to-start, zoom and shift tools, zoom buttons, limit boxes, undo/redo, adapt): its set-up
+// per kind and language, the shift picture, and the key rules of the two limit boxes.
+#pragma once
+#include <QtGlobal>
+#include <array>
+
+class PlotImage;
+class QKeyEvent;
+class QLineEdit;
+
+struct PlotToolbar {
+    std::array<PlotImage*, 2> LinLog{};  // 0 log, 1 linear
+    PlotImage* ToOriginal = nullptr;
+    PlotImage* Zoom = nullptr;
+    PlotImage* Shift = nullptr;
+    std::array<PlotImage*, 2> ZoomX{};  // 0 out, 1 in
+    PlotImage* Adapt = nullptr;
+    std::array<PlotImage*, 2> UndoRedo{};
+    std::array<PlotImage*, 2> Image1{};  // frames behind the limit boxes
+    std::array<QLineEdit*, 2> Text1{};
+};
+
+class QObject;
+class QWidget;
+
+namespace PlotCore {
+
+// Creates the toolbar children on parent at their places (the row above the picture); the limit
+// boxes send their events to boxFilter. Pictures: log button active, linear normal.
+PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter);
+
+// Enabled state, pictures and tooltips (language 0 English, else Chinese) of the kind: kinds 0,
+// 1, 3, 4 work their axis, kind 2 switches every tool off and hides the boxes (tooltips stay),
+// any other kind changes nothing. The tool flags pick the zoom and shift pictures.
+void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zoomOn, bool shiftOn);
+// Shift picture of the flag: horizontal arrow on the time kind, vertical otherwise; nothing on
+// the phase kind.
+void ShowShiftPictureFor(const PlotToolbar& tb, qint16 kind, bool shiftOn);
+
+// What a key typed into a limit box does.
+enum class AxisKey { Pass, Replaced, Enter, Refused };
+// Digits, Backspace and '-' pass; '.' and ',' become the separator of the locale (KeyAscii
+// replaced); 13 is Enter; everything else is refused.
+AxisKey ClassifyAxisKey(qint16& KeyAscii, bool decimalComma);
+// The character code a key press stands for (Enter 13, Backspace 8, Escape 27, Ctrl+V 22, the
+// text's first character); 0 for keys without one (arrows, Home, Delete).
+qint16 AxisKeyAscii(const QKeyEvent& e);
+
+}  // namespace PlotCore

@@ -1,0 +1,424 @@
+// eqwizard/plotengine/ucplotreview.cpp — the review plot: children, properties, life cycle,
+// trace tables, legend hand-over, layout and the redraw (grid pass and traces).
+#include "eqwizard/plotengine/ucplotreview.h"
+
+#include "eqwizard/cursors/markerhandle.h"
+#include "eqwizard/plotengine/plotgridview.h"
+#include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/plotraster.h"
+#include "platform/color.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <cmath>
+
+namespace M = ModAEQPlotCalcolate;
+using namespace PlotCore;
+
+namespace {
+constexpr int kPicLeft = 34, kPicTop = 26;
+constexpr int kLabelXWidth = 68, kLabelHeight = 13;
+const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
+const QColor kLabelColour = Platform::ColorFromVb(0xC0C0C0);
+
+template <typename W>
+void SetVisible(W* w, bool v) {
+    if (w && w->isHidden() == v) w->setVisible(v);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QRect& g, Qt::Alignment align, const QColor& colour) {
+    auto* l = new QLabel(parent);
+    l->setGeometry(g);
+    l->setAlignment(align);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    return l;
+}
+}  // namespace
+
+UCPlotReview::UCPlotReview(ReviewFamily family, const PlotLanguage& lang, TracePointMapper& mapper,
+                           QWidget* parent)
+    : QWidget(parent), m_family(std::move(family)), m_lang(lang), m_mapper(mapper) {
+    Q_ASSERT(m_family.PopupPlotIdx && m_family.Names && m_family.TraceSource && m_family.AdaptArrays);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    setPalette(pal);
+    SetDragTimer(std::make_unique<QtDragTimer>());
+    BuildChildren();
+    // Created without stored properties: the defaults, no drag, the frequency terms.
+    m_t.SetXRange(10, 22000);
+    for (qint16 k = 0; k < 5; ++k) m_hist[std::size_t(k)].Reset({});
+    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    resize(1084, 341);
+    LayoutPlot();
+}
+
+UCPlotReview::~UCPlotReview() = default;
+
+void UCPlotReview::SetDragTimer(std::unique_ptr<DragTimer> timer) {
+    m_timer = std::move(timer);
+    m_timer->Tick = [this] { Timer1_Timer(); };
+}
+
+void UCPlotReview::BuildChildren() {
+    m_pic = new PlotPicture(*this, this);
+    m_pic->move(kPicLeft, kPicTop);
+    for (int i = 0; i < 21; ++i) {
+        m_labelX[std::size_t(i)] = MakeLabel(this, QRect(0, 0, kLabelXWidth, kLabelHeight),
+                                             Qt::AlignHCenter | Qt::AlignVCenter, kLabelColour);
+        m_labelX[std::size_t(i)]->setVisible(i < 5);
+    }
+    for (int i = 0; i < 16; ++i)
+        m_labelY[std::size_t(i)] = MakeLabel(this, QRect(0, 0, kPicLeft - 2, kLabelHeight),
+                                             Qt::AlignRight | Qt::AlignVCenter, kLabelColour);
+    m_imagePlotType = new QLabel(this);
+    m_imagePlotType->setGeometry(0, 2, 174, 22);
+    m_imagePlotType->setPixmap(BankPicture(PlotPic::PlotTypeBox, 0));
+    m_labelPlotTypeFix = MakeLabel(this, QRect(38, 4, 100, 19), Qt::AlignCenter,
+                                   Platform::ColorFromVb(0x1CA0FA));
+    m_labelPlotTypeFix->setFont(QFont("Arial", 12, QFont::Bold));
+    m_labelPlotTypeFix->setText("IR TIME");
+    m_labelPlotType = MakeLabel(this, QRect(0, 4, 172, 21), Qt::AlignCenter, Qt::transparent);
+    m_labelPlotType->setToolTip("Select Plot type");
+    m_labelPlotType->setCursor(HandPointer());
+    m_labelPlotType->installEventFilter(this);
+    m_labelShowAxis = MakeLabel(this, QRect(1004, 4, 51, 19), Qt::AlignRight | Qt::AlignVCenter,
+                                kLabelColour);
+    m_labelShowAxis->hide();
+    m_tb = BuildPlotToolbar(this, this);
+    ConnectToolbar();
+    m_legend = new UCSelTrace(m_family.Legend, [this] { return m_plotType; }, &m_lang, m_pic);
+    connect(m_legend, &UCSelTrace::UpdateTraceList, this,
+            [this](qint16, qint16 tsel) { UpdateTraceOrder(m_plotType, tsel); });
+    m_legend->hide();
+}
+
+void UCPlotReview::ConnectToolbar() {
+    for (int i = 0; i < 2; ++i) {
+        const auto idx = std::size_t(i);
+        connect(m_tb.LinLog[idx], &PlotImage::Click, this, [this, i] { ImageLinLog_Click(qint16(i)); });
+        connect(m_tb.ZoomX[idx], &PlotImage::MouseDown, this, [this, i] { ImageZoomX_MouseDown(qint16(i)); });
+        connect(m_tb.ZoomX[idx], &PlotImage::MouseUp, this, [this, i] { ImageZoomX_MouseUp(qint16(i)); });
+        connect(m_tb.UndoRedo[idx], &PlotImage::MouseDown, this, [this, i] { ImageUndoRedo_MouseDown(qint16(i)); });
+        connect(m_tb.UndoRedo[idx], &PlotImage::MouseUp, this, [this] { ImageUndoRedo_MouseUp(); });
+    }
+    connect(m_tb.Zoom, &PlotImage::Click, this, &UCPlotReview::ImageZoom_Click);
+    connect(m_tb.Shift, &PlotImage::Click, this, &UCPlotReview::ImageShift_Click);
+    connect(m_tb.ToOriginal, &PlotImage::Click, this, &UCPlotReview::ImageToOriginal_Click);
+    connect(m_tb.Adapt, &PlotImage::MouseDown, this, &UCPlotReview::ImageAdapt_MouseDown);
+    connect(m_tb.Adapt, &PlotImage::MouseUp, this, &UCPlotReview::ImageAdapt_MouseUp);
+}
+
+// ---- properties -------------------------------------------------------------------------
+
+void UCPlotReview::ucPlotType(qint16 v) {
+    if (v < 0 || v > 5) return;  // no such kind: nothing changes
+    m_plotType = v;
+    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
+    ApplyPlotType();
+}
+
+void UCPlotReview::ucPlotEnabled(bool v) {
+    m_plotEnabled = v;
+    DrawTraces();
+}
+
+void UCPlotReview::FlagPlotCurve(qint16 enable) {
+    if (m_plotIdx == 0) m_curveFlag = enable;
+}
+
+void UCPlotReview::plotRefresh() { m_pic->update(); }
+
+// ---- life cycle and trace tables -------------------------------------------------------
+
+void UCPlotReview::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled) {
+    if (tplotType < 0 || tplotType > 5) return;
+    m_t.SetXRange(10, 22000);
+    m_plotType = tplotType;
+    m_plotEnabled = tPlotEnabled;
+    m_plotIdx = qint16(qBound(0, int(tPlotIdx), 2));
+    m_dragOn = false;
+    m_areaVisible = false;
+    for (int k = 0; k < 5; ++k) m_linLog[std::size_t(k)] = 0;
+    m_magnShift = m_unwrapShift = m_timeShift = 0;
+    m_shiftStep = 0.5;
+    m_curveFlag = 0;
+    m_zoomTool = m_shiftTool = false;
+    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_labelShowAxis->hide();
+    ApplyPlotType();
+    LayoutPlot();
+}
+
+void UCPlotReview::InitCurve(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase,
+                             qint16 NCurvePhaseUnWr, qint16 NCurveGroupDly) {
+    const TraceCounts counts = {NCurveTime, NCurveMod, NCurvePhase, NCurvePhaseUnWr, NCurveGroupDly};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const qsizetype names = (*m_family.Names)[k].size();
+        const std::size_t colours = ColorList(qint16(k)).size();
+        // the legend holds twelve rows; every trace needs a name and a colour
+        if (counts[k] < 0 || counts[k] > 11 || counts[k] >= names || std::size_t(counts[k]) >= colours)
+            return;
+    }
+    m_traces.Resize(counts);
+    BuildTraceTables();
+    m_t.SetXRange(10, 22000);
+}
+
+const std::vector<quint32>& UCPlotReview::ColorList(qint16 kind) const {
+    const std::size_t list = kind <= 0 ? 0 : (kind == 1 ? 1 : 2);
+    return *m_family.Colors[list];
+}
+
+void UCPlotReview::SetTraceEntry(qint16 kind, qint16 index, qint16 shown, const QString& name,
+                                 quint32 colour) {
+    if (kind < 0 || kind > 4) return;
+    KindTraces& k = m_traces.Kind(kind);
+    if (index < 0 || index > k.TraceCount) return;
+    TraceRecord& r = k.Table[std::size_t(index)];
+    r.Index = index;
+    r.Shown = shown ? -1 : 0;
+    r.Name = name;
+    r.ColorText = QString::number(colour);
+}
+
+void UCPlotReview::AddCurveOf(qint16 ix, qint16 nTypePlot) {
+    if (nTypePlot < 0 || nTypePlot > 4) return;
+    KindTraces& k = m_traces.Kind(nTypePlot);
+    const std::vector<quint32>& colours = ColorList(nTypePlot);
+    if (ix < 0 || ix > k.TraceCount || std::size_t(ix) >= colours.size()) return;
+    k.Colors[std::size_t(ix)] = {colours[std::size_t(ix)], -1};
+    if (nTypePlot == m_plotType) DrawTraces();
+}
+
+void UCPlotReview::RefreshColorCurve() {
+    for (qint16 kind = 0; kind < 5; ++kind) {
+        KindTraces& k = m_traces.Kind(kind);
+        const std::vector<quint32>& colours = ColorList(kind);
+        for (std::size_t i = 0; i < colours.size() && i < k.Colors.size(); ++i) {
+            k.Colors[i].Color = colours[i];
+            k.Table[i].ColorText = QString::number(colours[i]);
+        }
+    }
+    ApplyPlotType();
+    DrawTraces();
+}
+
+void UCPlotReview::FillTraceSelector() {
+    *m_family.PopupPlotIdx = m_plotIdx;
+    if (m_plotType < 0 || m_plotType > 4) return;
+    const KindTraces& k = m_traces.Kind(m_plotType);
+    *m_family.Legend.Records = k.Table;
+    *m_family.Legend.Positions = k.Positions;
+    for (std::size_t i = 0; i < k.Positions.size(); ++i)
+        if (k.Positions[i] == 0) *m_family.Legend.Front = qint16(i);
+    m_legend->InizializeTraceSelector(m_plotIdx);
+}
+
+void UCPlotReview::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
+    if (tplotType >= 0 && tplotType <= 4) {
+        KindTraces& k = m_traces.Kind(tplotType);
+        const std::vector<TraceRecord>& rows = *m_family.Legend.Records;
+        const std::vector<qint16>& order = *m_family.Legend.Positions;
+        for (std::size_t i = 0; i < rows.size() && i < k.Positions.size(); ++i) {
+            const qint16 idx = rows[i].Index;
+            if (idx >= 0 && idx <= k.TraceCount) k.Table[std::size_t(idx)].Shown = rows[i].Shown;
+            if (i < order.size()) k.Positions[i] = order[i];
+        }
+        TraceOrderChanged();
+    }
+    DrawTraces();
+}
+
+void UCPlotReview::ApplyPlotType() {
+    if (m_plotType >= 0 && m_plotType <= 5) {
+        const bool log = m_linLog[std::size_t(m_plotType)] == 0;
+        m_tb.LinLog[0]->ShowPicture(PlotPic::Log, log ? 1 : 0);
+        m_tb.LinLog[1]->ShowPicture(PlotPic::Lin, log ? 0 : 1);
+    }
+    InitToolbar();
+    SetVisible(m_legend, true);
+    FillTraceSelector();
+    DrawTraces();
+}
+
+void UCPlotReview::MenuPlotType(qint16 Index) {
+    if (Index == m_plotType || Index < 0 || Index > 5) return;
+    m_plotType = Index;
+    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
+    ApplyPlotType();
+    DrawTraces();
+    InitToolbar();
+}
+
+void UCPlotReview::LabelPlotType_Click() {
+    QMenu menu(this);
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = menu.addAction(M::PlotTypeNames[std::size_t(i)], this, [this, i] { MenuPlotType(qint16(i)); });
+        if (m_family.PopupTicksKind) {
+            a->setCheckable(true);
+            a->setChecked(i == m_plotType);
+        }
+    }
+    M::MenuPopUpOwner = m_family.PopupOwner;
+    *m_family.PopupPlotIdx = m_plotIdx;
+    menu.exec(mapToGlobal(QPoint(m_labelPlotType->x(), m_labelPlotType->y() + m_labelPlotType->height())));
+}
+
+bool UCPlotReview::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_labelPlotType && e->type() == QEvent::MouseButtonPress) {
+        LabelPlotType_Click();
+        return true;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (o != m_tb.Text1[std::size_t(i)]) continue;
+        if (e->type() == QEvent::FocusOut) Text1_LostFocus(qint16(i));
+        if (e->type() == QEvent::KeyPress) {
+            qint16 code = AxisKeyAscii(*static_cast<QKeyEvent*>(e));
+            if (code == 0) return false;  // arrows, Home, Delete: the box's own editing
+            const qint16 before = code;
+            Text1_KeyPress(qint16(i), code);
+            if (code == 0 || code == 13) return true;
+            if (code != before) {
+                m_tb.Text1[std::size_t(i)]->insert(QString(QChar(code)));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- layout ----------------------------------------------------------------------------
+
+void UCPlotReview::resizeEvent(QResizeEvent*) { LayoutPlot(); }
+
+void UCPlotReview::LayoutPlot() {
+    const int w = std::max(width(), 822), h = std::max(height(), 154);
+    const int picH = 2 * int(std::floor((h - (kLabelHeight + kPicTop + 6)) / 2.0));
+    const int picW = 2 * int(std::floor((w - (0.2 * kLabelXWidth + kPicLeft)) / 2.0));
+    if (m_pic->size() != QSize(picW, picH)) m_pic->resize(picW, picH);
+    if (m_labelPlotTypeFix->width() != picW) m_labelPlotTypeFix->resize(picW, 19);
+    const int x = int(m_labelPlotTypeFix->x() + picW / 2.0 - m_labelPlotType->width() / 2.0);
+    if (m_labelPlotType->x() != x) m_labelPlotType->move(x, 4);
+    if (m_imagePlotType->x() != x) m_imagePlotType->move(x, 2);
+    m_imagePlotType->lower();
+    const QPoint legendAt(picW - m_legend->width() - 2, 2);
+    if (m_legend->pos() != legendAt) m_legend->move(legendAt);
+    DrawTraces();
+}
+
+// ---- redraw ----------------------------------------------------------------------------
+
+RangeRecord& UCPlotReview::Rec(qint16 kind) const {
+    const qint16 k = kind == kTime || kind == kUnwrap || kind == kGroupDly ? kind : qint16(kMagn);
+    return (*m_family.Ranges[std::size_t(k)])[std::size_t(m_plotIdx)];
+}
+
+GridInput UCPlotReview::GridIn() const {
+    GridInput in;
+    in.Kind = m_plotType;
+    in.LinLog = m_linLog;
+    in.Time = Rec(kTime);
+    in.Magn = Rec(kMagn);
+    in.Unwrap = Rec(kUnwrap);
+    in.GroupDly = Rec(kGroupDly);
+    in.TimeShift = m_timeShift;
+    in.MagnShift = m_magnShift;
+    in.UnwrapShift = m_unwrapShift;
+    in.GroupDlyShift = m_groupDlyShift;
+    in.PicWidth = float(m_pic->width());
+    in.PicHeight = float(m_pic->height());
+    in.Dec = m_lang.Decimal;
+    in.LogTimeFloorDb = 200;
+    in.LogTimePxPerDb = 0.005;
+    in.TicksInRange = true;
+    return in;
+}
+
+void UCPlotReview::DrawGrid() {
+    const GridPass g = BuildGrid(GridIn(), m_t);
+    m_gridDrawn = g.Drawn;
+    PaintGridLines(m_image, m_pic->size(), g);
+    ApplyGridLabels(g, m_labelX, m_labelY, QPoint(kPicLeft, kPicTop), m_pic->height(),
+                    kLabelXWidth / 2, kLabelHeight / 2);
+}
+
+void UCPlotReview::DrawTraces() {
+    if (m_plotEnabled) {
+        DrawGrid();
+        const qint16 k = m_plotType;
+        if (m_gridDrawn && k >= 0 && k <= 4) {
+            const KindTraces& kt = m_traces.Kind(k);
+            for (qint16 p = kt.TraceCount; p >= 0; --p) {
+                m_frontTraceFlag = p == 0 ? 1 : 0;
+                const qint16 t = m_traces.TraceOrderIndex(k, p);
+                if (t < 0 || t > kt.TraceCount) continue;
+                if (!kt.Colors[std::size_t(t)].ColorSet || !kt.Table[std::size_t(t)].Shown) continue;
+                std::span<const double> x, y;
+                if (m_family.TraceSource(k, t, m_linLog[std::size_t(k)], x, y))
+                    DrawTrace(y, x, kt.Colors[std::size_t(t)].Color);
+            }
+        }
+    }
+    if (m_plotType != kNone) SetVisible(m_legend, m_plotEnabled);
+    if (m_plotEnabled) m_pic->update();
+}
+
+void UCPlotReview::DrawTrace(std::span<const double> y, std::span<const double> x, quint32 colour) {
+    const bool front = m_frontTraceFlag != 0;
+    const QRgb pen = Platform::ColorFromVb(front ? colour : DarkenColor(colour)).rgb();
+    if (x.size() < 2) return;  // one X value or none: nothing to draw
+    const qint16 k = m_plotType;
+    const RangeRecord& tr = Rec(kTime);
+    switch (k) {
+    case kTime:
+        m_t.PxPerUnitX = m_t.PicWidth / ((tr.XMax - tr.XMin) * 1000);
+        m_t.LabelOffsetY = 0;
+        break;
+    case kMagn: m_t.ZeroPixelY = YToPixel(0, Rec(kMagn), m_t.PicHeight); break;
+    case kPhase: m_t.ZeroPixelY = m_t.PicHeight / 2.0; break;
+    case kUnwrap:
+    case kGroupDly: {
+        const RangeRecord& r = Rec(k);
+        m_t.PxPerUnitY = m_t.PicHeight / (r.YMax - r.YMin);  // the grid pass checked the width
+        m_t.ZeroPixelY = r.YMax * m_t.PxPerUnitY;
+        m_t.PxPerUnitY = std::clamp(m_t.PxPerUnitY, -500000.0, 500000.0);
+        if (k == kGroupDly) m_t.LabelOffsetY = m_groupDlyShift;
+        break;
+    }
+    default: return;
+    }
+    MapPointsArgs a;
+    a.Mode = k;
+    a.ScaleFlag = m_linLog[std::size_t(k)];
+    a.Width = int(std::lround(m_t.PicWidth));
+    a.X = x;
+    if (k == kTime) {
+        a.XScale = float(m_t.PxPerUnitX * 1000);
+        a.XOrigin = tr.XMin;
+        a.XOffset = m_timeShift * 0.001;
+    } else {
+        a.XScale = float(m_t.PxPerUnitX);
+        a.XLow = a.ScaleFlag == 1 ? m_t.XLinMin : m_t.XLogMin;
+        a.YOffset = m_t.LabelOffsetY;
+    }
+    a.Y = y;
+    a.YScale = float(m_t.PxPerUnitY);
+    a.YOrigin = float(m_t.ZeroPixelY);
+    RasterPolyline(m_image, m_mapper.MapPoints(a), pen, front ? 2 : 1);
+}
+
+void UCPlotReview::RenderPicture(QPainter& p) const {
+    p.fillRect(QRect(QPoint(0, 0), m_pic->size()), Qt::black);
+    p.drawImage(0, 0, m_image);  // a disabled plot keeps what the last redraw left
+    if (m_areaVisible) {
+        p.setPen(QPen(kAreaColour, 1));
+        p.drawLine(m_area[0]);
+        p.drawLine(m_area[1]);
+    }
+}

@@ -1,0 +1,429 @@
+// eqwizard/plotengine/ucplotreviewtools.cpp — the review plot's range tools: typed limits, zoom
+// history, zoom / shift switches, adapt and back-to-start, zoom buttons, read-out, pan and
+// rubber-band zoom.
+#include "eqwizard/plotengine/axisentry.h"
+#include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/plotnumber.h"
+#include "eqwizard/plotengine/plotreadout.h"
+#include "eqwizard/plotengine/ucplotreview.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace PlotCore;
+using Platform::RoundHalfEven;
+
+namespace {
+bool Adjustable(qint16 k) { return k == kTime || k == kMagn || k == kUnwrap || k == kGroupDly; }
+
+ZoomEntry EntryOf(qint16 kind, const RangeRecord& r) {
+    if (kind == kTime) return {float(r.XMin), float(r.XMax), 0, 0};
+    return {0, 0, float(r.YMin), float(r.YMax)};
+}
+
+QString UnitOf(qint16 k) { return k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms"); }
+}  // namespace
+
+double& UCPlotReview::ShiftOf(qint16 kind) {
+    switch (kind) {
+    case kTime: return m_timeShift;
+    case kUnwrap: return m_unwrapShift;
+    case kGroupDly: return m_groupDlyShift;
+    default: return m_magnShift;
+    }
+}
+
+// ---- typed limits -----------------------------------------------------------------------
+
+void UCPlotReview::ShowAxisLimits() {
+    const double shift = Adjustable(m_plotType) ? ShiftOf(m_plotType) : 0;
+    const auto texts = AxisLimitTexts(m_plotType, Rec(m_plotType), shift, m_lang.Decimal);
+    if (!texts) return;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (m_tb.Text1[i]->text() != (*texts)[i]) m_tb.Text1[i]->setText((*texts)[i]);
+}
+
+void UCPlotReview::WrongValue() {
+    Platform::MsgBox(" Wrong value", Platform::MsgButtons::Ok, Platform::MsgIcon::None, "PLOT");
+    ShowAxisLimits();
+}
+
+void UCPlotReview::Text1_LostFocus(qint16) { ShowAxisLimits(); }
+
+void UCPlotReview::Text1_KeyPress(qint16 Index, qint16& KeyAscii) {
+    if (m_fillingControls) return;
+    switch (ClassifyAxisKey(KeyAscii, m_lang.DecimalComma())) {
+    case AxisKey::Pass:
+    case AxisKey::Replaced: return;
+    case AxisKey::Enter: ConfirmAxisLimit(Index); return;
+    case AxisKey::Refused:
+        KeyAscii = 0;
+        WrongValue();
+        return;
+    }
+}
+
+void UCPlotReview::ConfirmAxisLimit(qint16 Index) {
+    const qint16 k = m_plotType;
+    if (k == kPhase) {
+        ShowAxisLimits();
+        return;
+    }
+    if (!Adjustable(k) || Index < 0 || Index > 1) return;
+    RangeRecord& r = Rec(k);
+    const double other = k == kTime ? (Index == 0 ? r.XMax : r.XMin) : (Index == 0 ? r.YMax : r.YMin);
+    const auto res = ConfirmAxisEntry(k, Index, {m_tb.Text1[0]->text(), m_tb.Text1[1]->text()},
+                                      other, m_lang.Decimal);
+    if (!res) {
+        WrongValue();
+        return;
+    }
+    double stored = res->Stored;
+    if (k == kTime && m_family.TimeEntryHundredths) {
+        // Whole hundredths of a second; a limit that lands on the other one keeps a step's gap.
+        stored = RoundHalfEven(stored, 2);
+        if (Index == 1 && stored - other < 0.01 - 1e-12) stored = other + 0.01;
+        if (Index == 0 && other - stored < 0.01 - 1e-12) stored = other - 0.01;
+    }
+    const bool ok = k == kTime ? (Index == 0 ? SetRangeX(r, k, stored, r.XMax) : SetRangeX(r, k, r.XMin, stored))
+                               : (Index == 0 ? SetRangeY(r, k, stored, r.YMax) : SetRangeY(r, k, r.YMin, stored));
+    if (!ok) {
+        WrongValue();
+        return;
+    }
+    ShiftOf(k) = 0;
+    PushUndo(k);
+    DrawTraces();
+}
+
+// ---- zoom history ----------------------------------------------------------------------
+
+const ZoomHistory& UCPlotReview::History(qint16 kind) const {
+    return m_hist[std::size_t(qBound(0, int(kind), 4))];
+}
+
+void UCPlotReview::ResetHistory(qint16 kind) { m_hist[std::size_t(kind)].Reset(EntryOf(kind, Rec(kind))); }
+
+void UCPlotReview::ReInitUndo() {
+    for (qint16 k : {kTime, kMagn, kUnwrap, kGroupDly}) ResetHistory(k);
+    ShowAxisLimits();
+}
+
+void UCPlotReview::PushUndo(qint16 kind) {
+    m_hist[std::size_t(kind)].Push(EntryOf(kind, Rec(kind)));
+    ShowAxisLimits();
+}
+
+void UCPlotReview::ApplyHistory(qint16 kind, bool undo) {
+    if (!Adjustable(kind)) return;
+    ZoomHistory& h = m_hist[std::size_t(kind)];
+    const auto e = undo ? h.Undo() : h.Redo();
+    if (!e) return;
+    RangeRecord& r = Rec(kind);
+    if (kind == kTime) SetRangeX(r, kind, double(e->XMin), double(e->XMax));
+    else SetRangeY(r, kind, double(e->YMin), double(e->YMax));
+    DrawTraces();
+    ShowAxisLimits();
+}
+
+void UCPlotReview::ImageUndoRedo_MouseDown(qint16 Index) {
+    if (Index == 0) m_tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 1);
+    else if (Index == 1) m_tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 1);
+    else return;
+    ApplyHistory(m_plotType, Index == 0);
+}
+
+void UCPlotReview::ImageUndoRedo_MouseUp() {
+    m_tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 0);
+    m_tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 0);
+}
+
+// ---- toolbar ---------------------------------------------------------------------------
+
+void UCPlotReview::InitToolbar() {
+    InitToolbarFor(m_tb, m_plotType, m_lang.Language, m_zoomTool, m_shiftTool);
+    ShowAxisLimits();
+}
+
+void UCPlotReview::ShowShiftPicture() { ShowShiftPictureFor(m_tb, m_plotType, m_shiftTool); }
+
+void UCPlotReview::ImageZoom_Click() {
+    m_zoomTool = !m_zoomTool;
+    if (m_zoomTool) m_shiftTool = false;
+    ShowShiftPicture();
+    m_tb.Zoom->ShowPicture(PlotPic::Zoom, m_zoomTool ? 1 : 0);
+}
+
+void UCPlotReview::ImageShift_Click() {
+    m_shiftTool = !m_shiftTool;
+    if (m_shiftTool) m_zoomTool = false;
+    ShowShiftPicture();
+    m_tb.Zoom->ShowPicture(PlotPic::Zoom, m_zoomTool ? 1 : 0);
+}
+
+void UCPlotReview::ImageLinLog_Click(qint16 Index) {
+    if (m_plotType < 0 || m_plotType > 5 || Index < 0 || Index > 1) return;
+    m_linLog[std::size_t(m_plotType)] = Index;
+    m_tb.LinLog[0]->ShowPicture(PlotPic::Log, Index == 0 ? 1 : 0);
+    m_tb.LinLog[1]->ShowPicture(PlotPic::Lin, Index == 0 ? 0 : 1);
+    DrawTraces();
+}
+
+// ---- adapt and back-to-start -----------------------------------------------------------
+
+void UCPlotReview::AdaptRange(qint16 k) {
+    // Extremes of every point of every trace of the kind, shown or not, from the start values;
+    // limits computed in doubles, so no trace length or extreme overflows a counter.
+    const bool gd = k == kGroupDly;
+    double hi = gd ? -30 : 0, lo = gd ? 30 : 0;
+    for (std::span<const double> a : m_family.AdaptArrays(k))
+        for (double v : a) {
+            if (hi < v) hi = v;
+            if (lo > v) lo = v;
+        }
+    RangeRecord& r = Rec(k);
+    double yMin = 0, yMax = 0;
+    if (k == kMagn) {
+        yMin = RoundHalfEven(lo - 1, 0);
+        yMax = RoundHalfEven(hi + 1, 0);
+    } else {
+        const double step = k == kUnwrap ? 180 : 10;
+        yMax = (std::floor(hi / step) + 1) * step;
+        // A minimum at or above 0 takes one step below it, so the range is never empty.
+        yMin = lo < 0 ? -(std::floor(-lo / step) + 1) * step : (std::floor(lo / step) - 1) * step;
+    }
+    SetRangeY(r, k, yMin, yMax);
+}
+
+void UCPlotReview::ImageAdapt_MouseDown() {
+    m_tb.Adapt->ShowPicture(PlotPic::Adapt, 1);
+    const qint16 k = m_plotType;
+    if (k == kTime) {
+        const auto o = m_family.TimeOriginal();
+        SetRangeX(Rec(kTime), kTime, o[0], o[1]);
+        m_timeShift = 0;
+    } else if (k == kMagn || k == kUnwrap || k == kGroupDly) {
+        AdaptRange(k);
+        ShiftOf(k) = 0;
+    } else {
+        return;
+    }
+    ResetHistory(k);
+    DrawTraces();
+    ShowAxisLimits();
+}
+
+void UCPlotReview::ImageAdapt_MouseUp() { m_tb.Adapt->ShowPicture(PlotPic::Adapt, 0); }
+
+void UCPlotReview::ImageToOriginal_Click() {
+    const qint16 k = m_plotType;
+    if (Adjustable(k)) {
+        RangeRecord& r = Rec(k);
+        if (k == kTime) {
+            const auto o = m_family.TimeOriginal();
+            SetRangeX(r, k, o[0], o[1]);
+        } else if (k == kMagn) {
+            SetRangeY(r, k, -15, 15);
+        } else {
+            SetRangeY(r, k, r.OrigYMin, r.OrigYMax);
+        }
+        ShiftOf(k) = 0;
+        ResetHistory(k);
+        DrawTraces();
+        ShowAxisLimits();
+    }
+    ShowShiftPicture();
+}
+
+// ---- zoom buttons ----------------------------------------------------------------------
+
+void UCPlotReview::ImageZoomX_MouseDown(qint16 Index) {
+    if (Index == 0) m_tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 1);
+    else if (Index == 1) m_tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 1);
+    else return;
+    ZoomX(Index == 1);
+}
+
+void UCPlotReview::ImageZoomX_MouseUp(qint16 Index) {
+    if (Index == 0) m_tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 0);
+    else if (Index == 1) m_tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 0);
+}
+
+void UCPlotReview::ZoomX(bool zoomIn) {
+    const qint16 k = m_plotType;
+    if (!Adjustable(k)) return;
+    RangeRecord& r = Rec(k);
+    // The review plots set no upper limit on the time span.
+    const auto b = ZoomXBounds(k, r, zoomIn, std::numeric_limits<double>::infinity());
+    if (!b) return;
+    if (!(k == kTime ? SetRangeX(r, k, b->first, b->second) : SetRangeY(r, k, b->first, b->second)))
+        return;
+    PushUndo(k);
+    DrawTraces();
+}
+
+// ---- read-out, pan and rubber band ------------------------------------------------------
+
+void UCPlotReview::hideLabelShowAxis() {
+    if (!m_labelShowAxis->isHidden()) m_labelShowAxis->hide();
+}
+
+void UCPlotReview::ShowLabel(const QString& caption) {
+    if (m_labelShowAxis->isHidden()) m_labelShowAxis->show();
+    if (m_labelShowAxis->text() != caption) m_labelShowAxis->setText(caption);
+    m_labelShowAxis->adjustSize();
+    const int left = m_pic->x() + m_pic->width() - m_labelShowAxis->width();
+    if (m_labelShowAxis->x() != left) m_labelShowAxis->move(left, m_labelShowAxis->y());
+}
+
+void UCPlotReview::ShowReadout(float X, float Y) {
+    PointerInput in;
+    in.Kind = m_plotType;
+    in.LinLog = m_plotType >= 0 && m_plotType <= 5 ? m_linLog[std::size_t(m_plotType)] : 0;
+    in.X = X;
+    in.Y = Y;
+    in.PicWidth = m_pic->width();
+    in.PicHeight = m_pic->height();
+    in.Range = Rec(m_plotType);
+    in.TimeShift = m_timeShift;
+    in.KindShift = Adjustable(m_plotType) ? ShiftOf(m_plotType) : 0;
+    in.LogTimePxPerDb = 0.005;  // 200 dB over the picture height
+    in.Dec = m_lang.Decimal;
+    if (const auto caption = PointerReadout(in, m_t)) ShowLabel(*caption);
+}
+
+void UCPlotReview::Pic_MouseDown(qint16, qint16, float X, float Y) {
+    const qint16 k = m_plotType;
+    if (!Adjustable(k)) return;
+    m_anchorX = X;
+    m_anchorY = Y;
+    if (m_zoomTool) {
+        AreaStart(X, Y);
+    } else if (m_shiftTool) {
+        m_areaValue0 = k == kTime ? X : Y;
+        m_dragOn = true;
+    }
+}
+
+void UCPlotReview::Pic_MouseMove(qint16, qint16, float X, float Y) {
+    if (!m_dragOn) {
+        ShowReadout(X, Y);
+        return;
+    }
+    m_pendingX = X;
+    m_pendingY = Y;
+    m_pendingKind = 2;
+    m_timer->Arm(10);
+}
+
+void UCPlotReview::Timer1_Timer() {
+    if (m_pendingKind == 2) AreaSelect(m_pendingX, m_pendingY);
+}
+
+void UCPlotReview::Pic_MouseUp(qint16, qint16, float, float) {
+    if (m_dragOn) {
+        m_dragOn = false;
+        if (m_zoomTool && m_areaVisible) {
+            const bool time = m_plotType == kTime;
+            ZoomArea(time ? m_area[0].x1() : m_area[0].y1(), time ? m_area[1].x1() : m_area[1].y1());
+            m_areaVisible = false;
+            m_pic->update();
+        }
+    }
+    m_labelShowAxis->hide();
+}
+
+void UCPlotReview::AreaStart(float X, float Y) {
+    const qint16 k = m_plotType;
+    const double w = m_pic->width(), h = m_pic->height();
+    const QChar d = m_lang.Decimal;
+    const RangeRecord& r = Rec(k);
+    if (k == kTime) {
+        if (!DrawableX(r, kTime) || w <= 0) return;
+        m_area = {QLineF(X, 0, X, h), QLineF(X, 0, X, h)};
+        m_areaValue0 = RoundHalfEven(X / (w / ((r.XMax - r.XMin) * 1000) * 1000) + r.XMin, 5);
+        const QString v = NumText(m_areaValue0, d);
+        ShowLabel("x0=" + v + "s; x1=" + v + "s");
+    } else {
+        if (!DrawableY(r, k) || h <= 0) return;
+        m_area = {QLineF(0, Y, w, Y), QLineF(0, Y, w, Y)};
+        const double kk = h / (r.YMax - r.YMin);
+        const double zero = k == kMagn ? YToPixel(0, r, h) : r.YMax * kk;
+        const double off = k == kMagn ? m_t.LabelOffsetY : ShiftOf(k);
+        m_t.PxPerUnitY = kk;
+        m_t.ZeroPixelY = zero;
+        m_areaValue0 = RoundHalfEven((zero - Y - off * kk) / kk, 1);
+        const QString v = NumText(m_areaValue0, d);
+        ShowLabel("y0=" + v + UnitOf(k) + "; y1=" + v + UnitOf(k));
+    }
+    m_areaVisible = true;
+    m_dragOn = true;
+    m_pic->update();
+}
+
+void UCPlotReview::AreaSelect(float X, float Y) {
+    if (!m_dragOn) return;
+    const qint16 k = m_plotType;
+    if (!Adjustable(k)) return;
+    const QChar d = m_lang.Decimal;
+    const RangeRecord& r = Rec(k);
+    if (m_zoomTool && m_areaVisible) {
+        if (k == kTime) {
+            const double a = X - m_anchorX >= 0 ? m_anchorX : X, b = X - m_anchorX >= 0 ? X : m_anchorX;
+            m_area[0].setLine(a, m_area[0].y1(), a, m_area[0].y2());
+            m_area[1].setLine(b, m_area[1].y1(), b, m_area[1].y2());
+            const double s = m_pic->width() / ((r.XMax - r.XMin) * 1000) * 1000;
+            ShowLabel("x0=" + NumText(a / s + r.XMin, 5, d) + "s; x1=" + NumText(b / s + r.XMin, 5, d) + "s");
+        } else {
+            const double a = Y - m_anchorY >= 0 ? m_anchorY : Y, b = Y - m_anchorY >= 0 ? Y : m_anchorY;
+            m_area[0].setLine(m_area[0].x1(), a, m_area[0].x2(), a);
+            m_area[1].setLine(m_area[1].x1(), b, m_area[1].x2(), b);
+            const double kk = m_t.PxPerUnitY, zero = m_t.ZeroPixelY;
+            const double off = k == kMagn ? m_t.LabelOffsetY : ShiftOf(k);
+            ShowLabel("y0=" + NumText((zero - a) / kk - off, 1, d) + UnitOf(k) + "; y1=" +
+                      NumText((zero - b) / kk - off, 1, d) + UnitOf(k));
+        }
+        m_pic->update();
+        return;
+    }
+    if (!m_shiftTool) return;
+    const double h = m_pic->height();
+    if (k == kTime) {
+        if (m_t.PicWidth <= 0) return;
+        m_shiftStep = RoundHalfEven((X - m_areaValue0) / m_t.PicWidth * (r.XMax - r.XMin) * 1000, 2);
+        m_timeShift += m_shiftStep;
+        ShowLabel(NumText(m_timeShift, 3, d) + "ms");
+        DrawTraces();
+        ShowAxisLimits();
+        m_areaValue0 = X;
+        return;
+    }
+    if (!DrawableY(r, k) || h <= 0) return;
+    const double kk = h / (r.YMax - r.YMin);
+    m_t.PxPerUnitY = kk;
+    m_shiftStep = RoundHalfEven(-(Y - m_areaValue0) / kk, k == kMagn ? 2 : 1);
+    ShiftOf(k) += m_shiftStep;
+    ShowLabel(NumText(m_shiftStep, d) + UnitOf(k));
+    DrawTraces();
+    ShowAxisLimits();
+    m_areaValue0 = Y;
+}
+
+void UCPlotReview::ZoomArea(double a, double b) {
+    const qint16 k = m_plotType;
+    RangeRecord& r = Rec(k);
+    const double off = k == kMagn ? m_t.LabelOffsetY : ShiftOf(k);
+    const auto z = AreaZoomRange(k, r, a, b, m_pic->width(), m_pic->height(), off, m_t);
+    if (k != kTime) {
+        if (k == kMagn) m_t.LabelOffsetY = 0;
+        ShiftOf(k) = 0;  // the magnitude shift too: the new range is what the selection showed
+    }
+    if (!z) return;
+    if (k == kTime ? SetRangeX(r, k, z->first, z->second) : SetRangeY(r, k, z->first, z->second)) {
+        PushUndo(k);
+        DrawTraces();
+    }
+}

@@ -1,0 +1,69 @@
+// eqwizard/shell/devicestate.h — the tool's copy of the device it serves, filled only by the
+// hand-over reader: modules ModAEQDevice and eqwizard::ModVar.
+#pragma once
+#include <QtGlobal>
+#include <array>
+#include <span>
+#include <vector>
+
+#include "rackpilot/link/modvar.h"  // DeviceEntry, ProgramListRecord (their file forms are shared)
+
+namespace ModAEQDevice {
+extern qint16 DeviceSlot;  // device index 1..32 (copy read by limits, sessions and measurement)
+extern qint16 AeqChannel;  // 0..3 inputs A..D, 4..7 outputs 1..4
+void ResetState();
+
+// Limits of a channel from the program image (slot is not used): 12 PEQ bands on an input,
+// 15 on an output in the 15 + 7 EQ mode, else 22; 512 FIR taps everywhere.
+qint32 GetPeqBandCount(qint16 slot, qint16 channel);
+qint32 FirTapsMax(qint16 slot, qint16 channel);
+qint32 GetFirTaps();  // of the tool's channel
+// 255 when no FIR correction may be sent to channel (an input, or an output whose crossover
+// mode is 1 or 2), else 0.
+qint32 FirBlockTest(qint16 channel);
+qint32 IirBlockTest(qint16 channel);  // always 0: every channel takes IIR bands
+// True for an output whose crossover mode is 0: a FIR correction replaces its FIR crossover.
+bool OutputIsFirXover(qint16 channel);
+}  // namespace ModAEQDevice
+
+namespace eqwizard::ModVar {
+
+inline constexpr int kSettingsBytes = 192;
+inline constexpr int kProgramBytes = 1152;
+inline constexpr int kChannels = 4;
+
+// One field of the live program in field form: a plain field keeps its bytes in block order; a
+// per-channel table of 4 x Rows values keeps value k of channel c at PerChannel[c][k].
+struct ProgramField {
+    quint16 Offset = 0;  // offset in the program block
+    quint16 Rows = 0;    // 0: plain field
+    std::vector<quint8> Plain;
+    std::array<std::vector<quint8>, kChannels> PerChannel;
+};
+
+struct ProgramImageFields {
+    std::vector<ProgramField> Fields;  // in block order
+    // The field that starts at offset; nullptr when none does.
+    const ProgramField* At(quint16 offset) const;
+    // Byte offset (0..1151) of the block, read from or written into the field that holds it;
+    // 0 and no change outside the fields.
+    quint8 ByteAt(int offset) const;
+    void SetByte(int offset, quint8 value);
+
+private:
+    quint8* Locate(int offset);
+};
+
+extern DeviceEntry DeviceInfo;
+extern std::array<quint8, kSettingsBytes> SettingsImage;
+extern ProgramImageFields ProgramImage;
+extern ProgramListRecord ProgramList;
+
+void ResetState();
+
+// The unpack steps of the hand-over reader. Both read the first bytes of work (at least 192 or
+// 1152 bytes) and return the unpacked form; the program layout is the device's.
+std::array<quint8, kSettingsBytes> UnpackSettings(std::span<const quint8> work);
+ProgramImageFields UnpackProgram(std::span<const quint8> work);
+
+}  // namespace eqwizard::ModVar

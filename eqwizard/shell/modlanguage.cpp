@@ -1,0 +1,95 @@
+#include "eqwizard/shell/modlanguage.h"
+
+#include <QFile>
+#include <utility>
+
+#include "eqwizard/shell/modcommon.h"
+#include "platform/textlines.h"
+
+namespace eqwizard::ModLanguage {
+
+QStringList LanguageLines;
+QStringList LangKeys;
+QStringList LangTextsCN;
+QStringList LangTextsEN;
+qint16 LanguageIndex = 0;
+
+void ResetState() {
+    LanguageLines.clear();
+    LangKeys.clear();
+    LangTextsCN.clear();
+    LangTextsEN.clear();
+    LanguageIndex = 0;
+}
+
+namespace {
+
+constexpr int kMissingTableSize = 501;  // indexes 0..500
+constexpr qsizetype kMaxKeys = 32768;   // the lookup index is 16-bit
+
+QList<std::pair<QString, QString>> SectionEntries(const QStringList& lines,
+                                                  const QString& section) {
+    QList<std::pair<QString, QString>> out;
+    qsizetype i = 0;
+    while (i < lines.size() &&
+           !(lines[i].startsWith(QLatin1Char('[')) && lines[i].contains(section)))
+        ++i;
+    for (++i; i < lines.size() && !lines[i].startsWith(QLatin1Char('[')); ++i) {
+        const QStringList parts = lines[i].split(QLatin1Char('='));
+        if (parts.size() < 2) continue;
+        out.append({parts[0].trimmed(), parts[1].trimmed()});
+    }
+    return out;
+}
+
+void SetMissingTable() {
+    LanguageLines.clear();
+    LangKeys = LangTextsCN = LangTextsEN = QStringList(kMissingTableSize, QStringLiteral(" "));
+}
+
+}  // namespace
+
+QStringList SectionKeys(const QStringList& lines, const QString& section) {
+    QStringList out;
+    for (const auto& e : SectionEntries(lines, section)) out << e.first;
+    return out;
+}
+
+QStringList SectionTexts(const QStringList& lines, const QString& section) {
+    QStringList out;
+    for (const auto& e : SectionEntries(lines, section)) out << e.second;
+    return out;
+}
+
+void LoadLanguageFile() {
+    QFile f(ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        SetMissingTable();
+        return;
+    }
+    QStringList lines = Platform::SplitLines(QString::fromUtf8(f.readAll()));
+    for (QString& l : lines) l = l.trimmed();
+    const QString cn = QStringLiteral("StringCN");
+    const QString en = QStringLiteral("StringEN");
+    QStringList keys = SectionKeys(lines, cn);
+    QStringList textsCn = SectionTexts(lines, cn);
+    QStringList textsEn = SectionTexts(lines, en);
+    // A file without entries in either section is taken as missing.
+    if (keys.isEmpty() || textsEn.isEmpty()) {
+        SetMissingTable();
+        return;
+    }
+    LanguageLines = std::move(lines);
+    LangKeys = std::move(keys);
+    LangTextsCN = std::move(textsCn);
+    LangTextsEN = std::move(textsEn);
+}
+
+QString GetLangText(const QString& key) {
+    const qsizetype i = LangKeys.indexOf(key);
+    if (i < 0 || i >= kMaxKeys) return QString();
+    const QStringList& texts = LanguageIndex == 1 ? LangTextsCN : LangTextsEN;
+    return i < texts.size() ? texts[i] : QString();
+}
+
+}  // namespace eqwizard::ModLanguage

@@ -1,0 +1,113 @@
+#include "eqwizard/shell/modmain.h"
+
+#include <QFile>
+#include <cmath>
+#include <limits>
+
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "platform/blockcodec.h"
+#include "platform/bytes.h"
+#include "platform/savefile.h"
+#include "platform/vbnum.h"
+#include "rackpilot/link/devicerecords.h"
+
+namespace ModMain {
+
+qint16 DeviceSlot = 0;
+qint32 BridgePort = 0;
+QString HandOverPath;
+qint16 BridgeConnected = 0;
+qint16 LockState = 0;
+
+void ResetState() {
+    DeviceSlot = 0;
+    BridgePort = 0;
+    HandOverPath.clear();
+    BridgeConnected = 0;
+    LockState = 0;
+}
+
+namespace {
+
+constexpr int kRawBlockSize = 4096;
+constexpr int kMaxDevice = 32;
+constexpr int kMaxChannel = 7;
+
+// A whole number within [lo, hi] after rounding half to even; nullopt for anything else.
+std::optional<qint64> WholeNumber(const QString& item, qint64 lo, qint64 hi) {
+    const auto v = Platform::ParseNumber(item, QLatin1Char('.'), false);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    const double r = Platform::RoundHalfEven(*v);
+    if (r < double(lo) || r > double(hi)) return std::nullopt;
+    return qint64(r);
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(const QString& text) {
+    const QStringList items = text.split(QLatin1Char(' '));
+    if (items.size() != 2) return std::nullopt;
+    const auto slot = WholeNumber(items[0], std::numeric_limits<qint16>::min(),
+                                  std::numeric_limits<qint16>::max());
+    const auto port = WholeNumber(items[1], std::numeric_limits<qint32>::min(),
+                                  std::numeric_limits<qint32>::max());
+    if (!slot || !port) return std::nullopt;
+    return CommandLine{qint16(*slot), qint32(*port)};
+}
+
+QString CommandLineText(const QStringList& arguments) {
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+std::optional<QString> BaseFolderOf(const QString& programFolder) {
+    const QString bin = QStringLiteral("/Bin");
+    const qsizetype at = programFolder.indexOf(bin);
+    if (at < 0 || at != programFolder.size() - bin.size()) return std::nullopt;
+    return programFolder.left(at);
+}
+
+bool ReadBinIni() {
+    const auto file = Platform::ReadWholeFile(HandOverPath);
+    if (!file) return false;
+    Platform::ByteReader r(*file);
+
+    qint16 slot = 0, channel = 0, encodedBound = 0, plainBound = 0, language = 0;
+    quint8 id2 = 0;
+    qint32 port = 0, window = 0;
+    if (!r.I16LE(slot) || slot < 1 || slot > kMaxDevice) return false;
+    if (!r.I16LE(channel) || channel < 0 || channel > kMaxChannel) return false;
+    DeviceEntry entry;
+    if (!r.U8(id2) || !r.I32LE(port) || !r.I32LE(window) || !DecodeDeviceEntry(r, entry) ||
+        !r.I16LE(encodedBound) || !r.I16LE(plainBound) || encodedBound < 0)
+        return false;
+    std::vector<quint8> encoded;
+    if (!r.Take(std::size_t(encodedBound) + 1, encoded)) return false;
+    const auto plain = Platform::BlockCodec().Decode(encoded, kRawBlockSize);
+    if (!plain || plain->size() != std::size_t(kRawBlockSize)) return false;
+    ProgramListRecord list;
+    if (!DecodeProgramListRecord(r, list) || !r.I16LE(language) || r.Remaining() != 0)
+        return false;
+
+    const std::span<const quint8> block(*plain);
+    const auto settings = eqwizard::ModVar::UnpackSettings(block.first(eqwizard::ModVar::kSettingsBytes));
+    auto program = eqwizard::ModVar::UnpackProgram(
+        block.subspan(eqwizard::ModVar::kSettingsBytes, eqwizard::ModVar::kProgramBytes));
+
+    // The file is taken only once it can be deleted, so a kept file is never read twice.
+    if (!QFile::remove(HandOverPath)) return false;
+    eqwizard::ModLanguage::LanguageIndex = language;
+    eqwizard::ModRxTx::Id2 = id2;
+    DeviceSlot = slot;
+    ModAEQDevice::DeviceSlot = slot;
+    BridgePort = port;
+    ModAEQDevice::AeqChannel = channel;
+    eqwizard::ModVar::DeviceInfo = std::move(entry);
+    eqwizard::ModVar::SettingsImage = settings;
+    eqwizard::ModVar::ProgramImage = std::move(program);
+    eqwizard::ModVar::ProgramList = std::move(list);
+    return true;
+}
+
+}  // namespace ModMain

@@ -1,0 +1,44 @@
+// eqwizard/shell/modmain.h — module ModMain: the tool's start-up data (command line, folder
+// rule, hand-over file) and the bridge state the rest of the tool reads.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+
+namespace ModMain {
+
+extern qint16 DeviceSlot;       // device index; the tool's bridge client id and frame byte 0
+extern qint32 BridgePort;       // TCP port of rackpilot's bridge server
+extern QString HandOverPath;    // the hand-over file (Bin/bin.ini as rackpilot writes it)
+extern qint16 BridgeConnected;  // 1 while the bridge client is connected
+extern qint16 LockState;        // reply byte 5 of the last lock-state query
+
+void ResetState();
+
+struct CommandLine {
+    qint16 DeviceSlot = 0;
+    qint32 BridgePort = 0;
+};
+
+// The text after the program name, split at every single blank: exactly two items, a device
+// index (16-bit) and a port (32-bit), each a number rounded half to even. nullopt otherwise
+// (one item, three, an empty item from a doubled blank, not a number, out of range).
+std::optional<CommandLine> ParseCommandLine(const QString& text);
+
+// The arguments as the shell passed them, joined with single blanks (argv[1..]).
+QString CommandLineText(const QStringList& arguments);
+
+// The base folder for a program folder: the path before its one "/Bin", which must end it.
+// nullopt for a folder that does not end in "/Bin" or holds an earlier "/Bin" (also as the start
+// of a longer name); the test is case-sensitive.
+std::optional<QString> BaseFolderOf(const QString& programFolder);
+
+// Reads the hand-over file at HandOverPath into the device state (ModAEQDevice, eqwizard::ModVar,
+// eqwizard::ModRxTx::Id2, eqwizard::ModLanguage::LanguageIndex, DeviceSlot, BridgePort) and
+// deletes it. False, with the state and the file unchanged, when the file is missing, its device
+// index lies outside 1..32, its channel outside 0..7, or its bytes do not parse (a short file, a
+// block that does not decode to 4096 bytes, bytes left over).
+bool ReadBinIni();
+
+}  // namespace ModMain

@@ -1,0 +1,388 @@
+// The edit window's crossover, FIR, high/low-pass, latency, FIR file, AEQ and toolbar handlers
+// in the running program, driven by widget events, with the frames the simulator received.
+#include <QLineEdit>
+#include <QMenu>
+
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/dspmath/frmwarning.h"
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/stripcontrols.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/modinterproc.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+using ProgramTesting::Hex;
+
+constexpr int kTapsAddress = 2048;  // live taps of output o at 2048 + 1536 x o
+constexpr int kTapBytes = 1536;
+
+class CrossoverWindowTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        AmpSim::Identity id;
+        id.modelByte = 0x20;  // model 2, four outputs
+        sim.SetIdentity(id);
+        ProgramTest::SetUp();
+        const QByteArray name = QByteArrayLiteral("SIM").leftJustified(16);
+        for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
+        for (int o = 0; o < 4; ++o) {
+            program[PF::kOutputGainHigh + o] = 2;
+            program[PF::kOutputGainLow + o] = 88;
+            program[PF::kHighPassFreqLow + o] = 100;
+            program[PF::kLowPassFreqHigh + o] = 0x4E;  // 20000 Hz
+            program[PF::kLowPassFreqLow + o] = 0x20;
+            program[PF::kFirType + o] = 4;
+            program[PF::kFirTapCountLow + o] = 1;
+        }
+    }
+
+    // The simulator's settings and live program become the fixture's (device form); then the
+    // program connects, reading them, and EDIT opens the window.
+    void ConnectAndEdit() {
+        ModVar::DeviceSettings[0] = settings;
+        ModVar::ProgramImages[0] = program;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
+        ListSimulator();
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+    }
+
+    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
+
+    // From the routing page to the output's channel page.
+    void ShowOutput(int o) {
+        QTest::mouseClick(W().UCBlockOut[o]->LabelBlockTitle(0), Qt::LeftButton);
+        ASSERT_EQ(ModDevice::EditChannel[kSlot], 4 + o);
+        QApplication::processEvents();
+    }
+
+    void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // Opens a combo's popup and chooses item i from the main window's menu.
+    void Choose(UCCombo* combo, int i) {
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() / 2, combo->height() / 2));
+        ASSERT_TRUE(Main().GenericMenuItem[i]->isVisible());
+        Main().GenericMenuItem[i]->trigger();
+        Main().GenericMenu->hide();
+    }
+
+    std::vector<std::vector<quint8>> DeviceFrames() const {
+        std::vector<std::vector<quint8>> out;
+        for (const auto& f : sim.Frames())
+            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(f);
+        return out;
+    }
+    static int Address(const std::vector<quint8>& f) { return (f[4] << 16) | (f[5] << 8) | f[6]; }
+    static int Length(const std::vector<quint8>& f) { return (f[7] << 8) | f[8]; }
+
+    ModVar::SettingsBlock settings{};
+    ModVar::ProgramImage program{};
+};
+
+TEST_F(CrossoverWindowTest, FirPanelTapsWindowAndTheSwitchToFirPlusIir) {
+    program[PF::kXoverMode + 0] = 1;  // output 1: FIR+IIR, designed low-pass FIR
+    program[PF::kFirType + 0] = 1;
+    program[PF::kFirTapCountHigh + 0] = 0;
+    program[PF::kFirTapCountLow + 0] = 100;
+    program[PF::kFirFreq2 + 0] = 0x03;  // 1000 Hz
+    program[PF::kFirFreq2 + 4] = 0xE8;
+    program[PF::kFirWindow + 0] = 1;
+    program[PF::kFirAttenuation + 0] = 59;
+    ConnectAndEdit();
+    ShowOutput(0);
+    EXPECT_EQ(W().TextTaps->text(), "100");
+    EXPECT_EQ(W().TextAtt->text(), "80");
+    sim.ClearLog();
+
+    Type(W().TextTaps, "600");
+    EXPECT_EQ(Image()[PF::kFirTapCountHigh], 2);
+    EXPECT_EQ(Image()[PF::kFirTapCountLow], 0);
+    EXPECT_EQ(W().TextTaps->text(), "512");
+    const auto frames = DeviceFrames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(Hex(frames.back()), "F0 46 01 10 00 00 00 00 00 00 00 00 F7");  // load output 1
+    EXPECT_EQ(sim.Memory(192 + ModVar::FieldOffsets.FirTapCountHigh, 8)[0], 2);
+
+    Choose(W().UCComboWinType, 4);  // Hamming
+    EXPECT_EQ(Image()[PF::kFirWindow], 4);
+    EXPECT_EQ(Image()[PF::kFirAttenuation], 32);
+    EXPECT_FALSE(W().TextAtt->isEnabled());
+    EXPECT_EQ(W().TextAtt->text(), "53");
+
+    ShowOutput(1);  // output 2: IIR+FIR with a file FIR (type 4)
+    Choose(W().UCComboXoverMode, 1);
+    EXPECT_EQ(Image()[PF::kXoverMode + 1], 1);
+    EXPECT_EQ(Image()[PF::kFirType + 1], 3);
+    EXPECT_EQ(Image()[PF::kFirTapCountHigh + 1], 2);
+    EXPECT_EQ(Image()[PF::kFirTapCountLow + 1], 0);
+    const auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)].Taps;
+    EXPECT_EQ(taps[0], 0x200000);
+    EXPECT_TRUE(std::all_of(taps.begin() + 1, taps.end(), [](qint32 t) { return t == 0; }));
+    EXPECT_EQ(Hex(sim.Memory(kTapsAddress + kTapBytes, 6)), "20 00 00 00 00 00");
+}
+
+TEST_F(CrossoverWindowTest, ModeChangeWritesTheFirThenTheModeThenTheAlignment) {
+    program[PF::kFirType + 0] = 1;  // a designed FIR kept by the switch to FIR+IIR
+    program[PF::kFirTapCountHigh + 0] = 2;
+    program[PF::kFirTapCountLow + 0] = 0;
+    program[PF::kFirFreq2 + 0] = 0x03;
+    program[PF::kFirFreq2 + 4] = 0xE8;
+    program[PF::kFirWindow + 0] = 1;
+    program[PF::kFirAttenuation + 0] = 59;
+    program[PF::kLatencyLink] = 0x03;  // outputs 1 and 2 aligned
+    ConnectAndEdit();
+    ShowOutput(0);
+    sim.ClearLog();
+
+    Choose(W().UCComboXoverMode, 1);
+    const auto frames = DeviceFrames();
+    auto mode = std::find_if(frames.begin(), frames.end(),
+                             [](const auto& f) { return f[3] == ModRxTx::CmdXoverMode; });
+    ASSERT_NE(mode, frames.end());
+    EXPECT_EQ(Hex(*mode), "F0 46 01 26 00 01 00 00 00 00 00 00 F7");
+    // Before it only block writes, the last ones the 1536 tap bytes of output 1.
+    int tapBytes = 0;
+    for (auto f = frames.begin(); f != mode; ++f) {
+        ASSERT_EQ((*f)[3], ModRxTx::CmdWriteBlock);
+        if (Address(*f) >= kTapsAddress && Address(*f) < kTapsAddress + kTapBytes)
+            tapBytes += Length(*f);
+    }
+    EXPECT_EQ(tapBytes, kTapBytes);
+    const auto& last = *(mode - 1);
+    EXPECT_EQ(Address(last) + Length(last), kTapsAddress + kTapBytes);
+    // After it the alignment delays of the latency link, and nothing else.
+    ASSERT_NE(mode + 1, frames.end());
+    for (auto f = mode + 1; f != frames.end(); ++f) {
+        EXPECT_EQ((*f)[3], ModRxTx::CmdDelay);
+        EXPECT_EQ((*f)[4], 0x04);
+    }
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                            [](const auto& f) { return f[3] == ModRxTx::CmdFirLoad; }),
+              0);
+}
+
+TEST_F(CrossoverWindowTest, ModeChangeStopsWhereTheDeviceStopsAnswering) {
+    ConnectAndEdit();
+    ShowOutput(0);
+    sim.ClearLog();
+    sim.SetFault(AmpSim::Fault::Silent);
+    TestSupport::MessageBoxes().Clear();
+    Choose(W().UCComboXoverMode, 1);
+    sim.SetFault(AmpSim::Fault::None);
+    EXPECT_EQ(Image()[PF::kXoverMode], 0);  // the device never took the new mode
+    EXPECT_EQ(Image()[PF::kFirType], 4);
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdXoverMode).empty());
+}
+
+TEST_F(CrossoverWindowTest, FirBypassAndTheQuestionBeforeACrossoverIsDiscarded) {
+    program[PF::kXoverMode + 1] = 1;  // output 2 in FIR+IIR: changing it asks first
+    ConnectAndEdit();
+    ShowOutput(0);
+    sim.ClearLog();
+    QTest::mouseClick(W().UCBtnFirByp, Qt::LeftButton, {},
+                      QPoint(W().UCBtnFirByp->width() / 2, W().UCBtnFirByp->height() / 2));
+    const auto frames = DeviceFrames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(Hex(frames[0]), "F0 46 01 21 00 01 00 00 00 00 00 00 F7");
+    EXPECT_EQ(Image()[PF::kFirBypass], 0x01);
+    EXPECT_EQ(W().UCBtnFirByp->Status(), 0);
+
+    ShowOutput(1);
+    sim.ClearLog();
+    bool asked = false;
+    OnNextModal([&asked](QWidget* modal) {
+        auto* warning = qobject_cast<FrmWarning*>(modal);
+        if (!warning) return;
+        asked = true;
+        warning->LabelBtn_Click(1);  // No
+    });
+    Choose(W().UCComboXoverMode, 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Image()[PF::kXoverMode + 1], 1);
+    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+TEST_F(CrossoverWindowTest, HighPassEntryMirSlopesAndTheLatencyLink) {
+    program[PF::kXoverMode + 2] = 2;  // output 3: MIR
+    ConnectAndEdit();
+    // The latency link of output 3 from the routing page.
+    sim.ClearLog();
+    const quint8 before = Image()[PF::kLatencyLink];
+    QTest::mouseClick(W().UCLatencyShow->ValueLabel(2), Qt::LeftButton);
+    EXPECT_EQ(Image()[PF::kLatencyLink], quint8(before ^ 0x04));
+    auto frames = DeviceFrames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                            [](const auto& f) { return f[3] == ModRxTx::CmdWriteBlock; }),
+              1);
+    EXPECT_TRUE(Hex(frames.back()).startsWith("F0 46 01 15 00 04 C7 00 01 "));
+    EXPECT_EQ(frames.back()[9], Image()[PF::kLatencyLink]);  // the payload byte
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) EXPECT_EQ(frames[i][3], ModRxTx::CmdDelay);
+
+    ShowOutput(0);
+    sim.ClearLog();
+    Type(W().TextHpLp[0], "5");
+    EXPECT_EQ(Image()[PF::kHighPassFreqHigh], 0);
+    EXPECT_EQ(Image()[PF::kHighPassFreqLow], 20);
+    frames = DeviceFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(Hex(frames[0]), "F0 46 01 0C 00 00 00 14 00 00 00 00 F7");
+
+    ShowOutput(2);
+    QTest::mouseClick(W().UCComboXpLp[4], Qt::LeftButton, {},
+                      QPoint(W().UCComboXpLp[4]->width() / 2, W().UCComboXpLp[4]->height() / 2));
+    std::vector<int> offered;
+    for (int i = 0; i < ModMainWin::kGenericMenuItems; ++i)
+        if (Main().GenericMenuItem[i]->isVisible()) offered.push_back(i);
+    EXPECT_EQ(offered, (std::vector<int>{0, 6, 7, 11, 12}));
+    sim.ClearLog();
+    Main().GenericMenuItem[6]->trigger();  // -24 dB/oct BW: one redesign and one load, no IIR
+    Main().GenericMenu->hide();
+    EXPECT_EQ(Image()[PF::kFirHighPassSlope + 2], 6);
+    frames = DeviceFrames();
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                            [](const auto& f) { return f[3] == ModRxTx::CmdHpLpFilter; }),
+              0);
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                            [](const auto& f) { return f[3] == ModRxTx::CmdFirLoad && f[4] == 2; }),
+              1);
+}
+
+TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
+    ConnectAndEdit();
+    ShowOutput(0);
+    QStringList lines;
+    lines << QStringLiteral("-0.000000476837158203125");  // -1 / 2^21
+    for (int k = 1; k < 300; ++k) lines << QStringLiteral("0.001");
+    const QString good = home.filePath("Long name of a correction.txt");
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((lines.join("\r\n") + "\r\n").toLatin1());
+    }
+    sim.ClearLog();
+    TestSupport::FileDialogs().QueueAnswer(good);
+    QTest::mouseClick(W().ImageLoadFIR, Qt::LeftButton);
+    EXPECT_EQ(Image()[PF::kFirTapCountHigh], 1);
+    EXPECT_EQ(Image()[PF::kFirTapCountLow], 0x2C);
+    EXPECT_EQ(Image()[PF::kFirType], 4);
+    EXPECT_EQ(Hex(sim.Memory(kTapsAddress, 3)), "FF FF FF");
+    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 0)].Name, "Long name of ...");
+    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 0)].Taps[300], 0);
+    EXPECT_FALSE(FramesOf(ModRxTx::CmdFirLoad).empty());
+
+    const QString bad = home.filePath("bad.txt");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0.5\r\n5.0\r\n");
+    }
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::FileDialogs().QueueAnswer(bad);
+    QTest::mouseClick(W().ImageLoadFIR, Qt::LeftButton);
+    EXPECT_TRUE(DeviceFrames().empty());
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongFile"));
+    EXPECT_EQ(Image()[PF::kFirTapCountLow], 0x2C);
+
+    // The tool: a stand-in that writes its arguments beside itself.
+    QDir(home.path()).mkpath("Bin");
+    ModInterproc::ToolExePath = home.filePath("Bin/eqwizard");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), ModInterproc::ToolExePath));
+    QTest::mouseClick(W().UCButtonAEQ, Qt::LeftButton);
+    const QString launched = home.filePath("Bin/launch.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(launched); }, 5000));
+    QFile f(launched);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList args = QString::fromLatin1(f.readAll()).split('\n');
+    ASSERT_GE(args.size(), 3);
+    EXPECT_EQ(args[0], "2");
+    EXPECT_EQ(args[1], QString::number(kSlot));
+    EXPECT_EQ(args[2], QString::number(ModInterproc::BridgePort));
+    EXPECT_EQ(ModDevice::AeqDevice, kSlot);
+    EXPECT_EQ(ModDevice::AeqChannel, 4);
+
+    QFile::remove(ModInterproc::HandOverPath);
+    ModInterproc::ToolExePath = home.filePath("Bin/missing");
+    QTest::mouseClick(W().UCButtonAEQ, Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
+    EXPECT_EQ(W().UCButtonAEQ->Status(), 0);
+}
+
+TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
+    ConnectAndEdit();
+    sim.ClearLog();
+    QTest::mousePress(W().ImageButtonIdentify, Qt::LeftButton);
+    EXPECT_EQ(W().IdentifyHeld, -1);
+    EXPECT_EQ(DeviceFrames().size(), 1u);
+    QTest::mouseRelease(W().ImageButtonIdentify, Qt::LeftButton);
+    auto frames = DeviceFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(Hex(frames[0]), "F0 46 01 23 00 00 00 00 00 00 00 00 F7");
+    EXPECT_EQ(W().IdentifyHeld, 0);
+
+    sim.ClearLog();
+    QTest::mouseClick(W().ImageStandby, Qt::LeftButton);
+    QTest::mouseClick(W().ImageStandby, Qt::LeftButton);
+    frames = FramesOf(ModRxTx::CmdStandby);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0][4], 1);
+    EXPECT_EQ(frames[1][4], 0);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kStandby], 0);
+
+    // A whole-device dialog whose subsystem is not there yet says so and sends nothing.
+    if (!ModMainWin::Dialogs.ShowVersionDialog) {
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        QTest::mouseClick(W().ImageBtn[6], Qt::LeftButton);
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+                  ModLanguage::GetString("StrNotAvailable"));
+        EXPECT_TRUE(DeviceFrames().empty());
+    }
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+TEST_F(CrossoverWindowTest, BackupAndFactoryRecallOnAnOfflineDevice) {
+    ConnectAndEdit();
+    ListSimulator(2);  // a second amplifier, listed but off-line
+    QTest::mouseClick(Tile(2)->ImageEditDev, Qt::LeftButton);
+    ASSERT_EQ(ModDevice::CurrentDevice, 2);
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    QTest::mouseClick(W().ImageBtn[18], Qt::LeftButton);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              ModLanguage::GetString("StrCantbackupdeviceoffline"));
+    EXPECT_EQ(ModDevice::BackupBusy, 0);
+
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    QTest::mouseClick(W().ImageBtn[14], Qt::LeftButton);
+    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+}  // namespace

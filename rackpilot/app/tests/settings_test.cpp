@@ -1,0 +1,628 @@
+// The settings dialog in the running program: opened through the program's own dialog hook for
+// the edit window's device, driven by clicks and typing, its 500 ms and 2 s ticks stepped by hand,
+// and every write checked on the simulated amplifier's wire.
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+
+#include "rackpilot/app/tests/programfixture.h"
+#include "platform/color.h"
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/connectsequence.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/settings/frmpwd.h"
+#include "platform/testsupport/fakefirmwareloader.h"
+#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/fwupdatedemo.h"
+#include "rackpilot/settings/frmtest.h"
+#include "rackpilot/settings/frmversion.h"
+#include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+using ProgramTesting::Hex;
+
+class SettingsProgramTest : public ProgramTest {
+protected:
+    // The simulator identifies as modelByte, holds these settings and this program, and is
+    // connected in slot 1 with its settings read.
+    void ConnectDevice(quint8 modelByte) {
+        AmpSim::Identity id;
+        id.modelByte = modelByte;
+        sim.SetIdentity(id);
+        ModVar::DeviceSettings[0] = settings;
+        ModVar::ProgramImages[0] = program;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
+        ListSimulator();
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ModDevice::CurrentDevice = kSlot;
+    }
+
+    // Opens the dialog as the edit window's toolbar does and runs act inside it with both ticks
+    // stepped by hand; the exit entry closes it afterwards.
+    void WithDialog(qint16 slot, bool powerSave, const std::function<void(FrmSettings&)>& act) {
+        bool ran = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* d = qobject_cast<FrmSettings*>(modal);
+            if (!d) {
+                ADD_FAILURE() << "the settings dialog did not open";
+                return;
+            }
+            d->Timer1.SetManual(true);
+            d->TimerLanDHCP.SetManual(true);
+            sim.ClearLog();
+            act(*d);
+            ran = true;
+            if (d->isVisible()) QTest::mouseClick(d->LblSetup[FrmSettings::kExitEntry], Qt::LeftButton);
+        });
+        ModMainWin::Dialogs.ShowSettingsDialog(slot, powerSave);
+        EXPECT_TRUE(ran);
+    }
+
+    // Runs act inside the next modal dialog of type D, which the caller then opens.
+    template <class D>
+    void InNextDialog(bool& ran, std::function<void(D&)> act) {
+        OnNextModal([&ran, act](QWidget* modal) {
+            auto* d = qobject_cast<D*>(modal);
+            if (!d) {
+                ADD_FAILURE() << "the expected dialog did not open";
+                return;
+            }
+            act(*d);
+            ran = true;
+            if (d->isVisible()) d->reject();
+        });
+    }
+
+    static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    static void Type(QLineEdit* box, const QString& text) {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+
+    // Every frame but the meter tick's reads.
+    std::vector<std::vector<quint8>> DeviceFrames(const AmpSim::Simulator& s) const {
+        std::vector<std::vector<quint8>> out;
+        for (const auto& f : s.Frames())
+            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(f);
+        return out;
+    }
+    QStringList HexFrames(const AmpSim::Simulator& s) const {
+        QStringList out;
+        for (const auto& f : DeviceFrames(s)) out << Hex(f);
+        return out;
+    }
+    const std::vector<Platform::RecordingMessageBox::Box>& Boxes() {
+        return TestSupport::MessageBoxes().Shown();
+    }
+
+    ModVar::SettingsBlock settings{};
+    ModVar::ProgramImage program{};
+};
+
+TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNothing) {
+    const QByteArray name = QByteArrayLiteral("SIM AMPLIFIER").leftJustified(16);
+    for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
+    ConnectDevice(0x01);  // model 0, variant 1: no LAN page
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        EXPECT_EQ(d.CurrentPage, 1);
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[1]));
+        EXPECT_FALSE(d.LblSetup[0]->isVisible());
+        struct Entry {
+            int page;
+            double top;
+        };
+        const Entry kEntries[] = {{1, 540},  {5, 1080}, {2, 1620}, {8, 2160},
+                                  {3, 2700}, {4, 3240}, {7, 3780}, {22, 8370}};
+        for (const Entry& e : kEntries) {
+            SCOPED_TRACE(e.page);
+            EXPECT_EQ(UiLayout::Top(d.ShapeSetup[e.page]), e.top);
+        }
+        EXPECT_EQ(d.LabelAmpGain[4]->text(), "17dB");
+        EXPECT_EQ(d.LabelAmpGain[2]->text(), "23dB");
+        EXPECT_EQ(d.LabelAmpGain[3]->text(), "29dB");
+
+        QTest::keyClicks(d.TextNameDev, "X");
+        EXPECT_EQ(d.PageChanged[1], 0);
+        d.Timer1.Advance(499);
+        EXPECT_EQ(d.PageChanged[1], 0);
+        d.Timer1.Advance(1);
+        EXPECT_EQ(d.PageChanged[1], -1);
+        d.TextNameDev->setText(QStringLiteral("  SIM AMPLIFIER "));  // blanks do not count
+        d.Timer1.Advance(500);
+        EXPECT_EQ(d.PageChanged[1], 0);
+        QTest::keyClicks(d.TextNameDev, "Y");
+        d.Timer1.Advance(500);
+        Click(d.LblSetup[5]);  // leave the page with the name not applied
+    });
+    EXPECT_TRUE(DeviceFrames(sim).empty());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "SIM AMPLIFIER");
+
+    WithDialog(kSlot, true, [](FrmSettings& d) {  // from the power-save button
+        EXPECT_EQ(d.CurrentPage, 8);
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[8]));
+        EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeSetup[1]));
+    });
+}
+
+TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGatewayAddress) {
+    AmpSim::Simulator serial;
+    AmpSim::Identity id;
+    id.modelByte = 0x03;  // model 0, variant 3
+    serial.SetIdentity(id);
+    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
+    const std::vector<quint8> inUse = {10, 0, 0, 7, 255, 0, 0, 0, 10, 0, 0, 1};
+    serial.SetMemory(26, inUse);
+    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
+    constexpr qint16 kSerialSlot = 2;
+    DeviceEntry& e = ModVar::DeviceTable[kSerialSlot];
+    e.Listed = e.Connected = -1;
+    e.Link = 0;
+    e.ComPort = 3;
+    e.Address = QStringLiteral("USB");
+    e.Variant = 3;
+    ModRxTx::BusIdTable[kSerialSlot] = id.busId;
+    auto& s = ModVar::DeviceSettings[kSerialSlot];
+    for (int k = 0; k < 4; ++k) s[SF::kIpAddress + k] = quint8(k + 1);
+    ModDevice::CurrentDevice = kSerialSlot;
+
+    WithDialog(kSerialSlot, false, [&](FrmSettings& d) {
+        serial.ClearLog();
+        ASSERT_TRUE(d.LblSetup[0]->isVisible());
+        Click(d.LblSetup[0]);
+        ASSERT_EQ(d.CurrentPage, 0);
+        EXPECT_TRUE(d.FrameSubSetup[3]->isEnabled());
+        EXPECT_FALSE(d.LanNotice->isVisible());
+        EXPECT_EQ(d.TextLANIP[4]->text(), "1");  // static: the working copy in both rows
+
+        struct Case {
+            QLineEdit* box;
+            const char* typed;
+            const char* shown;
+        };
+        const Case kCases[] = {{d.TextLANIP[0], "300", "223"}, {d.TextLANIP[0], "0", "1"},
+                               {d.TextLANIP[3], "255", "254"}, {d.TextLANNet[1], "256", "255"},
+                               {d.TextLANGateway[2], "a", ""},  {d.TextLANNet[0], "7b", ""}};
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.typed);
+            Type(c.box, QString::fromLatin1(c.typed));
+            EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+        }
+        const std::array<const char*, 4> ip = {"192", "168", "1", "20"};
+        const std::array<const char*, 4> mask = {"255", "255", "255", "0"};
+        const std::array<const char*, 4> gw = {"192", "168", "1", "1"};
+        for (int k = 0; k < 4; ++k) {
+            Type(d.TextLANIP[k], QLatin1String(ip[k]));
+            Type(d.TextLANNet[k], QLatin1String(mask[k]));
+            Type(d.TextLANGateway[k], QLatin1String(gw[k]));
+        }
+        d.Timer1.Advance(500);
+        ASSERT_EQ(d.PageChanged[0], -1);
+        TestSupport::MessageBoxes().Clear();
+        Click(d.LabelApply[0]);  // the restart question is answered Yes
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Title, "APPLY");
+        EXPECT_EQ(HexFrames(serial), (QStringList{"F0 46 01 18 FF FF FF 00 00 00 00 00 F7",
+                                                  "F0 46 01 19 C0 A8 01 01 00 00 00 00 F7",
+                                                  "F0 46 01 17 C0 A8 01 14 00 00 00 00 F7"}));
+        d.Timer1.Advance(500);
+        EXPECT_EQ(d.PageChanged[0], 0);
+
+        // DHCP: the entry boxes go, the amplifier's own settings show, the mode goes in p5.
+        serial.ClearLog();
+        Click(d.LabelLANMode[1]);
+        EXPECT_FALSE(d.TextLANIP[0]->isVisible());
+        EXPECT_EQ(d.TextLANIP[4]->text(), "10");
+        EXPECT_EQ(d.TextLANNet[4]->text(), "255");
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[0]);
+        const auto frames = DeviceFrames(serial);
+        ASSERT_EQ(frames.size(), 3u);
+        EXPECT_EQ(Hex(frames[2]), "F0 46 01 17 C0 A8 01 14 01 00 00 00 F7");
+        EXPECT_EQ(s[SF::kLanMode], 1);
+    });
+    qunsetenv("RACKPILOT_COM_PORTS");
+    ModRxTx::SerialLink.Close();
+}
+
+TEST_F(SettingsProgramTest, LanPageOnALanLinkIsReadOnlyAndPollsOnlyWhileShownInDhcp) {
+    settings[SF::kLanMode] = 1;
+    for (int k = 0; k < 4; ++k) settings[SF::kIpAddress + k] = quint8(20 + k);
+    ConnectDevice(0x26);  // model 2, variant 6
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        d.TimerLanDHCP.Advance(2000);  // labels page: no poll
+        EXPECT_TRUE(FramesOf(ModRxTx::CmdReadIpSettings).empty());
+        Click(d.LblSetup[0]);
+        EXPECT_FALSE(d.FrameSubSetup[3]->isEnabled());
+        EXPECT_TRUE(d.LanNotice->isVisible());
+        EXPECT_FALSE(d.LabelApply[0]->isEnabled());
+        Click(d.LabelLANMode[0]);
+        EXPECT_EQ(d.LanMode, 1);
+        d.TimerLanDHCP.Advance(2000);
+        EXPECT_EQ(FramesOf(ModRxTx::CmdReadIpSettings).size(), 1u);
+        EXPECT_EQ(d.TextLANIP[4]->text(), "20");
+        sim.SetMemory(26, std::vector<quint8>{30});  // the amplifier got a new address
+        d.TimerLanDHCP.Advance(4000);
+        EXPECT_EQ(FramesOf(ModRxTx::CmdReadIpSettings).size(), 3u);
+        EXPECT_EQ(d.TextLANIP[4]->text(), "30");
+        Click(d.LblSetup[1]);
+        d.TimerLanDHCP.Advance(4000);
+        EXPECT_EQ(FramesOf(ModRxTx::CmdReadIpSettings).size(), 3u);
+    });
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdSetIpAddress).empty());
+}
+
+TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
+    ConnectDevice(0x30);  // model 3: two inputs, two outputs
+    for (int k = 0; k < 8; ++k)
+        ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        d.RefreshFormSettings(kSlot);
+        for (int k : {2, 3, 6, 7}) EXPECT_FALSE(d.TextInpName[k]->isVisible());
+        QKeyEvent accent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                         QStringLiteral("\u00e9"));
+        QApplication::sendEvent(d.TextInpName[0], &accent);  // not ASCII: the box is emptied
+        EXPECT_EQ(d.TextInpName[0]->text(), "");
+        Type(d.TextNameDev, "STAGE");
+        Type(d.TextInpName[0], "  KICK ");
+        Type(d.TextInpName[5], "SUB");
+        d.Timer1.Advance(500);
+        ASSERT_EQ(d.PageChanged[1], -1);
+        Click(d.LabelApply[1]);
+        d.Timer1.Advance(500);
+        EXPECT_EQ(d.PageChanged[1], 0);
+    });
+    const auto writes = FramesOf(ModRxTx::CmdWriteBlock);
+    ASSERT_EQ(writes.size(), 3u);
+    auto payload = [](const std::vector<quint8>& f) {
+        return QByteArray(reinterpret_cast<const char*>(f.data() + 9), qsizetype(f.size() - 10));
+    };
+    EXPECT_EQ(Hex({writes[0].begin(), writes[0].begin() + 9}), "F0 46 01 15 00 00 03 00 10");
+    EXPECT_EQ(payload(writes[0]), "STAGE           ");
+    EXPECT_EQ(Hex({writes[1].begin(), writes[1].begin() + 9}), "F0 46 01 15 00 00 D5 00 18");
+    EXPECT_EQ(payload(writes[1]), "KICK  CH1   CH2   CH3   ");
+    EXPECT_EQ(Hex({writes[2].begin(), writes[2].begin() + 9}), "F0 46 01 15 00 02 0C 00 18");
+    EXPECT_EQ(payload(writes[2]), "CH4   SUB   CH6   CH7   ");
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "STAGE");
+    EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
+}
+
+TEST_F(SettingsProgramTest, GainPowerSaveAndRecallModeEachSendTheirOwnCommand) {
+    program[PF::kAmpGain] = 0xA9;  // 21 dBu, middle gain, bits 3..7 = 0xA8
+    settings[SF::kRecallOptions] = 0x8C;
+    ConnectDevice(0x01);
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        Click(d.LblSetup[5]);
+        EXPECT_TRUE(d.LabelAmpGain[4]->isVisible());
+        Click(d.LabelAmpGain[3]);
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[5]);
+
+        Click(d.LblSetup[8]);
+        EXPECT_FALSE(d.LabelStandByModeTime[1]->isEnabled());
+        Click(d.LabelStandByModeEn);
+        Click(d.LabelStandByModeTime[1]);
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[8]);
+
+        Click(d.LblSetup[2]);
+        EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeLabelRecallMode[2]));
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeLabelRecallMode[3]));
+        Click(d.LabelRecallMode[2]);
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeLabelRecallMode[2]));
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[2]);
+        Click(d.LabelRecallMode[3]);
+        EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeLabelRecallMode[2]));
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[2]);
+    });
+    EXPECT_EQ(HexFrames(sim), (QStringList{"F0 46 01 27 AB 00 00 00 00 00 00 00 F7",
+                                           "F0 46 01 24 01 01 00 00 00 00 00 00 F7",
+                                           "F0 46 01 25 00 00 00 00 00 00 00 00 F7",
+                                           "F0 46 01 15 00 00 38 00 01 84 F7",
+                                           "F0 46 01 15 00 00 38 00 01 8C F7"}));
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kAmpGain], 0xAB);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kPowerSave + 3], 1);
+}
+
+TEST_F(SettingsProgramTest, LocksNeedTheAdministratorAndPasswordsTheCurrentOne) {
+    settings[SF::kLockedFunctions] = 0x64;  // functions 10, 13 and 14 set, not shown
+    const QByteArray pwd = "12    ";
+    for (int i = 0; i < 6; ++i) settings[SF::kUserPassword + i] = quint8(pwd[i]);
+    ConnectDevice(0x01);
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        Click(d.LblSetup[3]);
+        TestSupport::MessageBoxes().Clear();
+        Click(d.LabelLockMode[0]);  // not logged in
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrEnterasAdmintomodifytheparameter"));
+        EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeLockMode[0]));
+        d.Timer1.Advance(500);
+        EXPECT_EQ(d.PageChanged[20], 0);
+        ModVar::ProgramLists[kSlot].AdminState = 1;
+        Click(d.LabelLockMode[0]);
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeLockMode[0]));
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[20]);
+
+        EXPECT_EQ(d.TextUser->echoMode(), QLineEdit::Password);
+        Type(d.TextUser, "12");  // without its padding
+        Type(d.TextUserNew, "ab");
+        d.Timer1.Advance(500);
+        TestSupport::MessageBoxes().Clear();
+        Click(d.LabelApply[3]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrWrongPassword"));
+        EXPECT_EQ(d.TextUser->text(), "");
+        EXPECT_FALSE(d.TextUser->isEnabled());  // the wait after a wrong password
+        d.Timer1.Advance(1000);
+        ASSERT_TRUE(d.TextUser->isEnabled());
+        Type(d.TextUser, "12    ");
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[3]);
+        EXPECT_EQ(d.TextUser->text(), "");
+        EXPECT_EQ(d.TextUserNew->text(), "");
+
+        Type(d.TextUser, "ab    ");
+        Type(d.TextUserNew, "   ");
+        d.Timer1.Advance(500);
+        TestSupport::MessageBoxes().Clear();
+        Click(d.LabelApply[3]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrWrongPasswordLenght"));
+        EXPECT_EQ(d.TextUserNew->text(), "");
+    });
+    EXPECT_EQ(HexFrames(sim), (QStringList{"F0 46 01 15 00 00 2E 00 02 64 01 F7",
+                                           "F0 46 01 15 00 00 30 00 06 61 62 20 20 20 20 F7"}));
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kUserPassword + 1], 'b');
+}
+
+TEST_F(SettingsProgramTest, GroupResetOfAnInputClearsItsGroupSettingsOnTheDevice) {
+    settings[SF::kDeviceGroupBits] = 0x0F;
+    ConnectDevice(0x01);
+    ModGroup::GroupTable[0].InUse = -1;
+    ModGroup::GroupTable[0].Members[kSlot * 4 + 1] = -1;
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        Click(d.LblSetup[7]);
+        EXPECT_FALSE(d.LabelReset[1]->isEnabled());  // input B is in a group of the project
+        EXPECT_TRUE(d.LabelReset[2]->isEnabled());
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+        Click(d.LabelReset[2]);
+        EXPECT_TRUE(DeviceFrames(sim).empty());
+        Click(d.LabelReset[2]);  // Yes
+    });
+    EXPECT_EQ(HexFrames(sim), (QStringList{"F0 46 01 04 04 02 00 78 00 00 00 00 F7",
+                                           "F0 46 01 15 00 00 56 00 02 00 00 F7",
+                                           "F0 46 01 15 00 00 5A 00 01 0B F7"}));
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kDeviceGroupBits], 0x0B);
+}
+
+TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInTheProgram) {
+    const QByteArray user = "12    ";
+    const QByteArray admin = "admin ";
+    for (int i = 0; i < 6; ++i) {
+        settings[SF::kUserPassword + i] = quint8(user[i]);
+        settings[SF::kAdminPassword + i] = quint8(admin[i]);
+    }
+    ConnectDevice(0x20);
+    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    FrmEditDevice& w = app->EditWindow().Window();
+    sim.ClearLog();
+
+    bool ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        d.RetryTimer.SetManual(true);
+        EXPECT_EQ(d.Label3->text(), ModLanguage::GetString("StrLockGUI"));
+        EXPECT_EQ(d.Text1->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(d.Text1, "12");  // without its padding spaces
+        TestSupport::MessageBoxes().Clear();
+        QTest::keyClick(d.Text1, Qt::Key_Return);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrWrongPassword"));
+        EXPECT_EQ(d.Text1->text(), "");
+        EXPECT_FALSE(d.Text1->isEnabled());
+        d.RetryTimer.Advance(1000);
+        ASSERT_TRUE(d.Text1->isEnabled());
+        QTest::keyClicks(d.Text1, "12    ");
+        Click(d.Label2[0]);
+        EXPECT_FALSE(d.isVisible());
+    });
+    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 36 00 01 01 F7"});
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kUiLock], 1);
+    EXPECT_EQ(w.ImageBtn[4]->toolTip(), ModLanguage::GetString("StrUnLockGUI"));
+
+    sim.ClearLog();
+    ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        QTest::keyClicks(d.Text1, "admin ");
+        Click(d.Label2[0]);
+    });
+    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+    EXPECT_TRUE(DeviceFrames(sim).empty());
+    EXPECT_EQ(w.ImageBtn[5]->toolTip(), ModLanguage::GetString("StrAdminLogout"));
+    EXPECT_EQ(EditDesign::TextColor(w.LblBtn[5]), Platform::ColorFromVb(0x80FF));
+
+    ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        EXPECT_EQ(d.Label3->text(), ModLanguage::GetString("StrLockPanel"));
+        QTest::keyClicks(d.Text1, "12    ");
+        QTest::keyClick(d.Text1, Qt::Key_Enter);
+    });
+    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 10);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 37 00 01 01 F7"});
+
+    // Off-line the lock write is not confirmed: the copy keeps the old state, and says so.
+    ModRxTx::TcpLink.Close(kSlot);
+    ModVar::DeviceTable[kSlot].Connected = 0;
+    ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        QTest::keyClicks(d.Text1, "12    ");
+        TestSupport::MessageBoxes().Clear();
+        Click(d.Label2[0]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrSettingNotConfirmed"));
+    });
+    ModMainWin::Dialogs.ShowPasswordDialog(kSlot, 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kUiLock], 1);
+}
+
+TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFirmware) {
+    ConnectDevice(0x20);
+    const QString fw = ModVar::FwVersionText[kSlot];
+    ASSERT_FALSE(fw.isEmpty());
+    bool ran = false;
+    InNextDialog<FrmVersion>(ran, [&](FrmVersion& d) {
+        EXPECT_EQ(d.Label4[0]->text(), "001A2B3C4D5E");
+        EXPECT_EQ(d.Label2->text(), "0.1.6");
+        EXPECT_EQ(d.Label3->text(), fw);
+        EXPECT_EQ(ModRxTx::Busy, -1);
+    });
+    ModMainWin::Dialogs.ShowVersionDialog(kSlot);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+
+    ModRxTx::TcpLink.Close(kSlot);
+    ModVar::DeviceTable[kSlot].Connected = 0;
+    ran = false;
+    InNextDialog<FrmVersion>(ran, [](FrmVersion& d) { EXPECT_EQ(d.Label3->text(), "?"); });
+    ModMainWin::Dialogs.ShowVersionDialog(kSlot);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModVar::FwVersionText[kSlot], fw);
+    ModDevice::TileDevice = kSlot;
+    EXPECT_TRUE(Tile(kSlot)->AboutLines().join('\n').contains(fw));
+}
+
+TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWithTheEditWindow) {
+    ConnectDevice(0x20);
+    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    auto testWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<FrmTest*>(w); t && t->isVisible()) return t;
+        return static_cast<FrmTest*>(nullptr);
+    };
+    ModMainWin::Services.ShowTestWindow();
+    FrmTest* w = testWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ModCommon::TestFormShown, -1);
+    QTest::keyClick(w->Slider3Test[0], Qt::Key_Home);
+    ModMainWin::Services.ShowTestWindow();  // open already: only to the front
+    EXPECT_EQ(testWindow(), w);
+    EXPECT_EQ(w->Text1Test[0]->text(), "7F");
+    sim.ClearLog();
+    QTest::mouseClick(w->Command1Test[0], Qt::LeftButton);
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 40 0F 01 00 7F 00 00 00 00 F7"});
+
+    app->EditWindow().Window().close();
+    EXPECT_EQ(ModCommon::TestFormShown, 0);
+    EXPECT_EQ(testWindow(), nullptr);
+}
+
+TEST_F(SettingsProgramTest, FirmwareWindowHandsTheFileToTheLoaderAndLeavesTheDeviceOffLine) {
+    AmpSim::Simulator serial;
+    AmpSim::Identity id;
+    id.modelByte = 0x03;
+    serial.SetIdentity(id);
+    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
+    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
+    constexpr qint16 kSerialSlot = 2;
+    DeviceEntry& e = ModVar::DeviceTable[kSerialSlot];
+    e.Listed = e.Connected = -1;
+    e.Link = 0;
+    e.ComPort = 3;
+    e.Address = QStringLiteral("USB");
+    ModRxTx::BusIdTable[kSerialSlot] = id.busId;
+    const QString file = home.filePath("update.sfu");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("firmware");
+    }
+    TestSupport::FakeFirmwareLoader* fake = nullptr;
+    QString script = QStringLiteral("progress:10,10,20,result:0");
+    app->FirmwareLoaders = [&] {
+        auto f = std::make_unique<TestSupport::FakeFirmwareLoader>(script);
+        fake = f.get();
+        return f;
+    };
+
+    bool ran = false;
+    InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
+        ASSERT_NE(fake, nullptr);
+        EXPECT_EQ(fake->Configured, std::vector<quint8>{0xF0});
+        EXPECT_EQ(ModRxTx::Busy, -1);
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);  // no file chosen yet
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrPleaseinsertasfufile"));
+        TestSupport::FileDialogs().QueueAnswer(file);
+        Click(w.ImageLoad);
+        EXPECT_EQ(w.LabelNameFile->text(), "update.sfu");
+
+        QStringList statuses;
+        QSignalSpy bar(w.ProgressBar1, &QProgressBar::valueChanged);
+        int barWrites = 0;
+        fake->AfterEvent = [&] {
+            statuses << w.Label1->text();
+            barWrites = int(bar.count());
+        };
+        serial.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);
+        EXPECT_EQ(statuses, (QStringList{"Status:step 1", "Status:step 2", "Status:step 3"}));
+        EXPECT_EQ(barWrites, 2);
+        EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
+        EXPECT_EQ(HexFrames(serial), QStringList{"F0 46 01 0F 00 00 00 00 00 00 00 00 F7"});
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFirmwaresuccessfullyloaded"));
+        EXPECT_FALSE(w.isVisible());
+    });
+    ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(e.Connected, 0);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(ModCommon::NoCommErrorBox, 0);
+
+    // Off-line the device is first found on its port; a failure keeps the window open.
+    ModLanguage::Language = 1;
+    script = QStringLiteral("result:5");
+    ran = false;
+    InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
+        TestSupport::FileDialogs().QueueAnswer(file);
+        Click(w.ImageLoad);
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);
+        EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, "Can't connect device");
+        EXPECT_EQ(Boxes()[0].Title, "Firmware Update");
+        EXPECT_TRUE(w.isVisible());
+    });
+    ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+    EXPECT_TRUE(ran);
+    qunsetenv("RACKPILOT_COM_PORTS");
+    ModRxTx::SerialLink.Close();
+}
+}  // namespace

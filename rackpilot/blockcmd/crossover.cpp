@@ -1,0 +1,254 @@
+// Crossover section of the outputs: mode, IIR high/low-pass, output FIR, FIR bypass and the
+// FIR-mode (MIR) filters; whole and part copies to linked outputs; the latency-link byte.
+#include <array>
+
+#include "rackpilot/blockcmd/blockpattern.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+
+constexpr std::array<int, 3> kHighPassBytes = {PF::kHighPassFreqHigh, PF::kHighPassFreqLow,
+                                               PF::kHighPassSlope};
+constexpr std::array<int, 3> kLowPassBytes = {PF::kLowPassFreqHigh, PF::kLowPassFreqLow,
+                                              PF::kLowPassSlope};
+constexpr std::array<int, 6> kIirBytes = {PF::kHighPassFreqHigh, PF::kHighPassFreqLow,
+                                          PF::kHighPassSlope,    PF::kLowPassFreqHigh,
+                                          PF::kLowPassFreqLow,   PF::kLowPassSlope};
+constexpr std::array<int, 6> kFirModeBytes = {PF::kHighPassFreqHigh, PF::kHighPassFreqLow,
+                                              PF::kFirHighPassSlope, PF::kLowPassFreqHigh,
+                                              PF::kLowPassFreqLow,   PF::kFirLowPassSlope};
+// Latency, tap count and type of the output FIR (the name characters go separately).
+constexpr std::array<int, 5> kFirCommonBytes = {PF::kFirLatencyHigh, PF::kFirLatencyLow,
+                                                PF::kFirTapCountHigh, PF::kFirTapCountLow,
+                                                PF::kFirType};
+// The design fields of mode 1: band edges, window, attenuation.
+constexpr std::array<int, 6> kFirDesignBytes = {PF::kFirFreq2,     PF::kFirFreq2 + 4,
+                                                PF::kFirFreq1,     PF::kFirFreq1 + 4,
+                                                PF::kFirWindow,    PF::kFirAttenuation};
+constexpr int kIirGroupBytes = 24;  // image 382..405: the six IIR fields of all four outputs
+
+int Mode(qint16 device, qint16 channel) { return Image(device)[PF::kXoverMode + OutputIndex(channel)]; }
+
+bool SameMode(qint16 device, qint16 a, qint16 b) {
+    return IsSlot(device) && IsOutput(a) && IsOutput(b) && Mode(device, a) == Mode(device, b);
+}
+
+int Word(qint16 device, int high, int low) { return Image(device)[high] * 256 + Image(device)[low]; }
+
+QString SlopeName(quint8 code) {
+    const auto& names = ModLanguageStrings::SlopeNames;
+    return code < names.size() ? names[code] : QString();
+}
+
+void SendHpLpCommand(qint16 device, qint16 channel, qint16 filter) {
+    const int o = OutputIndex(channel);
+    const auto& image = Image(device);
+    const auto& b = filter == 0 ? kHighPassBytes : kLowPassBytes;
+    Send(device, ModRxTx::CmdHpLpFilter,
+         {quint8(o), quint8(filter == 0 ? 0 : 1), image[b[0] + o], image[b[1] + o],
+          image[b[2] + o]});
+}
+
+void SendBypassBit(qint16 device, qint16 channel) {
+    const int o = OutputIndex(channel);
+    Send(device, ModRxTx::CmdFirBypass,
+         {quint8(o), quint8(ModCommon::GetBit(o, Image(device)[PF::kFirBypass]))});
+}
+
+// Name characters, the tap record's name and its 512 taps of the source output.
+void CopyFirNameAndTaps(qint16 device, int s, int t) {
+    auto& image = Image(device);
+    for (int k = 0; k < PF::kFirNameLength; ++k)
+        image[PF::kFirNames + t + 4 * k] = image[PF::kFirNames + s + 4 * k];
+    const auto& from = ModVar::FirTaps[ModVar::FirTapIndex(device, s)];
+    auto& to = ModVar::FirTaps[ModVar::FirTapIndex(device, t)];
+    to.Name = from.Name;
+    to.Taps = from.Taps;
+}
+
+void WriteIirGroup(qint16 device) {
+    const auto& image = Image(device);
+    const qint32 address = ModDevice::kLiveProgramAddress + ModVar::FieldOffsets.HighPassSlope;
+    ModCommon::LastResult =
+        ModDevice::WriteBlock(device, address, kIirGroupBytes,
+                              std::span<const quint8>(image.data() + PF::kHighPassSlope,
+                                                      kIirGroupBytes))
+            ? 0
+            : -1;
+}
+
+void CopyIirCrossover(qint16 device, qint16 source, qint16 target) {
+    const int s = OutputIndex(source), t = OutputIndex(target);
+    auto& image = Image(device);
+    const int m = image[PF::kXoverMode + s];
+    CopyBytes(image, t, image, s, kIirBytes);
+    ModFilter::CalcCrossoverResponse(device, target, 0);
+    ModFilter::CalcCrossoverResponse(device, target, 1);
+    WriteIirGroup(device);
+    CopyBytes(image, t, image, s, kFirCommonBytes);
+    CopyFirNameAndTaps(device, s, t);
+    if (m == 0) CopyBit(image[PF::kFirBypass], s, t);
+    if (m == 1) CopyBytes(image, t, image, s, kFirDesignBytes);
+    ModMirFir::CalcOutputFir(device, target);
+    if (image[PF::kXoverMode + t] != m) {
+        image[PF::kXoverMode + t] = quint8(m);
+        SendCrossoverMode(device, target);
+        return;
+    }
+    SendHpLpCommand(device, target, 0);
+    SendHpLpCommand(device, target, 1);
+    SendFirLoad(device, target);
+    if (m == 0) SendBypassBit(device, target);
+}
+
+void CopyMirCrossover(qint16 device, qint16 source, qint16 target) {
+    const int s = OutputIndex(source), t = OutputIndex(target);
+    auto& image = Image(device);
+    const bool changed = image[PF::kXoverMode + t] != image[PF::kXoverMode + s];
+    if (changed) image[PF::kXoverMode + t] = image[PF::kXoverMode + s];
+    CopyBytes(image, t, image, s, kFirModeBytes);
+    CopyBit(image[PF::kLowLatency], s, t);
+    ModMirFir::CalcCrossoverFir(device, target);
+    if (changed)
+        SendCrossoverMode(device, target);
+    else
+        SendFirLoad(device, target);
+}
+}  // namespace
+
+void SendCrossoverMode(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    Send(device, ModRxTx::CmdXoverMode,
+         {quint8(OutputIndex(channel)), quint8(Mode(device, channel))});
+}
+
+void ApplyCrossoverModeToLinkedChannels(qint16 device, qint16 channel) {
+    if (!IsOutput(channel)) return;
+    for (qint16 k : LinkedChannels(device, channel)) {
+        CopyCrossoverToChannel(device, channel, k);
+        UpdateLatencyAlignment(device);
+    }
+}
+
+void CopyCrossoverToChannel(qint16 device, qint16 source, qint16 target) {
+    if (!IsSlot(device) || !IsOutput(source) || !IsOutput(target) || source == target) return;
+    const int m = Mode(device, source);
+    if (m == 0 || m == 1)
+        CopyIirCrossover(device, source, target);
+    else if (m == 2)
+        CopyMirCrossover(device, source, target);
+}
+
+void SendHpLp(qint16 device, qint16 channel, qint16 filter) {
+    if (!IsSlot(device) || !IsOutput(channel) || (filter != 0 && filter != 1)) return;
+    const int m = Mode(device, channel);
+    if (m != 0 && m != 1) return;
+    const int o = OutputIndex(channel);
+    const auto& b = filter == 0 ? kHighPassBytes : kLowPassBytes;
+    const QString freq = QString::number(Word(device, b[0] + o, b[1] + o));
+    const QString slope = SlopeName(Image(device)[b[2] + o]);
+    OnWindow([&](EditViews& v) {
+        for (int e : {int(filter), filter + 2}) {
+            v.EntryText(EditEntry::TextHpLp, e, freq);
+            v.ComboCaption(EditCombo::UCComboXpLp, e, slope);
+        }
+    });
+    SendHpLpCommand(device, channel, filter);
+}
+
+void ApplyHpLpToLinkedChannels(qint16 device, qint16 channel, qint16 filter) {
+    if (!IsOutput(channel)) return;
+    for (qint16 k : LinkedChannels(device, channel)) CopyHpLpToChannel(device, channel, k, filter);
+}
+
+void CopyHpLpToChannel(qint16 device, qint16 source, qint16 target, qint16 filter) {
+    if (!SameMode(device, source, target)) return;
+    const qint16 f = filter == 0 ? 0 : 1;
+    CopyBytes(Image(device), OutputIndex(target), Image(device), OutputIndex(source),
+              f == 0 ? kHighPassBytes : kLowPassBytes);
+    ModFilter::CalcCrossoverResponse(device, target, f);
+    SendHpLpCommand(device, target, f);
+}
+
+void SendFirLoad(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    Send(device, ModRxTx::CmdFirLoad, {quint8(OutputIndex(channel))});
+}
+
+void ApplyFirToLinkedChannels(qint16 device, qint16 channel) {
+    if (!IsOutput(channel)) return;
+    for (qint16 k : LinkedChannels(device, channel)) CopyFirToChannel(device, channel, k);
+}
+
+void CopyFirToChannel(qint16 device, qint16 source, qint16 target) {
+    if (!SameMode(device, source, target)) return;
+    const int s = OutputIndex(source), t = OutputIndex(target);
+    auto& image = Image(device);
+    CopyBytes(image, t, image, s, kFirCommonBytes);
+    CopyFirNameAndTaps(device, s, t);
+    CopyBytes(image, t, image, s, kFirDesignBytes);
+    ModMirFir::CalcOutputFir(device, target);
+    SendFirLoad(device, target);
+}
+
+void CopyFirBypassToChannel(qint16 device, qint16 source, qint16 target) {
+    if (!SameMode(device, source, target)) return;
+    CopyBit(Image(device)[PF::kFirBypass], OutputIndex(source), OutputIndex(target));
+    SendBypassBit(device, target);
+    UpdateLatencyAlignment(device);
+}
+
+void ShowFirHpLp(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
+    const int o = OutputIndex(channel);
+    const auto& image = Image(device);
+    OnWindow([&](EditViews& v) {
+        v.EntryText(EditEntry::TextHpLp, 4,
+                    QString::number(Word(device, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o)));
+        v.ComboCaption(EditCombo::UCComboXpLp, 4, SlopeName(image[PF::kFirHighPassSlope + o]));
+        v.EntryText(EditEntry::TextHpLp, 5,
+                    QString::number(Word(device, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o)));
+        v.ComboCaption(EditCombo::UCComboXpLp, 5, SlopeName(image[PF::kFirLowPassSlope + o]));
+        v.ButtonStatus(EditButton::UCBtnLatency, 0, ModCommon::GetBit(o, image[PF::kLowLatency]),
+                       ModLanguageStrings::LowLatency);
+    });
+    SendFirLoad(device, channel);
+}
+
+void ApplyFirHpLpToLinkedChannels(qint16 device, qint16 channel) {
+    if (!IsOutput(channel)) return;
+    for (qint16 k : LinkedChannels(device, channel)) CopyFirHpLpToChannel(device, channel, k);
+}
+
+void CopyFirHpLpToChannel(qint16 device, qint16 source, qint16 target) {
+    if (!SameMode(device, source, target)) return;
+    const int s = OutputIndex(source), t = OutputIndex(target);
+    auto& image = Image(device);
+    CopyBytes(image, t, image, s, kFirModeBytes);
+    CopyBit(image[PF::kLowLatency], s, t);
+    ModMirFir::CalcCrossoverFir(device, target);
+    SendFirLoad(device, target);
+}
+
+void SendLatencyLink(qint16 device) {
+    if (!IsSlot(device)) return;
+    const auto& image = Image(device);
+    const qint32 address = ModDevice::kLiveProgramAddress + ModVar::FieldOffsets.LatencyLink;
+    ModCommon::LastResult =
+        ModDevice::WriteBlock(device, address, 1,
+                              std::span<const quint8>(image.data() + PF::kLatencyLink, 1))
+            ? 0
+            : -1;
+}
+
+}  // namespace ModEditDevice

@@ -1,0 +1,30 @@
+// rackpilot/chanfiles/chanfilehooks.h — the channel preset and PEQ/target file commands the edit
+// window's file buttons call. Their readers and writers come with the channel-file subsystem,
+// which fills these hooks; until then the buttons say the function is not available.
+#pragma once
+#include <QtGlobal>
+#include <functional>
+
+namespace ModEditDevice {
+
+// kind of the PEQ files: 0 input PEQ, 1 output PEQ, 2 output target EQ. Each answers false
+// when cancelled or refused (it said why).
+struct ChannelFileHooks {
+    std::function<bool(qint16 d, qint16 ch)> LoadChannelPreset;
+    std::function<bool(qint16 d, qint16 ch)> SaveChannelPreset;
+    std::function<bool(qint16 d, qint16 ch, qint16 kind)> LoadPeqFile;
+    std::function<bool(qint16 d, qint16 ch, qint16 kind)> SavePeqFile;
+};
+extern ChannelFileHooks ChannelFiles;
+
+template <class Visit>
+void ForEachHook(const ChannelFileHooks& h, Visit&& v) {
+    v("ModEditDevice::ChannelFiles.LoadChannelPreset", h.LoadChannelPreset);
+    v("ModEditDevice::ChannelFiles.SaveChannelPreset", h.SaveChannelPreset);
+    v("ModEditDevice::ChannelFiles.LoadPeqFile", h.LoadPeqFile);
+    v("ModEditDevice::ChannelFiles.SavePeqFile", h.SavePeqFile);
+}
+static_assert(sizeof(ChannelFileHooks) == 4 * sizeof(std::function<void()>),
+              "a new entry of ChannelFileHooks belongs in ForEachHook too");
+
+}  // namespace ModEditDevice

@@ -1,0 +1,260 @@
+// FIR coefficient files: decoders, the encoder, and the load and save commands.
+#include "rackpilot/chanfiles/firfile.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/blockcodec.h"
+#include "platform/bytes.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/savefile.h"
+#include "rackpilot/link/filenamecheck.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modcountry.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModVar {
+std::array<double, 513> FirImport{};
+qint16 FirImportCount = 0;
+}  // namespace ModVar
+
+namespace ModCommon {
+QString LastFirFile;
+}  // namespace ModCommon
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+
+constexpr double kTapScale = 2097152.0;   // 2^21
+constexpr double kCoefficientLimit = 4.0;  // values strictly inside -4..4
+constexpr std::size_t kExaminedTail = 9;   // the layout detection skips the last nine bytes
+constexpr quint8 kCr = 13, kLf = 10;
+constexpr quint8 kAeqMarker = 'A', kPlainMarker = 'S';
+constexpr int kAeqFlagsByte = 1048;  // bit n: channel n carries a correction from the tool
+
+FirFileContents Refused(FirFileError e) {
+    FirFileContents c;
+    c.Error = e;
+    return c;
+}
+
+bool IsSeparator(quint8 b, FirTextLayout layout) {
+    switch (layout) {
+        case FirTextLayout::CommaLines: return b == ',' || b == kCr || b == kLf;
+        case FirTextLayout::SemicolonLines: return b == ';' || b == kCr || b == kLf;
+        case FirTextLayout::PlainLines: return b == kCr || b == kLf;
+        case FirTextLayout::SemicolonList: return b == ';';
+        case FirTextLayout::CommaList: return b == ',';
+    }
+    return false;
+}
+
+bool IsListLayout(FirTextLayout layout) {
+    return layout == FirTextLayout::SemicolonList || layout == FirTextLayout::CommaList;
+}
+
+QString Text(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+
+void TellLoad(FirFileError e) {
+    QString text;
+    switch (e) {
+        case FirFileError::None: return;
+        case FirFileError::WrongFile: text = Text("StrWrongFile"); break;
+        case FirFileError::MaxTaps: text = ModLanguageStrings::MsgMaxTaps; break;
+        case FirFileError::WrongFormat: text = Text("StrWrongFileFormat"); break;
+    }
+    Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     Text("StrLoadlc"));
+}
+
+void TellSave(const char* text) {
+    Platform::MsgBox(QString::fromLatin1(text), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, QStringLiteral("Save FIR"));
+}
+
+// The name the file-name check looks at: the title less its four-character extension.
+QString CheckedName(const QString& title) { return title.left(std::max<int>(0, title.size() - 4)); }
+}  // namespace
+
+std::optional<FirTextLayout> DetectCsvLayout(std::span<const quint8> bytes) {
+    if (bytes.size() <= kExaminedTail) return std::nullopt;
+    const std::span<const quint8> head = bytes.first(bytes.size() - kExaminedTail);
+    auto endsLine = [&head](quint8 mark) {
+        for (std::size_t i = 0; i + 1 < head.size(); ++i)
+            if (head[i] == mark && (head[i + 1] == kCr || head[i + 1] == kLf)) return true;
+        return false;
+    };
+    auto has = [&head](quint8 b) { return std::find(head.begin(), head.end(), b) != head.end(); };
+    if (endsLine(',')) return FirTextLayout::CommaLines;
+    if (endsLine(';')) return FirTextLayout::SemicolonLines;
+    if (has(kCr) || has(kLf)) return FirTextLayout::PlainLines;
+    if (has(';')) return FirTextLayout::SemicolonList;
+    if (has('.')) return FirTextLayout::CommaList;
+    return std::nullopt;
+}
+
+FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout layout) {
+    if (bytes.size() < 2) return Refused(FirFileError::WrongFile);
+    const QChar point = ModCountry::DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.');
+    FirFileContents out;
+    QString value;
+    bool afterSeparator = false;
+    auto take = [&]() -> FirFileError {
+        if (int(out.Coefficients.size()) == kMaxFirFileTaps) return FirFileError::MaxTaps;
+        bool ok = false;
+        const double v = ModCommon::ParseNumberText(value, &ok);
+        if (!ok) return FirFileError::WrongFormat;
+        if (!(v > -kCoefficientLimit && v < kCoefficientLimit)) return FirFileError::WrongFile;
+        out.Coefficients.push_back(v);
+        value.clear();
+        return FirFileError::None;
+    };
+    for (quint8 b : bytes) {
+        if (IsSeparator(b, layout)) {
+            afterSeparator = true;
+            continue;
+        }
+        if (afterSeparator) {
+            if (const FirFileError e = take(); e != FirFileError::None) return Refused(e);
+            afterSeparator = false;
+        }
+        value += (b == '.' || b == ',') ? point : QChar::fromLatin1(char(b));
+    }
+    if (afterSeparator || IsListLayout(layout)) {
+        if (const FirFileError e = take(); e != FirFileError::None) return Refused(e);
+    }
+    return out;
+}
+
+FirFileContents DecodeFirFile(std::span<const quint8> bytes) {
+    if (bytes.size() < 2) return Refused(FirFileError::WrongFile);
+    Platform::ByteReader r(bytes);
+    quint16 plainBound = 0, encodedBound = 0;
+    if (!r.U16LE(plainBound) || !r.U16LE(encodedBound)) return Refused(FirFileError::WrongFormat);
+    const qint16 plain = qint16(plainBound), encoded = qint16(encodedBound);
+    if (plain < 0 || encoded < 0) return Refused(FirFileError::WrongFile);
+    const int taps = plain / 3;
+    if (taps > kMaxFirFileTaps) return Refused(FirFileError::MaxTaps);
+    if (r.Remaining() < std::size_t(encoded) + 1) return Refused(FirFileError::WrongFormat);
+    const std::span<const quint8> block = bytes.subspan(4, std::size_t(encoded) + 1);
+    const auto raw = Platform::BlockCodec().Decode(block, std::size_t(plain) + 1);
+    if (!raw || raw->empty()) return Refused(FirFileError::WrongFormat);
+    const quint8 marker = (*raw)[0];
+    if (marker != kAeqMarker && marker != kPlainMarker) return Refused(FirFileError::WrongFile);
+    if (raw->size() < 1 + 3 * std::size_t(taps)) return Refused(FirFileError::WrongFormat);
+    FirFileContents out;
+    out.AeqMarker = marker == kAeqMarker;
+    out.Coefficients.reserve(std::size_t(taps));
+    for (int k = 0; k < taps; ++k) {
+        const std::size_t at = 1 + 3 * std::size_t(k);
+        const qint32 v = (*raw)[at] * 65536 + (*raw)[at + 1] * 256 + (*raw)[at + 2];
+        out.Coefficients.push_back((v >= (1 << 23) ? v - (1 << 24) : v) / kTapScale);
+    }
+    return out;
+}
+
+std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, bool aeqMarker) {
+    if (taps.size() > std::size_t(kMaxFirFileTaps)) return std::nullopt;
+    std::vector<quint8> plain;
+    plain.reserve(1 + 3 * taps.size());
+    plain.push_back(aeqMarker ? kAeqMarker : kPlainMarker);
+    for (qint32 t : taps) {
+        const quint32 w = quint32(t);
+        plain.push_back(quint8(w >> 16));
+        plain.push_back(quint8(w >> 8));
+        plain.push_back(quint8(w));
+    }
+    const auto encoded = Platform::BlockCodec().Encode(plain);
+    if (!encoded || encoded->size() > 32768) return std::nullopt;
+    Platform::ByteWriter w;
+    w.U16LE(quint16(plain.size() - 1));
+    w.U16LE(quint16(encoded->size() - 1));
+    std::vector<quint8> out = w.Take();
+    out.insert(out.end(), encoded->begin(), encoded->end());
+    return out;
+}
+
+bool LoadFirFile(qint16 device, qint16 channel) {
+    if (!ModVar::IsValidSlot(device)) return false;
+    static const char* const kFilters[3] = {"FIR (*.txt)", "FIR (*.csv)", "FIR (*.saf)"};
+    const int first = std::clamp<int>(ModCommon::IrFilterIndex, 1, 3) - 1;
+    QStringList filters;
+    for (int i = 0; i < 3; ++i) filters << QString::fromLatin1(kFilters[(first + i) % 3]);
+    const QString path = Platform::GetOpenFileName(
+        Text("StrLoadlc"), ModCommon::AppPath + QStringLiteral("/FIR"), filters.join(";;"));
+    if (path.isEmpty() || !QFileInfo::exists(path)) return false;
+    // An empty file ends the load without a word; it is left where it is.
+    if (QFileInfo(path).size() == 0) return false;
+    const QString title = QFileInfo(path).fileName();
+    if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), false)) return false;
+    ModCommon::LastFirFile = title;
+    const QString ext = path.right(3).toUpper();
+    const auto bytes = Platform::ReadWholeFile(path);
+    FirFileContents read;
+    if (ext == QLatin1String("TXT")) {
+        ModCommon::IrFilterIndex = 1;
+        read = bytes ? DecodeFirTextFile(*bytes, FirTextLayout::PlainLines)
+                     : Refused(FirFileError::WrongFormat);
+    } else if (ext == QLatin1String("CSV")) {
+        ModCommon::IrFilterIndex = 2;
+        if (!bytes) {
+            read = Refused(FirFileError::WrongFormat);
+        } else if (bytes->size() < 2) {
+            read = Refused(FirFileError::WrongFile);
+        } else {
+            const auto layout = DetectCsvLayout(*bytes);
+            read = layout ? DecodeFirTextFile(*bytes, *layout) : Refused(FirFileError::WrongFile);
+        }
+    } else if (ext == QLatin1String("SAF")) {
+        ModCommon::IrFilterIndex = 3;
+        read = bytes ? DecodeFirFile(*bytes) : Refused(FirFileError::WrongFormat);
+    } else {
+        read = Refused(FirFileError::WrongFile);
+    }
+    if (read.Error != FirFileError::None) {
+        TellLoad(read.Error);
+        return false;
+    }
+    if (read.AeqMarker && channel >= 0 && channel <= 7)
+        ModCommon::SetBit(channel, 1, ModVar::ProgramImages[device][kAeqFlagsByte]);
+    ModVar::FirImport = {};
+    std::copy(read.Coefficients.begin(), read.Coefficients.end(), ModVar::FirImport.begin());
+    ModVar::FirImportCount = qint16(read.Coefficients.size());
+    return true;
+}
+
+void SaveFirFile(qint16 device, qint16 channel) {
+    if (!ModVar::IsValidSlot(device)) return;
+    const QString path = Platform::GetSaveFileName(
+        Text("strSavelc"), ModCommon::AppPath + QStringLiteral("/FIR"), QStringLiteral("FIR (*.saf)"));
+    if (path.isEmpty()) return;
+    const QString title = QFileInfo(path).fileName();
+    if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), true)) return;
+    if (channel < 4 || channel > 7) {
+        TellSave("Can't save file, wrong number of Taps");
+        return;
+    }
+    const int o = channel - 4;
+    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    if (image[PF::kFirTapCountHigh + o] >= 128) {
+        TellSave("Can't save file, wrong number of Taps");
+        return;
+    }
+    const int n = image[PF::kFirTapCountHigh + o] * 256 + image[PF::kFirTapCountLow + o];
+    const bool aeq = ModCommon::GetBit(channel, image[kAeqFlagsByte]) == 1;
+    const auto& record = ModVar::FirTaps[ModVar::FirTapIndex(device, o)];
+    const auto file = n <= kMaxFirFileTaps
+                          ? EncodeFirFile(std::span<const qint32>(record.Taps).first(std::size_t(n)), aeq)
+                          : std::nullopt;
+    if (!file) {
+        TellSave("Can't save file, wrong FIR Coefficients");
+        return;
+    }
+    if (!Platform::SaveWholeFile(path, *file)) TellSave("Can't save file");
+}
+
+}  // namespace ModEditDevice

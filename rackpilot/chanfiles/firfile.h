@@ -1,0 +1,69 @@
+// rackpilot/chanfiles/firfile.h — FIR coefficient files of an output: the binary FirFile (.saf)
+// and the FirTextFile (.txt, .csv), their decoders, and ModEditDevice's load and save commands.
+//
+// FirFile, little-endian: i16 plain upper bound (3 x taps), i16 encoded upper bound, then the
+// BlockCodec form of the plain block: a marker "A" (the output's AEQ flag was set) or "S", then
+// each tap as 24-bit two's complement of coefficient x 2^21, most significant byte first.
+// FirTextFile: decimal coefficients ("." or "," as decimal point) between separators of one
+// layout; a .txt file is always plain lines, a .csv file's layout is detected.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ModVar {
+// Coefficients of the FIR file loaded last: FirImportCount of them (0..512) are valid.
+extern std::array<double, 513> FirImport;
+extern qint16 FirImportCount;
+}  // namespace ModVar
+
+namespace ModCommon {
+extern QString LastFirFile;  // title (with extension) of the FIR file chosen for the last load
+}  // namespace ModCommon
+
+namespace ModEditDevice {
+
+inline constexpr int kMaxFirFileTaps = 512;
+
+// Why a decode refused a file; each has its message (StrWrongFile, MsgMaxTaps,
+// StrWrongFileFormat).
+enum class FirFileError { None, WrongFile, MaxTaps, WrongFormat };
+
+struct FirFileContents {
+    FirFileError Error = FirFileError::None;
+    std::vector<double> Coefficients;  // at most kMaxFirFileTaps, each strictly inside -4..4
+    bool AeqMarker = false;            // FirFile marker "A"
+};
+
+enum class FirTextLayout { CommaLines, SemicolonLines, PlainLines, SemicolonList, CommaList };
+
+// The layout of a .csv file from its bytes 0..L-10 (the last nine are never looked at); nothing
+// when none matches (also for a file under 10 bytes).
+std::optional<FirTextLayout> DetectCsvLayout(std::span<const quint8> bytes);
+
+// Values between the layout's separators. Line layouts take a value when a non-separator byte
+// follows separators, the end of the file counting as such a byte only after a separator; list
+// layouts also take the text at the end. "." and "," both serve as the decimal point; a value
+// must be a number (WrongFormat) strictly between -4 and 4 (WrongFile); a 513th value is
+// MaxTaps. A file under 2 bytes is WrongFile.
+FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout layout);
+
+// A FirFile: header, decoded block, marker, floor(plain bound / 3) taps. A negative or too large
+// tap count, a marker other than "A"/"S" and a short file are refused.
+FirFileContents DecodeFirFile(std::span<const quint8> bytes);
+// The FirFile of taps (the low 24 bits of each are stored) with the marker; nothing when more
+// than kMaxFirFileTaps taps are given or the codec fails.
+std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, bool aeqMarker);
+
+// Asks for a .txt, .csv or .saf file (ModCommon::IrFilterIndex, shared with the IR import,
+// picks the first filter: 1 text, 2 CSV, 3 FirFile) and reads it into ModVar::FirImport / FirImportCount, its title into
+// ModCommon::LastFirFile. An "A" marker sets the channel's AEQ flag bit (image byte 1048).
+// False when cancelled or refused (with the refusal's message); nothing else changes then.
+bool LoadFirFile(qint16 device, qint16 channel);
+// Asks for a .saf file and writes the output's taps (tap count of image 416/420 + o) to it.
+void SaveFirFile(qint16 device, qint16 channel);
+
+}  // namespace ModEditDevice

@@ -1,0 +1,503 @@
+// Crossover mode and FIR of the selected output: the mode and window popups, the FIR panel's
+// handlers, the FIR upload, and the section's entries shown from the image.
+#include <QLineEdit>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "platform/color.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/dspmath/frmwarning.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/pictureclick.h"
+#include "rackpilot/editwin/xoverdisplay.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/widgets/typedentry.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/ucupdown.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace LS = ModLanguageStrings;
+
+constexpr int kMinTaps = 1, kMaxTaps = 512;
+constexpr int kMinFirFreq = 250, kMaxFirFreq = 20000;
+constexpr int kAttenuationOffset = 21;  // dB of attenuation step 0
+constexpr quint32 kTypeOn = 0x1CA0FA, kTypeOff = 0xC0C0C0;
+constexpr bool kNoDecimalComma = false;  // the entries take whole numbers only
+
+// Per window: the step that choosing it stores, and whether its attenuation can be edited
+// (those keep the step, or take 59 when the entry was disabled before).
+struct WindowRule {
+    quint8 Step;
+    bool Editable;
+};
+constexpr std::array<WindowRule, 11> kWindowRules = {{{0, false},
+                                                      {59, true},
+                                                      {59, true},
+                                                      {22, false},
+                                                      {32, false},
+                                                      {54, false},
+                                                      {87, false},
+                                                      {51, false},
+                                                      {91, false},
+                                                      {43, false},
+                                                      {59, true}}};
+
+QString S(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+
+bool EditsOutput(qint16 d, qint16 ch) { return ModVar::IsValidSlot(d) && ch >= 4 && ch <= 7; }
+qint16 SelectedOutput(qint16 d) { return ModVar::IsValidSlot(d) ? ModDevice::SelChannel[d] : -1; }
+
+int Word(const ModVar::ProgramImage& image, int high, int low) {
+    return image[high] * 256 + image[low];
+}
+void PutWord(ModVar::ProgramImage& image, int high, int low, int value) {
+    image[high] = quint8((value >> 8) & 255);
+    image[low] = quint8(value & 255);
+}
+
+bool Lost(qint16 d, bool wasOnline) {
+    return wasOnline && ModVar::DeviceTable[d].Connected != -1;
+}
+
+// The output's crossover state, to put back when a step is refused or fails.
+struct SavedOutput {
+    ModVar::ProgramImage Image;
+    ModVar::FirTapRecord Taps;
+};
+SavedOutput Save(qint16 d, int o) {
+    return {ModVar::ProgramImages[d], ModVar::FirTaps[ModVar::FirTapIndex(d, o)]};
+}
+void Restore(qint16 d, int o, const SavedOutput& s) {
+    ModVar::ProgramImages[d] = s.Image;
+    ModVar::FirTaps[ModVar::FirTapIndex(d, o)] = s.Taps;
+}
+
+// A typed whole number, or nothing after the wrong-value message.
+std::optional<int> TypedValue(const QLineEdit* box) {
+    const std::optional<double> v = ParseTypedNumber(box->text());
+    if (!v) {
+        Platform::MsgBox(S("StrWrongValue"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, S("StrERROR"));
+        return std::nullopt;
+    }
+    return int(Platform::RoundHalfEven(*v));
+}
+
+void ConnectEnter(QObject* owner, QLineEdit* box, std::function<void()> enter) {
+    auto* filter = new TypedEntryFilter(box, false, true, &kNoDecimalComma);
+    QObject::connect(filter, &TypedEntryFilter::Enter, owner, std::move(enter));
+}
+}  // namespace
+
+// Design and wiring -------------------------------------------------------------------------
+
+void FrmEditDevice::BuildXoverEntries() {
+    auto box = [](QWidget* parent, double left, double top, double width) {
+        auto* b = new QLineEdit(parent);
+        UiLayout::Place(b, left, top, width, 285);
+        return b;
+    };
+    for (int k = 0; k < 6; ++k)
+        TextHpLp[k] = box(FrameXoverMode[k / 2], 960 + 1800 * (k % 2), 1200, 750);
+    QWidget* fir = FrameXoverMode[1];
+    TextAtt = box(fir, 2500, 2300, 600);
+    TextTaps = box(fir, 500, 2950, 450);
+    TextLoFreq = box(fir, 1000, 2950, 1200);
+    TextHiFreq = box(fir, 2300, 2950, 1200);
+    TextAtt->setReadOnly(true);
+    // The FIR file pictures belong to the IIR+FIR panel, beside its bypass button.
+    ImageLoadFIR->setParent(FrameXoverMode[0]);
+    UiLayout::Place(ImageLoadFIR, 1500, 1600, 405, 300);
+}
+
+void FrmEditDevice::ConnectXoverHandlers() {
+    connect(UCComboXoverMode, &UCCombo::Click, this, [this] {
+        if (m_plot) m_plot->ResetCursorBig();
+        const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+        if (!EditsOutput(d, ch)) return;
+        auto& menu = ModMainWin::GenericMenu;
+        for (int i = 0; i < ModMainWin::kGenericMenuItems; ++i) {
+            menu[i].Visible = i < 3;
+            menu[i].Checked = i < 3 && ModVar::ProgramImages[d][PF::kXoverMode + ch - 4] == i;
+            if (i < 3) menu[i].Caption = LS::XoverModeNames[i];
+        }
+        PopupBelow(UCComboXoverMode, 4);
+    });
+    connect(UCComboWinType, &UCCombo::Click, this, [this] {
+        if (m_plot) m_plot->ResetCursorBig();
+        const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+        if (!EditsOutput(d, ch)) return;
+        auto& menu = ModMainWin::GenericMenu;
+        for (int i = 0; i < ModMainWin::kGenericMenuItems; ++i) {
+            menu[i].Visible = i < 11;
+            menu[i].Checked = i < 11 && ModVar::ProgramImages[d][PF::kFirWindow + ch - 4] == i;
+            if (i < 11) menu[i].Caption = LS::FirWindowNames[i];
+        }
+        PopupBelow(UCComboWinType, 5);
+    });
+    connect(UCBtnFirByp, &UCButton::Click, this, [this] { UCBtnFirByp_Click(); });
+    for (int k = 0; k < 4; ++k)
+        PictureClick::OnClick(ImgFirType[k], [this, k] { ImgFirType_Click(qint16(k)); });
+    connect(UCUpDownAtt, &UCUpDown::UpDownClick, this,
+            [this](qint16, qint16 value) { UCUpDownAtt_Change(value); });
+    connect(UCUpDownTaps, &UCUpDown::UpDownClick, this,
+            [this](qint16, qint16 value) { UCUpDownTaps_Change(value); });
+    ConnectEnter(this, TextTaps, [this] { TextTaps_Enter(); });
+    ConnectEnter(this, TextLoFreq, [this] { TextFreq_Enter(true); });
+    ConnectEnter(this, TextHiFreq, [this] { TextFreq_Enter(false); });
+}
+
+void FrmEditDevice::PopupBelow(QWidget* control, qint16 owner) {
+    ModCommon::PopupOwner = owner;
+    const QPoint at = control->mapToGlobal(QPoint(0, control->height()));
+    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
+                at.x(), at.y());
+}
+
+// Crossover mode -----------------------------------------------------------------------------
+
+bool FrmEditDevice::CrossoverInUse(qint16 device, qint16 channel) {
+    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    auto inUse = [&image](int k) {
+        switch (image[PF::kXoverMode + k]) {
+            case 0: return image[PF::kHighPassSlope + k] != 0 || image[PF::kLowPassSlope + k] != 0;
+            case 1: return true;
+            case 2:
+                return image[PF::kFirHighPassSlope + k] != 0 ||
+                       image[PF::kFirLowPassSlope + k] != 0;
+            default: return false;
+        }
+    };
+    const int o = channel - 4;
+    if (inUse(o)) return true;
+    const auto& modes = ModVar::ProgramLists[device].LinkMode;
+    if (modes[channel] == 2) return inUse(o ^ 1);
+    if (modes[channel] == 1)
+        for (int k = 0; k < 4; ++k)
+            if (k != o && modes[4 + k] == 1 && inUse(k)) return true;
+    return false;
+}
+
+// A change stops at the first step the device did not take: the image keeps what the device
+// acknowledged (the link layer has told the user), and nothing goes to the linked outputs.
+void FrmEditDevice::XoverModeSelectedItem(qint16 item) {
+    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+    if (!EditsOutput(d, ch) || item < 0 || item > 2) return;
+    const int o = ch - 4;
+    ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+    const int oldMode = image[PF::kXoverMode + o];
+    if (item == oldMode) return;
+    if (ModCommon::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
+        ModCommon::WarningAnswer = 7;
+        const qint16 busy = ModRxTx::Busy;
+        ModRxTx::Busy = -1;
+        {
+            FrmWarning warning(this);
+            warning.exec();
+        }
+        ModRxTx::Busy = busy;
+        if (ModCommon::WarningAnswer == 7) return;
+    }
+    if (m_plot) m_plot->ResetCursorBig();
+    const SavedOutput before = Save(d, o);
+    const bool online = ModVar::DeviceTable[d].Connected == -1;
+    quint8& type = image[PF::kFirType + o];
+    if (item == 0) {
+        image[PF::kXoverMode + o] = 0;
+        type = 4;
+        ModDevice::ResetFirToFlat(d, ch);
+    } else if (item == 1 && ((oldMode != 2 && type == 4) || (oldMode == 2 && type >= 3))) {
+        type = 3;
+        ModDevice::ResetFirToFlat(d, ch);
+        PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o, kMaxTaps);
+    }
+    image[PF::kXoverMode + o] = quint8(item);
+    ModEditDevice::ShowCrossover(*this, d, ch);
+    const bool designed =
+        item == 2 ? ModMirFir::CalcCrossoverFir(d, ch) : ModMirFir::CalcOutputFir(d, ch);
+    if (!designed || Lost(d, online)) {
+        Restore(d, o, before);
+        ShowXoverFailure(d, ch);
+        return;
+    }
+    ModFilter::CalcCrossoverResponse(d, ch, 0);
+    ModFilter::CalcCrossoverResponse(d, ch, 1);
+    ModEditDevice::SendCrossoverMode(d, ch);
+    if (online && (ModCommon::LastResult != 0 || Lost(d, online))) {
+        image[PF::kXoverMode + o] = quint8(oldMode);  // the FIR fields were acknowledged
+        ShowXoverFailure(d, ch);
+        return;
+    }
+    ModEditDevice::ApplyCrossoverModeToLinkedChannels(d, ch);
+    ModGraph::RefreshChannelPlot(d, ch);
+    ModEditDevice::UpdateLatencyAlignment(d);
+    ModDevice::ShowFirLatency(d, ch, image[PF::kXoverMode + o]);
+}
+
+void FrmEditDevice::ShowXoverFailure(qint16 d, qint16 ch) {
+    ModEditDevice::ShowCrossover(*this, d, ch);
+    ModFilter::CalcCrossoverResponse(d, ch, 0);
+    ModFilter::CalcCrossoverResponse(d, ch, 1);
+    ModGraph::RefreshChannelPlot(d, ch);
+}
+
+// FIR upload -------------------------------------------------------------------------------
+
+bool FrmEditDevice::SendFIR(qint16 device, qint16 channel) {
+    if (!EditsOutput(device, channel)) return false;
+    if (!ModMirFir::CalcOutputFir(device, channel)) return false;
+    ModEditDevice::SendFirLoad(device, channel);
+    ModEditDevice::ApplyFirToLinkedChannels(device, channel);
+    ModGraph::RefreshChannelPlot(device, channel);
+    ModEditDevice::UpdateLatencyAlignment(device);
+    return true;
+}
+
+namespace {
+// One FIR edit: change the image, show it, upload. A design the engine refuses (it says why)
+// puts the image and tap record back, so nothing differs from the device.
+template <class Change, class Show>
+void FirEdit(FrmEditDevice& w, qint16 d, qint16 ch, Change&& change, Show&& show) {
+    const int o = ch - 4;
+    const SavedOutput before = Save(d, o);
+    change(ModVar::ProgramImages[d], o);
+    show();
+    if (!w.SendFIR(d, ch)) {
+        Restore(d, o, before);
+        ModEditDevice::ShowCrossover(w, d, ch);
+    }
+}
+}  // namespace
+
+void FrmEditDevice::UCBtnFirByp_Click() {
+    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+    if (!EditsOutput(d, ch)) return;
+    if (m_plot) m_plot->ResetCursorBig();
+    const int o = ch - 4;
+    quint8& bits = ModVar::ProgramImages[d][PF::kFirBypass];
+    ModCommon::SetBit(o, ModCommon::GetBit(o, bits) == 1 ? -1 : 1, bits);
+    ModEditDevice::SendFirBypass(d, ch);
+    ModEditDevice::ApplyFirBypassToLinkedChannels(d, ch);
+    ModGraph::RefreshChannelPlot(d, ch);
+    ModEditDevice::UpdateLatencyAlignment(d);
+}
+
+void FrmEditDevice::ImgFirType_Click(qint16 index) {
+    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+    if (!EditsOutput(d, ch)) return;
+    if (m_plot) m_plot->ResetCursorBig();
+    if (index == ModVar::ProgramImages[d][PF::kFirType + ch - 4]) return;
+    FirEdit(
+        *this, d, ch,
+        [&](ModVar::ProgramImage& image, int o) {
+            image[PF::kFirType + o] = quint8(index);
+            ModEditDevice::ShowFirSettings(*this, d, ch);
+            if (index == 3) ModDevice::ResetFirToFlat(d, ch);
+        },
+        [] {});
+}
+
+void FrmEditDevice::WinTypeSelectedItem(qint16 item) {
+    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+    if (!EditsOutput(d, ch) || item < 0 || item > 10) return;
+    if (item == ModVar::ProgramImages[d][PF::kFirWindow + ch - 4]) return;
+    FirEdit(
+        *this, d, ch,
+        [&](ModVar::ProgramImage& image, int o) { image[PF::kFirWindow + o] = quint8(item); },
+        [&] { SetWindowAttenuation(d, ch); });
+}
+
+void FrmEditDevice::UCUpDownAtt_Change(qint16 value) {
+    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+    if (!EditsOutput(d, ch)) return;
+    if (m_plot) m_plot->ResetCursorBig();
+    FirEdit(
+        *this, d, ch,
+        [&](ModVar::ProgramImage& image, int o) {
+            image[PF::kFirAttenuation + o] = quint8(std::clamp<int>(value, 0, 99));
+        },
+        [&] { ShowFirAttenuation(d, ch); });
+}
+
+void FrmEditDevice::UCUpDownTaps_Change(qint16 value) {
+    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+    if (!EditsOutput(d, ch)) return;
+    if (m_plot) m_plot->ResetCursorBig();
+    FirEdit(
+        *this, d, ch,
+        [&](ModVar::ProgramImage& image, int o) {
+            PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o,
+                    std::clamp<int>(value, kMinTaps, kMaxTaps));
+        },
+        [&] { ShowFirTapCount(d, ch); });
+}
+
+void FrmEditDevice::TextTaps_Enter() {
+    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+    if (!EditsOutput(d, ch)) return;
+    const std::optional<int> typed = TypedValue(TextTaps);
+    if (!typed) {
+        ShowFirTapCount(d, ch);
+        return;
+    }
+    const int taps = std::clamp(*typed, kMinTaps, kMaxTaps);
+    TextTaps->setText(QString::number(taps));
+    FirEdit(
+        *this, d, ch,
+        [&](ModVar::ProgramImage& image, int o) {
+            PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o, taps);
+        },
+        [&] { ShowFirTapCount(d, ch); });
+}
+
+void FrmEditDevice::TextFreq_Enter(bool low) {
+    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+    if (!EditsOutput(d, ch)) return;
+    const int o = ch - 4;
+    ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+    const int lowHigh = PF::kFirFreq2 + o, lowLow = PF::kFirFreq2 + 4 + o;
+    const int highHigh = PF::kFirFreq1 + o, highLow = PF::kFirFreq1 + 4 + o;
+    QLineEdit* box = low ? TextLoFreq : TextHiFreq;
+    const std::optional<int> typed = TypedValue(box);
+    if (!typed) {
+        box->setText(QString::number(low ? Word(image, lowHigh, lowLow)
+                                         : Word(image, highHigh, highLow)));
+        return;
+    }
+    int value = std::clamp(*typed, kMinFirFreq, kMaxFirFreq);
+    if (image[PF::kFirType + o] == 2) {
+        const int other = low ? Word(image, highHigh, highLow) : Word(image, lowHigh, lowLow);
+        if (low ? value >= other : value <= other) value = other;
+    }
+    box->setText(QString::number(value));
+    FirEdit(
+        *this, d, ch,
+        [&](ModVar::ProgramImage& img, int) {
+            if (low)
+                PutWord(img, lowHigh, lowLow, value);
+            else
+                PutWord(img, highHigh, highLow, value);
+        },
+        [] {});
+}
+
+// FIR panel display ---------------------------------------------------------------------------
+
+void FrmEditDevice::ShowFirTapCount(qint16 device, qint16 channel) {
+    const int o = channel - 4;
+    const int count = Word(ModVar::ProgramImages[device], PF::kFirTapCountHigh + o,
+                           PF::kFirTapCountLow + o);
+    UCUpDownTaps->SetValues(qint16(count));
+    TextTaps->setText(QString::number(count));
+}
+
+void FrmEditDevice::ShowFirAttenuation(qint16 device, qint16 channel) {
+    const int o = channel - 4;
+    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    const quint8 step = image[PF::kFirAttenuation + o];
+    UCUpDownAtt->SetValues(step);
+    const quint8 window = image[PF::kFirWindow + o];
+    if (window < kWindowRules.size()) {
+        const bool editable = kWindowRules[window].Editable;
+        UCUpDownAtt->Enabled(editable);
+        TextAtt->setEnabled(editable);
+    }
+    TextAtt->setText(QString::number(step + kAttenuationOffset));
+}
+
+void FrmEditDevice::SetWindowAttenuation(qint16 device, qint16 channel) {
+    const int o = channel - 4;
+    ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    const quint8 window = image[PF::kFirWindow + o];
+    if (window < kWindowRules.size()) {
+        UCComboWinType->cCaption(LS::FirWindowNames[window]);
+        const WindowRule& rule = kWindowRules[window];
+        if (!rule.Editable || !TextAtt->isEnabled()) image[PF::kFirAttenuation + o] = rule.Step;
+    }
+    ShowFirAttenuation(device, channel);
+}
+
+namespace ModEditDevice {
+
+void ShowFirSettings(FrmEditDevice& w, qint16 device, qint16 channel) {
+    if (!EditsOutput(device, channel)) return;
+    const int o = channel - 4;
+    ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    const int t = image[PF::kFirType + o];
+    const bool high = t != 1 && t != 3, low = t != 0 && t != 3, design = t != 3;
+    int h = Word(image, PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o);
+    const int l = Word(image, PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o);
+    if (t == 2 && h <= l) {
+        h = l;
+        PutWord(image, PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o, h);
+    }
+    const QString none = QStringLiteral("--");
+    w.TextHiFreq->setEnabled(high);
+    w.TextHiFreq->setText(high ? QString::number(h) : none);
+    w.TextLoFreq->setEnabled(low);
+    w.TextLoFreq->setText(low ? QString::number(l) : none);
+    const quint8 window = image[PF::kFirWindow + o];
+    w.UCComboWinType->eEnabled(design);
+    w.UCComboWinType->cCaption(window < LS::FirWindowNames.size() ? LS::FirWindowNames[window]
+                                                                  : QString());
+    const quint8 step = image[PF::kFirAttenuation + o];
+    w.UCUpDownAtt->SetValues(step);
+    w.UCUpDownAtt->Enabled(design);
+    w.TextAtt->setEnabled(design);
+    w.TextAtt->setText(design ? QString::number(step + kAttenuationOffset) : none);
+    const int taps = Word(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o);
+    w.UCUpDownTaps->SetValues(qint16(taps));
+    w.UCUpDownTaps->Enabled(design);
+    w.TextTaps->setEnabled(design);
+    w.TextTaps->setText(design ? QString::number(taps) : QStringLiteral("1"));
+    for (int k = 0; k < 4; ++k)
+        EditDesign::SetTextColor(w.ImgFirType[k],
+                                 Platform::ColorFromVb(k == t ? kTypeOn : kTypeOff));
+    ModDevice::ShowFirLatency(device, channel, 1);
+}
+
+void ShowCrossoverEntries(FrmEditDevice& w, qint16 device, qint16 channel) {
+    if (!EditsOutput(device, channel)) return;
+    const int o = channel - 4;
+    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    const int mode = image[PF::kXoverMode + o];
+    const QString hp = QString::number(Word(image, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o));
+    const QString lp = QString::number(Word(image, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o));
+    if (mode >= 0 && mode <= 2) {
+        w.TextHpLp[2 * mode]->setText(hp);
+        w.TextHpLp[2 * mode + 1]->setText(lp);
+    }
+    if (mode == 0) {
+        ModDevice::ShowFirName(device, channel);
+        ModDevice::ShowFirTaps(device, channel);
+        ModDevice::ShowFirLatency(device, channel, 0);
+    } else if (mode == 1) {
+        ShowFirSettings(w, device, channel);
+    } else if (mode == 2) {
+        ModDevice::ShowFirLatency(device, channel, 2);
+    }
+    LockBlockControls(w, device, channel);
+}
+
+}  // namespace ModEditDevice

@@ -1,0 +1,268 @@
+#include "rackpilot/programs/frmrestore.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "platform/msgbox.h"
+#include "rackpilot/link/backupfile.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/liveviews.h"
+#include "rackpilot/programs/programrefresh.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace SF = ModVar::SettingsField;
+const QString kNoFile = QStringLiteral("select a backup file");
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+void Refuse(const char* key) {
+    Platform::MsgBox(S(key), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     S("StrRESTORE"));
+}
+
+bool Ask(const QString& text) {
+    return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
+                            S("StrRESTORE")) == Platform::MsgResult::Yes;
+}
+}  // namespace
+
+FrmRestore::FrmRestore(qint16 device, ModAutoUpdate::LiveViews& views, QWidget* parent)
+    : QDialog(parent), m_dev(ModVar::IsValidSlot(device) ? device : 0), m_views(views) {
+    setModal(true);
+    for (int i = 0; i < 6; ++i) {
+        LabelBtl[i] = new QLabel(this);
+        UiLayout::Place(LabelBtl[i], 240, 240 + 420 * i, 3200, 285);
+    }
+    for (int i = 0; i < 10; ++i) {
+        LabelOptionFix[i] = new QPushButton(this);
+        LabelOptionFix[i]->setFocusPolicy(Qt::NoFocus);
+        UiLayout::Place(LabelOptionFix[i], 3600 + 900 * (i & 1), 200 + 420 * (i / 2), 800, 345);
+        connect(LabelOptionFix[i], &QPushButton::clicked, this,
+                [this, i] { LabelOptionFix_Click(qint16(i)); });
+    }
+    LabelNameFileBackup = new QLabel(this);
+    UiLayout::Place(LabelNameFileBackup, 3600, 2340, 2600, 285);
+    ImageBtn = new QPushButton(QStringLiteral("..."), this);
+    ImageBtn->setFocusPolicy(Qt::NoFocus);
+    UiLayout::Place(ImageBtn, 6300, 2300, 500, 345);
+    connect(ImageBtn, &QPushButton::clicked, this, [this] { ImageBtn_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        LabelButton[i] = new QPushButton(this);
+        LabelButton[i]->setFocusPolicy(Qt::NoFocus);
+        UiLayout::Place(LabelButton[i], 1800 + 1800 * i, 3300, 1500, 400);
+        connect(LabelButton[i], &QPushButton::clicked, this,
+                [this, i] { LabelButton_Click(qint16(i)); });
+    }
+    ProgressBar1 = new QProgressBar(this);
+    UiLayout::Place(ProgressBar1, 240, 2880, 6500, 240);
+    resize(UiLayout::Px(7000), UiLayout::Px(3900));
+    m_host.StartProgress = [this](int full) {
+        ProgressBar1->setMaximum(full);
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+    };
+    m_host.Step = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
+    m_host.HideProgress = [this] { ProgressBar1->hide(); };
+    m_host.AbortCheck = [this] { return AskAbort(); };
+    Form_Load();
+}
+
+void FrmRestore::Form_Load() {
+    setWindowTitle(S("StrRESTORE"));
+    LabelNameFileBackup->setText(kNoFile);
+    Options = {1, 0, 0, 0, 0};
+    for (qint16 i : {1, 2, 4, 6, 8}) RedrawOption(i);
+    ProgressBar1->hide();
+    AbortRequested = 0;
+    LockedNames.fill(QString());
+    LockedLiveName.clear();
+    const char* captions[6] = {"StrCLONEDEVICE",        "StrRESTORESYSTEMDATA",
+                               "StrRESTOREACTUALPROGRAM", "StrRESTOREALLPROGRAMS",
+                               "StrRESTORENETWORKDATA", "StrBACKUPFILENAME"};
+    for (int i = 0; i < 6; ++i) LabelBtl[i]->setText(S(captions[i]));
+    for (int i = 0; i < 10; ++i) LabelOptionFix[i]->setText(S(i & 1 ? "StrYES" : "StrNO"));
+    ImageBtn->setToolTip(S("StrLoadBackupFile"));
+    LabelButton[0]->setText(S("StrOK"));
+    LabelButton[1]->setText(S("StrCANCEL"));
+}
+
+void FrmRestore::RedrawOption(qint16 i) {
+    const auto paint = [](QPushButton* b, bool chosen) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, chosen ? UiLayout::kLit : UiLayout::kDarkFill);
+        b->setPalette(p);
+        b->setAutoFillBackground(true);
+    };
+    if (i >= 0 && i < 10) {
+        paint(LabelOptionFix[i], true);
+        paint(LabelOptionFix[i ^ 1], false);
+    }
+    const bool clone = Options[0] == 1;
+    for (int k = 2; k < 10; ++k) {
+        LabelOptionFix[k]->setEnabled(!clone);
+        paint(LabelOptionFix[k], !clone && Options[k / 2] == (k & 1));
+    }
+}
+
+void FrmRestore::LabelOptionFix_Click(qint16 i) {
+    if (i < 0 || i >= 10) return;
+    Options[i / 2] = qint16(i & 1);
+    RedrawOption(i);
+}
+
+void FrmRestore::ImageBtn_Click() {
+    if (!LabelButton[0]->isEnabled()) return;
+    const QString title = ModDevice::RestoreBackup(m_dev);
+    if (!title.isEmpty()) LabelNameFileBackup->setText(title);
+}
+
+void FrmRestore::closeEvent(QCloseEvent* e) {
+    if (!LabelButton[0]->isEnabled())
+        e->ignore();  // a run is under way
+    else
+        QDialog::closeEvent(e);
+}
+
+void FrmRestore::LabelButton_Click(qint16 index) {
+    if (index == 1) {
+        if (LabelButton[0]->isEnabled())
+            reject();
+        else
+            AbortRequested = -1;
+        return;
+    }
+    if (index == 0 && LabelButton[0]->isEnabled()) RunOk();
+}
+
+bool FrmRestore::AskAbort() {
+    QApplication::processEvents();
+    if (AbortRequested != -1) return false;
+    AbortRequested = 0;
+    return Ask(S("StrDoyouwanttoabort"));
+}
+
+bool FrmRestore::CheckLockedEntries(const std::vector<ModDevice::BackupEntry>& entries) {
+    LockedLiveName = entries[0].Locked ? QStringLiteral("Current Program") : QString();
+    bool stored = false;
+    for (int p = 0; p < 50; ++p) {
+        LockedNames[p] =
+            entries[p + 1].Locked ? QStringLiteral("Program") + QString::number(p + 1) : QString();
+        stored = stored || !LockedNames[p].isEmpty();
+    }
+    if (!stored) return true;
+    QString list;
+    if (!LockedLiveName.isEmpty()) list += LockedLiveName + QStringLiteral("\r\n");
+    for (const QString& n : LockedNames)
+        if (!n.isEmpty()) list += n + QStringLiteral("\r\n");
+    return Ask(S("StrThefollowingLC") + QStringLiteral(":\r\n") + list + QStringLiteral("\r\n") +
+               S("Strcantberestored") + QStringLiteral(", ") + S("Strdoyouwanttocontinue"));
+}
+
+void FrmRestore::Refresh(bool tileName) {
+    if (tileName) ModDevice::RefreshTileName(m_dev);
+    Programs::RefreshAfterProgramChange(m_dev, m_views);
+    const int n = (ModVar::DeviceSettings[m_dev][SF::kCurrentProgram] & 127) + 1;
+    Programs::SetProgramTitle(m_dev,
+                              QStringLiteral(" - P") + QString::number(n) + QStringLiteral(": ") +
+                                  ModDevice::GetProgramName(m_dev),
+                              m_views);
+}
+
+void FrmRestore::RunOk() {
+    using Programs::RestoreResult;
+    const qint16 d = m_dev;
+    if (LabelNameFileBackup->text() == kNoFile) return Refuse("StrPleaseselectabackupfile");
+    if (std::none_of(Options.begin(), Options.end(), [](qint16 o) { return o == 1; }))
+        return Refuse("StrPleaseselectanoptiontorestore");
+    const bool clone = Options[0] == 1;
+    const bool admin = ModVar::ProgramLists[d].AdminState == 1;
+    if (clone && ModVar::ProgramLists[d].AdminState == 0)
+        return Refuse("StrCantclonedevicefunctionavailableinAdminmodeonly");
+    const auto entries = Programs::ReadBackupEntries(d);
+    if (!entries || !CheckLockedEntries(*entries)) return;
+    if (!clone && !admin) {
+        const auto& s = ModVar::DeviceSettings[d];
+        const int word = s[SF::kLockedFunctions] * 256 + s[SF::kLockedFunctions + 1];
+        if (Options[2] == 1 && LockedLiveName.isEmpty() && (word & 0x80FF) != 0)
+            return Refuse("StrCantrestoreactualprogram");
+        if (Options[3] == 1) {
+            if (word & 0x0100) return Refuse("StrLockedprogramcantbeoverwriten");
+            const auto& flags = ModVar::ProgramLists[d].ProgramFlags;
+            if (std::any_of(flags.begin(), flags.begin() + 50, [](qint16 f) { return f == 1; }) &&
+                !Ask(S("StrLockedprogramcantbeoverwriten")))
+                return;
+        }
+    }
+    if (!Ask(S("StrAreyuoSure"))) return;
+
+    LabelButton[0]->setCursor(UiLayout::PointerCursor(11));
+    LabelButton[0]->setEnabled(false);
+    LabelButton[1]->setText(S("StrABORT"));
+    const auto endRun = [this] {
+        LabelButton[1]->setText(S("StrCANCEL"));
+        LabelButton[0]->setEnabled(true);
+        LabelButton[0]->setCursor(UiLayout::PointerCursor(99));
+    };
+    const auto failed = [this] {
+        Platform::MsgBox(S("StrRestoreFailed"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, S("StrRESTORE"));
+    };
+    if (clone) {
+        Programs::NetworkBytes network{};
+        const RestoreResult r = Programs::RestoreClone(d, *entries, m_host, network);
+        if (r != RestoreResult::Done) {
+            if (r == RestoreResult::Failed) failed();
+            endRun();
+            return;
+        }
+        Refresh(true);
+        const auto& s = ModVar::DeviceSettings[d];
+        const bool maskGateway =
+            ModRxTx::SendCommand(d, ModRxTx::CmdSetSubnetMask, s[30], s[31], s[32], s[33], 0, 0, 0,
+                                 0) == 0 &&
+            ModRxTx::SendCommand(d, ModRxTx::CmdSetGateway, s[34], s[35], s[36], s[37], 0, 0, 0,
+                                 0) == 0 &&
+            Programs::IsConnected(d);
+        if (!maskGateway) {
+            failed();
+            endRun();
+            return;
+        }
+        Platform::MsgBox(S("StrDeviceCloned"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, S("StrRESTORE"));
+        endRun();
+        ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdSetIpAddress, s[26], s[27],
+                                                     s[28], s[29], s[25], 0, 0, 0);
+        accept();
+        return;
+    }
+    struct Step {
+        int option;
+        RestoreResult (*run)(qint16, const std::vector<ModDevice::BackupEntry>&,
+                             Programs::RestoreHost&);
+        int refresh;  // 0 none, 1 with the tile name, 2 without
+    };
+    const Step steps[] = {{1, Programs::RestoreSysData, 1},
+                          {2, Programs::RestoreActualProgram, 2},
+                          {3, Programs::RestoreAllPrograms, 0},
+                          {4, Programs::RestoreNetworkData, 0}};
+    for (const Step& s : steps) {
+        if (Options[s.option] != 1) continue;
+        const RestoreResult r = s.run(d, *entries, m_host);
+        if (r != RestoreResult::Done) {
+            if (r == RestoreResult::Failed) failed();
+            break;
+        }
+        if (s.refresh) Refresh(s.refresh == 1);
+    }
+    endRun();
+}

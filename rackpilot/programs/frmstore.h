@@ -1,0 +1,88 @@
+// rackpilot/programs/frmstore.h — FrmStore: the program memory dialog of the current device. In
+// store mode the live program is stored into one of the 50 memories under a typed name (an
+// administrator also sets the memory's not-overwritable flag, the program password and the
+// locks); in recall mode a memory is loaded into the live program and read back.
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <vector>
+
+#include "rackpilot/programs/lockpanel.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace ModAutoUpdate {
+class LiveViews;
+}
+
+// The main window's program-number menu: five sub-menus of ten items each. A chosen item reaches
+// FrmStore::PresetMenuItemSelected through whoever connected the items.
+struct PresetMenuParts {
+    QMenu* Menu = nullptr;
+    std::array<std::vector<QAction*>, 5>* Items = nullptr;
+};
+
+class FrmStore : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the dialog for the device (the edit window's current one) in the mode
+    // ModCommon::StoreMode gives.
+    FrmStore(qint16 device, const PresetMenuParts& presetMenu, ModAutoUpdate::LiveViews& views,
+             QWidget* parent = nullptr);
+
+    void Form_Load();
+    void ButtonAction(qint16 index);  // 0 store or recall, 1 cancel, 2 change password
+    // Selects memory index (0..49) as the program-number menu's choice.
+    void PresetMenuItemSelected(qint16 index);
+    void ShowProgramLock(qint16 p);
+    void List1_Click();
+    void List1_DblClick();
+    void LabelCombo_Click();
+    void CheckLockProgram_Click();
+
+    // Store path of memory p: the name write at 192 and the store command, each checked; the
+    // list name, settings byte 38 and the title change only after the device acknowledged both.
+    bool StoreToMemory(qint16 p, const QString& name);
+    // Recall path of memory p: the recall command, the program block and the four outputs' taps
+    // read back; byte 38 and the title change only when all of them succeeded.
+    bool RecallFromMemory(qint16 p);
+
+    QListWidget* List1 = nullptr;
+    QLabel* Label3 = nullptr;
+    std::array<QLabel*, 3> Label2{};
+    QFrame* FrameCombo1 = nullptr;
+    QPushButton* LabelCombo = nullptr;
+    QLabel* LabelComboFix = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLabel* LabelLock = nullptr;
+    QCheckBox* CheckLockProgram = nullptr;
+    std::array<QPushButton*, 3> LabelButton{};
+    QProgressBar* ProgressBar1 = nullptr;
+    Programs::LockPanel* Panel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void StorePath();
+    void RecallPath();
+    bool CheckName();
+    void Busy(qint16 index, bool on);
+    void Text1_Change();
+    QString S(const char* key) const;
+
+    PresetMenuParts m_menu;
+    ModAutoUpdate::LiveViews& m_views;
+    qint16 m_dev = 0;
+    bool m_store = false;
+};

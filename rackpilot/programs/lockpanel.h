@@ -1,0 +1,125 @@
+// rackpilot/programs/lockpanel.h — the lock-options panel the program memory dialog and the
+// export dialog share: the program password (new, unlock, change) and the 16 function-lock boxes,
+// with the panel states and the password rules.
+//
+// Panel states: 0 the program has no password (new password, or the administrator's); 1 it has
+// its own password not yet entered (boxes disabled, showing the program's own bits); 2 the
+// password is known (boxes enabled); 3 a new password is being entered.
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace Programs {
+
+inline constexpr int kLockBits = 16;
+using LockBoxes = std::array<bool, kLockBits>;
+using PasswordCodes = std::array<quint8, 6>;
+
+// The bits whose boxes lie outside the visible panel: loaded and written back, never changed.
+inline constexpr std::array<int, 5> kHiddenLockBits{8, 9, 10, 13, 14};
+
+// State chosen at set-up from the device's program password.
+qint16 InitialPanelMode(qint16 slot);
+// The boxes as the state shows them: the device's and the program's words together in states 0
+// and 2, the program's word alone in state 1.
+LockBoxes LockBoxValues(qint16 slot, qint16 mode);
+// Bytes 1046 (bits 8..15) and 1047 (bits 0..7) of the boxes.
+std::array<quint8, 2> LockBytes(const LockBoxes& boxes);
+// Codes of the first six characters (0 where the text is shorter or a character has no
+// single-byte form).
+PasswordCodes PasswordFromText(const QString& text);
+
+// The character rules for a typed password: not blank, at least 6 characters, the first six of
+// codes 32..127. True when it passes; otherwise the user is told why.
+bool ValidatePasswordEntry(const QString& text);
+// The rules above without the blank test (a blank entry is the caller's own case).
+bool ValidatePasswordChars(const QString& text);
+
+// What the panel holds when its dialog acts on it.
+struct PanelInputs {
+    qint16 Mode = 0;
+    bool AdminPwdTicked = true;  // CheckPwdAdmin
+    QString Text2, Text4;
+    LockBoxes Boxes{};
+};
+struct PanelOutcome {
+    PasswordCodes Password{};
+    std::array<quint8, 2> Locks{};  // bytes 1046, 1047
+};
+// The export choice (password and lock word); state 1 gives the program's own. nullopt when a
+// password entry is refused (the user was told).
+std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in);
+
+// What a store writes of the password and locks into the live program: Length bytes of Bytes
+// at device address Address (0: nothing), i.e. image bytes Address - 192 on.
+struct StoreLockWrite {
+    qint32 Address = 0;
+    int Length = 0;
+    std::array<quint8, 8> Bytes{};
+};
+// nullopt when a password entry is refused (the user was told).
+std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& in);
+
+// The panel's controls and its state for one dialog showing.
+class LockPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Host { Store, Export };
+    LockPanel(Host host, QWidget* parent = nullptr);
+    ~LockPanel() override;  // typed passwords are cleared from the boxes
+
+    // Chooses the state for the device, loads the boxes and sets the captions.
+    void SetUp(qint16 slot);
+    void ShowLockBits(qint16 slot);
+    void ApplyAdminPwdOption();
+    void ChangePassword();  // state 3, Text4 emptied
+    void SetCaptions();
+
+    // Handlers of the boxes' keys and focus.
+    void CheckPwdAdmin_Click();
+    void Check1_Click(int bit);
+    void Text2_Enter();
+    void Text3_Enter();
+    void Text4_Enter();
+    void Text2_LostFocus();
+    void Text4_LostFocus();
+
+    LockBoxes Boxes() const;
+    PanelInputs Inputs() const;
+    qint16 PanelMode = 0;
+    PasswordCodes PwdBuffer{};
+
+    std::array<QCheckBox*, kLockBits> Check1{};
+    QCheckBox* CheckPwdAdmin = nullptr;
+    QLineEdit* Text2 = nullptr;  // new password (state 0)
+    QLineEdit* Text3 = nullptr;  // unlock entry (state 1)
+    QLineEdit* Text4 = nullptr;  // changed password (state 3)
+    std::array<QFrame*, 4> Frame2{};
+    QLabel* Label4 = nullptr;
+    std::array<QLabel*, 2> Label5{};
+    std::array<QLabel*, 2> Label6{};
+    QLabel* Label7 = nullptr;
+
+signals:
+    void NameFocusWanted();  // the store dialog puts the focus on its name box
+    void ModeChanged();      // PanelMode changed after set-up (the change-password button follows)
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowFrame(int index);
+    void RewriteFromBuffer(QLineEdit* box);
+    Host m_host;
+    qint16 m_slot = 0;
+};
+
+}  // namespace Programs

@@ -1,0 +1,222 @@
+#include "rackpilot/programs/programfile.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/blockcodec.h"
+#include "platform/bytes.h"
+#include "platform/msgbox.h"
+#include "platform/savefile.h"
+#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
+#include "rackpilot/mainwin/liveviews.h"
+#include "rackpilot/programs/filestep.h"
+#include "rackpilot/programs/programrefresh.h"
+#include "rackpilot/programs/programstate.h"
+
+namespace Programs {
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+constexpr qint16 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
+constexpr int kProgramBase = ModVar::kSettingsBlockSize;  // block offset of the program part
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+void Warn(const QString& text, const QString& title) {
+    Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
+}
+
+FileStepRequest ProgramFileRequest(bool save) {
+    return {save, QStringLiteral("file program (*.Mlc)|*.mlc"), 0, QStringLiteral("Preset")};
+}
+
+// The hourglass over the whole program while a load runs; back to normal on every way out.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+std::optional<std::vector<quint8>> EncodeProgramFile(qint16 modelCode,
+                                                     std::span<const quint8> block) {
+    if (block.size() != std::size_t(ModVar::kProgramFileBlockSize)) return std::nullopt;
+    const auto encoded = Platform::BlockCodec().Encode(block);
+    if (!encoded || encoded->empty() || encoded->size() > 32767) return std::nullopt;
+    Platform::ByteWriter w;
+    w.I16LE(kProgramFileTag);
+    w.I16LE(modelCode);
+    w.I16LE(qint16(encoded->size() - 1));
+    w.I16LE(kRawUpperBound);
+    w.Put(*encoded);
+    return w.Bytes();
+}
+
+DecodedProgramFile DecodeProgramFile(std::span<const quint8> bytes, qint16 modelCode) {
+    DecodedProgramFile out;
+    Platform::ByteReader r(bytes);
+    qint16 tag = 0, model = 0, bound = 0, rawBound = 0;
+    if (!r.I16LE(tag) || tag != kProgramFileTag || !r.I16LE(model)) return out;
+    if (model != modelCode) {
+        out.Status = ProgramFileStatus::WrongModel;
+        return out;
+    }
+    std::vector<quint8> encoded;
+    if (!r.I16LE(bound) || !r.I16LE(rawBound) || bound < 0 || rawBound != kRawUpperBound ||
+        !r.Take(std::size_t(bound) + 1, encoded))
+        return out;
+    auto block = Platform::BlockCodec().Decode(encoded, ModVar::kProgramFileBlockSize);
+    if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return out;
+    out.Status = ProgramFileStatus::Ok;
+    out.Block = std::move(*block);
+    return out;
+}
+
+std::optional<std::array<quint8, 16>> NameFromTitle(const QString& title) {
+    std::array<quint8, 16> name;
+    name.fill(' ');
+    const QString used = title.left(16);
+    for (qsizetype i = 0; i < used.size(); ++i) {
+        const char16_t c = used[i].unicode();
+        if (c > 127) return std::nullopt;
+        name[std::size_t(i)] = quint8(c);
+    }
+    return name;
+}
+
+}  // namespace Programs
+
+namespace ModEditDevice {
+using namespace Programs;
+
+bool SaveProgramFile(qint16 d) {
+    if (!ModVar::IsValidSlot(d)) return false;
+    const auto chosen = RunFileStep(ProgramFileRequest(true));
+    if (!chosen) return false;
+
+    std::vector<quint8> block = BuildProgramFileBlock(d);
+    if (const auto name = NameFromTitle(chosen->Name))
+        std::copy(name->begin(), name->end(), block.begin() + kProgramBase + PF::kName);
+    if (ModVar::ProgramLists[d].AdminState == 1 && ModCommon::ExportConfirmed == -1) {
+        std::copy(ModCommon::ExportPassword.begin(), ModCommon::ExportPassword.end(),
+                  block.begin() + kProgramBase + PF::kProgramPassword);
+        block[kProgramBase + PF::kProgramLockBits] = ModCommon::ExportLockBits[0];
+        block[kProgramBase + PF::kProgramLockBits + 1] = ModCommon::ExportLockBits[1];
+    }
+    // A program file goes to other people and other devices: the device's own passwords stay.
+    std::fill_n(block.begin() + SF::kAdminPassword, SF::kPasswordLength, 0);
+    std::fill_n(block.begin() + SF::kUserPassword, SF::kPasswordLength, 0);
+
+    const auto bytes = EncodeProgramFile(ModVar::DeviceTable[d].ModelCode, block);
+    if (!bytes || !Platform::SaveWholeFile(chosen->Path, *bytes, Platform::FileMode::OwnerOnly)) {
+        Warn(S("StrProgramFileNotSaved") + QStringLiteral("\r\n") + chosen->Path, S("strSavelc"));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+bool RefuseLoad(const char* textKey) {
+    Warn(S(textKey), S("StrCantloadFile"));
+    return false;
+}
+
+// Outputs in crossover modes 0 and 1 take the file's taps, mode 2 designs its FIR from the
+// crossover settings; false as soon as the device stops answering.
+bool LoadOutputFirs(qint16 d) {
+    for (qint16 o = 0; o < ModVar::kChannelCount; ++o) {
+        const quint8 mode = ModVar::ProgramImages[d][PF::kXoverMode + o];
+        if (mode == 2) {
+            ModMirFir::CalcCrossoverFir(d, qint16(o + 4));
+        } else if (mode == 0 || mode == 1) {
+            ModVar::FirTaps[ModVar::FirTapIndex(d, o)].Taps = ModVar::FirTapsStored[o].Taps;
+            if (!ModDevice::WriteFirTaps(d, qint16(o + 4))) return false;
+            ModDevice::ComputeFirResponse(d, qint16(o + 4));
+        }
+        if (!IsConnected(d)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool LoadProgramFile(qint16 d, ModAutoUpdate::LiveViews& views) {
+    if (!ModVar::IsValidSlot(d)) return false;
+    if (!IsConnected(d)) return RefuseLoad("StrCantloadDeviceoffline");
+    const auto chosen = RunFileStep(ProgramFileRequest(false));
+    if (!chosen) return false;
+
+    const QFileInfo info(chosen->Path);
+    if (!info.exists()) {
+        Warn(QStringLiteral(" File not found. Try again."), S("StrERROR"));
+        return false;
+    }
+    if (info.size() == 0 || info.size() > kMaxProgramFileSize)
+        return RefuseLoad("StrWrongFileFormat");
+    const auto bytes = Platform::ReadWholeFile(chosen->Path);
+    if (!bytes) return RefuseLoad("StrWrongFileFormat");
+    const DecodedProgramFile file = DecodeProgramFile(*bytes, ModVar::DeviceTable[d].ModelCode);
+    if (file.Status != ProgramFileStatus::Ok) return RefuseLoad("StrWrongFileFormat");
+
+    // Into the scratch records only: the device's own settings never change by a program load.
+    std::copy_n(file.Block.begin(), ModVar::kSettingsBlockSize, ModVar::TransferBuf.begin());
+    ModVar::UnpackSettings(d, 1);
+    std::copy_n(file.Block.begin() + kProgramBase, ModVar::kProgramBlockSize,
+                ModVar::TransferBuf.begin());
+    ModVar::UnpackProgram(d, 1);
+    for (int o = 0; o < ModVar::kChannelCount; ++o)
+        for (int t = 0; t < ModVar::kFirTapCount; ++t)
+            ModVar::FirTapsStored[o].Taps[t] = FileBlockTap(file.Block, o, t);
+
+    const WaitCursor wait;
+    ModVar::ProgramImage& copy = ModVar::ProgramCopy;
+    if (const auto name = NameFromTitle(chosen->Name))
+        std::copy(name->begin(), name->end(), copy.begin() + PF::kName);
+    SaveRecallKeepValues(d);
+    if (copy[PF::kEqToolFlags] == 0) copy[PF::kEqToolFlags] = ModVar::ProgramImages[d][PF::kEqToolFlags];
+
+    const bool written = ModDevice::WriteProgramBlock(d, 1) && IsConnected(d);
+    if (written) ModVar::ProgramImages[d] = copy;
+    const bool done = written && LoadOutputFirs(d) &&
+                      ModRxTx::SendCommand(d, ModRxTx::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0,
+                                           0) == 0 &&
+                      IsConnected(d);
+    ModCommon::LastResult = done ? 0 : -1;
+    if (written) RefreshAfterProgramChange(d, views);
+    if (!done) {
+        Warn(S("StrProgramFileNotLoaded"), S("StrCantloadFile"));
+        return false;
+    }
+    QString title = chosen->Title;
+    while (title.startsWith(QLatin1Char(' '))) title.remove(0, 1);
+    SetProgramTitle(d, QStringLiteral(" - ") + title, views);
+    return true;
+}
+
+void SaveRecallKeepValues(qint16 d) {
+    if (!ModVar::IsValidSlot(d)) return;
+    const quint8 keep = ModVar::DeviceSettings[d][SF::kRecallOptions];
+    const ModVar::ProgramImage& live = ModVar::ProgramImages[d];
+    ModVar::ProgramImage& copy = ModVar::ProgramCopy;
+    const auto keepBytes = [&](int at, int count) {
+        std::copy_n(live.begin() + at, count, copy.begin() + at);
+    };
+    if (keep & 0x01) keepBytes(PF::kInputMute, 1);
+    if (keep & 0x02) keepBytes(PF::kInputSource, 1);
+    if (keep & 0x08)
+        copy[PF::kOutputMute] = 255;
+    else if (keep & 0x04)
+        keepBytes(PF::kOutputMute, 1);
+    if (keep & 0x10) keepBytes(PF::kInputLink, 4);
+    if (keep & 0x20) keepBytes(PF::kAmpGain, 1);
+    if (keep & 0x40) keepBytes(PF::kOutputModes, 2);
+}
+
+}  // namespace ModEditDevice

@@ -1,0 +1,61 @@
+// rackpilot/programs/programfile.h — program files (.mlc): one device program (settings, program
+// block, the four outputs' FIR taps) saved from a device and loaded into a device of the same
+// model, with the recall options that keep chosen live values.
+//
+// File, little-endian: i16 tag 131, i16 model code, i16 n = encoded length - 1, i16 8191, then the
+// n + 1 bytes of Platform::BlockCodec over the 8192-byte program file block (projectslot.h).
+// The settings part carries no device passwords: its bytes 39..44 and 48..53 are written as
+// zero, and a load never uses the settings part.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ModAutoUpdate {
+class LiveViews;
+}
+
+namespace Programs {
+
+inline constexpr qint16 kProgramFileTag = 131;
+inline constexpr int kProgramFileHeaderSize = 8;
+// A file is never larger than its header and the codec's largest form of one block.
+inline constexpr qint64 kMaxProgramFileSize = kProgramFileHeaderSize + 32768;
+
+// The file bytes of a raw block; nullopt when it is not a program file block or does not encode
+// within the 16-bit length field.
+std::optional<std::vector<quint8>> EncodeProgramFile(qint16 modelCode,
+                                                     std::span<const quint8> block);
+
+enum class ProgramFileStatus { Ok, WrongFormat, WrongModel };
+struct DecodedProgramFile {
+    ProgramFileStatus Status = ProgramFileStatus::WrongFormat;
+    std::vector<quint8> Block;  // the raw block when Status is Ok
+};
+// Tag, model, bounds and the encoded block checked in that order against what remains.
+DecodedProgramFile DecodeProgramFile(std::span<const quint8> bytes, qint16 modelCode);
+
+// The 16 name bytes a file title gives a program: its first 16 characters, blank padded; nullopt
+// when one of them has a code outside 0..127 (the program keeps its own name then).
+std::optional<std::array<quint8, 16>> NameFromTitle(const QString& title);
+
+}  // namespace Programs
+
+namespace ModEditDevice {
+// Asks for a file and writes the device's live program into it, named after the file, with the
+// export choice in place of its password and locks when an administrator confirmed the export
+// dialog. The device's image does not change and nothing is sent. False when cancelled, refused
+// or not written (the user is told why, apart from a cancel).
+bool SaveProgramFile(qint16 device);
+// Asks for a file and loads it into the connected device: program block write, FIR taps written
+// or designed per output, commit; then the views refreshed with sending held off and the title.
+// Stops at the first failed step and reports it; the image and the title change only once the
+// device has taken the program block. False when cancelled, refused or failed.
+bool LoadProgramFile(qint16 device, ModAutoUpdate::LiveViews& views);
+// For each set bit of the device's recall options (settings byte 56) copies the bytes it keeps
+// from the device's program image into ModVar::ProgramCopy; bit 3 mutes every output there.
+void SaveRecallKeepValues(qint16 device);
+}  // namespace ModEditDevice

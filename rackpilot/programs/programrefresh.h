@@ -1,0 +1,28 @@
+// rackpilot/programs/programrefresh.h — what follows a whole-program change of a device: the tile,
+// the edit window and the plot shown again with sending held off, then the lock state and the
+// edit window's title.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+namespace ModAutoUpdate {
+class LiveViews;
+}
+
+namespace Programs {
+
+// Tile status, device view and, when the window shows a channel page, the channel controls
+// and its plot, all with ModRxTx::CommDisabled at -1; then the model and lock state.
+void RefreshAfterProgramChange(qint16 device, ModAutoUpdate::LiveViews& views);
+
+// The program part of the edit window's title becomes programCaption; the title is rebuilt
+// from the device name, the link part and it.
+void SetProgramTitle(qint16 device, const QString& programCaption, ModAutoUpdate::LiveViews& views);
+
+// " - P<n + 1>: <name of memory n, trailing blanks removed>" for n = settings byte 38 AND 127.
+QString MemoryProgramCaption(qint16 device);
+
+// True while the device's link is up (its DeviceEntry is marked connected).
+bool IsConnected(qint16 device);
+
+}  // namespace Programs

@@ -1,0 +1,23 @@
+// rackpilot/programs/programstate.h — the program dialogs' shared state: the memory dialog's mode
+// and suppress flag, and the export choice handed from the export dialog to the file writer.
+#pragma once
+#include <QtGlobal>
+#include <array>
+
+namespace ModCommon {
+extern qint16 StoreMode;        // 1: the program memory dialog stores, 0: it recalls
+extern qint16 ExportConfirmed;  // -1: the export dialog was closed with OK
+extern std::array<quint8, 6> ExportPassword;  // six character codes; all 0 = no password
+extern std::array<quint8, 2> ExportLockBits;  // [0] bits 8..15 (image 1046), [1] bits 0..7
+}  // namespace ModCommon
+
+namespace ModRxTx {
+// -1 while a program dialog changes its own list selection or check boxes: their change
+// handlers then do nothing.
+extern qint16 StoreBusy;
+}  // namespace ModRxTx
+
+namespace Programs {
+// Every variable above back to its start-up value.
+void ResetProgramState();
+}  // namespace Programs

@@ -1,0 +1,314 @@
+// Program memories and program files in the running program: the composition root's dialogs
+// driven with real widget events against the simulator, frames asserted on the wire.
+#include <QAction>
+#include <QFile>
+#include <QKeyEvent>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/programs/frmexportprogram.h"
+#include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/programs/frmstore.h"
+#include "rackpilot/programs/lockpanel.h"
+#include "rackpilot/programs/programfile.h"
+#include "rackpilot/programs/programstate.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+using ProgramTesting::Hex;
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+class ProgramsProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        AmpSim::Identity id;
+        id.modelByte = 0x20;  // model 2, four outputs
+        sim.SetIdentity(id);
+        ProgramTest::SetUp();
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        Programs::ResetProgramState();
+    }
+
+    // The simulator's settings and live program become these (device form).
+    static void PutDeviceState(AmpSim::Simulator& target, const ModVar::SettingsBlock& s,
+                               const ModVar::ProgramImage& p) {
+        ModVar::DeviceSettings[0] = s;
+        ModVar::ProgramImages[0] = p;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        target.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        target.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
+    }
+    static void PutName(ModVar::ProgramImage& p, const char* name) {
+        const QByteArray n = QByteArray(name).leftJustified(16);
+        std::copy(n.begin(), n.end(), p.begin() + PF::kName);
+    }
+
+    // Memory 0 named RECALLED, the live program LIVE; connected by a read, the edit window open.
+    void ConnectSeeded() {
+        settings[SF::kCurrentProgram] = 3;
+        const QByteArray admin = "123456";
+        std::copy(admin.begin(), admin.end(), settings.begin() + SF::kAdminPassword);
+        PutName(program, "LIVE");
+        PutDeviceState(sim, settings, program);
+        const QByteArray stored = QByteArray("RECALLED").leftJustified(16);
+        sim.SetMemory(16384 + 192, std::span(reinterpret_cast<const quint8*>(stored.data()), 16));
+        ListSimulator();
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ModDevice::CurrentDevice = kSlot;
+        app->EditWindow().Show(kSlot);
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+    }
+
+    // Opens the memory dialog through the root's hook and runs act on it.
+    void WithStoreDialog(bool store, std::function<void(FrmStore&)> act) {
+        bool opened = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmStore*>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "the program memory dialog did not open";
+                modal->close();
+                return;
+            }
+            opened = true;
+            act(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        ModMainWin::Dialogs.ShowStoreDialog(kSlot, store);
+        EXPECT_TRUE(opened);
+    }
+
+    QString Title() { return app->EditWindow().Window().windowTitle(); }
+
+    std::vector<QString> Sent(AmpSim::Simulator& s) const {
+        std::vector<QString> out;
+        for (const auto& f : s.Frames())
+            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(Hex(f));
+        return out;
+    }
+
+    ModVar::SettingsBlock settings{};
+    ModVar::ProgramImage program{};
+};
+
+const QString kNameWrite49 =
+    "F0 46 01 15 00 00 C0 00 10 61 62 63 20 20 20 20 20 20 20 20 20 20 20 20 20 F7";
+const QString kStore49 = "F0 46 01 1F 31 00 00 00 00 00 00 00 F7";
+
+TEST_F(ProgramsProgramTest, UserStoresAbcIntoMemory49ChosenFromThePresetMenu) {
+    ConnectSeeded();
+    sim.ClearLog();
+    WithStoreDialog(true, [this](FrmStore& d) {
+        EXPECT_EQ(d.List1->currentRow(), 3);
+        // The number box pops the main window's menu up; its item 10 of "Program 41 - 50".
+        QTest::mouseClick(d.LabelCombo, Qt::LeftButton);
+        EXPECT_TRUE(Main().PresetMenu->isVisible());
+        EXPECT_TRUE(Main().PresetMenuItem[0][3]->isChecked());  // the current program, 4
+        EXPECT_EQ(Main().PresetMenuItem[4][9]->text(), "50");
+        EXPECT_EQ(Main().PresetRangeMenu[2]->title(), "Program 21 - 30");
+        Main().PresetMenu->close();
+        Main().PresetMenuItem[4][9]->trigger();
+        EXPECT_EQ(d.List1->currentRow(), 49);
+        EXPECT_EQ(d.LabelComboFix->text(), "50");
+        d.Text1->clear();
+        QTest::keyClicks(d.Text1, "abc");
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);  // Yes to the question
+    });
+    EXPECT_EQ(Sent(sim), (std::vector<QString>{kNameWrite49, kStore49}));
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames[49], "abc             ");
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kCurrentProgram], 49);
+    EXPECT_TRUE(Title().endsWith(" - P50: abc")) << Title().toStdString();
+    EXPECT_EQ(Hex(sim.Memory(50 * 16384 + 192, 3)), "61 62 63");
+}
+
+TEST_F(ProgramsProgramTest, AdminInUnlockStateWritesOnlyTheFlagTheNameAndTheStore) {
+    const QByteArray own = "secret";
+    std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    sim.ClearLog();
+    WithStoreDialog(true, [](FrmStore& d) {
+        EXPECT_EQ(d.Panel->PanelMode, 1);
+        d.PresetMenuItemSelected(49);
+        QTest::mouseClick(d.CheckLockProgram, Qt::LeftButton);
+        d.Text1->setText("abc");
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+    });
+    EXPECT_EQ(Sent(sim),
+              (std::vector<QString>{"F0 46 01 15 00 00 D0 00 01 01 F7", kNameWrite49,
+                                    kStore49}));
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 1);
+}
+
+TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSaysSo) {
+    ConnectSeeded();
+    const QString title = Title();
+    const auto names = ModVar::ProgramLists[kSlot].ProgramNames;
+    sim.ClearLog();
+    sim.SetFault(AmpSim::Fault::FailNthFrame, 2);  // the store command after the name write
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [](FrmStore& d) {
+        d.PresetMenuItemSelected(10);
+        d.Text1->setText("abc");
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+    });
+    EXPECT_EQ(Sent(sim).back(), "F0 46 01 1F 0A 00 00 00 00 00 00 00 F7");
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames, names);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kCurrentProgram], 3);
+    EXPECT_EQ(Title(), title);
+    const auto& shown = TestSupport::MessageBoxes().Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().Text, S("StrStoreFailed"));
+}
+
+TEST_F(ProgramsProgramTest, RecallOfMemory0ReadsTheProgramAndTapsBack) {
+    ConnectSeeded();
+    sim.ClearLog();
+    WithStoreDialog(false, [](FrmStore& d) {
+        EXPECT_FALSE(d.Text1->isEnabled());
+        EXPECT_FALSE(d.FrameCombo1->isVisible());
+        d.List1->setCurrentRow(0);
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+    });
+    const auto sent = Sent(sim);
+    ASSERT_EQ(sent.size(), 1u + 6 + 32);
+    EXPECT_EQ(sent[0], "F0 46 01 1D 00 00 00 00 00 00 00 00 F7");
+    for (int i = 0; i < 6; ++i) {
+        const int a = 192 + 192 * i;
+        EXPECT_EQ(sent[1 + i], QStringLiteral("F0 46 01 14 00 %1 %2 00 C0 00 00 00 F7")
+                                   .arg(a >> 8, 2, 16, QLatin1Char('0'))
+                                   .arg(a & 255, 2, 16, QLatin1Char('0'))
+                                   .toUpper());
+    }
+    for (int k = 0; k < 32; ++k) {
+        const int a = 2048 + 192 * k;
+        EXPECT_EQ(sent[7 + k], QStringLiteral("F0 46 01 14 00 %1 %2 00 C0 00 00 00 F7")
+                                   .arg(a >> 8, 2, 16, QLatin1Char('0'))
+                                   .arg(a & 255, 2, 16, QLatin1Char('0'))
+                                   .toUpper());
+    }
+    EXPECT_EQ(ModDevice::GetProgramName(kSlot), "RECALLED");
+    EXPECT_TRUE(Title().endsWith(" - P1: RECALLED")) << Title().toStdString();
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kCurrentProgram], 0);
+}
+
+TEST_F(ProgramsProgramTest, NameBoxFilterRefusalsAndCancelSendNothing) {
+    ConnectSeeded();
+    const auto names = ModVar::ProgramLists[kSlot].ProgramNames;
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [](FrmStore& d) {
+        d.Text1->setText("ab");
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
+        QApplication::sendEvent(d.Text1, &typed);  // a typed e acute empties the box
+        EXPECT_EQ(d.Text1->text(), "");
+        d.Text1->setText(QStringLiteral("\u00e9t\u00e9"));  // pasted: emptied as well
+        EXPECT_EQ(d.Text1->text(), "");
+        d.Text1->setText(QStringLiteral("a\u00e9"));  // kept until the store refuses it
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("a\u00e9"));
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        EXPECT_EQ(d.Text1->text(), "");
+        EXPECT_TRUE(d.isVisible());
+        d.Text1->setText("   ");
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(d.LabelButton[1], Qt::LeftButton);  // cancel
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_TRUE(Sent(sim).empty());
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames, names);
+    const auto& shown = TestSupport::MessageBoxes().Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Text, S("StrPleaseinputavalidname"));
+    EXPECT_EQ(shown[1].Text, S("StrPleaseinputavalidname"));
+}
+
+TEST_F(ProgramsProgramTest, UserCannotOverwriteAFlaggedMemory) {
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].ProgramFlags[7] = 1;
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [](FrmStore& d) {
+        d.List1->setCurrentRow(7);
+        EXPECT_TRUE(d.LabelLock->isVisible());
+        EXPECT_FALSE(d.CheckLockProgram->isVisible());
+        d.Text1->setText("abc");
+        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_TRUE(Sent(sim).empty());
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrLockedProgram"));
+}
+
+TEST_F(ProgramsProgramTest, AdminExportsWithTheAdminPasswordAndTheDeviceLocks) {
+    settings[SF::kLockedFunctions + 1] = 0x10;  // the device locks the output delay
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    bool opened = false;
+    OnNextModal([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmExportProgram*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        opened = true;
+        EXPECT_EQ(dialog->Panel->PanelMode, 0);
+        EXPECT_TRUE(dialog->Panel->Check1[4]->isChecked());
+        QTest::mouseClick(dialog->LabelButton[0], Qt::LeftButton);  // OK
+    });
+    EXPECT_TRUE(ModMainWin::Dialogs.ShowExportProgram(kSlot));
+    EXPECT_TRUE(opened);
+    const QString path = home.filePath("Preset/Locked.mlc");
+    TestSupport::FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(ModMainWin::Dialogs.SaveProgramFile(kSlot));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    const auto decoded =
+        Programs::DecodeProgramFile(std::vector<quint8>(raw.begin(), raw.end()), 2);
+    ASSERT_EQ(decoded.Status, Programs::ProgramFileStatus::Ok);
+    EXPECT_EQ(Hex(std::vector<quint8>(decoded.Block.begin() + 1232, decoded.Block.begin() + 1240)),
+              "31 32 33 34 35 36 00 10");
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kProgramPassword], 0);  // the device's own stays
+}
+
+TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
+    const QByteArray own = "secret";
+    std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
+    program[PF::kProgramLockBits + 1] = 0x01;
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 0);
+    OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmPwdProgram*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        QTest::keyClicks(dialog->Text1, "secret");
+        QTest::keyClick(dialog->Text1, Qt::Key_Return);
+    });
+    ModMainWin::Dialogs.ShowProgramPasswordDialog();
+    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 1);
+    // A disconnect forgets it.
+    QTest::mouseClick(Main().ImageButton[6], Qt::LeftButton);  // DISC
+    EXPECT_EQ(ModVar::TypedProgramPwd[kSlot], (std::array<quint8, 6>{}));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Restore from a backup through the program's wiring: a backup of one simulated amplifier cloned
+// onto a second one, memory and frames checked at the second.
+#include <QLabel>
+#include <QPushButton>
+
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/programs/frmrestore.h"
+
+namespace {
+namespace SF = ModVar::SettingsField;
+using ProgramTesting::Hex;
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+class RestoreProgramTest : public ProgramTest {
+protected:
+    static constexpr qint16 kSecond = 2;
+
+    void SetUp() override {
+        AmpSim::Identity id;
+        id.modelByte = 0x20;
+        sim.SetIdentity(id);
+        second.SetIdentity(id);
+        ProgramTest::SetUp();
+        sim.Stop();
+        AmpSim::Simulator* both[] = {&sim, &second};
+        const std::string hosts[] = {"127.0.0.1", "127.0.0.2"};
+        const quint16 port = AmpSim::StartOnCommonPort(both, hosts);
+        ASSERT_NE(port, 0);
+        qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(port));
+        // Two settings blocks that differ in every byte (device form equals memory form for
+        // the bytes checked here).
+        std::vector<quint8> s1(192), s2(192);
+        for (int i = 0; i < 192; ++i) {
+            s1[i] = quint8(0x20 + (i % 90));
+            s2[i] = quint8(0x80 + (i % 90));
+        }
+        for (int i : {SF::kFirmwareVersion, SF::kFirmwareVersion + 1}) {  // a supported firmware
+            s1[i] = sim.Memory(i, 1)[0];
+            s2[i] = second.Memory(i, 1)[0];
+        }
+        s1[SF::kCurrentProgram] = 1;
+        s2[SF::kCurrentProgram] = 2;
+        sim.SetMemory(0, s1);
+        second.SetMemory(0, s2);
+        for (int p = 0; p < 50; ++p) {
+            std::vector<quint8> area(1152, quint8(p));
+            area[0] = quint8('A' + p % 26);
+            area[ModVar::ProgramField::kProgramPassword] = 0;  // none is export-locked
+            sim.SetMemory(16384 * (p + 1) + 192, area);
+        }
+        ListSlot(kSlot, "127.0.0.1", sim);
+        ListSlot(kSecond, "127.0.0.2", second);
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(ModVar::DeviceTable[kSecond].Connected, -1);
+        fileSettings = sim.Memory(0, 192);
+        deviceSettings = second.Memory(0, 192);
+        // The backup of the first amplifier.
+        path = home.filePath("Backup/first.bck");
+        TestSupport::FileDialogs().QueueAnswer(path);
+        ASSERT_TRUE(ModMainWin::Dialogs.ChooseBackupFile(kSlot));
+        ModMainWin::Dialogs.ShowBackupDialog(kSlot);
+        ASSERT_TRUE(QFile::exists(path));
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        second.Stop();
+    }
+
+    void ListSlot(qint16 slot, const char* address, AmpSim::Simulator& s) {
+        DeviceEntry& e = ModVar::DeviceTable[slot];
+        e.Listed = -1;
+        e.Link = 2;
+        e.Address = QString::fromLatin1(address);
+        e.ModelCode = 2;
+        ModRxTx::BusIdTable[slot] = s.GetIdentity().busId;
+        ModGriglia::AssignFreeCell(slot);
+        ModDevice::ShowDeviceTile(slot);
+    }
+
+    // Opens the restore dialog on the second amplifier, picks the backup and presses OK.
+    void CloneThroughTheDialog() {
+        bool opened = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmRestore*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            opened = true;
+            EXPECT_FALSE(dialog->LabelOptionFix[3]->isEnabled());  // clone preselected
+            TestSupport::FileDialogs().QueueAnswer(path);
+            QTest::mouseClick(dialog->ImageBtn, Qt::LeftButton);
+            EXPECT_EQ(dialog->LabelNameFileBackup->text(), "first.bck");
+            QTest::mouseClick(dialog->LabelButton[0], Qt::LeftButton);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        ModMainWin::Dialogs.ShowRestoreDialog(kSecond);
+        EXPECT_TRUE(opened);
+    }
+
+    AmpSim::Simulator second;
+    QString path;
+    std::vector<quint8> fileSettings, deviceSettings;
+};
+
+TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
+    ModVar::ProgramLists[kSecond].AdminState = 1;
+    second.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    CloneThroughTheDialog();
+    const auto& shown = TestSupport::MessageBoxes().Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().Text, S("StrDeviceCloned"));
+
+    const auto after = second.Memory(0, 192);
+    struct Range {
+        int from, to;
+        bool device;
+    };
+    const Range kMerge[] = {{0, 2, true},   {3, 18, false},  {19, 24, true}, {38, 38, true},
+                            {39, 89, false}, {90, 92, true}, {93, 191, false}};
+    for (const Range& r : kMerge)
+        for (int i = r.from; i <= r.to; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(after[i], r.device ? deviceSettings[i] : fileSettings[i]);
+        }
+    for (int p = 0; p < 50; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(second.Memory(16384 * (p + 1), 1)[0], 0x55);
+        EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152), sim.Memory(16384 * (p + 1) + 192, 1152));
+    }
+    std::vector<std::vector<quint8>> sent;
+    for (const auto& f : second.Frames())
+        if (f[3] != ModRxTx::CmdReadMeters) sent.push_back(f);
+    ASSERT_GE(sent.size(), 3u);
+    const auto& f = fileSettings;
+    const auto frame = [](quint8 cmd, quint8 a, quint8 b, quint8 c, quint8 d, quint8 e) {
+        return QStringLiteral("F0 46 01 %1 %2 %3 %4 %5 %6 00 00 00 F7")
+            .arg(cmd, 2, 16, QLatin1Char('0'))
+            .arg(a, 2, 16, QLatin1Char('0'))
+            .arg(b, 2, 16, QLatin1Char('0'))
+            .arg(c, 2, 16, QLatin1Char('0'))
+            .arg(d, 2, 16, QLatin1Char('0'))
+            .arg(e, 2, 16, QLatin1Char('0'))
+            .toUpper();
+    };
+    EXPECT_EQ(Hex(sent[sent.size() - 3]), frame(0x18, f[30], f[31], f[32], f[33], 0));
+    EXPECT_EQ(Hex(sent[sent.size() - 2]), frame(0x19, f[34], f[35], f[36], f[37], 0));
+    EXPECT_EQ(Hex(sent[sent.size() - 1]), frame(0x17, f[26], f[27], f[28], f[29], f[25]));
+}
+
+TEST_F(RestoreProgramTest, CloneWithoutAdministratorIsRefusedWithoutAFrame) {
+    second.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    CloneThroughTheDialog();
+    for (const auto& f : second.Frames()) EXPECT_EQ(f[3], ModRxTx::CmdReadMeters);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              S("StrCantclonedevicefunctionavailableinAdminmodeonly"));
+}
+
+TEST_F(RestoreProgramTest, DeviceThatStopsAnsweringHalfWayIsReportedNotCloned) {
+    ModVar::ProgramLists[kSecond].AdminState = 1;
+    second.ClearLog();
+    second.SetFault(AmpSim::Fault::FailNthFrame, 40);
+    TestSupport::MessageBoxes().Clear();
+    CloneThroughTheDialog();
+    std::vector<QString> texts;
+    for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), S("StrRestoreFailed")), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), S("StrDeviceCloned")), texts.end());
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// rackpilot/settings/formtestread.h — FormTestRead: the engineering read-back window: four write
+// groups (command 0x40 with a DSP type) and four read groups that, while ticked, poll one DSP
+// address (command 0x41) every 500 ms and show the three bytes read. Nothing in the program
+// opens it. Controls are public for the tests.
+#pragma once
+#include <QWidget>
+#include <QtGlobal>
+#include <array>
+
+#include "rackpilot/widgets/repeattimer.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+class FormTestRead : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormTestRead(QWidget* parent = nullptr);
+
+    void SendWriteGroup(qint16 k);
+    // Unticked: "--". Ticked: one read; "0x" and the three bytes read, or "--" when the read
+    // failed or was not sent (off-line, sending disabled).
+    void ReadBackGroup(qint16 k);
+    void TimerRead_Timer();
+
+    std::array<QComboBox*, 4> Combo1Test{}, Combo2Test{}, Combo3Test{};
+    std::array<QSlider*, 4> Slider1Test{}, Slider2Test{}, Slider3Test{};
+    std::array<QLineEdit*, 4> Text1Test{}, Text2Test{}, Text3Test{};
+    std::array<QPushButton*, 4> Command1Test{};
+    std::array<QComboBox*, 4> Combo1Read{}, Combo2Read{}, Combo3Read{};
+    std::array<QCheckBox*, 4> Check2{};
+    std::array<QLabel*, 4> Label1{};
+    RepeatTimer TimerRead;
+
+private:
+    void Form_Load();
+};

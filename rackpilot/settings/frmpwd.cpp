@@ -1,0 +1,112 @@
+#include "rackpilot/settings/frmpwd.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/msgbox.h"
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/settings/settingswrites.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace SF = ModVar::SettingsField;
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+}  // namespace
+
+FrmPwd::FrmPwd(qint16 device, qint16 mode, QWidget* parent)
+    : QDialog(parent), Device(ModVar::IsValidSlot(device) ? device : 0), Mode(mode) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, EditDesign::kWindowBack);
+    setPalette(p);
+    resize(UiLayout::Px(4200), UiLayout::Px(1900));
+    Label3 = EditDesign::MakeLabel(this, QString(), 120, 120, 3960, 285, UiLayout::kLit);
+    Label1 = EditDesign::MakeLabel(this, QString(), 120, 480, 3960, 285);
+    Text1 = new QLineEdit(this);
+    Text1->setEchoMode(QLineEdit::Password);
+    Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    UiLayout::Place(Text1, 120, 840, 3960, 285);
+    Text1->installEventFilter(this);
+    Label2[0] = SettingsParts::MakeButton(this, S("StrOK"), 1080, 1320, 1300, 375, nullptr);
+    Label2[1] = SettingsParts::MakeButton(this, S("StrCANCEL"), 2640, 1320, 1300, 375, nullptr);
+    for (int i = 0; i < 2; ++i)
+        connect(Label2[i], &ClickLabel::Click, this, [this, i] { Label2_Click(qint16(i)); });
+    connect(&RetryTimer, &RepeatTimer::Tick, this, &FrmPwd::RetryTimer_Tick);
+
+    const auto& s = ModVar::DeviceSettings[Device];
+    auto stored = [&](int offset) { return SettingsRules::StoredPasswordText(s.data() + offset); };
+    switch (Mode) {
+        case PwdModeGuiLock:
+            Label3->setText(S(s[SF::kUiLock] != 0 ? "StrUnLockGUI" : "StrLockGUI"));
+            UserPwd = stored(SF::kUserPassword);
+            Label1->setText(S("StrInsertUserPassword"));
+            break;
+        case PwdModeAdmin:
+            Label3->setText(
+                S(ModVar::ProgramLists[Device].AdminState != 0 ? "StrAdminLogout" : "StrAdminLogin"));
+            AdminPwd = stored(SF::kAdminPassword);
+            Label1->setText(S("StrInsertAdminPassword"));
+            break;
+        case PwdModePanelLock:
+            Label3->setText(S(s[SF::kFrontPanelLock] != 0 ? "StrunLockPanel" : "StrLockPanel"));
+            UserPwd = stored(SF::kUserPassword);
+            Label1->setText(S("StrInsertUserPassword"));
+            break;
+        default: break;
+    }
+}
+
+void FrmPwd::Label2_Click(qint16 index) {
+    if (index == 0) CheckPassword();
+    else if (index == 1) reject();
+}
+
+bool FrmPwd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            CheckPassword();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmPwd::CheckPassword() {
+    if (Mode != PwdModeGuiLock && Mode != PwdModeAdmin && Mode != PwdModePanelLock) return;
+    if (Retry.Waiting()) return;  // the box is disabled meanwhile; Enter cannot get here
+    const bool admin = Mode == PwdModeAdmin;
+    if (Text1->text() != (admin ? AdminPwd : UserPwd)) {  // as typed, padding spaces included
+        Platform::MsgBox(S("StrWrongPassword"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Information, S("StrInsertPassword"));
+        Text1->clear();
+        Retry.Wrong();
+        Text1->setEnabled(false);
+        RetryTimer.Start(500);
+        return;
+    }
+    Retry.Right();
+    if (admin) {  // the program alone keeps the login
+        qint16& state = ModVar::ProgramLists[Device].AdminState;
+        state = state == 1 ? 0 : 1;
+        accept();
+        return;
+    }
+    // A byte other than 0 and 1 counts as locked and is unlocked.
+    const int offset = Mode == PwdModeGuiLock ? SF::kUiLock : SF::kFrontPanelLock;
+    const quint8 next = ModVar::DeviceSettings[Device][offset] != 0 ? 0 : 1;
+    SettingsWrites::WriteLockByte(Device, offset, next);
+    accept();
+}
+
+void FrmPwd::RetryTimer_Tick() {
+    Retry.Elapse(500);
+    if (Retry.Waiting()) return;
+    RetryTimer.Stop();
+    Text1->setEnabled(true);
+    Text1->setFocus();
+}

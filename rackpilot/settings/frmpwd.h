@@ -1,0 +1,48 @@
+// rackpilot/settings/frmpwd.h — FrmPwd: the password dialog that switches one of three states of
+// a device: the user-interface lock (mode 0, settings byte 54) and the front-panel lock (mode 10,
+// byte 55) with the user password, the administrator login (mode 1, program-list word 25) with
+// the administrator password. Controls are public for the tests.
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+#include "rackpilot/settings/settingsrules.h"
+#include "rackpilot/widgets/repeattimer.h"
+
+class ClickLabel;
+class QLabel;
+class QLineEdit;
+
+class FrmPwd : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr qint16 PwdModeGuiLock = 0;
+    static constexpr qint16 PwdModeAdmin = 1;
+    static constexpr qint16 PwdModePanelLock = 10;
+
+    // The dialog for device slot device in mode; the caller runs exec().
+    FrmPwd(qint16 device, qint16 mode, QWidget* parent = nullptr);
+
+    void Label2_Click(qint16 index);  // 0 OK, 1 Cancel
+    // Compares the box with the stored password of the mode. Right: the state switches (a lock
+    // byte only once the device confirmed its write) and the dialog closes. Wrong: the message,
+    // the box cleared and disabled for a wait that grows with each wrong try.
+    void CheckPassword();
+    void RetryTimer_Tick();
+
+    qint16 Device = 0;
+    qint16 Mode = 0;
+    QString UserPwd, AdminPwd;
+    SettingsRules::RetryDelay Retry;
+    RepeatTimer RetryTimer;  // 500 ms steps of the wait
+
+    QLabel* Label3 = nullptr;  // what the dialog will do
+    QLabel* Label1 = nullptr;  // the prompt
+    QLineEdit* Text1 = nullptr;
+    std::array<ClickLabel*, 2> Label2{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;  // Enter in Text1
+};

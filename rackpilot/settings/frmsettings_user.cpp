@@ -1,0 +1,128 @@
+// FrmSettings: the user page (locked functions, user password), the administrator page and the
+// channel-group reset page.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/msgbox.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/settings/settingswrites.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace SF = ModVar::SettingsField;
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+bool IsShownLock(int n) { return n != 10 && n != 13 && n != 14; }
+}  // namespace
+
+// Locked functions ------------------------------------------------------------------------
+
+void FrmSettings::InitUser() {
+    const auto& s = ModVar::DeviceSettings[Device];
+    LockBits = {s[SF::kLockedFunctions], s[SF::kLockedFunctions + 1]};
+    for (qint16 n = 0; n < 16; ++n)
+        if (IsShownLock(n)) ShowLockState(n);
+}
+
+void FrmSettings::ShowLockState(qint16 n) {
+    if (n < 0 || n > 15 || !ShapeLockMode[n]) return;
+    SettingsParts::SetMark(ShapeLockMode[n], SettingsRules::LockBitSet(LockBits, n));
+}
+
+void FrmSettings::LabelLockMode_Click(qint16 index) {
+    if (index < 0 || index > 15) return;
+    if (ModVar::ProgramLists[Device].AdminState == 0) {
+        Platform::MsgBox(S("StrEnterasAdmintomodifytheparameter"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Information, S("StrUSERSETTINGS"));
+        return;
+    }
+    LockBits = SettingsRules::FlipLockBit(LockBits, index);
+    ShowLockState(index);
+}
+
+// Passwords -------------------------------------------------------------------------------
+
+void FrmSettings::InitUserPwd() {
+    UserPwdText.clear();
+    NewUserPwdText.clear();
+    TextUser->clear();
+    TextUserNew->clear();
+}
+
+void FrmSettings::InitAdminPwd() {
+    AdminPwdText.clear();
+    NewAdminPwdText.clear();
+    textAdmin->clear();
+    textAdminNew->clear();
+}
+
+void FrmSettings::ApplyPassword(bool admin) {
+    QLineEdit* current = admin ? textAdmin : TextUser;
+    QLineEdit* fresh = admin ? textAdminNew : TextUserNew;
+    SettingsRules::RetryDelay& retry = admin ? AdminRetry : UserRetry;
+    const int offset = admin ? SF::kAdminPassword : SF::kUserPassword;
+    auto message = [](const char* key) {
+        Platform::MsgBox(S(key), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         S("StrAPPLY"));
+    };
+    if (retry.Waiting()) {  // a wrong current password was typed a moment ago
+        message("StrPasswordWait");
+        return;
+    }
+    const QString stored =
+        SettingsRules::StoredPasswordText(ModVar::DeviceSettings[Device].data() + offset);
+    if (current->text() != stored) {
+        message("StrWrongPassword");
+        current->clear();
+        retry.Wrong();
+        current->setEnabled(false);  // until the wait is over
+        return;
+    }
+    retry.Right();
+    if (fresh->text().isEmpty() || fresh->text().size() > 6) {
+        message("StrWrongPassword");
+        return;
+    }
+    const SettingsRules::PasswordCheck check = SettingsRules::VerifyNewPassword(fresh->text());
+    if (check.Error != 0) {
+        message(check.Error == 1 ? "StrWrongPasswordLenght" : "StrWrongPassword");
+        fresh->clear();
+        return;
+    }
+    CmdResult = SettingsWrites::WritePassword(Device, offset,
+                                              SettingsRules::PasswordBytes(check.Padded))
+                    ? 0
+                    : -1;
+    // The typed passwords never stay in the boxes, whatever the device answered.
+    if (admin) InitAdminPwd();
+    else InitUserPwd();
+}
+
+// Channel-group reset ---------------------------------------------------------------------
+
+void FrmSettings::InitGroupReset() {
+    for (int ch = 0; ch < 4; ++ch) {
+        const int member = Device * 4 + ch;
+        for (const GroupRecord& g : ModGroup::GroupTable) {
+            if (g.InUse != -1 || member >= GroupRecord::kMembers || g.Members[member] == 0)
+                continue;
+            FrameReset[ch]->setEnabled(false);
+            LabelReset[ch]->setEnabled(false);
+        }
+    }
+}
+
+void FrmSettings::LabelReset_Click(qint16 ch) {
+    if (ch < 0 || ch > 3) return;
+    const QString text = S("StrResetGroupparameteronchannel") + QStringLiteral(" ") +
+                         LoadedChannelNames[ch] + QStringLiteral(", ") + S("StrAreyuoSure");
+    if (Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
+                         S("StrGROUPRESET")) != Platform::MsgResult::Yes)
+        return;
+    LabelReset[ch]->setCursor(UiLayout::PointerCursor(11));
+    CmdResult = SettingsWrites::ResetChannelGroup(Device, ch) ? 0 : -1;
+    LabelReset[ch]->setCursor(UiLayout::PointerCursor(99));
+}

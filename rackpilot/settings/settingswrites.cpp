@@ -1,0 +1,244 @@
+#include "rackpilot/settings/settingswrites.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/msgbox.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/linkfailure.h"
+#include "rackpilot/mainwin/liveviews.h"
+
+namespace SettingsWrites {
+namespace {
+namespace SF = ModVar::SettingsField;
+namespace PF = ModVar::ProgramField;
+
+QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+bool WillSend(qint16 slot) {
+    return ModRxTx::CommDisabled != -1 && ModVar::IsValidSlot(slot) &&
+           ModVar::DeviceTable[slot].Connected != 0;
+}
+
+// Runs send (which returns the exchange's result) with the link layer's message held back.
+Sent Run(qint16 slot, const std::function<qint16()>& send) {
+    const bool willSend = WillSend(slot);
+    const qint16 quietBefore = ModCommon::NoCommErrorBox;
+    ModCommon::NoCommErrorBox = -1;
+    const qint16 r = send();
+    ModCommon::NoCommErrorBox = quietBefore;
+    if (r != 0) return Sent::Failed;
+    return willSend ? Sent::Acknowledged : Sent::Dropped;
+}
+
+// Done for ordinary settings; a failure is reported.
+bool Done(qint16 slot, Sent s) {
+    if (s != Sent::Failed) return true;
+    ReportFailed(slot);
+    return false;
+}
+
+// Passwords and lock bits: only the device's answer counts.
+bool Confirmed(qint16 slot, Sent s) {
+    if (s == Sent::Acknowledged) return true;
+    if (s == Sent::Failed) {
+        ReportFailed(slot);
+    } else {
+        Platform::MsgBox(Text("StrSettingNotConfirmed"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, Text("StrAPPLY"));
+    }
+    return false;
+}
+
+ModAutoUpdate::LiveViews* Live() { return ModAutoUpdate::Views; }
+
+QByteArray Padded(const QString& text, int length) {
+    return text.left(length).toLatin1().leftJustified(length, ' ');
+}
+}  // namespace
+
+Sent Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p) {
+    return Run(slot, [&] {
+        return ModRxTx::SendCommand(slot, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    });
+}
+
+Sent WriteBlock(qint16 slot, quint32 address, std::span<const quint8> bytes) {
+    if (bytes.empty() || bytes.size() >= ModRxTx::TxPayload.size()) return Sent::Failed;
+    std::copy(bytes.begin(), bytes.end(), ModRxTx::TxPayload.begin());
+    const auto n = quint16(bytes.size());
+    return Exchange(slot, ModRxTx::CmdWriteBlock,
+                    {quint8(address >> 16), quint8(address >> 8), quint8(address), quint8(n >> 8),
+                     quint8(n), 0, 0, 0});
+}
+
+void ReportFailed(qint16 slot) { ReportLinkFailure(slot, Text("StrSettingsNotApplied")); }
+
+std::optional<std::array<quint8, 12>> ReadIpSettings(qint16 slot) {
+    if (!WillSend(slot)) return std::nullopt;
+    if (ModRxTx::SendCommand(slot, ModRxTx::CmdReadIpSettings, 0, 0, 0, 0, 0, 0, 0, 0) != 0)
+        return std::nullopt;
+    std::array<quint8, 12> out{};
+    std::copy_n(ModRxTx::RxBuffer.begin() + 4, 12, out.begin());
+    return out;
+}
+
+bool SendLanSettings(qint16 slot, const LanValues& v) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    const auto& m = v.Mask;
+    const auto& g = v.Gateway;
+    const auto& ip = v.Ip;
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetSubnetMask, {m[0], m[1], m[2], m[3], 0, 0, 0, 0})))
+        return false;
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetGateway, {g[0], g[1], g[2], g[3], 0, 0, 0, 0})))
+        return false;
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetIpAddress,
+                             {ip[0], ip[1], ip[2], ip[3], v.Mode, 0, 0, 0})))
+        return false;
+    auto& s = ModVar::DeviceSettings[slot];
+    s[SF::kLanMode] = v.Mode;
+    for (int k = 0; k < 4; ++k) {
+        s[SF::kIpAddress + k] = ip[k];
+        s[SF::kNetMask + k] = m[k];
+        s[SF::kGateway + k] = g[k];
+    }
+    return true;
+}
+
+int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString, 8>& names) {
+    if (!ModVar::IsValidSlot(slot)) return 0;
+    const QByteArray dev = Padded(deviceName, SF::kDeviceNameLength);
+    if (!Done(slot, WriteBlock(slot, SF::kDeviceName,
+                               std::span(reinterpret_cast<const quint8*>(dev.constData()),
+                                         std::size_t(dev.size())))))
+        return 0;
+    ModDevice::StoreDeviceName(slot, deviceName);
+    ModDevice::RefreshTileName(slot);
+    Hooks::Call(ModMainWin::Dialogs.SetEditTitle, "ModMainWin::Dialogs.SetEditTitle", slot,
+                ModVar::DeviceTable[slot].Name + QStringLiteral(" - ") +
+                    ModCommon::LinkCaption[slot] + ModCommon::ProgramCaption[slot]);
+
+    // Inputs at 213, outputs at 524: the device keeps each channel's six characters together.
+    const std::array<quint32, 2> address = {192 + PF::kInputNames, 192 + PF::kOutputNames};
+    for (int side = 0; side < 2; ++side) {
+        QByteArray bytes;
+        for (int k = 0; k < 4; ++k) bytes += Padded(names[std::size_t(4 * side + k)], 6);
+        if (!Done(slot, WriteBlock(slot, address[std::size_t(side)],
+                                   std::span(reinterpret_cast<const quint8*>(bytes.constData()),
+                                             std::size_t(bytes.size())))))
+            return 1 + side;
+        for (int k = 0; k < 4; ++k)
+            ModDevice::SetChannelName(slot, names[std::size_t(4 * side + k)], qint16(4 * side + k));
+    }
+    if (Live()) Live()->ShowChannelNames(slot);
+    return 3;
+}
+
+bool SendAmpGain(qint16 slot, quint8 byte) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetAmpGain, {byte, 0, 0, 0, 0, 0, 0, 0})))
+        return false;
+    ModVar::ProgramImages[slot][PF::kAmpGain] = byte;
+    if (Live()) Live()->RefreshMeterScales(slot);
+    return true;
+}
+
+bool SendPowerSave(qint16 slot, const std::array<quint8, 4>& values) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    auto& s = ModVar::DeviceSettings[slot];
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdPowerSaveA,
+                             {values[2], values[3], 0, 0, 0, 0, 0, 0})))
+        return false;
+    s[SF::kPowerSave + 2] = values[2];
+    s[SF::kPowerSave + 3] = values[3];
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdPowerSaveB,
+                             {values[0], values[1], 0, 0, 0, 0, 0, 0})))
+        return false;
+    s[SF::kPowerSave] = values[0];
+    s[SF::kPowerSave + 1] = values[1];
+    return true;
+}
+
+bool WriteRecallMode(qint16 slot, quint8 options) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    const std::array<quint8, 1> b = {options};
+    if (!Done(slot, WriteBlock(slot, SF::kRecallOptions, b))) return false;
+    ModVar::DeviceSettings[slot][SF::kRecallOptions] = options;
+    return true;
+}
+
+bool WriteLockedFunctions(qint16 slot, const std::array<quint8, 2>& bits) {
+    if (!ModVar::IsValidSlot(slot)) return false;
+    if (!Confirmed(slot, WriteBlock(slot, SF::kLockedFunctions, bits))) return false;
+    ModVar::DeviceSettings[slot][SF::kLockedFunctions] = bits[0];
+    ModVar::DeviceSettings[slot][SF::kLockedFunctions + 1] = bits[1];
+    return true;
+}
+
+bool WriteLockByte(qint16 slot, int offset, quint8 value) {
+    if (!ModVar::IsValidSlot(slot) || (offset != SF::kUiLock && offset != SF::kFrontPanelLock))
+        return false;
+    const std::array<quint8, 1> b = {value};
+    if (!Confirmed(slot, WriteBlock(slot, quint32(offset), b))) return false;
+    ModVar::DeviceSettings[slot][offset] = value;
+    return true;
+}
+
+bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes) {
+    if (!ModVar::IsValidSlot(slot) ||
+        (offset != SF::kUserPassword && offset != SF::kAdminPassword))
+        return false;
+    if (!Confirmed(slot, WriteBlock(slot, quint32(offset), bytes))) return false;
+    std::copy(bytes.begin(), bytes.end(), ModVar::DeviceSettings[slot].begin() + offset);
+    return true;
+}
+
+bool ResetChannelGroup(qint16 slot, qint16 ch) {
+    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch > 3) return false;
+    auto& s = ModVar::DeviceSettings[slot];
+    const quint8 gainBefore = s[SF::kGroupGain + ch];
+    s[SF::kGroupGain + ch] = 120;
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdGain, {4, quint8(ch), 0, 120, 0, 0, 0, 0}))) {
+        s[SF::kGroupGain + ch] = gainBefore;
+        return false;
+    }
+    if (ModVar::DeviceTable[slot].EditOpen == -1) ModEditDevice::ShowGroupGain(slot, ch);
+
+    const quint8 maskA = s[SF::kGroupBandMasks + ch];
+    const quint8 maskB = s[SF::kGroupBandMasks + 4 + ch];
+    s[SF::kGroupBandMasks + ch] = 0;
+    s[SF::kGroupBandMasks + 4 + ch] = 0;
+    if (!Done(slot, Run(slot, [&] {
+            ModGroup::SendChannelGroupBytes(slot, ch);
+            return ModCommon::LastResult;
+        }))) {
+        s[SF::kGroupBandMasks + ch] = maskA;
+        s[SF::kGroupBandMasks + 4 + ch] = maskB;
+        return false;
+    }
+    ModCommon::SyncChannelToggle(slot, ch);
+    ModGroup::ChannelConflict[std::size_t(slot * 4 + ch)] = 0;
+
+    const quint8 groupsBefore = s[SF::kDeviceGroupBits];
+    ModCommon::SetBit(ch, 0, s[SF::kDeviceGroupBits]);
+    if (!Done(slot, Run(slot, [&] {
+            ModGroup::SendDeviceGroupByte(slot);
+            return ModCommon::LastResult;
+        }))) {
+        s[SF::kDeviceGroupBits] = groupsBefore;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace SettingsWrites

@@ -1,0 +1,135 @@
+// The settings writes against the simulated amplifier: the frames of each step, the device copies
+// changed only by steps that went through, and the one report of a failed step.
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/tests/simdevicefixture.h"
+#include "rackpilot/link/connectsequence.h"
+#include "rackpilot/settings/settingswrites.h"
+
+namespace {
+namespace SF = ModVar::SettingsField;
+namespace PF = ModVar::ProgramField;
+
+class SettingsWritesTest : public SimDeviceTest {
+protected:
+    static constexpr qint16 kSlot = 1;
+    void SetUp() override {
+        SimDeviceTest::SetUp();
+        LoadInstalledLanguageTable();
+        ListLan(kSlot, 0);
+        ConnectLan(kSlot);
+        ModVar::DeviceTable[kSlot].EditOpen = -1;  // the link layer would report here too
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+    }
+    QStringList Hex() const {
+        QStringList out;
+        for (const Bytes& f : sim.Frames()) out << ToHex(f);
+        return out;
+    }
+    const std::vector<Platform::RecordingMessageBox::Box>& Boxes() {
+        return TestSupport::MessageBoxes().Shown();
+    }
+    ModVar::SettingsBlock& Copy() { return ModVar::DeviceSettings[kSlot]; }
+};
+
+TEST_F(SettingsWritesTest, LanSettingsGoMaskGatewayAddressAndReachTheCopyTogether) {
+    SettingsWrites::LanValues v;
+    v.Mode = 1;
+    v.Ip = {192, 168, 1, 20};
+    v.Mask = {255, 255, 255, 0};
+    v.Gateway = {192, 168, 1, 1};
+    ASSERT_TRUE(SettingsWrites::SendLanSettings(kSlot, v));
+    EXPECT_EQ(Hex(), (QStringList{"F0 46 01 18 FF FF FF 00 00 00 00 00 F7",
+                                  "F0 46 01 19 C0 A8 01 01 00 00 00 00 F7",
+                                  "F0 46 01 17 C0 A8 01 14 01 00 00 00 F7"}));
+    EXPECT_EQ(Copy()[SF::kLanMode], 1);
+    EXPECT_EQ(Copy()[SF::kIpAddress + 3], 20);
+    EXPECT_EQ(Copy()[SF::kNetMask + 2], 255);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SettingsWritesTest, AFailedStepStopsTheApplyAndIsReportedOnce) {
+    SettingsWrites::LanValues v;
+    v.Ip = {10, 0, 0, 9};
+    sim.SetFault(AmpSim::Fault::DropAtNthFrame, 2);  // the gateway
+    EXPECT_FALSE(SettingsWrites::SendLanSettings(kSlot, v));
+    ASSERT_EQ(sim.Frames().size(), 2u);
+    EXPECT_EQ(sim.Frames()[1][3], ModRxTx::CmdSetGateway);
+    EXPECT_EQ(Copy()[SF::kIpAddress], 0);  // nothing of the page reached the copy
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
+    EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrCommunicationproblem"));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+}
+
+TEST_F(SettingsWritesTest, LabelsAreWrittenChannelByChannelInThreeBlocks) {
+    const std::array<QString, 8> names = {"IN A", "IN B", "C", "D", "OUT1", "OUT2", "SUB", "TOP"};
+    ASSERT_EQ(SettingsWrites::WriteLabels(kSlot, "STAGE LEFT", names), 3);
+    const auto writes = FramesOf(ModRxTx::CmdWriteBlock);
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(ToHex(std::span(writes[0]).first(9)), "F0 46 01 15 00 00 03 00 10");
+    EXPECT_EQ(ToHex(std::span(writes[1]).first(9)), "F0 46 01 15 00 00 D5 00 18");
+    EXPECT_EQ(ToHex(std::span(writes[2]).first(9)), "F0 46 01 15 00 02 0C 00 18");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(writes[0].data() + 9), 16),
+              "STAGE LEFT      ");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(writes[1].data() + 9), 24),
+              "IN A  IN B  C     D     ");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(writes[2].data() + 9), 24),
+              "OUT1  OUT2  SUB   TOP   ");
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "STAGE LEFT");
+    EXPECT_EQ(ModDevice::GetChannelName(kSlot, 6), "SUB");
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputNames + 1], 'I');  // input 1, character 0
+}
+
+TEST_F(SettingsWritesTest, PasswordsAndLocksNeedTheDevicesAnswer) {
+    Copy()[SF::kUserPassword] = '1';
+    ASSERT_TRUE(SettingsWrites::WritePassword(kSlot, SF::kUserPassword,
+                                              {0x61, 0x62, 0x20, 0x20, 0x20, 0x20}));
+    EXPECT_EQ(Hex(), QStringList{"F0 46 01 15 00 00 30 00 06 61 62 20 20 20 20 F7"});
+    EXPECT_EQ(Copy()[SF::kUserPassword + 1], 0x62);
+
+    // Off-line: nothing goes out, so nothing is confirmed and the copy keeps the old value.
+    ModRxTx::TcpLink.Close(kSlot);
+    ModVar::DeviceTable[kSlot].Connected = 0;
+    sim.ClearLog();
+    EXPECT_FALSE(SettingsWrites::WritePassword(kSlot, SF::kAdminPassword,
+                                               {0x41, 0x20, 0x20, 0x20, 0x20, 0x20}));
+    EXPECT_FALSE(SettingsWrites::WriteLockedFunctions(kSlot, {0x01, 0x02}));
+    EXPECT_TRUE(sim.Frames().empty());
+    EXPECT_EQ(Copy()[SF::kAdminPassword], 0);
+    EXPECT_EQ(Copy()[SF::kLockedFunctions + 1], 0);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrSettingNotConfirmed"));
+    // An ordinary setting is edited off-line as everywhere else.
+    EXPECT_TRUE(SettingsWrites::WriteRecallMode(kSlot, 0x04));
+    EXPECT_EQ(Copy()[SF::kRecallOptions], 0x04);
+}
+
+TEST_F(SettingsWritesTest, GroupResetClearsGainMasksAndTheChannelsBit) {
+    Copy()[SF::kDeviceGroupBits] = 0x0F;
+    Copy()[SF::kGroupGain + 2] = 100;
+    Copy()[SF::kGroupBandMasks + 2] = 0x3F;
+    Copy()[SF::kGroupBandMasks + 6] = 0x01;
+    ModGroup::ChannelConflict[kSlot * 4 + 2] = -1;
+    ASSERT_TRUE(SettingsWrites::ResetChannelGroup(kSlot, 2));
+    EXPECT_EQ(Hex(), (QStringList{"F0 46 01 04 04 02 00 78 00 00 00 00 F7",
+                                  "F0 46 01 15 00 00 56 00 02 00 00 F7",
+                                  "F0 46 01 15 00 00 5A 00 01 0B F7"}));
+    EXPECT_EQ(Copy()[SF::kGroupGain + 2], 120);
+    EXPECT_EQ(Copy()[SF::kGroupBandMasks + 2], 0);
+    EXPECT_EQ(Copy()[SF::kDeviceGroupBits], 0x0B);
+    EXPECT_EQ(ModGroup::ChannelConflict[kSlot * 4 + 2], 0);
+}
+
+TEST_F(SettingsWritesTest, PowerSaveSendsStandbyThenSleepAndTheReadShowsNothingAfterAFailure) {
+    ASSERT_TRUE(SettingsWrites::SendPowerSave(kSlot, {1, 2, 1, 0}));
+    EXPECT_EQ(Hex(), (QStringList{"F0 46 01 24 01 00 00 00 00 00 00 00 F7",
+                                  "F0 46 01 25 01 02 00 00 00 00 00 00 F7"}));
+    EXPECT_EQ(Copy()[SF::kPowerSave + 1], 2);
+
+    ModRxTx::RxBuffer.fill(0xAA);  // a previous reply must not show as IP settings
+    sim.SetFault(AmpSim::Fault::DropConnection);
+    EXPECT_FALSE(SettingsWrites::ReadIpSettings(kSlot).has_value());
+    EXPECT_FALSE(SettingsWrites::ReadIpSettings(kSlot).has_value());  // now off-line: not sent
+}
+}  // namespace
