@@ -14,6 +14,9 @@ namespace {
 constexpr int kMinWidth = 400, kMinHeight = 200;  // px
 constexpr int kNormal = 8, kEnlarged = 16;         // handle sizes, px
 constexpr int kFirstCursorMs = 3000, kCursorMs = 5000;
+constexpr int kRingNormal = 12, kRingEnlarged = 18;  // px
+constexpr int kQHandle = 8;                         // px
+constexpr double kQMin = 10, kQMax = 110;           // line length, px; Q index = 110 - length
 const QString kHandleStyle = QStringLiteral(
     "background-color: #FF8000; color: white; border: 1px solid #00FF00; font-size: %1px;");
 
@@ -26,6 +29,8 @@ PlotEngine::Tables GroupTables() {
 }
 
 bool VerticalDrag(int type) { return type <= 6 || type == 13; }
+// Types whose Q can be set: Bell, the variable-Q shelves and passes, band pass, notch, all-pass.
+bool HasQ(int type) { return type == 0 || type == 3 || type == 6 || type == 9 || type >= 12; }
 
 double BandFrequency(const GroupRecord& r, int b) { return r.PeqFreqHigh[b] * 256.0 + r.PeqFreqLow[b]; }
 double BandGain(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x7F) / 2.0 - 15; }
@@ -66,6 +71,17 @@ void UCPlotGroup::Inizialize(qint16 group) {
         l->installEventFilter(this);
         l->hide();
         m_handle[b] = l;
+    }
+    for (int side = 0; side < 2; ++side) {
+        m_qLine[side] = new QWidget(m_plot->Pic);
+        m_qLine[side]->setStyleSheet(QStringLiteral("background-color: #00FF00;"));
+        m_qLine[side]->hide();
+        m_qHandle[side] = new QLabel(m_plot->Pic);
+        m_qHandle[side]->setStyleSheet(QStringLiteral("background-color: #00FF00;"));
+        m_qHandle[side]->resize(kQHandle, kQHandle);
+        m_qHandle[side]->setCursor(Qt::SizeHorCursor);
+        m_qHandle[side]->installEventFilter(this);
+        m_qHandle[side]->hide();
     }
     m_cursor = new QLabel(ModLanguage::GetString(QStringLiteral("StrCURSOR")), m_plot.get());
     m_cursor->setAlignment(Qt::AlignCenter);
@@ -191,6 +207,50 @@ void UCPlotGroup::SelectBandHandle(int band, bool enlarged) {
     MoveBandHandle(band, BandGain(r, band), BandFrequency(r, band));
 }
 
+void UCPlotGroup::HideQHandles() {
+    for (int side = 0; side < 2; ++side) {
+        m_qHandle[side]->hide();
+        m_qLine[side]->hide();
+    }
+}
+
+double UCPlotGroup::QLineLength() const { return m_qLine[0]->width(); }
+
+// Lines of the given length run out from the ring's left and right edges at its centre height;
+// the handles sit at their outer ends.
+void UCPlotGroup::PlaceQHandles(int band, double length) {
+    const QLabel* h = m_handle[band];
+    const QPointF c = QRectF(h->geometry()).center();
+    const double ring = (m_enlarged[band] ? kRingEnlarged : kRingNormal) / 2.0;
+    const int len = int(std::lround(length));
+    const int y = int(std::lround(c.y()));
+    m_qLine[0]->setGeometry(int(std::lround(c.x() + ring)), y, len, 1);
+    m_qLine[1]->setGeometry(int(std::lround(c.x() - ring)) - len, y, len, 1);
+    m_qHandle[0]->move(m_qLine[0]->x() + len, y - kQHandle / 2);
+    m_qHandle[1]->move(m_qLine[1]->x() - kQHandle, y - kQHandle / 2);
+}
+
+void UCPlotGroup::QPress(QPointF pos) {
+    m_timerCursor.stop();
+    m_qDrag = true;
+    m_qStartX = pos.x();
+    m_qStartLength = QLineLength();
+}
+
+void UCPlotGroup::QMove(int side, QPointF pos) {
+    if (!m_qDrag) return;
+    const double dx = (pos.x() - m_qStartX) * (side == 0 ? 1 : -1);
+    const double length = std::clamp(m_qStartLength + dx, kQMin, kQMax);
+    PlaceQHandles(m_qBand, length);
+    emit QCursorMoved(m_qBand, qint16(std::lround(kQMax - length)), 0);
+}
+
+void UCPlotGroup::QRelease() {
+    m_qDrag = false;
+    emit QCursorMoved(m_qBand, qint16(std::lround(kQMax - QLineLength())), 0);
+    m_timerCursor.start(kCursorMs);
+}
+
 void UCPlotGroup::ResetCursorBig() {
     TimerCursor_Timer();
     m_timerCursor.start();
@@ -201,6 +261,7 @@ void UCPlotGroup::TimerCursor_Timer() {
         if (!m_enlarged[b]) continue;
         m_enlarged[b] = false;
         SelectBandHandle(b, false);
+        if (m_qHandle[0]->isVisibleTo(m_plot->Pic)) HideQHandles();
     }
     m_timerCursor.setInterval(kCursorMs);
 }
@@ -226,6 +287,12 @@ void UCPlotGroup::BandPress(int band, QPointF pos) {
     m_start = pos;
     m_left = m_handle[band]->x();
     m_top = m_handle[band]->y();
+    m_qBand = qint16(band);
+    PlaceQHandles(band, kQMax - r.PeqQ[band]);
+    for (int side = 0; side < 2; ++side) {
+        m_qHandle[side]->setVisible(HasQ(m_dragType));
+        m_qLine[side]->setVisible(HasQ(m_dragType));
+    }
 }
 
 void UCPlotGroup::BandMove(int band, QPointF pos) {
@@ -244,6 +311,7 @@ void UCPlotGroup::BandMove(int band, QPointF pos) {
     m_left = std::max(m_left, e.FreqToX(20) - m_half);
     m_left = std::min(m_left, e.FreqToX(20000) - m_half);
     m_handle[band]->move(int(std::lround(m_left)), int(std::lround(m_top)));
+    PlaceQHandles(band, QLineLength());
     m_lastFreq = float(Platform::RoundHalfEven(e.PixelToFreq(float(m_left + m_half))));
     m_lastGain = float(std::floor(2 * e.PixelToLevel(float(m_top + m_half))) / 2);
     m_lastGain = std::clamp(m_lastGain, -15.0f, 15.0f);
@@ -267,6 +335,19 @@ bool UCPlotGroup::eventFilter(QObject* watched, QEvent* event) {
         LabelCursor_Click();
         return true;
     }
+    for (int side = 0; side < 2; ++side) {
+        if (watched != m_qHandle[side]) continue;
+        auto* me = static_cast<QMouseEvent*>(event);
+        const auto at = [&] {
+            return QPointF(m_qHandle[side]->mapTo(m_plot->Pic, me->position().toPoint()));
+        };
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: QPress(at()); return true;
+        case QEvent::MouseMove: QMove(side, at()); return true;
+        case QEvent::MouseButtonRelease: QRelease(); return true;
+        default: return false;
+        }
+    }
     for (int b = 0; b < kBands; ++b) {
         if (watched != m_handle[b]) continue;
         auto* me = static_cast<QMouseEvent*>(event);
@@ -277,6 +358,7 @@ bool UCPlotGroup::eventFilter(QObject* watched, QEvent* event) {
             if (m_held) {
                 BandMove(b, at());
             } else if (!m_enlarged[b]) {
+                if (m_qBand != b) HideQHandles();
                 TimerCursor_Timer();
                 m_enlarged[b] = true;
                 SelectBandHandle(b, true);

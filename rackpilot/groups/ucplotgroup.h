@@ -36,6 +36,9 @@ public:
     ResponsePlot* Plot() const { return m_plot.get(); }
     QLabel* Label5(int band) const { return m_handle[band]; }
     QLabel* LabelCursor() const { return m_cursor; }
+    // Q handles of the band pressed last: 0 right (Label2), 1 left (Label3).
+    QLabel* QHandle(int side) const { return m_qHandle[side]; }
+    qint16 QBand() const { return m_qBand; }
     bool Shown(int band) const { return m_shown[band]; }
     // Where band's handle centre sits for a frequency (Hz) and a gain (dB), in Pic pixels.
     QPointF HandleCentre(double frequency, double gain) const;
@@ -57,6 +60,12 @@ private:
     void BandMove(int band, QPointF pos);
     void BandRelease(int band);
     void TimerCursor_Timer();
+    void PlaceQHandles(int band, double length);
+    void HideQHandles();
+    double QLineLength() const;
+    void QPress(QPointF pos);
+    void QMove(int side, QPointF pos);
+    void QRelease();
 
     qint16 m_group = 0;
     std::unique_ptr<ResponsePlot> m_plot;
@@ -75,4 +84,10 @@ private:
     double m_left = 0, m_top = 0, m_half = 4;
     double m_topLimit = 0, m_bottomLimit = 0;
     float m_lastFreq = 0, m_lastGain = 0;
+    // Q handles and their lines (index 0 right, 1 left).
+    std::array<QLabel*, 2> m_qHandle{};
+    std::array<QWidget*, 2> m_qLine{};
+    qint16 m_qBand = 0;
+    bool m_qDrag = false;
+    double m_qStartX = 0, m_qStartLength = 0;
 };

@@ -1,11 +1,13 @@
 // Channel groups through the whole program: the add-group dialog, the group window's fader, mute
 // and sync repair, removal and the session, with two simulated amplifiers (slots 2 and 5).
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "programfixture.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
@@ -119,7 +121,14 @@ TEST_F(GroupProgramTest, AddSendsGainMuteMaskAndBitsPerMemberAndOpensTheWindow) 
         opened = true;
         QTest::mouseClick(dialog->ImageCheckChn(4 * kSlotA + 0), Qt::LeftButton);
         QTest::mouseClick(dialog->ImageCheckChn(4 * kSlotB + 1), Qt::LeftButton);
-        dialog->TextNameGroup()->setText(QStringLiteral("Mains"));
+        QLineEdit* name = dialog->TextNameGroup();
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("Ma"));
+        QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u540D"));
+        QApplication::sendEvent(name, &wide);  // no single-byte form: refused
+        QTest::keyClicks(name, QStringLiteral("ins"));
+        EXPECT_EQ(name->text(), QStringLiteral("Mains"));
+        EXPECT_EQ(name->maxLength(), 64);
         QTest::mouseClick(dialog->Button(0), Qt::LeftButton);
     });
     QTest::mouseClick(Main().ImageButton[7], Qt::LeftButton);  // add group
@@ -274,7 +283,7 @@ TEST_F(GroupProgramTest, AMemberOutOfStepIsRepairedAndReadsOkAfterTheNextCheck) 
     EXPECT_FALSE(w->LabelSyncWarning()->isVisible());
 }
 
-TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMember) {
+TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMemberWhosePeqIsNotLocked) {
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
     ConnectBoth();
     FrmGroupEdit* w = ShowWindow(0);
@@ -283,6 +292,7 @@ TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMember) {
     ASSERT_TRUE(plot->isVisible());
     QTest::mouseClick(plot->LabelCursor(), Qt::LeftButton);  // handles on
     ASSERT_TRUE(plot->Shown(0));
+    ModVar::DeviceSettings[kSlotB][47] |= 0x80;  // slot 5 locks its PEQ; no administrator
     sim.ClearLog();
     sim2.ClearLog();
 
@@ -298,13 +308,29 @@ TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMember) {
 
     const GroupRecord& r = ModGroup::GroupTable[0];
     EXPECT_NEAR(r.PeqGain[0], 42, 2);  // about +6 dB, band on
-    for (auto* s : {&sim, &sim2}) {
-        const auto sent = Commands(*s);
-        ASSERT_EQ(sent.size(), 1u);  // the release repeats the move's values: nothing new to send
-        EXPECT_TRUE(sent[0].contains(" 09 ")) << sent[0].toStdString();
-    }
-    const int gainByte = 276 + 1 + 4 * 0;  // band 0 of input B
-    EXPECT_EQ(ModVar::ProgramImages[kSlotB][gainByte], r.PeqGain[0]);
+    const auto sent = Commands(sim);
+    ASSERT_EQ(sent.size(), 1u);  // the release repeats the move's values: nothing new to send
+    EXPECT_TRUE(sent[0].startsWith("F0 46 " + id + " 09")) << sent[0].toStdString();
+    EXPECT_EQ(ModVar::ProgramImages[kSlotA][276], r.PeqGain[0]);  // band 0 of input A
+    EXPECT_TRUE(Commands(sim2).empty());
+    EXPECT_NE(ModVar::ProgramImages[kSlotB][276 + 1], r.PeqGain[0]);
+}
+
+TEST_F(GroupProgramTest, DoubleClickOnAMemberOpensItsChannelInTheEditWindow) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseDClick(w->LabelDev(4 * kSlotB + 1), Qt::LeftButton);
+    EXPECT_TRUE(app->EditWindow().IsOpen());
+    EXPECT_EQ(ModVar::DeviceTable[kSlotB].EditOpen, -1);
+    EXPECT_EQ(ModDevice::EditChannel[kSlotB], 1);
+    // A member of another device: the open device's edit state is closed first.
+    QTest::mouseDClick(w->LabelDev(4 * kSlotA), Qt::LeftButton);
+    EXPECT_EQ(ModVar::DeviceTable[kSlotB].EditOpen, 0);
+    EXPECT_EQ(ModVar::DeviceTable[kSlotA].EditOpen, -1);
+    EXPECT_EQ(ModDevice::EditChannel[kSlotA], 0);
+    EXPECT_EQ(ModDevice::CurrentDevice, kSlotA);
 }
 
 TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {

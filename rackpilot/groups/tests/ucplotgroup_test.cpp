@@ -83,4 +83,26 @@ TEST_F(PlotGroupTest, DraggingABandReportsFrequencyAndGainAndLeavesTheGroupAlone
     EXPECT_TRUE(ModGroup::GroupTable[2] == before);
 }
 
+TEST_F(PlotGroupTest, QHandlesOfABellSetItsQByTheirDistance) {
+    QTest::mouseClick(a.LabelCursor(), Qt::LeftButton);
+    QSignalSpy q(&a, &UCPlotGroup::QCursorMoved);
+    QTest::mousePress(a.Label5(0), Qt::LeftButton);
+    QTest::mouseRelease(a.Label5(0), Qt::LeftButton);
+    ASSERT_TRUE(a.QHandle(0)->isVisibleTo(&a));  // band 0 is a Bell: its Q can be set
+    QLabel* right = a.QHandle(0);
+    QTest::mousePress(right, Qt::LeftButton, {}, QPoint(2, 2));
+    for (int dx : {10, 200}) {  // 10 px further out, then far past the 110 px limit
+        const QPointF local(2 + dx, 2);
+        QMouseEvent move(QEvent::MouseMove, local, right->mapToGlobal(local), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(right, &move);
+    }
+    QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(q.count(), 3);
+    EXPECT_EQ(q[0][1].value<qint16>(), 21 - 10);
+    EXPECT_EQ(q[1][1].value<qint16>(), 0);  // the line stops at 110 px
+    EXPECT_EQ(q[2][1].value<qint16>(), 0);  // the release reports the final Q
+    EXPECT_EQ(ModGroup::GroupTable[2].PeqQ[0], 21);
+}
+
 }  // namespace
