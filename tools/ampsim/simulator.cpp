@@ -354,6 +354,7 @@ bool Simulator::State::HandleFrame(Connection& c, std::span<const quint8> frame)
             fault == Fault::DropConnection || (fault == Fault::DropAtNthFrame && nth == faultN);
         const bool answer = fault != Fault::Silent && !dropNow &&
                             !(fault == Fault::FailNthFrame && nth == faultN) &&
+                            !(fault == Fault::FailCommand && frame.size() > 3 && frame[3] == faultN) &&
                             !(fault == Fault::AnswerFromNthFrame && nth < faultN);
         drop = dropNow && c.socket;
         if (answer) reply = device.Answer(frame);

@@ -32,6 +32,7 @@ enum class Fault {
     FailNthFrame,        // the n-th frame after SetFault gets no answer, the others do
     AnswerFromNthFrame,  // frames before the n-th after SetFault get no answer
     DropAtNthFrame,      // the n-th frame after SetFault closes the TCP connection (pty: no answer)
+    FailCommand,         // frames whose command byte is n get no answer, the others do
 };
 
 struct Identity {

@@ -161,7 +161,7 @@ TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSay
     const QString title = Title();
     const auto names = ModVar::ProgramLists[kSlot].ProgramNames;
     sim.ClearLog();
-    sim.SetFault(AmpSim::Fault::FailNthFrame, 2);  // the store command after the name write
+    sim.SetFault(AmpSim::Fault::FailCommand, ModRxTx::CmdStoreProgram);  // the meter polls go on
     TestSupport::MessageBoxes().Clear();
     WithStoreDialog(true, [](FrmStore& d) {
         d.PresetMenuItemSelected(10);
