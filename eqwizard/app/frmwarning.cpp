@@ -84,7 +84,7 @@ void FrmWarning::ShowNoShowState() {
 
 bool FrmWarning::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == Label1[2]) Label1_Click(2);
         else if (watched == LabelBtnFix[0]) LabelBtn_Click(0);
         else if (watched == LabelBtnFix[1]) LabelBtn_Click(1);

@@ -354,7 +354,7 @@ bool UCPlotCalcolate::eventFilter(QObject* o, QEvent* e) {
         if (o != m_text1[std::size_t(i)]) continue;
         if (e->type() == QEvent::FocusOut) Text1_LostFocus(qint16(i));
         if (e->type() == QEvent::KeyPress) {
-            qint16 code = AxisKeyAscii(*static_cast<QKeyEvent*>(e));
+            qint16 code = AxisKeyAscii(*dynamic_cast<QKeyEvent*>(e));
             if (code == 0) return false;  // arrows, Home, Delete: the box's own editing
             const qint16 before = code;
             Text1_KeyPress(qint16(i), code);

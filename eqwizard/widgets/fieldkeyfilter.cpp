@@ -14,7 +14,7 @@ FieldKeyFilter::FieldKeyFilter(QLineEdit* box, const KitEnv* env, std::function<
 bool FieldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_box || event->type() != QEvent::KeyPress) return false;
     if (!m_active) return true;  // a disabled field takes no keys
-    auto* k = static_cast<QKeyEvent*>(event);
+    auto* k = dynamic_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         emit KeyPress(m_box->text().trimmed());
         return true;

@@ -138,7 +138,7 @@ QColor FrmAEQSettings::BoxColor(int i) const {
 
 bool FrmAEQSettings::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int i = 0; i < 11; ++i)
             if (watched == m_boxes[i] || watched == m_traceLabels[i]) {
                 PickColor(i);

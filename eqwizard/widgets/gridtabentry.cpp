@@ -210,7 +210,7 @@ bool GridTab::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             if (!Locate(watched, row, col)) break;
             bool consumed = false;
-            OnKey(row, col, static_cast<QKeyEvent*>(event), consumed);
+            OnKey(row, col, dynamic_cast<QKeyEvent*>(event), consumed);
             if (consumed) return true;
             break;
         }
@@ -223,7 +223,7 @@ bool GridTab::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::FocusOut: {
             // Only a move of the focus to another control leaves the cell; a popup menu, a
             // message box or another application taking the focus does not.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            const auto reason = dynamic_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
             if (Locate(watched, row, col)) LeaveCell(row, col);
             break;

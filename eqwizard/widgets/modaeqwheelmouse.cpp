@@ -44,7 +44,7 @@ bool ModAEQWheelMouse::eventFilter(QObject* watched, QEvent* event) {
     // While another window of the tool is modal the wizard takes no wheel.
     const QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != m_form->window()) return QObject::eventFilter(watched, event);
-    const auto* e = static_cast<QWheelEvent*>(event);
+    const auto* e = dynamic_cast<QWheelEvent*>(event);
     qint32 keys = MouseKeyFlags(e);
     qint32 rotation = qint16(e->angleDelta().y());  // the high word, signed
     const QPoint global = e->globalPosition().toPoint();

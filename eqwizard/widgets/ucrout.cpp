@@ -102,11 +102,11 @@ bool UCRout::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_dragging = true;
-            m_lastY = static_cast<QMouseEvent*>(event)->position().y();
+            m_lastY = dynamic_cast<QMouseEvent*>(event)->position().y();
             break;
         case QEvent::MouseMove: {
             if (!m_dragging) break;
-            const double y = static_cast<QMouseEvent*>(event)->position().y();
+            const double y = dynamic_cast<QMouseEvent*>(event)->position().y();
             const double d = m_lastY - y;
             bool stepped = false;
             if (d > 0 && ucValue < 30) {
@@ -127,7 +127,7 @@ bool UCRout::eventFilter(QObject* watched, QEvent* event) {
             m_dragging = false;
             break;
         case QEvent::KeyPress: {
-            auto* k = static_cast<QKeyEvent*>(event);
+            auto* k = dynamic_cast<QKeyEvent*>(event);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 EnterLevel();
                 return true;

@@ -228,12 +228,12 @@ bool UCSliderCtrl::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_dragging = true;
-            m_grabY = static_cast<QMouseEvent*>(event)->position().y();
+            m_grabY = dynamic_cast<QMouseEvent*>(event)->position().y();
             m_slider->setFocus();
             return true;
         case QEvent::MouseMove: {
             if (!m_dragging) return true;
-            const double y = static_cast<QMouseEvent*>(event)->position().y();
+            const double y = dynamic_cast<QMouseEvent*>(event)->position().y();
             // The thumb follows the pointer and keeps the point where it was grabbed.
             const int top = std::clamp(int(std::lround(m_thumb->y() + (y - m_grabY))), m_topMin,
                                        std::max(m_topMin, m_topMax));

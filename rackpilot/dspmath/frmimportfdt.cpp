@@ -171,7 +171,7 @@ void FrmImportFdt::PaintShapeCursor(bool highlighted) {
 
 bool FrmImportFdt::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == LabelSmoothing) {
             LabelSmoothing_Click();
             return true;

@@ -86,7 +86,7 @@ void FrmWarning::ShowNoShowColour() {
 
 bool FrmWarning::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (qint16 i = 0; i < 2; ++i)
             if (watched == LabelBtn[i]) {
                 LabelBtn_Click(i);

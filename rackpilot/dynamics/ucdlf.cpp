@@ -112,7 +112,7 @@ void UCDLF::LabelDLFRel_Click(int i) {
 bool UCDLF::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     for (int k = 0; k < 2; ++k)
-        if (watched == Text1(k)) return Text1_KeyPress(k, static_cast<QKeyEvent*>(event));
+        if (watched == Text1(k)) return Text1_KeyPress(k, dynamic_cast<QKeyEvent*>(event));
     return false;
 }
 

@@ -75,7 +75,7 @@ NumericKeyFilter::NumericKeyFilter(QLineEdit* box, bool allowDecimal, std::funct
 
 bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_box || event->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(event);
+    auto* k = dynamic_cast<QKeyEvent*>(event);
     qint16 key = 0;
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
         key = 13;

@@ -27,7 +27,7 @@ bool PictureClick::eventFilter(QObject* watched, QEvent* event) {
     if (!w || (event->type() != QEvent::MouseButtonPress &&
                event->type() != QEvent::MouseButtonRelease))
         return QObject::eventFilter(watched, event);
-    const auto* e = static_cast<QMouseEvent*>(event);
+    const auto* e = dynamic_cast<QMouseEvent*>(event);
     if (e->button() != Qt::LeftButton) return false;
     if (event->type() == QEvent::MouseButtonPress) {
         m_pressed = true;

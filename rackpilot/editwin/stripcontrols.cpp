@@ -26,7 +26,7 @@ UCLatencyLink::UCLatencyLink(QWidget* parent) : QWidget(parent) {
 
 bool UCLatencyLink::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         for (int i = 0; i < 4; ++i)
             if (watched == m_labels[i]) {
                 emit Click(qint16(i));

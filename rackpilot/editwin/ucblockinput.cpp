@@ -95,7 +95,7 @@ void UCBlockInput::RefreshCaptions() {
 
 bool UCBlockInput::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease ||
-        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        dynamic_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return QWidget::eventFilter(watched, event);
     if (watched == m_muteClick) {
         emit MuteClick();

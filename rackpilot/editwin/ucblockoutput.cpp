@@ -141,7 +141,7 @@ void UCBlockOutput::SetArrow(int picture) {
 
 bool UCBlockOutput::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease ||
-        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        dynamic_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return QWidget::eventFilter(watched, event);
     if (watched == m_muteClick) {
         emit MuteClick();

@@ -102,7 +102,7 @@ bool UCLink::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     for (int i = 0; i < kButtons; ++i) {
         if (watched != m_labels[i]) continue;
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && isEnabled())
+        if (dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && isEnabled())
             Label1_Click(i);
         return true;
     }

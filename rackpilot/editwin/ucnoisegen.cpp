@@ -171,7 +171,7 @@ bool UCNoiseGen::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (!isEnabled()) return false;
-    auto* m = static_cast<QMouseEvent*>(event);
+    auto* m = dynamic_cast<QMouseEvent*>(event);
     if (watched == m_enable && type == QEvent::MouseButtonRelease) {
         m_enabled = qint16(1 - m_enabled);
         ShowEnableAndType();

@@ -75,14 +75,14 @@ bool UCRout::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (watched == m_image) {
         if (type != QEvent::MouseButtonRelease) return false;
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
+        if (dynamic_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
         m_status = qint16(1 - m_status);
         Show();
         emit StatusChanged(m_status);
         return true;
     }
     if (watched != m_text) return false;
-    auto* m = static_cast<QMouseEvent*>(event);
+    auto* m = dynamic_cast<QMouseEvent*>(event);  // nullptr for other events
     switch (type) {
         case QEvent::MouseButtonPress:
             m_dragging = true;

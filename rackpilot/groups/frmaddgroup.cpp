@@ -405,7 +405,7 @@ void FrmAddGroup::closeEvent(QCloseEvent* e) {
 }
 
 bool FrmAddGroup::eventFilter(QObject* watched, QEvent* event) {
-    const auto* me = static_cast<QMouseEvent*>(event);
+    const auto* me = dynamic_cast<QMouseEvent*>(event);
     if (watched == m_closeImage && event->type() == QEvent::MouseButtonRelease) {
         close();
         return true;

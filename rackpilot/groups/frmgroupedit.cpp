@@ -667,7 +667,7 @@ void FrmGroupEdit::closeEvent(QCloseEvent* e) {
 
 bool FrmGroupEdit::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    const auto* me = static_cast<QMouseEvent*>(event);
+    const auto* me = dynamic_cast<QMouseEvent*>(event);
     const bool release = type == QEvent::MouseButtonRelease;
     if (watched == m_moveFrm) {
         if (type == QEvent::MouseButtonPress) {

@@ -150,10 +150,10 @@ bool UCGainGroup::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_thumb) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        ThumbPress(UiLayout::Twips(static_cast<QMouseEvent*>(event)->position().y()));
+        ThumbPress(UiLayout::Twips(dynamic_cast<QMouseEvent*>(event)->position().y()));
         return true;
     case QEvent::MouseMove:
-        ThumbMove(UiLayout::Twips(static_cast<QMouseEvent*>(event)->position().y()));
+        ThumbMove(UiLayout::Twips(dynamic_cast<QMouseEvent*>(event)->position().y()));
         return true;
     case QEvent::MouseButtonRelease:
         m_dragging = false;

@@ -337,7 +337,7 @@ bool UCPlotGroup::eventFilter(QObject* watched, QEvent* event) {
     }
     for (int side = 0; side < 2; ++side) {
         if (watched != m_qHandle[side]) continue;
-        auto* me = static_cast<QMouseEvent*>(event);
+        auto* me = dynamic_cast<QMouseEvent*>(event);
         const auto at = [&] {
             return QPointF(m_qHandle[side]->mapTo(m_plot->Pic, me->position().toPoint()));
         };
@@ -350,7 +350,7 @@ bool UCPlotGroup::eventFilter(QObject* watched, QEvent* event) {
     }
     for (int b = 0; b < kBands; ++b) {
         if (watched != m_handle[b]) continue;
-        auto* me = static_cast<QMouseEvent*>(event);
+        auto* me = dynamic_cast<QMouseEvent*>(event);
         const auto at = [&] { return QPointF(m_handle[b]->mapTo(m_plot->Pic, me->position().toPoint())); };
         switch (event->type()) {
         case QEvent::MouseButtonPress: BandPress(b, at()); return true;

@@ -117,7 +117,7 @@ void UCvScroll::ThumbMove(double yTwips) {
 }
 
 bool UCvScroll::eventFilter(QObject* watched, QEvent* event) {
-    const auto* me = static_cast<QMouseEvent*>(event);
+    const auto* me = dynamic_cast<QMouseEvent*>(event);  // nullptr for other events
     for (int i = 0; i < 2; ++i) {
         if (watched != m_arrow[i]) continue;
         if (event->type() == QEvent::MouseButtonPress) ArrowDown(i);

@@ -303,7 +303,7 @@ bool FrmDevice::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (watched == LabelName && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                                  type == QEvent::MouseButtonRelease)) {
-        auto* me = static_cast<QMouseEvent*>(event);
+        auto* me = dynamic_cast<QMouseEvent*>(event);
         const double x = Platform::PxToTwips(me->position().x());
         const double y = Platform::PxToTwips(me->position().y());
         if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton)
@@ -319,7 +319,7 @@ bool FrmDevice::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (type == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ImageEditDev)
             ImageEditDev_Click();
         else if (watched == ImageAbout)

@@ -27,7 +27,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonRelease) return false;
-        const auto* e = static_cast<QMouseEvent*>(event);
+        const auto* e = dynamic_cast<QMouseEvent*>(event);
         auto it = m_actions.find(watched);
         if (e->button() != Qt::LeftButton || it == m_actions.end()) return false;
         it->second();

@@ -44,7 +44,7 @@ void FrmPwdProgram::Form_Load() {
 
 bool FrmPwdProgram::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int key = dynamic_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Text1_Enter();
             return true;

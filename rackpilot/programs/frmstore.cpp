@@ -173,7 +173,7 @@ void FrmStore::Form_Load() {
 
 bool FrmStore::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        const QString typed = dynamic_cast<QKeyEvent*>(event)->text();
         if (!typed.isEmpty() && typed[0].isPrint() && !Admitted(typed[0])) {
             Text1->clear();
             return true;

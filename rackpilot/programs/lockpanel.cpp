@@ -246,7 +246,7 @@ LockPanel::~LockPanel() {
 
 bool LockPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int key = dynamic_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == Text2) Text2_Enter();
             if (watched == Text3) Text3_Enter();

@@ -67,7 +67,7 @@ void FrmPwd::Label2_Click(qint16 index) {
 
 bool FrmPwd::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int key = dynamic_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             CheckPassword();
             return true;

@@ -153,7 +153,7 @@ void FrmSettings::BuildLabelsPage() {
 bool FrmSettings::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* box = qobject_cast<QLineEdit*>(watched);
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        const QString typed = dynamic_cast<QKeyEvent*>(event)->text();
         if (box && !SettingsRules::IsPlainAscii(typed)) {
             box->clear();
             return true;

@@ -45,7 +45,7 @@ TypedEntryFilter::TypedEntryFilter(QLineEdit* entry, bool allowDecimal, bool num
 
 bool TypedEntryFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_entry || event->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
+    auto* key = dynamic_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         emit Enter();
         return true;
