@@ -24,6 +24,7 @@ class SweepMeasurer;
 
 namespace eqwizard {
 
+class MeasurePage;
 class ProcessingImage;
 class ToolLink;
 class UCCombo;
@@ -120,6 +121,7 @@ public:
     UCUpDown* UCUpDownnFilterIIR = nullptr;
     UCUpDown* UCUpDownTaper = nullptr;
 
+    MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
     QMenu* MenuPopUp = nullptr;
     QMenu* SmothingOctMenu = nullptr;
     QMenu* BWCorrMenu = nullptr;
