@@ -278,7 +278,7 @@ TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
     EXPECT_FALSE(text.contains("GATE IN A")) << text.toStdString();
 }
 
-TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTest) {
+TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDuringOne) {
     auto* timer = new QTimer;
     bool opened = false;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, &opened] {
@@ -291,16 +291,21 @@ TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTest) {
         EXPECT_TRUE(dialog->Testing());
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Testing(); }, 20000));
         EXPECT_EQ(dialog->UCBtn[1]->Caption(), "TEST");
-        QTest::mouseClick(dialog->UCBtn[0], Qt::LeftButton);  // close
+        // A second test closed through the window while it runs: stopped and restored.
+        QTest::mouseClick(dialog->UCBtn[1], Qt::LeftButton);
+        EXPECT_TRUE(dialog->Testing());
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     timer->start(10);
     QTest::mouseClick(tool->Wizard()->UCBtnAsio[1], Qt::LeftButton);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
     EXPECT_EQ(EW::ModAEQCommon::SaveFileMode, 0);
-    std::vector<quint8> expected = AllOptionCommands();
-    const std::vector<quint8> once = expected;
-    expected.insert(expected.end(), once.begin(), once.end());
+    std::vector<quint8> expected;
+    for (int call = 0; call < 4; ++call) {
+        const std::vector<quint8> once = AllOptionCommands();
+        expected.insert(expected.end(), once.begin(), once.end());
+    }
     EXPECT_EQ(Commands(), expected);
 }
 
