@@ -19,6 +19,10 @@ constexpr std::size_t kMinTransform = 16384;  // 2.93 Hz resolution at least
 constexpr std::size_t kIirImpulse = 4096;     // samples shown of an IIR correction's impulse
 // The shortest response the engine corrects: the shortest automatic cut window's stop.
 constexpr std::size_t kMinSamplesAfterPeak = 96;  // 2 ms
+// Frequency-dependent window of the automatic room mode: stops between these (s).
+constexpr double kFdwMinStop = 0.001, kFdwMaxStop = 0.5;
+// Periods of a frequency the FIR must hold for that frequency to be corrected.
+constexpr double kFirResolvablePeriods = 1;
 
 // The four curves of one spectrum.
 struct Curves {
@@ -41,6 +45,33 @@ CutWindow WindowFor(const IrCutParam& p, qint32 mode, const CutWindow& automatic
     w.taperPercent = p.Taper;
     if (!std::isfinite(w.start) || w.start > -2 / kSampleRate) w.start = -2 / kSampleRate;
     if (!std::isfinite(w.stop) || w.stop < 2 / kSampleRate) w.stop = 2 / kSampleRate;
+    return w;
+}
+
+// The response seen through the cut window: in the automatic room mode a
+// frequency-dependent window from the automatic one's start and stop up to kFdwMaxStop.
+struct WindowedResponse {
+    Spectrum spectrum;
+    std::size_t n = 0;
+    double resolvableHz = 0;
+};
+WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const CutWindow& window, bool fdw,
+                          std::size_t minTransform) {
+    WindowedResponse w;
+    const std::size_t fdwLength = fdw ? std::size_t((kFdwMaxStop - window.start) * kSampleRate) + 4 : 0;
+    w.n = NextPowerOfTwo(std::max({cut.samples.size(), fdwLength, kMinTransform, minTransform}));
+    if (fdw) {
+        FdwSettings s;
+        s.start = window.start;
+        s.minStop = std::max(window.stop, kFdwMinStop);
+        s.maxStop = kFdwMaxStop;
+        FdwResult r = FrequencyDependentWindow(ir, s, w.n);
+        w.spectrum = std::move(r.spectrum);
+        w.resolvableHz = r.resolvableHz;
+    } else {
+        w.spectrum = SpectrumAt(cut.samples, cut.reference, w.n);
+        w.resolvableHz = 3 / (window.stop - window.start);
+    }
     return w;
 }
 
@@ -144,11 +175,15 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     res.CutWindowResult.AutoTaper = (mode != 0 ? auto1 : auto0).taperPercent;
     const CutWindow window = WindowFor(in.irCut, mode, mode != 0 ? auto1 : auto0);
     const CutIr cut = CutImpulseResponse(ir, window);
+    // The automatic room window depends on frequency: long at low frequencies (reflections
+    // and room included), as short as the first reflection allows at high ones.
+    const bool fdw = in.irCut.AutoWindow && mode == 0;
     // Room for the longest FIR's impulse anywhere in its taps.
     const int taps = std::clamp(in.fir.Taps, kMinFirTaps, kMaxFirTaps);
-    const std::size_t nc = NextPowerOfTwo(std::max({cut.samples.size(), kMinTransform, 2 * std::size_t(taps)}));
+    const WindowedResponse windowed = Windowed(ir, cut, window, fdw, 2 * std::size_t(taps));
+    const std::size_t nc = windowed.n;
     const double df = kSampleRate / double(nc);
-    const Spectrum cutSpectrum = SpectrumAt(cut.samples, cut.reference, nc);
+    const Spectrum& cutSpectrum = windowed.spectrum;
     res.IrCTime = MakeTimeAxis(cut.samples.size(), cut.FirstTime());
     res.IrCAmpLin = cut.samples;
     withGain(res.IrCAmpLin);
@@ -177,8 +212,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
 
     // Correction ranges: automatic ones start where the window and the FIR resolve the
     // response (three periods inside either).
-    double resolvable = 3 / (window.stop - window.start);
-    if (useFir) resolvable = std::max(resolvable, 3 * kSampleRate / taps);
+    double resolvable = windowed.resolvableHz;
+    if (useFir) resolvable = std::max(resolvable, kFirResolvablePeriods * kSampleRate / taps);
+    res.ResolvableHz = resolvable;
     const double firLimit = std::isfinite(in.fir.FixedSetting) ? std::clamp(in.fir.FixedSetting, 1000.0, 24000.0) : 18000;
     auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, resolvable);
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
@@ -202,7 +238,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
 
     // Target and post EQ.
     // The target at the measured level; the correction works at the normalised one.
-    const double autoLevel = MeanLevelDb(res.IrCSMagn, df, magnLo, magnHi) + levelDb;
+    const double autoLevel = ReachableLevelDb(res.IrCSMagn, df, magnLo, magnHi, maxBoost) + levelDb;
     res.TargetMagn = TargetCurveDb(in.target, freqs, autoLevel);
     res.PostEqMagn = PostEqCurveDb(in.postEq, freqs);
     res.TargetPostEqMagn = res.TargetMagn;
@@ -367,10 +403,12 @@ bool ComputeVerificationResult(const std::vector<double>& samples, qint32 aeqMod
     automatic.stop = mode != 0 ? cutParam.AutoStop1 : cutParam.AutoStop0;
     automatic.taperPercent = cutParam.AutoTaper;
     if (!(automatic.start < 0) || !(automatic.stop > 0)) automatic = AutoCutWindow(ir, mode);
-    const CutIr cut = CutImpulseResponse(ir, WindowFor(cutParam, mode, automatic));
-    const std::size_t nc = NextPowerOfTwo(std::max(cut.samples.size(), kMinTransform));
+    const CutWindow window = WindowFor(cutParam, mode, automatic);
+    const CutIr cut = CutImpulseResponse(ir, window);
+    const WindowedResponse windowed = Windowed(ir, cut, window, cutParam.AutoWindow && mode == 0, 0);
+    const std::size_t nc = windowed.n;
     const double df = kSampleRate / double(nc);
-    const Spectrum s = SpectrumAt(cut.samples, cut.reference, nc);
+    const Spectrum& s = windowed.spectrum;
     out.irLin = cut.samples;
     out.irLog = AmpToLog(cut.samples);
     MakeFreqAxes(s.size(), out.freqLin, out.freqLog);
