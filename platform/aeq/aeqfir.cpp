@@ -38,8 +38,11 @@ struct Candidate {
     std::vector<double> taps;
     double latency = 0;
     double error = 0;
+    bool minPhase = false;
 };
 
+// The first `taps` samples of the spectrum's impulse response under the tap window: the
+// quick design that ranks the latency candidates.
 std::vector<double> Realise(const Spectrum& wanted, std::size_t n, int taps, double centre,
                             bool frontLoaded) {
     const std::vector<double> h = SpectrumToSamples(wanted, n);
@@ -47,6 +50,70 @@ std::vector<double> Realise(const Spectrum& wanted, std::size_t n, int taps, dou
     std::vector<double> out(static_cast<std::size_t>(taps));
     for (int i = 0; i < taps; ++i) out[std::size_t(i)] = h[std::size_t(i)] * w[std::size_t(i)];
     return out;
+}
+
+// Solves T x = b for the symmetric positive-definite Toeplitz matrix with first row t
+// (Levinson recursion, O(N^2)). False when the recursion breaks down.
+bool SolveToeplitz(const std::vector<double>& t, const std::vector<double>& b, std::vector<double>& x) {
+    const std::size_t n = b.size();
+    x.assign(n, 0.0);
+    if (n == 0 || !(t[0] > 0)) return false;
+    std::vector<double> a(n, 0.0);  // forward predictor, a[0] = 1
+    a[0] = 1;
+    double err = t[0];
+    x[0] = b[0] / t[0];
+    for (std::size_t m = 1; m < n; ++m) {
+        double delta = 0, gamma = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            delta += a[i] * t[m - i];
+            gamma += x[i] * t[m - i];
+        }
+        const double k = -delta / err;
+        for (std::size_t i = 0, j = m; i <= j; ++i, --j) {
+            const double ai = a[i], aj = a[j];
+            a[i] = ai + k * aj;
+            a[j] = aj + k * ai;
+            if (j == 0) break;
+        }
+        err *= 1 - k * k;
+        if (!(err > 0)) return false;
+        const double mu = (b[m] - gamma) / err;
+        for (std::size_t i = 0; i <= m; ++i) x[i] += mu * a[m - i];
+    }
+    return true;
+}
+
+// Weighted least-squares fit of `taps` coefficients to the wanted spectrum: minimises
+// sum_k W_k |H(w_k) - D_k|^2 over the transform's bins. The normal equations are Toeplitz;
+// their first row and right side come from two inverse transforms.
+std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<double>& lsWeight, std::size_t n,
+                                 int taps) {
+    Spectrum w(lsWeight.size()), wd(lsWeight.size());
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        w[k] = lsWeight[k];
+        wd[k] = lsWeight[k] * wanted[k];
+    }
+    std::vector<double> t = SpectrumToSamples(w, n), p = SpectrumToSamples(wd, n);
+    t.resize(std::size_t(taps));
+    p.resize(std::size_t(taps));
+    t[0] *= 1 + 1e-9;  // keeps the system definite when the weights leave bands empty
+    std::vector<double> h;
+    if (!SolveToeplitz(t, p, h)) return {};
+    return h;
+}
+
+// Weight of each bin in the least-squares fit: equal per octave (1/f) down to the lowest
+// frequency the taps hold one period of, where the correction counts fully and 5 % elsewhere.
+std::vector<double> FitWeights(const FirRequest& r) {
+    const std::size_t bins = r.n / 2 + 1;
+    const double fLow = kSampleRate / double(r.taps);
+    std::vector<double> w(bins);
+    for (std::size_t k = 0; k < bins; ++k) {
+        const double f = double(k) * kSampleRate / double(r.n);
+        const double inRange = r.weight.empty() ? 1.0 : std::clamp(r.weight[k], 0.0, 1.0);
+        w[k] = (0.05 + inRange) / std::max(f, fLow);
+    }
+    return w;
 }
 
 double ErrorDb(const FirRequest& r, const std::vector<double>& taps, const Spectrum& wanted,
@@ -71,10 +138,14 @@ double ErrorDb(const FirRequest& r, const std::vector<double>& taps, const Spect
 // Designs one candidate; latency < 0 asks for the minimum-phase design. The wanted magnitude
 // is lowered where the realised response would pass the boost limit, and the taps scaled
 // down as a last resort, so the limit always holds.
-Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency) {
+Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency,
+                    const std::vector<double>* lsWeight = nullptr) {
     const bool minPhase = latency < 0;
     const bool complexError = !r.phaseRad.empty();
+    // A hair below the limit, so that no frequency between the bins passes it.
+    const double limitDb = r.maxBoostDb - 0.01;
     Candidate c;
+    c.minPhase = minPhase;
     Spectrum wanted;
     for (int pass = 0; pass < 5; ++pass) {
         if (minPhase) {
@@ -89,13 +160,14 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
             wanted.front() = magnitude.front();
             wanted.back() = wanted.back().real();
         }
-        c.taps = Realise(wanted, r.n, r.taps, minPhase ? 0.0 : latency, minPhase);
+        if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, r.n, r.taps);
+        if (c.taps.empty()) c.taps = Realise(wanted, r.n, r.taps, minPhase ? 0.0 : latency, minPhase);
         const Spectrum got = SpectrumAt(c.taps, 0, r.n);
         double worst = 0;
         for (std::size_t k = 0; k < got.size(); ++k) {
             const double db = 20 * std::log10(std::max(std::abs(got[k]), 1e-12)) +
                               (r.fixedDb.empty() ? 0.0 : r.fixedDb[k]);
-            const double excess = db - r.maxBoostDb;
+            const double excess = db - limitDb;
             if (excess > 0) magnitude[k] *= std::pow(10.0, -(excess + 0.02) / 20);
             worst = std::max(worst, excess);
         }
@@ -163,6 +235,11 @@ FirDesign DesignFir(const FirRequest& r0) {
         for (const Candidate& c : candidates)
             if (c.error <= best + slack && c.latency < chosen->latency) chosen = &c;
     }
+    // The chosen latency designed again by the weighted least-squares fit, kept when it fits
+    // better.
+    const std::vector<double> lsWeight = FitWeights(r);
+    Candidate fitted = DesignOne(r, magnitude, chosen->minPhase ? -1.0 : chosen->latency, &lsWeight);
+    if (fitted.error < chosen->error) chosen = &fitted;
     return {chosen->taps, chosen->latency, chosen->error};
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace Platform::Aeq {
 
@@ -92,7 +91,7 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
     // The ladder of windows: a raised-cosine rise over the start, flat to half the stop, a
     // raised-cosine fall over the second half.
     std::vector<double> stops;
-    for (double t = minStop; t < maxStop * 1.0001; t *= std::exp2(0.25)) stops.push_back(t);
+    for (double t = minStop; t < maxStop * 1.0001; t *= std::exp2(0.5)) stops.push_back(t);
     if (stops.back() < maxStop * 0.999) stops.push_back(maxStop);
     const double sigma = NoiseRms(ir);
     const std::vector<SmoothBand> octave{{0, 24000, 1.0}};

@@ -34,14 +34,14 @@ CutWindow AutoCutWindow(const ImpulseResponse& ir, int aeqMode);
 // that ends `cycles` periods of f after the reference (never before minStop nor after
 // maxStop), and that is shortened further where the measurement noise would rise above
 // the signal: the window at f is the longest whose noise stays snrDb below the signal's
-// 1/3-octave power. Each stop is one of a ladder of windows (quarter-octave steps of
+// one-octave power. Each stop is one of a ladder of windows (half-octave steps of
 // length) between which the spectra are interpolated. Spectra of n/2 + 1 bins, t = 0 at
 // the reference.
 struct FdwSettings {
     double start = -0.005;  // s, < 0
     double minStop = 0.001, maxStop = 0.5;  // s, > 0
     double cycles = 15;
-    double snrDb = 25;
+    double snrDb = 10;
 };
 struct FdwResult {
     Spectrum spectrum;
