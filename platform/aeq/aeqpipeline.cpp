@@ -23,6 +23,8 @@ constexpr std::size_t kMinSamplesAfterPeak = 96;  // 2 ms
 constexpr double kFdwMinStop = 0.001, kFdwMaxStop = 0.5;
 // Periods of a frequency the FIR must hold for that frequency to be corrected.
 constexpr double kFirResolvablePeriods = 1;
+// Most pre-ringing a phase correction may leave in the corrected response (dB re its peak).
+constexpr double kMaxPreRingingDb = -33;
 
 // The four curves of one spectrum.
 struct Curves {
@@ -73,6 +75,21 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
         w.resolvableHz = 3 / (window.stop - window.start);
     }
     return w;
+}
+
+// Largest sample of the response times the filter more than 1 ms before its peak, in dB
+// below the peak (spectrum of n/2 + 1 bins).
+double PreRingingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n) {
+    Spectrum y = SpectrumAt(taps, 0, n);
+    for (std::size_t k = 0; k < y.size(); ++k) y[k] *= response[k];
+    const std::vector<double> h = SpectrumToSamples(y, n);
+    std::size_t peak = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::abs(h[i]) > std::abs(h[peak])) peak = i;
+    const std::size_t guard = std::size_t(kSampleRate / 1000);
+    double pre = 0;
+    for (std::size_t back = guard; back < n / 2; ++back) pre = std::max(pre, std::abs(h[(peak + n - back) % n]));
+    return pre > 0 && h[peak] != 0 ? 20 * std::log10(pre / std::abs(h[peak])) : kFloorDb;
 }
 
 // Values of a uniform-axis curve (step df) at arbitrary frequencies.
@@ -261,7 +278,12 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     std::vector<double> corrPhase;
     if (phaseOn) {
         corrPhase.resize(bins);
-        for (std::size_t k = 0; k < bins; ++k) corrPhase[k] = -res.PhaseCorrCurve[k] * res.IrCSUnwrap[k];
+        // Only the excess phase: the minimum-phase part goes with the magnitude correction.
+        std::vector<double> linear(bins);
+        for (std::size_t k = 0; k < bins; ++k) linear[k] = std::pow(10.0, res.IrCSMagn[k] / 20);
+        const std::vector<double> minPhase = UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(linear, nc)));
+        for (std::size_t k = 0; k < bins; ++k)
+            corrPhase[k] = -res.PhaseCorrCurve[k] * (res.IrCSUnwrap[k] - minPhase[k]);
     }
     if (stop()) return {};
 
@@ -316,7 +338,21 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.linearPhase = in.fir.LinearPhase;
         r.maxBoostDb = maxBoost;
         r.freqLimitHz = firLimit;
-        const FirDesign fir = DesignFir(r);
+        // The excess-phase correction is halved until the corrected response's pre-ringing
+        // stays below kMaxPreRingingDb; when even a quarter of it rings, none is made.
+        FirDesign fir = DesignFir(r);
+        for (int attempt = 0; phaseOn && PreRingingDb(cutSpectrum, fir.taps, nc) > kMaxPreRingingDb; ++attempt) {
+            if (attempt == 2) {
+                r.phaseRad.clear();
+                r.autoLatency = false;
+                r.minimumPhase = true;
+                r.linearPhase = false;
+                fir = DesignFir(r);
+                break;
+            }
+            for (double& p : r.phaseRad) p *= 0.5;
+            fir = DesignFir(r);
+        }
         res.AeqFirTaps = fir.taps;
         res.AeqLatencySamples = fir.latencySamples;
         const Spectrum firSpectrum = SpectrumAt(fir.taps, 0, nc);
