@@ -21,8 +21,11 @@ constexpr std::size_t kIirImpulse = 4096;     // samples shown of an IIR correct
 constexpr std::size_t kMinSamplesAfterPeak = 96;  // 2 ms
 // Frequency-dependent window of the automatic room mode: stops between these (s).
 constexpr double kFdwMinStop = 0.001, kFdwMaxStop = 0.5;
-// Periods of a frequency the FIR must hold for that frequency to be corrected.
-constexpr double kFirResolvablePeriods = 1;
+// Periods of a frequency the FIR must hold for that frequency to be corrected (the
+// least-squares fit makes the best of the rest).
+constexpr double kFirResolvablePeriods = 0.5;
+// Refinements of the magnitude correction against the smoothed corrected response.
+constexpr int kRefinePasses = 3;
 // Most pre-ringing a phase correction may leave in the corrected response (dB re its peak).
 constexpr double kMaxPreRingingDb = -33;
 
@@ -273,8 +276,21 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     res.PhaseCorrCurve = phaseOn ? WeightCurve(freqs, phaseLo, phaseHi2,
                                                in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr))
                                  : std::vector<double>(bins, 0.0);
-    const std::vector<double> corrDb =
-        MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost);
+    std::vector<double> corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost);
+    if (magnOn) {
+        // What is heard is the corrected response smoothed, not the smoothed response
+        // corrected: on slopes and around narrow dips the two differ, so the correction is
+        // refined until the smoothed corrected response meets the target.
+        const std::vector<SmoothBand> bands =
+            MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
+        std::vector<double> corrected(bins);
+        for (int pass = 0; pass < kRefinePasses; ++pass) {
+            for (std::size_t k = 0; k < bins; ++k) corrected[k] = res.IrCMagn[k] + corrDb[k];
+            corrected = SmoothMagnitudeDb(corrected, df, bands);
+            for (std::size_t k = 0; k < bins; ++k)
+                corrDb[k] = std::min(corrDb[k] + res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]), maxBoost);
+        }
+    }
     std::vector<double> corrPhase;
     if (phaseOn) {
         corrPhase.resize(bins);

@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
         << "how far they stay below the level at most). Largest gain: the filter's largest gain above\n"
         << "the level change it applies; the engine's absolute largest gain is checked against the\n"
         << "limit. Bold: the engine scores worse than `drc`.\n\n"
-        << "| loudspeaker | taps | none max / RMS | engine max / RMS (dB) | drc max / RMS (dB) | limited | engine limited below | drc limited below | engine largest gain | drc largest gain | boost limit kept |\n"
-        << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+        << "| loudspeaker | taps | none max / RMS | engine max / RMS (dB) | drc max / RMS (dB) | largest deviation at, engine / drc (Hz) | limited | engine limited below | drc limited below | engine largest gain | drc largest gain | boost limit kept |\n"
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     bool allGood = true;
     struct Timing {
         std::string name;
@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
                 << (d ? Better(e.maxDevDb, d->maxDevDb) + " / " + Better(e.rmsDevDb, d->rmsDevDb)
                       : Db(e.maxDevDb) + " / " + Db(e.rmsDevDb))
                 << " | " << (d ? Db(d->maxDevDb) + " / " + Db(d->rmsDevDb) : QStringLiteral("–")) << " | "
+                << QString::number(e.maxDevHz, 'f', 0) << " / "
+                << (d ? QString::number(d->maxDevHz, 'f', 0) : QStringLiteral("–")) << " | "
                 << QString::number(none.limitedPercent, 'f', 1) << " % | " << Db(e.limitedMaxDb) << " | "
                 << (d ? Db(d->limitedMaxDb) : QStringLiteral("–")) << " | " << Db(e.gainOverLevelDb) << " ("
                 << Db(e.gainDb) << ") | " << (d ? Db(d->gainOverLevelDb) : QStringLiteral("–")) << " | "

@@ -75,7 +75,7 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
             s.limitedMaxDb = std::max(s.limitedMaxDb, -dev);
             continue;
         }
-        s.maxDevDb = std::max(s.maxDevDb, std::abs(dev));
+        if (std::abs(dev) > s.maxDevDb) s.maxDevDb = std::abs(dev), s.maxDevHz = freqs[i];
         sum += dev * dev;
     }
     s.rmsDevDb = std::sqrt(sum / double(free));

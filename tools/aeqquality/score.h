@@ -15,6 +15,7 @@ struct Score {
     // Deviation of the smoothed corrected response from its own mean level, over the points
     // where the boost limit allows the full correction.
     double maxDevDb = 0, rmsDevDb = 0;
+    double maxDevHz = 0;  // where the largest deviation lies
     // Points where flattening needs more than the boost limit: their share and how far the
     // corrected response stays below the level there, at most.
     double limitedPercent = 0, limitedMaxDb = 0;
