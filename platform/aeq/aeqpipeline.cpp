@@ -26,6 +26,7 @@ constexpr double kFdwMinStop = 0.001, kFdwMaxStop = 0.5;
 constexpr double kFirResolvablePeriods = 0.5;
 // Refinements of the magnitude correction against the smoothed corrected response.
 constexpr int kRefinePasses = 3;
+constexpr double kRefineStep = 0.6;  // of the remaining error per pass
 // Most pre-ringing a phase correction may leave in the corrected response (dB re its peak).
 constexpr double kMaxPreRingingDb = -33;
 
@@ -288,7 +289,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             for (std::size_t k = 0; k < bins; ++k) corrected[k] = res.IrCMagn[k] + corrDb[k];
             corrected = SmoothMagnitudeDb(corrected, df, bands);
             for (std::size_t k = 0; k < bins; ++k)
-                corrDb[k] = std::min(corrDb[k] + res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]), maxBoost);
+                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]), maxBoost);
         }
     }
     std::vector<double> corrPhase;

@@ -1,6 +1,7 @@
 #include "platform/aeq/aeqwindow.h"
 
 #include "platform/aeq/aeqsmooth.h"
+#include "platform/fft.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,8 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
     const double sigma = NoiseRms(ir);
     const std::vector<SmoothBand> octave{{0, 24000, 1.0}};
     std::vector<Spectrum> spectra(stops.size());
+    Platform::RealFftPlan plan(n);
+    std::vector<double> buffer(n);
     std::vector<std::vector<double>> snrDb(stops.size());
     for (std::size_t j = 0; j < stops.size(); ++j) {
         CutWindow w;
@@ -103,8 +106,11 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
         w.stop = stops[j];
         w.taperPercent = 50;
         const CutIr cut = CutImpulseResponse(ir, w);
-        spectra[j] = SpectrumAt(cut.samples, cut.reference, std::max(n, NextPowerOfTwo(cut.samples.size())));
-        spectra[j].resize(bins);
+        // t = 0 at the reference: the samples before it wrap to the end.
+        std::fill(buffer.begin(), buffer.end(), 0.0);
+        for (std::size_t i = 0; i < cut.samples.size(); ++i)
+            buffer[(i + n - cut.reference % n) % n] += cut.samples[i];
+        plan.Forward(buffer, spectra[j]);
         if (sigma > 0) {
             // Noise power per bin: sigma^2 times the window's energy.
             double energy = 0;

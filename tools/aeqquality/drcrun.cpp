@@ -1,7 +1,6 @@
 #include "drcrun.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,9 +10,18 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/resource.h>
+
 namespace AeqQuality {
 namespace {
 const QString kConfig = QStringLiteral("/usr/share/drc/config/48.0 kHz/normal-48.0.drc");
+
+// CPU time of the finished child processes so far.
+double ChildrenCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 bool WriteFloats(const QString& path, const std::vector<double>& x) {
     QByteArray bytes(qsizetype(x.size() * 4), Qt::Uninitialized);
@@ -69,15 +77,14 @@ std::optional<DrcFilters> RunDrc(const std::vector<double>& samples, int taps, d
     QProcess drc;
     drc.setWorkingDirectory(workDir);
     drc.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer clock;
-    clock.start();
+    const double before = ChildrenCpuSeconds();
     drc.start(QStringLiteral("drc"), args);
     if (!drc.waitForFinished(600000) || drc.exitStatus() != QProcess::NormalExit || drc.exitCode() != 0) {
         error = QStringLiteral("drc failed: %1").arg(QString::fromLocal8Bit(drc.readAll().right(400)));
         return std::nullopt;
     }
     DrcFilters out;
-    out.seconds = double(clock.nsecsElapsed()) * 1e-9;
+    out.seconds = ChildrenCpuSeconds() - before;
     out.minimumPhase = ReadFloats(dir.filePath(QStringLiteral("ms.pcm")));
     out.mixedPhase = ReadFloats(dir.filePath(QStringLiteral("ps.pcm")));
     if (taps < kMinMixedTaps) out.mixedPhase.clear();

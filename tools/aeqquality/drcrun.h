@@ -14,7 +14,7 @@ inline constexpr int kMinMixedTaps = 4096;
 struct DrcFilters {
     std::vector<double> minimumPhase;  // taps
     std::vector<double> mixedPhase;    // taps; empty below kMinMixedTaps
-    double seconds = 0;                              // wall time of the run
+    double seconds = 0;                              // CPU time of the run
 };
 
 // True when the drc program and its 48 kHz configuration are installed.

@@ -16,9 +16,9 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 using namespace Platform;
@@ -42,6 +42,12 @@ AeqInputs BaseInputs(const AeqQuality::Speaker& s) {
     return in;
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct EngineRun {
     std::vector<double> taps;
     double seconds = 0;
@@ -58,10 +64,9 @@ EngineRun RunEngine(const AeqQuality::Speaker& sp, int taps, bool mixed) {
     in.fir.AutoLatency = mixed;
     in.fir.MinimumPhase = !mixed;
     in.phaseCorr.Enabled = mixed;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuSeconds();
     const AeqEngineResults r = ComputeAeq(in, DirtyAll);
-    const auto end = std::chrono::steady_clock::now();
-    return {r.AeqFirTaps, std::chrono::duration<double>(end - start).count()};
+    return {r.AeqFirTaps, ThreadCpuSeconds() - start};
 }
 
 // drc's filters for one loudspeaker and length.
@@ -178,9 +183,10 @@ int main(int argc, char** argv) {
             << (r.drc ? QString::number(r.drc->preRingingDb, 'f', 1) : QStringLiteral("–")) << " | "
             << Db(r.engine.gainDb) << " |\n";
     out << "\n## Run times\n\n"
-        << "Wall time of one minimum-phase design on this machine, single-threaded: the engine's whole\n"
-        << "computation from the measurement to the taps, and one `drc` run (which makes its minimum-\n"
-        << "and mixed-phase filters together). `bench/aeq` times the FIR design alone.\n\n"
+        << "CPU time of one minimum-phase design on this machine, both single-threaded: the engine's\n"
+        << "whole computation from the measurement to the taps (all its curves included), and one `drc`\n"
+        << "run (which makes its minimum- and mixed-phase filters together). `bench/aeq` times the FIR\n"
+        << "design alone.\n\n"
         << "| loudspeaker | taps | engine (ms) | drc (ms) | ratio |\n|---|---|---|---|---|\n";
     for (const Timing& t : timings)
         out << "| " << QString::fromStdString(t.name) << " | " << t.taps << " | "
