@@ -58,10 +58,11 @@ void SectionProduct::Update(std::span<const Term> terms) {
         m_terms[changed] = terms[changed];
         m_sections[changed] = terms[changed].S;
         const std::size_t first = points > 0 && ResponseKernel::Angles().Sin1[0] == 0.0 ? 1 : 0;
-        ResponseKernel::ReplaceInSums(m_db, m_rad, before.Db, before.Rad, after.Db, after.Rad, first);
+        const bool floors = ResponseKernel::ReplaceInSums(m_db, m_rad, before.Db, before.Rad,
+                                                          after.Db, after.Rad, first);
         // Where the old or the new section sits at its floor its phase is rounding noise: such
         // a point is summed section by section, as a rebuild does.
-        const std::size_t n = std::min({points, before.Db.size(), after.Db.size()});
+        const std::size_t n = floors ? std::min({points, before.Db.size(), after.Db.size()}) : 0;
         for (std::size_t k = first; k < n; ++k) {
             if (before.Db[k] != ResponseKernel::kFloorDb && after.Db[k] != ResponseKernel::kFloorDb)
                 continue;
