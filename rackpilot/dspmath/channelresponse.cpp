@@ -135,9 +135,9 @@ const SectionCurveData& SectionCurveOf(const ResponseKernel::Section& s) {
 }
 
 void Record(const void* pair, const ModGraph::Curve& magnitude, const ModGraph::Curve& phase,
-            std::vector<Term> terms) {
+            std::span<const Term> terms) {
     SectionRecord& r = g_records[pair];
-    r.Terms = std::move(terms);
+    r.Terms.assign(terms.begin(), terms.end());  // keeps the storage of the record before
     r.MagnitudeStamp = magnitude.Stamp();
     r.PhaseStamp = phase.Stamp();
 }

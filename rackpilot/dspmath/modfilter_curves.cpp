@@ -84,8 +84,8 @@ void Compute(const ModFilter::FilterValues& values, ModGraph::CurvePair& curve) 
         ResponseKernel::ToSingle(section.Db,
                                  std::span<float>(curve.Magnitude.data(), curve.Magnitude.size()));
     ResponseKernel::UnwrapTo(section.Rad, std::span<float>(curve.Phase.data(), curve.Phase.size()));
-    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase,
-                            {ChannelResponse::Term{ModFilter::PeqSection, allPass}});
+    const ChannelResponse::Term term{ModFilter::PeqSection, allPass};
+    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, {&term, 1});
 }
 
 }  // namespace BandCurve
@@ -147,7 +147,7 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
         m[k] = float(magnitude[k]);
         p[k] = float(phase[k]);
     }
-    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, std::move(terms));
+    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, terms);
 }
 
 }  // namespace
