@@ -6,6 +6,7 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/widgets/ucbutton.h"
 
@@ -188,7 +189,8 @@ TEST_F(CopyChannelTest, OutputPeqBySameAndDifferentEqMode) {
     EXPECT_EQ(Image()[PF::kOutPeqFreqLow + 1 + 4 * 5], 15);
 
     sim.ClearLog();
-    WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {2}, {8}); });  // 1 -> 3, mode 0 onto mode 1
+    // 1 -> 3, mode 0 onto mode 1; destination 2 is kept from the last opening and deselected.
+    WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {1, 2}, {8}); });
     EXPECT_EQ(DeviceFrames(), (std::vector<QString>{Frame(ModRxTx::CmdMute, {1, 2, 1}),
                                                     Frame(ModRxTx::CmdEqMode, {2, 0}),
                                                     Frame(ModRxTx::CmdMute, {1, 2, 0})}));
@@ -271,6 +273,21 @@ TEST_F(CopyChannelTest, CrossoverCopyWritesThreeRangesTapsThenModeCommands) {
                         Frame(ModRxTx::CmdMute, {1, 2, 0})}));
     EXPECT_EQ(frames.front(), Frame(ModRxTx::CmdMute, {1, 2, 1}));
     EXPECT_EQ(Image()[PF::kAlignDelayLow + 2], 0);
+
+    // Onto an output in another mode: after the writes only the mode command.
+    Image()[PF::kXoverMode + 1] = 1;
+    sim.ClearLog();
+    WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {2, 1}, {4}); });  // output 1 -> 2
+    auto after = DeviceFrames();
+    ASSERT_GE(after.size(), 3u);
+    after.erase(std::remove_if(after.begin(), after.end(),
+                               [](const QString& f) { return f.startsWith("F0 46 01 15"); }),
+                after.end());
+    EXPECT_EQ(after, (std::vector<QString>{Frame(ModRxTx::CmdMute, {1, 1, 1}),
+                                           Frame(ModRxTx::CmdXoverMode, {1, 0}),
+                                           Frame(ModRxTx::CmdDelay, {4, 1, 0, 0}),
+                                           Frame(ModRxTx::CmdMute, {1, 1, 0})}));
+    EXPECT_EQ(Image()[PF::kXoverMode + 1], 0);
 }
 
 TEST_F(CopyChannelTest, RefusalsAndOutputLocks) {
@@ -341,6 +358,17 @@ TEST_F(CopyChannelTest, AFailedCopyStopsKeepsWhatTheDeviceTookAndSaysSo) {
     const auto texts = BoxTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), S("StrCopyFailed") + " 3");
+}
+
+TEST_F(CopyChannelTest, HiddenOutputsKeepTheDialogOnTheInputs) {
+    settings[SF::kLockedFunctions] = 0x80;  // bit 15 of the locked-function word
+    ConnectAndEdit();
+    WithDialog([](FrmCopyCh& d) {
+        TestSupport::MessageBoxes().Clear();
+        Click(d.UCBtnInOut[1]);
+        EXPECT_EQ(BoxTexts(), std::vector<QString>{S("StrOutputchannelsareLocked")});
+        EXPECT_EQ(d.Side, 0);
+    });
 }
 
 class TwoChannelCopyTest : public CopyChannelTest {
