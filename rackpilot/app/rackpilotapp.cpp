@@ -9,6 +9,7 @@
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/chanfiles/chanfilehooks.h"
+#include "rackpilot/copych/frmcopych.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/modimportfdt.h"
 #include "rackpilot/editwin/editdeviceviews.h"
@@ -243,6 +244,13 @@ void RackpilotApp::WirePrograms() {
         if (!ModVar::IsValidSlot(dev)) return;
         const BusyScope busy;
         FrmRestore dialog(dev, *m_editLiveViews, &w);
+        dialog.exec();
+    };
+    // Modal over the edit window it is opened from; the toolbar holds the link busy.
+    d.ShowCopyChannelDialog = [this, &w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        QWidget* parent = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : &w;
+        FrmCopyCh dialog(dev, *m_editLiveViews, parent);
         dialog.exec();
     };
 }
@@ -488,7 +496,6 @@ const std::vector<Awaited>& AwaitedHooks() {
         {"ModEditDevice::ChannelFiles.SaveChannelPreset", "channel presets"},
         {"ModEditDevice::ChannelFiles.LoadPeqFile", "PEQ and target files"},
         {"ModEditDevice::ChannelFiles.SavePeqFile", "PEQ and target files"},
-        {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
     };
     return kAwaited;
 }
