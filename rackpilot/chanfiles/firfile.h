@@ -44,11 +44,11 @@ enum class FirTextLayout { CommaLines, SemicolonLines, PlainLines, SemicolonList
 // when none matches (also for a file under 10 bytes).
 std::optional<FirTextLayout> DetectCsvLayout(std::span<const quint8> bytes);
 
-// Values between the layout's separators. Line layouts take a value when a non-separator byte
-// follows separators, the end of the file counting as such a byte only after a separator; list
-// layouts also take the text at the end. "." and "," both serve as the decimal point; a value
-// must be a number (WrongFormat) strictly between -4 and 4 (WrongFile); a 513th value is
-// MaxTaps. A file under 2 bytes is WrongFile.
+// Values between the layout's separators: a value is taken when a non-separator byte follows
+// separators, and at the end of the file (the last value counts with or without a final
+// separator). "." and "," both serve as the decimal point, an exponent may carry a sign or
+// not; a value must be a number (WrongFormat) strictly between -4 and 4 whose tap fits 24 bits
+// (WrongFile); a 513th value is MaxTaps. A file under 2 bytes is WrongFile.
 FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout layout);
 
 // A FirFile: header, decoded block, marker, floor(plain bound / 3) taps. A negative or too large

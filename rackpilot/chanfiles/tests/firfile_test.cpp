@@ -30,7 +30,7 @@ TEST(FirTextFileTest, ValuesSeparatorsAndRefusals) {
     };
     const Case kCases[] = {
         {"0.5\r\n-0.25\r\n", FirTextLayout::PlainLines, FirFileError::None, {0.5, -0.25}},
-        {"0.5\r\n-0.25", FirTextLayout::PlainLines, FirFileError::None, {0.5}},  // line rule
+        {"0.5\r\n-0.25", FirTextLayout::PlainLines, FirFileError::None, {0.5, -0.25}},  // no final line end
         {"\r\n0.5\r\n", FirTextLayout::PlainLines, FirFileError::WrongFormat, {}},  // empty first
         {"1,5\n1.5\n", FirTextLayout::PlainLines, FirFileError::None, {1.5, 1.5}},
         {"3.999\n", FirTextLayout::PlainLines, FirFileError::None, {3.999}},
@@ -38,12 +38,19 @@ TEST(FirTextFileTest, ValuesSeparatorsAndRefusals) {
         {"-4\n", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
         {"5.0\n", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
         {"2.5E-3\n", FirTextLayout::PlainLines, FirFileError::None, {0.0025}},
+        {"2.5e+1\n", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
+        {"2.5E1\n", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},  // 25: the exponent counts
+        {"1E-1\n", FirTextLayout::PlainLines, FirFileError::None, {0.1}},
+        {"2.5E\n", FirTextLayout::PlainLines, FirFileError::WrongFormat, {}},
+        {"3.9999999\n", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},  // tap 2^23
+        {"-3.9999999\n", FirTextLayout::PlainLines, FirFileError::None, {-3.9999999}},
         {"abc\n", FirTextLayout::PlainLines, FirFileError::WrongFormat, {}},
         {"0.125;0.25;0.375;0.5", FirTextLayout::SemicolonList, FirFileError::None,
          {0.125, 0.25, 0.375, 0.5}},
         {"0.125,0.25,0.375,0.5", FirTextLayout::CommaList, FirFileError::None,
          {0.125, 0.25, 0.375, 0.5}},
         {"0.1,\r\n0.2,\r\n", FirTextLayout::CommaLines, FirFileError::None, {0.1, 0.2}},
+        {"0.1;\r\n0,2;\r\n", FirTextLayout::SemicolonLines, FirFileError::None, {0.1, 0.2}},
         {"1", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},  // under 2 bytes
         {"", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
     };
@@ -190,8 +197,11 @@ TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
 
     const QString empty = Write("empty.txt", "");
     TestSupport::FileDialogs().QueueAnswer(empty);
+    TestSupport::MessageBoxes().Clear();
     EXPECT_FALSE(ModEditDevice::LoadFirFile(1, 4));
     EXPECT_TRUE(QFile::exists(empty));  // a load never deletes what it reads
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongFile"));
 }
 
 }  // namespace
