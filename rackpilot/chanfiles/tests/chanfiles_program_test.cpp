@@ -149,6 +149,22 @@ TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) 
     EXPECT_EQ(Image()[PF::kOutputSource + 1], 3);
     EXPECT_TRUE(W().windowTitle().endsWith(QStringLiteral(" - Out 1.och")));
     EXPECT_EQ(ModRxTx::Busy, 0);
+
+    // Into output 3, with the link lost at the second piece of the program block: the taps the
+    // device took stay, the program image does not change, no commit, and the user is told.
+    ShowChannel(6);
+    Main().TimerVuMeter.stop();  // no meter read between here and the count of frames
+    sim.SetFault(AmpSim::Fault::DropAtNthFrame, 8 + 2);
+    TestSupport::FileDialogs().QueueAnswer(path);
+    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, S("StrChannelPresetNotLoaded"));
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdCommitProgram).empty());
+    EXPECT_EQ(Hex(sim.Memory(kTapsAddress + 2 * kTapBytes, 3)), "12 34 56");
+    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 2)].Taps[0], 0x123456);
+    EXPECT_EQ(Image()[PF::kOutputGainHigh + 2], 2);
+    EXPECT_EQ(Image()[PF::kOutputGainLow + 2], 88);
+    EXPECT_EQ(ModRxTx::Busy, 0);
 }
 
 TEST_F(ChannelFilesProgramTest, PresetSidesModelAndExportLock) {
