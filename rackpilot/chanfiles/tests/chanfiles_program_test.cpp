@@ -10,6 +10,7 @@
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
 
@@ -167,7 +168,13 @@ TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) 
     EXPECT_EQ(ModRxTx::Busy, 0);
 }
 
-TEST_F(ChannelFilesProgramTest, PresetSidesModelAndExportLock) {
+TEST_F(ChannelFilesProgramTest, InputPresetSidesModelAndExportLock) {
+    program[PF::kInputGainHigh + 0] = 1;
+    program[PF::kInputGainLow + 0] = 0x2C;
+    program[PF::kInputMute] = 0x01;  // input 1 muted
+    program[ModVar::TableByte(PF::kInPeqGain, 0, 5)] = 0x11;
+    program[PF::kInputSource] = 0x02;
+    settings[SF::kRecallOptions] = 0x01;  // keep the target's input mute
     ConnectAndEdit();
     ShowChannel(0);
     const QString input = Preset("In.ich");
@@ -192,6 +199,22 @@ TEST_F(ChannelFilesProgramTest, PresetSidesModelAndExportLock) {
     WriteFile(Preset("Other.ich"), other);
     WriteFile(Preset("Empty.ich"), {});
     ShowChannel(1);
+
+    // Into input 2: no taps, the program block and the commit; its mute and the source stay.
+    TestSupport::FileDialogs().QueueAnswer(input);
+    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    std::vector<int> writes;
+    for (const auto& f : DeviceFrames())
+        if (f[3] == ModRxTx::CmdWriteBlock) writes.push_back(Address(f));
+    EXPECT_EQ(writes, (std::vector<int>{192, 384, 576, 768, 960, 1152}));
+    EXPECT_EQ(Hex(DeviceFrames().back()), "F0 46 01 1E 00 00 00 00 00 00 00 00 F7");
+    EXPECT_EQ(Image()[PF::kInputGainHigh + 1], 1);
+    EXPECT_EQ(Image()[PF::kInputGainLow + 1], 0x2C);
+    EXPECT_EQ(Image()[ModVar::TableByte(PF::kInPeqGain, 1, 5)], 0x11);
+    EXPECT_EQ(Image()[PF::kInputMute], 0x01);
+    EXPECT_EQ(Image()[PF::kInputSource], 0x02);
+    sim.ClearLog();
     for (const char* name : {"Other.ich", "Missing.ich", "Empty.ich"}) {
         SCOPED_TRACE(name);
         TestSupport::MessageBoxes().Clear();
@@ -214,7 +237,7 @@ TEST_F(ChannelFilesProgramTest, PresetSidesModelAndExportLock) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrThecurrentprogramcantbeexported"));
 }
 
-TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheFewerBandsQuestion) {
+TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
     program[PF::kOutputEqMode] = 0x02;  // output 2 in EQ mode 1
     for (int b = 0; b < 12; ++b) {
         program[ModVar::TableByte(PF::kInPeqFreqLow, 0, b)] = quint8(100 + b);
@@ -277,6 +300,33 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheFewerBandsQuestion) {
         }
     }
     EXPECT_EQ(FramesOf(ModRxTx::CmdPeqBypass).size(), 1u);
+
+    // 22 bands into input 1: bands 12..21 bypassed or at 0 dB load without a question; one in
+    // use asks, and No changes nothing at all (the AEQ flag included).
+    using ModEditDevice::PeqFileBand;
+    std::vector<PeqFileBand> wide(22, PeqFileBand{0, 3, 232, 10, 30});
+    wide[12][4] = 0x80 | 50;
+    WriteFile(Preset("Wide.Peq"), ModEditDevice::EncodePeqFile(129, 1, 0, wide));
+    wide[21][4] = 31;
+    WriteFile(Preset("Used.Peq"), ModEditDevice::EncodePeqFile(129, 1, 0, wide));
+    ShowChannel(0);
+    TestSupport::FileDialogs().QueueAnswer(Preset("Wide.Peq"));
+    QTest::mouseClick(W().UCInpPeq->ImageLoadEQ(), Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(FramesOf(ModRxTx::CmdPeqBand).size(), 12u);
+    EXPECT_EQ(ModCommon::GetBit(0, Image()[PF::kEqToolFlags]), 1);
+
+    Image()[PF::kEqToolFlags] = 0;
+    ShowChannel(1);
+    const ModVar::ProgramImage before = Image();
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+    TestSupport::FileDialogs().QueueAnswer(Preset("Used.Peq"));
+    QTest::mouseClick(W().UCInpPeq->ImageLoadEQ(), Qt::LeftButton);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.endsWith(
+        S("StrMsgLoadPEQ_3") + " 12 " + S("StrMsgLoadPEQ_1") + "?"));
+    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(Image(), before);
 }
 
 TEST_F(ChannelFilesProgramTest, TargetFilesAreCheckedBeforeAnythingChanges) {
@@ -324,6 +374,7 @@ TEST_F(ChannelFilesProgramTest, TargetFilesAreCheckedBeforeAnythingChanges) {
         EXPECT_EQ(bands[n][11], n < 5 ? 40 : 0x9E);
     }
     EXPECT_EQ(ModCommon::GetBit(0, Image()[PF::kTargetPeqBypass]), 1);
+    EXPECT_EQ(W().UCBtnOutTargetPEQByp->Status(), 0);  // bypassed: off
     EXPECT_EQ(ModCommon::GetBit(4, Image()[PF::kEqToolFlags]), 1);
 }
 
