@@ -45,40 +45,72 @@ struct ChannelField {
 // The values that make up one channel, in the order they are copied. The mute bit and the AEQ
 // flag have rules of their own.
 constexpr ChannelField kInputFields[] = {
-    {PF::kInputGainHigh, 1, false}, {PF::kInputGainLow, 1, false},
-    {PF::kInputPolarity, 1, true},  {PF::kGateThreshold, 1, false},
-    {PF::kGateRelease, 1, false},   {PF::kGateAttack, 1, false},
-    {PF::kLoudnessLow, 1, false},   {PF::kLoudnessHigh, 1, false},
-    {PF::kLoudnessSpeed2, 1, false}, {PF::kLoudnessSpeed, 1, false},
-    {PF::kInPeqType, PF::kInPeqBands, false}, {PF::kInPeqFreqHigh, PF::kInPeqBands, false},
-    {PF::kInPeqFreqLow, PF::kInPeqBands, false}, {PF::kInPeqQ, PF::kInPeqBands, false},
-    {PF::kInPeqGain, PF::kInPeqBands, false}, {PF::kInputPeqBypass, 1, true},
+    {PF::kInputGainHigh, 1, false},
+    {PF::kInputGainLow, 1, false},
+    {PF::kInputPolarity, 1, true},
+    {PF::kGateThreshold, 1, false},
+    {PF::kGateRelease, 1, false},
+    {PF::kGateAttack, 1, false},
+    {PF::kLoudnessLow, 1, false},
+    {PF::kLoudnessHigh, 1, false},
+    {PF::kLoudnessSpeed2, 1, false},
+    {PF::kLoudnessSpeed, 1, false},
+    {PF::kInPeqType, PF::kInPeqBands, false},
+    {PF::kInPeqFreqHigh, PF::kInPeqBands, false},
+    {PF::kInPeqFreqLow, PF::kInPeqBands, false},
+    {PF::kInPeqQ, PF::kInPeqBands, false},
+    {PF::kInPeqGain, PF::kInPeqBands, false},
+    {PF::kInputPeqBypass, 1, true},
 };
 constexpr ChannelField kOutputFields[] = {
-    {PF::kOutputGainHigh, 1, false}, {PF::kOutputGainLow, 1, false},
-    {PF::kOutputPolarity, 1, true},  {PF::kDelayHigh, 1, false},
-    {PF::kDelayLow, 1, false},       {PF::kDelayFine, 1, false},
-    {PF::kCompThreshold, 1, false},  {PF::kCompRatio, 1, false},
-    {PF::kCompKnee, 1, false},       {PF::kCompRelease, 1, false},
-    {PF::kCompAttack, 1, false},     {PF::kCompMakeup, 1, false},
-    {PF::kCompAuto, 1, false},       {PF::kPeakThreshold, 1, false},
-    {PF::kPeakRelease, 1, false},    {PF::kPeakAttack, 1, false},
-    {PF::kOutputEqMode, 1, true},    {PF::kOutputPeqBypass, 1, true},
-    {PF::kTargetPeqBypass, 1, true}, {PF::kOutPeqType, PF::kOutPeqBands, false},
-    {PF::kOutPeqFreqHigh, PF::kOutPeqBands, false}, {PF::kOutPeqFreqLow, PF::kOutPeqBands, false},
-    {PF::kOutPeqQ, PF::kOutPeqBands, false}, {PF::kOutPeqGain, PF::kOutPeqBands, false},
-    {PF::kXoverMode, 1, false},      {PF::kAlignDelayHigh, 1, false},
-    {PF::kAlignDelayLow, 1, false},  {PF::kHighPassFreqHigh, 1, false},
-    {PF::kHighPassFreqLow, 1, false}, {PF::kHighPassSlope, 1, false},
-    {PF::kLowPassFreqHigh, 1, false}, {PF::kLowPassFreqLow, 1, false},
-    {PF::kLowPassSlope, 1, false},   {PF::kFirHighPassSlope, 1, false},
-    {PF::kFirLowPassSlope, 1, false}, {PF::kLowLatency, 1, true},
-    {PF::kFirBypass, 1, true},       {PF::kFirTapCountHigh, 1, false},
-    {PF::kFirTapCountLow, 1, false}, {PF::kFirNames, PF::kFirNameLength, false},
-    {PF::kFirLatencyHigh, 1, false}, {PF::kFirLatencyLow, 1, false},
-    {PF::kFirType, 1, false},        {PF::kFirFreq1, 1, false},
-    {PF::kFirFreq1 + 4, 1, false},   {PF::kFirFreq2, 1, false},
-    {PF::kFirFreq2 + 4, 1, false},   {PF::kFirAttenuation, 1, false},
+    {PF::kOutputGainHigh, 1, false},
+    {PF::kOutputGainLow, 1, false},
+    {PF::kOutputPolarity, 1, true},
+    {PF::kDelayHigh, 1, false},
+    {PF::kDelayLow, 1, false},
+    {PF::kDelayFine, 1, false},
+    {PF::kCompThreshold, 1, false},
+    {PF::kCompRatio, 1, false},
+    {PF::kCompKnee, 1, false},
+    {PF::kCompRelease, 1, false},
+    {PF::kCompAttack, 1, false},
+    {PF::kCompMakeup, 1, false},
+    {PF::kCompAuto, 1, false},
+    {PF::kPeakThreshold, 1, false},
+    {PF::kPeakRelease, 1, false},
+    {PF::kPeakAttack, 1, false},
+    {PF::kOutputEqMode, 1, true},
+    {PF::kOutputPeqBypass, 1, true},
+    {PF::kTargetPeqBypass, 1, true},
+    {PF::kOutPeqType, PF::kOutPeqBands, false},
+    {PF::kOutPeqFreqHigh, PF::kOutPeqBands, false},
+    {PF::kOutPeqFreqLow, PF::kOutPeqBands, false},
+    {PF::kOutPeqQ, PF::kOutPeqBands, false},
+    {PF::kOutPeqGain, PF::kOutPeqBands, false},
+    {PF::kXoverMode, 1, false},
+    {PF::kAlignDelayHigh, 1, false},
+    {PF::kAlignDelayLow, 1, false},
+    {PF::kHighPassFreqHigh, 1, false},
+    {PF::kHighPassFreqLow, 1, false},
+    {PF::kHighPassSlope, 1, false},
+    {PF::kLowPassFreqHigh, 1, false},
+    {PF::kLowPassFreqLow, 1, false},
+    {PF::kLowPassSlope, 1, false},
+    {PF::kFirHighPassSlope, 1, false},
+    {PF::kFirLowPassSlope, 1, false},
+    {PF::kLowLatency, 1, true},
+    {PF::kFirBypass, 1, true},
+    {PF::kFirTapCountHigh, 1, false},
+    {PF::kFirTapCountLow, 1, false},
+    {PF::kFirNames, PF::kFirNameLength, false},
+    {PF::kFirLatencyHigh, 1, false},
+    {PF::kFirLatencyLow, 1, false},
+    {PF::kFirType, 1, false},
+    {PF::kFirFreq1, 1, false},
+    {PF::kFirFreq1 + 4, 1, false},
+    {PF::kFirFreq2, 1, false},
+    {PF::kFirFreq2 + 4, 1, false},
+    {PF::kFirAttenuation, 1, false},
     {PF::kFirWindow, 1, false},
 };
 
@@ -155,8 +187,9 @@ std::vector<quint8> BuildChannelPresetBlock(qint16 d, qint16 channel) {
         const auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(d, e)].Taps;
         for (int t = 0; t < ModVar::kFirTapCount; ++t) {
             const auto b = ModDevice::TapToDevice(taps[t]);
-            std::copy(b.begin(), b.end(),
-                      block.begin() + ModVar::kFirBlockOffset + ModVar::kFirBlockStride * e + 3 * t);
+            std::copy(
+                b.begin(), b.end(),
+                block.begin() + ModVar::kFirBlockOffset + ModVar::kFirBlockStride * e + 3 * t);
         }
     }
     return block;
@@ -280,13 +313,12 @@ bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, ModAutoUpdate::LiveViews& 
     if (!written) {
         // The device holds the stored taps it took, not the program that goes with them.
         ModVar::ProgramImages[d] = imageBefore;
-        if (t >= 4) ModVar::FirTaps[ModVar::FirTapIndex(d, t - 4)].Taps =
-                        ModVar::FirTapsStored[s - 4].Taps;
+        if (t >= 4)
+            ModVar::FirTaps[ModVar::FirTapIndex(d, t - 4)].Taps = ModVar::FirTapsStored[s - 4].Taps;
     }
-    const bool committed =
-        written &&
-        Took(ModRxTx::SendCommand(d, ModRxTx::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0, d,
-             wasConnected);
+    const bool committed = written && Took(ModRxTx::SendCommand(d, ModRxTx::CmdCommitProgram, 0, 0,
+                                                                0, 0, 0, 0, 0, 0) == 0,
+                                           d, wasConnected);
     ModCommon::LastResult = committed ? 0 : -1;
     Programs::RefreshAfterProgramChange(d, views);
     return committed;

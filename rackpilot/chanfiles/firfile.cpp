@@ -30,7 +30,7 @@ namespace ModEditDevice {
 namespace {
 namespace PF = ModVar::ProgramField;
 
-constexpr double kTapScale = 2097152.0;   // 2^21
+constexpr double kTapScale = 2097152.0;    // 2^21
 constexpr double kCoefficientLimit = 4.0;  // values strictly inside -4..4
 constexpr double kMaxTap = 8388607.0;      // 2^23 - 1
 constexpr std::size_t kExaminedTail = 9;   // the layout detection skips the last nine bytes
@@ -238,8 +238,9 @@ bool LoadFirFile(qint16 device, qint16 channel) {
 
 void SaveFirFile(qint16 device, qint16 channel) {
     if (!ModVar::IsValidSlot(device)) return;
-    const QString path = Platform::GetSaveFileName(
-        Text("strSavelc"), ModCommon::AppPath + QStringLiteral("/FIR"), QStringLiteral("FIR (*.saf)"));
+    const QString path =
+        Platform::GetSaveFileName(Text("strSavelc"), ModCommon::AppPath + QStringLiteral("/FIR"),
+                                  QStringLiteral("FIR (*.saf)"));
     if (path.isEmpty()) return;
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), true)) return;
@@ -256,9 +257,10 @@ void SaveFirFile(qint16 device, qint16 channel) {
     const int n = image[PF::kFirTapCountHigh + o] * 256 + image[PF::kFirTapCountLow + o];
     const bool aeq = ModCommon::GetBit(channel, image[kAeqFlagsByte]) == 1;
     const auto& record = ModVar::FirTaps[ModVar::FirTapIndex(device, o)];
-    const auto file = n <= kMaxFirFileTaps
-                          ? EncodeFirFile(std::span<const qint32>(record.Taps).first(std::size_t(n)), aeq)
-                          : std::nullopt;
+    const auto file =
+        n <= kMaxFirFileTaps
+            ? EncodeFirFile(std::span<const qint32>(record.Taps).first(std::size_t(n)), aeq)
+            : std::nullopt;
     if (!file) {
         TellSave("Can't save file, wrong FIR Coefficients");
         return;

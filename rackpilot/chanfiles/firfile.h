@@ -59,9 +59,10 @@ FirFileContents DecodeFirFile(std::span<const quint8> bytes);
 std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, bool aeqMarker);
 
 // Asks for a .txt, .csv or .saf file (ModCommon::IrFilterIndex, shared with the IR import,
-// picks the first filter: 1 text, 2 CSV, 3 FirFile) and reads it into ModVar::FirImport / FirImportCount, its title into
-// ModCommon::LastFirFile. An "A" marker sets the channel's AEQ flag bit (image byte 1048).
-// False when cancelled or refused (with the refusal's message); nothing else changes then.
+// picks the first filter: 1 text, 2 CSV, 3 FirFile) and reads it into ModVar::FirImport /
+// FirImportCount, its title into ModCommon::LastFirFile. An "A" marker sets the channel's AEQ
+// flag bit (image byte 1048). False when cancelled or refused, an empty file included (with the
+// refusal's message); nothing else changes then, and no file is created or deleted.
 bool LoadFirFile(qint16 device, qint16 channel);
 // Asks for a .saf file and writes the output's taps (tap count of image 416/420 + o) to it.
 void SaveFirFile(qint16 device, qint16 channel);

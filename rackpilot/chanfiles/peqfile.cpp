@@ -31,8 +31,8 @@ constexpr quint8 kTargetTypes[] = {0, 3, 6, 9, 12};  // Bell and the VariQ shelv
 // No file of ours comes near this; a larger one is not read.
 constexpr qint64 kMaxFileSize = kPeqFileHeaderSize + 5 * 32767;
 
-constexpr int kInputTables[5] = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow,
-                                 PF::kInPeqQ, PF::kInPeqGain};
+constexpr int kInputTables[5] = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ,
+                                 PF::kInPeqGain};
 constexpr int kOutputTables[5] = {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow,
                                   PF::kOutPeqQ, PF::kOutPeqGain};
 
@@ -119,8 +119,8 @@ bool LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
             ApplyBand(d, ch, b, band);
         }
     }
-    quint8& bypass = ModVar::ProgramImages[d][IsInput(ch) ? PF::kInputPeqBypass
-                                                          : PF::kOutputPeqBypass];
+    quint8& bypass =
+        ModVar::ProgramImages[d][IsInput(ch) ? PF::kInputPeqBypass : PF::kOutputPeqBypass];
     ModCommon::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
     if (IsInput(ch)) {
         SendInputPeqBypass(d, ch);
@@ -172,7 +172,8 @@ void RefreshAfterLoad(qint16 d, qint16 ch, quint8 fileBypass) {
     if (Views) {
         if (IsInput(ch)) {
             Views->InpPeqUploadEQByp(fileBypass);
-            for (int b = 0; b < PF::kInPeqBands; ++b) Views->InpPeqUploadSingleFilter(b, ImageBand(d, ch, b));
+            for (int b = 0; b < PF::kInPeqBands; ++b)
+                Views->InpPeqUploadSingleFilter(b, ImageBand(d, ch, b));
         } else {
             const ModVar::ProgramImage& image = ModVar::ProgramImages[d];
             const int o = Entry(ch);
@@ -223,7 +224,8 @@ std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes) {
 
 bool SavePeqFile(qint16 d, qint16 ch, qint16 kind) {
     if (!ModVar::IsValidSlot(d)) return false;
-    if (!(kind == InputPeq && IsInput(ch)) && !((kind == OutputPeq || kind == TargetPeq) && IsOutput(ch)))
+    if (!(kind == InputPeq && IsInput(ch)) &&
+        !((kind == OutputPeq || kind == TargetPeq) && IsOutput(ch)))
         return false;
     const auto chosen = Programs::RunFileStep(PeqRequest(true, kind));
     if (!chosen) return false;

@@ -25,7 +25,7 @@ struct PeqFileContents {
     qint16 Tag = 0;
     qint16 AeqFlag = 0;
     quint8 Bypass = 0;
-    qint16 Count = 0;               // as the file declares it
+    qint16 Count = 0;                // as the file declares it
     std::vector<PeqFileBand> Bands;  // Count bands when Count > 0, else none
 };
 

@@ -323,8 +323,8 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
     TestSupport::FileDialogs().QueueAnswer(Preset("Used.Peq"));
     QTest::mouseClick(W().UCInpPeq->ImageLoadEQ(), Qt::LeftButton);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.endsWith(
-        S("StrMsgLoadPEQ_3") + " 12 " + S("StrMsgLoadPEQ_1") + "?"));
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.endsWith(S("StrMsgLoadPEQ_3") + " 12 " +
+                                                                     S("StrMsgLoadPEQ_1") + "?"));
     EXPECT_TRUE(DeviceFrames().empty());
     EXPECT_EQ(Image(), before);
 }
