@@ -9,6 +9,11 @@
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/results/aeqresults.h"
+#include "eqwizard/results/resultplot.h"
+#include "eqwizard/widgets/panelstack.h"
 #include "platform/aeq/aeqengine.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
@@ -57,12 +62,17 @@ FrmWizard::FrmWizard(WizardServices services, QWidget* parent)
     connect(&TimerMouseDisplay, &QTimer::timeout, this, &FrmWizard::TimerMouseDisplay_Timer);
     connect(&TimerCheckScroll, &QTimer::timeout, this, &FrmWizard::TimerCheckScroll_Timer);
     connect(&TimerProcessing, &QTimer::timeout, this, &FrmWizard::TimerProcessing_Timer);
+    TimerPlot.setParent(this);
+    TimerPlot.setSingleShot(true);
+    connect(&TimerPlot, &QTimer::timeout, this, &FrmWizard::TimerPlot_Timer);
     ImageProcessing = new ProcessingImage(FrameToolBar);
     if (m_services.gAeq) {
         connect(m_services.gAeq, &Platform::AeqEngine::StartProcessing, this,
                 &FrmWizard::gAeq_StartProcessing);
         connect(m_services.gAeq, &Platform::AeqEngine::EndProcessing, this,
                 &FrmWizard::gAeq_EndProcessing);
+        connect(m_services.gAeq, &Platform::AeqEngine::DataAvailable, this,
+                &FrmWizard::gAeq_DataAvailable);
     }
     if (m_services.Client)
         connect(m_services.Client, &ToolLink::ServerGone, this, [this] { close(); });
@@ -93,6 +103,10 @@ void FrmWizard::Form_Load() {
         TraceColorTable = saved;
 
     InitWizAeqOcx();
+    BuildPlots();
+    BuildPanelStacks();
+    BuildCorrPanel();
+    AeqResults::InitialFill();
 
     FrameToolBar->move(0, 0);
     const int pagesTop = FrameToolBar->y() + FrameToolBar->height() + Platform::TwipsToPx(kPageGapTwips);
@@ -114,6 +128,7 @@ void FrmWizard::InitDesignPage() {
 
 void FrmWizard::StartAEQ() {
     InitDesignPage();
+    LayoutCorrPanel();
     // The session shown last stays current while its folder exists; else "Add a Session".
     ModAEQSession::CurrentSessionName.clear();
     if (ModAEQProject::LoadExtraTmp() && !ModAEQSession::LastSessionName.isEmpty() &&
@@ -223,6 +238,16 @@ void FrmWizard::changeEvent(QEvent* event) {
 bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
         ImageBypBtnLink_Click();
+    // Panel toggles: a click on the icon or a double click on the title.
+    const QEvent::Type t = event->type();
+    for (int i = 0; i < 6; ++i)
+        if ((watched == ImageWinOpen[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTiltle[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpen_Click(i);
+    for (int i = 0; i < 3; ++i)
+        if ((watched == ImageWinOpenMis[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTiltleMis[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpenMis_Click(i);
     return QMainWindow::eventFilter(watched, event);
 }
 
