@@ -127,6 +127,8 @@ public:
     // nullptr for an unknown name.
     QLabel* Label(const QString& name) const { return m_labels.value(name, nullptr); }
     QLabel* Image(const QString& name) const { return m_images.value(name, nullptr); }
+    // Page frame 0..3 (FramePages).
+    QWidget* PageFrame(int i) const { return FramePages[std::size_t(i)]; }
 
     // Controls set up by InitWizAeqOcx.
     std::array<UCButton*, 4> UCBtnSelPage{};
@@ -161,6 +163,7 @@ public:
     std::array<QWidget*, 3> UCPlotMis{};
     std::array<ResultPlot*, 3> UCPlotMisResults{};
     std::array<UCPlotCalcolate*, 3> UCPlot1{};
+    std::array<ResultPlot*, 3> UCPlot1Results{};  // the design plots as the refresh sees them
     std::array<UCPlotListen*, 3> UCPlotListen1{};
     std::array<UCPlotVerify*, 3> UCPlotVerify1{};
     QWidget* FrameSession = nullptr;

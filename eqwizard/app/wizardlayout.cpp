@@ -105,6 +105,7 @@ void FrmWizard::BuildPlots() {
         design->InitPlot(qint16(i), 1, true);
         UCPlot1[k] = design;
         m_designResults.push_back(std::make_unique<DesignResultPlot>(design));
+        UCPlot1Results[k] = m_designResults.back().get();
         UCPlotListen1[k] = new UCPlotListen(*m_plotLang, *m_mapper, central);
         UCPlotVerify1[k] = new UCPlotVerify(*m_plotLang, *m_mapper, central);
         QWidget* all[4] = {UCPlotMis[k], UCPlot1[k], UCPlotListen1[k], UCPlotVerify1[k]};
@@ -127,7 +128,7 @@ std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,
     c.SideFrame = page;
     c.OuterBorder = new QWidget(page);
     viewport = new QWidget(page);
-    UiLayout::Place(viewport, 60, 30, kViewportWidth, 1000);
+    UiLayout::Place(viewport, 60, 30, kViewportWidth, kMinAreaHeight - 675);
     mobile = new QWidget(viewport);
     UiLayout::Place(mobile, 0, 0, kViewportWidth, 1000);
     scroll = new UCvScroll(page);
@@ -196,6 +197,10 @@ void FrmWizard::BuildPanelStacks() {
     for (int i = 0; i < 2; ++i)
         ListenPanels->RegisterPanel(i, 1, true, float(kViewportWidth), float(kPanelClosed),
                                     float(kPanelClosed), 0, QString());
+    // The side frames take their widths from the stacks before the first layout.
+    MeasurePanels->RestackPanels();
+    DesignPanels->RestackPanels();
+    ListenPanels->RestackPanels();
 }
 
 void FrmWizard::BuildCorrPanel() {

@@ -43,7 +43,8 @@ void FrmWizard::gAeq_DataAvailable() {
     Platform::AeqParamSet& params = ModAEQProject::AeqTypeParams;
     const R::IntakeActions act = R::TakeResults(m_services.gAeq->Results(), params);
     if (act.NewIr) {
-        for (auto& p : m_designResults) p->ReInitUndo();
+        for (ResultPlot* p : UCPlot1Results)
+            if (p) p->ReInitUndo();
         for (ResultPlot* p : UCPlotMisResults)
             if (p) p->ReInitUndo();
     }
@@ -72,7 +73,8 @@ void FrmWizard::gAeq_DataAvailable() {
 void FrmWizard::TimerPlot_Timer() {
     TimerPlot.stop();
     std::vector<ResultPlot*> design, measure;
-    for (auto& p : m_designResults) design.push_back(p.get());
+    for (ResultPlot* p : UCPlot1Results)
+        if (p) design.push_back(p);
     for (ResultPlot* p : UCPlotMisResults)
         if (p) measure.push_back(p);
     for (std::size_t i = 0; i < design.size(); ++i) {
@@ -154,7 +156,8 @@ void FrmWizard::BuildCutWindowTrace(float start, float stop) {
     // A reversed window has no trace; the last one stays.
     if (!R::BuildCutWindow(start, stop, cut ? cut->Taper : 0)) return;
     const qint32 colour = M::DesignColorsTime.size() > 2 ? qint32(M::DesignColorsTime[2]) : 0;
-    for (auto& p : m_designResults) p->AddCurve(2, 0, colour);
+    for (ResultPlot* p : UCPlot1Results)
+        if (p) p->AddCurve(2, 0, colour);
     if (TextIrCutWin[0]) TextIrCutWin[0]->setText(FloatText(start * 1000));
     if (TextIrCutWin[1]) TextIrCutWin[1]->setText(FloatText(stop * 1000));
     if (LabelIrCutWin) LabelIrCutWin->setText(FloatText((stop - start) * 1000));

@@ -1,0 +1,220 @@
+// The wizard window's geometry in the running tool: plot stacks of every view at the floors,
+// the page frame, viewport and scroll bar, a repeated layout that writes nothing, the nested
+// layout when the design panels start scrolling, and the correction panel's frames.
+#include <QLabel>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/widgets/kitgeom.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/ucvscroll.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+
+using namespace ToolTest;
+using UiLayout::Height;
+using UiLayout::Left;
+using UiLayout::Top;
+using UiLayout::Width;
+namespace M = ModAEQPlotCalcolate;
+
+class WizardLayoutTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        ASSERT_TRUE(WriteHandOver());
+        tool = std::make_unique<EqWizardApp>([this](int code) { ended.push_back(code); });
+        ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)},
+                                home.filePath("Bin")));
+        w = tool->Wizard();
+        // Far below the floors: every length takes its floor.
+        w->resize(200, 150);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        tool.reset();
+        ToolFolderTest::TearDown();
+    }
+    std::array<QWidget*, 3> Shown(int page) const {
+        std::array<QWidget*, 3> a{};
+        for (std::size_t i = 0; i < 3; ++i)
+            a[i] = page == 1 ? w->UCPlotMis[i]
+                 : page == 2 ? static_cast<QWidget*>(w->UCPlot1[i])
+                 : ModAEQListen::VerifyViewOn ? static_cast<QWidget*>(w->UCPlotVerify1[i])
+                                              : static_cast<QWidget*>(w->UCPlotListen1[i]);
+        return a;
+    }
+    int VisiblePlots() const {
+        int n = 0;
+        for (std::size_t i = 0; i < 3; ++i)
+            for (QWidget* p : {w->UCPlotMis[i], static_cast<QWidget*>(w->UCPlot1[i]),
+                               static_cast<QWidget*>(w->UCPlotListen1[i]),
+                               static_cast<QWidget*>(w->UCPlotVerify1[i])})
+                n += p->isHidden() ? 0 : 1;
+        return n;
+    }
+
+    std::vector<int> ended;
+    std::unique_ptr<EqWizardApp> tool;
+    FrmWizard* w = nullptr;
+};
+
+TEST_F(WizardLayoutTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
+    struct View {
+        qint16 index;
+        int plots;
+        double height;
+    };
+    const View kViews[] = {{0, 1, 8790}, {1, 2, 4365}, {2, 3, 2890}};
+    struct PageCase {
+        int page;
+        qint16 verify;
+    };
+    const PageCase kPages[] = {{1, 0}, {2, 0}, {3, 0}, {3, 1}};
+    for (const PageCase& pc : kPages) {
+        for (const View& v : kViews) {
+            SCOPED_TRACE(testing::Message() << "page " << pc.page << " verify " << pc.verify
+                                            << " view " << v.index);
+            ModAEQCommon::CurrentPage = qint16(pc.page);
+            ModAEQListen::VerifyViewOn = pc.verify;
+            M::PlotViewIndex = v.index;
+            w->plotResize();
+            const auto a = Shown(pc.page);
+            EXPECT_EQ(VisiblePlots(), v.plots);
+            for (int i = 0; i < v.plots; ++i) {
+                QWidget* p = a[std::size_t(i)];
+                EXPECT_FALSE(p->isHidden());
+                EXPECT_EQ(Height(p), v.height);
+                EXPECT_EQ(Width(p), 13800);
+                EXPECT_EQ(Left(p), Left(a[0]));
+                EXPECT_EQ(Top(p), 810 + i * (v.height + 60));
+            }
+            QWidget* frame = w->PageFrame(pc.page);
+            EXPECT_EQ(Top(frame), 810);
+            EXPECT_EQ(Height(frame), 8790);
+            EXPECT_EQ(Left(a[0]), Left(frame) + Width(frame) + 60);
+            if (pc.page == 3)
+                EXPECT_EQ(Left(w->UCPlotVerify1[0]), Left(w->UCPlotListen1[0]));
+            // Plot i of every array shares its top.
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(Top(w->UCPlotMis[i]), Top(a[i]));
+                EXPECT_EQ(Top(w->UCPlot1[i]), Top(a[i]));
+                EXPECT_EQ(Top(w->UCPlotVerify1[i]), Top(a[i]));
+            }
+            QWidget* viewport = pc.page == 1 ? w->FrameParamFixMis
+                              : pc.page == 2 ? w->FrameParamFix
+                                             : w->FrameParamFixListen;
+            EXPECT_EQ(Height(viewport), 8715);
+            QWidget* scroll = pc.page == 1 ? static_cast<QWidget*>(w->UCvScrollMis)
+                            : pc.page == 2 ? static_cast<QWidget*>(w->UCvScroll1)
+                                           : static_cast<QWidget*>(w->UCvScrollListen);
+            EXPECT_EQ(Height(scroll), 8730);
+
+            // Nothing changed: the second pass writes nothing.
+            const qint64 writes = KitGeom::WriteCount;
+            w->plotResize();
+            EXPECT_EQ(KitGeom::WriteCount, writes);
+        }
+    }
+    // The toolbar keeps its floor width; the welcome page hides every plot.
+    EXPECT_EQ(Width(w->Image("ImageBtn(2)")->parentWidget()), 18390);
+    ModAEQCommon::CurrentPage = 0;
+    w->plotResize();
+    EXPECT_EQ(VisiblePlots(), 0);
+    EXPECT_EQ(Height(w->PageFrame(0)), 9390);
+    EXPECT_EQ(Width(w->PageFrame(0)), 18390);
+    QLabel* note = w->Label("Label2(3)");
+    EXPECT_EQ(Top(note), 9390 - Height(note) - 600);
+    ModAEQProject::AeqTypeParams.AeqMode = 1;
+    w->plotResize();
+    EXPECT_EQ(Top(note), 10400 - Height(note) - 600);
+}
+
+TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
+    ModAEQCommon::CurrentPage = 2;
+    M::PlotViewIndex = 0;
+    w->plotResize();
+    ASSERT_TRUE(w->UCvScroll1->isHidden());
+    const double narrowEdge = Left(w->UCPlot1[0]);
+    // Panel 0's content is taller than the viewport; opening it makes the stack scroll.
+    auto& d = w->DesignPanels->Table[0];
+    w->DesignPanels->RegisterPanel(0, 0, true, d.Width, 240, 12000, 0, d.Caption);
+    const qint64 before = w->PlotResizeCalls;
+    QTest::mouseClick(w->ImageWinOpen[0], Qt::LeftButton);
+    EXPECT_EQ(w->DesignPanels->Table[0].State, 1);
+    EXPECT_EQ(w->PlotResizeCalls, before + 1);
+    EXPECT_FALSE(w->UCvScroll1->isHidden());
+    EXPECT_EQ(Left(w->UCPlot1[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
+    EXPECT_GT(Left(w->UCPlot1[0]), narrowEdge);
+    // A scroll step moves the stack by 135 twips and runs no layout.
+    w->UCvScroll_ValueChanged(2, 2);
+    EXPECT_EQ(Top(w->FrameParamMobile), -270);
+    EXPECT_EQ(w->PlotResizeCalls, before + 1);
+    // Closing it again (a double click on the title) hides the bar and lays out once more.
+    QTest::mouseDClick(w->LabelParamTiltle[0], Qt::LeftButton);
+    EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
+    EXPECT_TRUE(w->UCvScroll1->isHidden());
+    EXPECT_EQ(Top(w->FrameParamMobile), 0);
+    EXPECT_EQ(w->PlotResizeCalls, before + 2);
+    EXPECT_EQ(Left(w->UCPlot1[0]), narrowEdge);
+}
+
+TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
+    struct Case {
+        qint32 type;
+        bool magn, phase;
+        bool magnShown, phaseShown, firShown, iirShown;
+    };
+    const Case kCases[] = {
+        {0, true, true, true, true, true, false},   {0, false, true, false, true, true, false},
+        {1, true, true, true, false, false, true},  {2, true, true, true, true, true, true},
+        {2, false, false, false, false, true, true},
+    };
+    auto& p = ModAEQProject::AeqTypeParams;
+    const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
+    const double optionBottom = bottom(w->Label("LabelOptionCorr(0)"));
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.type << c.magn << c.phase);
+        p.CorrType = c.type;
+        p.MagnCorr->Enabled = c.magn;
+        p.PhaseCorr->Enabled = c.phase;
+        w->LayoutCorrPanel();
+        EXPECT_EQ(!w->FrameMagn->isHidden(), c.magnShown);
+        EXPECT_EQ(!w->FramePhase->isHidden(), c.phaseShown);
+        EXPECT_EQ(!w->FrameFir->isHidden(), c.firShown);
+        EXPECT_EQ(!w->FrameIir->isHidden(), c.iirShown);
+        if (c.phaseShown && !c.magnShown) EXPECT_EQ(Top(w->FramePhase), optionBottom + 100);
+        if (c.magnShown) EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
+        double last = 0;
+        for (QWidget* f : {w->FrameMagn, w->FramePhase, w->FrameFir, w->FrameIir})
+            if (!f->isHidden()) last = bottom(f);
+        EXPECT_EQ(w->DesignPanels->Table[4].Height[1], last + 200);
+        const qint64 writes = KitGeom::WriteCount;
+        w->LayoutCorrPanel();
+        EXPECT_EQ(KitGeom::WriteCount, writes);
+    }
+    // A taller magnitude grid moves the show-points button and grows the panel by as much.
+    p.CorrType = 0;
+    p.MagnCorr->Enabled = true;
+    w->LayoutCorrPanel();
+    const double panel = w->DesignPanels->Table[4].Height[1];
+    UiLayout::Place(w->GridAEQMagn, Left(w->GridAEQMagn), Top(w->GridAEQMagn),
+                    Width(w->GridAEQMagn), Height(w->GridAEQMagn) + 300);
+    w->LayoutCorrPanel();
+    EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
+    EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + 300);
+    // As many IIR filters as the channel takes: no reset option, the grid moves up.
+    p.CorrType = 1;
+    p.Iir->FilterCount =
+        ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+    w->LayoutCorrPanel();
+    EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
+    EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("Label6(8)")) + 200);
+}
+
+}  // namespace
