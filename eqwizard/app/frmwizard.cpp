@@ -9,6 +9,7 @@
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/results/aeqresults.h"
@@ -124,11 +125,19 @@ void FrmWizard::InitDesignPage() {
         sets.Form.MagnCorr->Enabled = true;
     }
     ModAEQProject::AdoptDesignState(saved, std::move(sets.Form), ModVar::DeviceInfo.ModelCode);
+    namespace P = ModAEQProject;
+    DesignStart = BuildDesignPageStart(P::AeqTypeParams, P::SmoothMagnRowsState,
+                                       P::SmoothPhaseRowsState, P::MagnCorrRowsState,
+                                       P::PhaseCorrRowsState,
+                                       ModCountry::DecimalComma ? QChar(',') : QChar('.'));
+    ApplyDesignStart();
+    InitPlotControls();
+    ModAEQPlotCalcolate::PlotViewIndex = qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2));
+    RegisterStartPanels();
 }
 
 void FrmWizard::StartAEQ() {
     InitDesignPage();
-    LayoutCorrPanel();
     // The session shown last stays current while its folder exists; else "Add a Session".
     ModAEQSession::CurrentSessionName.clear();
     if (ModAEQProject::LoadExtraTmp() && !ModAEQSession::LastSessionName.isEmpty() &&

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "eqwizard/app/designstart.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
 #include "eqwizard/widgets/tracecolorfile.h"
 
@@ -205,6 +206,10 @@ public:
     QLabel* LabelIrCutWin = nullptr;
     QTimer TimerPlot;
 
+    // The design page's start state (grid rows, box values, panel tables) as InitDesignPage
+    // worked it out; the design page's grids and boxes start from it.
+    DesignPageStart DesignStart;
+
     // Counters a test reads (the layout's writes are KitGeom::WriteCount): plotResize runs and
     // deferred refreshes.
     qint64 PlotResizeCalls = 0;
@@ -244,6 +249,9 @@ private:
     void BuildPlots();
     void BuildPanelStacks();
     void BuildCorrPanel();
+    void ApplyDesignStart();
+    void InitPlotControls();
+    void RegisterStartPanels();
     std::unique_ptr<PanelStack> MakePanelStack(QWidget* page, int panels, QWidget*& viewport,
                                                QWidget*& mobile, UCvScroll*& scroll,
                                                QWidget** frames, QLabel** titles, QLabel** icons);

@@ -23,7 +23,11 @@
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modrxtxstate.h"
 #include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/ucupdown.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/twips.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -100,9 +104,6 @@ void FrmWizard::BuildPlots() {
         UCPlotMis[k]->setObjectName(QStringLiteral("UCPlotMis(%1)").arg(i));
         auto* design = new UCPlotCalcolate(*m_plotLang, *m_mapper, central);
         design->SetTraceStateFolder(tmp);
-        design->ucPlotIdx(qint16(i));
-        design->InitCurve(4, 9, 6, 6, 6);
-        design->InitPlot(qint16(i), 1, true);
         UCPlot1[k] = design;
         m_designResults.push_back(std::make_unique<DesignResultPlot>(design));
         UCPlot1Results[k] = m_designResults.back().get();
@@ -180,27 +181,11 @@ void FrmWizard::BuildPanelStacks() {
         connect(s, &UCvScroll::ValueScrollChanged, this,
                 [this, page] { UCvScroll_ValueScrollChanged(page); });
     }
-    // The design panels start closed, the measure and listen panels open.
-    const char* designKeys[6] = {"StrIRTitleFrame_4", "StrIRTitleFrame_5", "StrSMOOTHING",
-                                 "StrTARGET", "StrAEQ", "StrIRTitleFrame_6"};
-    for (int i = 0; i < 6; ++i) {
-        DesignPanels->RegisterPanel(i, 0, true, float(kViewportWidth), float(kPanelClosed),
-                                    float(kPanelClosed), 0,
-                                    ModLanguage::GetLangText(QString::fromLatin1(designKeys[i])));
-        ImageWinOpen[std::size_t(i)]->setText(QStringLiteral("+"));
-    }
-    for (int i = 0; i < 3; ++i) {
-        MeasurePanels->RegisterPanel(i, 1, true, float(kViewportWidth), float(kPanelClosed),
-                                     float(kPanelClosed), 0, QString());
-        ImageWinOpenMis[std::size_t(i)]->setText(QStringLiteral("-"));
-    }
-    for (int i = 0; i < 2; ++i)
-        ListenPanels->RegisterPanel(i, 1, true, float(kViewportWidth), float(kPanelClosed),
-                                    float(kPanelClosed), 0, QString());
-    // The side frames take their widths from the stacks before the first layout.
-    MeasurePanels->RestackPanels();
-    DesignPanels->RestackPanels();
-    ListenPanels->RestackPanels();
+    // Registered closed until the start state gives their table.
+    for (PanelStack* stack : {MeasurePanels.get(), DesignPanels.get(), ListenPanels.get()})
+        for (int i = 0; i < int(stack->Table.size()); ++i)
+            stack->RegisterPanel(i, 0, true, float(kViewportWidth), float(kPanelClosed),
+                                 float(kPanelClosed), 0, QString());
 }
 
 void FrmWizard::BuildCorrPanel() {
@@ -257,6 +242,78 @@ void FrmWizard::BuildCorrPanel() {
     TextLatency = new QLineEdit(FrameFir);
     for (int i = 0; i < 4; ++i)
         TextFreqMinMax[std::size_t(i)] = new QLineEdit(i < 2 ? FrameMagn : FramePhase);
+}
+
+void FrmWizard::RegisterStartPanels() {
+    const DesignPageStart& d = DesignStart;
+    const auto reg = [](PanelStack& stack, int i, const PanelStart& p) {
+        stack.RegisterPanel(i, p.Open, true, float(kViewportWidth), float(kPanelClosed),
+                            p.OpenHeight, 0, p.Caption);
+    };
+    for (int i = 0; i < 6; ++i) {
+        reg(*DesignPanels, i, d.DesignPanels[std::size_t(i)]);
+        ImageWinOpen[std::size_t(i)]->setText(d.DesignPanels[std::size_t(i)].Open ? "-" : "+");
+    }
+    // The correction panel's height comes from its own layout.
+    LayoutCorrPanel();
+    for (int i = 0; i < 3; ++i) {
+        reg(*MeasurePanels, i, d.MeasurePanels[std::size_t(i)]);
+        ImageWinOpenMis[std::size_t(i)]->setText(d.MeasurePanels[std::size_t(i)].Open ? "-" : "+");
+    }
+    RestackPanelsMis();
+    for (int i = 0; i < 2; ++i) reg(*ListenPanels, i, d.ListenPanels[std::size_t(i)]);
+    RestackPanelsListen();
+}
+
+// The plots of the four families: index, trace counts, kind 3 for the start, drawing off; then
+// plot i shows kind i (time, magnitude, phase).
+void FrmWizard::InitPlotControls() {
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t k = std::size_t(i);
+        const qint16 idx = qint16(i);
+        UCPlot1[k]->ucPlotIdx(idx);
+        UCPlot1[k]->InitCurve(4, 9, 6, 6, 6);
+        UCPlot1[k]->ucPlotType(3);
+        UCPlot1[k]->InitPlot(idx, 0, false);
+        UCPlotListen1[k]->ucPlotIdx(idx);
+        UCPlotListen1[k]->InitCurve(2, 7, 4, 4, 4);
+        UCPlotListen1[k]->ucPlotType(3);
+        UCPlotListen1[k]->InitPlot(idx, 0, false);
+        UCPlotVerify1[k]->ucPlotIdx(idx);
+        UCPlotVerify1[k]->InitCurve(2, 5, 5, 5, 5);
+        UCPlotVerify1[k]->ucPlotType(3);
+        UCPlotVerify1[k]->InitPlot(idx, 0, false);
+    }
+    for (int i = 0; i < 3; ++i) {
+        UCPlot1[std::size_t(i)]->ucPlotType(qint16(i));
+        UCPlotListen1[std::size_t(i)]->ucPlotType(qint16(i));
+        UCPlotVerify1[std::size_t(i)]->ucPlotType(qint16(i));
+    }
+    ModAEQPlotCalcolate::InitReviewRanges();
+}
+
+void FrmWizard::ApplyDesignStart() {
+    const DesignPageStart& d = DesignStart;
+    ModRxTx::ControlsUpdating = true;
+    if (UCComboAEQMode)
+        UCComboAEQMode->cCaption(
+            ModLanguageStrings::CorrectionModeTexts.value(ModAEQProject::AeqTypeParams.AeqMode));
+    if (UCUpDownBoost) UCUpDownBoost->SetValues(d.Boost);
+    if (d.CutWindowTexts) {
+        TextIrCutWin[0]->setText((*d.CutWindowTexts)[0]);
+        TextIrCutWin[1]->setText((*d.CutWindowTexts)[1]);
+        LabelIrCutWin->setText((*d.CutWindowTexts)[2]);
+        if (UCUpDownTaper && d.TaperSteps) UCUpDownTaper->SetValues(*d.TaperSteps);
+        TextTaper->setText(d.TaperText);
+    }
+    if (UCUpDownTargetLevel) UCUpDownTargetLevel->SetValues(d.TargetLevelIndex);
+    TextLatency->setText(d.LatencyText);
+    for (std::size_t i = 0; i < 4; ++i) TextFreqMinMax[i]->setText(d.FreqMinMaxTexts[i]);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (UCLabelAutoFreq[i])
+            UCLabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], ModLanguageStrings::EnableText);
+    if (UCUpDownnFilterIIR) UCUpDownnFilterIIR->SetValues(d.FilterCount);
+    ModRxTx::ControlsUpdating = false;
 }
 
 // ---- resize and plotResize ----------------------------------------------------------------

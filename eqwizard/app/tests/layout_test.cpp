@@ -2,6 +2,7 @@
 // the page frame, viewport and scroll bar, a repeated layout that writes nothing, the nested
 // layout when the design panels start scrolling, and the correction panel's frames.
 #include <QLabel>
+#include <QLineEdit>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/tests/toolfixture.h"
@@ -215,6 +216,49 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     w->LayoutCorrPanel();
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
     EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("Label6(8)")) + 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WizardLayoutTest, DesignPageStartsFromTheDefaultsWithAnEmptyStateFolder) {
+    const DesignPageStart& d = w->DesignStart;
+    const auto row0 = [](const GridRows& g) {
+        return std::array<QString, 3>{g.Rows[0].Col1, g.Rows[0].Col2, g.Rows[0].Col3};
+    };
+    for (const GridRows* g : {&d.SmoothMagn, &d.SmoothPhase}) {
+        EXPECT_EQ(row0(*g), (std::array<QString, 3>{"0", "24000", "OFF"}));
+        EXPECT_EQ(g->LastRow, 0);
+        EXPECT_EQ(g->MaxRow, 30);
+        EXPECT_EQ(g->Rows[0].RowAdded, -1);
+        EXPECT_EQ(g->Rows[1].RowAdded, 0);
+    }
+    for (const GridRows* g : {&d.CorrMagn, &d.CorrPhase}) {
+        EXPECT_EQ(row0(*g), (std::array<QString, 3>{"1000", "1/3", "100"}));
+        EXPECT_EQ(g->MaxRow, 9);
+    }
+    EXPECT_EQ(d.Iir.LastRow, -1);
+    EXPECT_EQ(d.Iir.Rows.size(), 50u);
+    EXPECT_EQ(d.Boost, 20);
+    EXPECT_EQ(d.TapsText, "512");
+    EXPECT_EQ(d.LatencyLimitMs, 9.7);
+    EXPECT_EQ(d.FreqMinMaxTexts, (std::array<QString, 4>{"300", "8000", "300", "8000"}));
+    EXPECT_EQ(w->TextFreqMinMax[1]->text(), "8000");
+    EXPECT_EQ(w->TextLatency->text(), d.LatencyText);
+    EXPECT_FALSE(d.CutWindowTexts.has_value());  // the engine chooses the window
+    // The panel tables: design panels closed with their open heights, the others open.
+    EXPECT_EQ(w->DesignPanels->Table[0].Height[1], 2040);
+    EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
+    EXPECT_EQ(w->MeasurePanels->Table[0].Height[1], 3030);
+    EXPECT_EQ(w->MeasurePanels->Table[2].State, 1);
+    EXPECT_EQ(w->ListenPanels->Table[1].Height[1], 1620);
+    // Plot i of each family shows kind i, drawing off until the first result.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(w->UCPlot1[std::size_t(i)]->ucPlotType(), i);
+        EXPECT_EQ(w->UCPlotVerify1[std::size_t(i)]->ucPlotType(), i);
+    }
+    EXPECT_EQ(M::PlotViewIndex, 2);  // three plots without Device.tmp
 }
 
 }  // namespace
