@@ -31,7 +31,6 @@ namespace eqwizard {
 namespace {
 constexpr int kFirstTickMs = 1500;
 constexpr int kTickMs = 150;
-constexpr int kScrollEndMs = 1000;
 constexpr int kProcessingMs = 150;
 constexpr int kListenPage = 3;
 constexpr float kPageGapTwips = 4;
@@ -202,6 +201,7 @@ void FrmWizard::gAeq_EndProcessing() {
 }
 
 void FrmWizard::TimerMouseDisplay_Timer() {
+    TrackPointer();
     if (ModAEQCommon::CurrentPage == kListenPage) {
         ++ListenPageTicks;
         if (ListenPageTicks > 4) ListenPageTicks = 0;
@@ -225,16 +225,6 @@ void FrmWizard::OnDeviceChanged() {
     // Bit 0: only a bypass of the channel changed; bit 1: its mode changed.
     RefreshDeviceInfo(ModAEQCommon::DeviceChangeBit0, ModAEQCommon::DeviceChangeBit1);
     emit DeviceChanged(ModAEQCommon::DeviceChangeBit0, ModAEQCommon::DeviceChangeBit1);
-}
-
-void FrmWizard::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) {
-    // A wheel notch over a panel stack marks the stack as scrolling for one more second.
-    Q_UNUSED(MouseKeys);
-    Q_UNUSED(Xpos);
-    Q_UNUSED(Ypos);
-    if (Rotation == 0) return;
-    PanelScrollBusy = true;
-    TimerCheckScroll.start(kScrollEndMs);
 }
 
 void FrmWizard::changeEvent(QEvent* event) {

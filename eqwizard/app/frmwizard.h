@@ -122,6 +122,14 @@ public:
     void ShowManualCutWindow();
     void BuildCutWindowTrace(float start, float stop);
 
+    // Pointer tracking at each housekeeping tick: hides the read-out of every plot of the page
+    // the pointer is not over and chooses what the wheel scrolls (the WheelOn* flags).
+    void TrackPointer();
+    // Opens design (listen) panel Index when closed and scrolls the stack so that its title row
+    // is at the top of the view.
+    void ScrollToDesignPanel(qint16 Index);
+    void ScrollToListenPanel(qint16 Index);
+
     void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
 
     // A fixed label or toolbar image by its control name, as "Label6(6)" or "ImageBtn(2)";
@@ -144,6 +152,12 @@ public:
     std::array<UCButton*, 2> UCBtnByp{};
     QLabel* ImageBypBtnLink = nullptr;
     ProcessingImage* ImageProcessing = nullptr;
+    // Wheel targets chosen by TrackPointer.
+    bool WheelOnPanels = false;
+    bool WheelOnGridAEQMagn = false, WheelOnGridAEQPhase = false, WheelOnGridIIRAeq = false,
+         WheelOnGridEQpostTarget = false, WheelOnGridEQTarget = false,
+         WheelOnGridTargetSeg = false, WheelOnGridSmoothMagn = false,
+         WheelOnGridSmoothPhase = false, WheelOnGridTabSession = false;
     int ProcessingFrame = 0;
     UCComboLabel* UCComboLabelSession = nullptr;
     UCCombo* UCComboAEQMode = nullptr;
@@ -198,6 +212,14 @@ public:
     QWidget* GridAEQPhase = nullptr;
     QWidget* GridIIRAeq = nullptr;
     QLabel* ImgOptionIIR = nullptr;
+    // The other grids the wheel can scroll (set by the pages that build them; a grid that is
+    // not a GridTab is never a wheel target).
+    QWidget* GridEQpostTarget = nullptr;
+    QWidget* GridEQTarget = nullptr;
+    QWidget* GridTargetSeg = nullptr;
+    QWidget* GridSmoothMagn = nullptr;
+    QWidget* GridSmoothPhase = nullptr;
+    QWidget* GridTabSession = nullptr;
     // Text boxes the result intake writes.
     QLineEdit* TextLatency = nullptr;
     std::array<QLineEdit*, 4> TextFreqMinMax{};
@@ -252,6 +274,7 @@ private:
     void ApplyDesignStart();
     void InitPlotControls();
     void RegisterStartPanels();
+    void ScrollToPanel(PanelStack& stack, UCvScroll* scroll, QWidget* mobile, qint16 Index);
     std::unique_ptr<PanelStack> MakePanelStack(QWidget* page, int panels, QWidget*& viewport,
                                                QWidget*& mobile, UCvScroll*& scroll,
                                                QWidget** frames, QLabel** titles, QLabel** icons);

@@ -9,10 +9,13 @@
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/kitenv.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucvscroll.h"
+#include "platform/twips.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -259,6 +262,114 @@ TEST_F(WizardLayoutTest, DesignPageStartsFromTheDefaultsWithAnEmptyStateFolder) 
         EXPECT_EQ(w->UCPlotVerify1[std::size_t(i)]->ucPlotType(), i);
     }
     EXPECT_EQ(M::PlotViewIndex, 2);  // three plots without Device.tmp
+}
+
+}  // namespace
+
+namespace {
+
+// A parameter grid with rows rows in use, placed in panel frame at top (twips).
+GridTab* MakeGrid(QWidget* frame, const KitEnv& env, int rows, double top) {
+    auto* g = new GridTab(&env, frame);
+    g->InitGrid(30, "START", "STOP", "OCT", 0, 0, 0, 2, 24000, 0, 24000, 0, 100, -100, 0, "", "",
+                "", true);
+    for (int i = 0; i < rows; ++i)
+        g->AddRow(qint16(i), QString::number(i * 100), QString::number(i * 100 + 50), "1", true,
+                  true, false);
+    UiLayout::Place(g, 30, top, Width(g), Height(g));
+    g->show();
+    return g;
+}
+
+QPoint ScreenPx(QWidget* w, double xTwips, double yTwips) {
+    return w->mapToGlobal(QPoint(Platform::TwipsToPx(xTwips), Platform::TwipsToPx(yTwips)));
+}
+
+TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
+    KitEnv env;
+    env.GetLangText = [](const QString& k) { return k; };
+    w->resize(1600, 1000);
+    ModAEQCommon::CurrentPage = 2;
+    M::PlotViewIndex = 0;
+    // Smoothing panel open and tall, so that the stack scrolls.
+    w->DesignPanels->RegisterPanel(2, 1, true, 3765, 240, 20000, 0, "SMOOTH");
+    w->plotResize();
+    ASSERT_FALSE(w->UCvScroll1->isHidden());
+    GridTab* five = MakeGrid(w->FrameParam[2], env, 5, 400);
+    GridTab* six = MakeGrid(w->FrameParam[2], env, 6, 400 + Height(five) + 100);
+    w->GridSmoothMagn = five;
+    w->GridSmoothPhase = six;
+
+    // Nothing is tracked before the first results were drawn.
+    AeqResults::PlotsReadoutReady = false;
+    w->WheelOnPanels = false;
+    QCursor::setPos(ScreenPx(six, 200, 600));
+    w->TrackPointer();
+    EXPECT_FALSE(w->WheelOnPanels);
+    AeqResults::PlotsReadoutReady = true;
+
+    struct Case {
+        const char* what;
+        QWidget* over;
+        double x, y;
+        bool panels, smoothPhase;
+    };
+    const double sixBottom = Height(six) - 600 + 450;  // the wheel rectangle's bottom edge
+    const Case kCases[] = {
+        {"six rows: the grid", six, 200, 600, false, true},
+        {"bottom edge counts", six, 200, sixBottom, false, true},
+        {"below the edge", six, 200, sixBottom + 30, true, false},
+        {"five rows: the panels", five, 200, 600, true, false},
+        {"outside the panel area", w->UCPlot1[0], 2000, 2000, false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QCursor::setPos(ScreenPx(c.over, c.x, c.y));
+        w->TrackPointer();
+        EXPECT_EQ(w->WheelOnPanels, c.panels);
+        EXPECT_EQ(w->WheelOnGridSmoothPhase, c.smoothPhase);
+        EXPECT_FALSE(w->WheelOnGridSmoothMagn);
+    }
+
+    // Over the panels the wheel moves the stack two steps, never past its ends.
+    QCursor::setPos(ScreenPx(five, 200, 600));
+    w->TrackPointer();
+    ASSERT_TRUE(w->WheelOnPanels);
+    qint32 keys = 0, x = 0, y = 0;
+    qint32 down = -120, up = 0;  // a zero delta counts as up
+    w->UCvScroll1->ucmValue(w->UCvScroll1->ucmMax() - 1);
+    w->MouseWheel(keys, down, x, y);
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), w->UCvScroll1->ucmMax());
+    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * w->UCvScroll1->ucmMax());
+    EXPECT_TRUE(w->PanelScrollBusy);
+    w->UCvScroll1->ucmValue(1);
+    w->MouseWheel(keys, up, x, y);
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), 0);
+    EXPECT_EQ(Top(w->FrameParamMobile), 0);
+
+    // While the stack scrolls the target stays, even over another grid.
+    QCursor::setPos(ScreenPx(six, 200, 600));
+    w->TrackPointer();
+    EXPECT_TRUE(w->WheelOnPanels);
+    w->TimerCheckScroll_Timer();
+    w->TrackPointer();
+    EXPECT_TRUE(w->WheelOnGridSmoothPhase);
+    // Over a grid one notch moves the grid one row and not the stack.
+    six->ChangeVScroll(-1);
+    six->ChangeVScroll(-1);
+    const qint32 rowBefore = six->vScroll1()->ucmValue();
+    ASSERT_LT(rowBefore, six->vScroll1()->ucmMax());
+    w->MouseWheel(keys, down, x, y);
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), 0);
+    EXPECT_EQ(six->vScroll1()->ucmValue(), rowBefore + 1);
+
+    // The tab of a lower panel opens it and scrolls it to the top of the view.
+    w->ScrollToDesignPanel(4);
+    EXPECT_EQ(w->DesignPanels->Table[4].State, 1);
+    const double panelTop = Top(w->FrameParam[4]);
+    const qint32 v = std::min(qint32(panelTop / 135), w->UCvScroll1->ucmMax());
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), v);
+    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * v);
 }
 
 }  // namespace
