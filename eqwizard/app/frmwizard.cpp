@@ -17,6 +17,7 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "platform/aeq/aeqengine.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/measure/measurepage.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -107,6 +108,11 @@ void FrmWizard::Form_Load() {
     BuildPanelStacks();
     BuildCorrPanel();
     AeqResults::InitialFill();
+    PageMeasure = new MeasurePage(
+        {UCComboAsio, UCBtnAsio, UCBtnCtrlPnl,
+         {Image(QStringLiteral("ImageBtnIr(0)")), Image(QStringLiteral("ImageBtnIr(1)"))},
+         Label(QStringLiteral("LabelImportExportIR")), UCBtnSelPage, FramePages[1]},
+        {m_services.Client, m_services.AsioDevices, m_services.Sweep, m_services.gAeq}, this);
 
     FrameToolBar->move(0, 0);
     const int pagesTop = FrameToolBar->y() + FrameToolBar->height() + Platform::TwipsToPx(kPageGapTwips);
@@ -143,6 +149,7 @@ void FrmWizard::StartAEQ() {
         QDir(ModCommon::AeqFolder + QStringLiteral("/Sessions/") + ModAEQSession::LastSessionName)
             .exists())
         ModAEQSession::CurrentSessionName = ModAEQSession::LastSessionName;
+    PageMeasure->InitAsio();
     ModAEQCommon::CurrentPage = 0;
     for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
     LastIrLoaded = LoadLastIr();

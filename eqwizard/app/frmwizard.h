@@ -33,6 +33,7 @@ class SweepMeasurer;
 namespace eqwizard {
 
 class PanelStack;
+class MeasurePage;
 class ProcessingImage;
 class ResultPlot;
 class ToolLink;
@@ -237,6 +238,7 @@ public:
     qint64 PlotResizeCalls = 0;
     qint64 PlotRefreshes = 0;
 
+    MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
     QMenu* MenuPopUp = nullptr;
     QMenu* SmothingOctMenu = nullptr;
     QMenu* BWCorrMenu = nullptr;
