@@ -169,7 +169,7 @@ public:
     void ToggleCorrOption(qint16 Index);
     void ShowFirOptions();
     // 0 only FIR, 1 only IIR, 2 both, for the tool's channel.
-    qint32 GetCorrAvailability() const;
+    virtual qint32 GetCorrAvailability() const;
 
     // ---- correction ranges (phase: true for the phase kind)
     void UCLabelAutoFreq_Click(qint16 k);
