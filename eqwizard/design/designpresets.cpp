@@ -103,7 +103,7 @@ void DesignPage::SetFileTargetPost(qint16 Index) {
 }
 
 bool DesignPage::ReadTargetFile(const QString& name) {
-    qint16 mode = TargetPresetIndex >= 2 ? 2 : TargetPresetIndex;
+    qint16 mode = 2;  // a file preset stands at index 2 or above
     const auto path = PresetFiles::PresetPath(m_aeqFolder, Kind::Target, name);
     const auto text = path ? PresetFiles::ReadPresetText(*path) : std::nullopt;
     const auto preset = text ? PresetFiles::ParsePreset(*text, Kind::Target, m_env.DecimalComma == 1, mode)

@@ -134,6 +134,13 @@ TEST_F(DesignTest, PresetChoiceAndFailedReadChangesNothing) {
     EXPECT_EQ(In().target.Bands()[0]->Gain, 0);
     EXPECT_FALSE(d->TargetModified);
     EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("AUTO"));
+
+    // A file without a mode line, chosen after AUTO, is handed over with mode 2.
+    WriteFile(folder + QStringLiteral("/NoMode.txt"), "EQ\r\n1000 1 -3\r\n");
+    d->ListTargetFiles();
+    d->SetFileTarget(qint16(d->TargetPresetNames.indexOf(QStringLiteral("NoMode"))));
+    EXPECT_EQ(In().target.Mode, 2);
+    EXPECT_EQ(In().target.SegStarts(), std::vector<double>{-1});
 }
 
 TEST_F(DesignTest, SavedPresetReadsBackEqual) {
