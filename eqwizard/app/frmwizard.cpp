@@ -139,6 +139,47 @@ void FrmWizard::InitDesignPage() {
     InitPlotControls();
     ModAEQPlotCalcolate::PlotViewIndex = qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2));
     RegisterStartPanels();
+    CreateDesignPanels();
+}
+
+void FrmWizard::CreateDesignPanels() {
+    if (!m_services.gAeq) return;
+    DesignEnv.GetLangText = [](const QString& key) { return ModLanguage::GetLangText(key); };
+    DesignEnv.Language = ModLanguage::LanguageIndex == 1 ? 1 : 0;
+    DesignEnv.DecimalComma = ModCountry::DecimalComma;
+    DesignHostControls host;
+    host.UCUpDownTaper = UCUpDownTaper;
+    host.UCUpDownTargetLevel = UCUpDownTargetLevel;
+    host.UCUpDownBoost = UCUpDownBoost;
+    host.UCUpDownnFilterIIR = UCUpDownnFilterIIR;
+    host.UCLabelAutotIrCutWin = UCLabelAutotIrCutWin;
+    host.UCLabelShow = UCLabelShow;
+    host.UCLabelAutoFreq = UCLabelAutoFreq;
+    host.UCLabelFileList = UCLabelFileList;
+    host.UCLabelFileListPPeq = UCLabelFileListPPeq;
+    host.UCComboAEQMode = UCComboAEQMode;
+    host.SmothingOctMenu = SmothingOctMenu;
+    host.BWCorrMenu = BWCorrMenu;
+    host.GenericMenu = GenericMenu;
+    PageDesign.reset();
+    PageDesign = std::make_unique<DesignPage>(ModAEQProject::AeqTypeParams, *m_services.gAeq, DesignEnv,
+                                                FramePages[2], host, ModCommon::AeqFolder);
+    // The rows and flags the state files kept.
+    const auto adopt = [](GridRows& to, const GridRows& from) {
+        if (from.LastRow >= 0 && from.Rows.size() == to.Rows.size()) to = from;
+    };
+    DesignPageRows& r = PageDesign->Rows;
+    adopt(r.TargetSegRows, ModAEQProject::TargetSegRowsState);
+    adopt(r.TargetPeqRows, ModAEQProject::TargetEqRowsState);
+    adopt(r.PostEqRows, ModAEQProject::PostEqRowsState);
+    adopt(r.SmoothMagnRows, ModAEQProject::SmoothMagnRowsState);
+    adopt(r.SmoothPhaseRows, ModAEQProject::SmoothPhaseRowsState);
+    adopt(r.MagnCorrRows, ModAEQProject::MagnCorrRowsState);
+    adopt(r.PhaseCorrRows, ModAEQProject::PhaseCorrRowsState);
+    PageDesign->TargetModified = ModAEQProject::TargetModified != 0;
+    PageDesign->PostTargetModified = ModAEQProject::PostTargetModified != 0;
+    PageDesign->IirResetUnused = ModAEQProject::IirResetUnused == 1 ? 1 : 0;
+    PageDesign->ShowAll();
 }
 
 void FrmWizard::StartAEQ() {

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "eqwizard/app/designstart.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/kitenv.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
 #include "eqwizard/widgets/tracecolorfile.h"
 
@@ -69,6 +71,8 @@ public:
     // The initial parameter sets from the state files: the engine set goes to the engine once,
     // the form set is kept (ModAEQProject::AeqTypeParams).
     void InitDesignPage();
+    // The design page's panels on the form set and the engine, with the rows the state kept.
+    void CreateDesignPanels();
     // The impulse response of the last run (AEQ/Tmp/Ir.tmp, version 2) to the engine; without
     // the file the default response instead. False for another version (the default is given)
     // or a file that does not read whole (nothing is given).
@@ -252,6 +256,9 @@ public:
     TraceColorSet TraceColorTable{};
     QString ListedSessionName;
     bool LastIrLoaded = false;  // the last run's impulse response was restored
+    // The design page's panels on the form set; created by InitDesignPage when an engine exists.
+    KitEnv DesignEnv;
+    std::unique_ptr<DesignPage> PageDesign;  // the design page's panels and handlers
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.
