@@ -76,6 +76,7 @@ void FrmWizard::Form_Load() {
     ModCommon::WarningNoShow = 0;
     ModCountry::DecimalComma = ModCountry::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     BuildFixedLabels();
+    ConnectStoreButtons();
     ModLanguage::LoadLanguageFile();
     BuildLanguageTexts();
     ModLanguageStrings::SetLanguageTexts();
@@ -223,6 +224,7 @@ void FrmWizard::changeEvent(QEvent* event) {
 bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
         ImageBypBtnLink_Click();
+    if (StoreButtonEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

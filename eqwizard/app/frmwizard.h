@@ -84,6 +84,9 @@ public:
     // changes here only when rackpilot confirmed the command.
     void UCBtnByp_Click(int Index);
     void ImageBypBtnLink_Click();
+    // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
+    // page 3) to the tool's channel, unless the engine is computing.
+    void ImageBtn_Click(int Index);
 
     void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
 
@@ -150,6 +153,8 @@ private:
     void BuildFixedLabels();
     void Form_QueryUnload();
     bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
+    void ConnectStoreButtons();
+    bool StoreButtonEvent(QObject* watched, QEvent* event);
 
     WizardServices m_services;
     QWidget* FrameToolBar = nullptr;
