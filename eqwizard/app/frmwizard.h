@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
 #include "eqwizard/widgets/tracecolorfile.h"
 
@@ -87,6 +88,12 @@ public:
     // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
     // page 3) to the tool's channel, unless the engine is computing.
     void ImageBtn_Click(int Index);
+    // The current design as a stored correction, and its store to path + ".aeq" (refused with a
+    // message before the engine delivered a correction of the chosen type).
+    ModAEQSession::StoreInputs CurrentStoreInputs() const;
+    bool StoreCurrentAeq(const QString& path);
+    // Shows the name-entry dialog in mode; true when it carried out its task.
+    bool ShowNameEntry(qint16 mode);
 
     void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
 

@@ -242,6 +242,8 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
 }
 
 TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
+    // The meter poll stays off, so the first frame that goes unanswered is the upload's own.
+    ::ModCommon::ConnectDialogOpen = -1;
     sim.SetFault(AmpSim::Fault::Silent);
     const auto out = Upload(1, Sections(6), false);
     EXPECT_EQ(out.Result, UploadResult::Failed);
