@@ -1,4 +1,4 @@
-// The edit window's frame: load, re-target (InitGUI), close, title and lock indications.
+// The edit window's frame: model frames, close, title, lock indications and the plot window.
 #include "rackpilot/editwin/frmeditdevice.h"
 
 #include <QCloseEvent>
@@ -22,101 +22,21 @@
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
-constexpr double kWindowWidth = 20100;
-// The frame the docked response plot fills, under the pages across the window.
-constexpr double kPlotHeight = 5100;
-constexpr double kWindowHeight = 10680 + kPlotHeight;
-constexpr double kPageTop = 1080;
-constexpr double kPageHeight = 9600;
 constexpr quint32 kOrange = 0x80FF;
 constexpr quint32 kSilver = 0xC0C0C0;
 constexpr qint32 kNoWindow = 255;
 
 QString S(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
-
-// Holds CommDisabled at -1 for a scope and puts back what it found: a fill of the window must
-// never reach the device, also through the routines it calls.
-class NoSend {
-public:
-    NoSend() : m_saved(ModRxTx::CommDisabled) { ModRxTx::CommDisabled = -1; }
-    ~NoSend() { ModRxTx::CommDisabled = m_saved; }
-
-private:
-    qint16 m_saved;
-};
 }  // namespace
-
-FrmEditDevice::FrmEditDevice(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName("FrmEditDevice");
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, EditDesign::kWindowBack);
-    setPalette(p);
-    resize(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight));
-    for (int i = 0; i < 4; ++i)
-        FramePage[i] = EditDesign::MakeFrame(this, 0, kPageTop, kWindowWidth, kPageHeight);
-    BuildToolbar();
-    BuildChannelPage();
-    BuildLevelPage();
-    BuildRoutingPage();
-    FramePage[3]->hide();
-    FrameParPlot = EditDesign::MakeFrame(this, 0, kPageTop + kPageHeight, kWindowWidth, kPlotHeight);
-    TextFocus[0] = new QLineEdit(this);
-    UiLayout::Place(TextFocus[0], -600, -600, 300, 285);
-    ConnectHandlers();
-}
 
 FrmEditDevice::~FrmEditDevice() {
     if (m_plot) delete m_plot.data();
-}
-
-void FrmEditDevice::Form_Load() {
-    ModDevice::CurrentDevice = ModDevice::EditOpener;
-    const qint16 d = ModDevice::CurrentDevice;
-    ModVar::DeviceTable[d].EditWindow = qint32(winId() & 0x7FFFFFFF);
-    const bool test = ModCommon::TestMode == -1;
-    Label12->setVisible(test);
-    Label12->setEnabled(test);
-    UiLayout::SetTop(Frameparam[30], 420);
-    for (int k = 31; k <= 34; ++k)
-        UiLayout::SetTop(Frameparam[k], UiLayout::Top(Frameparam[k - 1]) +
-                                            UiLayout::Height(Frameparam[k - 1]) + 75);
-    ShowModelFrames(ModVar::DeviceTable[d].ModelCode);
-    InitHostedControls();
-    LoadFocusBoxes();
-    m_loaded = true;
-    qint16 opener = ModDevice::EditOpener;
-    InitGUI(opener);
-    const double mainWidth = MainWidth ? MainWidth() : 0;
-    move(UiLayout::Px(mainWidth / 2 - UiLayout::Twips(width()) / 2), UiLayout::Px(400));
 }
 
 void FrmEditDevice::ShowModelFrames(qint16 model) {
     const bool shown = model == 0 || model == 3 || model == 6 || model == 7 || model == 8;
     Frameparam[30]->setVisible(shown);
     Frameparam[34]->setVisible(shown);
-}
-
-void FrmEditDevice::InitGUI(qint16& device) {
-    if (!ModVar::IsValidSlot(device)) return;
-    const NoSend quiet;
-    ModDevice::CurrentDevice = device;
-    const qint16 d = ModDevice::CurrentDevice;
-    DeviceEntry& entry = ModVar::DeviceTable[d];
-    entry.EditWindow = qint32(winId() & 0x7FFFFFFF);
-    ArrangeModelLayout(d);
-    ShowModelFrames(entry.ModelCode);
-    InitModelDynamics(d);
-    entry.EditOpen = -1;  // the refresh runs under the guard above
-    ModEditDevice::RefreshDeviceView(*this, d);
-    ChangePages(d, ModDevice::EditChannel[d]);
-    UCButtonPage->Upload(ModDevice::EditChannel[d], 0);
-    UCButtonPage->ChangeLanguage(ModLanguage::Language);
-    ShowLockIndications(d);
-    ModEditDevice::ApplyModelAndLockState(*this, d);
-    BuildTitle(d);
-    qint16 current = ModDevice::CurrentDevice;
-    RefreshLanguageGUI(current);
 }
 
 // Placeholders until a channel fill loads the shown output's bytes: the threshold the model's

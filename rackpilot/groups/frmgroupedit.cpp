@@ -7,7 +7,6 @@
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/groups/modgroup.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
@@ -173,8 +172,8 @@ ColorShape* FrmGroupEdit::ImageLed(qint16 i) const {
 
 // ---- Construction and loading
 
-FrmGroupEdit::FrmGroupEdit(GroupWindowSet& set, qint32 handle, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_set(set), m_handle(handle) {
+FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_actions(std::move(actions)), m_handle(handle) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_titleBar = new QWidget(this);
     m_titleBar->setAutoFillBackground(true);
@@ -525,7 +524,7 @@ void FrmGroupEdit::ToggleWindowMode() {
 
 void FrmGroupEdit::ImageSettings_Click() {
     IdentifyGroup();
-    m_set.ShowSettingsDialog(m_group);
+    if (m_actions.EditSettings) m_actions.EditSettings(m_group);
 }
 
 void FrmGroupEdit::Mute_Click() {
@@ -565,7 +564,7 @@ void FrmGroupEdit::LabelDev_DblClick(qint16 index) {
     if (!m_rows[index]) return;
     QWidget* area = m_rows[index]->LabelDev;
     area->setCursor(UiLayout::PointerCursor(11));
-    m_set.OpenMemberChannel(qint16(index / 4), qint16(index & 3));
+    if (m_actions.ShowMember) m_actions.ShowMember(qint16(index / 4), qint16(index & 3));
     area->setCursor(UiLayout::PointerCursor(99));
 }
 

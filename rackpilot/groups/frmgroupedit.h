@@ -6,14 +6,13 @@
 #include <QLabel>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "rackpilot/groups/ucgaingroup.h"
 #include "rackpilot/groups/ucplotgroup.h"
 #include "rackpilot/groups/ucvscroll.h"
 #include "rackpilot/widgets/ucpeqinp.h"
-
-class GroupWindowSet;
 
 // A rectangle painted in a fill and a border colour, optionally hatched (a member in conflict).
 class ColorShape : public QWidget {
@@ -35,6 +34,12 @@ private:
     bool m_filled = true;
 };
 
+// What a group window asks of the set that made it.
+struct GroupWindowActions {
+    std::function<void(qint16 g)> EditSettings;                   // the group's settings dialog
+    std::function<void(qint16 device, qint16 channel)> ShowMember;  // a member's channel
+};
+
 class FrmGroupEdit : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +47,7 @@ public:
     static constexpr int kVisibleRows = 15;
 
     // Builds the controls; handle is the value the window writes into its group's record.
-    FrmGroupEdit(GroupWindowSet& set, qint32 handle, QWidget* parent = nullptr);
+    FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
     ~FrmGroupEdit() override;
     // Loads the window for group ModGroup::WindowGroup (once the set can find it).
     void Form_Load();
@@ -133,7 +138,7 @@ private:
     void OpenMemberChannel(qint16 device, qint16 channel);
     void AfterBandEdit(qint16 band);
 
-    GroupWindowSet& m_set;
+    GroupWindowActions m_actions;
     qint32 m_handle;
     qint16 m_group = 0;
     bool m_dragging = false;

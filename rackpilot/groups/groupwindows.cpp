@@ -32,7 +32,10 @@ FrmGroupEdit* GroupWindowSet::Existing(qint16 g) const {
 FrmGroupEdit* GroupWindowSet::Window(qint16 g) {
     if (!ValidGroup(g)) return nullptr;
     if (m_windows[g]) return m_windows[g];
-    auto* w = new FrmGroupEdit(*this, m_nextHandle++, m_parent);
+    GroupWindowActions actions;
+    actions.EditSettings = [this](qint16 group) { ShowSettingsDialog(group); };
+    actions.ShowMember = [this](qint16 device, qint16 channel) { m_openMember(device, channel); };
+    auto* w = new FrmGroupEdit(std::move(actions), m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;
     connect(w, &FrmGroupEdit::Unloaded, this, [this, w](qint16) {

@@ -42,7 +42,6 @@ public:
     void ShowAddGroupDialog();
     void ShowSettingsDialog(qint16 g);
 
-    void OpenMemberChannel(qint16 device, qint16 channel) const { m_openMember(device, channel); }
     QWidget* Parent() const { return m_parent; }
 
     // ModGroup::GroupViews

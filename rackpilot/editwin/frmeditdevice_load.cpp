@@ -1,0 +1,96 @@
+// rackpilot/editwin/frmeditdevice_load.cpp — FrmEditDevice's construction (pages, toolbar and
+// handler wiring), its load and the fill of the window for one device.
+#include <QLineEdit>
+
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+constexpr double kWindowWidth = 20100;
+constexpr double kPlotHeight = 5100;
+constexpr double kWindowHeight = 10680 + kPlotHeight;
+constexpr double kPageTop = 1080;
+constexpr double kPageHeight = 9600;
+
+// Holds CommDisabled at -1 for a scope and puts back what it found: a fill of the window must
+// never reach the device, also through the routines it calls.
+class NoSend {
+public:
+    NoSend() : m_saved(ModRxTx::CommDisabled) { ModRxTx::CommDisabled = -1; }
+    ~NoSend() { ModRxTx::CommDisabled = m_saved; }
+
+private:
+    qint16 m_saved;
+};
+}  // namespace
+
+FrmEditDevice::FrmEditDevice(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("FrmEditDevice");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, EditDesign::kWindowBack);
+    setPalette(p);
+    resize(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight));
+    for (int i = 0; i < 4; ++i)
+        FramePage[i] = EditDesign::MakeFrame(this, 0, kPageTop, kWindowWidth, kPageHeight);
+    BuildToolbar();
+    BuildChannelPage();
+    BuildLevelPage();
+    BuildRoutingPage();
+    FramePage[3]->hide();
+    FrameParPlot = EditDesign::MakeFrame(this, 0, kPageTop + kPageHeight, kWindowWidth, kPlotHeight);
+    TextFocus[0] = new QLineEdit(this);
+    UiLayout::Place(TextFocus[0], -600, -600, 300, 285);
+    ConnectHandlers();
+}
+
+void FrmEditDevice::Form_Load() {
+    ModDevice::CurrentDevice = ModDevice::EditOpener;
+    const qint16 d = ModDevice::CurrentDevice;
+    ModVar::DeviceTable[d].EditWindow = qint32(winId() & 0x7FFFFFFF);
+    const bool test = ModCommon::TestMode == -1;
+    Label12->setVisible(test);
+    Label12->setEnabled(test);
+    UiLayout::SetTop(Frameparam[30], 420);
+    for (int k = 31; k <= 34; ++k)
+        UiLayout::SetTop(Frameparam[k], UiLayout::Top(Frameparam[k - 1]) +
+                                            UiLayout::Height(Frameparam[k - 1]) + 75);
+    ShowModelFrames(ModVar::DeviceTable[d].ModelCode);
+    InitHostedControls();
+    LoadFocusBoxes();
+    m_loaded = true;
+    qint16 opener = ModDevice::EditOpener;
+    InitGUI(opener);
+    const double mainWidth = MainWidth ? MainWidth() : 0;
+    move(UiLayout::Px(mainWidth / 2 - UiLayout::Twips(width()) / 2), UiLayout::Px(400));
+}
+
+void FrmEditDevice::InitGUI(qint16& device) {
+    if (!ModVar::IsValidSlot(device)) return;
+    const NoSend quiet;
+    ModDevice::CurrentDevice = device;
+    const qint16 d = ModDevice::CurrentDevice;
+    DeviceEntry& entry = ModVar::DeviceTable[d];
+    entry.EditWindow = qint32(winId() & 0x7FFFFFFF);
+    ArrangeModelLayout(d);
+    ShowModelFrames(entry.ModelCode);
+    InitModelDynamics(d);
+    entry.EditOpen = -1;  // the refresh runs under the guard above
+    ModEditDevice::RefreshDeviceView(*this, d);
+    ChangePages(d, ModDevice::EditChannel[d]);
+    UCButtonPage->Upload(ModDevice::EditChannel[d], 0);
+    UCButtonPage->ChangeLanguage(ModLanguage::Language);
+    ShowLockIndications(d);
+    ModEditDevice::ApplyModelAndLockState(*this, d);
+    BuildTitle(d);
+    qint16 current = ModDevice::CurrentDevice;
+    RefreshLanguageGUI(current);
+}
