@@ -87,6 +87,7 @@ void FrmWizard::Form_Load() {
     ModCommon::WarningNoShow = 0;
     ModCountry::DecimalComma = ModCountry::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     BuildFixedLabels();
+    ConnectStoreButtons();
     ModLanguage::LoadLanguageFile();
     BuildLanguageTexts();
     ModLanguageStrings::SetLanguageTexts();
@@ -295,6 +296,7 @@ bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
         if ((watched == ImageWinOpenMis[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
             (watched == LabelParamTiltleMis[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
             ImageWinOpenMis_Click(i);
+    if (StoreButtonEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

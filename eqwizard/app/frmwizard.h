@@ -12,6 +12,7 @@
 #include "eqwizard/app/designstart.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/widgets/kitenv.h"
+#include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
 #include "eqwizard/widgets/tracecolorfile.h"
 
@@ -100,6 +101,15 @@ public:
     // changes here only when rackpilot confirmed the command.
     void UCBtnByp_Click(int Index);
     void ImageBypBtnLink_Click();
+    // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
+    // page 3) to the tool's channel, unless the engine is computing.
+    void ImageBtn_Click(int Index);
+    // The current design as a stored correction, and its store to path + ".aeq" (refused with a
+    // message before the engine delivered a correction of the chosen type).
+    ModAEQSession::StoreInputs CurrentStoreInputs() const;
+    bool StoreCurrentAeq(const QString& path);
+    // Shows the name-entry dialog in mode; true when it carried out its task.
+    bool ShowNameEntry(qint16 mode);
 
     // Layout: the resize handler keeps the toolbar and page frames, plotResize places the plots
     // of the page on show, the page frame, its viewport and scroll bar, then re-stacks the
@@ -295,6 +305,8 @@ private:
     void LSetHeight(QWidget* w, double v);
     void LShow(QWidget* w, bool shown);
     void LayoutPlotPage(int page);
+    void ConnectStoreButtons();
+    bool StoreButtonEvent(QObject* watched, QEvent* event);
 
     WizardServices m_services;
     QWidget* FrameToolBar = nullptr;
