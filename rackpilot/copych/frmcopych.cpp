@@ -1,7 +1,10 @@
+// The copy-channel dialog: side, source, destinations and blocks, refusals and locks.
 #include "rackpilot/copych/frmcopych.h"
 
 #include <QLabel>
 #include <QPalette>
+#include <algorithm>
+#include <vector>
 
 #include "platform/msgbox.h"
 #include "rackpilot/link/modcommon.h"
@@ -19,6 +22,7 @@ namespace SF = ModVar::SettingsField;
 constexpr quint32 kButtonBack = 0x141414;
 constexpr int kHideAllOutputs = 15;  // bit of the device's locked-function word
 constexpr int kOutputOffset = 4;     // outputs are channels 4..7 towards the copy
+constexpr qint16 kBusyPointer = 11, kHandPointer = 99;
 
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
 
@@ -267,16 +271,22 @@ void FrmCopyCh::CopySequence() {
         Platform::MsgResult::Yes)
         return;
     UCBtn[0]->eStatus(1, S("StrCOPY"));
+    UCBtn[0]->myWait(kBusyPointer);
+    setEnabled(false);
     const qint16 offset = Side == 0 ? 0 : kOutputOffset;
+    qint16 failed = -1;
     for (qint16 j : targets) {
+        // What the device took stays; the rest of this and later destinations is not copied.
         if (!ModEditDevice::CopyChannel(m_device, qint16(SourceChannel + offset), qint16(j + offset),
                                         BlockSelected, m_views)) {
-            // What the device took stays; the rest of this and later destinations is not copied.
-            Platform::MsgBox(S("StrCopyFailed") + QStringLiteral(" ") + ChannelCaption(j),
-                             Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                             S("StrCantCopy"));
+            failed = j;
             break;
         }
     }
+    setEnabled(true);
+    UCBtn[0]->myWait(kHandPointer);
     UCBtn[0]->eStatus(0, S("StrCOPY"));
+    if (failed >= 0)
+        Platform::MsgBox(S("StrCopyFailed") + QStringLiteral(" ") + ChannelCaption(failed),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, S("StrCantCopy"));
 }
