@@ -78,7 +78,7 @@ FrmCopyCh::FrmCopyCh(qint16 device, ModAutoUpdate::LiveViews& views, QWidget* pa
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
-    setFixedSize(UiLayout::Px(5700), UiLayout::Px(4800));
+    setFixedSize(UiLayout::Px(6300), UiLayout::Px(4800));
     Form_Load();
 }
 
@@ -106,7 +106,7 @@ void FrmCopyCh::Form_Load() {
         UCBtnDst[i]->setVisible(i < InputCount);
     }
     for (int i = 0; i < 9; ++i)
-        UCBtnEn[i] = MakeButton(this, OutputBlockCaptions[i], 2550, 1110 + 390 * i, 2985);
+        UCBtnEn[i] = MakeButton(this, OutputBlockCaptions[i], 3100, 1110 + 390 * i, 2985);
     UCBtn[0] = MakeButton(this, S("StrCOPY"), 120, 4200, 945);
     UCBtn[1] = MakeButton(this, S("StrCLOSE"), 1185, 4200, 945);
     for (int i = 0; i < 2; ++i)
@@ -125,10 +125,10 @@ void FrmCopyCh::Form_Load() {
     Side = 0;
     ShowSide(0);
 
-    Label4[3] = MakeLabel(this, 120, 120, 5400);
+    Label4[3] = MakeLabel(this, 120, 120, 6000);
     Label4[2] = MakeLabel(this, 120, 1200, 2300);
     Label4[4] = MakeLabel(this, 120, 2100, 2300);
-    Label4[5] = MakeLabel(this, 2550, 810, 2985);
+    Label4[5] = MakeLabel(this, 3100, 810, 2985);
     Label4[3]->setText(S("StrCOPYCHANNEL"));
     Label4[2]->setText(S("StrSOURCE"));
     Label4[4]->setText(S("StrDEST"));
