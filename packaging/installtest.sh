@@ -57,9 +57,11 @@ done
 run_and_close() {  # user folder expected, then extra environment
     local userdir="$1" status=0
     shift
+    # The preload goes to rackpilot alone: timeout itself hangs with a sanitizer runtime in it.
     env -i PATH="$PATH" HOME="$HOMEDIR" XDG_RUNTIME_DIR="$RUNDIR" QT_QPA_PLATFORM=offscreen \
-        LD_PRELOAD="$PRELOAD" "${SANITIZER_ENV[@]}" "$@" \
-        timeout 60 "$PREFIX/bin/rackpilot" >"$WORK/run.log" 2>&1 || status=$?
+        "${SANITIZER_ENV[@]}" "$@" \
+        timeout 60 env LD_PRELOAD="$PRELOAD" "$PREFIX/bin/rackpilot" >"$WORK/run.log" 2>&1 ||
+        status=$?
     cat "$WORK/run.log"
     [ "$status" -eq 0 ] || fail "rackpilot exited $status"
     grep -q "closeagent: closing" "$WORK/run.log" || fail "the main window never showed"
