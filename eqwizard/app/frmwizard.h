@@ -94,6 +94,13 @@ public:
     bool StoreCurrentAeq(const QString& path);
     // Shows the name-entry dialog in mode; true when it carried out its task.
     bool ShowNameEntry(qint16 mode);
+    // Re-lists the session folders into SessionMenu and the toolbar's session box.
+    void ListSessionsMenu();
+    // The toolbar's session box: the session popup (nothing without a session).
+    void UCComboLabelSession_Click();
+    // Session Index becomes the current session.
+    void SessionMenuItemSelect(int Index);
+    QMenu* SessionMenu = nullptr;
 
     void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
 

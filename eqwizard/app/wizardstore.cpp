@@ -3,6 +3,7 @@
 // dialog for a new session, a stored correction and a new project.
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwarning.h"
@@ -12,6 +13,7 @@
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/uccombolabel.h"
 #include "platform/vbnum.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
@@ -188,13 +190,56 @@ bool FrmWizard::ShowNameEntry(qint16 mode) {
     };
     dialog.Form_Load();
     dialog.exec();
-    if (dialog.Done && UCComboLabelSession) ListedSessionName = ModAEQSession::ListSessions();
+    if (dialog.Done) {
+        ModAEQSession::CurrentSessionName =
+            ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
+        ListSessionsMenu();
+    }
     return dialog.Done;
 }
 
 void FrmWizard::ConnectStoreButtons() {
     for (const char* name : kStoreButtons)
         if (QLabel* image = Image(QString::fromLatin1(name))) image->installEventFilter(this);
+    SessionMenu = new QMenu(this);
+}
+
+void FrmWizard::ListSessionsMenu() {
+    // The current session stays current by name while its folder is listed.
+    const QString current = ModAEQSession::CurrentSessionName;
+    ModAEQSession::ListSessions();
+    const qsizetype kept = current.isEmpty() ? -1 : ModAEQSession::SessionNames.indexOf(current);
+    if (kept >= 0) ModAEQSession::CurrentSession = qint32(kept);
+    const QString caption = ModAEQSession::LastSessionIndex >= 0
+                                ? ModAEQSession::SessionNames[ModAEQSession::CurrentSession]
+                                : QStringLiteral("Add a Session");
+    SessionMenu->clear();
+    if (ModAEQSession::LastSessionIndex >= 0)
+        for (int i = 0; i <= ModAEQSession::LastSessionIndex; ++i) {
+            QAction* item = SessionMenu->addAction(ModAEQSession::SessionNames[i]);
+            connect(item, &QAction::triggered, this, [this, i] { SessionMenuItemSelect(i); });
+        }
+    ModAEQSession::CurrentSessionName =
+        ModAEQSession::LastSessionIndex >= 0 ? caption : QString();
+    ListedSessionName = caption;
+    if (UCComboLabelSession) {
+        UCComboLabelSession->cCaption(caption);
+        connect(UCComboLabelSession, &UCComboLabel::Click, this,
+                &FrmWizard::UCComboLabelSession_Click, Qt::UniqueConnection);
+    }
+}
+
+void FrmWizard::UCComboLabelSession_Click() {
+    if (ModAEQSession::LastSessionIndex < 0 || !UCComboLabelSession) return;
+    SessionMenu->popup(UCComboLabelSession->mapToGlobal(QPoint(0, UCComboLabelSession->height())));
+}
+
+void FrmWizard::SessionMenuItemSelect(int Index) {
+    if (Index < 0 || Index > ModAEQSession::LastSessionIndex) return;
+    ModAEQSession::CurrentSession = Index;
+    ModAEQSession::CurrentSessionName = ModAEQSession::SessionNames[Index];
+    ListedSessionName = ModAEQSession::CurrentSessionName;
+    if (UCComboLabelSession) UCComboLabelSession->cCaption(ListedSessionName);
 }
 
 bool FrmWizard::StoreButtonEvent(QObject* watched, QEvent* event) {
@@ -214,7 +259,7 @@ void FrmWizard::ImageBtn_Click(int Index) {
     }
     if (Index == kStoreButton) {
         // Storing needs a session to store into.
-        ModAEQSession::ListSessions();
+        ListSessionsMenu();
         if (ModAEQSession::LastSessionIndex >= 0 && !TimerProcessing.isActive()) ShowNameEntry(3);
         return;
     }
@@ -228,6 +273,22 @@ void FrmWizard::ImageBtn_Click(int Index) {
     ModAEQDevice::UploadData data;
     if (listenPage) {
         data = ModAEQListen::ListenUploadData();
+        // A stored correction is checked against the channel before anything is sent.
+        const qint16 ch = ModAEQDevice::AeqChannel;
+        const char* refusal = nullptr;
+        if (qint64(data.FirTaps.size()) > ModAEQDevice::FirTapsMax(ModMain::DeviceSlot, ch))
+            refusal = "StrMsgBox_15";
+        else if (!data.IirFreq.empty() &&
+                 !AeqLoader::SectionsAreSendable(
+                     data.IirFreq, data.IirQCode, data.IirGainCode,
+                     ModAEQDevice::GetPeqBandCount(ModMain::DeviceSlot, ch)))
+            refusal = "StrMsgBox_16";
+        if (refusal) {
+            Platform::MsgBox(ModLanguage::GetLangText(QString::fromLatin1(refusal)),
+                             Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                             ModLanguage::GetLangText(QStringLiteral("StrMsgBox_14")));
+            return;
+        }
     } else if (m_services.gAeq) {
         const Platform::AeqEngineResults& r = m_services.gAeq->Results();
         if (r.AeqReady) {
