@@ -10,6 +10,7 @@
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/modaeqsession.h"
@@ -131,19 +132,41 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
         for (std::size_t i = 0; i < bands.size() && i < d.PostBands.size(); ++i)
             if (bands[i]) d.PostBands[i] = BandRecord(*bands[i]);
     }
-    d.TargetEqRows = ModAEQProject::TargetEqRowsState;
-    d.TargetSegRows = ModAEQProject::TargetSegRowsState;
-    d.TargetModified = ModAEQProject::TargetModified;
-    d.TargetPreset = ModAEQProject::TargetPresetIndex;
-    d.TargetName = ModAEQProject::SavedTargetPreset;
-    d.PostRows = ModAEQProject::PostEqRowsState;
-    d.PostTargetModified = ModAEQProject::PostTargetModified;
-    d.PostPreset = ModAEQProject::PostPresetIndex;
-    d.PostName = ModAEQProject::SavedPostPreset;
+    // The design page's live rows and flags; the state files' copies before it exists.
+    if (PageDesign) {
+        const DesignPage& page = *PageDesign;
+        d.TargetEqRows = page.Rows.TargetPeqRows;
+        d.TargetSegRows = page.Rows.TargetSegRows;
+        d.PostRows = page.Rows.PostEqRows;
+        d.MagnCorrRows = page.Rows.MagnCorrRows;
+        d.PhaseCorrRows = page.Rows.PhaseCorrRows;
+        d.SmoothMagnRows = page.Rows.SmoothMagnRows;
+        d.SmoothPhaseRows = page.Rows.SmoothPhaseRows;
+        d.TargetModified = Flag(page.TargetModified);
+        d.PostTargetModified = Flag(page.PostTargetModified);
+        d.TargetPreset = page.TargetPresetIndex;
+        d.PostPreset = page.PostTargetPresetIndex;
+        d.TargetName = page.TargetPresetNames.value(page.TargetPresetIndex);
+        d.PostName = page.PostTargetPresetNames.value(page.PostTargetPresetIndex);
+        d.ResetUnusedFilters = page.IirResetUnused;
+    } else {
+        d.TargetEqRows = ModAEQProject::TargetEqRowsState;
+        d.TargetSegRows = ModAEQProject::TargetSegRowsState;
+        d.PostRows = ModAEQProject::PostEqRowsState;
+        d.MagnCorrRows = ModAEQProject::MagnCorrRowsState;
+        d.PhaseCorrRows = ModAEQProject::PhaseCorrRowsState;
+        d.SmoothMagnRows = ModAEQProject::SmoothMagnRowsState;
+        d.SmoothPhaseRows = ModAEQProject::SmoothPhaseRowsState;
+        d.TargetModified = ModAEQProject::TargetModified;
+        d.PostTargetModified = ModAEQProject::PostTargetModified;
+        d.TargetPreset = ModAEQProject::TargetPresetIndex;
+        d.PostPreset = ModAEQProject::PostPresetIndex;
+        d.TargetName = ModAEQProject::SavedTargetPreset;
+        d.PostName = ModAEQProject::SavedPostPreset;
+        d.ResetUnusedFilters = ModAEQProject::IirResetUnused;
+    }
     if (f.MagnCorr) d.MagnCorr = CorrRecord(*f.MagnCorr);
     if (f.PhaseCorr) d.PhaseCorr = CorrRecord(*f.PhaseCorr);
-    d.MagnCorrRows = ModAEQProject::MagnCorrRowsState;
-    d.PhaseCorrRows = ModAEQProject::PhaseCorrRowsState;
     if (f.SmoothMagn) {
         d.SmoothMagnStart = f.SmoothMagn->BandStart();
         d.SmoothMagnStop = f.SmoothMagn->BandStop();
@@ -154,9 +177,6 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
         d.SmoothPhaseStop = f.SmoothPhase->BandStop();
         d.SmoothPhaseFraction = f.SmoothPhase->BandOctave();
     }
-    d.SmoothMagnRows = ModAEQProject::SmoothMagnRowsState;
-    d.SmoothPhaseRows = ModAEQProject::SmoothPhaseRowsState;
-    d.ResetUnusedFilters = ModAEQProject::IirResetUnused;
     return in;
 }
 
@@ -301,7 +321,9 @@ void FrmWizard::ImageBtn_Click(int Index) {
     const qint32 kind = ModAEQProject::AeqTypeParams.CorrType;
     ModAEQDevice::UploadFromToolbar(*m_services.Client, ModMain::DeviceSlot,
                                     ModAEQDevice::AeqChannel, kind, data,
-                                    ModAEQProject::IirResetUnused == 1, listenPage, [this] {
+                                    (PageDesign ? PageDesign->IirResetUnused
+                                                : ModAEQProject::IirResetUnused) == 1,
+                                    listenPage, [this] {
                                         ModCommon::WarningAnswer = 7;
                                         FrmWarning warning(this);
                                         warning.exec();

@@ -12,6 +12,8 @@ bool DeviceChangeBit0 = false;
 bool DeviceChangeBit1 = false;
 bool BypassLink = false;
 QString CurrentIrName;
+qint16 SaveFileMode = 0;
+qint16 IrFilterIndex = 0;
 
 double Log2(double x) {
     if (!(x > 0)) return -33;

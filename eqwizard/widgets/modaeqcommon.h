@@ -24,6 +24,10 @@ extern bool BypassLink;
 extern qint16 DialogMode;
 // Name of the impulse response the engine was given last.
 extern QString CurrentIrName;
+// Mode word the next dialog reads; the measurement dialog: 0 impulse response, 1 verification.
+extern qint16 SaveFileMode;
+// File kind the impulse-response dialogs offer first: 1 SMAART, 2 RiTA, 3 Wiz, 4 Aeq; 0 at start.
+extern qint16 IrFilterIndex;
 
 // Base-2 logarithm; -33 for x <= 0 (or not a number).
 double Log2(double x);
