@@ -1,5 +1,7 @@
-// Time from the last setter to EndProcessing for a 1 s impulse response at 48 kHz.
+// Time from the last setter to EndProcessing for a 1 s impulse response at 48 kHz, and the
+// FIR design alone.
 #include "platform/aeq/aeqengine.h"
+#include "platform/aeq/aeqfir.h"
 
 #include <QCoreApplication>
 
@@ -43,7 +45,29 @@ void SetterToEnd(benchmark::State& state, int kind) {
         while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
+// One FIR design from a wanted correction on the engine's 32768-point transform: ripples of
+// +-6 dB and a boost limit that binds, correction range 60 Hz..16 kHz.
+void FirDesign(benchmark::State& state, bool minimumPhase) {
+    Aeq::FirRequest r;
+    r.n = 32768;
+    const std::size_t bins = r.n / 2 + 1;
+    r.magnitudeDb.resize(bins);
+    r.weight.resize(bins);
+    for (std::size_t k = 0; k < bins; ++k) {
+        const double f = double(k) * 48000 / double(r.n);
+        const double octaves = std::log2(std::max(f, 1.0) / 60);
+        r.magnitudeDb[k] = 6 * std::sin(3 * octaves) + 2 * std::cos(11 * octaves);
+        r.weight[k] = f >= 60 && f <= 16000 ? 1.0 : 0.0;
+    }
+    r.taps = int(state.range(0));
+    r.autoLatency = !minimumPhase;
+    r.minimumPhase = minimumPhase;
+    r.maxBoostDb = 6;
+    for (auto _ : state) benchmark::DoNotOptimize(Aeq::DesignFir(r));
+}
 }  // namespace
 
+BENCHMARK_CAPTURE(FirDesign, minimum_phase, true)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirDesign, automatic_latency, false)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SetterToEnd, after_SetFir, 0)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(SetterToEnd, after_SetIrResponse, 1)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();

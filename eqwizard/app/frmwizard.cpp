@@ -9,6 +9,12 @@
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/results/aeqresults.h"
+#include "eqwizard/results/resultplot.h"
+#include "eqwizard/widgets/panelstack.h"
 #include "platform/aeq/aeqengine.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
@@ -25,7 +31,6 @@ namespace eqwizard {
 namespace {
 constexpr int kFirstTickMs = 1500;
 constexpr int kTickMs = 150;
-constexpr int kScrollEndMs = 1000;
 constexpr int kProcessingMs = 150;
 constexpr int kListenPage = 3;
 constexpr float kPageGapTwips = 4;
@@ -57,12 +62,17 @@ FrmWizard::FrmWizard(WizardServices services, QWidget* parent)
     connect(&TimerMouseDisplay, &QTimer::timeout, this, &FrmWizard::TimerMouseDisplay_Timer);
     connect(&TimerCheckScroll, &QTimer::timeout, this, &FrmWizard::TimerCheckScroll_Timer);
     connect(&TimerProcessing, &QTimer::timeout, this, &FrmWizard::TimerProcessing_Timer);
+    TimerPlot.setParent(this);
+    TimerPlot.setSingleShot(true);
+    connect(&TimerPlot, &QTimer::timeout, this, &FrmWizard::TimerPlot_Timer);
     ImageProcessing = new ProcessingImage(FrameToolBar);
     if (m_services.gAeq) {
         connect(m_services.gAeq, &Platform::AeqEngine::StartProcessing, this,
                 &FrmWizard::gAeq_StartProcessing);
         connect(m_services.gAeq, &Platform::AeqEngine::EndProcessing, this,
                 &FrmWizard::gAeq_EndProcessing);
+        connect(m_services.gAeq, &Platform::AeqEngine::DataAvailable, this,
+                &FrmWizard::gAeq_DataAvailable);
     }
     if (m_services.Client)
         connect(m_services.Client, &ToolLink::ServerGone, this, [this] { close(); });
@@ -93,6 +103,10 @@ void FrmWizard::Form_Load() {
         TraceColorTable = saved;
 
     InitWizAeqOcx();
+    BuildPlots();
+    BuildPanelStacks();
+    BuildCorrPanel();
+    AeqResults::InitialFill();
 
     FrameToolBar->move(0, 0);
     const int pagesTop = FrameToolBar->y() + FrameToolBar->height() + Platform::TwipsToPx(kPageGapTwips);
@@ -110,6 +124,15 @@ void FrmWizard::InitDesignPage() {
         sets.Form.MagnCorr->Enabled = true;
     }
     ModAEQProject::AdoptDesignState(saved, std::move(sets.Form), ModVar::DeviceInfo.ModelCode);
+    namespace P = ModAEQProject;
+    DesignStart = BuildDesignPageStart(P::AeqTypeParams, P::SmoothMagnRowsState,
+                                       P::SmoothPhaseRowsState, P::MagnCorrRowsState,
+                                       P::PhaseCorrRowsState,
+                                       ModCountry::DecimalComma ? QChar(',') : QChar('.'));
+    ApplyDesignStart();
+    InitPlotControls();
+    ModAEQPlotCalcolate::PlotViewIndex = qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2));
+    RegisterStartPanels();
 }
 
 void FrmWizard::StartAEQ() {
@@ -178,6 +201,7 @@ void FrmWizard::gAeq_EndProcessing() {
 }
 
 void FrmWizard::TimerMouseDisplay_Timer() {
+    TrackPointer();
     if (ModAEQCommon::CurrentPage == kListenPage) {
         ++ListenPageTicks;
         if (ListenPageTicks > 4) ListenPageTicks = 0;
@@ -203,16 +227,6 @@ void FrmWizard::OnDeviceChanged() {
     emit DeviceChanged(ModAEQCommon::DeviceChangeBit0, ModAEQCommon::DeviceChangeBit1);
 }
 
-void FrmWizard::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) {
-    // A wheel notch over a panel stack marks the stack as scrolling for one more second.
-    Q_UNUSED(MouseKeys);
-    Q_UNUSED(Xpos);
-    Q_UNUSED(Ypos);
-    if (Rotation == 0) return;
-    PanelScrollBusy = true;
-    TimerCheckScroll.start(kScrollEndMs);
-}
-
 void FrmWizard::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !m_services.WheelHook) return;
@@ -223,6 +237,16 @@ void FrmWizard::changeEvent(QEvent* event) {
 bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
         ImageBypBtnLink_Click();
+    // Panel toggles: a click on the icon or a double click on the title.
+    const QEvent::Type t = event->type();
+    for (int i = 0; i < 6; ++i)
+        if ((watched == ImageWinOpen[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTiltle[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpen_Click(i);
+    for (int i = 0; i < 3; ++i)
+        if ((watched == ImageWinOpenMis[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTiltleMis[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpenMis_Click(i);
     return QMainWindow::eventFilter(watched, event);
 }
 

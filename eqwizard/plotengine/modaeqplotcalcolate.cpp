@@ -10,6 +10,7 @@ std::array<RangeRecord, 3> TimeRanges, MagnRanges, UnwrapRanges, GroupDlyRanges;
 std::array<QString, 6> PlotTypeNames;
 qint16 MenuPopUpOwner = 0;
 qint16 ActivePlotIdx = 0;
+qint16 PlotViewIndex = 0;
 std::array<qint16, 2> ShowCorrPoints{};
 double IrCutStart = 0, IrCutStop = 0, IrRefTime = 0, IrFirstTime = 0, IrLastTime = 0;
 std::array<double, 10> TraceMaxDb{}, TraceMinDb{};
@@ -212,6 +213,7 @@ void ResetModuleData() {
     PlotTypeNames = {};
     MenuPopUpOwner = 0;
     ActivePlotIdx = 0;
+    PlotViewIndex = 0;
     ShowCorrPoints = {};
     IrCutStart = IrCutStop = IrRefTime = IrFirstTime = IrLastTime = 0;
     TraceMaxDb = {};

@@ -53,6 +53,8 @@ extern std::array<RangeRecord, 3> TimeRanges, MagnRanges, UnwrapRanges, GroupDly
 extern std::array<QString, 6> PlotTypeNames;
 extern qint16 MenuPopUpOwner;
 extern qint16 ActivePlotIdx;
+// Plots shown on the plot pages: 0 one, 1 two, 2 three.
+extern qint16 PlotViewIndex;
 extern std::array<qint16, 2> ShowCorrPoints;  // 0 magnitude, 1 phase correction shown
 // Cut window and impulse response times, seconds.
 extern double IrCutStart, IrCutStop, IrRefTime, IrFirstTime, IrLastTime;

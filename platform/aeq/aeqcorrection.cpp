@@ -19,6 +19,23 @@ double MeanLevelDb(std::span<const double> magDb, double df, double lo, double h
     return weight > 0 ? sum / weight : 0.0;
 }
 
+double ReachableLevelDb(std::span<const double> magDb, double df, double lo, double hi,
+                        double maxBoostDb) {
+    double level = MeanLevelDb(magDb, df, lo, hi);
+    for (int pass = 0; pass < 4; ++pass) {
+        double sum = 0, weight = 0;
+        for (std::size_t k = 1; k < magDb.size(); ++k) {
+            const double f = double(k) * df;
+            if (f < lo || f > hi || magDb[k] < level - maxBoostDb) continue;
+            sum += magDb[k] / f;
+            weight += 1 / f;
+        }
+        if (weight <= 0) break;
+        level = sum / weight;
+    }
+    return level;
+}
+
 std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz) {
     const std::vector<double> octave = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
     const double threshold = MeanLevelDb(octave, df, 200, 5000) - 10;

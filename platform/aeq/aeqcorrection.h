@@ -16,6 +16,10 @@ std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double d
 
 // Mean level (dB, log-frequency weighted) of magDb between lo and hi.
 double MeanLevelDb(std::span<const double> magDb, double df, double lo, double hi);
+// The same mean over the points a correction boosted by at most maxBoostDb can bring to it:
+// deep dips and roll-offs out of reach do not pull the level down.
+double ReachableLevelDb(std::span<const double> magDb, double df, double lo, double hi,
+                        double maxBoostDb);
 
 // Automatic bands: the narrow dips (at least 6 dB below the one-octave trend) inside
 // lo..hi, deepest first, at most 10. A dip of 12 dB or more gets amount 0, shallower ones

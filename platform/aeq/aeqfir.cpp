@@ -1,20 +1,46 @@
 #include "platform/aeq/aeqfir.h"
 
+#include "platform/fft.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace Platform::Aeq {
 
-Spectrum MinimumPhaseSpectrum(const std::vector<double>& magnitude, std::size_t n) {
+namespace {
+// One transform plan for every transform of a design (all of length n).
+struct Transforms {
+    explicit Transforms(std::size_t n) : plan(n) {}
+    Spectrum Forward(std::span<const double> x) {
+        Spectrum out;
+        plan.Forward(x, out);
+        return out;
+    }
+    std::vector<double> Inverse(const Spectrum& bins) {
+        std::vector<double> out;
+        plan.Inverse(bins, out);
+        return out;
+    }
+    RealFftPlan plan;
+};
+
+Spectrum MinimumPhase(const std::vector<double>& magnitude, Transforms& fft) {
+    const std::size_t n = fft.plan.Size();
     Spectrum logMag(magnitude.size());
     for (std::size_t k = 0; k < magnitude.size(); ++k)
         logMag[k] = std::log(std::max(magnitude[k], 1e-10));
-    std::vector<double> c = SpectrumToSamples(logMag, n);
+    std::vector<double> c = fft.Inverse(logMag);
     for (std::size_t i = 1; i < n / 2; ++i) c[i] *= 2;
     for (std::size_t i = n / 2 + 1; i < n; ++i) c[i] = 0;
-    Spectrum s = SpectrumAt(c, 0, n);
+    Spectrum s = fft.Forward(c);
     for (auto& v : s) v = std::exp(v);
     return s;
+}
+}  // namespace
+
+Spectrum MinimumPhaseSpectrum(const std::vector<double>& magnitude, std::size_t n) {
+    Transforms fft(n);
+    return MinimumPhase(magnitude, fft);
 }
 
 namespace {
@@ -38,20 +64,88 @@ struct Candidate {
     std::vector<double> taps;
     double latency = 0;
     double error = 0;
+    bool minPhase = false;
+    std::vector<double> magnitude;  // the wanted magnitude as lowered for the boost limit
 };
 
-std::vector<double> Realise(const Spectrum& wanted, std::size_t n, int taps, double centre,
+// The first `taps` samples of the spectrum's impulse response under the tap window: the
+// quick design that ranks the latency candidates.
+std::vector<double> Realise(const Spectrum& wanted, Transforms& fft, int taps, double centre,
                             bool frontLoaded) {
-    const std::vector<double> h = SpectrumToSamples(wanted, n);
+    const std::vector<double> h = fft.Inverse(wanted);
     const std::vector<double> w = TapWindow(taps, centre, frontLoaded);
     std::vector<double> out(static_cast<std::size_t>(taps));
     for (int i = 0; i < taps; ++i) out[std::size_t(i)] = h[std::size_t(i)] * w[std::size_t(i)];
     return out;
 }
 
+// Solves T x = b for the symmetric positive-definite Toeplitz matrix with first row t
+// (Levinson recursion, O(N^2)). False when the recursion breaks down.
+bool SolveToeplitz(const std::vector<double>& t, const std::vector<double>& b, std::vector<double>& x) {
+    const std::size_t n = b.size();
+    x.assign(n, 0.0);
+    if (n == 0 || !(t[0] > 0)) return false;
+    std::vector<double> a(n, 0.0);  // forward predictor, a[0] = 1
+    a[0] = 1;
+    double err = t[0];
+    x[0] = b[0] / t[0];
+    for (std::size_t m = 1; m < n; ++m) {
+        double delta = 0, gamma = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            delta += a[i] * t[m - i];
+            gamma += x[i] * t[m - i];
+        }
+        const double k = -delta / err;
+        for (std::size_t i = 0, j = m; i <= j; ++i, --j) {
+            const double ai = a[i], aj = a[j];
+            a[i] = ai + k * aj;
+            a[j] = aj + k * ai;
+            if (j == 0) break;
+        }
+        err *= 1 - k * k;
+        if (!(err > 0)) return false;
+        const double mu = (b[m] - gamma) / err;
+        for (std::size_t i = 0; i <= m; ++i) x[i] += mu * a[m - i];
+    }
+    return true;
+}
+
+// Weighted least-squares fit of `taps` coefficients to the wanted spectrum: minimises
+// sum_k W_k |H(w_k) - D_k|^2 over the transform's bins. The normal equations are Toeplitz;
+// their first row and right side come from two inverse transforms.
+std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<double>& lsWeight, Transforms& fft,
+                                 int taps) {
+    Spectrum w(lsWeight.size()), wd(lsWeight.size());
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        w[k] = lsWeight[k];
+        wd[k] = lsWeight[k] * wanted[k];
+    }
+    std::vector<double> t = fft.Inverse(w), p = fft.Inverse(wd);
+    t.resize(std::size_t(taps));
+    p.resize(std::size_t(taps));
+    t[0] *= 1 + 1e-9;  // keeps the system definite when the weights leave bands empty
+    std::vector<double> h;
+    if (!SolveToeplitz(t, p, h)) return {};
+    return h;
+}
+
+// Weight of each bin in the least-squares fit: equal per octave (1/f) down to the lowest
+// frequency the taps hold one period of, where the correction counts fully and 5 % elsewhere.
+std::vector<double> FitWeights(const FirRequest& r) {
+    const std::size_t bins = r.n / 2 + 1;
+    const double fLow = kSampleRate / double(r.taps);
+    std::vector<double> w(bins);
+    for (std::size_t k = 0; k < bins; ++k) {
+        const double f = double(k) * kSampleRate / double(r.n);
+        const double inRange = r.weight.empty() ? 1.0 : std::clamp(r.weight[k], 0.0, 1.0);
+        w[k] = (0.05 + inRange) / std::max(f, fLow);
+    }
+    return w;
+}
+
 double ErrorDb(const FirRequest& r, const std::vector<double>& taps, const Spectrum& wanted,
-               bool complexError) {
-    const Spectrum got = SpectrumAt(taps, 0, r.n);
+               bool complexError, Transforms& fft) {
+    const Spectrum got = fft.Forward(taps);
     double sum = 0, weight = 0;
     for (std::size_t k = 1; k < got.size(); ++k) {
         const double w = r.weight.empty() ? 1.0 : r.weight[k];
@@ -71,41 +165,50 @@ double ErrorDb(const FirRequest& r, const std::vector<double>& taps, const Spect
 // Designs one candidate; latency < 0 asks for the minimum-phase design. The wanted magnitude
 // is lowered where the realised response would pass the boost limit, and the taps scaled
 // down as a last resort, so the limit always holds.
-Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency) {
+Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency, int passes,
+                    Transforms& fft, const std::vector<double>* lsWeight = nullptr) {
     const bool minPhase = latency < 0;
     const bool complexError = !r.phaseRad.empty();
+    // A hair below the limit, so that no frequency between the bins passes it.
+    const double limitDb = r.maxBoostDb - 0.01;
     Candidate c;
+    c.minPhase = minPhase;
     Spectrum wanted;
-    for (int pass = 0; pass < 5; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         if (minPhase) {
-            wanted = MinimumPhaseSpectrum(magnitude, r.n);
+            wanted = MinimumPhase(magnitude, fft);
         } else {
-            wanted.assign(magnitude.size(), {});
+            // With a phase correction the magnitude correction is minimum phase and the
+            // excess phase is added to it; without, it is linear phase around the latency.
+            wanted = complexError ? MinimumPhase(magnitude, fft) : Spectrum(magnitude.size(), 1.0);
             for (std::size_t k = 0; k < magnitude.size(); ++k) {
                 const double w = 2 * kPi * double(k) / double(r.n);
-                const double phase = (r.phaseRad.empty() ? 0.0 : r.phaseRad[k]) - w * latency;
-                wanted[k] = std::polar(magnitude[k], phase);
+                const double phase = (complexError ? r.phaseRad[k] : 0.0) - w * latency;
+                wanted[k] = std::polar(complexError ? std::abs(wanted[k]) : magnitude[k],
+                                       std::arg(wanted[k]) + phase);
             }
-            wanted.front() = magnitude.front();
+            wanted.front() = std::abs(wanted.front());
             wanted.back() = wanted.back().real();
         }
-        c.taps = Realise(wanted, r.n, r.taps, minPhase ? 0.0 : latency, minPhase);
-        const Spectrum got = SpectrumAt(c.taps, 0, r.n);
+        if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps);
+        if (c.taps.empty()) c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase);
+        const Spectrum got = fft.Forward(c.taps);
         double worst = 0;
         for (std::size_t k = 0; k < got.size(); ++k) {
             const double db = 20 * std::log10(std::max(std::abs(got[k]), 1e-12)) +
                               (r.fixedDb.empty() ? 0.0 : r.fixedDb[k]);
-            const double excess = db - r.maxBoostDb;
+            const double excess = db - limitDb;
             if (excess > 0) magnitude[k] *= std::pow(10.0, -(excess + 0.02) / 20);
             worst = std::max(worst, excess);
         }
         if (worst <= 0) break;
-        if (pass == 4) {
+        if (pass == passes - 1) {
             const double scale = std::pow(10.0, -worst / 20);
             for (double& t : c.taps) t *= scale;
         }
     }
-    c.error = ErrorDb(r, c.taps, wanted, complexError);
+    c.error = ErrorDb(r, c.taps, wanted, complexError, fft);
+    c.magnitude = std::move(magnitude);
     if (minPhase) {
         std::size_t peak = 0;
         for (std::size_t i = 0; i < c.taps.size(); ++i)
@@ -139,16 +242,17 @@ FirDesign DesignFir(const FirRequest& r0) {
     // The impulse keeps at least 48 samples (1 ms) after it.
     const double maxLatency = std::max(1.0, double(r.taps - 48));
     const bool phase = !r.phaseRad.empty();
+    Transforms fft(r.n);
     std::vector<Candidate> candidates;
     if (!r.autoLatency) {
-        if (!phase && r.minimumPhase) candidates.push_back(DesignOne(r, magnitude, -1));
-        else if (!phase && r.linearPhase) candidates.push_back(DesignOne(r, magnitude, (r.taps - 1) / 2.0));
-        else candidates.push_back(DesignOne(r, magnitude, std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency)));
+        if (!phase && r.minimumPhase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft));
+        else if (!phase && r.linearPhase) candidates.push_back(DesignOne(r, magnitude, (r.taps - 1) / 2.0, 1, fft));
+        else candidates.push_back(DesignOne(r, magnitude, std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency), 1, fft));
     } else {
-        if (!phase) candidates.push_back(DesignOne(r, magnitude, -1));
+        if (!phase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft));
         const double step = std::max(24.0, double(r.taps) / 16);
-        for (double l = 48; l <= maxLatency; l += step) candidates.push_back(DesignOne(r, magnitude, l));
-        if (candidates.empty()) candidates.push_back(DesignOne(r, magnitude, maxLatency));
+        for (double l = 48; l <= maxLatency; l += step) candidates.push_back(DesignOne(r, magnitude, l, 1, fft));
+        if (candidates.empty()) candidates.push_back(DesignOne(r, magnitude, maxLatency, 1, fft));
     }
     double best = 1e300;
     const Candidate* chosen = &candidates.front();
@@ -163,7 +267,15 @@ FirDesign DesignFir(const FirRequest& r0) {
         for (const Candidate& c : candidates)
             if (c.error <= best + slack && c.latency < chosen->latency) chosen = &c;
     }
-    return {chosen->taps, chosen->latency, chosen->error};
+    // The candidates are ranked on one pass each. The chosen latency is designed again with
+    // the boost limit held, then by the weighted least-squares fit from the magnitude that
+    // design settled on; the fit is kept when it is closer.
+    const double latency = chosen->minPhase ? -1.0 : chosen->latency;
+    const Candidate windowed = DesignOne(r, magnitude, latency, 5, fft);
+    const std::vector<double> lsWeight = FitWeights(r);
+    const Candidate fitted = DesignOne(r, windowed.magnitude, latency, 3, fft, &lsWeight);
+    const Candidate& kept = fitted.error < windowed.error ? fitted : windowed;
+    return {kept.taps, kept.latency, kept.error};
 }
 
 std::vector<qint32> FirTapsToDevice(const std::vector<double>& taps) {

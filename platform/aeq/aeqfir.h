@@ -1,5 +1,6 @@
 // platform/aeq/aeqfir.h — FIR correction design by frequency sampling and windowing, with the
-// latency rules of the FIR options, and the device's 24-bit tap format.
+// latency rules of the FIR options, and the device's 24-bit tap format. The chosen design is
+// refined by a weighted least-squares fit.
 #pragma once
 #include "platform/aeq/aeqresponse.h"
 
@@ -16,7 +17,8 @@ inline constexpr int kMaxFirTaps = 16384;
 struct FirRequest {
     std::size_t n = 0;
     std::vector<double> magnitudeDb;  // wanted correction
-    std::vector<double> phaseRad;     // wanted phase correction; empty: magnitude only
+    std::vector<double> phaseRad;     // wanted excess-phase correction, on top of a minimum-phase
+                                      // magnitude correction; empty: magnitude only
     std::vector<double> weight;       // where the error counts (0..1)
     std::vector<double> fixedDb;      // response in series (the IIR sections); empty: none
     int taps = 512;

@@ -19,6 +19,16 @@ constexpr std::size_t kMinTransform = 16384;  // 2.93 Hz resolution at least
 constexpr std::size_t kIirImpulse = 4096;     // samples shown of an IIR correction's impulse
 // The shortest response the engine corrects: the shortest automatic cut window's stop.
 constexpr std::size_t kMinSamplesAfterPeak = 96;  // 2 ms
+// Frequency-dependent window of the automatic room mode: stops between these (s).
+constexpr double kFdwMinStop = 0.001, kFdwMaxStop = 0.5;
+// Periods of a frequency the FIR must hold for that frequency to be corrected (the
+// least-squares fit makes the best of the rest).
+constexpr double kFirResolvablePeriods = 0.5;
+// Refinements of the magnitude correction against the smoothed corrected response.
+constexpr int kRefinePasses = 3;
+constexpr double kRefineStep = 0.6;  // of the remaining error per pass
+// Most pre-ringing a phase correction may leave in the corrected response (dB re its peak).
+constexpr double kMaxPreRingingDb = -33;
 
 // The four curves of one spectrum.
 struct Curves {
@@ -42,6 +52,48 @@ CutWindow WindowFor(const IrCutParam& p, qint32 mode, const CutWindow& automatic
     if (!std::isfinite(w.start) || w.start > -2 / kSampleRate) w.start = -2 / kSampleRate;
     if (!std::isfinite(w.stop) || w.stop < 2 / kSampleRate) w.stop = 2 / kSampleRate;
     return w;
+}
+
+// The response seen through the cut window: in the automatic room mode a
+// frequency-dependent window from the automatic one's start and stop up to kFdwMaxStop.
+struct WindowedResponse {
+    Spectrum spectrum;
+    std::size_t n = 0;
+    double resolvableHz = 0;
+};
+WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const CutWindow& window, bool fdw,
+                          std::size_t minTransform) {
+    WindowedResponse w;
+    const std::size_t fdwLength = fdw ? std::size_t((kFdwMaxStop - window.start) * kSampleRate) + 4 : 0;
+    w.n = NextPowerOfTwo(std::max({cut.samples.size(), fdwLength, kMinTransform, minTransform}));
+    if (fdw) {
+        FdwSettings s;
+        s.start = window.start;
+        s.minStop = std::max(window.stop, kFdwMinStop);
+        s.maxStop = kFdwMaxStop;
+        FdwResult r = FrequencyDependentWindow(ir, s, w.n);
+        w.spectrum = std::move(r.spectrum);
+        w.resolvableHz = r.resolvableHz;
+    } else {
+        w.spectrum = SpectrumAt(cut.samples, cut.reference, w.n);
+        w.resolvableHz = 3 / (window.stop - window.start);
+    }
+    return w;
+}
+
+// Largest sample of the response times the filter more than 1 ms before its peak, in dB
+// below the peak (spectrum of n/2 + 1 bins).
+double PreRingingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n) {
+    Spectrum y = SpectrumAt(taps, 0, n);
+    for (std::size_t k = 0; k < y.size(); ++k) y[k] *= response[k];
+    const std::vector<double> h = SpectrumToSamples(y, n);
+    std::size_t peak = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::abs(h[i]) > std::abs(h[peak])) peak = i;
+    const std::size_t guard = std::size_t(kSampleRate / 1000);
+    double pre = 0;
+    for (std::size_t back = guard; back < n / 2; ++back) pre = std::max(pre, std::abs(h[(peak + n - back) % n]));
+    return pre > 0 && h[peak] != 0 ? 20 * std::log10(pre / std::abs(h[peak])) : kFloorDb;
 }
 
 // Values of a uniform-axis curve (step df) at arbitrary frequencies.
@@ -144,11 +196,15 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     res.CutWindowResult.AutoTaper = (mode != 0 ? auto1 : auto0).taperPercent;
     const CutWindow window = WindowFor(in.irCut, mode, mode != 0 ? auto1 : auto0);
     const CutIr cut = CutImpulseResponse(ir, window);
+    // The automatic room window depends on frequency: long at low frequencies (reflections
+    // and room included), as short as the first reflection allows at high ones.
+    const bool fdw = in.irCut.AutoWindow && mode == 0;
     // Room for the longest FIR's impulse anywhere in its taps.
     const int taps = std::clamp(in.fir.Taps, kMinFirTaps, kMaxFirTaps);
-    const std::size_t nc = NextPowerOfTwo(std::max({cut.samples.size(), kMinTransform, 2 * std::size_t(taps)}));
+    const WindowedResponse windowed = Windowed(ir, cut, window, fdw, 2 * std::size_t(taps));
+    const std::size_t nc = windowed.n;
     const double df = kSampleRate / double(nc);
-    const Spectrum cutSpectrum = SpectrumAt(cut.samples, cut.reference, nc);
+    const Spectrum& cutSpectrum = windowed.spectrum;
     res.IrCTime = MakeTimeAxis(cut.samples.size(), cut.FirstTime());
     res.IrCAmpLin = cut.samples;
     withGain(res.IrCAmpLin);
@@ -177,8 +233,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
 
     // Correction ranges: automatic ones start where the window and the FIR resolve the
     // response (three periods inside either).
-    double resolvable = 3 / (window.stop - window.start);
-    if (useFir) resolvable = std::max(resolvable, 3 * kSampleRate / taps);
+    double resolvable = windowed.resolvableHz;
+    if (useFir) resolvable = std::max(resolvable, kFirResolvablePeriods * kSampleRate / taps);
+    res.ResolvableHz = resolvable;
     const double firLimit = std::isfinite(in.fir.FixedSetting) ? std::clamp(in.fir.FixedSetting, 1000.0, 24000.0) : 18000;
     auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, resolvable);
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
@@ -202,7 +259,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
 
     // Target and post EQ.
     // The target at the measured level; the correction works at the normalised one.
-    const double autoLevel = MeanLevelDb(res.IrCSMagn, df, magnLo, magnHi) + levelDb;
+    const double autoLevel = ReachableLevelDb(res.IrCSMagn, df, magnLo, magnHi, maxBoost) + levelDb;
     res.TargetMagn = TargetCurveDb(in.target, freqs, autoLevel);
     res.PostEqMagn = PostEqCurveDb(in.postEq, freqs);
     res.TargetPostEqMagn = res.TargetMagn;
@@ -220,12 +277,30 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     res.PhaseCorrCurve = phaseOn ? WeightCurve(freqs, phaseLo, phaseHi2,
                                                in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr))
                                  : std::vector<double>(bins, 0.0);
-    const std::vector<double> corrDb =
-        MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost);
+    std::vector<double> corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost);
+    if (magnOn) {
+        // What is heard is the corrected response smoothed, not the smoothed response
+        // corrected: on slopes and around narrow dips the two differ, so the correction is
+        // refined until the smoothed corrected response meets the target.
+        const std::vector<SmoothBand> bands =
+            MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
+        std::vector<double> corrected(bins);
+        for (int pass = 0; pass < kRefinePasses; ++pass) {
+            for (std::size_t k = 0; k < bins; ++k) corrected[k] = res.IrCMagn[k] + corrDb[k];
+            corrected = SmoothMagnitudeDb(corrected, df, bands);
+            for (std::size_t k = 0; k < bins; ++k)
+                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]), maxBoost);
+        }
+    }
     std::vector<double> corrPhase;
     if (phaseOn) {
         corrPhase.resize(bins);
-        for (std::size_t k = 0; k < bins; ++k) corrPhase[k] = -res.PhaseCorrCurve[k] * res.IrCSUnwrap[k];
+        // Only the excess phase: the minimum-phase part goes with the magnitude correction.
+        std::vector<double> linear(bins);
+        for (std::size_t k = 0; k < bins; ++k) linear[k] = std::pow(10.0, res.IrCSMagn[k] / 20);
+        const std::vector<double> minPhase = UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(linear, nc)));
+        for (std::size_t k = 0; k < bins; ++k)
+            corrPhase[k] = -res.PhaseCorrCurve[k] * (res.IrCSUnwrap[k] - minPhase[k]);
     }
     if (stop()) return {};
 
@@ -280,7 +355,21 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.linearPhase = in.fir.LinearPhase;
         r.maxBoostDb = maxBoost;
         r.freqLimitHz = firLimit;
-        const FirDesign fir = DesignFir(r);
+        // The excess-phase correction is halved until the corrected response's pre-ringing
+        // stays below kMaxPreRingingDb; when even a quarter of it rings, none is made.
+        FirDesign fir = DesignFir(r);
+        for (int attempt = 0; phaseOn && PreRingingDb(cutSpectrum, fir.taps, nc) > kMaxPreRingingDb; ++attempt) {
+            if (attempt == 2) {
+                r.phaseRad.clear();
+                r.autoLatency = false;
+                r.minimumPhase = true;
+                r.linearPhase = false;
+                fir = DesignFir(r);
+                break;
+            }
+            for (double& p : r.phaseRad) p *= 0.5;
+            fir = DesignFir(r);
+        }
         res.AeqFirTaps = fir.taps;
         res.AeqLatencySamples = fir.latencySamples;
         const Spectrum firSpectrum = SpectrumAt(fir.taps, 0, nc);
@@ -367,10 +456,12 @@ bool ComputeVerificationResult(const std::vector<double>& samples, qint32 aeqMod
     automatic.stop = mode != 0 ? cutParam.AutoStop1 : cutParam.AutoStop0;
     automatic.taperPercent = cutParam.AutoTaper;
     if (!(automatic.start < 0) || !(automatic.stop > 0)) automatic = AutoCutWindow(ir, mode);
-    const CutIr cut = CutImpulseResponse(ir, WindowFor(cutParam, mode, automatic));
-    const std::size_t nc = NextPowerOfTwo(std::max(cut.samples.size(), kMinTransform));
+    const CutWindow window = WindowFor(cutParam, mode, automatic);
+    const CutIr cut = CutImpulseResponse(ir, window);
+    const WindowedResponse windowed = Windowed(ir, cut, window, cutParam.AutoWindow && mode == 0, 0);
+    const std::size_t nc = windowed.n;
     const double df = kSampleRate / double(nc);
-    const Spectrum s = SpectrumAt(cut.samples, cut.reference, nc);
+    const Spectrum& s = windowed.spectrum;
     out.irLin = cut.samples;
     out.irLog = AmpToLog(cut.samples);
     MakeFreqAxes(s.size(), out.freqLin, out.freqLog);

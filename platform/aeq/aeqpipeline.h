@@ -74,6 +74,8 @@ struct AeqEngineResults {
     // axis counts from it.
     qint32 IrPeakIndex = 0;
     double AeqLatencyMs = 0, AeqLatencySamples = 0;
+    // Lowest frequency the window and the FIR resolve: below it nothing is corrected.
+    double ResolvableHz = 0;
     // IIR fit quality: weighted RMS (dB) of the wanted correction before and after the fit.
     double IirRmsBeforeDb = 0, IirRmsAfterDb = 0;
 

@@ -1,5 +1,8 @@
 #include "platform/aeq/aeqwindow.h"
 
+#include "platform/aeq/aeqsmooth.h"
+#include "platform/fft.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +72,93 @@ CutWindow AutoCutWindow(const ImpulseResponse& ir, int aeqMode) {
     w.stop = std::max(stop, 2 / kSampleRate);
     w.start = std::min(std::max(w.start, -(double(ref) - 1) / kSampleRate), -2 / kSampleRate);
     return w;
+}
+
+double NoiseRms(const ImpulseResponse& ir) {
+    const std::size_t guard = std::size_t(kSampleRate * 0.005);
+    if (ir.reference < guard + 256) return 0;
+    const std::size_t count = ir.reference - guard;
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += ir.samples[i] * ir.samples[i];
+    return std::sqrt(sum / double(count));
+}
+
+FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings& s, std::size_t n) {
+    const std::size_t bins = n / 2 + 1;
+    const double df = kSampleRate / double(n);
+    const double after = (double(ir.samples.size()) - double(ir.reference) - 2) / kSampleRate;
+    const double maxStop = std::max(std::min(s.maxStop, after), 2 / kSampleRate);
+    const double minStop = std::clamp(s.minStop, 2 / kSampleRate, maxStop);
+    // The ladder of windows: a raised-cosine rise over the start, flat to half the stop, a
+    // raised-cosine fall over the second half.
+    std::vector<double> stops;
+    for (double t = minStop; t < maxStop * 1.0001; t *= std::exp2(0.5)) stops.push_back(t);
+    if (stops.back() < maxStop * 0.999) stops.push_back(maxStop);
+    const double sigma = NoiseRms(ir);
+    const std::vector<SmoothBand> octave{{0, 24000, 1.0}};
+    std::vector<Spectrum> spectra(stops.size());
+    Platform::RealFftPlan plan(n);
+    std::vector<double> buffer(n);
+    std::vector<std::vector<double>> snrDb(stops.size());
+    for (std::size_t j = 0; j < stops.size(); ++j) {
+        CutWindow w;
+        w.start = s.start;
+        w.stop = stops[j];
+        w.taperPercent = 50;
+        const CutIr cut = CutImpulseResponse(ir, w);
+        // t = 0 at the reference: the samples before it wrap to the end.
+        std::fill(buffer.begin(), buffer.end(), 0.0);
+        for (std::size_t i = 0; i < cut.samples.size(); ++i)
+            buffer[(i + n - cut.reference % n) % n] += cut.samples[i];
+        plan.Forward(buffer, spectra[j]);
+        if (sigma > 0) {
+            // Noise power per bin: sigma^2 times the window's energy.
+            double energy = 0;
+            const std::vector<double> tw = TukeyWindow(long(cut.reference) - 1,
+                                                       long(cut.samples.size()) - long(cut.reference) - 1, 50);
+            for (double v : tw) energy += v * v;
+            const double noiseDb = 10 * std::log10(std::max(sigma * sigma * energy, 1e-300));
+            snrDb[j] = SmoothMagnitudeDb(MagnitudeDb(spectra[j]), df, octave);
+            for (double& v : snrDb[j]) v -= noiseDb;
+        }
+    }
+    FdwResult r;
+    r.spectrum.assign(bins, 0.0);
+    r.stop.assign(bins, minStop);
+    r.resolvableHz = 0;
+    for (std::size_t k = 0; k < bins; ++k) {
+        const double f = std::max(double(k) * df, df / 2);
+        double want = std::clamp(s.cycles / f, minStop, maxStop);
+        // The longest ladder window the noise allows, and no longer than wanted.
+        const auto quiet = [&](std::size_t j) { return sigma <= 0 || snrDb[j][k] >= s.snrDb; };
+        std::size_t top = 0;
+        for (std::size_t j = 1; j < stops.size() && stops[j] <= want * 1.0001; ++j)
+            if (quiet(j)) top = j;
+        if (top + 1 < stops.size() && stops[top + 1] > want && quiet(top + 1)) {
+            // Between two ladder windows: interpolate on the log of the length.
+            const double a = std::log(want / stops[top]) / std::log(stops[top + 1] / stops[top]);
+            r.spectrum[k] = (1 - a) * spectra[top][k] + a * spectra[top + 1][k];
+        } else {
+            want = stops[top];
+            r.spectrum[k] = spectra[top][k];
+        }
+        if (sigma > 0) {
+            // The noise adds its power to the signal's: take it out again.
+            const double snr = std::pow(10.0, snrDb[top][k] / 10);
+            r.spectrum[k] *= std::sqrt(std::max(1 - 1 / std::max(snr, 1e-9), 0.5));
+        }
+        r.stop[k] = want;
+        r.longestStop = std::max(r.longestStop, want);
+    }
+    // Resolvable from the highest frequency down while the window holds three periods.
+    for (std::size_t k = bins - 1; k >= 1; --k) {
+        const double f = double(k) * df;
+        if (r.stop[k] - s.start < 3 / f) {
+            r.resolvableHz = double(k + 1) * df;
+            break;
+        }
+    }
+    return r;
 }
 
 }  // namespace Platform::Aeq

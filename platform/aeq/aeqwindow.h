@@ -30,4 +30,29 @@ CutIr CutImpulseResponse(const ImpulseResponse& ir, const CutWindow& w);
 // 5 ms): it ends before the first reflection found after the direct sound.
 CutWindow AutoCutWindow(const ImpulseResponse& ir, int aeqMode);
 
+// Frequency-dependent windowing: at frequency f the response is seen through a window
+// that ends `cycles` periods of f after the reference (never before minStop nor after
+// maxStop), and that is shortened further where the measurement noise would rise above
+// the signal: the window at f is the longest whose noise stays snrDb below the signal's
+// one-octave power. Each stop is one of a ladder of windows (half-octave steps of
+// length) between which the spectra are interpolated. Spectra of n/2 + 1 bins, t = 0 at
+// the reference.
+struct FdwSettings {
+    double start = -0.005;  // s, < 0
+    double minStop = 0.001, maxStop = 0.5;  // s, > 0
+    double cycles = 15;
+    double snrDb = 10;
+};
+struct FdwResult {
+    Spectrum spectrum;
+    std::vector<double> stop;  // s, the window's stop per bin
+    double resolvableHz = 0;   // above it the window holds three periods at every frequency
+    double longestStop = 0;    // s, the longest window used
+};
+FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings& s, std::size_t n);
+
+// RMS of the measurement noise: the samples more than 5 ms before the reference (0 when
+// fewer than 256 are there).
+double NoiseRms(const ImpulseResponse& ir);
+
 }  // namespace Platform::Aeq

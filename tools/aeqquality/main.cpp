@@ -1,28 +1,31 @@
-// aeqquality — runs the AEQ engine on synthetic loudspeakers and writes the quality table
-// (Markdown) to the file named by the first argument, or docs/aeq-quality.md.
+// aeqquality — runs the AEQ engine (and drc, when installed) on synthetic loudspeakers and
+// writes the quality tables (Markdown) to the file named by the first argument, or
+// docs/aeq-quality.md. --no-drc leaves the reference out.
+#include "drcrun.h"
+#include "score.h"
 #include "synthspeaker.h"
 
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
-#include "platform/aeq/aeqsmooth.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 
 using namespace Platform;
 
 namespace {
 constexpr double kMaxBoost = 6;
-
-struct FirScore {
-    double lo = 0, hi = 0, maxDev = 0, within = 0, maxGain = 0, latencyMs = 0, rawMaxDev = 0;
-};
+constexpr double kLo = 60, kHi = 16000;
 
 AeqInputs BaseInputs(const AeqQuality::Speaker& s) {
     AeqInputs in;
@@ -39,69 +42,157 @@ AeqInputs BaseInputs(const AeqQuality::Speaker& s) {
     return in;
 }
 
-FirScore ScoreFir(const AeqInputs& in, const AeqEngineResults& r) {
-    FirScore s;
-    s.lo = r.MagnCorrResult.AutoMinFreq;
-    s.hi = r.MagnCorrResult.AutoMaxFreq;
-    s.latencyMs = r.AeqLatencyMs;
-    const double df = r.ResultFreqLin[1];
-    // The corrected response: the cut measurement times the FIR, smoothed as the design was.
-    const std::vector<double> corrected = Aeq::SmoothMagnitudeDb(
-        r.IrCEqMagn, df,
-        Aeq::MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave()));
-    std::size_t counted = 0, good = 0;
-    for (std::size_t k = 1; k < r.ResultFreqLin.size(); ++k) {
-        s.maxGain = std::max(s.maxGain, r.AeqMagn[k]);
-        const double f = r.ResultFreqLin[k];
-        if (f < s.lo || f > s.hi || r.MagnCorrCurve[k] < 0.999) continue;
-        // Where the wanted boost reaches the limit (within 0.5 dB) the limit rules, not the target.
-        if (r.TargetPostEqMagn[k] - r.IrCSMagn[k] > kMaxBoost - 0.5) continue;
-        const double dev = std::abs(corrected[k] - r.TargetPostEqMagn[k]);
-        s.maxDev = std::max(s.maxDev, dev);
-        s.rawMaxDev = std::max(s.rawMaxDev, std::abs(r.IrCSEqMagn[k] - r.TargetPostEqMagn[k]));
-        ++counted;
-        good += dev <= 1.0;
-    }
-    s.within = counted ? 100.0 * double(good) / double(counted) : 0;
-    return s;
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
+
+struct EngineRun {
+    std::vector<double> taps;
+    double seconds = 0;
+};
+
+// The FIR design as the wizard asks for it: typed range, flat target at the automatic level.
+EngineRun RunEngine(const AeqQuality::Speaker& sp, int taps, bool mixed) {
+    AeqInputs in = BaseInputs(sp);
+    in.corrType = 0;
+    in.fir.Taps = taps;
+    in.magnCorr.AutoRange = false;
+    in.magnCorr.MinFreq = kLo;
+    in.magnCorr.MaxFreq = kHi;
+    in.fir.AutoLatency = mixed;
+    in.fir.MinimumPhase = !mixed;
+    in.phaseCorr.Enabled = mixed;
+    const double start = ThreadCpuSeconds();
+    const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+    return {r.AeqFirTaps, ThreadCpuSeconds() - start};
+}
+
+// drc's filters for one loudspeaker and length.
+std::optional<AeqQuality::DrcFilters> DrcFor(const AeqQuality::Speaker& sp, std::size_t index, int taps,
+                                             const QString& workDir) {
+    const QString dir = QStringLiteral("%1/%2-%3").arg(workDir).arg(index).arg(taps);
+    QString error;
+    const auto drc = AeqQuality::RunDrc(sp.samples, taps, kMaxBoost, dir, error);
+    if (!drc) std::fprintf(stderr, "aeqquality: %s: %s\n", sp.name.c_str(), qPrintable(error));
+    return drc;
+}
+
+QString Db(double v) { return QString::number(v, 'f', 2); }
+QString Better(double ours, double theirs) { return ours <= theirs + 1e-9 ? Db(ours) : "**" + Db(ours) + "**"; }
 }  // namespace
 
 int main(int argc, char** argv) {
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/aeq-quality.md");
+    QCoreApplication app(argc, argv);
+    QString path = QStringLiteral("docs/aeq-quality.md");
+    bool useDrc = true;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--no-drc")) useDrc = false;
+        else path = a;
+    }
+    useDrc = useDrc && AeqQuality::DrcAvailable();
+    QTemporaryDir work;
+    const AeqQuality::ScoreRange range{kLo, kHi, 1.0 / 6, kMaxBoost};
+    const auto speakers = AeqQuality::MakeSpeakers();
+
     QString text;
     QTextStream out(&text);
     out << "# AEQ engine quality\n\n"
-        << "Generated by `tools/aeqquality` (do not edit by hand). Each synthetic loudspeaker is a\n"
-        << "1 s impulse response at 48 kHz with a floor reflection 12 ms after the direct sound and\n"
-        << "measurement noise 66 dB below the peak. Settings: automatic cut window (AEQ mode 0),\n"
-        << "magnitude smoothing 1/6 octave, phase smoothing 1/3 octave, target flat at the automatic\n"
-        << "level, automatic correction range, magnitude correction only, automatic latency, max boost "
-        << kMaxBoost << " dB.\n\n"
-        << "## FIR correction\n\n"
-        << "Corrected response = cut measurement convolved with the designed FIR, smoothed like the\n"
-        << "design. Deviation is measured against the target over the correction range, on the points\n"
-        << "where the boost limit allows the full correction and no hold-back band applies.\n\n"
-        << "| loudspeaker | taps | range (Hz) | max deviation (dB) | within ±1 dB | largest FIR gain (dB) | boost limit kept | latency (ms) |\n"
-        << "|---|---|---|---|---|---|---|---|\n";
+        << "Generated by `tools/aeqquality` (do not edit by hand). Six synthetic loudspeakers, each a\n"
+        << "1 s impulse response at 48 kHz with reflections and measurement noise; the engine sees only\n"
+        << "the noisy measurement, the score uses the loudspeaker without noise.\n\n";
+    for (const auto& sp : speakers)
+        out << "- **" << QString::fromStdString(sp.name) << "**: " << QString::fromStdString(sp.about) << "\n";
+    out << "\nEngine settings: automatic window (frequency-dependent), magnitude smoothing 1/6 octave, phase\n"
+        << "smoothing 1/3 octave, flat target at the automatic level, correction range " << kLo << " Hz–"
+        << kHi / 1000 << " kHz typed, max boost " << kMaxBoost << " dB. "
+        << (useDrc ? "The open reference `drc` (DRC-FIR 3.2, Debian package `drc`) runs its\n"
+                     "normal 48 kHz configuration on the same measurement with a flat target, no microphone\n"
+                     "compensation, the same boost limit (`PLMaxGain`) and the same length (`MSOutWindow` for\n"
+                     "its minimum-phase filter, `PSOutWindow` for its mixed-phase one, which it makes from 4096\n"
+                     "taps up only).\n\n"
+                   : "`drc` is not installed: the reference columns are left out.\n\n")
+        << "## FIR correction, minimum phase\n\n"
+        << "Score: the full loudspeaker response (every reflection kept, nothing cut away) convolved with\n"
+        << "the filter, smoothed over 1/6 octave, on 48 points per octave from " << kLo << " Hz to "
+        << kHi / 1000 << " kHz. Deviation from\n"
+        << "the corrected response's own mean level on every point where flattening needs no more than\n"
+        << "the boost limit; the points that need more are counted apart (\"limited\": their share, and\n"
+        << "how far they stay below the level at most). Largest gain: the filter's largest gain above\n"
+        << "the level change it applies; the engine's absolute largest gain is checked against the\n"
+        << "limit. Bold: the engine scores worse than `drc`.\n\n"
+        << "| loudspeaker | taps | none max / RMS | engine max / RMS (dB) | drc max / RMS (dB) | largest deviation at, engine / drc (Hz) | limited | engine limited below | drc limited below | engine largest gain | drc largest gain | boost limit kept |\n"
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     bool allGood = true;
-    const auto speakers = AeqQuality::MakeSpeakers();
-    for (const auto& sp : speakers) {
+    struct Timing {
+        std::string name;
+        int taps;
+        double engine, drc;
+    };
+    std::vector<Timing> timings;
+    struct MixedRow {
+        std::string name;
+        int taps;
+        AeqQuality::Score engine;
+        std::optional<AeqQuality::Score> drc;
+    };
+    std::vector<MixedRow> mixedRows;
+    for (std::size_t i = 0; i < speakers.size(); ++i) {
+        const auto& sp = speakers[i];
+        const AeqQuality::Score none = AeqQuality::ScoreCorrection(sp.clean, {}, range);
         for (int taps : {512, 4096}) {
-            AeqInputs in = BaseInputs(sp);
-            in.corrType = 0;
-            in.fir.Taps = taps;
-            const AeqEngineResults r = ComputeAeq(in, DirtyAll);
-            const FirScore s = ScoreFir(in, r);
-            const bool kept = s.maxGain <= kMaxBoost + 1e-6;
-            allGood = allGood && kept && s.maxDev <= 1.0;
-            out << "| " << QString::fromStdString(sp.name) << " | " << taps << " | "
-                << QString::number(s.lo, 'f', 0) << "–" << QString::number(s.hi, 'f', 0) << " | "
-                << QString::number(s.maxDev, 'f', 2) << " | " << QString::number(s.within, 'f', 1)
-                << " % | " << QString::number(s.maxGain, 'f', 2) << " | " << (kept ? "yes" : "NO")
-                << " | " << QString::number(s.latencyMs, 'f', 2) << " |\n";
+            const EngineRun run = RunEngine(sp, taps, false);
+            const AeqQuality::Score e = AeqQuality::ScoreCorrection(sp.clean, run.taps, range);
+            const auto drc = useDrc ? DrcFor(sp, i, taps, work.path()) : std::nullopt;
+            std::optional<AeqQuality::Score> d;
+            if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drc->minimumPhase, range);
+            const bool kept = e.gainDb <= kMaxBoost + 1e-6;
+            allGood = allGood && kept && (!d || (e.maxDevDb <= d->maxDevDb && e.rmsDevDb <= d->rmsDevDb));
+            out << "| " << QString::fromStdString(sp.name) << " | " << taps << " | " << Db(none.maxDevDb)
+                << " / " << Db(none.rmsDevDb) << " | "
+                << (d ? Better(e.maxDevDb, d->maxDevDb) + " / " + Better(e.rmsDevDb, d->rmsDevDb)
+                      : Db(e.maxDevDb) + " / " + Db(e.rmsDevDb))
+                << " | " << (d ? Db(d->maxDevDb) + " / " + Db(d->rmsDevDb) : QStringLiteral("–")) << " | "
+                << QString::number(e.maxDevHz, 'f', 0) << " / "
+                << (d ? QString::number(d->maxDevHz, 'f', 0) : QStringLiteral("–")) << " | "
+                << QString::number(none.limitedPercent, 'f', 1) << " % | " << Db(e.limitedMaxDb) << " | "
+                << (d ? Db(d->limitedMaxDb) : QStringLiteral("–")) << " | " << Db(e.gainOverLevelDb) << " ("
+                << Db(e.gainDb) << ") | " << (d ? Db(d->gainOverLevelDb) : QStringLiteral("–")) << " | "
+                << (kept ? "yes" : "NO") << " |\n";
+            timings.push_back({sp.name, taps, run.seconds, drc ? drc->seconds : 0.0});
+            const EngineRun mixed = RunEngine(sp, taps, true);
+            MixedRow row{sp.name, taps, AeqQuality::ScoreCorrection(sp.clean, mixed.taps, range), std::nullopt};
+            if (drc && !drc->mixedPhase.empty())
+                row.drc = AeqQuality::ScoreCorrection(sp.clean, drc->mixedPhase, range);
+            allGood = allGood && row.engine.preRingingDb < -30 && row.engine.gainDb <= kMaxBoost + 1e-6;
+            mixedRows.push_back(row);
         }
     }
+    out << "\n## FIR correction, mixed phase\n\n"
+        << "Magnitude and phase correction with automatic latency. Pre-ringing: the largest sample of\n"
+        << "the corrected response more than 1 ms before its peak, in dB below the peak.\n\n"
+        << "| loudspeaker | taps | engine max / RMS (dB) | drc max / RMS (dB) | engine pre-ringing (dB) | drc pre-ringing (dB) | engine largest gain |\n"
+        << "|---|---|---|---|---|---|---|\n";
+    for (const MixedRow& r : mixedRows)
+        out << "| " << QString::fromStdString(r.name) << " | " << r.taps << " | " << Db(r.engine.maxDevDb)
+            << " / " << Db(r.engine.rmsDevDb) << " | "
+            << (r.drc ? Db(r.drc->maxDevDb) + " / " + Db(r.drc->rmsDevDb) : QStringLiteral("–")) << " | "
+            << QString::number(r.engine.preRingingDb, 'f', 1) << " | "
+            << (r.drc ? QString::number(r.drc->preRingingDb, 'f', 1) : QStringLiteral("–")) << " | "
+            << Db(r.engine.gainDb) << " |\n";
+    out << "\n## Run times\n\n"
+        << "CPU time of one minimum-phase design on this machine, both single-threaded: the engine's\n"
+        << "whole computation from the measurement to the taps (all its curves included), and one `drc`\n"
+        << "run (which makes its minimum- and mixed-phase filters together). `bench/aeq` times the FIR\n"
+        << "design alone.\n\n"
+        << "| loudspeaker | taps | engine (ms) | drc (ms) | ratio |\n|---|---|---|---|---|\n";
+    for (const Timing& t : timings)
+        out << "| " << QString::fromStdString(t.name) << " | " << t.taps << " | "
+            << QString::number(t.engine * 1000, 'f', 1) << " | "
+            << (t.drc > 0 ? QString::number(t.drc * 1000, 'f', 0) : QStringLiteral("–")) << " | "
+            << (t.drc > 0 ? QString::number(t.drc / t.engine, 'f', 0) + " ×" : QStringLiteral("–")) << " |\n";
     out << "\n## IIR correction\n\n"
         << "Weighted RMS deviation of the wanted correction (target minus smoothed measurement, limited\n"
         << "by the boost) from the fitted Bell sections over the correction range, 20 Hz–20 kHz grid\n"

@@ -1,5 +1,6 @@
 #include "synthspeaker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -61,25 +62,33 @@ std::vector<double> Impulse(std::size_t at) {
     return x;
 }
 
-// Direct sound at 4 ms, a floor reflection 12 ms later (-8 dB, duller), noise at -66 dB.
-Speaker Finish(std::string name, std::vector<double> direct, unsigned seed) {
-    const std::size_t delay = std::size_t(0.012 * kFs);
-    std::vector<double> reflection = Filter(direct, {LowPass(6000, 0.7)});
+struct Reflection {
+    double delayMs, gain, lowPassHz;  // gain relative to the direct sound
+};
+
+// The direct sound plus its reflections (each duller than the direct sound); the measured
+// version adds noise at noiseDb below the peak.
+Speaker Finish(std::string name, std::string about, const std::vector<double>& direct,
+               const std::vector<Reflection>& reflections, double noiseDb, unsigned seed) {
+    Speaker s{std::move(name), std::move(about), direct, {}, noiseDb};
+    for (const Reflection& r : reflections) {
+        const std::size_t delay = std::size_t(std::lround(r.delayMs * kFs / 1000));
+        const std::vector<double> dull = Filter(direct, {LowPass(r.lowPassHz, 0.7)});
+        for (std::size_t i = delay; i < s.clean.size(); ++i) s.clean[i] += r.gain * dull[i - delay];
+    }
     std::mt19937 rng(seed);
     std::normal_distribution<double> noise(0.0, 1.0);
     double peak = 0;
-    for (double v : direct) peak = std::max(peak, std::abs(v));
-    Speaker s{std::move(name), direct};
-    for (std::size_t i = 0; i < s.samples.size(); ++i) {
-        if (i >= delay) s.samples[i] += 0.4 * reflection[i - delay];
-        s.samples[i] += 0.0005 * peak * noise(rng);
-    }
+    for (double v : s.clean) peak = std::max(peak, std::abs(v));
+    const double sigma = peak * std::pow(10.0, noiseDb / 20);
+    s.samples = s.clean;
+    for (double& v : s.samples) v += sigma * noise(rng);
     return s;
 }
 }  // namespace
 
 std::vector<Speaker> MakeSpeakers() {
-    const std::size_t at = std::size_t(0.004 * kFs);
+    const std::size_t at = std::size_t(0.1 * kFs);  // 100 ms of noise before the direct sound
     std::vector<Speaker> out;
     {
         // Woofer: box resonance 55 Hz, baffle step (+6 dB above 500 Hz), breakup at 1.8 kHz,
@@ -91,16 +100,29 @@ std::vector<Speaker> MakeSpeakers() {
         std::vector<double> tweeter = Filter(Impulse(at + 2), {HighPass(2200, 0.7), Peak(12000, 3, 3),
                                                                LowPass(21000, 0.7), HighShelf(500, 2)});
         for (std::size_t i = 0; i < woofer.size(); ++i) woofer[i] = 0.5 * (woofer[i] - tweeter[i]);
-        out.push_back(Finish("two-way box", woofer, 1));
+        out.push_back(Finish("two-way box", "crossover 2.2 kHz, floor reflection 4 ms, noise -60 dB",
+                             woofer, {{4, 0.4, 6000}}, -60, 1));
     }
-    out.push_back(Finish("horn, rising top",
+    out.push_back(Finish("horn, rising top", "+8 dB shelf at 6 kHz, reflection 7 ms, noise -60 dB",
                          Filter(Impulse(at), {HighPass(450, 1.2), HighShelf(6000, 8), Peak(900, 3, 3),
                                               Peak(1600, 3, -3), Peak(3500, 5, 2), LowPass(19000, 0.7)}),
-                         2));
-    out.push_back(Finish("deep narrow notch",
+                         {{7, 0.35, 8000}}, -60, 2));
+    out.push_back(Finish("deep narrow notch", "-20 dB notch at 3 kHz, floor reflection 3 ms, noise -66 dB",
                          Filter(Impulse(at), {HighPass(80, 0.8), Peak(3000, 8, -20), Peak(600, 1.5, 3),
                                               LowPass(16000, 0.7)}),
-                         3));
+                         {{3, 0.4, 6000}}, -66, 3));
+    out.push_back(Finish("small full-range", "4th-order roll-off at 120 Hz, desk reflection 1 ms, noise -60 dB",
+                         Filter(Impulse(at), {HighPass(120, 0.7), HighPass(120, 0.7), Peak(350, 2, 4),
+                                              Peak(4500, 2, -4), HighShelf(9000, -5)}),
+                         {{1, 0.5, 4000}}, -60, 4));
+    out.push_back(Finish("noisy two-way", "bass reflex 45 Hz, reflections 2.5 and 10 ms, noise -40 dB",
+                         Filter(Impulse(at), {HighPass(45, 0.9), HighPass(45, 0.6), Peak(120, 1.4, 4),
+                                              Peak(2500, 2.5, -5), Peak(8000, 1.5, 3), LowPass(20000, 0.7)}),
+                         {{2.5, 0.3, 5000}, {10, 0.4, 3000}}, -40, 5));
+    out.push_back(Finish("studio monitor in a room", "flat-ish, reflections 1.5, 4.5 and 9 ms, noise -50 dB",
+                         Filter(Impulse(at), {HighPass(60, 0.7), HighPass(60, 0.9), Peak(200, 3, -6),
+                                              Peak(1200, 1, 2), Peak(6000, 6, -8), LowPass(21000, 0.7)}),
+                         {{1.5, 0.3, 7000}, {4.5, 0.25, 5000}, {9, 0.3, 2500}}, -50, 6));
     return out;
 }
 

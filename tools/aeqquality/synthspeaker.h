@@ -1,5 +1,5 @@
 // tools/aeqquality/synthspeaker.h — synthetic loudspeaker impulse responses for the quality
-// program: biquad models (textbook cookbook forms), a second path, a reflection and noise.
+// program: biquad models (textbook cookbook forms), a second path, reflections and noise.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,13 +7,14 @@
 namespace AeqQuality {
 
 struct Speaker {
-    std::string name;
-    std::vector<double> samples;  // 1 s at 48 kHz
+    std::string name, about;
+    std::vector<double> clean;    // the loudspeaker with its reflections, 1 s at 48 kHz
+    std::vector<double> samples;  // the measurement: clean plus noise
+    double noiseDb = 0;           // noise level below the peak
 };
 
-// A two-way box (box resonance, baffle step, breakup and crossover), a horn with a rising
-// top, and a full-range driver with a deep narrow notch. Each carries a floor reflection
-// 12 ms after the direct sound and measurement noise.
+// Six loudspeakers: crossovers, notches, a rising top, low-frequency roll-offs, reflections
+// between 1 and 10 ms after the direct sound and measurement noise from -66 to -40 dB.
 std::vector<Speaker> MakeSpeakers();
 
 }  // namespace AeqQuality

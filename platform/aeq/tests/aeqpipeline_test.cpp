@@ -218,21 +218,32 @@ TEST(AeqPipeline, MeasurementLevelDoesNotChangeTheCorrection) {
     }
 }
 
-// A typed correction range below what the cut window resolves corrects nothing there.
+// A typed correction range below what the window and the FIR resolve corrects nothing there;
+// the automatic window reaches past a reflection 3 ms after the direct sound at low
+// frequencies, so the correction goes below what one short window would allow.
 TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
     std::vector<double> s = AllPass(1000, 0.7);
-    s[240 + 144] += 0.7;  // a reflection 3 ms after the direct sound
+    s[240 + 144] += 0.7;
     AeqInputs in = Inputs(s);
     in.magnCorr.AutoRange = false;
     in.magnCorr.MinFreq = 60;
     in.magnCorr.MaxFreq = 16000;
-    const AeqEngineResults r = ComputeAeq(in, DirtyAll);
-    ASSERT_TRUE(r.AeqReady);
-    const double span = r.CutWindowResult.AutoStop0 - r.CutWindowResult.AutoStart0;
-    const double resolvable = 3 / span;
-    ASSERT_GT(resolvable, 120);
-    for (std::size_t k = 0; k < r.ResultFreqLin.size(); ++k) {
-        const double f = r.ResultFreqLin[k];
-        if (f >= 60 && f < 0.75 * resolvable) ASSERT_EQ(r.MagnCorrCurve[k], 0.0) << f;
+    for (const auto& [taps, autoWindow] : {std::pair{512, true}, {4096, true}, {4096, false}}) {
+        SCOPED_TRACE(taps);
+        in.fir.Taps = taps;
+        in.irCut.AutoWindow = autoWindow;
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        ASSERT_TRUE(r.AeqReady);
+        const double shortWindow = 3 / (r.CutWindowResult.AutoStop0 - r.CutWindowResult.AutoStart0);
+        ASSERT_GT(shortWindow, 120);
+        if (autoWindow) {
+            EXPECT_LT(r.ResolvableHz, std::max(120.0, 48000.0 / taps + 1));
+        } else {
+            EXPECT_GE(r.ResolvableHz, 3 / (in.irCut.Stop0 - in.irCut.Start0));
+        }
+        for (std::size_t k = 0; k < r.ResultFreqLin.size(); ++k) {
+            const double f = r.ResultFreqLin[k];
+            if (f >= 60 && f < 0.75 * r.ResolvableHz) ASSERT_EQ(r.MagnCorrCurve[k], 0.0) << f;
+        }
     }
 }

@@ -67,3 +67,41 @@ TEST(AeqWindow, AutomaticWindowStopsBeforeTheReflection) {
     EXPECT_LT(w.stop, 0.010);
     EXPECT_LE(AutoCutWindow(ir, 1).stop, 0.005);
 }
+
+// The frequency-dependent window holds a reflection 10 ms late at low frequencies (its comb
+// shows there) and leaves it out at high ones; noise shortens the low-frequency windows and
+// raises the resolvable limit.
+TEST(AeqWindow, FrequencyDependentWindowFollowsPeriodsAndNoise) {
+    ImpulseResponse ir;
+    ir.samples.assign(65536, 0.0);
+    ir.reference = 16384;
+    ir.samples[ir.reference] = 1;
+    ir.samples[ir.reference + 480] = 0.5;
+    FdwSettings s;
+    s.minStop = 0.008;
+    const std::size_t n = 32768;
+    const double df = kSampleRate / double(n);
+    const FdwResult clean = FrequencyDependentWindow(ir, s, n);
+    const auto bin = [df](double f) { return std::size_t(std::lround(f / df)); };
+    // Comb of the reflection: 1.5 at multiples of 100 Hz, 0.5 halfway between.
+    EXPECT_NEAR(std::abs(clean.spectrum[bin(200)]), 1.5, 0.05);
+    EXPECT_NEAR(std::abs(clean.spectrum[bin(250)]), 0.5, 0.05);
+    EXPECT_NEAR(clean.stop[bin(100)], 0.15, 0.01);
+    for (double f : {5000.0, 5050.0}) {
+        EXPECT_NEAR(std::abs(clean.spectrum[bin(f)]), 1.0, 0.02) << f;
+        EXPECT_NEAR(clean.stop[bin(f)], 0.008, 1e-9) << f;
+    }
+    EXPECT_LT(clean.resolvableHz, 20);
+    EXPECT_EQ(NoiseRms(ir), 0.0);
+
+    ImpulseResponse noisy = ir;
+    unsigned state = 1;
+    for (double& v : noisy.samples) {
+        state = state * 1664525u + 1013904223u;
+        v += 0.01 * (double(state >> 8) / double(1u << 24) - 0.5) * std::sqrt(12.0);
+    }
+    EXPECT_NEAR(NoiseRms(noisy), 0.01, 0.001);
+    const FdwResult r = FrequencyDependentWindow(noisy, s, n);
+    EXPECT_LT(r.stop[bin(100)], 0.05);
+    EXPECT_GT(r.resolvableHz, clean.resolvableHz);
+}

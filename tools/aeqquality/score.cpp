@@ -1,0 +1,96 @@
+#include "score.h"
+
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqsmooth.h"
+#include "platform/fft.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace AeqQuality {
+namespace {
+using Platform::Aeq::kSampleRate;
+
+std::vector<double> Convolve(const std::vector<double>& a, const std::vector<double>& b, std::size_t n) {
+    auto fa = Platform::RealFft(a, n);
+    const auto fb = Platform::RealFft(b, n);
+    for (std::size_t k = 0; k < fa.size(); ++k) fa[k] *= fb[k];
+    return Platform::InverseRealFft(fa, n);
+}
+
+double At(const std::vector<double>& y, double df, double f) {
+    const double x = f / df;
+    const std::size_t k = std::min(std::size_t(x), y.size() - 2);
+    return y[k] + (x - double(k)) * (y[k + 1] - y[k]);
+}
+}  // namespace
+
+Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double>& taps0,
+                      const ScoreRange& range) {
+    const std::vector<double> taps = taps0.empty() ? std::vector<double>{1.0} : taps0;
+    const std::size_t n = Platform::Aeq::NextPowerOfTwo(clean.size() + taps.size());
+    const double df = kSampleRate / double(n);
+    const std::vector<double> corrected = Convolve(clean, taps, n);
+    const std::vector<Platform::Aeq::SmoothBand> bands{{0, 24000, range.smoothOctave}};
+    const auto smoothed = [&](const std::vector<double>& x) {
+        return Platform::Aeq::SmoothMagnitudeDb(Platform::Aeq::MagnitudeDb(Platform::RealFft(x, n)), df, bands);
+    };
+    const std::vector<double> measuredDb = smoothed(clean), correctedDb = smoothed(corrected);
+    const std::vector<double> filterDb = Platform::Aeq::MagnitudeDb(Platform::RealFft(taps, n));
+
+    // 48 points per octave over the range.
+    std::vector<double> freqs;
+    for (double f = range.lo; f <= range.hi * 1.0001; f *= std::exp2(1.0 / 48)) freqs.push_back(f);
+    double measuredMean = 0;
+    for (double f : freqs) measuredMean += At(measuredDb, df, f);
+    measuredMean /= double(freqs.size());
+    for (int pass = 0; pass < 4; ++pass) {
+        // The level a correction within the boost limit can reach everywhere it counts.
+        double sum = 0;
+        std::size_t count = 0;
+        for (double f : freqs)
+            if (At(measuredDb, df, f) >= measuredMean - range.maxBoostDb) sum += At(measuredDb, df, f), ++count;
+        if (count) measuredMean = sum / double(count);
+    }
+    std::vector<bool> limited(freqs.size());
+    double level = 0, levelMeasured = 0;
+    std::size_t free = 0;
+    for (std::size_t i = 0; i < freqs.size(); ++i) {
+        limited[i] = measuredMean - At(measuredDb, df, freqs[i]) > range.maxBoostDb;
+        if (limited[i]) continue;
+        level += At(correctedDb, df, freqs[i]);
+        levelMeasured += At(measuredDb, df, freqs[i]);
+        ++free;
+    }
+    Score s;
+    if (free == 0) return s;
+    level /= double(free);
+    levelMeasured /= double(free);
+    double sum = 0;
+    std::size_t limitedCount = 0;
+    for (std::size_t i = 0; i < freqs.size(); ++i) {
+        const double dev = At(correctedDb, df, freqs[i]) - level;
+        if (limited[i]) {
+            ++limitedCount;
+            s.limitedMaxDb = std::max(s.limitedMaxDb, -dev);
+            continue;
+        }
+        if (std::abs(dev) > s.maxDevDb) s.maxDevDb = std::abs(dev), s.maxDevHz = freqs[i];
+        sum += dev * dev;
+    }
+    s.rmsDevDb = std::sqrt(sum / double(free));
+    s.limitedPercent = 100.0 * double(limitedCount) / double(freqs.size());
+    s.gainDb = *std::max_element(filterDb.begin(), filterDb.end());
+    s.gainOverLevelDb = s.gainDb - (level - levelMeasured);
+
+    std::size_t peak = 0;
+    for (std::size_t i = 0; i < corrected.size(); ++i)
+        if (std::abs(corrected[i]) > std::abs(corrected[peak])) peak = i;
+    double pre = 0;
+    const std::size_t guard = std::size_t(kSampleRate / 1000);
+    for (std::size_t i = 0; i + guard < peak; ++i) pre = std::max(pre, std::abs(corrected[i]));
+    s.preRingingDb = pre > 0 ? std::max(20 * std::log10(pre / std::abs(corrected[peak])), -200.0) : -200.0;
+    return s;
+}
+
+}  // namespace AeqQuality
