@@ -315,8 +315,7 @@ int main(int argc, char** argv) {
                     ms(fast), ms(plain), ms(plain) / ms(fast), goal);
     };
     std::printf("\nCPU time per call; ratios from the same run.\n");
-    std::printf("Vector build active: %s\n",
-                ResponseKernel::VectorBuildActive() ? "yes (x86-64-v3)" : "no (baseline)");
+    std::printf("Kernel build: %s\n", ResponseKernel::BuildName(ResponseKernel::ActiveBuild()));
     std::printf("sections in the full channel: %zu\n", OutputSections().size());
     line("full channel (30 sections + FIR, dB+phase)", "FullChannel_Fast", "FullChannel_Plain",
          "<= 0.6 ms");

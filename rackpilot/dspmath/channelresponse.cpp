@@ -58,10 +58,11 @@ void SectionProduct::Update(std::span<const Term> terms) {
         m_terms[changed] = terms[changed];
         m_sections[changed] = terms[changed].S;
         const std::size_t first = points > 0 && ResponseKernel::Angles().Sin1[0] == 0.0 ? 1 : 0;
-        ResponseKernel::ReplaceInSums(m_db, m_rad, before.Db, before.Rad, after.Db, after.Rad, first);
+        const bool floors = ResponseKernel::ReplaceInSums(m_db, m_rad, before.Db, before.Rad,
+                                                          after.Db, after.Rad, first);
         // Where the old or the new section sits at its floor its phase is rounding noise: such
         // a point is summed section by section, as a rebuild does.
-        const std::size_t n = std::min({points, before.Db.size(), after.Db.size()});
+        const std::size_t n = floors ? std::min({points, before.Db.size(), after.Db.size()}) : 0;
         for (std::size_t k = first; k < n; ++k) {
             if (before.Db[k] != ResponseKernel::kFloorDb && after.Db[k] != ResponseKernel::kFloorDb)
                 continue;
@@ -134,9 +135,9 @@ const SectionCurveData& SectionCurveOf(const ResponseKernel::Section& s) {
 }
 
 void Record(const void* pair, const ModGraph::Curve& magnitude, const ModGraph::Curve& phase,
-            std::vector<Term> terms) {
+            std::span<const Term> terms) {
     SectionRecord& r = g_records[pair];
-    r.Terms = std::move(terms);
+    r.Terms.assign(terms.begin(), terms.end());  // keeps the storage of the record before
     r.MagnitudeStamp = magnitude.Stamp();
     r.PhaseStamp = phase.Stamp();
 }

@@ -65,7 +65,7 @@ struct SectionRecord {
 };
 // The pair types are ModGraph's; the key is the pair's address in its curve store.
 void Record(const void* pair, const ModGraph::Curve& magnitude, const ModGraph::Curve& phase,
-            std::vector<Term> terms);
+            std::span<const Term> terms);
 // The record of a pair whose curves are unchanged since, or nullptr.
 const SectionRecord* Fresh(const void* pair, const ModGraph::Curve& magnitude,
                            const ModGraph::Curve& phase);

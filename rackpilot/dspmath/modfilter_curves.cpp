@@ -1,4 +1,5 @@
 // Band and crossover response curves of ModFilter, with the band cache.
+#include <algorithm>
 #include <vector>
 
 #include "platform/dspmath.h"
@@ -77,13 +78,14 @@ void Compute(const ModFilter::FilterValues& values, ModGraph::CurvePair& curve) 
         ChannelResponse::SectionCurveOf(ModFilter::PeqSection);
     curve.Magnitude.resize(ModGraph::kPoints);
     curve.Phase.resize(ModGraph::kPoints);
-    float* magnitude = curve.Magnitude.data();
-    const std::size_t n = std::min<std::size_t>(ModGraph::kPoints, section.Db.size());
-    for (std::size_t k = 0; k < n; ++k)
-        magnitude[k] = allPass ? 0.0f : float(section.Db[k]);  // an all-pass is exactly 0 dB
+    if (allPass)  // an all-pass is exactly 0 dB
+        std::fill_n(curve.Magnitude.data(), ModGraph::kPoints, 0.0f);
+    else
+        ResponseKernel::ToSingle(section.Db,
+                                 std::span<float>(curve.Magnitude.data(), curve.Magnitude.size()));
     ResponseKernel::UnwrapTo(section.Rad, std::span<float>(curve.Phase.data(), curve.Phase.size()));
-    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase,
-                            {ChannelResponse::Term{ModFilter::PeqSection, allPass}});
+    const ChannelResponse::Term term{ModFilter::PeqSection, allPass};
+    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, {&term, 1});
 }
 
 }  // namespace BandCurve
@@ -145,7 +147,7 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
         m[k] = float(magnitude[k]);
         p[k] = float(phase[k]);
     }
-    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, std::move(terms));
+    ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, terms);
 }
 
 }  // namespace

@@ -88,14 +88,6 @@ struct Sum {
     }
 };
 
-// The kept section product of every (slot, channel), made on first use and released with the
-// device.
-struct ChannelState {
-    ChannelResponse::SectionProduct Product;
-    std::vector<double> M = std::vector<double>(kPoints), P = std::vector<double>(kPoints);
-};
-std::array<std::unique_ptr<ChannelState>, kSlots * kChannels> g_products;
-
 // A channel total taken apart: sections whose stored curves are still exactly their response
 // go into the complex product; every other curve is added point by point as stored.
 struct ChannelTerms {
@@ -104,6 +96,13 @@ struct ChannelTerms {
     const CurvePair* Fir = nullptr;
     bool GateFirPhase = false;
 
+    // Empties the lists, keeping their storage.
+    void Clear() {
+        Sections.clear();
+        Curves.clear();
+        Fir = nullptr;
+        GateFirPhase = false;
+    }
     void Add(const CurvePair& c) {
         if (!BandCurve::IsFull(c)) return;
         if (const auto* r = ChannelResponse::Fresh(&c, c.Magnitude, c.Phase)) {
@@ -122,6 +121,15 @@ struct ChannelTerms {
         GateFirPhase = gatePhase;
     }
 };
+
+// The kept section product of every (slot, channel) and the lists of its last total, made on
+// first use and released with the device.
+struct ChannelState {
+    ChannelResponse::SectionProduct Product;
+    ChannelTerms Terms;
+    std::vector<double> M = std::vector<double>(kPoints), P = std::vector<double>(kPoints);
+};
+std::array<std::unique_ptr<ChannelState>, kSlots * kChannels> g_products;
 
 // Single radians in, single degrees folded into one turn out.
 Curve WrapToDegrees(const Curve& radians) {
@@ -149,6 +157,19 @@ void StoreTotal(const Sum& sum, CurvePair& total) {
 // folded into one turn and stored in single degrees.
 void StoreChannelTotal(ChannelState& state, const ChannelTerms& terms, double level, double turn,
                        CurvePair& total) {
+    total.Magnitude.resize(kPoints);
+    total.Phase.resize(kPoints);
+    const std::span<float> outDb(total.Magnitude.data(), total.Magnitude.size());
+    const std::span<float> outDegrees(total.Phase.data(), total.Phase.size());
+    if (terms.Curves.empty()) {  // the product and the FIR only: one pass
+        ResponseKernel::FirTerm fir;
+        if (terms.Fir)
+            fir = {terms.Fir->Magnitude.cdata(), terms.Fir->Phase.cdata(), terms.GateFirPhase,
+                   float(kFirPhaseGateDb)};
+        ResponseKernel::StoreTotal(state.Product.Db(), state.Product.Rad(), level, turn,
+                                   terms.Fir ? &fir : nullptr, outDb, outDegrees);
+        return;
+    }
     std::vector<double>& m = state.M;
     std::vector<double>& p = state.P;
     const std::span<const double> db = state.Product.Db(), rad = state.Product.Rad();
@@ -172,11 +193,8 @@ void StoreChannelTotal(ChannelState& state, const ChannelTerms& terms, double le
             if (!terms.GateFirPhase || k == 0 || fm[k] >= kFirPhaseGateDb) p[k] += fp[k];
         }
     }
-    total.Magnitude.resize(kPoints);
-    total.Phase.resize(kPoints);
-    float* tm = total.Magnitude.data();
-    for (int k = 0; k < kPoints; ++k) tm[k] = float(m[k]);
-    ResponseKernel::FoldToDegrees(p, std::span<float>(total.Phase.data(), total.Phase.size()));
+    for (int k = 0; k < kPoints; ++k) outDb[k] = float(m[k]);
+    ResponseKernel::FoldToDegrees(p, outDegrees);
 }
 
 qint16 AdminEditAllowed(qint16 device) {
@@ -293,7 +311,10 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
     const bool inverted =
         input ? Bit(image[kInputPolarity], x) : !gainHidden && Bit(image[kOutputPolarity], o);
 
-    ChannelTerms terms;
+    auto& state = g_products[device + kSlots * channel];
+    if (!state) state = std::make_unique<ChannelState>();
+    ChannelTerms& terms = state->Terms;
+    terms.Clear();
     if (input) {
         if (!Bit(image[kInputPeqBypass], x)) terms.AddRange(device, 12 * x, 12);
     } else if (!eqHidden) {
@@ -304,8 +325,6 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
     const CurvePair& ir = IrCurveArrays[device + kSlots * channel];
     if (irShown && BandCurve::IsFull(ir)) terms.Curves.push_back(&ir);
 
-    auto& state = g_products[device + kSlots * channel];
-    if (!state) state = std::make_unique<ChannelState>();
     state->Product.Update(terms.Sections);
     StoreChannelTotal(*state, terms, level, inverted ? -kPi : 0.0, total);
     if (irShown && BandCurve::IsFull(ir)) IrPhaseView = WrapToDegrees(ir.Phase);

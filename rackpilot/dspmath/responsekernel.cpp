@@ -1,6 +1,7 @@
-// The response kernels. Each loop body is written once (always inlined) and compiled twice: for
-// the baseline CPU and for x86-64-v3 (AVX2 + FMA); the build is picked at first use. The loops
-// run over points innermost, in blocks that stay in the first-level cache.
+// The response kernels. Each loop body is written once (always inlined) and compiled three
+// times: for the baseline CPU, for x86-64-v3 (AVX2 + FMA) and for x86-64-v4 (AVX-512); the best
+// build the CPU supports is picked at first use. The loops run over points innermost, in blocks
+// that stay in the first-level cache.
 #include "rackpilot/dspmath/responsekernel.h"
 
 #include <algorithm>
@@ -220,9 +221,10 @@ RK_INLINE void SectionBody(const Section& s, double* __restrict db, double* __re
     }
 }
 
-RK_INLINE void SumsBody(double* __restrict db, double* __restrict rad, const double* __restrict od,
+RK_INLINE bool SumsBody(double* __restrict db, double* __restrict rad, const double* __restrict od,
                         const double* __restrict orad, const double* __restrict nd,
                         const double* __restrict nrad, std::size_t n) {
+    std::int64_t floors = 0;
 RK_IVDEP
     for (std::size_t k = 0; k < n; ++k) {
         db[k] += nd[k] - od[k];
@@ -233,61 +235,122 @@ RK_IVDEP
         r = r <= -kPi ? r + kTurn : r;
         r = r <= -kPi ? r + kTurn : r;
         rad[k] = r;
+        floors |= std::int64_t((od[k] == kFloorDb) | (nd[k] == kFloorDb));
     }
+    return floors != 0;
+}
+
+// x folded into (-pi, pi] (a value already there kept bit for bit), in single degrees.
+RK_INLINE float FoldDegrees(double x) {
+    constexpr double kDegrees = 57.2957795130823;
+    double w = x - kTurn * std::ceil((x - kPi) / kTurn);
+    w = w <= -kPi ? w + kTurn : w;
+    w = w > kPi ? w - kTurn : w;
+    const bool inside = (x > -kPi) & (x <= kPi);
+    return float((inside ? x : w) * kDegrees);
 }
 
 RK_INLINE void DegreesBody(const double* __restrict rad, float* __restrict out, std::size_t n) {
-    constexpr double kDegrees = 57.2957795130823;
+    for (std::size_t k = 0; k < n; ++k) out[k] = FoldDegrees(rad[k]);
+}
+
+RK_INLINE void SingleBody(const double* __restrict in, float* __restrict out, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) out[k] = float(in[k]);
+}
+
+// A channel total: (db + level) [+ FIR dB], (rad + turn) [+ FIR phase where taken], stored as
+// single dB and single degrees folded into one turn.
+RK_INLINE void TotalBody(const double* __restrict db, const double* __restrict rad, double level,
+                         double turn, const float* __restrict fm, const float* __restrict fp,
+                         bool gate, float gateDb, float* __restrict outM,
+                         float* __restrict outDeg, std::size_t n) {
+    if (!fm) {
+        for (std::size_t k = 0; k < n; ++k) {
+            outM[k] = float(db[k] + level);
+            outDeg[k] = FoldDegrees(rad[k] + turn);
+        }
+        return;
+    }
     for (std::size_t k = 0; k < n; ++k) {
-        const double x = rad[k];
-        // Folded into (-pi, pi]; a value already there is kept bit for bit.
-        double w = x - kTurn * std::ceil((x - kPi) / kTurn);
-        w = w <= -kPi ? w + kTurn : w;
-        w = w > kPi ? w - kTurn : w;
-        const bool inside = (x > -kPi) & (x <= kPi);
-        out[k] = float((inside ? x : w) * kDegrees);
+        const double m = db[k] + level + double(fm[k]);
+        const double p = rad[k] + turn;
+        const bool take = !gate | (k == 0) | (fm[k] >= gateDb);
+        outM[k] = float(m);
+        outDeg[k] = FoldDegrees(take ? p + double(fp[k]) : p);
     }
 }
 
-// The two builds of each kernel.
-void MultiplyBase(Product& p, std::span<const Section> s) { MultiplyBody(p, s); }
-void ReplaceBase(Product& p, const Section& a, const Section& b, double* r) {
-    ReplaceBody(p, a, b, r);
-}
-void FinishBase(const Product& p, double* db, double* rad) { FinishBody(p, db, rad); }
-void SectionBase(const Section& s, double* db, double* rad, std::size_t n) {
-    SectionBody(s, db, rad, n);
-}
-void DegreesBase(const double* rad, float* out, std::size_t n) { DegreesBody(rad, out, n); }
-void SumsBase(double* db, double* rad, const double* od, const double* orad, const double* nd,
-              const double* nrad, std::size_t n) {
-    SumsBody(db, rad, od, orad, nd, nrad, n);
+// True when every point from the second on is finite and within pi of the point before, and
+// the first is finite and within pi of previous (unless it is point 0 of the curve).
+RK_INLINE bool QuietBody(const double* in, double previous, bool first, std::size_t n) {
+    std::int64_t loud = int(!(std::fabs(in[0]) <= DBL_MAX)) |
+                        int(!first && !(std::fabs(in[0] - previous) < kPi));
+    for (std::size_t k = 1; k < n; ++k)
+        loud |= std::int64_t(!(std::fabs(in[k]) <= DBL_MAX) | !(std::fabs(in[k] - in[k - 1]) < kPi));
+    return loud == 0;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define RK_VECTOR_BUILD 1
-#define RK_V3 __attribute__((target("arch=x86-64-v3")))
-RK_V3 void MultiplyV3(Product& p, std::span<const Section> s) { MultiplyBody(p, s); }
-RK_V3 void ReplaceV3(Product& p, const Section& a, const Section& b, double* r) {
-    ReplaceBody(p, a, b, r);
+// The unwrap of in into out (the same array, or single-precision points): adds the multiple of
+// 2 pi to each point that keeps it within pi of the last finite point before it. A block whose
+// points all stay within pi of each other only takes the running offset.
+template <class Out>
+RK_INLINE void UnwrapBody(const double* in, Out* out, std::size_t n) {
+    double offset = 0.0;
+    double previous = 0.0;
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t stop = std::min(n, start + kBlock);
+        if (QuietBody(in + start, previous, start == 0, stop - start)) {
+            previous = in[stop - 1];  // read before out may overwrite it
+            for (std::size_t k = start; k < stop; ++k) out[k] = Out(in[k] + offset);
+            continue;
+        }
+        for (std::size_t k = start; k < stop; ++k) {
+            const double wrapped = in[k];
+            const double jump = wrapped - previous;
+            if (k > 0 && std::fabs(jump) >= kPi) offset -= kTurn * std::round(jump / kTurn);
+            if (std::isfinite(wrapped)) previous = wrapped;
+            out[k] = Out(wrapped + offset);
+        }
+    }
 }
-RK_V3 void FinishV3(const Product& p, double* db, double* rad) { FinishBody(p, db, rad); }
-RK_V3 void SectionV3(const Section& s, double* db, double* rad, std::size_t n) {
-    SectionBody(s, db, rad, n);
-}
-RK_V3 void DegreesV3(const double* rad, float* out, std::size_t n) { DegreesBody(rad, out, n); }
-RK_V3 void SumsV3(double* db, double* rad, const double* od, const double* orad, const double* nd,
-                  const double* nrad, std::size_t n) {
-    SumsBody(db, rad, od, orad, nd, nrad, n);
-}
-bool CpuHasV3() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
-#else
-#define RK_VECTOR_BUILD 0
-bool CpuHasV3() { return false; }
-#endif
+
+// The builds of each kernel.
+#define RK_KERNELS(Suffix, Attr)                                                                 \
+    Attr void Multiply##Suffix(Product& p, std::span<const Section> s) { MultiplyBody(p, s); }   \
+    Attr void Replace##Suffix(Product& p, const Section& a, const Section& b, double* r) {       \
+        ReplaceBody(p, a, b, r);                                                                 \
+    }                                                                                            \
+    Attr void Finish##Suffix(const Product& p, double* db, double* rad) {                        \
+        FinishBody(p, db, rad);                                                                  \
+    }                                                                                            \
+    Attr void Section##Suffix(const Section& s, double* db, double* rad, std::size_t n) {        \
+        SectionBody(s, db, rad, n);                                                              \
+    }                                                                                            \
+    Attr void Degrees##Suffix(const double* rad, float* out, std::size_t n) {                    \
+        DegreesBody(rad, out, n);                                                                \
+    }                                                                                            \
+    Attr bool Sums##Suffix(double* db, double* rad, const double* od, const double* orad,        \
+                           const double* nd, const double* nrad, std::size_t n) {                \
+        return SumsBody(db, rad, od, orad, nd, nrad, n);                                         \
+    }                                                                                            \
+    Attr void Single##Suffix(const double* in, float* out, std::size_t n) {                      \
+        SingleBody(in, out, n);                                                                  \
+    }                                                                                            \
+    Attr void Total##Suffix(const double* db, const double* rad, double level, double turn,      \
+                            const float* fm, const float* fp, bool gate, float gateDb,           \
+                            float* outM, float* outDeg, std::size_t n) {                         \
+        TotalBody(db, rad, level, turn, fm, fp, gate, gateDb, outM, outDeg, n);                  \
+    }                                                                                            \
+    Attr void UnwrapF##Suffix(const double* in, float* out, std::size_t n) {                     \
+        UnwrapBody(in, out, n);                                                                  \
+    }                                                                                            \
+    Attr void UnwrapD##Suffix(const double* in, double* out, std::size_t n) {                    \
+        UnwrapBody(in, out, n);                                                                  \
+    }                                                                                            \
+    constexpr Kernels k##Suffix {                                                                \
+        Multiply##Suffix, Replace##Suffix, Finish##Suffix, Section##Suffix, Degrees##Suffix,     \
+            Sums##Suffix, Single##Suffix, Total##Suffix, UnwrapF##Suffix, UnwrapD##Suffix        \
+    }
 
 struct Kernels {
     void (*Multiply)(Product&, std::span<const Section>);
@@ -295,24 +358,58 @@ struct Kernels {
     void (*Finish)(const Product&, double*, double*);
     void (*SectionCurve)(const Section&, double*, double*, std::size_t);
     void (*Degrees)(const double*, float*, std::size_t);
-    void (*Sums)(double*, double*, const double*, const double*, const double*, const double*,
+    bool (*Sums)(double*, double*, const double*, const double*, const double*, const double*,
                  std::size_t);
+    void (*Single)(const double*, float*, std::size_t);
+    void (*Total)(const double*, const double*, double, double, const float*, const float*, bool,
+                  float, float*, float*, std::size_t);
+    void (*UnwrapF)(const double*, float*, std::size_t);
+    void (*UnwrapD)(const double*, double*, std::size_t);
 };
 
-constexpr Kernels kBase{MultiplyBase, ReplaceBase, FinishBase, SectionBase, DegreesBase, SumsBase};
-#if RK_VECTOR_BUILD
-constexpr Kernels kV3{MultiplyV3, ReplaceV3, FinishV3, SectionV3, DegreesV3, SumsV3};
+RK_KERNELS(Base, );
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RK_VECTOR_BUILD 1
+RK_KERNELS(V3, __attribute__((target("arch=x86-64-v3"))));
+RK_KERNELS(V4, __attribute__((target("arch=x86-64-v4"))));
+bool CpuHas(Build b) {
+    __builtin_cpu_init();
+    const bool v3 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    const bool v4 = v3 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                    __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw") &&
+                    __builtin_cpu_supports("avx512cd");
+    return b == Build::Baseline || (b == Build::Avx2 && v3) || (b == Build::Avx512 && v4);
+}
+#else
+#define RK_VECTOR_BUILD 0
+bool CpuHas(Build b) { return b == Build::Baseline; }
 #endif
 
-// The build in use; chosen once from the CPU, switched only by UseBaseline.
+const Kernels& KernelsOf(Build b) {
+#if RK_VECTOR_BUILD
+    if (b == Build::Avx512) return kV4;
+    if (b == Build::Avx2) return kV3;
+#endif
+    (void)b;
+    return kBase;
+}
+
+Build BestBuild() {
+    for (Build b : {Build::Avx512, Build::Avx2})
+        if (CpuHas(b)) return b;
+    return Build::Baseline;
+}
+
+// The build in use; chosen once from the CPU, switched only by UseBuild.
+Build g_build = Build::Baseline;
 const Kernels* g_active = nullptr;
 
 const Kernels& Active() {
-#if RK_VECTOR_BUILD
-    if (!g_active) g_active = CpuHasV3() ? &kV3 : &kBase;
-#else
-    if (!g_active) g_active = &kBase;
-#endif
+    if (!g_active) {
+        g_build = BestBuild();
+        g_active = &KernelsOf(g_build);
+    }
     return *g_active;
 }
 
@@ -397,40 +494,38 @@ void SectionCurve(const Section& s, std::span<double> db, std::span<double> rad)
     }
 }
 
-void ReplaceInSums(std::span<double> db, std::span<double> rad, std::span<const double> oldDb,
+bool ReplaceInSums(std::span<double> db, std::span<double> rad, std::span<const double> oldDb,
                    std::span<const double> oldRad, std::span<const double> newDb,
                    std::span<const double> newRad, std::size_t first) {
     const std::size_t n =
         std::min({db.size(), rad.size(), oldDb.size(), oldRad.size(), newDb.size(), newRad.size()});
-    if (first >= n) return;
-    Active().Sums(db.data() + first, rad.data() + first, oldDb.data() + first,
-                  oldRad.data() + first, newDb.data() + first, newRad.data() + first, n - first);
+    if (first >= n) return false;
+    return Active().Sums(db.data() + first, rad.data() + first, oldDb.data() + first,
+                         oldRad.data() + first, newDb.data() + first, newRad.data() + first,
+                         n - first);
 }
 
 void FoldToDegrees(std::span<const double> rad, std::span<float> degrees) {
     Active().Degrees(rad.data(), degrees.data(), std::min(rad.size(), degrees.size()));
 }
 
-namespace {
-// The unwrap of in into out (the same array or single-precision points).
-template <class Out>
-void UnwrapInto(const double* in, Out* out, std::size_t n) {
-    double offset = 0.0;
-    double previous = 0.0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const double wrapped = in[k];
-        const double jump = wrapped - previous;
-        if (k > 0 && std::fabs(jump) >= kPi) offset -= kTurn * std::round(jump / kTurn);
-        if (std::isfinite(wrapped)) previous = wrapped;
-        out[k] = Out(wrapped + offset);
-    }
+void ToSingle(std::span<const double> in, std::span<float> out) {
+    Active().Single(in.data(), out.data(), std::min(in.size(), out.size()));
 }
-}  // namespace
 
-void Unwrap(std::span<double> rad) { UnwrapInto(rad.data(), rad.data(), rad.size()); }
+void StoreTotal(std::span<const double> db, std::span<const double> rad, double level,
+                double turn, const FirTerm* fir, std::span<float> outDb,
+                std::span<float> outDegrees) {
+    const std::size_t n = std::min({db.size(), rad.size(), outDb.size(), outDegrees.size()});
+    Active().Total(db.data(), rad.data(), level, turn, fir ? fir->Db : nullptr,
+                   fir ? fir->Rad : nullptr, fir && fir->GatePhase, fir ? fir->GateDb : 0.0f,
+                   outDb.data(), outDegrees.data(), n);
+}
+
+void Unwrap(std::span<double> rad) { Active().UnwrapD(rad.data(), rad.data(), rad.size()); }
 
 void UnwrapTo(std::span<const double> rad, std::span<float> out) {
-    UnwrapInto(rad.data(), out.data(), std::min(rad.size(), out.size()));
+    Active().UnwrapF(rad.data(), out.data(), std::min(rad.size(), out.size()));
 }
 
 void PointBySections(std::span<const Section> sections, std::size_t k, double& db, double& rad) {
@@ -455,20 +550,33 @@ void PointBySections(std::span<const Section> sections, std::size_t k, double& d
 double Ln(double x) { return LnBody(x); }
 double Atan2(double y, double x) { return Atan2Body(y, x); }
 
-void UseBaseline(bool baseline) {
-#if RK_VECTOR_BUILD
-    g_active = baseline ? &kBase : (CpuHasV3() ? &kV3 : &kBase);
-#else
-    g_active = &kBase;
-#endif
+bool UseBuild(Build build) {
+    if (!CpuHas(build)) return false;
+    g_build = build;
+    g_active = &KernelsOf(build);
+    return true;
 }
 
-bool VectorBuildActive() {
-#if RK_VECTOR_BUILD
-    return &Active() == &kV3;
-#else
-    return false;
-#endif
+void UseBaseline(bool baseline) { UseBuild(baseline ? Build::Baseline : BestBuild()); }
+
+Build ActiveBuild() {
+    Active();
+    return g_build;
+}
+
+bool BuildAvailable(Build build) { return CpuHas(build); }
+
+bool VectorBuildActive() { return ActiveBuild() != Build::Baseline; }
+
+const char* BuildName(Build build) {
+    switch (build) {
+        case Build::Avx512:
+            return "x86-64-v4 (AVX-512)";
+        case Build::Avx2:
+            return "x86-64-v3 (AVX2 + FMA)";
+        default:
+            return "baseline";
+    }
 }
 
 }  // namespace ResponseKernel

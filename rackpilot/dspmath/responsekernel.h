@@ -53,8 +53,9 @@ void RebuildPoint(Product& p, std::span<const Section> sections, std::size_t k);
 void FinishProduct(const Product& p, std::span<double> db, std::span<double> rad);
 
 // In place, from point first on: db += newDb - oldDb, and rad = rad - oldRad + newRad folded
-// back into (-pi, pi] (all phases wrapped on entry).
-void ReplaceInSums(std::span<double> db, std::span<double> rad, std::span<const double> oldDb,
+// back into (-pi, pi] (all phases wrapped on entry). True when oldDb or newDb sits at
+// kFloorDb at one of those points (its phase there is rounding noise).
+bool ReplaceInSums(std::span<double> db, std::span<double> rad, std::span<const double> oldDb,
                    std::span<const double> oldRad, std::span<const double> newDb,
                    std::span<const double> newRad, std::size_t first);
 
@@ -64,6 +65,24 @@ void SectionCurve(const Section& s, std::span<double> db, std::span<double> rad)
 
 // Each angle folded into (-pi, pi] (one already there kept as it is), in single degrees.
 void FoldToDegrees(std::span<const double> rad, std::span<float> degrees);
+
+// Each point as single precision (min of the two sizes).
+void ToSingle(std::span<const double> in, std::span<float> out);
+
+// A FIR curve added to a channel total: dB everywhere, its phase (radians) at point 0 and,
+// when gated, only where its dB is at least GateDb.
+struct FirTerm {
+    const float* Db = nullptr;
+    const float* Rad = nullptr;
+    bool GatePhase = false;
+    float GateDb = 0.0f;
+};
+// outDb = db + level (+ FIR dB) and outDegrees = rad + turn (+ FIR phase where taken) folded
+// into (-pi, pi], in single degrees, at each point (the smallest of the sizes; the FIR curves
+// hold at least as many).
+void StoreTotal(std::span<const double> db, std::span<const double> rad, double level,
+                double turn, const FirTerm* fir, std::span<float> outDb,
+                std::span<float> outDegrees);
 
 // In place: adds the multiple of 2 pi to each point that keeps it within pi of the point before.
 void Unwrap(std::span<double> rad);
@@ -79,7 +98,14 @@ void PointBySections(std::span<const Section> sections, std::size_t k, double& d
 double Ln(double x);
 double Atan2(double y, double x);
 
-// Selects the baseline build (true) or the best one the CPU supports (false, the default).
+// The builds of the kernels. UseBuild selects one the CPU supports (false, nothing changed,
+// otherwise); the default is the best one.
+enum class Build { Baseline, Avx2, Avx512 };
+bool UseBuild(Build build);
+bool BuildAvailable(Build build);
+Build ActiveBuild();
+const char* BuildName(Build build);
+// Selects the baseline build (true) or the best one the CPU supports (false).
 void UseBaseline(bool baseline);
 bool VectorBuildActive();
 

@@ -17,7 +17,34 @@ long Nearest(double v) { return long(Platform::RoundHalfEven(v)); }
 // Nearest pixel of a coordinate, halves away from zero; far-off values held at a million.
 inline int Pixel(double v) {
     const double c = std::clamp(v, -1e6, 1e6);
-    return int(c < 0 ? c - 0.5 : c + 0.5);
+    return int(c + std::copysign(0.5, c));  // no branch: the loops below vectorise
+}
+
+// The loops of a redraw, built for the vector units the CPU has.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PE_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define PE_CLONES
+#endif
+
+// Row of each point of a curve: base - value x pixels per unit, to the nearest pixel.
+PE_CLONES void PixelRows(const float* __restrict values, double base, double ppu,
+                         int* __restrict rows, std::size_t n) {
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF  // the rows as the scalar code rounds them (GCC does not contract)
+#endif
+    for (std::size_t i = 0; i < n; ++i) rows[i] = Pixel(base - double(values[i]) * ppu);
+}
+
+// Lowest and highest of rows [first, stop), stop > first.
+PE_CLONES void RowExtremes(const int* rows, int first, int stop, int& low, int& high) {
+    int lo = rows[first], hi = rows[first];
+    for (int j = first + 1; j < stop; ++j) {
+        lo = std::min(lo, rows[j]);
+        hi = std::max(hi, rows[j]);
+    }
+    low = lo;
+    high = hi;
 }
 
 QRgb RgbFromVb(quint32 c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
@@ -219,6 +246,10 @@ const std::vector<int>& PlotEngine::PointColumns() const {
         const double x = (double(ModGraph::LogFreqAxis[i]) - offset) * XScale;
         m_columns[i] = Pixel(x);
     }
+    m_runStarts.clear();
+    for (std::size_t i = 1; i < n; ++i)
+        if (i == 1 || m_columns[i] != m_columns[i - 1]) m_runStarts.push_back(int(i));
+    m_runStarts.push_back(int(n));
     m_columnsScale = XScale;
     m_columnsStart = LogFMin;
     return m_columns;
@@ -270,7 +301,8 @@ QPolygon PlotEngine::CompressPolyline(const std::vector<QPoint>& points, int wid
 QPolygon PlotEngine::TracePolyline(std::span<const float> magnitude,
                                    std::span<const float> phase) const {
     if (PlotType != 0 && PlotType != 1) return {};
-    // BuildTracePoints and CompressPolyline in one pass: each point is mapped when reached.
+    // BuildTracePoints and CompressPolyline in one: the rows of all points first, then per run
+    // of equal columns its first row, or its lowest and highest.
     const std::span<const float> curve = PlotType == 0 ? magnitude : phase;
     constexpr std::size_t n = ModGraph::kPoints;
     if (curve.size() < n) return {};
@@ -278,11 +310,32 @@ QPolygon PlotEngine::TracePolyline(std::span<const float> magnitude,
     const double base = PlotType == 0 ? double(YZero) - double(YShift) * PixelsPerUnit : double(YZero);
     const double ppu = PixelsPerUnit;
     const float* v = curve.data();
-    const auto at = [&](std::size_t i) {
-        const double y = base - double(v[i]) * ppu;
-        return QPoint(columns[i], Pixel(y));
-    };
-    return CompressRuns(n, at, DibWidth);
+    m_rows.resize(n);
+    int* rows = m_rows.data();
+    PixelRows(v, base, ppu, rows, n);
+
+    QPolygon out;
+    out.reserve(4 * DibWidth + 8);
+    out.append(QPoint(columns[0], rows[0]));
+    const double cutoff = double(XScale) * DibWidth + 10;
+    const bool skipLeft = m_tables.SkipLeftOfAxis;
+    for (std::size_t r = 0; r + 1 < m_runStarts.size(); ++r) {
+        const int first = m_runStarts[r], stop = m_runStarts[r + 1];
+        const int x = columns[std::size_t(first)];
+        if (x > cutoff || (skipLeft && x < -20)) continue;
+        const int y = rows[first];
+        int low = y, high = y;
+        if (stop - first > 1) RowExtremes(rows, first, stop, low, high);
+        if (low < y && high > y) {
+            out.append(QPoint(x, low));
+            out.append(QPoint(x, high));
+            continue;
+        }
+        out.append(QPoint(x, y));
+        if (low < y) out.append(QPoint(x, low));
+        if (high > y) out.append(QPoint(x, high));
+    }
+    return out;
 }
 
 bool PlotEngine::ZoomYStep(bool zoomIn) {

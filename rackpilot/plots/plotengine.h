@@ -129,6 +129,9 @@ private:
     GridKey m_gridKey;
     quint64 m_gridVersion = 0;
     mutable std::vector<int> m_columns;
+    // With the columns: the first point of each run of equal columns from point 1 on, then kPoints.
+    mutable std::vector<int> m_runStarts;
+    mutable std::vector<int> m_rows;  // scratch of TracePolyline: the row of every point
     mutable float m_columnsScale = 0;
     mutable double m_columnsStart = 0;
 

@@ -105,11 +105,20 @@ TEST(ResponseKernelMathTest, LnAndAtan2AgreeWithTheLibrary) {
     EXPECT_EQ(ResponseKernel::Ln(1.0), 0.0);
 }
 
-TEST_F(ResponseKernelTest, ProductEqualsThePlainSumInBothBuildsRebuiltAndDragged) {
+// The kernel builds this CPU can run.
+std::vector<ResponseKernel::Build> Builds() {
+    std::vector<ResponseKernel::Build> out;
+    for (auto b : {ResponseKernel::Build::Avx512, ResponseKernel::Build::Avx2,
+                   ResponseKernel::Build::Baseline})
+        if (ResponseKernel::BuildAvailable(b)) out.push_back(b);
+    return out;
+}
+
+TEST_F(ResponseKernelTest, ProductEqualsThePlainSumInEveryBuildRebuiltAndDragged) {
     std::mt19937 rng(20261214);
-    for (bool baseline : {false, true}) {
-        SCOPED_TRACE(baseline ? "baseline build" : "vector build");
-        ResponseKernel::UseBaseline(baseline);
+    for (ResponseKernel::Build build : Builds()) {
+        SCOPED_TRACE(ResponseKernel::BuildName(build));
+        ASSERT_TRUE(ResponseKernel::UseBuild(build));
         for (int trial = 0; trial < 6; ++trial) {
             std::vector<Section> sections = RandomSections(rng, 30);
             ChannelResponse::SectionProduct product;
@@ -135,19 +144,70 @@ TEST_F(ResponseKernelTest, VectorAndBaselineBuildsAgree) {
     if (!ResponseKernel::VectorBuildActive()) GTEST_SKIP() << "no vector build on this CPU";
     std::mt19937 rng(99);
     const std::vector<Section> sections = RandomSections(rng, 30);
-    ChannelResponse::SectionProduct fast, plain;
-    fast.Update(Terms(sections));
+    ChannelResponse::SectionProduct plain;
     ResponseKernel::UseBaseline(true);
     plain.Update(Terms(sections));
-    std::vector<double> db(ModGraph::kPoints), rad(ModGraph::kPoints), pdb(db), prad(rad);
+    std::vector<double> pdb(ModGraph::kPoints), prad(ModGraph::kPoints), db(pdb), rad(prad);
     ResponseKernel::SectionCurve(sections[3], pdb, prad);
-    ResponseKernel::UseBaseline(false);
-    ResponseKernel::SectionCurve(sections[3], db, rad);
-    for (int k = 0; k < ModGraph::kPoints; ++k) {
-        ASSERT_NEAR(fast.Db()[k], plain.Db()[k], 1e-6) << k;
-        ASSERT_LT(AngleGap(fast.Rad()[k], plain.Rad()[k]), 1e-6) << k;
-        ASSERT_NEAR(db[k], pdb[k], 1e-6) << k;
-        ASSERT_LT(AngleGap(rad[k], prad[k]), 1e-6) << k;
+    for (ResponseKernel::Build build : Builds()) {
+        if (build == ResponseKernel::Build::Baseline) continue;
+        SCOPED_TRACE(ResponseKernel::BuildName(build));
+        ASSERT_TRUE(ResponseKernel::UseBuild(build));
+        ChannelResponse::SectionProduct fast;
+        fast.Update(Terms(sections));
+        ResponseKernel::SectionCurve(sections[3], db, rad);
+        for (int k = 0; k < ModGraph::kPoints; ++k) {
+            ASSERT_NEAR(fast.Db()[k], plain.Db()[k], 1e-6) << k;
+            ASSERT_LT(AngleGap(fast.Rad()[k], plain.Rad()[k]), 1e-6) << k;
+            ASSERT_NEAR(db[k], pdb[k], 1e-6) << k;
+            ASSERT_LT(AngleGap(rad[k], prad[k]), 1e-6) << k;
+        }
+    }
+}
+
+// The unwrap against the plain point-by-point loop: jumps at and across block edges, a run of
+// steps just under half a turn, and points that are not finite (skipped as the point before).
+TEST_F(ResponseKernelTest, UnwrapEqualsThePlainLoopInEveryBuild) {
+    const auto plainUnwrap = [](const std::vector<double>& in) {
+        std::vector<double> out(in.size());
+        double offset = 0.0, previous = 0.0;
+        for (std::size_t k = 0; k < in.size(); ++k) {
+            const double jump = in[k] - previous;
+            if (k > 0 && std::abs(jump) >= kPi) offset -= 2.0 * kPi * std::round(jump / (2.0 * kPi));
+            if (std::isfinite(in[k])) previous = in[k];
+            out[k] = in[k] + offset;
+        }
+        return out;
+    };
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> step(-0.02, 0.03);
+    std::vector<double> in(ModGraph::kPoints);
+    double phase = 0.0;
+    for (double& x : in) {
+        phase += step(rng);
+        x = std::remainder(phase, 2.0 * kPi);
+    }
+    for (int k = 1000; k < 1100; ++k) in[k] = std::remainder(in[999] + 3.1 * (k - 999), 2.0 * kPi);
+    in[255] = in[256] + 4.0;  // a jump on each side of a block edge
+    in[3071] = std::nan("");  // the last point of a block
+    in[3072] = in[3070] + 6.0;  // measured from point 3070
+    in[6000] = -3.0, in[6001] = 3.0;
+    const std::vector<double> expected = plainUnwrap(in);
+    for (ResponseKernel::Build build : Builds()) {
+        SCOPED_TRACE(ResponseKernel::BuildName(build));
+        ASSERT_TRUE(ResponseKernel::UseBuild(build));
+        std::vector<double> inPlace = in;
+        std::vector<float> single(in.size());
+        ResponseKernel::Unwrap(inPlace);
+        ResponseKernel::UnwrapTo(in, single);
+        for (std::size_t k = 0; k < in.size(); ++k) {
+            if (std::isnan(expected[k])) {
+                ASSERT_TRUE(std::isnan(inPlace[k]) && std::isnan(single[k])) << k;
+                continue;
+            }
+            ASSERT_NEAR(inPlace[k], expected[k], 1e-12) << k;
+            ASSERT_EQ(single[k], float(inPlace[k])) << k;
+        }
     }
 }
 

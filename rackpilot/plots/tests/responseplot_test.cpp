@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTest>
 #include <cmath>
+#include <random>
 
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -138,6 +139,44 @@ TEST_F(ResponsePlotTest, TracesAreReducedAndShortCurvesDrawNothing) {
     plot.ShiftYStep(true);  // a 0 dB point is drawn 2.5 dB higher
     const QPolygon& shifted = plot.Pic->Traces()[0].Points;
     EXPECT_EQ(shifted[shifted.size() / 2].y(), 150 - 12);  // 2.5 dB x 5 px/dB = 12.5, rounded
+}
+
+// The one-pass trace equals the full point list reduced per column, for both plot types, with
+// columns past the right edge and (when the tables say so) left of the axis dropped.
+TEST_F(ResponsePlotTest, TracePolylineEqualsTheReducedPointList) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> noise(-0.4, 0.4);
+    std::vector<float> mag(ModGraph::kPoints), phase(ModGraph::kPoints);
+    for (std::size_t i = 0; i < mag.size(); ++i) {
+        const bool flat = (i / 500) % 2 == 1;  // stretches where whole runs share one row
+        mag[i] = flat ? 3.0f : float(12 * std::sin(double(i) * 0.003) + noise(rng));
+        phase[i] = float(std::remainder(double(i) * 0.7, 360.0));
+    }
+    struct Case {
+        qint16 type;
+        float xScale, shift, yZero;
+        int width;
+        bool skipLeft;
+    };
+    const Case kCases[] = {{0, 330, 0, 150, 999, false},  {0, 500, 2.5f, 120, 600, true},
+                           {1, 330, 0, 150, 999, true},   {1, 1200, 0, 90, 400, false},
+                           {0, 90, -7.5f, 200, 300, true}};
+    PlotEngine& e = plot.Engine();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.xScale << " " << c.skipLeft);
+        PlotEngine::Tables t = PlotEngine::ChannelTables();
+        t.SkipLeftOfAxis = c.skipLeft;
+        e.SetTables(t);
+        e.PlotType = c.type;
+        e.XScale = c.xScale;
+        e.YShift = c.shift;
+        e.YZero = c.yZero;
+        e.PixelsPerUnit = 5;
+        e.DibWidth = c.width;
+        const auto points = e.BuildTracePoints(c.type, c.type == 0 ? mag : phase, c.shift, c.yZero);
+        ASSERT_TRUE(points);
+        EXPECT_EQ(e.TracePolyline(mag, phase), e.CompressPolyline(*points, c.width));
+    }
 }
 
 TEST_F(ResponsePlotTest, PlotTypeSwitchHidesTheYButtonsAndSameTypeDoesNothing) {
