@@ -243,7 +243,9 @@ TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
         }
         for (std::size_t k = 0; k < r.ResultFreqLin.size(); ++k) {
             const double f = r.ResultFreqLin[k];
-            if (f >= 60 && f < 0.75 * r.ResolvableHz) ASSERT_EQ(r.MagnCorrCurve[k], 0.0) << f;
+            if (f >= 60 && f < 0.75 * r.ResolvableHz) {
+                ASSERT_EQ(r.MagnCorrCurve[k], 0.0) << f;
+            }
         }
     }
 }
