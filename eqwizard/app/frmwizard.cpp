@@ -17,6 +17,7 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "platform/aeq/aeqengine.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/measure/measurepage.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -86,6 +87,7 @@ void FrmWizard::Form_Load() {
     ModCommon::WarningNoShow = 0;
     ModCountry::DecimalComma = ModCountry::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     BuildFixedLabels();
+    ConnectStoreButtons();
     ModLanguage::LoadLanguageFile();
     BuildLanguageTexts();
     ModLanguageStrings::SetLanguageTexts();
@@ -107,6 +109,11 @@ void FrmWizard::Form_Load() {
     BuildPanelStacks();
     BuildCorrPanel();
     AeqResults::InitialFill();
+    PageMeasure = new MeasurePage(
+        {UCComboAsio, UCBtnAsio, UCBtnCtrlPnl,
+         {Image(QStringLiteral("ImageBtnIr(0)")), Image(QStringLiteral("ImageBtnIr(1)"))},
+         Label(QStringLiteral("LabelImportExportIR")), UCBtnSelPage, FramePages[1]},
+        {m_services.Client, m_services.AsioDevices, m_services.Sweep, m_services.gAeq}, this);
 
     FrameToolBar->move(0, 0);
     const int pagesTop = FrameToolBar->y() + FrameToolBar->height() + Platform::TwipsToPx(kPageGapTwips);
@@ -133,6 +140,47 @@ void FrmWizard::InitDesignPage() {
     InitPlotControls();
     ModAEQPlotCalcolate::PlotViewIndex = qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2));
     RegisterStartPanels();
+    CreateDesignPanels();
+}
+
+void FrmWizard::CreateDesignPanels() {
+    if (!m_services.gAeq) return;
+    DesignEnv.GetLangText = [](const QString& key) { return ModLanguage::GetLangText(key); };
+    DesignEnv.Language = ModLanguage::LanguageIndex == 1 ? 1 : 0;
+    DesignEnv.DecimalComma = ModCountry::DecimalComma;
+    DesignHostControls host;
+    host.UCUpDownTaper = UCUpDownTaper;
+    host.UCUpDownTargetLevel = UCUpDownTargetLevel;
+    host.UCUpDownBoost = UCUpDownBoost;
+    host.UCUpDownnFilterIIR = UCUpDownnFilterIIR;
+    host.UCLabelAutotIrCutWin = UCLabelAutotIrCutWin;
+    host.UCLabelShow = UCLabelShow;
+    host.UCLabelAutoFreq = UCLabelAutoFreq;
+    host.UCLabelFileList = UCLabelFileList;
+    host.UCLabelFileListPPeq = UCLabelFileListPPeq;
+    host.UCComboAEQMode = UCComboAEQMode;
+    host.SmothingOctMenu = SmothingOctMenu;
+    host.BWCorrMenu = BWCorrMenu;
+    host.GenericMenu = GenericMenu;
+    PageDesign.reset();
+    PageDesign = std::make_unique<DesignPage>(ModAEQProject::AeqTypeParams, *m_services.gAeq, DesignEnv,
+                                                FramePages[2], host, ModCommon::AeqFolder);
+    // The rows and flags the state files kept.
+    const auto adopt = [](GridRows& to, const GridRows& from) {
+        if (from.LastRow >= 0 && from.Rows.size() == to.Rows.size()) to = from;
+    };
+    DesignPageRows& r = PageDesign->Rows;
+    adopt(r.TargetSegRows, ModAEQProject::TargetSegRowsState);
+    adopt(r.TargetPeqRows, ModAEQProject::TargetEqRowsState);
+    adopt(r.PostEqRows, ModAEQProject::PostEqRowsState);
+    adopt(r.SmoothMagnRows, ModAEQProject::SmoothMagnRowsState);
+    adopt(r.SmoothPhaseRows, ModAEQProject::SmoothPhaseRowsState);
+    adopt(r.MagnCorrRows, ModAEQProject::MagnCorrRowsState);
+    adopt(r.PhaseCorrRows, ModAEQProject::PhaseCorrRowsState);
+    PageDesign->TargetModified = ModAEQProject::TargetModified != 0;
+    PageDesign->PostTargetModified = ModAEQProject::PostTargetModified != 0;
+    PageDesign->IirResetUnused = ModAEQProject::IirResetUnused == 1 ? 1 : 0;
+    PageDesign->ShowAll();
 }
 
 void FrmWizard::StartAEQ() {
@@ -143,6 +191,7 @@ void FrmWizard::StartAEQ() {
         QDir(ModCommon::AeqFolder + QStringLiteral("/Sessions/") + ModAEQSession::LastSessionName)
             .exists())
         ModAEQSession::CurrentSessionName = ModAEQSession::LastSessionName;
+    PageMeasure->InitAsio();
     ModAEQCommon::CurrentPage = 0;
     for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
     LastIrLoaded = LoadLastIr();
@@ -247,6 +296,7 @@ bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
         if ((watched == ImageWinOpenMis[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
             (watched == LabelParamTiltleMis[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
             ImageWinOpenMis_Click(i);
+    if (StoreButtonEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

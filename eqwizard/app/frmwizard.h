@@ -10,6 +10,9 @@
 #include <memory>
 
 #include "eqwizard/app/designstart.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/kitenv.h"
+#include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
 #include "eqwizard/widgets/tracecolorfile.h"
 
@@ -33,6 +36,7 @@ class SweepMeasurer;
 namespace eqwizard {
 
 class PanelStack;
+class MeasurePage;
 class ProcessingImage;
 class ResultPlot;
 class ToolLink;
@@ -68,6 +72,8 @@ public:
     // The initial parameter sets from the state files: the engine set goes to the engine once,
     // the form set is kept (ModAEQProject::AeqTypeParams).
     void InitDesignPage();
+    // The design page's panels on the form set and the engine, with the rows the state kept.
+    void CreateDesignPanels();
     // The impulse response of the last run (AEQ/Tmp/Ir.tmp, version 2) to the engine; without
     // the file the default response instead. False for another version (the default is given)
     // or a file that does not read whole (nothing is given).
@@ -95,6 +101,15 @@ public:
     // changes here only when rackpilot confirmed the command.
     void UCBtnByp_Click(int Index);
     void ImageBypBtnLink_Click();
+    // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
+    // page 3) to the tool's channel, unless the engine is computing.
+    void ImageBtn_Click(int Index);
+    // The current design as a stored correction, and its store to path + ".aeq" (refused with a
+    // message before the engine delivered a correction of the chosen type).
+    ModAEQSession::StoreInputs CurrentStoreInputs() const;
+    bool StoreCurrentAeq(const QString& path);
+    // Shows the name-entry dialog in mode; true when it carried out its task.
+    bool ShowNameEntry(qint16 mode);
 
     // Layout: the resize handler keeps the toolbar and page frames, plotResize places the plots
     // of the page on show, the page frame, its viewport and scroll bar, then re-stacks the
@@ -237,6 +252,7 @@ public:
     qint64 PlotResizeCalls = 0;
     qint64 PlotRefreshes = 0;
 
+    MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
     QMenu* MenuPopUp = nullptr;
     QMenu* SmothingOctMenu = nullptr;
     QMenu* BWCorrMenu = nullptr;
@@ -250,6 +266,9 @@ public:
     TraceColorSet TraceColorTable{};
     QString ListedSessionName;
     bool LastIrLoaded = false;  // the last run's impulse response was restored
+    // The design page's panels on the form set; created by InitDesignPage when an engine exists.
+    KitEnv DesignEnv;
+    std::unique_ptr<DesignPage> PageDesign;  // the design page's panels and handlers
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.
@@ -286,6 +305,8 @@ private:
     void LSetHeight(QWidget* w, double v);
     void LShow(QWidget* w, bool shown);
     void LayoutPlotPage(int page);
+    void ConnectStoreButtons();
+    bool StoreButtonEvent(QObject* watched, QEvent* event);
 
     WizardServices m_services;
     QWidget* FrameToolBar = nullptr;

@@ -57,6 +57,10 @@ public:
     const CorrParam& MagnCorrResult() const { return m_results->MagnCorrResult; }
     const CorrParam& PhaseCorrResult() const { return m_results->PhaseCorrResult; }
     bool Busy() const { return m_busy; }
+    // What the engine holds now (the latest setter values) and how many times a setter or a
+    // written-only property started a computation since construction.
+    const AeqInputs& Inputs() const { return m_inputs; }
+    quint64 Generation() const { return m_generation; }
     QString LastError() const { return m_lastError; }
 
     // Synchronous helpers.

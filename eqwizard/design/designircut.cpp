@@ -1,0 +1,210 @@
+// eqwizard/design/designircut.cpp — the IR window panel: Tukey window curve, typed and dragged
+// edges, taper stepper and box, automatic switch; one SetIrCut per accepted change.
+#include <QLineEdit>
+#include <cmath>
+
+#include "eqwizard/design/designsides.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/ucupdown.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/vbnum.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr double kRate = 48000;
+constexpr double kSample = 0.0000208333333333333;  // 1/48000 s
+constexpr double kPi = 3.14159265358979;
+// The longest window curve drawn: two seconds of samples either side.
+constexpr qint64 kMaxCurve = 4 * 48000;
+
+// A single-precision number as its text in ms (up to 7 significant digits).
+QString SingleText(float v, QChar sep) {
+    QString t = QString::number(double(v), 'g', 7);
+    if (t.contains(QLatin1Char('e'))) t = Platform::NumberToText(double(v), sep);
+    return t.replace(QLatin1Char('.'), sep);
+}
+}  // namespace
+
+double& DesignPage::CutStart() { return P.AeqMode == 1 ? P.IrCut->Start1 : P.IrCut->Start0; }
+double& DesignPage::CutStop() { return P.AeqMode == 1 ? P.IrCut->Stop1 : P.IrCut->Stop0; }
+
+void DesignPage::TukeyWin(std::vector<double>& buf, qint32 NL, qint32 NR, float, float) const {
+    const qint64 D = qint64(NL) + NR;
+    // Out-of-range writes end the routine, keeping what was written.
+    auto put = [&buf](qint64 i, double v) {
+        if (i < 0 || i >= qint64(buf.size())) return false;
+        buf[std::size_t(i)] = v;
+        return true;
+    };
+    const double t = P.IrCut->Taper * 0.01;
+    if (t == 0) {
+        if (put(0, 0)) put(D + 1, 0);
+        return;
+    }
+    const double L = NL * t, R = NR * t;
+    const qint64 nL = qint64(std::trunc(L)), nR = qint64(std::trunc(R));
+    if (!put(0, 0)) return;
+    for (qint64 i = 1; i <= nL; ++i)
+        if (!put(i, (std::cos(double(i) * kPi / L - kPi) + 1) * 0.5)) return;
+    for (qint64 j = 0; j <= nR - 1; ++j)
+        if (!put(D - j, (std::cos(double(j + 1) * kPi / R - kPi) + 1) * 0.5)) return;
+    put(D + 1, 0);
+}
+
+void DesignPage::DrawWindowCurve(float xstart, float xstop) {
+    const double P0 = IrCentreIndex;
+    const qint64 NL = qint64(Platform::RoundHalfEven(P0 - double(xstart) * kRate));
+    const qint64 NR = qint64(Platform::RoundHalfEven(double(xstop) * kRate - P0));
+    if (NL < 0 || NR < 0 || NL > kMaxCurve || NR > kMaxCurve) return;
+    const std::size_t n = std::size_t(NL + NR + 2);
+    IrWinTimes.assign(n, 0);
+    IrWinValues.assign(n, 1);
+    for (std::size_t i = 0; i < n; ++i) IrWinTimes[i] = (double(xstart) - kSample) + double(i) / kRate;
+    TukeyWin(IrWinValues, qint32(NL), qint32(NR), xstart, xstop);
+    ModAEQPlotCalcolate::AeqResultCurves.WinTime = IrWinTimes;
+    ModAEQPlotCalcolate::AeqResultCurves.WinShape = IrWinValues;
+    ForPlots([](UCPlotCalcolate* p) { p->AddCurve(2, 0, qint32(ModAEQPlotCalcolate::TraceColors[2])); });
+}
+
+void DesignPage::ShowWindowTexts(double start, double stop) {
+    TextIrCutWin[0]->setText(SingleText(float(start) * 1000.0f, Sep()));
+    TextIrCutWin[1]->setText(SingleText(float(stop) * 1000.0f, Sep()));
+    LabelIrCutWin->setText(SingleText(float((stop - start) * 1000), Sep()));
+}
+
+void DesignPage::ApplyManualIrCutWindow(float xstart, float xstop) {
+    DrawWindowCurve(xstart, xstop);
+    TextIrCutWin[0]->setText(SingleText(xstart * 1000.0f, Sep()));
+    TextIrCutWin[1]->setText(SingleText(xstop * 1000.0f, Sep()));
+    P.IrCut->AutoWindow = false;
+    // The box is rewritten by every taper change and refresh; a box left unreadable keeps the taper.
+    if (const auto t = Value(TextTaper->text())) P.IrCut->Taper = qint32(Platform::RoundHalfEven(*t));
+    if (Host.UCLabelAutotIrCutWin) Host.UCLabelAutotIrCutWin->eStatus(0, T("StrENABLE"));
+    CutStart() = double(xstart);
+    CutStop() = double(xstop);
+    gAeq.SetIrCut(*P.IrCut);
+    LabelIrCutWin->setText(SingleText((xstop - xstart) * 1000.0f, Sep()));
+}
+
+void DesignPage::TextIrCutWin_Enter(int Index) {
+    if (Index < 0 || Index > 1) return;
+    QLineEdit* box = TextIrCutWin[std::size_t(Index)];
+    const auto v0 = Value(box->text());
+    if (!v0) {
+        WrongValue(T("StrIRCutWin"));
+        box->setText(Num(Platform::RoundHalfEven((Index == 0 ? CutStart() : CutStop()) * 1000, 3)));
+        return;
+    }
+    double v = Platform::RoundHalfEven(*v0, 3);
+    const double first = ModAEQPlotCalcolate::IrFirstTime, last = ModAEQPlotCalcolate::IrLastTime;
+    if (Index == 1) {
+        if (v < 2) v = 2;
+        if (last > 0.5) {
+            if (v > 500) v = 500;
+        } else if (v > last * 1000) {
+            v = Platform::RoundHalfEven(last * 1000, 3);
+        }
+    } else {
+        if (v > -2) v = -2;
+        if (first < -0.1) {
+            if (v < -100) v = -100;
+        } else if (v < first * 1000) {
+            v = Platform::RoundHalfEven(first * 1000, 3);
+        }
+    }
+    box->setText(Num(v));
+    const auto other = Value(TextIrCutWin[std::size_t(1 - Index)]->text());
+    if (!other) {
+        WrongValue(T("StrIRCutWin"));
+        box->setText(Num(Platform::RoundHalfEven((Index == 0 ? CutStart() : CutStop()) * 1000, 3)));
+        return;
+    }
+    const double start = (Index == 0 ? v : *other) * 0.001;
+    const double stop = (Index == 1 ? v : *other) * 0.001;
+    CutStart() = start;
+    CutStop() = stop;
+    ApplyManualIrCutWindow(float(start), float(stop));
+}
+
+void DesignPage::UpdateIrCutWindow(qint16, float xstart, float xstop) {
+    if (xstart > -0.002f) xstart = -0.002f;
+    if (xstop < 0.002f) xstop = 0.002f;
+    IrWindowDragged = true;
+    if (SingleText(xstart * 1000.0f, Sep()) != TextIrCutWin[0]->text() ||
+        SingleText(xstop * 1000.0f, Sep()) != TextIrCutWin[1]->text())
+        ApplyManualIrCutWindow(xstart, xstop);
+}
+
+void DesignPage::UCLabelAutotIrCutWin_Click() {
+    P.IrCut->AutoWindow = !P.IrCut->AutoWindow;
+    RefreshIrCutWindow();
+    gAeq.SetIrCut(*P.IrCut);
+}
+
+void DesignPage::ShowIrCutWindow(bool automatic) {
+    const double start = automatic ? (P.AeqMode == 0 ? AutoCutStart0 : AutoCutStart1) : CutStart();
+    const double stop = automatic ? (P.AeqMode == 0 ? AutoCutStop0 : AutoCutStop1) : CutStop();
+    const double taper = automatic ? AutoCutTaper : P.IrCut->Taper;
+    TextTaper->setText(Num(taper));
+    SetStepper(Host.UCUpDownTaper, qint16(Platform::Int(Platform::RoundHalfEven(taper) / 5)));
+    DrawWindowCurve(float(start), float(stop));
+    ShowWindowTexts(start, stop);
+}
+
+void DesignPage::RefreshIrCutWindow() {
+    if (Host.UCLabelAutotIrCutWin) Host.UCLabelAutotIrCutWin->eStatus(P.IrCut->AutoWindow ? 1 : 0, T("StrENABLE"));
+    if (P.IrCut->AutoWindow) {
+        ModAEQPlotCalcolate::IrCutStart = P.AeqMode == 0 ? AutoCutStart0 : AutoCutStart1;
+        ModAEQPlotCalcolate::IrCutStop = P.AeqMode == 0 ? AutoCutStop0 : AutoCutStop1;
+    } else {
+        ModAEQPlotCalcolate::IrCutStart = CutStart();
+        ModAEQPlotCalcolate::IrCutStop = CutStop();
+    }
+    ModAEQPlotCalcolate::IrRefTime = IrCentreIndex * kSample;
+    ShowIrCutWindow(P.IrCut->AutoWindow);
+}
+
+void DesignPage::UCUpDownTaper_UpDownClick(qint16, qint16 UpDownValue) {
+    if (SuppressEvents) return;
+    SetIrCutTaper(qint16(UpDownValue * 5));
+}
+
+void DesignPage::TextTaper_Enter() {
+    bool ok = false;
+    const QString text = TextTaper->text().trimmed();
+    const int n = text.toInt(&ok);
+    if (!ok || n < -32768 || n > 32767) {
+        WrongValue(T("StrLabelIRWin_3"));
+        TextTaper->setText(QString::number(P.IrCut->Taper));
+        return;
+    }
+    int v = n;
+    if (v > 100) v = 100;
+    if (v < 0) v = 0;
+    TextTaper->setText(QString::number(v));
+    const int m = v / 5 * 5;
+    SetStepper(Host.UCUpDownTaper, qint16(m / 5));
+    SetIrCutTaper(qint16(m));
+}
+
+void DesignPage::SetIrCutTaper(qint16 taper) {
+    if (P.IrCut->AutoWindow) {
+        // The window shown becomes the manual window of the mode.
+        const auto a = Value(TextIrCutWin[0]->text()), b = Value(TextIrCutWin[1]->text());
+        if (a && b) {
+            CutStart() = *a * 0.001;
+            CutStop() = *b * 0.001;
+        }
+        LabelIrCutWin->setText(SingleText(float((CutStop() - CutStart()) * 1000), Sep()));
+        P.IrCut->AutoWindow = false;
+    }
+    P.IrCut->Taper = taper;
+    if (Host.UCLabelAutotIrCutWin) Host.UCLabelAutotIrCutWin->eStatus(P.IrCut->AutoWindow ? 1 : 0, T("StrENABLE"));
+    TextTaper->setText(QString::number(P.IrCut->Taper));
+    gAeq.SetIrCut(*P.IrCut);
+}
+
+}  // namespace eqwizard

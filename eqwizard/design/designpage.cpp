@@ -1,0 +1,392 @@
+// eqwizard/design/designpage.cpp — DesignPage: construction, its own controls, the wiring of
+// every control and plot event to its handler, and the shared helpers.
+#include "eqwizard/design/designpage.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "eqwizard/design/designsides.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/modaeqtabgrid.h"
+#include "eqwizard/widgets/numtext.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/ucupdown.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+
+namespace eqwizard {
+
+DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engine,
+                       const KitEnv& env, QWidget* page, const DesignHostControls& host,
+                       const QString& aeqFolder, QObject* parent)
+    : QObject(parent), Host(host), P(params), gAeq(engine), m_env(env), m_aeqFolder(aeqFolder),
+      m_page(page) {
+    if (ModAEQPlotCalcolate::PeqQValues.empty()) ModAEQPlotCalcolate::InitTraceCatalog();
+    // The bound bands of the parameter objects are the band objects of the grids.
+    for (int i = 0; i < 10; ++i) {
+        auto take = [i](const auto& bands, auto& slot) {
+            using B = typename std::remove_reference_t<decltype(slot)>::element_type;
+            slot = i < int(bands.size()) && bands[std::size_t(i)] ? bands[std::size_t(i)]
+                                                                  : std::make_shared<B>();
+        };
+        take(P.Target->Bands(), TargetBandParams.Band[std::size_t(i)]);
+        take(P.PostEq->Bands(), PostEqBandParams.Band[std::size_t(i)]);
+        take(P.MagnCorr->Bands(), MagnCorrBandParams[std::size_t(i)]);
+        take(P.PhaseCorr->Bands(), PhaseCorrBandParams[std::size_t(i)]);
+    }
+    if (P.Target->Bands().size() < 10)
+        for (std::size_t i = P.Target->Bands().size(); i < 10; ++i) P.Target->AddBand(TargetBandParams.Band[i]);
+    if (P.PostEq->Bands().size() < 10)
+        for (std::size_t i = P.PostEq->Bands().size(); i < 10; ++i) P.PostEq->AddBand(PostEqBandParams.Band[i]);
+    if (P.MagnCorr->Bands().size() < 10)
+        for (std::size_t i = P.MagnCorr->Bands().size(); i < 10; ++i) P.MagnCorr->AddBand(MagnCorrBandParams[i]);
+    if (P.PhaseCorr->Bands().size() < 10)
+        for (std::size_t i = P.PhaseCorr->Bands().size(); i < 10; ++i) P.PhaseCorr->AddBand(PhaseCorrBandParams[i]);
+
+    ModAEQTabGrid::InitRows(Rows.TargetSegRows, 39);
+    ModAEQTabGrid::InitRows(Rows.TargetPeqRows, 9);
+    ModAEQTabGrid::InitRows(Rows.PostEqRows, 9);
+    ModAEQTabGrid::InitRows(Rows.SmoothMagnRows, 30);
+    ModAEQTabGrid::InitRows(Rows.SmoothPhaseRows, 30);
+    ModAEQTabGrid::InitRows(Rows.MagnCorrRows, 9);
+    ModAEQTabGrid::InitRows(Rows.PhaseCorrRows, 9);
+    ModAEQTabGrid::InitRows(Rows.MagnCorrAutoRows, 9);
+    ModAEQTabGrid::InitRows(Rows.PhaseCorrAutoRows, 9);
+    BuildControls(page);
+    ConnectControls();
+    ListTargetFiles();
+    ListPostTargetFiles();
+}
+
+DesignPage::~DesignPage() = default;
+
+void DesignPage::SetPlots(const std::array<UCPlotCalcolate*, 3>& plots) {
+    m_plots = plots;
+    for (int i = 0; i < 3; ++i) {
+        UCPlotCalcolate* p = plots[std::size_t(i)];
+        if (!p) continue;
+        p->SetDesignPage(&Rows);
+        const qint16 idx = qint16(i);
+        connect(p, &UCPlotCalcolate::UpdateIrCutWindow, this,
+                [this, idx](float a, float b) { UpdateIrCutWindow(idx, a, b); });
+        connect(p, &UCPlotCalcolate::CursorSegChanged, this,
+                [this, idx](qint16 item, QString a, QString b, QString c) { CursorSegChanged(idx, item, a, b, c); });
+        connect(p, &UCPlotCalcolate::SendFocusToGridSeg, this,
+                [this](qint16 item) { GridTargetSeg->SettaFocus(item); });
+        connect(p, &UCPlotCalcolate::SendPEQ, this,
+                [this, idx](qint16 n, double f, double g) { Peq_Dragged(false, idx, n, f, g); });
+        connect(p, &UCPlotCalcolate::SendPEQPost, this,
+                [this, idx](qint16 n, double f, double g) { Peq_Dragged(true, idx, n, f, g); });
+        connect(p, &UCPlotCalcolate::SendPEQSelected, this,
+                [this, idx](qint16 n) { Peq_Selected(false, idx, n); });
+        connect(p, &UCPlotCalcolate::SendPEQSelectedPost, this,
+                [this, idx](qint16 n) { Peq_Selected(true, idx, n); });
+        connect(p, &UCPlotCalcolate::SendFocusToTargetPEQ, this,
+                [this](qint16 item) { GridEQTarget->SettaFocus(item); });
+        connect(p, &UCPlotCalcolate::SendFocusToTargetPEQPost, this,
+                [this](qint16 item) { GridEQpostTarget->SettaFocus(item); });
+        connect(p, &UCPlotCalcolate::SendSmoothVal, this,
+                [this](qint16, double f, double g) { Smooth_Dragged(false, f, g); });
+        connect(p, &UCPlotCalcolate::SendSmoothPhaseVal, this,
+                [this](qint16, double f, double g) { Smooth_Dragged(true, f, g); });
+        connect(p, &UCPlotCalcolate::SendFocusToGridSmoothMagn, this,
+                [this](qint16 item) { GridSmoothMagn->SettaFocus(item); });
+        connect(p, &UCPlotCalcolate::SendFocusToGridSmoothPhase, this,
+                [this](qint16 item) { GridSmoothPhase->SettaFocus(item); });
+        connect(p, &UCPlotCalcolate::SendCorrMagnVal, this,
+                [this, idx](qint16, double f, double g) { CorrRange_Dragged(false, idx, f, g); });
+        connect(p, &UCPlotCalcolate::SendCorrPhaseVal, this,
+                [this, idx](qint16, double f, double g) { CorrRange_Dragged(true, idx, f, g); });
+        connect(p, &UCPlotCalcolate::SendAeqCorrCurSelected, this,
+                [this, idx](qint16 n) { CorrBand_PointSelected(false, idx, n); });
+        connect(p, &UCPlotCalcolate::SendAeqCorrCurPhaseSelected, this,
+                [this, idx](qint16 n) { CorrBand_PointSelected(true, idx, n); });
+        connect(p, &UCPlotCalcolate::SendAeqCorrCurVal, this,
+                [this, idx](qint16 k, double f, double g) { CorrBand_PointDragged(false, idx, k, f, g); });
+        connect(p, &UCPlotCalcolate::SendAeqCorrCurPhaseVal, this,
+                [this, idx](qint16 k, double f, double g) { CorrBand_PointDragged(true, idx, k, f, g); });
+    }
+}
+
+namespace {
+
+QLineEdit* Box(QWidget* page, const QString& name) {
+    auto* b = new QLineEdit(page);
+    b->setObjectName(name);
+    return b;
+}
+
+ClickLabel* Clickable(QWidget* page, const QString& text, const QString& name) {
+    auto* l = new ClickLabel(text, page);
+    l->setObjectName(name);
+    return l;
+}
+
+GridTab* Grid(const KitEnv* env, QWidget* page, const QString& name) {
+    auto* g = new GridTab(env, page);
+    g->setObjectName(name);
+    return g;
+}
+
+}  // namespace
+
+QString DesignPage::T(const char* key) const { return m_env.Text(QString::fromLatin1(key)); }
+
+void DesignPage::BuildControls(QWidget* page) {
+    for (int i = 0; i < 2; ++i) TextIrCutWin[std::size_t(i)] = Box(page, QStringLiteral("TextIrCutWin%1").arg(i));
+    LabelIrCutWin = new QLabel(page);
+    TextTaper = Box(page, QStringLiteral("TextTaper"));
+    TextTargetLevel = Box(page, QStringLiteral("TextTargetLevel"));
+    TextBoost = Box(page, QStringLiteral("TextBoost"));
+    TextTaps = Box(page, QStringLiteral("TextTaps"));
+    TextLatency = Box(page, QStringLiteral("TextLatency"));
+    TextnFilterIIR = Box(page, QStringLiteral("TextnFilterIIR"));
+    for (int i = 0; i < 4; ++i) TextFreqMinMax[std::size_t(i)] = Box(page, QStringLiteral("TextFreqMinMax%1").arg(i));
+
+    const KitEnv* env = &m_env;
+    GridTargetSeg = Grid(env, page, QStringLiteral("GridTargetSeg"));
+    GridTargetSeg->InitGrid(39, T("StrSTART"), T("StrSTOPuc"), QStringLiteral("dB/Oct"), 0, 0, 0, 2,
+                            24000, 0, 24000, 0, 100, -100, 255, QString(), QString(), QString(), true);
+    const auto peqGrid = [&](const QString& name) {
+        GridTab* g = Grid(env, page, name);
+        g->InitGrid(9, T("StrFREQuc"), T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 2,
+                    PresetFiles::kBandFreqMax, PresetFiles::kBandFreqMin, PresetFiles::kBandGainMax,
+                    PresetFiles::kBandGainMin, PresetFiles::kBandQMax, PresetFiles::kBandQMin, 0,
+                    QString(), QString(), QStringLiteral("EQ Q"), true);
+        return g;
+    };
+    GridEQTarget = peqGrid(QStringLiteral("GridEQTarget"));
+    GridEQpostTarget = peqGrid(QStringLiteral("GridEQpostTarget"));
+    for (int phase = 0; phase < 2; ++phase) {
+        GridTab* g = Grid(env, page, phase ? QStringLiteral("GridSmoothPhase") : QStringLiteral("GridSmoothMagn"));
+        g->SetMenus(Host.BWCorrMenu, Host.SmothingOctMenu);
+        g->InitGrid(30, T("StrSTART"), T("StrSTOPuc"), QStringLiteral("OCT"), 0, 0, 1, 2, 24000, 0,
+                    24000, 0, 7, 0, qint16(phase), QString(), QString(), QString(), true);
+        (phase ? GridSmoothPhase : GridSmoothMagn) = g;
+        GridTab* c = Grid(env, page, phase ? QStringLiteral("GridAEQPhase") : QStringLiteral("GridAEQMagn"));
+        c->SetMenus(Host.BWCorrMenu, Host.SmothingOctMenu);
+        c->InitGrid(9, T("StrFREQuc"), QStringLiteral("BW"), QStringLiteral("AEQ%"), 0, 1, 0, 3, 20000, 20,
+                    3, 0, 100, 0, qint16(phase), T("StrFrequencylc") + QStringLiteral(" [Hz]"),
+                    T("StrBandwidthlc") + QStringLiteral(" [Oct]"), T("StrCorrectionlc") + QStringLiteral(" [%]"),
+                    true);
+        (phase ? GridAEQPhase : GridAEQMagn) = c;
+    }
+    GridIIRAeq = Grid(env, page, QStringLiteral("GridIIRAeq"));
+    GridIIRAeq->InitGrid(49, T("StrFREQuc"), T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 0, 20000, 20,
+                         15, -15, 120, 0.4, 0, T("StrFilterlc"), T("StrFrequencylc"), T("StrGainlc"), false);
+    ModAEQTabGrid::InitRows(Rows.MagnCorrAutoRows, 9);
+
+    const char* types[3] = {"FIR", "IIR", "FIR+IIR"};
+    for (int i = 0; i < 3; ++i) {
+        ShapeSelCorr[std::size_t(i)] = Clickable(page, QString(), QStringLiteral("ShapeSelCorr%1").arg(i));
+        LabelSelCorr[std::size_t(i)] = Clickable(page, QString::fromLatin1(types[i]), QStringLiteral("LabelSelCorr%1").arg(i));
+    }
+    const char* options[2] = {"MAGN", "PHASE"};
+    for (int i = 0; i < 2; ++i) {
+        ImgOptionCorr[std::size_t(i)] = Clickable(page, QString(), QStringLiteral("ImgOptionCorr%1").arg(i));
+        LabelOptionCorr[std::size_t(i)] = Clickable(page, QString::fromLatin1(options[i]), QStringLiteral("LabelOptionCorr%1").arg(i));
+    }
+    LabelAutoLatency = Clickable(page, QStringLiteral("ENABLE"), QStringLiteral("LabelAutoLatency"));
+    ShapeAutoLatency = Clickable(page, QString(), QStringLiteral("ShapeAutoLatency"));
+    ImgCheckMinPhase = Clickable(page, QString(), QStringLiteral("ImgCheckMinPhase"));
+    LabelCheckMinPhase = Clickable(page, T("StrLabelFIRAEQ_0"), QStringLiteral("LabelCheckMinPhase"));
+    ImgCheckLinearPhase = Clickable(page, QString(), QStringLiteral("ImgCheckLinearPhase"));
+    LabelCheckLinearPhase = Clickable(page, T("StrLabelFIRAEQ_1"), QStringLiteral("LabelCheckLinearPhase"));
+    ImgCheckMinLatency = Clickable(page, QString(), QStringLiteral("ImgCheckMinLatency"));
+    LabelCheckMinLatency = Clickable(page, T("StrLabelFIRAEQ_3"), QStringLiteral("LabelCheckMinLatency"));
+    ImgCheckMinError = Clickable(page, QString(), QStringLiteral("ImgCheckMinError"));
+    LabelCheckMinError = Clickable(page, T("StrLabelFIRAEQ_4"), QStringLiteral("LabelCheckMinError"));
+    ImgOptionIIR = Clickable(page, QString(), QStringLiteral("ImgOptionIIR"));
+    LabelOptionIIR = Clickable(page, QStringLiteral("Reset unused filters"), QStringLiteral("LabelOptionIIR"));
+
+    LabelGeometryTitle = new QLabel(T("StrInfoPage_2"), page);
+    const char* geo[3] = {"StrInfoPage_3", "StrInfoPage_4", "StrInfoPage_5"};
+    for (int i = 0; i < 3; ++i) LabelGeo[std::size_t(i)] = Clickable(page, T(geo[i]), QStringLiteral("LabelGeo%1").arg(i));
+    for (int i = 0; i < 2; ++i) ImageGeo[std::size_t(i)] = new QLabel(page);
+    LabelGeoNotes[0] = new QLabel(T("StrInfoPage_7"), page);
+    LabelGeoNotes[1] = new QLabel(T("StrInfoPage_6"), page);
+
+    FileListMenu = new QMenu(page);
+    FileListMenuPost = new QMenu(page);
+}
+
+void DesignPage::ConnectControls() {
+    auto enter = [this](QLineEdit* box, bool decimals, bool minus, auto handler) {
+        connect(new NumericKeyFilter(box, &m_env, decimals, minus), &NumericKeyFilter::Enter, this, handler);
+    };
+    enter(TextIrCutWin[0], true, true, [this] { TextIrCutWin_Enter(0); });
+    enter(TextIrCutWin[1], true, true, [this] { TextIrCutWin_Enter(1); });
+    enter(TextTaper, false, false, [this] { TextTaper_Enter(); });
+    enter(TextTargetLevel, true, true, [this] { TextTargetLevel_Enter(); });
+    enter(TextBoost, false, false, [this] { TextBoost_Enter(); });
+    enter(TextTaps, false, false, [this] { TextTaps_Enter(); });
+    enter(TextLatency, true, false, [this] { TextLatency_Enter(); });
+    enter(TextnFilterIIR, false, false, [this] { TextnFilterIIR_Enter(); });
+    for (int i = 0; i < 4; ++i) enter(TextFreqMinMax[std::size_t(i)], false, false, [this, i] { TextFreqMinMax_Enter(qint16(i)); });
+
+    if (Host.UCUpDownTaper) connect(Host.UCUpDownTaper, &UCUpDown::UpDownClick, this, &DesignPage::UCUpDownTaper_UpDownClick);
+    if (Host.UCUpDownTargetLevel)
+        connect(Host.UCUpDownTargetLevel, &UCUpDown::UpDownClick, this, &DesignPage::UCUpDownTargetLevel_UpDownClick);
+    if (Host.UCUpDownBoost) connect(Host.UCUpDownBoost, &UCUpDown::UpDownClick, this, &DesignPage::UCUpDownBoost_UpDownClick);
+    if (Host.UCUpDownnFilterIIR)
+        connect(Host.UCUpDownnFilterIIR, &UCUpDown::UpDownClick, this, &DesignPage::UCUpDownnFilterIIR_UpDownClick);
+    if (Host.UCLabelAutotIrCutWin) connect(Host.UCLabelAutotIrCutWin, &UCButton::Click, this, &DesignPage::UCLabelAutotIrCutWin_Click);
+    for (int i = 0; i < 2; ++i) {
+        if (Host.UCLabelShow[std::size_t(i)])
+            connect(Host.UCLabelShow[std::size_t(i)], &UCButton::Click, this, [this, i] { UCLabelShow_Click(qint16(i)); });
+        if (Host.UCLabelAutoFreq[std::size_t(i)])
+            connect(Host.UCLabelAutoFreq[std::size_t(i)], &UCButton::Click, this, [this, i] { UCLabelAutoFreq_Click(qint16(i)); });
+    }
+    if (Host.UCLabelFileList) connect(Host.UCLabelFileList, &UCCombo::Click, this, &DesignPage::UCLabelFileList_Click);
+    if (Host.UCLabelFileListPPeq) connect(Host.UCLabelFileListPPeq, &UCCombo::Click, this, &DesignPage::UCLabelFileListPPeq_Click);
+    if (Host.UCComboAEQMode) connect(Host.UCComboAEQMode, &UCCombo::Click, this, &DesignPage::UCComboAEQMode_Click);
+    if (Host.GenericMenu)
+        connect(Host.GenericMenu, &QMenu::triggered, this, [this](QAction* a) {
+            GenericMenuItem_Click(qint16(Host.GenericMenu->actions().indexOf(a)));
+        });
+    if (Host.SmothingOctMenu)
+        connect(Host.SmothingOctMenu, &QMenu::triggered, this, [this](QAction* a) {
+            GridTab* g = ModAEQCommon::GridMenuOwner == 1 ? GridSmoothPhase : GridSmoothMagn;
+            g->SmothingOctMenuItemSelected(qint16(Host.SmothingOctMenu->actions().indexOf(a)));
+        });
+    if (Host.BWCorrMenu)
+        connect(Host.BWCorrMenu, &QMenu::triggered, this, [this](QAction* a) {
+            GridTab* g = ModAEQCommon::GridMenuOwner == 1 ? GridAEQPhase : GridAEQMagn;
+            g->BWCorrMenuItemSelected(qint16(Host.BWCorrMenu->actions().indexOf(a)));
+        });
+    connect(FileListMenu, &QMenu::triggered, this,
+            [this](QAction* a) { SetFileTarget(qint16(FileListMenu->actions().indexOf(a))); });
+    connect(FileListMenuPost, &QMenu::triggered, this,
+            [this](QAction* a) { SetFileTargetPost(qint16(FileListMenuPost->actions().indexOf(a))); });
+
+    connect(GridTargetSeg, &GridTab::CurveChanged, this, &DesignPage::TargetSeg_CurveChanged);
+    connect(GridTargetSeg, &GridTab::SendItemSelect, this, &DesignPage::TargetSeg_ItemSelect);
+    connect(GridTargetSeg, &GridTab::SendAddRow, this, &DesignPage::TargetSeg_AddRow);
+    connect(GridTargetSeg, &GridTab::SendRemoveRow, this, &DesignPage::TargetSeg_RemoveRow);
+    for (bool post : {false, true}) {
+        GridTab* g = post ? GridEQpostTarget : GridEQTarget;
+        connect(g, &GridTab::CurveChanged, this,
+                [this, post](qint16 i, const QString& a, const QString& b, const QString& c) { Peq_CurveChanged(post, i, a, b, c); });
+        connect(g, &GridTab::SendItemSelect, this, [this, post](qint16 i) { Peq_ItemSelect(post, i); });
+        connect(g, &GridTab::SendAddRow, this, [this, post] { Peq_AddRow(post); });
+        connect(g, &GridTab::SendRemoveRow, this, [this, post] { Peq_RemoveRow(post); });
+    }
+    for (bool phase : {false, true}) {
+        GridTab* s = phase ? GridSmoothPhase : GridSmoothMagn;
+        connect(s, &GridTab::CurveChanged, this,
+                [this, phase](qint16 i, const QString& a, const QString& b, const QString& c) { Smooth_CurveChanged(phase, i, a, b, c); });
+        connect(s, &GridTab::SendItemSelect, this, [this, phase](qint16 i) { Smooth_ItemSelect(phase, i); });
+        connect(s, &GridTab::SendAddRow, this, [this, phase] { Smooth_AddRow(phase); });
+        connect(s, &GridTab::SendRemoveRow, this, [this, phase] { Smooth_RemoveRow(phase); });
+        GridTab* c = phase ? GridAEQPhase : GridAEQMagn;
+        connect(c, &GridTab::CurveChanged, this,
+                [this, phase](qint16 i, const QString& a, const QString& b, const QString& d) { CorrBand_CurveChanged(phase, i, a, b, d); });
+        connect(c, &GridTab::SendItemSelect, this, [this, phase](qint16 i) { CorrBand_ItemSelect(phase, i); });
+        connect(c, &GridTab::SendAddRow, this, [this, phase] { CorrBand_AddRow(phase); });
+        connect(c, &GridTab::SendRemoveRow, this, [this, phase] { CorrBand_RemoveRow(phase); });
+        connect(c, &GridTab::SendAutoCorr, this, [this, phase] { CorrBand_AutoCorr(phase); });
+    }
+
+    for (int i = 0; i < 3; ++i) connect(LabelSelCorr[std::size_t(i)], &ClickLabel::Click, this, [this, i] { LabelSelCorr_Click(qint16(i)); });
+    for (int i = 0; i < 2; ++i) {
+        connect(ImgOptionCorr[std::size_t(i)], &ClickLabel::Click, this, [this, i] { ToggleCorrOption(qint16(i)); });
+        connect(LabelOptionCorr[std::size_t(i)], &ClickLabel::Click, this, [this, i] { ToggleCorrOption(qint16(i)); });
+    }
+    connect(LabelAutoLatency, &ClickLabel::Click, this, &DesignPage::LabelAutoLatency_Click);
+    connect(ImgCheckMinPhase, &ClickLabel::Click, this, &DesignPage::ToggleMinimumPhase);
+    connect(LabelCheckMinPhase, &ClickLabel::Click, this, &DesignPage::ToggleMinimumPhase);
+    connect(ImgCheckLinearPhase, &ClickLabel::Click, this, &DesignPage::ToggleLinearPhase);
+    connect(LabelCheckLinearPhase, &ClickLabel::Click, this, &DesignPage::ToggleLinearPhase);
+    connect(ImgCheckMinLatency, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeLatency);
+    connect(LabelCheckMinLatency, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeLatency);
+    connect(ImgCheckMinError, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeError);
+    connect(LabelCheckMinError, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeError);
+    connect(ImgOptionIIR, &ClickLabel::Click, this, &DesignPage::ToggleIirReset);
+    connect(LabelOptionIIR, &ClickLabel::Click, this, &DesignPage::ToggleIirReset);
+    for (int i = 0; i < 3; ++i) connect(LabelGeo[std::size_t(i)], &ClickLabel::Click, this, [this, i] { SelectGeometry(qint16(i)); });
+}
+
+QString DesignPage::Num(double v) const { return NumberText(v, Sep()); }
+
+std::optional<double> DesignPage::Value(const QString& text) const { return ParseNumberText(text, Sep()); }
+
+void DesignPage::WrongValue(const QString& title, bool exclamation) const {
+    Platform::MsgBox(T("StrWrongValue"), Platform::MsgButtons::Ok,
+                     exclamation ? Platform::MsgIcon::Exclamation : Platform::MsgIcon::None, title);
+}
+
+bool DesignPage::AskRemove(bool all) const {
+    return Platform::MsgBox(T(all ? "StrMsgBox_4" : "StrMsgBox_5"), Platform::MsgButtons::YesNo,
+                            Platform::MsgIcon::Question, T("StrRemoveuc")) == Platform::MsgResult::Yes;
+}
+
+void DesignPage::SetStepper(UCUpDown* s, qint16 v) {
+    if (!s) return;
+    SuppressEvents = true;
+    s->SetValues(v);
+    SuppressEvents = false;
+}
+
+qint32 DesignPage::GetCorrAvailability() const {
+    // FIR needs a channel whose FIR block may be replaced; every channel takes IIR bands.
+    const bool fir = ModAEQDevice::FirBlockTest(ModAEQDevice::AeqChannel) == 0;
+    const bool iir = ModAEQDevice::IirBlockTest(ModAEQDevice::AeqChannel) == 0;
+    return fir && iir ? 2 : iir ? 1 : 0;
+}
+
+void DesignPage::ShowRows(GridTab* grid, const GridRows& rows) {
+    grid->RemoveRow(true, 0);
+    for (int i = 0; i <= rows.MaxRow; ++i) {
+        const GridRow& r = rows.Rows[std::size_t(i)];
+        if (r.RowAdded) grid->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, true, r.RowEnabled != 0, false);
+    }
+    grid->refreshGrid();
+}
+
+void DesignPage::ShowAll() {
+    RefreshIrCutWindow();
+    SetStepper(Host.UCUpDownTargetLevel, ModAEQPlotCalcolate::TargetLevelIndex(P.Target->Level));
+    TextTargetLevel->setText(Num(P.Target->Level));
+    ShowRows(GridTargetSeg, Rows.TargetSegRows);
+    ShowRows(GridEQTarget, Rows.TargetPeqRows);
+    ShowRows(GridEQpostTarget, Rows.PostEqRows);
+    ShowRows(GridSmoothMagn, Rows.SmoothMagnRows);
+    ShowRows(GridSmoothPhase, Rows.SmoothPhaseRows);
+    for (bool phase : {false, true}) {
+        const Platform::CorrParam& c = phase ? *P.PhaseCorr : *P.MagnCorr;
+        const int k = phase ? 2 : 0;
+        TextFreqMinMax[std::size_t(k)]->setText(Num(c.MinFreq));
+        TextFreqMinMax[std::size_t(k + 1)]->setText(Num(c.MaxFreq));
+        Rows.TextFreqMinMax[std::size_t(k)] = TextFreqMinMax[std::size_t(k)]->text();
+        Rows.TextFreqMinMax[std::size_t(k + 1)] = TextFreqMinMax[std::size_t(k + 1)]->text();
+        if (UCButton* b = Host.UCLabelAutoFreq[phase ? 1 : 0]) b->eStatus(c.AutoRange ? 1 : 0, T("StrENABLE"));
+        (phase ? Rows.PhaseCorrAuto : Rows.MagnCorrAuto) = c.AutoBands;
+        (phase ? GridAEQPhase : GridAEQMagn)->BtnAutoCorr(c.AutoBands);
+        if (c.AutoBands) ShowAutoBands(phase);
+        else ShowUserBands(phase);
+        ShowCorrOption(phase ? 1 : 0);
+    }
+    TextBoost->setText(Num(P.MaxBoost));
+    SetStepper(Host.UCUpDownBoost, qint16(P.MaxBoost));
+    TextTaps->setText(QString::number(P.Fir->Taps));
+    TextLatency->setText(Num(P.Fir->Latency));
+    LatencyLimit = Platform::RoundHalfEven((P.Fir->Taps - 48) * 0.0208333333333333, 1);
+    for (int i = 0; i < 3; ++i)
+        ShapeSelCorr[std::size_t(i)]->SetBox(i == P.CorrType ? kColorChosen : kColorBoxFill,
+                                             i == P.CorrType ? kColorChosen : kColorBoxBorder);
+    ShowFirOptions();
+    TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
+    SetStepper(Host.UCUpDownnFilterIIR, qint16(P.Iir->FilterCount));
+    ShowIirResetOption();
+    SelectGeometry(0);
+    ShowModeControls();
+}
+
+}  // namespace eqwizard

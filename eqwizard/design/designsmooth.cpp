@@ -1,0 +1,139 @@
+// eqwizard/design/designsmooth.cpp — the smoothing panel's two band lists (magnitude, phase).
+#include "eqwizard/design/designsides.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/modaeqtabgrid.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/vbnum.h"
+
+namespace eqwizard {
+
+namespace {
+
+void TakeRows(const GridRows& R, const std::function<std::optional<double>(const QString&)>& value,
+              std::vector<double>& start, std::vector<double>& stop, std::vector<double>& oct) {
+    const QStringList& names = ModAEQPlotCalcolate::SmoothingNames;
+    const std::vector<double>& fractions = ModAEQPlotCalcolate::SmoothingFractions;
+    for (const GridRow& r : R.Rows) {
+        if (!r.RowAdded || !r.RowEnabled || r.Col1.isEmpty() || r.Col2.isEmpty()) continue;
+        start.push_back(value(r.Col1).value_or(0));
+        stop.push_back(value(r.Col2).value_or(0));
+        const qsizetype k = names.indexOf(r.Col3);
+        oct.push_back(k >= 0 && std::size_t(k) < fractions.size() ? fractions[std::size_t(k)] : 0);
+    }
+}
+
+}  // namespace
+
+void DesignPage::ApplySmooth(bool phase) {
+    SmoothSide s = Smooth(phase);
+    const auto value = [this](const QString& t) { return Value(t); };
+    std::vector<double> start, stop, oct;
+    TakeRows(s.rows, value, start, stop, oct);
+    if (start.empty()) {
+        s.rows.LastRow = -1;
+        s.grid->RemoveRow(true, 0);
+        s.rows.LastRow = 0;
+        s.rows.Rows[0] = GridRow{QStringLiteral("0"), QStringLiteral("24000"), T("StrOFF"), -1, -1, -1};
+        s.grid->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), T("StrOFF"), true, true, true);
+        TakeRows(s.rows, value, start, stop, oct);
+    }
+    s.start = start;
+    s.stop = stop;
+    s.octave = oct;
+    s.param.SetBandStart(s.start);
+    s.param.SetBandStop(s.stop);
+    s.param.SetBandOctave(s.octave);
+    phase ? gAeq.SetSmoothPhase(s.param) : gAeq.SetSmoothMagn(s.param);
+    ForPlots([](UCPlotCalcolate* p) { p->ucShowCursorSmooth(true); });
+}
+
+void DesignPage::Smooth_CurveChanged(bool phase, qint16 Item, const QString& c1, const QString& c2, const QString& c3) {
+    SmoothSide s = Smooth(phase);
+    if (Item < 0 || Item > s.rows.MaxRow) return;
+    GridRow& r = s.rows.Rows[std::size_t(Item)];
+    r.Col1 = c1;
+    r.Col2 = c2;
+    r.Col3 = c3;
+    r.RowAdded = r.RowEnabled = r.RowSelected = -1;
+    if (s.rows.LastRow == -1) s.rows.LastRow = 0;
+    s.grid->RefreshRow(Item, c1, c2, c3);
+    ApplySmooth(phase);
+    const qint16 cur = s.rows.CurrentRow;
+    if (cur >= 0 && cur <= s.rows.MaxRow && s.rows.Rows[std::size_t(cur)].RowEnabled)
+        ForPlots([phase, Item](UCPlotCalcolate* p) { phase ? p->SetFocusSmoothPhase(Item) : p->SetFocusSmoothMagn(Item); });
+}
+
+void DesignPage::Smooth_ItemSelect(bool phase, qint16 Item) {
+    SmoothSide s = Smooth(phase);
+    ModAEQTabGrid::ClearRowSelection(s.rows);
+    s.rows.CurrentRow = Item;
+    if (Item < 0 || Item > s.rows.MaxRow) return;
+    s.rows.Rows[std::size_t(Item)].RowSelected = -1;
+    if (s.rows.Rows[std::size_t(Item)].RowEnabled)
+        ForPlots([phase, Item](UCPlotCalcolate* p) { phase ? p->SetFocusSmoothPhase(Item) : p->SetFocusSmoothMagn(Item); });
+}
+
+void DesignPage::Smooth_LostFocus(bool phase) {
+    if (phase ? ModAEQPlotCalcolate::SmoothPhaseDragHold : ModAEQPlotCalcolate::SmoothMagnDragHold) return;
+    SmoothSide s = Smooth(phase);
+    ModAEQTabGrid::ClearRowSelection(s.rows);
+    s.grid->setSelection(-1);
+    s.rows.CurrentRow = -1;
+    ForPlots([phase](UCPlotCalcolate* p) { phase ? p->LostFocusSmoothPhase() : p->LostFocusSmoothMagn(); });
+}
+
+void DesignPage::Smooth_AddRow(bool phase) {
+    SmoothSide s = Smooth(phase);
+    if (s.rows.LastRow == -1) s.rows.LastRow = 0;
+    ModAEQTabGrid::AddRow(s.rows, *s.grid);
+    s.grid->setSelection(-1);
+    s.rows.CurrentRow = -1;
+    ForPlots([phase](UCPlotCalcolate* p) { phase ? p->LostFocusSmoothPhase() : p->LostFocusSmoothMagn(); });
+}
+
+qint16 DesignPage::FindSelectedSmooth(bool phase) const {
+    const GridRows& R = phase ? Rows.SmoothPhaseRows : Rows.SmoothMagnRows;
+    for (int i = 0; i <= R.MaxRow; ++i)
+        if (R.Rows[std::size_t(i)].RowAdded && R.Rows[std::size_t(i)].RowSelected) return qint16(i);
+    return -1;
+}
+
+void DesignPage::Smooth_RemoveRow(bool phase) {
+    SmoothSide s = Smooth(phase);
+    s.rows.CurrentRow = FindSelectedSmooth(phase);
+    const qint16 k = s.rows.CurrentRow;
+    if (!AskRemove(k == -1)) return;
+    if (k == -1) {
+        for (GridRow& r : s.rows.Rows) r = GridRow{};
+        s.rows.LastRow = -1;
+        s.grid->RemoveRow(true, 0);
+        s.rows.LastRow = 0;
+        s.rows.Rows[0] = GridRow{QStringLiteral("0"), QStringLiteral("24000"), T("StrOFF"), -1, -1, -1};
+        s.grid->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), T("StrOFF"), true, true, true);
+    } else {
+        s.rows.Rows[std::size_t(k)] = GridRow{};
+        ModAEQTabGrid::RemoveRow(s.rows, k, *s.grid, ModAEQTabGrid::RemoveKind::Smoothing, nullptr, T("StrOFF"));
+    }
+    ApplySmooth(phase);
+    s.grid->setSelection(-1);
+    s.rows.CurrentRow = -1;
+}
+
+void DesignPage::Smooth_Dragged(bool phase, double myF, double myG) {
+    SmoothSide s = Smooth(phase);
+    const qint16 cur = s.rows.CurrentRow;
+    if (cur < 0 || cur > s.rows.MaxRow) return;
+    GridRow& r = s.rows.Rows[std::size_t(cur)];
+    const QString a = Num(Platform::RoundHalfEven(myF)), b = Num(Platform::RoundHalfEven(myG));
+    if (a != r.Col1 || b != r.Col2) {
+        r.Col1 = a;
+        r.Col2 = b;
+        s.grid->RefreshRow(cur, r.Col1, r.Col2, r.Col3);
+        ApplySmooth(phase);
+    }
+    s.grid->setSelection(cur);
+}
+
+}  // namespace eqwizard
