@@ -14,6 +14,7 @@
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
+#include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "platform/aeq/aeqengine.h"
 #include "eqwizard/bridge/toollink.h"
@@ -181,6 +182,23 @@ void FrmWizard::CreateDesignPanels() {
     PageDesign->PostTargetModified = ModAEQProject::PostTargetModified != 0;
     PageDesign->IirResetUnused = ModAEQProject::IirResetUnused == 1 ? 1 : 0;
     PageDesign->ShowAll();
+    // The result intake writes the design page's own boxes from here on, and the wheel reaches
+    // its grids.
+    const auto take = [](auto*& mine, auto* theirs) {
+        if (!theirs || mine == theirs) return;
+        delete mine;
+        mine = theirs;
+    };
+    take(TextLatency, PageDesign->TextLatency);
+    take(TextTaper, PageDesign->TextTaper);
+    take(LabelIrCutWin, PageDesign->LabelIrCutWin);
+    for (std::size_t i = 0; i < 2; ++i) take(TextIrCutWin[i], PageDesign->TextIrCutWin[i]);
+    for (std::size_t i = 0; i < 4; ++i) take(TextFreqMinMax[i], PageDesign->TextFreqMinMax[i]);
+    GridEQTarget = PageDesign->GridEQTarget;
+    GridTargetSeg = PageDesign->GridTargetSeg;
+    GridEQpostTarget = PageDesign->GridEQpostTarget;
+    GridSmoothMagn = PageDesign->GridSmoothMagn;
+    GridSmoothPhase = PageDesign->GridSmoothPhase;
 }
 
 void FrmWizard::StartAEQ() {

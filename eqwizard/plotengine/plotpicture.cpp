@@ -7,27 +7,27 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-PlotPicture::PlotPicture(PlotPictureHost& plot, QWidget* parent) : QWidget(parent), m_plot(plot) {
+PlotPictureBox::PlotPictureBox(PlotPictureHost& plot, QWidget* parent) : QWidget(parent), m_plot(plot) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PlotPicture::paintEvent(QPaintEvent*) {
+void PlotPictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     m_plot.RenderPicture(p);
 }
 
-void PlotPicture::mousePressEvent(QMouseEvent* e) {
+void PlotPictureBox::mousePressEvent(QMouseEvent* e) {
     m_plot.PictureMouseDown(VbButton(e->buttons() | e->button()), VbShift(e->modifiers()),
                          float(e->position().x()), float(e->position().y()));
 }
 
-void PlotPicture::mouseMoveEvent(QMouseEvent* e) {
+void PlotPictureBox::mouseMoveEvent(QMouseEvent* e) {
     m_plot.PictureMouseMove(VbButton(e->buttons()), VbShift(e->modifiers()), float(e->position().x()),
                          float(e->position().y()));
 }
 
-void PlotPicture::mouseReleaseEvent(QMouseEvent* e) {
+void PlotPictureBox::mouseReleaseEvent(QMouseEvent* e) {
     m_plot.PictureMouseUp(VbButton(e->button()), VbShift(e->modifiers()), float(e->position().x()),
                        float(e->position().y()));
 }

@@ -18,10 +18,10 @@ public:
     virtual void PictureMouseUp(qint16 Button, qint16 Shift, float X, float Y) = 0;
 };
 
-class PlotPicture : public QWidget {
+class PlotPictureBox : public QWidget {
     Q_OBJECT
 public:
-    PlotPicture(PlotPictureHost& plot, QWidget* parent);
+    PlotPictureBox(PlotPictureHost& plot, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -73,7 +73,7 @@ void UCPlotCalcolate::SetDragTimer(std::unique_ptr<DragTimer> timer) {
 }
 
 void UCPlotCalcolate::BuildChildren() {
-    m_pic = new PlotPicture(*this, this);
+    m_pic = new PlotPictureBox(*this, this);
     m_pic->move(kPicLeft, kPicTop);
     for (int i = 0; i < 21; ++i) {
         m_labelX[std::size_t(i)] = MakeLabel(this, QRect(0, 0, kLabelXWidth, kLabelXHeight),

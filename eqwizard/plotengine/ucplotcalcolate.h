@@ -127,7 +127,7 @@ public:
     // Redraws of the traces while drawing was on.
     qint64 RedrawCount() const { return m_redraws; }
     // Children, by their control names.
-    PlotPicture* Pic() const { return m_pic; }
+    PlotPictureBox* Pic() const { return m_pic; }
     QLabel* LabelShowAxis() const { return m_labelShowAxis; }
     QLabel* LabelX(int i) const { return m_labelX[std::size_t(i)]; }
     QLabel* LabelY(int i) const { return m_labelY[std::size_t(i)]; }
@@ -359,7 +359,7 @@ private:
     bool m_areaVisible = false;
 
     // children
-    PlotPicture* m_pic = nullptr;
+    PlotPictureBox* m_pic = nullptr;
     std::array<QLabel*, 21> m_labelX{};
     std::array<QLabel*, 16> m_labelY{};
     QLabel* m_labelPlotTypeFix = nullptr;

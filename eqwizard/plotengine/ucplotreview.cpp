@@ -66,7 +66,7 @@ void UCPlotReview::SetDragTimer(std::unique_ptr<DragTimer> timer) {
 }
 
 void UCPlotReview::BuildChildren() {
-    m_pic = new PlotPicture(*this, this);
+    m_pic = new PlotPictureBox(*this, this);
     m_pic->move(kPicLeft, kPicTop);
     for (int i = 0; i < 21; ++i) {
         m_labelX[std::size_t(i)] = MakeLabel(this, QRect(0, 0, kLabelXWidth, kLabelHeight),

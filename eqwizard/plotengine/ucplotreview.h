@@ -110,7 +110,7 @@ public:
     qint16 CurveFlag() const { return m_curveFlag; }
     const ZoomHistory& History(qint16 kind) const;
     PlotCore::RangeRecord& Rec(qint16 kind) const;  // the kind's record of this instance
-    PlotPicture* Pic() const { return m_pic; }
+    PlotPictureBox* Pic() const { return m_pic; }
     QLabel* LabelShowAxis() const { return m_labelShowAxis; }
     QLabel* LabelX(int i) const { return m_labelX[std::size_t(i)]; }
     QLabel* LabelY(int i) const { return m_labelY[std::size_t(i)]; }
@@ -208,7 +208,7 @@ private:
     bool m_areaVisible = false;
 
     // children
-    PlotPicture* m_pic = nullptr;
+    PlotPictureBox* m_pic = nullptr;
     std::array<QLabel*, 21> m_labelX{};
     std::array<QLabel*, 16> m_labelY{};
     QLabel* m_labelPlotTypeFix = nullptr;

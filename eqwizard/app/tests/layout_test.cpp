@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
@@ -126,7 +127,13 @@ TEST_F(WizardLayoutTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
         }
     }
     // The toolbar keeps its floor width; the welcome page hides every plot.
-    EXPECT_EQ(Width(w->Image("ImageBtn(2)")->parentWidget()), 18390);
+    QWidget* toolbar = w->Image("ImageBtn(2)")->parentWidget();
+    EXPECT_EQ(Width(toolbar), 18390);
+    const double b = (Platform::PxToTwips(w->frameGeometry().width()) -
+                      Platform::PxToTwips(w->width())) / 2;
+    EXPECT_EQ(Left(w->ImageProcessing), 18390 - Width(w->ImageProcessing) - 240 - b);
+    EXPECT_EQ(Left(w->FrameSession),
+              Left(w->Image("ImageBtn(2)")) - 4245 - 60);
     ModAEQCommon::CurrentPage = 0;
     w->plotResize();
     EXPECT_EQ(VisiblePlots(), 0);
@@ -330,6 +337,16 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
         EXPECT_EQ(w->WheelOnGridSmoothPhase, c.smoothPhase);
         EXPECT_FALSE(w->WheelOnGridSmoothMagn);
     }
+
+    // A plot keeps its read-out while the pointer is over it and loses it at the next tick
+    // after the pointer left; the plots the view leaves out are tested like the one above them.
+    for (auto* p : w->UCPlot1) p->LabelShowAxis()->show();
+    QCursor::setPos(ScreenPx(w->UCPlot1[0], 2000, 2000));
+    w->TrackPointer();
+    for (auto* p : w->UCPlot1) EXPECT_FALSE(p->LabelShowAxis()->isHidden());
+    QCursor::setPos(ScreenPx(five, 200, 600));
+    w->TrackPointer();
+    for (auto* p : w->UCPlot1) EXPECT_TRUE(p->LabelShowAxis()->isHidden());
 
     // Over the panels the wheel moves the stack two steps, never past its ends.
     QCursor::setPos(ScreenPx(five, 200, 600));

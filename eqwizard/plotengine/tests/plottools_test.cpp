@@ -189,7 +189,7 @@ TEST_F(PlotToolsTest, ToolModesAndTheirPictures) {
 
 TEST_F(PlotToolsTest, ShiftStepReadoutAndAreaZoom) {
     Show(kMagn);
-    PlotPicture* pic = plot->Pic();
+    PlotPictureBox* pic = plot->Pic();
     // read-out under the pointer (no tool)
     QTest::mouseMove(pic, QPoint(pic->width() / 2, pic->height() / 2));
     ASSERT_TRUE(plot->LabelShowAxis()->isVisible());
