@@ -34,6 +34,7 @@ public:
 
     FrmWizard* Wizard() const { return m_wizard.get(); }
     ToolLink* Client() const { return m_client.get(); }
+    Platform::AeqEngine* Engine() const { return m_aeq.get(); }
 
 private:
     std::function<void(int)> m_endProcess;
