@@ -3,6 +3,7 @@
 #include "eqwizard/design/designpage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -293,6 +294,20 @@ void DesignPage::ConnectControls() {
         connect(c, &GridTab::SendRemoveRow, this, [this, phase] { CorrBand_RemoveRow(phase); });
         connect(c, &GridTab::SendAutoCorr, this, [this, phase] { CorrBand_AutoCorr(phase); });
     }
+
+    // A grid loses the focus when it moves from the grid (or one of its cells) to a widget outside.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto left = [old, now](GridTab* g) {
+            return old && (old == g || g->isAncestorOf(old)) && !(now && (now == g || g->isAncestorOf(now)));
+        };
+        if (left(GridTargetSeg)) TargetSeg_LostFocus();
+        if (left(GridEQTarget)) Peq_LostFocus(false);
+        if (left(GridEQpostTarget)) Peq_LostFocus(true);
+        if (left(GridSmoothMagn)) Smooth_LostFocus(false);
+        if (left(GridSmoothPhase)) Smooth_LostFocus(true);
+        if (left(GridAEQMagn)) CorrBand_LostFocus(false);
+        if (left(GridAEQPhase)) CorrBand_LostFocus(true);
+    });
 
     for (int i = 0; i < 3; ++i) connect(LabelSelCorr[std::size_t(i)], &ClickLabel::Click, this, [this, i] { LabelSelCorr_Click(qint16(i)); });
     for (int i = 0; i < 2; ++i) {
