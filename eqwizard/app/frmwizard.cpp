@@ -9,13 +9,21 @@
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/results/aeqresults.h"
+#include "eqwizard/results/resultplot.h"
+#include "eqwizard/widgets/panelstack.h"
 #include "platform/aeq/aeqengine.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/measure/measurepage.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/shell/modmain.h"
+#include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "platform/appinfo.h"
 #include "platform/twips.h"
@@ -25,7 +33,6 @@ namespace eqwizard {
 namespace {
 constexpr int kFirstTickMs = 1500;
 constexpr int kTickMs = 150;
-constexpr int kScrollEndMs = 1000;
 constexpr int kProcessingMs = 150;
 constexpr int kListenPage = 3;
 constexpr float kPageGapTwips = 4;
@@ -57,12 +64,17 @@ FrmWizard::FrmWizard(WizardServices services, QWidget* parent)
     connect(&TimerMouseDisplay, &QTimer::timeout, this, &FrmWizard::TimerMouseDisplay_Timer);
     connect(&TimerCheckScroll, &QTimer::timeout, this, &FrmWizard::TimerCheckScroll_Timer);
     connect(&TimerProcessing, &QTimer::timeout, this, &FrmWizard::TimerProcessing_Timer);
+    TimerPlot.setParent(this);
+    TimerPlot.setSingleShot(true);
+    connect(&TimerPlot, &QTimer::timeout, this, &FrmWizard::TimerPlot_Timer);
     ImageProcessing = new ProcessingImage(FrameToolBar);
     if (m_services.gAeq) {
         connect(m_services.gAeq, &Platform::AeqEngine::StartProcessing, this,
                 &FrmWizard::gAeq_StartProcessing);
         connect(m_services.gAeq, &Platform::AeqEngine::EndProcessing, this,
                 &FrmWizard::gAeq_EndProcessing);
+        connect(m_services.gAeq, &Platform::AeqEngine::DataAvailable, this,
+                &FrmWizard::gAeq_DataAvailable);
     }
     if (m_services.Client)
         connect(m_services.Client, &ToolLink::ServerGone, this, [this] { close(); });
@@ -76,6 +88,7 @@ void FrmWizard::Form_Load() {
     ModCommon::WarningNoShow = 0;
     ModCountry::DecimalComma = ModCountry::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     BuildFixedLabels();
+    ConnectStoreButtons();
     ModLanguage::LoadLanguageFile();
     BuildLanguageTexts();
     ModLanguageStrings::SetLanguageTexts();
@@ -93,6 +106,15 @@ void FrmWizard::Form_Load() {
         TraceColorTable = saved;
 
     InitWizAeqOcx();
+    BuildPlots();
+    BuildPanelStacks();
+    BuildCorrPanel();
+    AeqResults::InitialFill();
+    PageMeasure = new MeasurePage(
+        {UCComboAsio, UCBtnAsio, UCBtnCtrlPnl,
+         {Image(QStringLiteral("ImageBtnIr(0)")), Image(QStringLiteral("ImageBtnIr(1)"))},
+         Label(QStringLiteral("LabelImportExportIR")), UCBtnSelPage, FramePages[1]},
+        {m_services.Client, m_services.AsioDevices, m_services.Sweep, m_services.gAeq}, this);
 
     FrameToolBar->move(0, 0);
     const int pagesTop = FrameToolBar->y() + FrameToolBar->height() + Platform::TwipsToPx(kPageGapTwips);
@@ -110,6 +132,15 @@ void FrmWizard::InitDesignPage() {
         sets.Form.MagnCorr->Enabled = true;
     }
     ModAEQProject::AdoptDesignState(saved, std::move(sets.Form), ModVar::DeviceInfo.ModelCode);
+    namespace P = ModAEQProject;
+    DesignStart = BuildDesignPageStart(P::AeqTypeParams, P::SmoothMagnRowsState,
+                                       P::SmoothPhaseRowsState, P::MagnCorrRowsState,
+                                       P::PhaseCorrRowsState,
+                                       ModCountry::DecimalComma ? QChar(',') : QChar('.'));
+    ApplyDesignStart();
+    InitPlotControls();
+    ModAEQPlotCalcolate::PlotViewIndex = qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2));
+    RegisterStartPanels();
     CreateDesignPanels();
 }
 
@@ -132,14 +163,19 @@ void FrmWizard::CreateDesignPanels() {
     host.SmothingOctMenu = SmothingOctMenu;
     host.BWCorrMenu = BWCorrMenu;
     host.GenericMenu = GenericMenu;
-    DesignPanels.reset();
-    DesignPanels = std::make_unique<DesignPage>(ModAEQProject::AeqTypeParams, *m_services.gAeq, DesignEnv,
+    host.TextTaper = TextTaper;
+    host.TextIrCutWin = TextIrCutWin;
+    host.LabelIrCutWin = LabelIrCutWin;
+    host.TextLatency = TextLatency;
+    host.TextFreqMinMax = TextFreqMinMax;
+    PageDesign.reset();
+    PageDesign = std::make_unique<DesignPage>(ModAEQProject::AeqTypeParams, *m_services.gAeq, DesignEnv,
                                                 FramePages[2], host, ModCommon::AeqFolder);
     // The rows and flags the state files kept.
     const auto adopt = [](GridRows& to, const GridRows& from) {
         if (from.LastRow >= 0 && from.Rows.size() == to.Rows.size()) to = from;
     };
-    DesignPageRows& r = DesignPanels->Rows;
+    DesignPageRows& r = PageDesign->Rows;
     adopt(r.TargetSegRows, ModAEQProject::TargetSegRowsState);
     adopt(r.TargetPeqRows, ModAEQProject::TargetEqRowsState);
     adopt(r.PostEqRows, ModAEQProject::PostEqRowsState);
@@ -147,10 +183,29 @@ void FrmWizard::CreateDesignPanels() {
     adopt(r.SmoothPhaseRows, ModAEQProject::SmoothPhaseRowsState);
     adopt(r.MagnCorrRows, ModAEQProject::MagnCorrRowsState);
     adopt(r.PhaseCorrRows, ModAEQProject::PhaseCorrRowsState);
-    DesignPanels->TargetModified = ModAEQProject::TargetModified != 0;
-    DesignPanels->PostTargetModified = ModAEQProject::PostTargetModified != 0;
-    DesignPanels->IirResetUnused = ModAEQProject::IirResetUnused == 1 ? 1 : 0;
-    DesignPanels->ShowAll();
+    PageDesign->TargetModified = ModAEQProject::TargetModified != 0;
+    PageDesign->PostTargetModified = ModAEQProject::PostTargetModified != 0;
+    PageDesign->IirResetUnused = ModAEQProject::IirResetUnused == 1 ? 1 : 0;
+    PageDesign->ShowAll();
+    // The page's grids take the places the layout made for them; the wheel and the layout then
+    // work on the real grids.
+    const auto place = [](QWidget*& slot, QWidget* grid) {
+        if (slot && slot != grid) {
+            grid->setParent(slot->parentWidget());
+            grid->setGeometry(slot->geometry());
+            slot->hide();
+        }
+        grid->show();
+        slot = grid;
+    };
+    place(GridTargetSeg, PageDesign->GridTargetSeg);
+    place(GridEQTarget, PageDesign->GridEQTarget);
+    place(GridEQpostTarget, PageDesign->GridEQpostTarget);
+    place(GridSmoothMagn, PageDesign->GridSmoothMagn);
+    place(GridSmoothPhase, PageDesign->GridSmoothPhase);
+    place(GridAEQMagn, PageDesign->GridAEQMagn);
+    place(GridAEQPhase, PageDesign->GridAEQPhase);
+    place(GridIIRAeq, PageDesign->GridIIRAeq);
 }
 
 void FrmWizard::StartAEQ() {
@@ -161,6 +216,7 @@ void FrmWizard::StartAEQ() {
         QDir(ModCommon::AeqFolder + QStringLiteral("/Sessions/") + ModAEQSession::LastSessionName)
             .exists())
         ModAEQSession::CurrentSessionName = ModAEQSession::LastSessionName;
+    PageMeasure->InitAsio();
     ModAEQCommon::CurrentPage = 0;
     for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
     LastIrLoaded = LoadLastIr();
@@ -219,6 +275,7 @@ void FrmWizard::gAeq_EndProcessing() {
 }
 
 void FrmWizard::TimerMouseDisplay_Timer() {
+    TrackPointer();
     if (ModAEQCommon::CurrentPage == kListenPage) {
         ++ListenPageTicks;
         if (ListenPageTicks > 4) ListenPageTicks = 0;
@@ -244,16 +301,6 @@ void FrmWizard::OnDeviceChanged() {
     emit DeviceChanged(ModAEQCommon::DeviceChangeBit0, ModAEQCommon::DeviceChangeBit1);
 }
 
-void FrmWizard::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) {
-    // A wheel notch over a panel stack marks the stack as scrolling for one more second.
-    Q_UNUSED(MouseKeys);
-    Q_UNUSED(Xpos);
-    Q_UNUSED(Ypos);
-    if (Rotation == 0) return;
-    PanelScrollBusy = true;
-    TimerCheckScroll.start(kScrollEndMs);
-}
-
 void FrmWizard::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !m_services.WheelHook) return;
@@ -264,6 +311,17 @@ void FrmWizard::changeEvent(QEvent* event) {
 bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
         ImageBypBtnLink_Click();
+    // Panel toggles: a click on the icon or a double click on the title.
+    const QEvent::Type t = event->type();
+    for (int i = 0; i < 6; ++i)
+        if ((watched == ImageWinOpen[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTiltle[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpen_Click(i);
+    for (int i = 0; i < 3; ++i)
+        if ((watched == ImageWinOpenMis[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTiltleMis[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpenMis_Click(i);
+    if (StoreButtonEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -9,15 +9,23 @@
 #include <functional>
 #include <memory>
 
+#include "eqwizard/app/designstart.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/widgets/kitenv.h"
+#include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
 #include "eqwizard/widgets/tracecolorfile.h"
 
 class QLabel;
+class QLineEdit;
 class QMenu;
 class UCButton;
 class UCUpDown;
+class UCPlotCalcolate;
+class UCPlotListen;
+class UCPlotVerify;
+class PlotLanguage;
+class TracePointMapper;
 
 namespace Platform {
 class AeqEngine;
@@ -27,8 +35,12 @@ class SweepMeasurer;
 
 namespace eqwizard {
 
+class PanelStack;
+class MeasurePage;
 class ProcessingImage;
+class ResultPlot;
 class ToolLink;
+class UCvScroll;
 class UCCombo;
 class UCComboLabel;
 
@@ -89,6 +101,49 @@ public:
     // changes here only when rackpilot confirmed the command.
     void UCBtnByp_Click(int Index);
     void ImageBypBtnLink_Click();
+    // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
+    // page 3) to the tool's channel, unless the engine is computing.
+    void ImageBtn_Click(int Index);
+    // The current design as a stored correction, and its store to path + ".aeq" (refused with a
+    // message before the engine delivered a correction of the chosen type).
+    ModAEQSession::StoreInputs CurrentStoreInputs() const;
+    bool StoreCurrentAeq(const QString& path);
+    // Shows the name-entry dialog in mode; true when it carried out its task.
+    bool ShowNameEntry(qint16 mode);
+
+    // Layout: the resize handler keeps the toolbar and page frames, plotResize places the plots
+    // of the page on show, the page frame, its viewport and scroll bar, then re-stacks the
+    // page's panels (which run plotResize once more when their scroll bar came or went).
+    void Form_Resize();
+    void plotResize();
+    void RestackPanels();
+    void RestackPanelsMis();
+    void RestackPanelsListen();
+    // Toggles design-page panel Index (icon click or title double-click) and re-stacks.
+    void ImageWinOpen_Click(int Index);
+    void ImageWinOpenMis_Click(int Index);
+    // A scroll step of page 1..3's panel stack (the value is taken over), or a thumb drag.
+    void UCvScroll_ValueChanged(int page, qint32 Value);
+    void UCvScroll_ValueScrollChanged(int page);
+    // Places the correction panel's frames for the correction type and options, registers the
+    // panel with its content height and re-stacks.
+    void LayoutCorrPanel();
+
+    // Engine results: the intake (arms TimerPlot), the deferred refresh registering the new
+    // traces with one redraw per plot, and the cut-window display.
+    void gAeq_DataAvailable();
+    void TimerPlot_Timer();
+    void ShowAutoCutWindow();
+    void ShowManualCutWindow();
+    void BuildCutWindowTrace(float start, float stop);
+
+    // Pointer tracking at each housekeeping tick: hides the read-out of every plot of the page
+    // the pointer is not over and chooses what the wheel scrolls (the WheelOn* flags).
+    void TrackPointer();
+    // Opens design (listen) panel Index when closed and scrolls the stack so that its title row
+    // is at the top of the view.
+    void ScrollToDesignPanel(qint16 Index);
+    void ScrollToListenPanel(qint16 Index);
 
     void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
 
@@ -96,6 +151,8 @@ public:
     // nullptr for an unknown name.
     QLabel* Label(const QString& name) const { return m_labels.value(name, nullptr); }
     QLabel* Image(const QString& name) const { return m_images.value(name, nullptr); }
+    // Page frame 0..3 (FramePages).
+    QWidget* PageFrame(int i) const { return FramePages[std::size_t(i)]; }
 
     // Controls set up by InitWizAeqOcx.
     std::array<UCButton*, 4> UCBtnSelPage{};
@@ -110,6 +167,12 @@ public:
     std::array<UCButton*, 2> UCBtnByp{};
     QLabel* ImageBypBtnLink = nullptr;
     ProcessingImage* ImageProcessing = nullptr;
+    // Wheel targets chosen by TrackPointer.
+    bool WheelOnPanels = false;
+    bool WheelOnGridAEQMagn = false, WheelOnGridAEQPhase = false, WheelOnGridIIRAeq = false,
+         WheelOnGridEQpostTarget = false, WheelOnGridEQTarget = false,
+         WheelOnGridTargetSeg = false, WheelOnGridSmoothMagn = false,
+         WheelOnGridSmoothPhase = false, WheelOnGridTabSession = false;
     int ProcessingFrame = 0;
     UCComboLabel* UCComboLabelSession = nullptr;
     UCCombo* UCComboAEQMode = nullptr;
@@ -125,6 +188,71 @@ public:
     UCUpDown* UCUpDownnFilterIIR = nullptr;
     UCUpDown* UCUpDownTaper = nullptr;
 
+    // Plots: UCPlotMis are the measure page's (plain frames until that page provides its
+    // plots; UCPlotMisResults then point at them for the result refresh).
+    std::array<QWidget*, 3> UCPlotMis{};
+    std::array<ResultPlot*, 3> UCPlotMisResults{};
+    std::array<UCPlotCalcolate*, 3> UCPlot1{};
+    std::array<ResultPlot*, 3> UCPlot1Results{};  // the design plots as the refresh sees them
+    std::array<UCPlotListen*, 3> UCPlotListen1{};
+    std::array<UCPlotVerify*, 3> UCPlotVerify1{};
+    QWidget* FrameSession = nullptr;
+
+    // Panel stacks of pages 1..3: viewport, moving container, panels, scroll bar.
+    QWidget* FrameParamFixMis = nullptr;
+    QWidget* FrameParamFix = nullptr;
+    QWidget* FrameParamFixListen = nullptr;
+    QWidget* FrameParamMobileMis = nullptr;
+    QWidget* FrameParamMobile = nullptr;
+    QWidget* FrameParamMobileListen = nullptr;
+    std::array<QWidget*, 3> FrameParamMis{};
+    std::array<QWidget*, 6> FrameParam{};
+    std::array<QWidget*, 2> FrameParamListen{};
+    std::array<QLabel*, 6> LabelParamTiltle{};
+    std::array<QLabel*, 6> ImageWinOpen{};
+    std::array<QLabel*, 3> LabelParamTiltleMis{};
+    std::array<QLabel*, 3> ImageWinOpenMis{};
+    UCvScroll* UCvScrollMis = nullptr;
+    UCvScroll* UCvScroll1 = nullptr;
+    UCvScroll* UCvScrollListen = nullptr;
+    std::unique_ptr<PanelStack> MeasurePanels, DesignPanels, ListenPanels;
+
+    // Correction panel (design panel 4). The grids are plain frames until the design page
+    // provides its grids.
+    QWidget* FrameMagn = nullptr;
+    QWidget* FramePhase = nullptr;
+    QWidget* FrameFir = nullptr;
+    QWidget* FrameIir = nullptr;
+    QWidget* GridAEQMagn = nullptr;
+    QWidget* GridAEQPhase = nullptr;
+    QWidget* GridIIRAeq = nullptr;
+    QLabel* ImgOptionIIR = nullptr;
+    // The other grids the wheel can scroll (set by the pages that build them; a grid that is
+    // not a GridTab is never a wheel target).
+    QWidget* GridEQpostTarget = nullptr;
+    QWidget* GridEQTarget = nullptr;
+    QWidget* GridTargetSeg = nullptr;
+    QWidget* GridSmoothMagn = nullptr;
+    QWidget* GridSmoothPhase = nullptr;
+    QWidget* GridTabSession = nullptr;
+    // Text boxes the result intake writes.
+    QLineEdit* TextLatency = nullptr;
+    std::array<QLineEdit*, 4> TextFreqMinMax{};
+    QLineEdit* TextTaper = nullptr;
+    std::array<QLineEdit*, 2> TextIrCutWin{};
+    QLabel* LabelIrCutWin = nullptr;
+    QTimer TimerPlot;
+
+    // The design page's start state (grid rows, box values, panel tables) as InitDesignPage
+    // worked it out; the design page's grids and boxes start from it.
+    DesignPageStart DesignStart;
+
+    // Counters a test reads (the layout's writes are KitGeom::WriteCount): plotResize runs and
+    // deferred refreshes.
+    qint64 PlotResizeCalls = 0;
+    qint64 PlotRefreshes = 0;
+
+    MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
     QMenu* MenuPopUp = nullptr;
     QMenu* SmothingOctMenu = nullptr;
     QMenu* BWCorrMenu = nullptr;
@@ -140,13 +268,14 @@ public:
     bool LastIrLoaded = false;  // the last run's impulse response was restored
     // The design page's panels on the form set; created by InitDesignPage when an engine exists.
     KitEnv DesignEnv;
-    std::unique_ptr<DesignPage> DesignPanels;
+    std::unique_ptr<DesignPage> PageDesign;  // the design page's panels and handlers
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.
     void DeviceChanged(bool bit0, bool bit1);
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -158,6 +287,26 @@ private:
     void BuildFixedLabels();
     void Form_QueryUnload();
     bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
+    void BuildPlots();
+    void BuildPanelStacks();
+    void BuildCorrPanel();
+    void ApplyDesignStart();
+    void InitPlotControls();
+    void RegisterStartPanels();
+    void ScrollToPanel(PanelStack& stack, UCvScroll* scroll, QWidget* mobile, qint16 Index);
+    std::unique_ptr<PanelStack> MakePanelStack(QWidget* page, int panels, QWidget*& viewport,
+                                               QWidget*& mobile, UCvScroll*& scroll,
+                                               QWidget** frames, QLabel** titles, QLabel** icons);
+    // Write-if-different of the layout, in twips after rounding to single precision.
+    void LSetRect(QWidget* w, double left, double top, double width, double height);
+    void LSetLeft(QWidget* w, double v);
+    void LSetTop(QWidget* w, double v);
+    void LSetWidth(QWidget* w, double v);
+    void LSetHeight(QWidget* w, double v);
+    void LShow(QWidget* w, bool shown);
+    void LayoutPlotPage(int page);
+    void ConnectStoreButtons();
+    bool StoreButtonEvent(QObject* watched, QEvent* event);
 
     WizardServices m_services;
     QWidget* FrameToolBar = nullptr;
@@ -165,6 +314,9 @@ private:
     QMap<QString, QLabel*> m_labels;
     QMap<QString, QLabel*> m_images;
     bool m_unloaded = false;
+    std::unique_ptr<PlotLanguage> m_plotLang;
+    std::unique_ptr<TracePointMapper> m_mapper;
+    std::vector<std::unique_ptr<ResultPlot>> m_designResults;
 };
 
 // The window title for a device record and channel; the channel label is "A".."D" for 0..3 and

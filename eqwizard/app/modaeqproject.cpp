@@ -8,13 +8,6 @@
 #include "eqwizard/shell/devicestate.h"
 #include "platform/savefile.h"
 
-namespace ModAEQAsio {
-qint16 DriverIndex = -1;
-qint16 InputChannel = -1;
-qint16 OutputChannel = -1;
-void ResetState() { DriverIndex = InputChannel = OutputChannel = -1; }
-}  // namespace ModAEQAsio
-
 namespace ModAEQSession {
 QString LastSessionName;
 QString CurrentSessionName;

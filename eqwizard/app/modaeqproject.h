@@ -6,12 +6,8 @@
 #include <optional>
 #include <vector>
 
-namespace ModAEQAsio {
-extern qint16 DriverIndex;    // -1: none
-extern qint16 InputChannel;   // -1: none
-extern qint16 OutputChannel;  // -1: none
-void ResetState();
-}  // namespace ModAEQAsio
+#include "eqwizard/measure/modaeqasio.h"
+
 
 namespace ModAEQSession {
 extern QString LastSessionName;  // read from extra.tmp

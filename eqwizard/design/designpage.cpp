@@ -141,15 +141,21 @@ GridTab* Grid(const KitEnv* env, QWidget* page, const QString& name) {
 QString DesignPage::T(const char* key) const { return m_env.Text(QString::fromLatin1(key)); }
 
 void DesignPage::BuildControls(QWidget* page) {
-    for (int i = 0; i < 2; ++i) TextIrCutWin[std::size_t(i)] = Box(page, QStringLiteral("TextIrCutWin%1").arg(i));
-    LabelIrCutWin = new QLabel(page);
-    TextTaper = Box(page, QStringLiteral("TextTaper"));
+    for (int i = 0; i < 2; ++i)
+        TextIrCutWin[std::size_t(i)] = Host.TextIrCutWin[std::size_t(i)]
+                                           ? Host.TextIrCutWin[std::size_t(i)]
+                                           : Box(page, QStringLiteral("TextIrCutWin%1").arg(i));
+    LabelIrCutWin = Host.LabelIrCutWin ? Host.LabelIrCutWin : new QLabel(page);
+    TextTaper = Host.TextTaper ? Host.TextTaper : Box(page, QStringLiteral("TextTaper"));
     TextTargetLevel = Box(page, QStringLiteral("TextTargetLevel"));
     TextBoost = Box(page, QStringLiteral("TextBoost"));
     TextTaps = Box(page, QStringLiteral("TextTaps"));
-    TextLatency = Box(page, QStringLiteral("TextLatency"));
+    TextLatency = Host.TextLatency ? Host.TextLatency : Box(page, QStringLiteral("TextLatency"));
     TextnFilterIIR = Box(page, QStringLiteral("TextnFilterIIR"));
-    for (int i = 0; i < 4; ++i) TextFreqMinMax[std::size_t(i)] = Box(page, QStringLiteral("TextFreqMinMax%1").arg(i));
+    for (int i = 0; i < 4; ++i)
+        TextFreqMinMax[std::size_t(i)] = Host.TextFreqMinMax[std::size_t(i)]
+                                             ? Host.TextFreqMinMax[std::size_t(i)]
+                                             : Box(page, QStringLiteral("TextFreqMinMax%1").arg(i));
 
     const KitEnv* env = &m_env;
     GridTargetSeg = Grid(env, page, QStringLiteral("GridTargetSeg"));

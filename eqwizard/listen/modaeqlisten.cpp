@@ -34,6 +34,7 @@ VerifyResultArrays OneElementVerify() {
 
 ListenResultArrays ListenResults = OneElementListen();
 VerifyResultArrays VerifyResults = OneElementVerify();
+qint16 VerifyViewOn = 0;
 
 void ClearCurves() {
     ListenResults = OneElementListen();

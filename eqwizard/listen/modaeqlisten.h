@@ -5,6 +5,7 @@
 // group delays in ms, frequencies in Hz. "Lin"/"Log": the array drawn on the linear or the
 // logarithmic scale of the kind (amplitude on the time kind, the frequency axis otherwise).
 #pragma once
+#include <QtGlobal>
 #include <vector>
 
 struct ListenResultArrays {
@@ -36,6 +37,8 @@ namespace ModAEQListen {
 // Start-up state: every array one element of value 0 (no trace has two X values).
 extern ListenResultArrays ListenResults;
 extern VerifyResultArrays VerifyResults;
+// Non-zero: the listen page shows the verify plots, zero: the listen plots.
+extern qint16 VerifyViewOn;
 
 // Every array of both groups back to one element of value 0 (start-up and the page's reset).
 void ClearCurves();

@@ -53,6 +53,8 @@ extern std::array<RangeRecord, 3> TimeRanges, MagnRanges, UnwrapRanges, GroupDly
 extern std::array<QString, 6> PlotTypeNames;
 extern qint16 MenuPopUpOwner;
 extern qint16 ActivePlotIdx;
+// Plots shown on the plot pages: 0 one, 1 two, 2 three.
+extern qint16 PlotViewIndex;
 extern std::array<qint16, 2> ShowCorrPoints;  // 0 magnitude, 1 phase correction shown
 // Cut window and impulse response times, seconds.
 extern double IrCutStart, IrCutStop, IrRefTime, IrFirstTime, IrLastTime;
@@ -84,6 +86,14 @@ extern std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
 extern std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
 extern qint16 ListenLegendSelTrace, VerifyLegendSelTrace;
 extern qint16 ListenPopupPlotIdx, VerifyPopupPlotIdx;
+// Measurement plots (ucPlotIdx 0..2): zero until a measurement result fills them; the time
+// span of that result (seconds) for back-to-start; popup and (unshown) legend hand-over.
+extern std::array<RangeRecord, 3> MeasTimeRange, MeasMagnRange, MeasUnwrapRange,
+    MeasGroupDlyRange;
+extern std::array<double, 2> MeasTimeOriginal;
+extern std::vector<TraceRecord> MeasLegendTraces;
+extern std::vector<qint16> MeasLegendOrder;
+extern qint16 MeasLegendSelTrace, MeasPopupPlotIdx;
 // The start-up fill of the listen and verify ranges above.
 void InitReviewRanges();
 

@@ -505,6 +505,7 @@ bool UCPlotCalcolate::TraceArrays(qint16 kind, qint16 trace, std::span<const dou
 
 void UCPlotCalcolate::DrawTraces() {
     if (m_plotEnabled) {
+        ++m_redraws;
         DrawGrid();
         const qint16 k = m_plotType;
         const bool gridOk = !m_hLines.empty();

@@ -124,6 +124,8 @@ public:
     float pixelsPerTwipX() const { return m_ppTwX; }
     float pixelsPerTwipY() const { return m_ppTwY; }
     bool DragInProgress() const { return m_dragOn; }
+    // Redraws of the traces while drawing was on.
+    qint64 RedrawCount() const { return m_redraws; }
     // Children, by their control names.
     PlotPicture* Pic() const { return m_pic; }
     QLabel* LabelShowAxis() const { return m_labelShowAxis; }
@@ -324,6 +326,7 @@ private:
     float m_corrPointSize = 4.0f;
     bool m_fillingControls = false;
 
+    qint64 m_redraws = 0;
     // the picture as the last redraw left it (grid and traces); paint only copies it
     std::vector<double> m_hLines, m_vLines;
     QImage m_image;

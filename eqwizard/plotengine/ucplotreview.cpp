@@ -242,7 +242,7 @@ void UCPlotReview::ApplyPlotType() {
         m_tb.LinLog[1]->ShowPicture(PlotPic::Lin, log ? 0 : 1);
     }
     InitToolbar();
-    SetVisible(m_legend, true);
+    SetVisible(m_legend, m_family.ShowsLegend);
     FillTraceSelector();
     DrawTraces();
 }
@@ -365,7 +365,7 @@ void UCPlotReview::DrawTraces() {
             }
         }
     }
-    if (m_plotType != kNone) SetVisible(m_legend, m_plotEnabled);
+    if (m_plotType != kNone) SetVisible(m_legend, m_plotEnabled && m_family.ShowsLegend);
     if (m_plotEnabled) m_pic->update();
 }
 

@@ -37,6 +37,10 @@ struct ReviewFamily {
     const std::array<QStringList, 5>* Names = nullptr;
     std::array<const std::vector<quint32>*, 3> Colors{};  // time, magnitude, phase-like kinds
     bool TimeEntryHundredths = false;  // typed time limits stored in whole 10 ms steps
+    bool ShowsLegend = true;           // false: the legend never shows
+    // The measurement plot's entry: a confirmed box keeps the text as corrected, and a wrong
+    // value is told with the language's "StrWrongValue" / "StrPLOT" and a warning icon.
+    bool MeasureEntry = false;
     // X and Y arrays of trace t of kind k on the scale flag linLog; false: no such trace.
     std::function<bool(qint16 k, qint16 t, qint16 linLog, std::span<const double>& x,
                        std::span<const double>& y)>

@@ -47,7 +47,11 @@ void UCPlotReview::ShowAxisLimits() {
 }
 
 void UCPlotReview::WrongValue() {
-    Platform::MsgBox(" Wrong value", Platform::MsgButtons::Ok, Platform::MsgIcon::None, "PLOT");
+    if (m_family.MeasureEntry)
+        Platform::MsgBox(m_lang.GetLangText(QStringLiteral("StrWrongValue")), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, m_lang.GetLangText(QStringLiteral("StrPLOT")));
+    else
+        Platform::MsgBox(" Wrong value", Platform::MsgButtons::Ok, Platform::MsgIcon::None, "PLOT");
     ShowAxisLimits();
 }
 
@@ -97,6 +101,8 @@ void UCPlotReview::ConfirmAxisLimit(qint16 Index) {
     ShiftOf(k) = 0;
     PushUndo(k);
     DrawTraces();
+    if (m_family.MeasureEntry)
+        for (int i = 0; i < 2; ++i) m_tb.Text1[std::size_t(i)]->setText(res->Boxes[std::size_t(i)]);
 }
 
 // ---- zoom history ----------------------------------------------------------------------

@@ -6,9 +6,13 @@
 
 namespace eqwizard::KitGeom {
 
+qint64 WriteCount = 0;
+
 void SetRect(QWidget* w, const QRectF& r, bool always) {
-    if (always || UiLayout::Rect(w) != r)
+    if (always || UiLayout::Rect(w) != r) {
+        ++WriteCount;
         UiLayout::Place(w, r.left(), r.top(), r.width(), r.height());
+    }
 }
 
 void SetLeft(QWidget* w, double left) {
@@ -36,7 +40,10 @@ void SetHeight(QWidget* w, double height) {
 }
 
 void SetShown(QWidget* w, bool shown, bool always) {
-    if (always || w->isHidden() == shown) w->setVisible(shown);
+    if (always || w->isHidden() == shown) {
+        ++WriteCount;
+        w->setVisible(shown);
+    }
 }
 
 }  // namespace eqwizard::KitGeom

@@ -2,10 +2,14 @@
 // twips) and visibility are written only when they differ, unless always is set.
 #pragma once
 #include <QRectF>
+#include <QtGlobal>
 
 class QWidget;
 
 namespace eqwizard::KitGeom {
+
+// Writes made so far (a repeated layout with nothing changed adds none).
+extern qint64 WriteCount;
 
 void SetRect(QWidget* w, const QRectF& twips, bool always = false);
 void SetLeft(QWidget* w, double left);

@@ -5,12 +5,15 @@
 namespace eqwizard::ModAEQCommon {
 
 qint16 GridMenuOwner = 0;
+qint16 DialogMode = 0;
 qint16 CurrentPage = 0;
 bool DeviceChangePending = false;
 bool DeviceChangeBit0 = false;
 bool DeviceChangeBit1 = false;
 bool BypassLink = false;
 QString CurrentIrName;
+qint16 SaveFileMode = 0;
+qint16 IrFilterIndex = 0;
 
 double Log2(double x) {
     if (!(x > 0)) return -33;

@@ -19,8 +19,15 @@ extern bool DeviceChangeBit0;
 extern bool DeviceChangeBit1;
 // The two bypass buttons of the wizard act together.
 extern bool BypassLink;
+// Task of the name-entry dialog, set by its opener right before it shows it: 2 new session,
+// 3 store in the current session, 4 rename the session, 5 rename the stored file, 6 new project.
+extern qint16 DialogMode;
 // Name of the impulse response the engine was given last.
 extern QString CurrentIrName;
+// Mode word the next dialog reads; the measurement dialog: 0 impulse response, 1 verification.
+extern qint16 SaveFileMode;
+// File kind the impulse-response dialogs offer first: 1 SMAART, 2 RiTA, 3 Wiz, 4 Aeq; 0 at start.
+extern qint16 IrFilterIndex;
 
 // Base-2 logarithm; -33 for x <= 0 (or not a number).
 double Log2(double x);

@@ -9,6 +9,9 @@
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/chanfiles/chanfilehooks.h"
+#include "rackpilot/chanfiles/chnpreset.h"
+#include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/copych/frmcopych.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/modimportfdt.h"
 #include "rackpilot/editwin/editdeviceviews.h"
@@ -232,6 +235,21 @@ void RackpilotApp::WirePrograms() {
         return ModEditDevice::LoadProgramFile(dev, *m_editLiveViews);
     };
     d.SaveRecallKeepValues = [](qint16 dev) { ModEditDevice::SaveRecallKeepValues(dev); };
+    // Channel presets and PEQ/target files of the edit window's channel; its buttons hold the
+    // link busy around them.
+    auto& f = ModEditDevice::ChannelFiles;
+    f.SaveChannelPreset = [](qint16 dev, qint16 ch) {
+        return ModChnPreset::SaveChannelPreset(dev, ch);
+    };
+    f.LoadChannelPreset = [this](qint16 dev, qint16 ch) {
+        return ModChnPreset::LoadChannelPreset(dev, ch, *m_editLiveViews);
+    };
+    f.SavePeqFile = [](qint16 dev, qint16 ch, qint16 kind) {
+        return ModEditDevice::SavePeqFile(dev, ch, kind);
+    };
+    f.LoadPeqFile = [](qint16 dev, qint16 ch, qint16 kind) {
+        return ModEditDevice::LoadPeqFile(dev, ch, kind);
+    };
     d.ChooseBackupFile = [](qint16) { return ModDevice::SaveBackup(); };
     d.ShowBackupDialog = [&w](qint16 dev) {
         if (!ModVar::IsValidSlot(dev)) return;
@@ -243,6 +261,13 @@ void RackpilotApp::WirePrograms() {
         if (!ModVar::IsValidSlot(dev)) return;
         const BusyScope busy;
         FrmRestore dialog(dev, *m_editLiveViews, &w);
+        dialog.exec();
+    };
+    // Modal over the edit window it is opened from; the toolbar holds the link busy.
+    d.ShowCopyChannelDialog = [this, &w](qint16 dev) {
+        if (!ModVar::IsValidSlot(dev)) return;
+        QWidget* parent = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : &w;
+        FrmCopyCh dialog(dev, *m_editLiveViews, parent);
         dialog.exec();
     };
 }
@@ -484,11 +509,6 @@ namespace AppHooks {
 
 const std::vector<Awaited>& AwaitedHooks() {
     static const std::vector<Awaited> kAwaited = {
-        {"ModEditDevice::ChannelFiles.LoadChannelPreset", "channel presets"},
-        {"ModEditDevice::ChannelFiles.SaveChannelPreset", "channel presets"},
-        {"ModEditDevice::ChannelFiles.LoadPeqFile", "PEQ and target files"},
-        {"ModEditDevice::ChannelFiles.SavePeqFile", "PEQ and target files"},
-        {"ModMainWin::Dialogs.ShowCopyChannelDialog", "channel copy"},
     };
     return kAwaited;
 }

@@ -1,4 +1,4 @@
-// The channel-file hooks, empty until their subsystem fills them.
+// The channel-file hooks, empty until the composition root fills them.
 #include "rackpilot/chanfiles/chanfilehooks.h"
 
 namespace ModEditDevice {

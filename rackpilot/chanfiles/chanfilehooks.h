@@ -1,6 +1,6 @@
 // rackpilot/chanfiles/chanfilehooks.h — the channel preset and PEQ/target file commands the edit
-// window's file buttons call. Their readers and writers come with the channel-file subsystem,
-// which fills these hooks; until then the buttons say the function is not available.
+// window's file buttons call; the composition root fills them (an empty one makes its button say
+// the function is not available).
 #pragma once
 #include <QtGlobal>
 #include <functional>

@@ -9,6 +9,7 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "platform/vbnum.h"
 #include "rackpilot/link/filenamecheck.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modcountry.h"
@@ -29,8 +30,9 @@ namespace ModEditDevice {
 namespace {
 namespace PF = ModVar::ProgramField;
 
-constexpr double kTapScale = 2097152.0;   // 2^21
+constexpr double kTapScale = 2097152.0;    // 2^21
 constexpr double kCoefficientLimit = 4.0;  // values strictly inside -4..4
+constexpr double kMaxTap = 8388607.0;      // 2^23 - 1
 constexpr std::size_t kExaminedTail = 9;   // the layout detection skips the last nine bytes
 constexpr quint8 kCr = 13, kLf = 10;
 constexpr quint8 kAeqMarker = 'A', kPlainMarker = 'S';
@@ -108,7 +110,10 @@ FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout l
         bool ok = false;
         const double v = ModCommon::ParseNumberText(value, &ok);
         if (!ok) return FirFileError::WrongFormat;
-        if (!(v > -kCoefficientLimit && v < kCoefficientLimit)) return FirFileError::WrongFile;
+        // Strictly inside -4..4, and its tap must fit 24 bits (3.9999999 would round to 2^23).
+        if (!(v > -kCoefficientLimit && v < kCoefficientLimit) ||
+            Platform::RoundHalfEven(v * kTapScale) > kMaxTap)
+            return FirFileError::WrongFile;
         out.Coefficients.push_back(v);
         value.clear();
         return FirFileError::None;
@@ -124,7 +129,8 @@ FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout l
         }
         value += (b == '.' || b == ',') ? point : QChar::fromLatin1(char(b));
     }
-    if (afterSeparator || IsListLayout(layout)) {
+    // The text after the last separator is a value too, with or without a final line end.
+    if (afterSeparator || IsListLayout(layout) || !value.isEmpty()) {
         if (const FirFileError e = take(); e != FirFileError::None) return Refused(e);
     }
     return out;
@@ -187,8 +193,11 @@ bool LoadFirFile(qint16 device, qint16 channel) {
     const QString path = Platform::GetOpenFileName(
         Text("StrLoadlc"), ModCommon::AppPath + QStringLiteral("/FIR"), filters.join(";;"));
     if (path.isEmpty() || !QFileInfo::exists(path)) return false;
-    // An empty file ends the load without a word; it is left where it is.
-    if (QFileInfo(path).size() == 0) return false;
+    // An empty file is refused; it is left where it is.
+    if (QFileInfo(path).size() == 0) {
+        TellLoad(FirFileError::WrongFile);
+        return false;
+    }
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), false)) return false;
     ModCommon::LastFirFile = title;
@@ -229,8 +238,9 @@ bool LoadFirFile(qint16 device, qint16 channel) {
 
 void SaveFirFile(qint16 device, qint16 channel) {
     if (!ModVar::IsValidSlot(device)) return;
-    const QString path = Platform::GetSaveFileName(
-        Text("strSavelc"), ModCommon::AppPath + QStringLiteral("/FIR"), QStringLiteral("FIR (*.saf)"));
+    const QString path =
+        Platform::GetSaveFileName(Text("strSavelc"), ModCommon::AppPath + QStringLiteral("/FIR"),
+                                  QStringLiteral("FIR (*.saf)"));
     if (path.isEmpty()) return;
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), true)) return;
@@ -247,9 +257,10 @@ void SaveFirFile(qint16 device, qint16 channel) {
     const int n = image[PF::kFirTapCountHigh + o] * 256 + image[PF::kFirTapCountLow + o];
     const bool aeq = ModCommon::GetBit(channel, image[kAeqFlagsByte]) == 1;
     const auto& record = ModVar::FirTaps[ModVar::FirTapIndex(device, o)];
-    const auto file = n <= kMaxFirFileTaps
-                          ? EncodeFirFile(std::span<const qint32>(record.Taps).first(std::size_t(n)), aeq)
-                          : std::nullopt;
+    const auto file =
+        n <= kMaxFirFileTaps
+            ? EncodeFirFile(std::span<const qint32>(record.Taps).first(std::size_t(n)), aeq)
+            : std::nullopt;
     if (!file) {
         TellSave("Can't save file, wrong FIR Coefficients");
         return;

@@ -44,11 +44,11 @@ enum class FirTextLayout { CommaLines, SemicolonLines, PlainLines, SemicolonList
 // when none matches (also for a file under 10 bytes).
 std::optional<FirTextLayout> DetectCsvLayout(std::span<const quint8> bytes);
 
-// Values between the layout's separators. Line layouts take a value when a non-separator byte
-// follows separators, the end of the file counting as such a byte only after a separator; list
-// layouts also take the text at the end. "." and "," both serve as the decimal point; a value
-// must be a number (WrongFormat) strictly between -4 and 4 (WrongFile); a 513th value is
-// MaxTaps. A file under 2 bytes is WrongFile.
+// Values between the layout's separators: a value is taken when a non-separator byte follows
+// separators, and at the end of the file (the last value counts with or without a final
+// separator). "." and "," both serve as the decimal point, an exponent may carry a sign or
+// not; a value must be a number (WrongFormat) strictly between -4 and 4 whose tap fits 24 bits
+// (WrongFile); a 513th value is MaxTaps. A file under 2 bytes is WrongFile.
 FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout layout);
 
 // A FirFile: header, decoded block, marker, floor(plain bound / 3) taps. A negative or too large
@@ -59,9 +59,10 @@ FirFileContents DecodeFirFile(std::span<const quint8> bytes);
 std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, bool aeqMarker);
 
 // Asks for a .txt, .csv or .saf file (ModCommon::IrFilterIndex, shared with the IR import,
-// picks the first filter: 1 text, 2 CSV, 3 FirFile) and reads it into ModVar::FirImport / FirImportCount, its title into
-// ModCommon::LastFirFile. An "A" marker sets the channel's AEQ flag bit (image byte 1048).
-// False when cancelled or refused (with the refusal's message); nothing else changes then.
+// picks the first filter: 1 text, 2 CSV, 3 FirFile) and reads it into ModVar::FirImport /
+// FirImportCount, its title into ModCommon::LastFirFile. An "A" marker sets the channel's AEQ
+// flag bit (image byte 1048). False when cancelled or refused, an empty file included (with the
+// refusal's message); nothing else changes then, and no file is created or deleted.
 bool LoadFirFile(qint16 device, qint16 channel);
 // Asks for a .saf file and writes the output's taps (tap count of image 416/420 + o) to it.
 void SaveFirFile(qint16 device, qint16 channel);

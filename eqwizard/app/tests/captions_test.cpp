@@ -23,7 +23,10 @@
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/ucvscroll.h"
 
 namespace {
 
@@ -122,9 +125,17 @@ TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_FALSE(hook.Hooked());
-    // A wheel notch keeps the panel scroll flag up for one second after the last one.
-    qint32 keys = 0, rotation = 120, x = 0, y = 0;
+    // A wheel notch that scrolls the design panels keeps the panel scroll flag up for one
+    // second after the last one.
+    ModAEQCommon::CurrentPage = 2;
+    w.DesignPanels->RegisterPanel(0, 1, true, 3765, 240, 20000, 0, QString());
+    w.plotResize();
+    ASSERT_FALSE(w.UCvScroll1->isHidden());
+    w.WheelOnPanels = true;
+    qint32 keys = 0, rotation = -120, x = 0, y = 0;
     w.MouseWheel(keys, rotation, x, y);
+    ModAEQCommon::CurrentPage = 0;
+    EXPECT_EQ(w.UCvScroll1->ucmValue(), 2);
     EXPECT_TRUE(w.PanelScrollBusy);
     EXPECT_EQ(w.TimerCheckScroll.interval(), 1000);
     w.TimerCheckScroll_Timer();

@@ -236,8 +236,11 @@ TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
         ASSERT_TRUE(r.AeqReady);
         const double shortWindow = 3 / (r.CutWindowResult.AutoStop0 - r.CutWindowResult.AutoStart0);
         ASSERT_GT(shortWindow, 120);
-        if (autoWindow) EXPECT_LT(r.ResolvableHz, std::max(120.0, 48000.0 / taps + 1));
-        else EXPECT_GE(r.ResolvableHz, 3 / (in.irCut.Stop0 - in.irCut.Start0));
+        if (autoWindow) {
+            EXPECT_LT(r.ResolvableHz, std::max(120.0, 48000.0 / taps + 1));
+        } else {
+            EXPECT_GE(r.ResolvableHz, 3 / (in.irCut.Stop0 - in.irCut.Start0));
+        }
         for (std::size_t k = 0; k < r.ResultFreqLin.size(); ++k) {
             const double f = r.ResultFreqLin[k];
             if (f >= 60 && f < 0.75 * r.ResolvableHz) ASSERT_EQ(r.MagnCorrCurve[k], 0.0) << f;

@@ -77,4 +77,33 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     EXPECT_EQ(w.UCButtonAEQ->Status(), 0);
 }
 
+TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds) {
+    ListSimulator();
+    ConnectThroughToolbar();
+    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    FrmEditDevice& w = app->EditWindow().Window();
+    QTest::mouseClick(w.UCBlockOut[1]->LabelBlockTitle(0), Qt::LeftButton);
+    QTest::mouseClick(w.UCButtonAEQ, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
+    const pid_t pid = ToolPid();
+    ASSERT_GT(pid, 0);
+
+    // A device change: a new hand-over file, then notice 35 with flags 1. The tool reads the
+    // file before it answers, and answers with the notice's own bytes.
+    ASSERT_TRUE(ModInterproc::WriteBinIni(kSlot, 5));
+    ASSERT_TRUE(QFile::exists(ModInterproc::HandOverPath));
+    ASSERT_TRUE(ModInterproc::NotifyTool(kSlot, 0x46, 35, 1));
+    const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, 1};
+    EXPECT_EQ(ModInterproc::ReplyBuffer, QByteArray(notice, 6));
+    EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
+
+    // rackpilot ends: its bridge server closes, the tool writes its state files and ends.
+    const QString tmp = home.filePath("AEQ/Tmp");
+    app.reset();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ToolPid() == 0; }, 20000));
+    for (const char* file : {"Asio.tmp", "extra.tmp", "Device.tmp", "Param.tmp", "IrCutParam.tmp"})
+        EXPECT_TRUE(QFile::exists(tmp + "/" + file)) << file;
+}
+
 }  // namespace

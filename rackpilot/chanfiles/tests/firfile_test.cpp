@@ -1,5 +1,7 @@
 // FIR coefficient files: the text and CSV readers' value rules, the layout detection, the
 // binary file's round trip and refusals, and the load command on real files.
+#include "rackpilot/chanfiles/firfile.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,7 +10,6 @@
 
 #include "platform/blockcodec.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modcountry.h"
 #include "rackpilot/link/modlanguage.h"
@@ -30,7 +31,10 @@ TEST(FirTextFileTest, ValuesSeparatorsAndRefusals) {
     };
     const Case kCases[] = {
         {"0.5\r\n-0.25\r\n", FirTextLayout::PlainLines, FirFileError::None, {0.5, -0.25}},
-        {"0.5\r\n-0.25", FirTextLayout::PlainLines, FirFileError::None, {0.5}},  // line rule
+        {"0.5\r\n-0.25",
+         FirTextLayout::PlainLines,
+         FirFileError::None,
+         {0.5, -0.25}},  // no final line end
         {"\r\n0.5\r\n", FirTextLayout::PlainLines, FirFileError::WrongFormat, {}},  // empty first
         {"1,5\n1.5\n", FirTextLayout::PlainLines, FirFileError::None, {1.5, 1.5}},
         {"3.999\n", FirTextLayout::PlainLines, FirFileError::None, {3.999}},
@@ -38,12 +42,26 @@ TEST(FirTextFileTest, ValuesSeparatorsAndRefusals) {
         {"-4\n", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
         {"5.0\n", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
         {"2.5E-3\n", FirTextLayout::PlainLines, FirFileError::None, {0.0025}},
+        {"2.5e+1\n", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
+        {"2.5E1\n",
+         FirTextLayout::PlainLines,
+         FirFileError::WrongFile,
+         {}},  // 25: the exponent counts
+        {"1E-1\n", FirTextLayout::PlainLines, FirFileError::None, {0.1}},
+        {"2.5E\n", FirTextLayout::PlainLines, FirFileError::WrongFormat, {}},
+        {"3.9999999\n", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},  // tap 2^23
+        {"-3.9999999\n", FirTextLayout::PlainLines, FirFileError::None, {-3.9999999}},
         {"abc\n", FirTextLayout::PlainLines, FirFileError::WrongFormat, {}},
-        {"0.125;0.25;0.375;0.5", FirTextLayout::SemicolonList, FirFileError::None,
+        {"0.125;0.25;0.375;0.5",
+         FirTextLayout::SemicolonList,
+         FirFileError::None,
          {0.125, 0.25, 0.375, 0.5}},
-        {"0.125,0.25,0.375,0.5", FirTextLayout::CommaList, FirFileError::None,
+        {"0.125,0.25,0.375,0.5",
+         FirTextLayout::CommaList,
+         FirFileError::None,
          {0.125, 0.25, 0.375, 0.5}},
         {"0.1,\r\n0.2,\r\n", FirTextLayout::CommaLines, FirFileError::None, {0.1, 0.2}},
+        {"0.1;\r\n0,2;\r\n", FirTextLayout::SemicolonLines, FirFileError::None, {0.1, 0.2}},
         {"1", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},  // under 2 bytes
         {"", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
     };
@@ -84,8 +102,8 @@ TEST(FirTextFileTest, CsvLayoutByTheFirstMatchingRuleBeforeTheLastNineBytes) {
         {"0.1\r\n0.2\r\n0.3\r\n", FirTextLayout::PlainLines},
         {"0.125;0.25;0.375;0.5", FirTextLayout::SemicolonList},
         {"0.125,0.25,0.375,0.5", FirTextLayout::CommaList},
-        {"1,2,3,4,5,6,7,8", std::nullopt},  // no "." anywhere
-        {"0.1;0.2", std::nullopt},           // under 10 bytes
+        {"1,2,3,4,5,6,7,8", std::nullopt},             // no "." anywhere
+        {"0.1;0.2", std::nullopt},                     // under 10 bytes
         {";.23456789", FirTextLayout::SemicolonList},  // 10 bytes: the first byte decides
         {"1.23456789", std::nullopt},                  // the "." at index 1 is not looked at
     };
@@ -180,8 +198,8 @@ TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
 
     const auto saf = ModEditDevice::EncodeFirFile(std::vector<qint32>{0x200000}, true);
     ASSERT_TRUE(saf);
-    TestSupport::FileDialogs().QueueAnswer(
-        Write("corr.saf", QByteArray(reinterpret_cast<const char*>(saf->data()), int(saf->size()))));
+    TestSupport::FileDialogs().QueueAnswer(Write(
+        "corr.saf", QByteArray(reinterpret_cast<const char*>(saf->data()), int(saf->size()))));
     ASSERT_TRUE(ModEditDevice::LoadFirFile(1, 5));
     EXPECT_EQ(ModVar::FirImportCount, 1);
     EXPECT_EQ(ModVar::FirImport[0], 1.0);
@@ -190,8 +208,11 @@ TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
 
     const QString empty = Write("empty.txt", "");
     TestSupport::FileDialogs().QueueAnswer(empty);
+    TestSupport::MessageBoxes().Clear();
     EXPECT_FALSE(ModEditDevice::LoadFirFile(1, 4));
     EXPECT_TRUE(QFile::exists(empty));  // a load never deletes what it reads
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongFile"));
 }
 
 }  // namespace

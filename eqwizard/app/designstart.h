@@ -1,0 +1,47 @@
+// eqwizard/app/designstart.h — the start state of the design page's controls, worked out from
+// the form parameter set and the saved grid rows: the smoothing and correction grids' rows,
+// the numbers the side-panel boxes and up-downs start with, and the panel table of each page.
+// The window applies it to its own controls; the design page's grids and boxes read it.
+#pragma once
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "eqwizard/widgets/gridrow.h"
+#include "platform/aeq/aeqparams.h"
+
+namespace eqwizard {
+
+// One row of a page's panel table.
+struct PanelStart {
+    qint16 Open;  // 1 open, 0 closed
+    float OpenHeight;
+    QString Caption;
+};
+
+struct DesignPageStart {
+    GridRows SmoothMagn, SmoothPhase, CorrMagn, CorrPhase, Iir;
+    qint16 Boost = 0;                   // UCUpDownBoost and TextBoost
+    // The window boxes and the taper; empty when the engine chooses the window.
+    std::optional<std::array<QString, 3>> CutWindowTexts;  // start, stop, width (ms)
+    std::optional<qint16> TaperSteps;                      // UCUpDownTaper (5 % steps)
+    QString TaperText;
+    qint16 TargetLevelIndex = 0;        // UCUpDownTargetLevel: level x 2 + 100
+    QString TargetLevelText;
+    QString TapsText, LatencyText;
+    double LatencyLimitMs = 0;          // (taps - 48) / 48 ms, one decimal
+    std::array<QString, 4> FreqMinMaxTexts;  // magnitude min, max, phase min, max
+    std::array<qint16, 2> AutoFreqStatus{};  // UCLabelAutoFreq: 1 when the range is automatic
+    qint16 FilterCount = 0;             // UCUpDownnFilterIIR and TextnFilterIIR
+    std::array<PanelStart, 6> DesignPanels;
+    std::array<PanelStart, 3> MeasurePanels;
+    std::array<PanelStart, 2> ListenPanels;
+};
+
+// saved: the saved rows of the smoothing (magnitude, phase) and correction (magnitude, phase)
+// grids, LastRow -1 where none were saved; decimalSeparator: the one texts are written with.
+DesignPageStart BuildDesignPageStart(const Platform::AeqParamSet& form, const GridRows& smoothMagn,
+                                     const GridRows& smoothPhase, const GridRows& corrMagn,
+                                     const GridRows& corrPhase, QChar decimalSeparator);
+
+}  // namespace eqwizard

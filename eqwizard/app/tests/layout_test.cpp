@@ -1,0 +1,375 @@
+// The wizard window's geometry in the running tool: plot stacks of every view at the floors,
+// the page frame, viewport and scroll bar, a repeated layout that writes nothing, the nested
+// layout when the design panels start scrolling, and the correction panel's frames.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/kitenv.h"
+#include "eqwizard/widgets/kitgeom.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/ucvscroll.h"
+#include "platform/twips.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+
+using namespace ToolTest;
+using UiLayout::Height;
+using UiLayout::Left;
+using UiLayout::Top;
+using UiLayout::Width;
+namespace M = ModAEQPlotCalcolate;
+
+class WizardLayoutTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        ASSERT_TRUE(WriteHandOver());
+        tool = std::make_unique<EqWizardApp>([this](int code) { ended.push_back(code); });
+        ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)},
+                                home.filePath("Bin")));
+        w = tool->Wizard();
+        // Far below the floors: every length takes its floor.
+        w->resize(200, 150);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        tool.reset();
+        ToolFolderTest::TearDown();
+    }
+    std::array<QWidget*, 3> Shown(int page) const {
+        std::array<QWidget*, 3> a{};
+        for (std::size_t i = 0; i < 3; ++i)
+            a[i] = page == 1 ? w->UCPlotMis[i]
+                 : page == 2 ? static_cast<QWidget*>(w->UCPlot1[i])
+                 : ModAEQListen::VerifyViewOn ? static_cast<QWidget*>(w->UCPlotVerify1[i])
+                                              : static_cast<QWidget*>(w->UCPlotListen1[i]);
+        return a;
+    }
+    int VisiblePlots() const {
+        int n = 0;
+        for (std::size_t i = 0; i < 3; ++i)
+            for (QWidget* p : {w->UCPlotMis[i], static_cast<QWidget*>(w->UCPlot1[i]),
+                               static_cast<QWidget*>(w->UCPlotListen1[i]),
+                               static_cast<QWidget*>(w->UCPlotVerify1[i])})
+                n += p->isHidden() ? 0 : 1;
+        return n;
+    }
+
+    std::vector<int> ended;
+    std::unique_ptr<EqWizardApp> tool;
+    FrmWizard* w = nullptr;
+};
+
+TEST_F(WizardLayoutTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
+    struct View {
+        qint16 index;
+        int plots;
+        double height;
+    };
+    const View kViews[] = {{0, 1, 8790}, {1, 2, 4365}, {2, 3, 2890}};
+    struct PageCase {
+        int page;
+        qint16 verify;
+    };
+    const PageCase kPages[] = {{1, 0}, {2, 0}, {3, 0}, {3, 1}};
+    for (const PageCase& pc : kPages) {
+        for (const View& v : kViews) {
+            SCOPED_TRACE(testing::Message() << "page " << pc.page << " verify " << pc.verify
+                                            << " view " << v.index);
+            ModAEQCommon::CurrentPage = qint16(pc.page);
+            ModAEQListen::VerifyViewOn = pc.verify;
+            M::PlotViewIndex = v.index;
+            w->plotResize();
+            const auto a = Shown(pc.page);
+            EXPECT_EQ(VisiblePlots(), v.plots);
+            for (int i = 0; i < v.plots; ++i) {
+                QWidget* p = a[std::size_t(i)];
+                EXPECT_FALSE(p->isHidden());
+                EXPECT_EQ(Height(p), v.height);
+                EXPECT_EQ(Width(p), 13800);
+                EXPECT_EQ(Left(p), Left(a[0]));
+                EXPECT_EQ(Top(p), 810 + i * (v.height + 60));
+            }
+            QWidget* frame = w->PageFrame(pc.page);
+            EXPECT_EQ(Top(frame), 810);
+            EXPECT_EQ(Height(frame), 8790);
+            EXPECT_EQ(Left(a[0]), Left(frame) + Width(frame) + 60);
+            if (pc.page == 3)
+                EXPECT_EQ(Left(w->UCPlotVerify1[0]), Left(w->UCPlotListen1[0]));
+            // Plot i of every array shares its top.
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(Top(w->UCPlotMis[i]), Top(a[i]));
+                EXPECT_EQ(Top(w->UCPlot1[i]), Top(a[i]));
+                EXPECT_EQ(Top(w->UCPlotVerify1[i]), Top(a[i]));
+            }
+            QWidget* viewport = pc.page == 1 ? w->FrameParamFixMis
+                              : pc.page == 2 ? w->FrameParamFix
+                                             : w->FrameParamFixListen;
+            EXPECT_EQ(Height(viewport), 8715);
+            QWidget* scroll = pc.page == 1 ? static_cast<QWidget*>(w->UCvScrollMis)
+                            : pc.page == 2 ? static_cast<QWidget*>(w->UCvScroll1)
+                                           : static_cast<QWidget*>(w->UCvScrollListen);
+            EXPECT_EQ(Height(scroll), 8730);
+
+            // Nothing changed: the second pass writes nothing.
+            const qint64 writes = KitGeom::WriteCount;
+            w->plotResize();
+            EXPECT_EQ(KitGeom::WriteCount, writes);
+        }
+    }
+    // The toolbar keeps its floor width; the welcome page hides every plot.
+    EXPECT_EQ(Width(w->Image("ImageBtn(2)")->parentWidget()), 18390);
+    ModAEQCommon::CurrentPage = 0;
+    w->plotResize();
+    EXPECT_EQ(VisiblePlots(), 0);
+    EXPECT_EQ(Height(w->PageFrame(0)), 9390);
+    EXPECT_EQ(Width(w->PageFrame(0)), 18390);
+    QLabel* note = w->Label("Label2(3)");
+    EXPECT_EQ(Top(note), 9390 - Height(note) - 600);
+    ModAEQProject::AeqTypeParams.AeqMode = 1;
+    w->plotResize();
+    EXPECT_EQ(Top(note), 10400 - Height(note) - 600);
+}
+
+TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
+    ModAEQCommon::CurrentPage = 2;
+    M::PlotViewIndex = 0;
+    w->plotResize();
+    ASSERT_TRUE(w->UCvScroll1->isHidden());
+    const double narrowEdge = Left(w->UCPlot1[0]);
+    // Panel 0's content is taller than the viewport; opening it makes the stack scroll.
+    auto& d = w->DesignPanels->Table[0];
+    w->DesignPanels->RegisterPanel(0, 0, true, d.Width, 240, 12000, 0, d.Caption);
+    const qint64 before = w->PlotResizeCalls;
+    QTest::mouseClick(w->ImageWinOpen[0], Qt::LeftButton);
+    EXPECT_EQ(w->DesignPanels->Table[0].State, 1);
+    EXPECT_EQ(w->PlotResizeCalls, before + 1);
+    EXPECT_FALSE(w->UCvScroll1->isHidden());
+    EXPECT_EQ(Left(w->UCPlot1[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
+    EXPECT_GT(Left(w->UCPlot1[0]), narrowEdge);
+    // A scroll step moves the stack by 135 twips and runs no layout.
+    w->UCvScroll_ValueChanged(2, 2);
+    EXPECT_EQ(Top(w->FrameParamMobile), -270);
+    EXPECT_EQ(w->PlotResizeCalls, before + 1);
+    // Closing it again (a double click on the title) hides the bar and lays out once more.
+    QTest::mouseDClick(w->LabelParamTiltle[0], Qt::LeftButton);
+    EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
+    EXPECT_TRUE(w->UCvScroll1->isHidden());
+    EXPECT_EQ(Top(w->FrameParamMobile), 0);
+    EXPECT_EQ(w->PlotResizeCalls, before + 2);
+    EXPECT_EQ(Left(w->UCPlot1[0]), narrowEdge);
+}
+
+TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
+    struct Case {
+        qint32 type;
+        bool magn, phase;
+        bool magnShown, phaseShown, firShown, iirShown;
+    };
+    const Case kCases[] = {
+        {0, true, true, true, true, true, false},   {0, false, true, false, true, true, false},
+        {1, true, true, true, false, false, true},  {2, true, true, true, true, true, true},
+        {2, false, false, false, false, true, true},
+    };
+    auto& p = ModAEQProject::AeqTypeParams;
+    const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
+    const double optionBottom = bottom(w->Label("LabelOptionCorr(0)"));
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.type << c.magn << c.phase);
+        p.CorrType = c.type;
+        p.MagnCorr->Enabled = c.magn;
+        p.PhaseCorr->Enabled = c.phase;
+        w->LayoutCorrPanel();
+        EXPECT_EQ(!w->FrameMagn->isHidden(), c.magnShown);
+        EXPECT_EQ(!w->FramePhase->isHidden(), c.phaseShown);
+        EXPECT_EQ(!w->FrameFir->isHidden(), c.firShown);
+        EXPECT_EQ(!w->FrameIir->isHidden(), c.iirShown);
+        if (c.phaseShown && !c.magnShown) EXPECT_EQ(Top(w->FramePhase), optionBottom + 100);
+        if (c.magnShown) EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
+        double last = 0;
+        for (QWidget* f : {w->FrameMagn, w->FramePhase, w->FrameFir, w->FrameIir})
+            if (!f->isHidden()) last = bottom(f);
+        EXPECT_EQ(w->DesignPanels->Table[4].Height[1], last + 200);
+        const qint64 writes = KitGeom::WriteCount;
+        w->LayoutCorrPanel();
+        EXPECT_EQ(KitGeom::WriteCount, writes);
+    }
+    // A taller magnitude grid moves the show-points button and grows the panel by as much.
+    p.CorrType = 0;
+    p.MagnCorr->Enabled = true;
+    w->LayoutCorrPanel();
+    const double panel = w->DesignPanels->Table[4].Height[1];
+    UiLayout::Place(w->GridAEQMagn, Left(w->GridAEQMagn), Top(w->GridAEQMagn),
+                    Width(w->GridAEQMagn), Height(w->GridAEQMagn) + 300);
+    w->LayoutCorrPanel();
+    EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
+    EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + 300);
+    // As many IIR filters as the channel takes: no reset option, the grid moves up.
+    p.CorrType = 1;
+    p.Iir->FilterCount =
+        ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+    w->LayoutCorrPanel();
+    EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
+    EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("Label6(8)")) + 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WizardLayoutTest, DesignPageStartsFromTheDefaultsWithAnEmptyStateFolder) {
+    const DesignPageStart& d = w->DesignStart;
+    const auto row0 = [](const GridRows& g) {
+        return std::array<QString, 3>{g.Rows[0].Col1, g.Rows[0].Col2, g.Rows[0].Col3};
+    };
+    for (const GridRows* g : {&d.SmoothMagn, &d.SmoothPhase}) {
+        EXPECT_EQ(row0(*g), (std::array<QString, 3>{"0", "24000", "OFF"}));
+        EXPECT_EQ(g->LastRow, 0);
+        EXPECT_EQ(g->MaxRow, 30);
+        EXPECT_EQ(g->Rows[0].RowAdded, -1);
+        EXPECT_EQ(g->Rows[1].RowAdded, 0);
+    }
+    for (const GridRows* g : {&d.CorrMagn, &d.CorrPhase}) {
+        EXPECT_EQ(row0(*g), (std::array<QString, 3>{"1000", "1/3", "100"}));
+        EXPECT_EQ(g->MaxRow, 9);
+    }
+    EXPECT_EQ(d.Iir.LastRow, -1);
+    EXPECT_EQ(d.Iir.Rows.size(), 50u);
+    EXPECT_EQ(d.Boost, 20);
+    EXPECT_EQ(d.TapsText, "512");
+    EXPECT_EQ(d.LatencyLimitMs, 9.7);
+    EXPECT_EQ(d.FreqMinMaxTexts, (std::array<QString, 4>{"300", "8000", "300", "8000"}));
+    EXPECT_EQ(w->TextFreqMinMax[1]->text(), "8000");
+    EXPECT_EQ(w->TextLatency->text(), d.LatencyText);
+    EXPECT_FALSE(d.CutWindowTexts.has_value());  // the engine chooses the window
+    // The panel tables: design panels closed with their open heights, the others open.
+    EXPECT_EQ(w->DesignPanels->Table[0].Height[1], 2040);
+    EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
+    EXPECT_EQ(w->MeasurePanels->Table[0].Height[1], 3030);
+    EXPECT_EQ(w->MeasurePanels->Table[2].State, 1);
+    EXPECT_EQ(w->ListenPanels->Table[1].Height[1], 1620);
+    // Plot i of each family shows kind i, drawing off until the first result.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(w->UCPlot1[std::size_t(i)]->ucPlotType(), i);
+        EXPECT_EQ(w->UCPlotVerify1[std::size_t(i)]->ucPlotType(), i);
+    }
+    EXPECT_EQ(M::PlotViewIndex, 2);  // three plots without Device.tmp
+}
+
+}  // namespace
+
+namespace {
+
+// A parameter grid with rows rows in use, placed in panel frame at top (twips).
+GridTab* MakeGrid(QWidget* frame, const KitEnv& env, int rows, double top) {
+    auto* g = new GridTab(&env, frame);
+    g->InitGrid(30, "START", "STOP", "OCT", 0, 0, 0, 2, 24000, 0, 24000, 0, 100, -100, 0, "", "",
+                "", true);
+    for (int i = 0; i < rows; ++i)
+        g->AddRow(qint16(i), QString::number(i * 100), QString::number(i * 100 + 50), "1", true,
+                  true, false);
+    UiLayout::Place(g, 30, top, Width(g), Height(g));
+    g->show();
+    return g;
+}
+
+QPoint ScreenPx(QWidget* w, double xTwips, double yTwips) {
+    return w->mapToGlobal(QPoint(Platform::TwipsToPx(xTwips), Platform::TwipsToPx(yTwips)));
+}
+
+TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
+    KitEnv env;
+    env.GetLangText = [](const QString& k) { return k; };
+    w->resize(1600, 1000);
+    ModAEQCommon::CurrentPage = 2;
+    M::PlotViewIndex = 0;
+    // Smoothing panel open and tall, so that the stack scrolls.
+    w->DesignPanels->RegisterPanel(2, 1, true, 3765, 240, 20000, 0, "SMOOTH");
+    w->plotResize();
+    ASSERT_FALSE(w->UCvScroll1->isHidden());
+    GridTab* five = MakeGrid(w->FrameParam[2], env, 5, 400);
+    GridTab* six = MakeGrid(w->FrameParam[2], env, 6, 400 + Height(five) + 100);
+    w->GridSmoothMagn = five;
+    w->GridSmoothPhase = six;
+
+    // Nothing is tracked before the first results were drawn.
+    AeqResults::PlotsReadoutReady = false;
+    w->WheelOnPanels = false;
+    QCursor::setPos(ScreenPx(six, 200, 600));
+    w->TrackPointer();
+    EXPECT_FALSE(w->WheelOnPanels);
+    AeqResults::PlotsReadoutReady = true;
+
+    struct Case {
+        const char* what;
+        QWidget* over;
+        double x, y;
+        bool panels, smoothPhase;
+    };
+    const double sixBottom = Height(six) - 600 + 450;  // the wheel rectangle's bottom edge
+    const Case kCases[] = {
+        {"six rows: the grid", six, 200, 600, false, true},
+        {"bottom edge counts", six, 200, sixBottom, false, true},
+        {"below the edge", six, 200, sixBottom + 30, true, false},
+        {"five rows: the panels", five, 200, 600, true, false},
+        {"outside the panel area", w->UCPlot1[0], 2000, 2000, false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QCursor::setPos(ScreenPx(c.over, c.x, c.y));
+        w->TrackPointer();
+        EXPECT_EQ(w->WheelOnPanels, c.panels);
+        EXPECT_EQ(w->WheelOnGridSmoothPhase, c.smoothPhase);
+        EXPECT_FALSE(w->WheelOnGridSmoothMagn);
+    }
+
+    // Over the panels the wheel moves the stack two steps, never past its ends.
+    QCursor::setPos(ScreenPx(five, 200, 600));
+    w->TrackPointer();
+    ASSERT_TRUE(w->WheelOnPanels);
+    qint32 keys = 0, x = 0, y = 0;
+    qint32 down = -120, up = 0;  // a zero delta counts as up
+    w->UCvScroll1->ucmValue(w->UCvScroll1->ucmMax() - 1);
+    w->MouseWheel(keys, down, x, y);
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), w->UCvScroll1->ucmMax());
+    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * w->UCvScroll1->ucmMax());
+    EXPECT_TRUE(w->PanelScrollBusy);
+    w->UCvScroll1->ucmValue(1);
+    w->MouseWheel(keys, up, x, y);
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), 0);
+    EXPECT_EQ(Top(w->FrameParamMobile), 0);
+
+    // While the stack scrolls the target stays, even over another grid.
+    QCursor::setPos(ScreenPx(six, 200, 600));
+    w->TrackPointer();
+    EXPECT_TRUE(w->WheelOnPanels);
+    w->TimerCheckScroll_Timer();
+    w->TrackPointer();
+    EXPECT_TRUE(w->WheelOnGridSmoothPhase);
+    // Over a grid one notch moves the grid one row and not the stack.
+    six->ChangeVScroll(-1);
+    six->ChangeVScroll(-1);
+    const qint32 rowBefore = six->vScroll1()->ucmValue();
+    ASSERT_LT(rowBefore, six->vScroll1()->ucmMax());
+    w->MouseWheel(keys, down, x, y);
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), 0);
+    EXPECT_EQ(six->vScroll1()->ucmValue(), rowBefore + 1);
+
+    // The tab of a lower panel opens it and scrolls it to the top of the view.
+    w->ScrollToDesignPanel(4);
+    EXPECT_EQ(w->DesignPanels->Table[4].State, 1);
+    const double panelTop = Top(w->FrameParam[4]);
+    const qint32 v = std::min(qint32(panelTop / 135), w->UCvScroll1->ucmMax());
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), v);
+    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * v);
+}
+
+}  // namespace

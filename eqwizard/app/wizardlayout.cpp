@@ -1,0 +1,532 @@
+// eqwizard/app/wizardlayout.cpp — FrmWizard's geometry: the plots and panel stacks it builds at
+// load, the resize handler, plotResize for every page and plot view, the panel stacks' toggles
+// and scrolling, and the correction panel's layout.
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/app/processingimage.h"
+#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/results/resultplot.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/widgets/kitgeom.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/ucvscroll.h"
+#include "platform/twips.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace eqwizard {
+
+using UiLayout::Height;
+using UiLayout::Left;
+using UiLayout::Top;
+using UiLayout::Width;
+
+namespace {
+
+constexpr double kToolBarHeight = 735;
+constexpr double kToolBarMinWidth = 18390;
+constexpr double kMinAreaWidth = 14040;
+constexpr double kMinAreaHeight = 9390;
+constexpr double kNoteMinPage = 10400;
+constexpr double kPlotGap = 60;
+constexpr double kViewportWidth = 3765;
+constexpr double kScrollWidth = 165;
+constexpr double kPanelClosed = 240;
+constexpr double kSessionWidth = 4245, kSessionHeight = 495;
+
+struct PlotStart {
+    double Left, Top;
+};
+constexpr PlotStart kPlotStart[3] = {{4380, 810}, {4410, 4710}, {4410, 8610}};
+constexpr double kPlotWidth = 13095, kPlotHeight = 3855;
+
+double Rounded(double v) { return double(float(v)); }
+
+// Adapts a design plot to what the result refresh calls.
+class DesignResultPlot : public ResultPlot {
+public:
+    explicit DesignResultPlot(UCPlotCalcolate* p) : m_p(p) {}
+    bool ucPlotEnabled() const override { return m_p->ucPlotEnabled(); }
+    void ucPlotEnabled(bool on) override { m_p->ucPlotEnabled(on); }
+    void AddCurve(qint16 i, qint16 k, qint32 c) override { m_p->AddCurve(i, k, c); }
+    void ReInitUndo() override { m_p->ReInitUndo(); }
+
+private:
+    UCPlotCalcolate* m_p;
+};
+
+}  // namespace
+
+// ---- write-if-different -------------------------------------------------------------------
+
+void FrmWizard::LSetRect(QWidget* w, double l, double t, double wd, double h) {
+    KitGeom::SetRect(w, QRectF(Rounded(l), Rounded(t), Rounded(wd), Rounded(h)));
+}
+void FrmWizard::LSetLeft(QWidget* w, double v) { KitGeom::SetLeft(w, Rounded(v)); }
+void FrmWizard::LSetTop(QWidget* w, double v) { KitGeom::SetTop(w, Rounded(v)); }
+void FrmWizard::LSetWidth(QWidget* w, double v) { KitGeom::SetWidth(w, Rounded(v)); }
+void FrmWizard::LSetHeight(QWidget* w, double v) { KitGeom::SetHeight(w, Rounded(v)); }
+void FrmWizard::LShow(QWidget* w, bool shown) { KitGeom::SetShown(w, shown); }
+
+// ---- built at load ------------------------------------------------------------------------
+
+void FrmWizard::BuildPlots() {
+    QWidget* central = centralWidget();
+    m_plotLang = std::make_unique<PlotLanguage>();
+    m_plotLang->LoadFile(ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
+    m_plotLang->Language = ModLanguage::LanguageIndex == 1 ? 1 : 0;
+    m_plotLang->Decimal = ModCountry::DecimalComma ? QChar(',') : QChar('.');
+    FillPlotTypeNames(*m_plotLang);
+    ModAEQPlotCalcolate::InitTraceCatalog();
+    m_mapper = std::make_unique<TracePointMapper>();
+    const QString tmp = ModCommon::AeqFolder + QStringLiteral("/Tmp");
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t k = std::size_t(i);
+        UCPlotMis[k] = new QWidget(central);
+        UCPlotMis[k]->setObjectName(QStringLiteral("UCPlotMis(%1)").arg(i));
+        auto* design = new UCPlotCalcolate(*m_plotLang, *m_mapper, central);
+        design->SetTraceStateFolder(tmp);
+        UCPlot1[k] = design;
+        m_designResults.push_back(std::make_unique<DesignResultPlot>(design));
+        UCPlot1Results[k] = m_designResults.back().get();
+        UCPlotListen1[k] = new UCPlotListen(*m_plotLang, *m_mapper, central);
+        UCPlotVerify1[k] = new UCPlotVerify(*m_plotLang, *m_mapper, central);
+        QWidget* all[4] = {UCPlotMis[k], UCPlot1[k], UCPlotListen1[k], UCPlotVerify1[k]};
+        for (QWidget* w : all) {
+            const double h = (w == UCPlotMis[k] && i == 2) ? 3885 : kPlotHeight;
+            UiLayout::Place(w, kPlotStart[i].Left, kPlotStart[i].Top, kPlotWidth, h);
+            w->hide();
+        }
+    }
+    FrameSession = new QWidget(FrameToolBar);
+    FrameSession->setObjectName(QStringLiteral("FrameSession"));
+    UiLayout::Place(FrameSession, 0, 120, kSessionWidth, kSessionHeight);
+}
+
+std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,
+                                                      QWidget*& viewport, QWidget*& mobile,
+                                                      UCvScroll*& scroll, QWidget** frames,
+                                                      QLabel** titles, QLabel** icons) {
+    PanelStackControls c;
+    c.SideFrame = page;
+    c.OuterBorder = new QWidget(page);
+    viewport = new QWidget(page);
+    UiLayout::Place(viewport, 60, 30, kViewportWidth, kMinAreaHeight - 675);
+    mobile = new QWidget(viewport);
+    UiLayout::Place(mobile, 0, 0, kViewportWidth, 1000);
+    scroll = new UCvScroll(page);
+    UiLayout::Place(scroll, 0, 30, kScrollWidth, 1000);
+    scroll->hide();
+    c.TabStrip = new QWidget(page);
+    UiLayout::Place(c.TabStrip, 0, 30, 300, 1000);
+    c.TabStrip->hide();
+    c.Viewport = viewport;
+    c.Mobile = mobile;
+    c.Scroll = scroll;
+    for (int i = 0; i < panels; ++i) {
+        PanelControls p;
+        p.Frame = new QWidget(mobile);
+        p.Shape = new QWidget(p.Frame);
+        p.Title = new QLabel(p.Frame);
+        UiLayout::Place(p.Title, 15, 15, kViewportWidth - 60, 210);
+        auto* icon = new QLabel(p.Frame);
+        UiLayout::Place(icon, 0, 30, 180, 180);
+        icon->installEventFilter(this);
+        p.Title->installEventFilter(this);
+        p.Icon = icon;
+        frames[i] = p.Frame;
+        titles[i] = p.Title;
+        if (icons) icons[i] = icon;
+        c.Panels.push_back(p);
+    }
+    auto stack = std::make_unique<PanelStack>(std::move(c), false);
+    stack->LayoutRoutine = [this] { plotResize(); };
+    stack->HighlightTab = [](int) {};
+    return stack;
+}
+
+void FrmWizard::BuildPanelStacks() {
+    QLabel* misTitles[3] = {};
+    MeasurePanels = MakePanelStack(FramePages[1], 3, FrameParamFixMis, FrameParamMobileMis,
+                                   UCvScrollMis, FrameParamMis.data(), misTitles,
+                                   ImageWinOpenMis.data());
+    for (int i = 0; i < 3; ++i) LabelParamTiltleMis[std::size_t(i)] = misTitles[i];
+    DesignPanels = MakePanelStack(FramePages[2], 6, FrameParamFix, FrameParamMobile, UCvScroll1,
+                                  FrameParam.data(), LabelParamTiltle.data(), ImageWinOpen.data());
+    QLabel* listenTitles[2] = {};
+    ListenPanels = MakePanelStack(FramePages[3], 2, FrameParamFixListen, FrameParamMobileListen,
+                                  UCvScrollListen, FrameParamListen.data(), listenTitles, nullptr);
+    for (int page = 1; page <= 3; ++page) {
+        UCvScroll* s = page == 1 ? UCvScrollMis : page == 2 ? UCvScroll1 : UCvScrollListen;
+        connect(s, &UCvScroll::ValueChanged, this,
+                [this, page](qint32 v) { UCvScroll_ValueChanged(page, v); });
+        connect(s, &UCvScroll::ValueScrollChanged, this,
+                [this, page] { UCvScroll_ValueScrollChanged(page); });
+    }
+    // Registered closed until the start state gives their table.
+    for (PanelStack* stack : {MeasurePanels.get(), DesignPanels.get(), ListenPanels.get()})
+        for (int i = 0; i < int(stack->Table.size()); ++i)
+            stack->RegisterPanel(i, 0, true, float(kViewportWidth), float(kPanelClosed),
+                                 float(kPanelClosed), 0, QString());
+}
+
+void FrmWizard::BuildCorrPanel() {
+    QWidget* panel = FrameParam[4];
+    const auto frame = [panel](const char* name, double height) {
+        auto* f = new QWidget(panel);
+        f->setObjectName(QString::fromLatin1(name));
+        UiLayout::Place(f, 30, 0, kViewportWidth - 60, height);
+        return f;
+    };
+    const auto grid = [](QWidget* parent, const char* name, double top) {
+        auto* g = new QWidget(parent);
+        g->setObjectName(QString::fromLatin1(name));
+        UiLayout::Place(g, 60, top, kViewportWidth - 180, 1200);
+        return g;
+    };
+    for (int i = 0; i < 2; ++i) {
+        if (QLabel* l = Label(QStringLiteral("LabelOptionCorr(%1)").arg(i))) {
+            l->setParent(panel);
+            UiLayout::Place(l, 300 + 1500 * i, 330, 1200, 255);
+            l->show();
+        }
+    }
+    FrameMagn = frame("FrameMagn", 2000);
+    FramePhase = frame("FramePhase", 2000);
+    FrameFir = frame("FrameFir", 2400);
+    FrameIir = frame("FrameIir", 2000);
+    GridAEQMagn = grid(FrameMagn, "GridAEQMagn", 600);
+    GridAEQPhase = grid(FramePhase, "GridAEQPhase", 600);
+    for (int i = 0; i < 2; ++i) {
+        UCButton* show = UCLabelShow[std::size_t(i)];
+        show->setParent(i == 0 ? FrameMagn : FramePhase);
+        UiLayout::Place(show, 60, 1800, 1095, 285);
+        show->show();
+    }
+    QLabel* count = Label(QStringLiteral("Label6(8)"));
+    QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
+    for (QLabel* l : {count, reset}) {
+        if (!l) continue;
+        l->setParent(FrameIir);
+        l->show();
+    }
+    if (count) UiLayout::Place(count, 60, 600, 1500, 255);
+    if (reset) UiLayout::Place(reset, 360, 1000, 2400, 255);
+    ImgOptionIIR = new QLabel(FrameIir);
+    UiLayout::Place(ImgOptionIIR, 60, 1000, 240, 240);
+    GridIIRAeq = grid(FrameIir, "GridIIRAeq", 1455);
+
+    // The text boxes the result intake fills: taper and window texts in the IR window panel,
+    // latency in the FIR frame, correction ranges in the band frames.
+    TextTaper = new QLineEdit(FrameParam[1]);
+    for (auto& t : TextIrCutWin) t = new QLineEdit(FrameParam[1]);
+    LabelIrCutWin = new QLabel(FrameParam[1]);
+    TextLatency = new QLineEdit(FrameFir);
+    for (int i = 0; i < 4; ++i)
+        TextFreqMinMax[std::size_t(i)] = new QLineEdit(i < 2 ? FrameMagn : FramePhase);
+}
+
+void FrmWizard::RegisterStartPanels() {
+    const DesignPageStart& d = DesignStart;
+    const auto reg = [](PanelStack& stack, int i, const PanelStart& p) {
+        stack.RegisterPanel(i, p.Open, true, float(kViewportWidth), float(kPanelClosed),
+                            p.OpenHeight, 0, p.Caption);
+    };
+    for (int i = 0; i < 6; ++i) {
+        reg(*DesignPanels, i, d.DesignPanels[std::size_t(i)]);
+        ImageWinOpen[std::size_t(i)]->setText(d.DesignPanels[std::size_t(i)].Open ? "-" : "+");
+    }
+    // The correction panel's height comes from its own layout.
+    LayoutCorrPanel();
+    for (int i = 0; i < 3; ++i) {
+        reg(*MeasurePanels, i, d.MeasurePanels[std::size_t(i)]);
+        ImageWinOpenMis[std::size_t(i)]->setText(d.MeasurePanels[std::size_t(i)].Open ? "-" : "+");
+    }
+    RestackPanelsMis();
+    for (int i = 0; i < 2; ++i) reg(*ListenPanels, i, d.ListenPanels[std::size_t(i)]);
+    RestackPanelsListen();
+}
+
+// The plots of the four families: index, trace counts, kind 3 for the start, drawing off; then
+// plot i shows kind i (time, magnitude, phase).
+void FrmWizard::InitPlotControls() {
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t k = std::size_t(i);
+        const qint16 idx = qint16(i);
+        UCPlot1[k]->ucPlotIdx(idx);
+        UCPlot1[k]->InitCurve(4, 9, 6, 6, 6);
+        UCPlot1[k]->ucPlotType(3);
+        UCPlot1[k]->InitPlot(idx, 0, false);
+        UCPlotListen1[k]->ucPlotIdx(idx);
+        UCPlotListen1[k]->InitCurve(2, 7, 4, 4, 4);
+        UCPlotListen1[k]->ucPlotType(3);
+        UCPlotListen1[k]->InitPlot(idx, 0, false);
+        UCPlotVerify1[k]->ucPlotIdx(idx);
+        UCPlotVerify1[k]->InitCurve(2, 5, 5, 5, 5);
+        UCPlotVerify1[k]->ucPlotType(3);
+        UCPlotVerify1[k]->InitPlot(idx, 0, false);
+    }
+    for (int i = 0; i < 3; ++i) {
+        UCPlot1[std::size_t(i)]->ucPlotType(qint16(i));
+        UCPlotListen1[std::size_t(i)]->ucPlotType(qint16(i));
+        UCPlotVerify1[std::size_t(i)]->ucPlotType(qint16(i));
+    }
+    ModAEQPlotCalcolate::InitReviewRanges();
+}
+
+void FrmWizard::ApplyDesignStart() {
+    const DesignPageStart& d = DesignStart;
+    ModRxTx::ControlsUpdating = true;
+    if (UCComboAEQMode)
+        UCComboAEQMode->cCaption(
+            ModLanguageStrings::CorrectionModeTexts.value(ModAEQProject::AeqTypeParams.AeqMode));
+    if (UCUpDownBoost) UCUpDownBoost->SetValues(d.Boost);
+    if (d.CutWindowTexts) {
+        TextIrCutWin[0]->setText((*d.CutWindowTexts)[0]);
+        TextIrCutWin[1]->setText((*d.CutWindowTexts)[1]);
+        LabelIrCutWin->setText((*d.CutWindowTexts)[2]);
+        if (UCUpDownTaper && d.TaperSteps) UCUpDownTaper->SetValues(*d.TaperSteps);
+        TextTaper->setText(d.TaperText);
+    }
+    if (UCUpDownTargetLevel) UCUpDownTargetLevel->SetValues(d.TargetLevelIndex);
+    TextLatency->setText(d.LatencyText);
+    for (std::size_t i = 0; i < 4; ++i) TextFreqMinMax[i]->setText(d.FreqMinMaxTexts[i]);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (UCLabelAutoFreq[i])
+            UCLabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], ModLanguageStrings::EnableText);
+    if (UCUpDownnFilterIIR) UCUpDownnFilterIIR->SetValues(d.FilterCount);
+    ModRxTx::ControlsUpdating = false;
+}
+
+// ---- resize and plotResize ----------------------------------------------------------------
+
+void FrmWizard::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (FrameSession) Form_Resize();
+}
+
+void FrmWizard::Form_Resize() {
+    if (isMinimized()) return;
+    const double winW = Platform::PxToTwips(frameGeometry().width());
+    UiLayout::Place(FrameToolBar, Left(FrameToolBar), Top(FrameToolBar),
+                    winW >= kToolBarMinWidth ? winW : kToolBarMinWidth, kToolBarHeight);
+    const double top = Top(UCPlot1[0]);
+    for (QWidget* page : FramePages) LSetTop(page, top);
+    LSetTop(UCPlotMis[0], top);
+    plotResize();
+}
+
+void FrmWizard::plotResize() {
+    ++PlotResizeCalls;
+    const double winW = Platform::PxToTwips(frameGeometry().width());
+    const double scaleW = Platform::PxToTwips(width());
+    const double b = (winW - scaleW) / 2;
+    // The toolbar's right-hand group, right to left.
+    QWidget* views[3] = {Image(QStringLiteral("ImagePlotView(0)")),
+                         Image(QStringLiteral("ImagePlotView(1)")),
+                         Image(QStringLiteral("ImagePlotView(2)"))};
+    QWidget* upload = Image(QStringLiteral("ImageBtn(2)"));
+    UiLayout::SetLeft(ImageProcessing, Width(FrameToolBar) - Width(ImageProcessing) - 240 - b);
+    UiLayout::SetLeft(views[2], Left(ImageProcessing) - Width(views[2]) - 260);
+    UiLayout::SetLeft(views[1], Left(views[2]) - Width(views[1]) - 45);
+    UiLayout::SetLeft(views[0], Left(views[1]) - Width(views[0]) - 45);
+    UiLayout::SetLeft(upload, Left(views[0]) - Width(upload) - 180);
+    UiLayout::SetLeft(FrameSession, Left(upload) - Width(FrameSession) - 60);
+
+    const qint16 page = ModAEQCommon::CurrentPage;
+    if (page == 0) {
+        for (const auto* arr : {&UCPlotMis}) for (QWidget* w : *arr) LShow(w, false);
+        for (QWidget* w : UCPlot1) LShow(w, false);
+        for (QWidget* w : UCPlotListen1) LShow(w, false);
+        for (QWidget* w : UCPlotVerify1) LShow(w, false);
+        const double winH = Platform::PxToTwips(frameGeometry().height());
+        double h = winH - Top(UCPlot1[0]);
+        if (h < kMinAreaHeight) h = kMinAreaHeight;
+        LSetHeight(FramePages[0], h);
+        LSetWidth(FramePages[0], Width(FrameToolBar));
+        if (QLabel* title = Label(QStringLiteral("LabelTitle")))
+            LSetWidth(title, Width(FramePages[0]));
+        double p = Height(FramePages[0]);
+        if (ModAEQProject::AeqTypeParams.AeqMode == 1 && p <= kNoteMinPage) p = kNoteMinPage;
+        if (QLabel* note = Label(QStringLiteral("Label2(3)")))
+            LSetTop(note, p - Height(note) - 600);
+        return;
+    }
+    if (page >= 1 && page <= 3) LayoutPlotPage(page);
+}
+
+void FrmWizard::LayoutPlotPage(int page) {
+    using Plots = std::array<QWidget*, 3>;
+    const auto widgets = [](const auto& arr) {
+        Plots out{};
+        for (std::size_t i = 0; i < 3; ++i) out[i] = arr[i];
+        return out;
+    };
+    const Plots mis = widgets(UCPlotMis), design = widgets(UCPlot1),
+                listen = widgets(UCPlotListen1), verify = widgets(UCPlotVerify1);
+    const bool verifyOn = ModAEQListen::VerifyViewOn != 0;
+    const Plots& a = page == 1 ? mis : page == 2 ? design : (verifyOn ? verify : listen);
+    QWidget* f = FramePages[std::size_t(page)];
+    QWidget* v = page == 1 ? FrameParamFixMis : page == 2 ? FrameParamFix : FrameParamFixListen;
+    QWidget* s = page == 1 ? static_cast<QWidget*>(UCvScrollMis)
+                           : page == 2 ? static_cast<QWidget*>(UCvScroll1)
+                                       : static_cast<QWidget*>(UCvScrollListen);
+
+    const double edge = Left(f) + Width(f) + kPlotGap;
+    if (page == 3) {
+        LSetLeft(listen[0], edge);
+        LSetLeft(verify[0], Left(listen[0]));
+    } else {
+        LSetLeft(a[0], edge);
+    }
+    std::vector<const Plots*> others;
+    for (const Plots* o : {&mis, &design, &listen, &verify})
+        if (o != &a) others.push_back(o);
+    // Of the other arrays, the ones of other pages are hidden (page 3: also the view not shown).
+    for (const Plots* o : others)
+        for (QWidget* w : *o) LShow(w, false);
+
+    const double winW = Platform::PxToTwips(frameGeometry().width());
+    const double winH = Platform::PxToTwips(frameGeometry().height());
+    double w = winW - Left(a[0]);
+    if (w < kMinAreaWidth) w = kMinAreaWidth;
+    double h = winH - Top(a[0]);
+    if (h < kMinAreaHeight) h = kMinAreaHeight;
+
+    const qint16 view = ModAEQPlotCalcolate::PlotViewIndex;
+    const int shown = view == 1 ? 2 : view == 2 ? 3 : 1;
+    for (int i = 0; i < 3; ++i) LShow(a[std::size_t(i)], i < shown);
+    const double plotH = view == 1 ? h / 2 - 330 : view == 2 ? h / 3 - 240 : h - 600;
+    LSetHeight(a[0], plotH);
+    LSetWidth(a[0], w - 240);
+    for (int k = 1; k < shown; ++k) {
+        QWidget* p = a[std::size_t(k)];
+        QWidget* above = a[std::size_t(k - 1)];
+        LSetHeight(p, Height(a[0]));
+        LSetWidth(p, Width(a[0]));
+        LSetTop(p, Top(above) + Height(above) + kPlotGap);
+        LSetLeft(p, Left(a[0]));
+    }
+    const double frameH = Top(a[std::size_t(shown - 1)]) + Height(a[std::size_t(shown - 1)]) -
+                          Top(a[0]);
+    for (const Plots* o : others)
+        for (int i = 0; i < 3; ++i) LSetTop((*o)[std::size_t(i)], Top(a[std::size_t(i)]));
+
+    LSetHeight(f, frameH);
+    LSetTop(v, 30);
+    LSetHeight(v, Height(f) - 75);
+    LSetHeight(s, Height(v) + 15);
+    if (page == 1) RestackPanelsMis();
+    else if (page == 2) RestackPanels();
+    else RestackPanelsListen();
+}
+
+// ---- panel stacks -------------------------------------------------------------------------
+
+void FrmWizard::RestackPanels() { DesignPanels->RestackPanels(); }
+void FrmWizard::RestackPanelsMis() { MeasurePanels->RestackPanels(); }
+void FrmWizard::RestackPanelsListen() { ListenPanels->RestackPanels(); }
+
+void FrmWizard::ImageWinOpen_Click(int Index) {
+    if (Index < 0 || Index > 5) return;
+    PanelDescriptor& d = DesignPanels->Table[std::size_t(Index)];
+    d.State = qint16(1 - d.State);
+    ImageWinOpen[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
+                                                           : QStringLiteral("+"));
+    RestackPanels();
+}
+
+void FrmWizard::ImageWinOpenMis_Click(int Index) {
+    if (Index < 0 || Index > 2) return;
+    PanelDescriptor& d = MeasurePanels->Table[std::size_t(Index)];
+    d.State = qint16(1 - d.State);
+    ImageWinOpenMis[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
+                                                              : QStringLiteral("+"));
+    RestackPanelsMis();
+}
+
+void FrmWizard::UCvScroll_ValueChanged(int page, qint32 Value) {
+    UCvScroll* s = page == 1 ? UCvScrollMis : page == 2 ? UCvScroll1 : UCvScrollListen;
+    s->ucmValue(Value);
+    UCvScroll_ValueScrollChanged(page);
+}
+
+void FrmWizard::UCvScroll_ValueScrollChanged(int page) {
+    if (page == 1) RestackPanelsMis();
+    else if (page == 2) RestackPanels();
+    else if (page == 3) RestackPanelsListen();
+}
+
+// ---- correction panel ---------------------------------------------------------------------
+
+void FrmWizard::LayoutCorrPanel() {
+    const Platform::AeqParamSet& p = ModAEQProject::AeqTypeParams;
+    const auto bottom = [](const QWidget* w) { return Top(w) + Height(w); };
+    const bool magnOn = p.MagnCorr && p.MagnCorr->Enabled;
+    const bool phaseOn = p.PhaseCorr && p.PhaseCorr->Enabled;
+    QLabel* optionCorr = Label(QStringLiteral("LabelOptionCorr(0)"));
+    double y = optionCorr ? bottom(optionCorr) : 0;
+    if (magnOn) {
+        LSetLeft(FrameMagn, 30);
+        LSetTop(FrameMagn, y + 100);
+        LSetTop(UCLabelShow[0], bottom(GridAEQMagn));
+        LSetHeight(FrameMagn, bottom(UCLabelShow[0]));
+        y = bottom(FrameMagn) + 100;
+    }
+    LShow(FrameMagn, magnOn);
+    const bool phaseShown = phaseOn && p.CorrType != 1;
+    if (phaseShown) {
+        LSetLeft(FramePhase, 30);
+        LSetTop(FramePhase, y + 100);
+        LSetTop(UCLabelShow[1], bottom(GridAEQPhase));
+        LSetHeight(FramePhase, bottom(UCLabelShow[1]) + 20);
+        y = bottom(FramePhase) + 100;
+    }
+    LShow(FramePhase, phaseShown);
+    if (p.CorrType != 1) {
+        LSetLeft(FrameFir, 30);
+        LSetTop(FrameFir, y + 100);
+        y = bottom(FrameFir);
+    }
+    LShow(FrameFir, p.CorrType != 1);
+    if (p.CorrType != 0) {
+        LSetLeft(FrameIir, 30);
+        LSetTop(FrameIir, y + 100);
+        const qint32 limit =
+            ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+        QLabel* count = Label(QStringLiteral("Label6(8)"));
+        QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
+        const bool full = p.Iir && p.Iir->FilterCount == limit;
+        LShow(reset, !full);
+        LShow(ImgOptionIIR, !full);
+        LSetTop(GridIIRAeq, (full ? bottom(count) : bottom(reset)) + 200);
+        LSetHeight(FrameIir, bottom(GridIIRAeq) - 450);
+        y = bottom(FrameIir);
+    }
+    LShow(FrameIir, p.CorrType != 0);
+    y += 200;
+    const PanelDescriptor& d = DesignPanels->Table[4];
+    DesignPanels->RegisterPanel(4, d.State, true, float(kViewportWidth), float(kPanelClosed),
+                                float(y), 0, d.Caption);
+    RestackPanels();
+}
+
+}  // namespace eqwizard

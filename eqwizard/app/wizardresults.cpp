@@ -1,0 +1,166 @@
+// eqwizard/app/wizardresults.cpp — FrmWizard's side of the engine results: the DataAvailable
+// handler, the deferred refresh that registers the new traces and redraws each plot once, and
+// the cut-window display.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/results/aeqresults.h"
+#include "eqwizard/results/resultplot.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/ucupdown.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/vbnum.h"
+
+namespace eqwizard {
+
+namespace M = ModAEQPlotCalcolate;
+namespace R = AeqResults;
+
+namespace {
+
+constexpr int kTimerPlotMs = 2;
+
+QChar Separator() { return ModCountry::DecimalComma ? QChar(',') : QChar('.'); }
+
+// A single-precision value as text, at most seven significant digits.
+QString FloatText(float v) {
+    QString t = QString::number(double(v), 'g', 7);
+    t.replace(QLatin1Char('.'), Separator());
+    return t;
+}
+
+}  // namespace
+
+void FrmWizard::gAeq_DataAvailable() {
+    if (!m_services.gAeq) return;
+    Platform::AeqParamSet& params = ModAEQProject::AeqTypeParams;
+    const R::IntakeActions act = R::TakeResults(m_services.gAeq->Results(), params);
+    if (act.NewIr) {
+        for (ResultPlot* p : UCPlot1Results)
+            if (p) p->ReInitUndo();
+        for (ResultPlot* p : UCPlotMisResults)
+            if (p) p->ReInitUndo();
+    }
+    if (act.ShowAutoCutWindow) {
+        ShowAutoCutWindow();
+        if (UCLabelAutotIrCutWin) UCLabelAutotIrCutWin->eStatus(1, ModLanguageStrings::EnableText);
+    }
+    if (act.LatencyText && TextLatency) {
+        const auto shown = Platform::ParseNumber(TextLatency->text(), Separator(), false);
+        if (!shown || *shown != R::AeqLatencyMs)
+            TextLatency->setText(
+                Platform::NumberToText(Platform::RoundHalfEven(R::AeqLatencyMs, 2), Separator()));
+    }
+    const auto rangeTexts = [this](int first, const Platform::CorrParam& c) {
+        TextFreqMinMax[std::size_t(first)]->setText(
+            Platform::NumberToText(Platform::RoundHalfEven(c.AutoMinFreq), Separator()));
+        TextFreqMinMax[std::size_t(first + 1)]->setText(
+            Platform::NumberToText(Platform::RoundHalfEven(c.AutoMaxFreq), Separator()));
+    };
+    if (act.MagnRangeTexts && TextFreqMinMax[0]) rangeTexts(0, *params.MagnCorr);
+    if (act.PhaseRangeTexts && TextFreqMinMax[2]) rangeTexts(2, *params.PhaseCorr);
+    TimerPlot.setInterval(kTimerPlotMs);
+    TimerPlot.start();
+}
+
+void FrmWizard::TimerPlot_Timer() {
+    TimerPlot.stop();
+    std::vector<ResultPlot*> design, measure;
+    for (ResultPlot* p : UCPlot1Results)
+        if (p) design.push_back(p);
+    for (ResultPlot* p : UCPlotMisResults)
+        if (p) measure.push_back(p);
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        if (design[i]->ucPlotEnabled()) design[i]->ucPlotEnabled(false);
+        if (i < measure.size() && measure[i]->ucPlotEnabled()) measure[i]->ucPlotEnabled(false);
+    }
+    R::PendingTraceFlags& f = R::Pending;
+    if (f.NewIr) {
+        R::RangeUnwrapMeas();
+        R::RangeGrpDlyMeas();
+    }
+    const auto colour = [](qint16 trace, qint16 view) {
+        const std::vector<quint32>& list = view == 0   ? M::DesignColorsTime
+                                           : view == 1 ? M::DesignColorsMagn
+                                                       : M::DesignColorsPhase;
+        return std::size_t(trace) < list.size() ? qint32(list[std::size_t(trace)]) : 0;
+    };
+    const auto add = [&](ResultPlot* p, qint16 trace, std::initializer_list<qint16> views) {
+        for (qint16 v : views) p->AddCurve(trace, v, colour(trace, v));
+    };
+    for (std::size_t j = 0; j < design.size(); ++j) {
+        ResultPlot* d = design[j];
+        if (f.NewIr) {
+            if (j < measure.size()) add(measure[j], 0, {0, 1, 2, 4, 3});
+            add(d, 0, {0, 1, 2, 4, 3});
+        }
+        if (f.NewIrCut) add(d, 1, {0, 1, 2, 4, 3});
+        if (f.NewIrCutWin) add(d, 2, {0});
+        if (f.NewIrCutSm) add(d, 3, {1, 2, 4, 3});
+        if (f.NewTarget) add(d, 4, {1});
+        if (f.NewPostEq) add(d, 7, {1});
+        if (f.NewTargetPostEq) add(d, 8, {1});
+        if (f.NewAeq) {
+            add(d, 3, {0});
+            add(d, 4, {0});
+            for (qint16 t : {5, 6, 9}) add(d, t, {1});
+            for (qint16 v : {2, 4, 3})
+                for (qint16 t : {4, 5, 6}) add(d, t, {v});
+        }
+    }
+    f = {};
+    R::IrCutWindowDragged = 0;
+    for (std::size_t k = 0; k < design.size(); ++k) {
+        if (!design[k]->ucPlotEnabled()) design[k]->ucPlotEnabled(true);
+        if (k < measure.size() && !measure[k]->ucPlotEnabled()) measure[k]->ucPlotEnabled(true);
+    }
+    R::AeqStoredFlag = false;
+    R::PlotsReadoutReady = true;
+    ++PlotRefreshes;
+}
+
+void FrmWizard::ShowAutoCutWindow() {
+    if (TextTaper) TextTaper->setText(Platform::NumberToText(R::AutoTaperPercent, Separator()));
+    const auto n = Platform::ToInt16(
+        Platform::ParseNumber(TextTaper ? TextTaper->text() : QString(), Separator())
+            .value_or(R::AutoTaperPercent));
+    ModRxTx::ControlsUpdating = true;
+    if (UCUpDownTaper && n) UCUpDownTaper->SetValues(qint16(Platform::Int(*n / 5.0)));
+    ModRxTx::ControlsUpdating = false;
+    const qint32 mode = ModAEQProject::AeqTypeParams.AeqMode;
+    if (mode == 0) BuildCutWindowTrace(float(R::AutoCutStart0), float(R::AutoCutStop0));
+    else if (mode == 1) BuildCutWindowTrace(float(R::AutoCutStart1), float(R::AutoCutStop1));
+}
+
+void FrmWizard::ShowManualCutWindow() {
+    const auto& cut = ModAEQProject::AeqTypeParams.IrCut;
+    if (!cut) return;
+    if (TextTaper) TextTaper->setText(QString::number(cut->Taper));
+    ModRxTx::ControlsUpdating = true;
+    if (UCUpDownTaper) UCUpDownTaper->SetValues(qint16(Platform::Int(cut->Taper / 5.0)));
+    ModRxTx::ControlsUpdating = false;
+    const qint32 mode = ModAEQProject::AeqTypeParams.AeqMode;
+    if (mode == 0) BuildCutWindowTrace(float(cut->Start0), float(cut->Stop0));
+    else if (mode == 1) BuildCutWindowTrace(float(cut->Start1), float(cut->Stop1));
+}
+
+void FrmWizard::BuildCutWindowTrace(float start, float stop) {
+    const auto& cut = ModAEQProject::AeqTypeParams.IrCut;
+    // A reversed window has no trace; the last one stays.
+    if (!R::BuildCutWindow(start, stop, cut ? cut->Taper : 0)) return;
+    const qint32 colour = M::DesignColorsTime.size() > 2 ? qint32(M::DesignColorsTime[2]) : 0;
+    for (ResultPlot* p : UCPlot1Results)
+        if (p) p->AddCurve(2, 0, colour);
+    if (TextIrCutWin[0]) TextIrCutWin[0]->setText(FloatText(start * 1000));
+    if (TextIrCutWin[1]) TextIrCutWin[1]->setText(FloatText(stop * 1000));
+    if (LabelIrCutWin) LabelIrCutWin->setText(FloatText((stop - start) * 1000));
+}
+
+}  // namespace eqwizard

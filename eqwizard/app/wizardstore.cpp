@@ -1,0 +1,251 @@
+// eqwizard/app/wizardstore.cpp — FrmWizard's toolbar commands that keep and send corrections:
+// the upload of the current correction to the device through rackpilot, and the name-entry
+// dialog for a new session, a stored correction and a new project.
+#include <QEvent>
+#include <QLabel>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/frmwarning.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefiles.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/store/frmaeqsavefile.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "platform/vbnum.h"
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modmain.h"
+#include "platform/msgbox.h"
+#include "eqwizard/store/aequpload.h"
+#include "eqwizard/store/listenloader.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "platform/aeq/aeqengine.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr int kStoreButton = 1, kUploadButton = 2, kSessionButton = 3, kProjectButton = 6;
+constexpr qint16 kListenPage = 3;
+constexpr const char* kStoreButtons[] = {"ImageBtn(1)", "ImageBtn(2)", "ImageBtn(3)",
+                                         "ImageBtn(6)"};
+constexpr int kStoreButtonIndex[] = {kStoreButton, kUploadButton, kSessionButton,
+                                     kProjectButton};
+
+namespace PF = AeqProjectFile;
+
+PF::PeqBandRecord BandRecord(const Platform::PeqBandParam& b) {
+    return {Flag(b.Enabled), b.Type, b.Frequency, b.Gain, b.Q};
+}
+
+PF::CorrectionRecord CorrRecord(const Platform::CorrParam& c) {
+    PF::CorrectionRecord r{Flag(c.Enabled), Flag(c.AutoRange), Flag(c.AutoBands), c.MinFreq,
+                           c.MaxFreq, {}};
+    for (int i = 0; i < PF::kBands && i <= c.BandUpper(); ++i)
+        if (const auto b = c.Band(i)) r.Points[std::size_t(i)] = {b->Frequency, b->Amount, b->Bandwidth};
+    return r;
+}
+
+double First(const std::vector<double>& v) { return v.empty() ? 0.0 : v.front(); }
+}  // namespace
+
+ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
+    ModAEQSession::StoreInputs in;
+    in.Model = quint8(ModVar::DeviceInfo.ModelCode);
+    in.When = QDateTime::currentDateTime();
+    const Platform::AeqParamSet& f = ModAEQProject::AeqTypeParams;
+    in.CorrectionType = f.CorrType;
+    Platform::AeqEngineResults none;
+    const Platform::AeqEngineResults& r = m_services.gAeq ? m_services.gAeq->Results() : none;
+    in.Correction = {r.AeqFirTaps, r.AeqIirFreq, r.AeqIirQCode, r.AeqIirGainCode};
+
+    PF::AeqProject& p = in.Project;
+    if (const auto bytes = ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp")))
+        if (const auto ir = StateFiles::DecodeIr(*bytes)) {
+            p.IrFreq = ir->First;
+            p.IrResp1 = ir->Second;
+            p.IrResp2 = ir->Third;
+            p.IrName = ir->Name;
+        }
+    PF::ResultCurves& c = p.Curves;
+    c.IrCAmpLin = r.IrCAmpLin;
+    c.IrCTime0 = First(r.IrCTime);
+    c.IrCMagn = r.IrCMagn;
+    c.IrCPhaseRad = r.IrCPhase;
+    c.IrCSMagn = r.IrCSMagn;
+    c.IrCSPhaseRad = r.IrCSPhase;
+    c.TargetMagn = r.TargetMagn;
+    c.PostEqMagn = r.PostEqMagn;
+    c.AeqAmpLin = r.AeqAmpLin;
+    c.AeqTime0 = First(r.AeqTime);
+    c.IrCEqAmpLin = r.IrCEqAmpLin;
+    c.IrCEqTime0 = First(r.IrCEqTime);
+    c.AeqMagn = r.AeqMagn;
+    c.IrCEqMagn = r.IrCEqMagn;
+    c.IrCSEqMagn = r.IrCSEqMagn;
+    c.AeqPhaseRad = r.AeqPhase;
+    c.IrCEqPhaseRad = r.IrCEqPhase;
+    c.IrCSEqPhaseRad = r.IrCSEqPhase;
+    c.IrCEqGrpDly = r.IrCEqGrpDly;
+    c.IrCSEqGrpDly = r.IrCSEqGrpDly;
+    c.DesignTimeOriginal = {First(r.IrCTime), r.IrCTime.empty() ? 0.0 : r.IrCTime.back()};
+    namespace PC = ModAEQPlotCalcolate;
+    c.UnwrapOrigYMax = PC::UnwrapRanges[0].OrigYMax;
+    c.UnwrapOrigYMin = PC::UnwrapRanges[0].OrigYMin;
+    c.GrpDlyOrigYMax = PC::GroupDlyRanges[0].OrigYMax;
+    c.GrpDlyOrigYMin = PC::GroupDlyRanges[0].OrigYMin;
+
+    PF::DesignState& d = p.Design;
+    const StateFiles::DeviceViewRecord& v = ModAEQProject::DeviceView;
+    d.View.Words = {v.PlotView, v.Reserved1, v.Reserved2,
+                    qint16(Platform::RoundHalfEven(r.AeqLatencySamples)), v.ShowCorrPoints[0],
+                    v.ShowCorrPoints[1], qint16(in.Model)};
+    d.Mode = {f.AeqMode, f.CorrType, f.MaxBoost};
+    if (f.IrCut) {
+        const Platform::IrCutParam& cut = *f.IrCut;
+        const Platform::IrCutParam& aut = r.CutWindowResult;
+        d.IrCut = {Flag(cut.AutoWindow), cut.Start0, cut.Stop0, aut.AutoStart0, aut.AutoStop0,
+                   cut.Start1, cut.Stop1, aut.AutoStart1, aut.AutoStop1, double(cut.Taper),
+                   double(aut.AutoTaper)};
+    }
+    if (f.Fir)
+        d.Fir = {f.Fir->Taps, f.Fir->Latency, Flag(f.Fir->MinimumPhase), Flag(f.Fir->LinearPhase),
+                 Flag(f.Fir->AutoLatency), Flag(f.Fir->MinimizeLatency),
+                 Flag(f.Fir->MinimizeError)};
+    if (f.Iir) d.Iir = {f.Iir->SampleRate, f.Iir->FilterCount, f.Iir->MaxGain, f.Iir->MinGain};
+    if (f.Target) {
+        d.Target = {Flag(f.Target->Enabled), f.Target->Level, f.Target->Mode};
+        const auto& bands = f.Target->Bands();
+        for (std::size_t i = 0; i < bands.size() && i < d.TargetBands.size(); ++i)
+            if (bands[i]) d.TargetBands[i] = BandRecord(*bands[i]);
+        d.SegStart = f.Target->SegStarts();
+        d.SegStop = f.Target->SegStops();
+        d.SegSlope = f.Target->SegSlopes();
+    }
+    if (f.PostEq) {
+        const auto& bands = f.PostEq->Bands();
+        for (std::size_t i = 0; i < bands.size() && i < d.PostBands.size(); ++i)
+            if (bands[i]) d.PostBands[i] = BandRecord(*bands[i]);
+    }
+    d.TargetEqRows = ModAEQProject::TargetEqRowsState;
+    d.TargetSegRows = ModAEQProject::TargetSegRowsState;
+    d.TargetModified = ModAEQProject::TargetModified;
+    d.TargetPreset = ModAEQProject::TargetPresetIndex;
+    d.TargetName = ModAEQProject::SavedTargetPreset;
+    d.PostRows = ModAEQProject::PostEqRowsState;
+    d.PostTargetModified = ModAEQProject::PostTargetModified;
+    d.PostPreset = ModAEQProject::PostPresetIndex;
+    d.PostName = ModAEQProject::SavedPostPreset;
+    if (f.MagnCorr) d.MagnCorr = CorrRecord(*f.MagnCorr);
+    if (f.PhaseCorr) d.PhaseCorr = CorrRecord(*f.PhaseCorr);
+    d.MagnCorrRows = ModAEQProject::MagnCorrRowsState;
+    d.PhaseCorrRows = ModAEQProject::PhaseCorrRowsState;
+    if (f.SmoothMagn) {
+        d.SmoothMagnStart = f.SmoothMagn->BandStart();
+        d.SmoothMagnStop = f.SmoothMagn->BandStop();
+        d.SmoothMagnFraction = f.SmoothMagn->BandOctave();
+    }
+    if (f.SmoothPhase) {
+        d.SmoothPhaseStart = f.SmoothPhase->BandStart();
+        d.SmoothPhaseStop = f.SmoothPhase->BandStop();
+        d.SmoothPhaseFraction = f.SmoothPhase->BandOctave();
+    }
+    d.SmoothMagnRows = ModAEQProject::SmoothMagnRowsState;
+    d.SmoothPhaseRows = ModAEQProject::SmoothPhaseRowsState;
+    d.ResetUnusedFilters = ModAEQProject::IirResetUnused;
+    return in;
+}
+
+bool FrmWizard::StoreCurrentAeq(const QString& path) {
+    const Platform::AeqEngineResults* r = m_services.gAeq ? &m_services.gAeq->Results() : nullptr;
+    ModAEQDevice::UploadData data;
+    if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
+    // Nothing is stored before the engine delivered a correction of the chosen type.
+    if (!ModAEQDevice::UploadDataValid(ModAEQProject::AeqTypeParams.CorrType, data)) {
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrUploadNoResult")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetLangText(QStringLiteral("StrSTORE")));
+        return false;
+    }
+    QString why;
+    if (!ModAEQSession::StoreAeq(path, CurrentStoreInputs(), &why)) {
+        Platform::MsgBox(why, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetLangText(QStringLiteral("StrCantstorefLC")));
+        return false;
+    }
+    return true;
+}
+
+bool FrmWizard::ShowNameEntry(qint16 mode) {
+    ModAEQCommon::DialogMode = mode;
+    FrmAEQSaveFile dialog(this);
+    // A project keeps the plot colours beside its correction.
+    dialog.StoreCurrent = [this, mode](const QString& path) {
+        return StoreCurrentAeq(path) &&
+               (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"), TraceColorTable));
+    };
+    dialog.Form_Load();
+    dialog.exec();
+    if (dialog.Done && UCComboLabelSession) ListedSessionName = ModAEQSession::ListSessions();
+    return dialog.Done;
+}
+
+void FrmWizard::ConnectStoreButtons() {
+    for (const char* name : kStoreButtons)
+        if (QLabel* image = Image(QString::fromLatin1(name))) image->installEventFilter(this);
+}
+
+bool FrmWizard::StoreButtonEvent(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    for (std::size_t i = 0; i < std::size(kStoreButtons); ++i)
+        if (watched == Image(QString::fromLatin1(kStoreButtons[i]))) {
+            ImageBtn_Click(kStoreButtonIndex[i]);
+            return true;
+        }
+    return false;
+}
+
+void FrmWizard::ImageBtn_Click(int Index) {
+    if (Index == kSessionButton) {
+        ShowNameEntry(2);
+        return;
+    }
+    if (Index == kStoreButton) {
+        // Storing needs a session to store into.
+        ModAEQSession::ListSessions();
+        if (ModAEQSession::LastSessionIndex >= 0 && !TimerProcessing.isActive()) ShowNameEntry(3);
+        return;
+    }
+    if (Index == kProjectButton) {
+        if (!TimerProcessing.isActive()) ShowNameEntry(6);
+        return;
+    }
+    if (Index != kUploadButton) return;
+    if (TimerProcessing.isActive() || !m_services.Client) return;  // the engine is computing
+    const bool listenPage = ModAEQCommon::CurrentPage == kListenPage;
+    ModAEQDevice::UploadData data;
+    if (listenPage) {
+        data = ModAEQListen::ListenUploadData();
+    } else if (m_services.gAeq) {
+        const Platform::AeqEngineResults& r = m_services.gAeq->Results();
+        if (r.AeqReady) {
+            data.FirTaps = r.AeqFirTaps;
+            data.IirFreq = r.AeqIirFreq;
+            data.IirGainCode = r.AeqIirGainCode;
+            data.IirQCode = r.AeqIirQCode;
+        }
+    }
+    const qint32 kind = ModAEQProject::AeqTypeParams.CorrType;
+    ModAEQDevice::UploadFromToolbar(*m_services.Client, ModMain::DeviceSlot,
+                                    ModAEQDevice::AeqChannel, kind, data,
+                                    ModAEQProject::IirResetUnused == 1, listenPage, [this] {
+                                        ModCommon::WarningAnswer = 7;
+                                        FrmWarning warning(this);
+                                        warning.exec();
+                                        return ModCommon::WarningAnswer == 6;
+                                    });
+}
+
+}  // namespace eqwizard

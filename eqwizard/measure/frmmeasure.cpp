@@ -1,0 +1,229 @@
+#include "eqwizard/measure/frmmeasure.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <cmath>
+
+#include "eqwizard/measure/dialogparts.h"
+#include "eqwizard/measure/modaeqasio.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/audio/sweepmeasurer.h"
+#include "platform/audio/wavfile.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr int kPollMs = 150;
+constexpr int kWatchdogMs = 50000;
+constexpr int kXoverMode = 378;
+QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
+}  // namespace
+
+FrmMeasure::FrmMeasure(MeasureEnv env, QWidget* parent)
+    : QDialog(parent), m_env(std::move(env)), m_prep(m_env.Link) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    DialogParts::SetSizeTwips(this, 5670, 2760, 0x202020);
+    MeasureTimer.setParent(this);
+    TimerTimeOut.setParent(this);
+    MeasureTimer.setInterval(kPollMs);
+    connect(&MeasureTimer, &QTimer::timeout, this, &FrmMeasure::MeasureTimer_Timer);
+    connect(&TimerTimeOut, &QTimer::timeout, this, &FrmMeasure::TimerTimeOut_Timer);
+
+    UCBtnStart = new UCButton(this);
+    UCBtnStart->Initialize(T("StrSTART"), 10, T("strMisWin_0"), 0, 0x202020, 0, true, 315, 1455);
+    DialogParts::PlaceTwips(UCBtnStart, 3990, 2280);
+    connect(UCBtnStart, &UCButton::Click, this, &FrmMeasure::UCBtnStart_Click);
+    Labelinfo = DialogParts::Label(this, T("strMisWin_2"), 60, 180, 5220, 540, 0xA0A0A0, true);
+    const int lefts[3] = {3105, 4050, 4005};
+    const int tops[3] = {900, 1260, 1620};
+    for (int i = 0; i < 3; ++i) {
+        LabelOptionCorr[std::size_t(i)] = DialogParts::Label(
+            this, T(i == 0 ? "strMisWin_7" : i == 1 ? "strMisWin_8" : "strMisWin_9"), lefts[i],
+            tops[i], 5200 - lefts[i], 240, 0xA0A0A0, false);
+        ImgOptions[std::size_t(i)] = DialogParts::Label(this, QString(), 5250, tops[i], 195, 195,
+                                                        0xC0C0C0, false);
+        for (QLabel* l : {LabelOptionCorr[std::size_t(i)], ImgOptions[std::size_t(i)]}) {
+            l->setCursor(Qt::PointingHandCursor);
+            l->installEventFilter(this);
+        }
+    }
+    LblPeakMis = DialogParts::Label(this, T("strMisWin_3"), 150, 1650, 2115, 300, 0x0080FF, false);
+    LabelMsg = DialogParts::Label(this, T("strMisWin_4"), 150, 2040, 1620, 300, 0xE0E0E0, false);
+    ProgressBar2 = new QProgressBar(this);
+    ProgressBar2->setTextVisible(false);
+    DialogParts::PlaceTwips(ProgressBar2, 150, 2430, 3555, 135);
+    setWindowTitle(T("strMisWin_1"));
+
+    const qint16 channel = ModAEQDevice::AeqChannel;
+    const quint8 xover =
+        channel >= 4 && channel <= 7 ? ModVar::ProgramImage.ByteAt(kXoverMode + channel - 4) : 0;
+    const MeasureOptionSet set = InitialMeasureOptions(channel, xover, ModAEQCommon::SaveFileMode);
+    MeasureOptions = set.Options;
+    ImgOptions[2]->setVisible(set.FirVisible);
+    LabelOptionCorr[2]->setVisible(set.FirVisible);
+    for (int i = 0; i < 3; ++i) ShowOption(i);
+    LabelMsg->hide();
+    LblPeakMis->hide();
+}
+
+FrmMeasure::~FrmMeasure() { AbortRun(); }
+
+void FrmMeasure::ShowOption(int i) {
+    DialogParts::ShowCheck(ImgOptions[std::size_t(i)], MeasureOptions[std::size_t(i)]);
+}
+
+bool FrmMeasure::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (int i = 0; i < 3; ++i)
+            if (watched == ImgOptions[std::size_t(i)] || watched == LabelOptionCorr[std::size_t(i)])
+                ImgOptions_Click(i);
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmMeasure::ImgOptions_Click(int Index) {
+    if (Index < 0 || Index > 2) return;
+    MeasureOptions[std::size_t(Index)] = !MeasureOptions[std::size_t(Index)];
+    ShowOption(Index);
+}
+
+void FrmMeasure::Prepare(bool restore) {
+    m_prep.PrepareDeviceForMeasure(MeasureOptions, ModAEQDevice::AeqChannel, restore);
+}
+
+void FrmMeasure::StopTimers() {
+    TimerTimeOut.stop();
+    MeasureTimer.stop();
+}
+
+void FrmMeasure::UCBtnStart_Click() {
+    if (Running() || !m_env.Sweep) return;
+    Prepare(false);
+    const QString sweep = Platform::SweepFilePath(m_env.SweepFolder);
+    const QString inverse = Platform::InverseSweepFilePath(m_env.SweepFolder);
+    SampleRate = 48000;
+    const QString r = m_env.Sweep->StartSweepMeasure(ModAEQAsio::DriverIndex,
+                                                     ModAEQAsio::InputChannel,
+                                                     ModAEQAsio::OutputChannel, SampleRate, 1000,
+                                                     sweep, inverse);
+    if (!r.isEmpty()) {
+        Platform::MsgBox(r, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         T("StrIRTitleFrame_1"));
+        Prepare(true);
+        close();
+        return;
+    }
+    UCBtnStart->eStatus(1, T("StrSTART"));
+    LabelMsg->setText(T("strMisWin_5"));
+    LabelMsg->show();
+    ProgressBar2->setMaximum(100);
+    ProgressBar2->setValue(0);
+    ProgressBar2->show();
+    LblPeakMis->setText(T("strMisWin_3") + QStringLiteral(" = --"));
+    LblPeakMis->show();
+    TimerTimeOut.start(kWatchdogMs);
+    MeasureTimer.start();
+    UCBtnStart->eEnabled(false);
+}
+
+void FrmMeasure::MeasureTimer_Timer() {
+    Platform::SweepMeasurer& s = *m_env.Sweep;
+    MeasureStep = 0;
+    if (s.State() == Platform::SweepMeasurer::kPlaying) {
+        const float p = s.PeakLevel();
+        const qint32 progress = s.Progress();
+        const auto v = p > 0 ? Platform::ToInt16(std::log(double(p)) * 8.686) : std::nullopt;
+        if (!v || progress < 0 || progress > 100) {
+            Finish(false, QStringLiteral("timeout, error:") + QString::number(MeasureStep),
+                   T("StrIRTitleFrame_1"));
+            return;
+        }
+        const QString text = T("strMisWin_3") + QStringLiteral(" = ") + QString::number(*v) +
+                             QStringLiteral(" dB");
+        if (LblPeakMis->text() != text) LblPeakMis->setText(text);
+        ProgressBar2->setValue(progress);
+        return;
+    }
+    if (s.State() == Platform::SweepMeasurer::kComputing) {
+        if (LblPeakMis->isVisible()) LblPeakMis->hide();
+        if (LabelMsg->text() != T("strMisWin_6")) LabelMsg->setText(T("strMisWin_6"));
+        MeasureStep = 1;
+        ProgressBar2->setValue(std::clamp(s.Progress(), 0, 100));
+        MeasureStep = 2;
+        return;
+    }
+    if (s.State() == Platform::SweepMeasurer::kFailed) {
+        MeasureStep = 2;
+        Finish(false, s.ErrorText(), T("StrIRTitleFrame_1"));
+        return;
+    }
+    if (s.State() != Platform::SweepMeasurer::kReady) return;
+    StopTimers();
+    LblPeakMis->hide();
+    LabelMsg->hide();
+    Prepare(true);
+    MeasureStep = 3;
+    const std::vector<double> ir = s.ImpulseResponse();
+    MeasureStep = 4;
+    if (ModAEQCommon::SaveFileMode == 0) {
+        const QString name = QStringLiteral("tmpIRMis");
+        if (!m_env.SaveMyIr || m_env.SaveMyIr(name, ir) != name) {
+            Finish(false, QStringLiteral("Error"), T("StrIRTitleFrame_1"));
+            return;
+        }
+        MeasureStep = 5;
+        ModAEQCommon::CurrentIrName = name;
+        if (m_env.ShowIrName) m_env.ShowIrName(name + QStringLiteral(" *"));
+        MeasureStep = 6;
+    } else if (ModAEQCommon::SaveFileMode == 1) {
+        const QString name = QStringLiteral("tmpIRVerify");
+        if (!m_env.SaveMyIrVerify || m_env.SaveMyIrVerify(name, ir) != name) {
+            Finish(false, QStringLiteral("Error"), T("StrMainBtn_1"));
+            return;
+        }
+    }
+    Finish(true, QString(), QString());
+}
+
+void FrmMeasure::TimerTimeOut_Timer() {
+    Finish(false, QStringLiteral("timeout"), T("StrIRTitleFrame_1"));
+}
+
+void FrmMeasure::Finish(bool success, const QString& message, const QString& title) {
+    StopTimers();
+    if (!success && m_env.Sweep) m_env.Sweep->Stop();
+    UCBtnStart->eEnabled(true);
+    UCBtnStart->eStatus(0, T("StrSTART"));
+    Prepare(true);
+    ModAEQAsio::MeasureSucceeded = success ? -1 : 0;
+    if (!success) Platform::MsgBox(message, Platform::MsgButtons::Ok,
+                                   Platform::MsgIcon::Exclamation, title);
+    m_closing = true;
+    close();
+}
+
+void FrmMeasure::AbortRun() {
+    if (!Running() && !m_prep.Pending()) return;
+    StopTimers();
+    if (m_env.Sweep) m_env.Sweep->Stop();
+    Prepare(true);
+    ModAEQAsio::MeasureSucceeded = 0;
+}
+
+void FrmMeasure::closeEvent(QCloseEvent* event) {
+    if (!m_closing) AbortRun();
+    QDialog::closeEvent(event);
+}
+
+void FrmMeasure::reject() {
+    if (!m_closing) AbortRun();
+    QDialog::reject();
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,220 @@
+#include "eqwizard/measure/frmtestmic.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <cmath>
+
+#include "eqwizard/measure/dialogparts.h"
+#include "eqwizard/measure/modaeqasio.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/audio/sweepmeasurer.h"
+#include "platform/audio/wavfile.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "platform/vbnum.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr int kPollMs = 150;
+constexpr int kWatchdogMs = 50000;
+constexpr int kXoverMode = 378;
+constexpr int kMeterLeft = 7155, kMeterTop = 4590, kMeterHeight = 120;
+QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
+}  // namespace
+
+int MicLevelBarTwips(double v, QString& text) {
+    const double r = Platform::RoundHalfEven(v, 1);
+    if (r > -40) {
+        text = Platform::NumberToText(r) + QStringLiteral(" dBfs");
+        return int(std::lround((r * 10 + 400) * 15));
+    }
+    text = QStringLiteral("<-40 dBfs");
+    return 0;
+}
+
+FrmTestMic::FrmTestMic(MeasureEnv env, QWidget* parent)
+    : QDialog(parent), m_env(std::move(env)), m_prep(m_env.Link) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    DialogParts::SetSizeTwips(this, 13380, 6015, 0x202020);
+    setWindowTitle(T("strMicWin_1"));
+    MeasureTimer.setParent(this);
+    TimerTimeOut.setParent(this);
+    MeasureTimer.setInterval(kPollMs);
+    connect(&MeasureTimer, &QTimer::timeout, this, &FrmTestMic::MeasureTimer_Timer);
+    connect(&TimerTimeOut, &QTimer::timeout, this, &FrmTestMic::TimerTimeOut_Timer);
+    for (int i = 0; i < 2; ++i) {
+        UCBtn[std::size_t(i)] = new UCButton(this);
+        UCBtn[std::size_t(i)]->Initialize(T(i == 0 ? "strMicWin_0" : "StrSTART"), 10, QString(),
+                                          0, 0x202020, 0, true, 345, 1155);
+        DialogParts::PlaceTwips(UCBtn[std::size_t(i)], i == 0 ? 10740 : 12000, 5490);
+        connect(UCBtn[std::size_t(i)], &UCButton::Click, this, [this, i] { UCBtn_Click(i); });
+    }
+    ModAEQCommon::SaveFileMode = 0;
+    DialogParts::Label(this, T("strMicWin_4"), 6780, 330, 6495, 660, 0xA0A0A0, false);
+    DialogParts::Label(this, QStringLiteral("- ") + T("strMicWin_5"), 6780, 1020, 6495, 600,
+                       0xA0A0A0, false);
+    DialogParts::Label(this, QStringLiteral("- ") + T("strMicWin_6"), 6780, 1680, 6495, 500,
+                       0xA0A0A0, false);
+    DialogParts::Label(this, T("strMisWin_2"), 6750, 2220, 6390, 660, 0xA0A0A0, true);
+    const int lefts[3] = {10185, 11475, 11400};
+    const int tops[3] = {2880, 3240, 3600};
+    for (int i = 0; i < 3; ++i) {
+        LabelOptionCorr[std::size_t(i)] = DialogParts::Label(
+            this, T(i == 0 ? "strMisWin_7" : i == 1 ? "strMisWin_8" : "strMisWin_9"), lefts[i],
+            tops[i], 12900 - lefts[i], 240, 0xA0A0A0, false);
+        ImgOptions[std::size_t(i)] =
+            DialogParts::Label(this, QString(), 12990, tops[i] + 60, 195, 195, 0xC0C0C0, false);
+        for (QLabel* l : {LabelOptionCorr[std::size_t(i)], ImgOptions[std::size_t(i)]}) {
+            l->setCursor(Qt::PointingHandCursor);
+            l->installEventFilter(this);
+        }
+    }
+    const char* scale[7] = {"-40", "-30", "-20", "-10", "-5", "-2", "0"};
+    const int scaleLefts[7] = {6990, 8520, 10020, 11490, 12300, 12750, 13095};
+    for (int i = 0; i < 7; ++i)
+        DialogParts::Label(this, QString::fromLatin1(scale[i]), scaleLefts[i], 4170, 300, 240,
+                           0xA0A0A0, false);
+    ImageMeter = new QLabel(this);
+    ImageMeter->setStyleSheet(QStringLiteral("background-color: #20c040;"));
+    DialogParts::PlaceTwips(ImageMeter, kMeterLeft, kMeterTop, 0, kMeterHeight);
+    PeakValueLbl = DialogParts::Label(this, QString(), 9750, 4980, 795, 240, 0x0080FF, false);
+    MeasureStatusLbl =
+        DialogParts::Label(this, T("strMicWin_2"), 6660, 5370, 1245, 240, 0x0080FF, false);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setTextVisible(false);
+    DialogParts::PlaceTwips(ProgressBar1, 6630, 5640, 3945, 195);
+
+    const qint16 channel = ModAEQDevice::AeqChannel;
+    const quint8 xover =
+        channel >= 4 && channel <= 7 ? ModVar::ProgramImage.ByteAt(kXoverMode + channel - 4) : 0;
+    const MeasureOptionSet set = InitialMeasureOptions(channel, xover, 0);
+    MeasureOptions = set.Options;
+    ImgOptions[2]->setVisible(set.FirVisible);
+    LabelOptionCorr[2]->setVisible(set.FirVisible);
+    for (int i = 0; i < 3; ++i) DialogParts::ShowCheck(ImgOptions[std::size_t(i)], MeasureOptions[std::size_t(i)]);
+    PeakValueLbl->hide();
+    MeasureStatusLbl->hide();
+    ProgressBar1->hide();
+    ImageMeter->hide();
+}
+
+FrmTestMic::~FrmTestMic() {
+    if (Testing() || m_prep.Pending()) EndTest(false);
+}
+
+bool FrmTestMic::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (int i = 0; i < 3; ++i)
+            if (watched == ImgOptions[std::size_t(i)] || watched == LabelOptionCorr[std::size_t(i)])
+                ImgOptions_Click(i);
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmTestMic::ImgOptions_Click(int Index) {
+    if (Index < 0 || Index > 2) return;
+    MeasureOptions[std::size_t(Index)] = !MeasureOptions[std::size_t(Index)];
+    DialogParts::ShowCheck(ImgOptions[std::size_t(Index)], MeasureOptions[std::size_t(Index)]);
+}
+
+void FrmTestMic::Prepare(bool restore) {
+    m_prep.PrepareDeviceForMeasure(MeasureOptions, ModAEQDevice::AeqChannel, restore);
+}
+
+void FrmTestMic::UCBtn_Click(int Index) {
+    if (Index == 0) {
+        close();
+        return;
+    }
+    if (Index != 1 || Testing() || !m_env.Sweep) return;
+    UCBtn[1]->eStatus(1, T("strMicWin_3"));
+    Prepare(false);
+    SampleRate = 48000;
+    const QString r = m_env.Sweep->StartMicTest(
+        ModAEQAsio::DriverIndex, ModAEQAsio::InputChannel, ModAEQAsio::OutputChannel, SampleRate,
+        Platform::SweepFilePath(m_env.SweepFolder));
+    if (!r.isEmpty()) {
+        Platform::MsgBox(r, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         T("strMicWin_3"));
+        UCBtn[1]->eStatus(0, T("strMicWin_3"));
+        Prepare(true);
+        close();
+        return;
+    }
+    PeakValueLbl->show();
+    UCBtn[0]->eEnabled(false);
+    UCBtn[1]->eEnabled(false);
+    MeasureStatusLbl->show();
+    ProgressBar1->setMaximum(100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    TimerTimeOut.start(kWatchdogMs);
+    MeasureTimer.start();
+}
+
+void FrmTestMic::ShowMicLevel(double v) {
+    QString text;
+    const int width = MicLevelBarTwips(v, text);
+    if (width > 0) {
+        ImageMeter->resize(Platform::TwipsToPx(width), Platform::TwipsToPx(kMeterHeight));
+        if (ImageMeter->isHidden()) ImageMeter->show();
+        ImageMeter->update();
+    } else if (!ImageMeter->isHidden()) {
+        ImageMeter->hide();
+    }
+    PeakValueLbl->setText(text);
+}
+
+void FrmTestMic::MeasureTimer_Timer() {
+    const float p = m_env.Sweep->PeakLevel();
+    const auto v = p > 0 ? Platform::ToInt16(std::log(double(p)) * 8.686) : std::nullopt;
+    if (!v) {
+        EndTest(false);
+        Platform::MsgBox(QStringLiteral("timeout"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, T("StrIRBtn_1"));
+        return;
+    }
+    if (PeakValueLbl->text() != QString::number(*v) + QStringLiteral(" dBfs")) ShowMicLevel(*v);
+    ProgressBar1->setValue(std::clamp(m_env.Sweep->Progress(), 0, 100));
+    if (m_env.Sweep->MicTestRunning() == 0) {
+        PeakValueLbl->hide();
+        MeasureStatusLbl->hide();
+        ProgressBar1->hide();
+        EndTest(true);
+    }
+}
+
+void FrmTestMic::EndTest(bool success) {
+    TimerTimeOut.stop();
+    MeasureTimer.stop();
+    if (!success && m_env.Sweep) m_env.Sweep->Stop();
+    Prepare(true);
+    UCBtn[0]->eEnabled(true);
+    UCBtn[1]->eEnabled(true);
+    UCBtn[1]->eStatus(0, T("strMicWin_3"));
+    ModAEQAsio::MeasureSucceeded = success ? -1 : 0;
+}
+
+void FrmTestMic::TimerTimeOut_Timer() {
+    EndTest(false);
+    Platform::MsgBox(QStringLiteral("timeout"), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, T("StrIRBtn_1"));
+    close();
+}
+
+void FrmTestMic::closeEvent(QCloseEvent* event) {
+    if (Testing() || m_prep.Pending()) EndTest(false);
+    QDialog::closeEvent(event);
+}
+
+void FrmTestMic::reject() {
+    if (Testing() || m_prep.Pending()) EndTest(false);
+    QDialog::reject();
+}
+
+}  // namespace eqwizard

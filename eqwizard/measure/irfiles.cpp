@@ -1,0 +1,162 @@
+#include "eqwizard/measure/irfiles.h"
+
+#include <QList>
+#include <cmath>
+
+#include "eqwizard/measure/ffthelper.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/bytes.h"
+#include "platform/dspmath.h"
+#include "platform/textlines.h"
+#include "platform/vbnum.h"
+
+namespace eqwizard {
+
+namespace {
+
+using Platform::ByteReader;
+using Platform::ByteWriter;
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kRadToDeg = 57.2957795130823;
+
+bool ReadDoubles(ByteReader& r, std::size_t n, std::vector<double>& out) {
+    out.resize(n);
+    for (double& v : out)
+        if (!r.F64LE(v)) return false;
+    return true;
+}
+
+// A number with "." or "," as its decimal separator.
+std::optional<double> Number(QByteArray cell) {
+    cell.replace(',', '.');
+    return Platform::ParseNumber(QString::fromLatin1(cell), QLatin1Char('.'));
+}
+
+}  // namespace
+
+std::vector<quint8> EncodeIrFile(const IrResponse& r) {
+    const std::size_t n = r.Freq.size();
+    if (n < 2 || n > std::size_t(kMaxIrUpper) + 1 || r.Magn.size() != n || r.Phase.size() != n)
+        return {};
+    ByteWriter w;
+    w.I16LE(qint16(kIrFileVersion));
+    w.I32LE(qint32(n - 1));
+    for (const auto* a : {&r.Freq, &r.Magn, &r.Phase})
+        for (double v : *a) w.F64LE(v);
+    const qsizetype l = std::min<qsizetype>(r.Name.size(), 32767);
+    w.I16LE(qint16(l));
+    for (qsizetype i = 0; i < l; ++i) w.U16LE(r.Name[i].unicode());
+    return w.Take();
+}
+
+std::optional<IrResponse> DecodeIrFile(std::span<const quint8> bytes) {
+    ByteReader r(bytes);
+    quint16 version = 0;
+    qint32 upper = 0;
+    if (!r.U16LE(version) || version != kIrFileVersion || !r.I32LE(upper) || upper < 1 ||
+        upper > kMaxIrUpper)
+        return std::nullopt;
+    const std::size_t n = std::size_t(upper) + 1;
+    if (r.Remaining() < 24 * n + 2) return std::nullopt;
+    IrResponse out;
+    if (!ReadDoubles(r, n, out.Freq) || !ReadDoubles(r, n, out.Magn) ||
+        !ReadDoubles(r, n, out.Phase))
+        return std::nullopt;
+    qint16 l = 0;
+    if (!r.I16LE(l) || l < 0 || r.Remaining() != std::size_t(l) * 2) return std::nullopt;
+    for (int i = 0; i < l; ++i) {
+        quint16 c = 0;
+        r.U16LE(c);
+        out.Name.append(QChar(c));
+    }
+    return out;
+}
+
+std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes) {
+    ByteReader r(bytes);
+    qint32 upper = 0;
+    if (bytes.size() < 10 || !r.I32LE(upper) || upper < 1 || upper > kMaxIrwUpper ||
+        r.Remaining() < 8 * (std::size_t(upper) + 1))
+        return std::nullopt;
+    std::vector<double> samples;
+    if (!ReadDoubles(r, std::size_t(upper) + 1, samples)) return std::nullopt;
+    return samples;
+}
+
+bool IsRitaText(const QByteArray& text) {
+    const QList<QByteArray> lines = Platform::SplitLines(text.left(4096));
+    return !lines.isEmpty() && lines[0].toUpper().contains("FREQUENCY,VALUES");
+}
+
+std::optional<IrResponse> ReadSmaartIr(const QByteArray& text) {
+    if (text.size() < 2) return std::nullopt;
+    const QList<QByteArray> lines = Platform::SplitLines(text);
+    if (lines.size() < 3) return std::nullopt;
+    constexpr double kFirstRow[4] = {0.1, 0, 0, 1};
+    std::array<std::vector<double>, 4> cols;
+    for (auto& c : cols) c.reserve(std::size_t(lines.size() - 2));
+    for (qsizetype row = 2; row < lines.size(); ++row) {
+        const QList<QByteArray> cells = lines[row].split('\t');
+        for (int c = 0; c < 4; ++c) {
+            const auto v = c < cells.size() ? Number(cells[c].trimmed()) : std::nullopt;
+            auto& col = cols[std::size_t(c)];
+            col.push_back(v ? *v : (col.empty() ? kFirstRow[c] : col.back()));
+        }
+    }
+    IrResponse out;
+    out.Freq = std::move(cols[0]);
+    out.Magn = std::move(cols[1]);
+    out.Phase = std::move(cols[2]);
+    return out;
+}
+
+std::optional<IrResponse> ReadRitaIr(const QByteArray& text, FftHelper& fft, qint32& sampleRate) {
+    struct RateBack {
+        FftHelper& f;
+        ~RateBack() { f.SampleRate = FftHelper::kDefaultRate; }
+    } rateBack{fft};
+
+    std::vector<double> times, values;
+    const QList<QByteArray> lines = Platform::SplitLines(text);
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        const QByteArray line = lines[k].trimmed();
+        if (line.isEmpty()) continue;
+        const qsizetype comma = line.indexOf(',');
+        if (comma < 0 || times.size() >= std::size_t(kMaxRitaSamples)) return std::nullopt;
+        const auto t = Platform::ParseNumber(QString::fromLatin1(line.left(comma)).trimmed(),
+                                             QLatin1Char('.'));
+        const int end = int(line.indexOf(',', comma + 1));
+        const auto v = Platform::ParseNumber(
+            QString::fromLatin1(line.mid(comma + 1, end < 0 ? -1 : end - comma - 1)).trimmed(),
+            QLatin1Char('.'));
+        if (!t || !v || (!times.empty() && !(*t > times.back()))) return std::nullopt;
+        times.push_back(*t);
+        values.push_back(*v);
+    }
+    if (values.size() < 2) return std::nullopt;
+    const double fs = Platform::RoundHalfEven(1000.0 / (times[1] - times[0]));
+    if (!(fs >= 1) || fs > 1e7) return std::nullopt;
+
+    const std::size_t peak = Platform::Aeq::FindIrPeakIndex(values);
+    const std::size_t n = Platform::Aeq::NextPowerOfTwo(values.size());
+    if (qint32(fs) != FftHelper::kDefaultRate) fft.SampleRate = qint32(fs);
+    if (!fft.Spectrum(values, n, fs)) return std::nullopt;
+
+    const std::size_t m = fft.Frequency.size();
+    std::vector<double> unwrapped(m), wrapped(m);
+    Platform::fdUnwrapPhase(fft.Phase, unwrapped, 0, qint32(m));
+    for (std::size_t i = 0; i < m; ++i)
+        unwrapped[i] += fft.Frequency[i] * kPi * double(peak) / (fs / 2);
+    Platform::fdWrapPhase(unwrapped, wrapped, qint32(m));
+    for (double& p : wrapped) p *= kRadToDeg;
+
+    IrResponse out;
+    out.Freq = fft.Frequency;
+    out.Magn = fft.Magnitude;
+    out.Phase = std::move(wrapped);
+    sampleRate = qint32(fs);
+    return out;
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,53 @@
+// eqwizard/measure/irfiles.h — the impulse-response files: the binary response file (Ir.tmp,
+// IrVerify.tmp, exported .air), the Wiz sample file (.irw), and the SMAART and RiTA text exports.
+// Every reader checks counts against the bytes before allocating and gives nullopt for a file it
+// cannot use; nothing here touches program state.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace eqwizard {
+
+class FftHelper;
+
+// A response as the engine takes it: frequency (Hz), magnitude (dB), phase (degrees).
+struct IrResponse {
+    std::vector<double> Freq, Magn, Phase;
+    QString Name;
+};
+
+inline constexpr quint16 kIrFileVersion = 2;
+inline constexpr qint32 kMaxIrUpper = 1 << 20;       // highest index N of a response file
+inline constexpr qint32 kMaxIrwUpper = (1 << 21) - 1;  // highest sample index of a .irw file
+inline constexpr int kMaxRitaSamples = 1 << 21;
+
+// Binary response file, little-endian: version 2 (16 bit), N (32 bit), three arrays of N + 1
+// doubles, name length L (16 bit), L character codes (16 bit each). Empty for arrays of unequal
+// length or fewer than 2 points.
+std::vector<quint8> EncodeIrFile(const IrResponse& r);
+// Needs version 2, 1 <= N <= kMaxIrUpper and exactly 2 + 4 + 24 (N + 1) + 2 + 2 L bytes.
+std::optional<IrResponse> DecodeIrFile(std::span<const quint8> bytes);
+
+// Wiz file: N (32 bit), then N + 1 doubles at 48000 Hz; needs N >= 1 and 4 + 8 (N + 1) bytes at
+// most the file's size.
+std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes);
+
+// True when the first line, in upper case, holds "FREQUENCY,VALUES" (a RiTA export).
+bool IsRitaText(const QByteArray& text);
+
+// SMAART text: two header lines, then tab-separated frequency, magnitude, phase (and a fourth
+// field). "." and "," both read as the decimal separator. A cell that is not a number takes the
+// cell above; in the first row it becomes 0.1 Hz, 0 dB, 0 degrees. Needs 3 lines at least.
+std::optional<IrResponse> ReadSmaartIr(const QByteArray& text);
+
+// RiTA text: a header line, then "time ms,value" lines; empty lines are left out. Needs 2
+// samples at least with strictly rising times. The spectrum is computed by fft at the file's
+// rate, whose helper is back at 48000 Hz afterwards (also on failure); the impulse's peak is
+// moved to time zero. sampleRate receives the file's rate.
+std::optional<IrResponse> ReadRitaIr(const QByteArray& text, FftHelper& fft, qint32& sampleRate);
+
+}  // namespace eqwizard

@@ -1,0 +1,344 @@
+#include "eqwizard/measure/measurepage.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+
+#include "eqwizard/measure/frmmeasure.h"
+#include "eqwizard/measure/frmtestmic.h"
+#include "eqwizard/measure/modaeqasio.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/wavfile.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/savefile.h"
+
+namespace eqwizard {
+
+namespace {
+
+QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
+
+constexpr double kDefaultSweepSeconds = 5.0;
+
+const char* const kImportFilters[4] = {"SMAART IR (*.Txt) (*.txt)", "RiTA IR (*.Txt) (*.txt)",
+                                       "Wiz IR (*.Irw) (*.irw)", "Aeq IR (*.Air) (*.air)"};
+
+// The file title without its last four characters (the dot and the extension).
+QString TitleOf(const QString& path) {
+    const QString title = QFileInfo(path).fileName();
+    return title.left(std::max<qsizetype>(0, title.size() - 4));
+}
+
+}  // namespace
+
+QString IrTmpPath(const QString& name) { return ModCommon::AeqFolder + QStringLiteral("/Tmp/") + name; }
+
+QString UserFolder() { return QFileInfo(ModCommon::AeqFolder).path(); }
+
+MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices services,
+                         QWidget* window)
+    : QObject(window), m_c(controls), m_s(services), m_window(window) {
+    MenuAsio = new QMenu(window);
+    for (int i = 0; i < 6; ++i)
+        if (UCCombo* c = m_c.UCComboAsio[std::size_t(i)])
+            connect(c, &UCCombo::Click, this, [this, i] { UCComboAsio_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        if (UCButton* b = m_c.UCBtnAsio[std::size_t(i)])
+            connect(b, &UCButton::Click, this, [this, i] { UCBtnAsio_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        if (UCButton* b = m_c.UCBtnCtrlPnl[std::size_t(i)])
+            connect(b, &UCButton::Click, this, [this, i] { UCBtnCtrlPnl_Click(i); });
+    for (QLabel* l : m_c.ImageBtnIr)
+        if (l) l->installEventFilter(this);
+    if (m_c.PlotHost) CreatePlots(m_c.PlotHost);
+}
+
+void MeasurePage::CreatePlots(QWidget* host) {
+    PlotTexts.LoadFile(ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
+    PlotTexts.Language = ModLanguage::LanguageIndex == 1 ? 1 : 0;
+    PlotTexts.Decimal = ModCountry::DecimalComma ? QLatin1Char(',') : QLatin1Char('.');
+    // One plot per kind view: the impulse response, its magnitude and its phase at start.
+    const int top = host->height();
+    for (int i = 0; i < 3; ++i) {
+        auto* p = new UCPlotMisure(PlotTexts, Mapper, host);
+        p->ucPlotIdx(qint16(i));
+        p->InitCurve(0, 0, 0, 0, 0);
+        p->InitPlot(qint16(i), qint16(i), false);
+        p->ucPlotType(qint16(i));
+        p->resize(1084, 341);
+        p->move(0, top + i * 345);
+        UCPlotMis[std::size_t(i)] = p;
+    }
+    host->resize(std::max(host->width(), 1084), top + 3 * 345);
+}
+
+void MeasurePage::ShowResults() { ShowMeasurementResult(UCPlotMis); }
+
+bool MeasurePage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (int i = 0; i < 2; ++i)
+            if (watched == m_c.ImageBtnIr[std::size_t(i)]) ImageBtnIr_Click(i);
+    return QObject::eventFilter(watched, event);
+}
+
+void MeasurePage::InitAsio() {
+    if (m_s.AsioDevices) ModAEQAsio::InitAsio(*m_s.AsioDevices, m_c.UCComboAsio);
+}
+
+void MeasurePage::UCComboAsio_Click(int Index) {
+    const QStringList* names = &ModAEQAsio::DriverNames;
+    qint16 count = ModAEQAsio::DriverCount, chosen = ModAEQAsio::DriverIndex;
+    if (Index == 1 || Index == 4) {
+        names = &ModAEQAsio::InputNames;
+        count = ModAEQAsio::InputCount;
+        chosen = ModAEQAsio::InputChannel;
+    } else if (Index == 2 || Index == 5) {
+        names = &ModAEQAsio::OutputNames;
+        count = ModAEQAsio::OutputCount;
+        chosen = ModAEQAsio::OutputChannel;
+    }
+    if (count < 1) return;
+    MenuAsio->clear();
+    for (int i = 0; i < count && i < names->size(); ++i) {
+        QAction* a = MenuAsio->addAction((*names)[i]);
+        a->setCheckable(true);
+        a->setChecked(i == chosen);
+        connect(a, &QAction::triggered, this, [this, i] { MenuAsioItem_Click(i); });
+    }
+    ModAEQPlotCalcolate::MenuPopUpOwner = qint16(Index);
+    UCCombo* combo = m_c.UCComboAsio[std::size_t(Index)];
+    if (combo) MenuAsio->popup(combo->mapToGlobal(QPoint(0, combo->height())));
+}
+
+void MeasurePage::MenuAsioItem_Click(int Index) {
+    const qint16 owner = ModAEQPlotCalcolate::MenuPopUpOwner;
+    const auto caption = [this](int first, const QString& text) {
+        for (int i : {first, first + 3})
+            if (UCCombo* c = m_c.UCComboAsio[std::size_t(i)]) c->cCaption(text);
+    };
+    if (owner == 1 || owner == 4) {
+        if (Index == ModAEQAsio::InputChannel || Index >= ModAEQAsio::InputNames.size()) return;
+        ModAEQAsio::InputChannel = qint16(Index);
+        caption(1, ModAEQAsio::InputNames[Index]);
+    } else if (owner == 2 || owner == 5) {
+        if (Index == ModAEQAsio::OutputChannel || Index >= ModAEQAsio::OutputNames.size()) return;
+        ModAEQAsio::OutputChannel = qint16(Index);
+        caption(2, ModAEQAsio::OutputNames[Index]);
+    } else if (owner == 0 || owner == 3) {
+        if (Index == ModAEQAsio::DriverIndex || Index >= ModAEQAsio::DriverNames.size()) return;
+        ModAEQAsio::DriverIndex = qint16(Index);
+        ModAEQAsio::InputChannel = ModAEQAsio::OutputChannel = -1;
+        if (m_s.AsioDevices) {
+            ModAEQAsio::ListAsioInputs(*m_s.AsioDevices, m_c.UCComboAsio);
+            ModAEQAsio::ListAsioOutputs(*m_s.AsioDevices, m_c.UCComboAsio);
+        }
+        caption(0, ModAEQAsio::DriverNames[Index]);
+    }
+}
+
+void MeasurePage::UCBtnCtrlPnl_Click(int) {
+    if (!m_s.AsioDevices || ModAEQAsio::DriverCount < 1 || ModAEQAsio::DriverIndex < 0) return;
+    if (m_s.AsioDevices->OpenDriver(ModAEQAsio::DriverIndex))
+        m_s.AsioDevices->ShowControlPanel(ModAEQAsio::DriverIndex);
+}
+
+MeasureEnv MeasurePage::DialogEnv() {
+    MeasureEnv env;
+    env.Link = m_s.Link;
+    env.Sweep = m_s.Sweep;
+    env.SweepFolder = UserFolder();
+    env.SaveMyIr = [this](const QString& name, const std::vector<double>& ir) {
+        return SaveMyIr(name, ir);
+    };
+    env.ShowIrName = [this](const QString& text) { ShowIrName(text); };
+    // Without sweep files the interface has nothing to play: they are made once.
+    if (!QFile::exists(Platform::SweepFilePath(env.SweepFolder)) ||
+        !QFile::exists(Platform::InverseSweepFilePath(env.SweepFolder))) {
+        QString error;
+        Platform::WriteSweepFiles(env.SweepFolder, kDefaultSweepSeconds, error);
+    }
+    return env;
+}
+
+void MeasurePage::UCBtnAsio_Click(int Index) {
+    if (Index < 0 || Index > 1) return;
+    UCButton* button = m_c.UCBtnAsio[std::size_t(Index)];
+    const QString caption = Index == 0 ? T("StrIRTitleFrame_1") : T("StrIRBtn_1");
+    if (button) button->eStatus(1, caption);
+    if (!ModAEQAsio::ChoiceComplete()) {
+        Platform::MsgBox(T("StrMsgIRASIO_0"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation,
+                         T(Index == 1 ? "StrMsgIRASIO_1" : "StrMsgIRASIO_2"));
+        if (button) button->eStatus(0, caption);
+        return;
+    }
+    if (Index == 0) {
+        ModAEQCommon::SaveFileMode = 0;
+        ModAEQAsio::MeasureSucceeded = 0;
+        {
+            FrmMeasure dialog(DialogEnv(), m_window);
+            dialog.exec();
+        }
+        if (ModAEQAsio::MeasureSucceeded != 0) {
+            if (SendIrToEngine()) ShowPageButtons();
+            else Platform::MsgBox(T("StrIrNotStored"), Platform::MsgButtons::Ok,
+                                  Platform::MsgIcon::Exclamation, T("StrERROR"));
+        }
+    } else {
+        FrmTestMic dialog(DialogEnv(), m_window);
+        dialog.exec();
+    }
+    if (button) button->eStatus(0, caption);
+}
+
+void MeasurePage::ShowPageButtons() {
+    for (UCButton* b : m_c.UCBtnSelPage)
+        if (b) b->setVisible(true);
+}
+
+void MeasurePage::ShowIrName(const QString& text) {
+    if (!m_c.LabelImportExportIR) return;
+    m_c.LabelImportExportIR->setText(text);
+    m_c.LabelImportExportIR->setToolTip(text);
+}
+
+QString MeasurePage::SaveMyIr(const QString& name, const std::vector<double>& ir) {
+    if (!m_s.gAeq) return {};
+    IrResponse r;
+    if (m_s.gAeq->IrToResponse(ir, r.Freq, r.Magn, r.Phase, 48000) != Platform::kAeqOk) return {};
+    r.Name = name;
+    const auto bytes = EncodeIrFile(r);
+    if (bytes.empty() || !Platform::SaveWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), bytes))
+        return {};
+    return name;
+}
+
+bool MeasurePage::SendIrToEngine() {
+    const auto bytes = Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")));
+    auto r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
+    if (!r || !m_s.gAeq) return false;
+    return m_s.gAeq->SetIrResponse(r->Freq, r->Magn, r->Phase) == Platform::kAeqOk;
+}
+
+void MeasurePage::ImageBtnIr_Click(int Index) {
+    if (Index == 0) {
+        if (ImportIr()) {
+            ShowPageButtons();
+            ShowIrName(ModAEQCommon::CurrentIrName);
+        }
+    } else if (Index == 1) {
+        ExportIr();
+    }
+}
+
+void MeasurePage::WrongFile() {
+    Platform::MsgBox(T("StrWrongFile"), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     T("StrERROR"));
+}
+
+bool MeasurePage::ImportIr() {
+    if (ModAEQCommon::IrFilterIndex == 0) ModAEQCommon::IrFilterIndex = 1;
+    QStringList filters;
+    for (const char* f : kImportFilters) filters << QString::fromLatin1(f);
+    Platform::FileDialogRequest req;
+    req.Kind = Platform::FileDialogRequest::Mode::Open;
+    req.Path = UserFolder() + QStringLiteral("/IR");
+    req.Filter = filters.join(QStringLiteral(";;"));
+    req.SelectedFilter = filters.value(std::clamp<int>(ModAEQCommon::IrFilterIndex, 1, 4) - 1);
+    const QString path = Platform::CurrentFileDialogService().Ask(req);
+    if (path.isEmpty()) return false;
+    const QString name = TitleOf(path);
+
+    const auto bytes = Platform::ReadWholeFile(path);
+    const QString ext = path.right(3).toUpper();
+    std::optional<IrResponse> r;
+    if (ext == QStringLiteral("TXT")) {
+        const QByteArray text = bytes ? QByteArray(reinterpret_cast<const char*>(bytes->data()),
+                                                   qsizetype(bytes->size()))
+                                      : QByteArray();
+        const bool rita = IsRitaText(text);
+        ModAEQCommon::IrFilterIndex = rita ? 2 : 1;
+        if (bytes && rita) {
+            qint32 fs = 0;
+            r = text.size() < 2 ? std::nullopt : ReadRitaIr(text, FftHelperObj, fs);
+            if (r) {
+                LastRitaRate = fs;
+                ImportFreq = r->Freq;
+                ImportMagn = r->Magn;
+                ImportPhase = r->Phase;
+            }
+        } else if (bytes) {
+            r = ReadSmaartIr(text);
+        }
+    } else if (ext == QStringLiteral("IRW")) {
+        ModAEQCommon::IrFilterIndex = 3;
+        const auto samples = bytes ? DecodeIrw(*bytes) : std::nullopt;
+        if (samples && m_s.gAeq) {
+            IrResponse conv;
+            if (m_s.gAeq->IrToResponse(*samples, conv.Freq, conv.Magn, conv.Phase, 48000) ==
+                Platform::kAeqOk)
+                r = std::move(conv);
+        }
+    } else if (ext == QStringLiteral("AIR")) {
+        ModAEQCommon::IrFilterIndex = 4;
+        r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
+    }
+    if (!r || !Platform::Aeq::CheckResponse(r->Freq, r->Magn, r->Phase).isEmpty()) {
+        WrongFile();
+        return false;
+    }
+    return StoreAndSend(std::move(*r), name);
+}
+
+bool MeasurePage::StoreAndSend(IrResponse r, const QString& name) {
+    r.Name = name;
+    const auto bytes = EncodeIrFile(r);
+    if (bytes.empty() || !Platform::SaveWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), bytes)) {
+        Platform::MsgBox(T("StrIrNotStored"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, T("StrERROR"));
+        return false;
+    }
+    ModAEQCommon::CurrentIrName = name;
+    if (m_s.gAeq) m_s.gAeq->SetIrResponse(r.Freq, r.Magn, r.Phase);
+    return true;
+}
+
+bool MeasurePage::ExportIr() {
+    if (ModAEQCommon::IrFilterIndex == 0) ModAEQCommon::IrFilterIndex = 1;
+    Platform::FileDialogRequest req;
+    req.Kind = Platform::FileDialogRequest::Mode::Save;
+    req.Path = UserFolder() + QStringLiteral("/IR");
+    req.Filter = QStringLiteral("AEQ IR (*.Air) (*.air)");
+    const QString path = Platform::CurrentFileDialogService().Ask(req);
+    if (path.isEmpty()) return false;
+    const auto bytes = Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")));
+    auto r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
+    if (!r) {
+        WrongFile();
+        return false;
+    }
+    r->Name = TitleOf(path);
+    const auto out = EncodeIrFile(*r);
+    if (out.empty() || !Platform::SaveWholeFile(path, out)) {
+        WrongFile();
+        return false;
+    }
+    // The response keeps its place in Ir.tmp under the old name; only the shown name changes.
+    ModAEQCommon::CurrentIrName = r->Name;
+    ShowIrName(r->Name);
+    return true;
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,107 @@
+// eqwizard/measure/measurepage.h — MeasurePage, the wizard's measure page: the audio interface
+// and channel choice (on both pages' combos), the control-panel button, the measurement and
+// microphone-test buttons, and the impulse-response import, export and hand-over to the engine.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "eqwizard/measure/ffthelper.h"
+#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/measure/measureenv.h"
+#include "eqwizard/measure/ucplotmisure.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/tracepointmapper.h"
+
+class QLabel;
+class QMenu;
+class QWidget;
+class UCButton;
+
+namespace Platform {
+class AeqEngine;
+class AsioDeviceList;
+}  // namespace Platform
+
+namespace eqwizard {
+
+class UCCombo;
+
+// The window's controls the page works with; null entries are skipped.
+struct MeasurePageControls {
+    std::array<UCCombo*, 6> UCComboAsio{};
+    std::array<UCButton*, 4> UCBtnAsio{};
+    std::array<UCButton*, 2> UCBtnCtrlPnl{};
+    std::array<QLabel*, 2> ImageBtnIr{};
+    QLabel* LabelImportExportIR = nullptr;
+    std::array<UCButton*, 4> UCBtnSelPage{};
+    QWidget* PlotHost = nullptr;  // the page the three measurement plots sit on
+};
+
+struct MeasurePageServices {
+    ToolLink* Link = nullptr;
+    Platform::AsioDeviceList* AsioDevices = nullptr;
+    Platform::SweepMeasurer* Sweep = nullptr;
+    Platform::AeqEngine* gAeq = nullptr;
+};
+
+class MeasurePage : public QObject {
+    Q_OBJECT
+public:
+    // Connects the controls' clicks; window is the dialogs' parent.
+    MeasurePage(MeasurePageControls controls, MeasurePageServices services, QWidget* window);
+
+    // Lists the drivers and channels and shows the saved choice.
+    void InitAsio();
+
+    void UCComboAsio_Click(int Index);
+    void MenuAsioItem_Click(int Index);
+    void UCBtnCtrlPnl_Click(int Index);
+    void UCBtnAsio_Click(int Index);
+    void ImageBtnIr_Click(int Index);
+
+    // Import: true when a response was read, stored as Ir.tmp and given to the engine.
+    bool ImportIr();
+    // Export of Ir.tmp as an .air file under a new name: true when written.
+    bool ExportIr();
+    // Gives the responses stored in Ir.tmp to the engine; false (engine unchanged) when the file
+    // does not read or the engine refuses it.
+    bool SendIrToEngine();
+    void ShowPageButtons();
+    // Converts measured samples (48000 Hz) and stores them as Ir.tmp under name: name back when
+    // stored, "" when the conversion or the write failed.
+    QString SaveMyIr(const QString& name, const std::vector<double>& ir);
+
+    // The measurement result the engine delivered is shown on the three plots.
+    void ShowResults();
+
+    // What the next measurement dialog gets.
+    MeasureEnv DialogEnv();
+    QMenu* MenuAsio = nullptr;
+    FftHelper FftHelperObj;
+    std::vector<double> ImportFreq, ImportMagn, ImportPhase;
+    qint32 LastRitaRate = 0;
+    PlotLanguage PlotTexts;
+    TracePointMapper Mapper;
+    std::array<UCPlotMisure*, 3> UCPlotMis{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreatePlots(QWidget* host);
+    bool StoreAndSend(IrResponse r, const QString& name);
+    void WrongFile();
+    void ShowIrName(const QString& text);
+
+    MeasurePageControls m_c;
+    MeasurePageServices m_s;
+    QWidget* m_window = nullptr;
+};
+
+// AeqFolder + "/Tmp/" + name; and the folder holding IR and TS (above AEQ).
+QString IrTmpPath(const QString& name);
+QString UserFolder();
+
+}  // namespace eqwizard

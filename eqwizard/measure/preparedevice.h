@@ -1,0 +1,55 @@
+// eqwizard/measure/preparedevice.h — DevicePreparation: switches the amplifier's level-dependent
+// processing and correction filters of the measured channel off before a sweep and sends the
+// stored settings back afterwards, through rackpilot's bridge.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace eqwizard {
+
+class ToolLink;
+
+// One device command of the preparation and the block it belongs to.
+struct PrepFrame {
+    quint8 Command = 0;
+    std::array<quint8, 8> P{};
+    QString Block;  // shown when the block could not be restored
+};
+
+// The frames of one call: options 0 dynamics (16 frames over all inputs and outputs), 1 the
+// channel's PEQ, 2 the output's FIR (crossover mode 0 only); restore false gives the switch-off
+// frames, true the stored values; saveFileMode 0 bypasses PEQ and FIR, any other value makes
+// them active. imageByte reads the tool's copy of the program block.
+std::vector<PrepFrame> PreparationFrames(const std::array<bool, 3>& options, qint16 channel,
+                                         qint16 saveFileMode, bool restore,
+                                         const std::function<quint8(int)>& imageByte);
+
+class DevicePreparation {
+public:
+    explicit DevicePreparation(ToolLink* link) : m_link(link) {}
+
+    // restore false: takes a snapshot of the options, channel, mode and stored bytes and sends
+    // the switch-off frames. restore true: sends the snapshot's restore frames once (a further
+    // call sends nothing) and warns naming every block that stayed unrestored. Each frame is
+    // checked and retried once.
+    void PrepareDeviceForMeasure(const std::array<bool, 3>& options, qint16 channel, bool restore);
+
+    // True between a switch-off and its restore.
+    bool Pending() const { return m_pending; }
+    // Blocks the last restore left as they were.
+    const QStringList& Unrestored() const { return m_unrestored; }
+
+private:
+    bool Send(const PrepFrame& f);
+
+    ToolLink* m_link = nullptr;
+    bool m_pending = false;
+    std::vector<PrepFrame> m_restore;
+    QStringList m_unrestored;
+};
+
+}  // namespace eqwizard

@@ -1,0 +1,87 @@
+// The measurement plot: typed axis limits by kind, a refused key, and the measured response
+// drawn only once a result was handed over.
+#include "eqwizard/listen/tests/reviewfixture.h"
+#include "eqwizard/measure/ucplotmisure.h"
+
+namespace {
+
+using namespace ReviewTest;
+
+class MeasurePlotTest : public ReviewFixture {
+protected:
+    std::unique_ptr<UCPlotMisure> MakePlot(qint16 kind) {
+        return Make<UCPlotMisure>(0, kind, TraceCounts{0, 0, 0, 0, 0});
+    }
+};
+
+TEST_F(MeasurePlotTest, TypedLimitsAreSeparatedClampedAndRounded) {
+    struct Case {
+        qint16 kind;
+        int box;
+        QString other, typed, shown;
+        double stored;  // seconds for time
+    };
+    const Case cases[] = {
+        {kTime, 1, "0", "123.456", "123.46", 0.12},
+        {kMagn, 0, "10", "600", "9", 9},
+        {kMagn, 1, "-10", "600", "500", 500},
+        {kGroupDly, 1, "-10", "12.36", "12.4", 12.4},
+        {kUnwrap, 1, "-180", "123.456", "123.46", 123.46},
+    };
+    auto p = MakePlot(kMagn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.typed + " kind " + QString::number(c.kind)).toStdString());
+        M::ResetModuleData();
+        p->MenuPlotType(c.kind);
+        Type(*p, 1 - c.box, c.other);
+        Type(*p, c.box, c.typed);
+        EXPECT_EQ(p->Text1(c.box)->text(), c.shown);
+        const RangeRecord& r = p->Rec(c.kind);
+        EXPECT_EQ(&r, c.kind == kTime ? &M::MeasTimeRange[0]
+                      : c.kind == kMagn ? &M::MeasMagnRange[0]
+                      : c.kind == kUnwrap ? &M::MeasUnwrapRange[0] : &M::MeasGroupDlyRange[0]);
+        const double v = c.kind == kTime ? (c.box ? r.XMax : r.XMin) : (c.box ? r.YMax : r.YMin);
+        EXPECT_NEAR(v, c.stored, 1e-12);
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    }
+    // A letter is refused with the wrong-value message and does not reach the box.
+    p->MenuPlotType(kMagn);
+    const QString before = p->Text1(0)->text();
+    p->Text1(0)->setFocus();
+    QTest::keyClicks(p->Text1(0), "a");
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong value");
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Plot");
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Icon, Platform::MsgIcon::Exclamation);
+    EXPECT_EQ(p->Text1(0)->text(), before);
+}
+
+TEST_F(MeasurePlotTest, TheResponseIsDrawnOnceAResultWasHandedOver) {
+    AeqResultCurveSet& c = M::AeqResultCurves;
+    c.FreqIrLog = FreqLog(400);
+    c.FreqIrLin = FreqLin(400);
+    c.MagnIr = Flat(400, 0);
+    c.PhaseIr = c.UnwrapIr = c.GroupDlyIr = Flat(400, 1);
+    std::vector<double> db;
+    Impulse(400, 0, 0.9, c.IrTime, c.IrLin, db);
+    c.IrDb = db;
+    auto p = MakePlot(kMagn);
+    p->ucPlotEnabled(true);
+    const QColor magn = Platform::ColorFromVb(M::DesignColorsMagn[0]);
+    const auto holds = [&](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == magn) return true;
+        return false;
+    };
+    EXPECT_FALSE(holds(Picture(*p)));  // grid only
+    UCPlotMisure* plots[] = {p.get()};
+    ShowMeasurementResult(plots);
+    EXPECT_TRUE(holds(Picture(*p)));
+    EXPECT_FALSE(p->Legend()->isVisible());
+    EXPECT_EQ(M::MeasTimeRange[0].XMin, c.IrTime.front());
+    EXPECT_EQ(M::MeasTimeRange[2].XMax, c.IrTime.back());
+    EXPECT_EQ(M::MeasMagnRange[1].YMin, -15);
+}
+
+}  // namespace

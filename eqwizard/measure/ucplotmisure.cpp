@@ -1,0 +1,80 @@
+#include "eqwizard/measure/ucplotmisure.h"
+
+namespace {
+
+namespace M = ModAEQPlotCalcolate;
+using Span = std::span<const double>;
+
+bool MeasureSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
+    const AeqResultCurveSet& c = M::AeqResultCurves;
+    const bool lin = linLog == 1;
+    if (t != 0) return false;
+    switch (k) {
+    case 0: x = c.IrTime; y = lin ? c.IrLin : c.IrDb; return true;
+    case 1: x = lin ? c.FreqIrLin : c.FreqIrLog; y = c.MagnIr; return true;
+    case 2: x = lin ? c.FreqIrLin : c.FreqIrLog; y = c.PhaseIr; return true;
+    case 3: x = lin ? c.FreqIrLin : c.FreqIrLog; y = c.UnwrapIr; return true;
+    case 4: x = lin ? c.FreqIrLin : c.FreqIrLog; y = c.GroupDlyIr; return true;
+    default: return false;
+    }
+}
+
+std::vector<Span> MeasureAdaptArrays(qint16 k) {
+    Span x, y;
+    if (MeasureSource(k, 0, 0, x, y)) return {y};
+    return {};
+}
+
+}  // namespace
+
+ReviewFamily MeasureFamily() {
+    ReviewFamily f;
+    f.PopupOwner = 1;
+    f.PopupPlotIdx = &M::MeasPopupPlotIdx;
+    f.Ranges = {&M::MeasTimeRange, &M::MeasMagnRange, nullptr, &M::MeasUnwrapRange,
+                &M::MeasGroupDlyRange};
+    f.TimeOriginal = [] { return M::MeasTimeOriginal; };
+    f.Legend = {&M::MeasLegendTraces, &M::MeasLegendOrder, &M::MeasLegendSelTrace,
+                &UCSelTrace::TraceLongName, false};
+    f.Names = &M::DesignTraceNames;
+    f.Colors = {&M::DesignColorsTime, &M::DesignColorsMagn, &M::DesignColorsPhase};
+    f.TimeEntryHundredths = true;
+    f.ShowsLegend = false;
+    f.MeasureEntry = true;
+    f.TraceSource = MeasureSource;
+    f.AdaptArrays = MeasureAdaptArrays;
+    return f;
+}
+
+UCPlotMisure::UCPlotMisure(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
+    : UCPlotReview(MeasureFamily(), lang, mapper, parent) {}
+
+void UCPlotMisure::BuildTraceTables() {
+    for (qint16 k = 0; k < 5; ++k) {
+        KindTraces& kt = TraceTablesMut().Kind(k);
+        const QStringList& names = (*Family().Names)[std::size_t(k)];
+        const std::vector<quint32>& colours = ColorList(k);
+        for (qint16 i = 0; i <= kt.TraceCount; ++i) {
+            SetTraceEntry(k, i, -1, names.value(i),
+                          std::size_t(i) < colours.size() ? colours[std::size_t(i)] : 0);
+            kt.Positions[std::size_t(i)] = i;
+        }
+    }
+}
+
+void ShowMeasurementResult(std::span<UCPlotMisure* const> plots) {
+    const std::vector<double>& time = M::AeqResultCurves.IrTime;
+    if (time.size() >= 2) M::MeasTimeOriginal = {time.front(), time.back()};
+    for (std::size_t i = 0; i < 3; ++i) {
+        M::MeasTimeRange[i].XMin = M::MeasTimeOriginal[0];
+        M::MeasTimeRange[i].XMax = M::MeasTimeOriginal[1];
+        M::MeasMagnRange[i] = {10, 22000, 0, 0, -15, 15, 0};
+    }
+    for (UCPlotMisure* p : plots) {
+        if (!p) continue;
+        p->ReInitUndo();
+        p->ucPlotEnabled(false);
+        for (qint16 k : {0, 1, 2, 4, 3}) p->AddCurve(0, k);
+        p->ucPlotEnabled(true);
+    }
+}

@@ -1,0 +1,436 @@
+#include "eqwizard/results/aeqresults.h"
+
+#include <cmath>
+#include <limits>
+
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "platform/aeq/aeqengine.h"
+
+namespace eqwizard::AeqResults {
+
+namespace M = ModAEQPlotCalcolate;
+using PlotCore::RangeRecord;
+
+std::vector<double> IrCPhaseRad, IrCSPhaseRad, AeqPhaseRad, IrCEqPhaseRad, IrCSEqPhaseRad;
+std::vector<double> AeqFirTaps;
+std::vector<qint32> AeqIirFreq, AeqIirGainCode, AeqIirQCode;
+std::vector<double> MagnCorrPtFreq, MagnCorrPtAmount, MagnCorrPtWidth;
+std::vector<double> PhaseCorrPtFreq, PhaseCorrPtAmount, PhaseCorrPtWidth;
+qint32 IrPeakIndex = 0;
+double AutoCutStart0 = 0, AutoCutStop0 = 0, AutoCutStart1 = 0, AutoCutStop1 = 0,
+       AutoTaperPercent = 0;
+double AeqLatencyMs = 0, AeqLatencySamples = 0;
+bool FirResultValid = false, IirResultValid = false;
+std::array<double, 6> UnwrapTraceMax{}, UnwrapTraceMin{}, GrpDlyTraceMax{}, GrpDlyTraceMin{};
+std::array<RangeRecord, 3> MeasTimeRange{}, MeasMagnRange{}, MeasUnwrapRange{},
+    MeasGroupDlyRange{};
+std::array<double, 2> MeasTimeOriginal{};
+GridRows MagnCorrAutoRows, PhaseCorrAutoRows;
+qint16 MagnCorrAutoRowsOn = 0, PhaseCorrAutoRowsOn = 0;
+PendingTraceFlags Pending;
+qint16 IrCutWindowDragged = 0;
+bool PlotsReadoutReady = false;
+bool AeqStoredFlag = false;
+
+namespace {
+
+constexpr int kAutoRows = 10;
+
+void Copy(const std::vector<double>& from, std::vector<double>& to) { to = from; }
+
+void CopyDeg(const std::vector<double>& from, std::vector<double>& to) {
+    to.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) to[i] = from[i] * kRadToDeg;
+}
+
+// A slot pair of an extremes table.
+struct Slot {
+    double* Max;
+    double* Min;
+    double Max0, Min0;
+};
+
+// Copies (optionally in degrees) and keeps the slot's extremes over the points whose frequency
+// on axis lies within the counted band. Values beyond the axis count nowhere.
+void CopyWithExtremes(const std::vector<double>& from, std::vector<double>& to, bool deg,
+                      const std::vector<double>& axis, const Slot& s) {
+    if (deg) CopyDeg(from, to);
+    else Copy(from, to);
+    *s.Max = s.Max0;
+    *s.Min = s.Min0;
+    const std::size_t n = std::min(to.size(), axis.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (axis[i] < kExtremesLowHz || axis[i] > kExtremesHighHz) continue;
+        if (*s.Max < to[i]) *s.Max = to[i];
+        if (*s.Min > to[i]) *s.Min = to[i];
+    }
+}
+
+Slot MagnSlot(int i) { return {&M::TraceMaxDb[std::size_t(i)], &M::TraceMinDb[std::size_t(i)], -20, 20}; }
+Slot UnwrapSlot(int i) {
+    return {&UnwrapTraceMax[std::size_t(i)], &UnwrapTraceMin[std::size_t(i)], 0, 0};
+}
+Slot GrpDlySlot(int i) {
+    return {&GrpDlyTraceMax[std::size_t(i)], &GrpDlyTraceMin[std::size_t(i)], -30, 30};
+}
+
+// Rows 0..n used (n at most 9), the rest cleared; the point arrays hold 0..n.
+void TakePoints(const Platform::CorrParam& result, std::vector<double>& freq,
+                std::vector<double>& amount, std::vector<double>& width, GridRows& rows,
+                qint16& rowsOn) {
+    const qint32 n = std::min(result.BandUpper(), kAutoRows - 1);
+    freq.assign(std::size_t(n + 1), 0.0);
+    amount.assign(std::size_t(n + 1), 0.0);
+    width.assign(std::size_t(n + 1), 0.0);
+    rows.Rows.resize(kAutoRows);
+    rows.MaxRow = kAutoRows - 1;
+    for (qint32 i = 0; i <= n; ++i) {
+        const auto p = result.Band(i);
+        if (!p) continue;
+        freq[std::size_t(i)] = p->Frequency;
+        amount[std::size_t(i)] = p->Amount;
+        width[std::size_t(i)] = p->Bandwidth;
+        GridRow& row = rows.Rows[std::size_t(i)];
+        row.RowAdded = -1;
+        row.RowEnabled = -1;
+        row.RowSelected = 0;
+    }
+    rows.LastRow = qint16(n);
+    rowsOn = -1;
+    for (int i = n + 1; i < kAutoRows; ++i) {
+        GridRow& row = rows.Rows[std::size_t(i)];
+        row.RowAdded = row.RowEnabled = row.RowSelected = 0;
+    }
+}
+
+void ResetTimeRanges(std::array<RangeRecord, 3>& ranges, double t0, double t1) {
+    for (RangeRecord& r : ranges) {
+        r.XMin = t0;
+        r.XMax = t1;
+    }
+}
+
+void ResetMagnRanges(std::array<RangeRecord, 3>& ranges) {
+    for (RangeRecord& r : ranges) {
+        r.XMin = 10;
+        r.XMax = 22000;
+        r.YMin = -15;
+        r.YMax = 15;
+    }
+}
+
+}  // namespace
+
+IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqParamSet& params) {
+    IntakeActions act;
+    auto& c = M::AeqResultCurves;
+    const bool autoWindow = params.IrCut && params.IrCut->AutoWindow;
+
+    if (r.IrReady) {
+        Pending.NewIr = -1;
+        act.NewIr = true;
+        Copy(r.IrTime, c.IrTime);
+        const double t0 = c.IrTime.empty() ? 0 : c.IrTime.front();
+        const double t1 = c.IrTime.empty() ? 0 : c.IrTime.back();
+        M::IrFirstTime = t0;
+        M::IrLastTime = t1;
+        ResetTimeRanges(M::TimeRanges, t0, t1);
+        MeasTimeOriginal = {t0, t1};
+        ResetTimeRanges(MeasTimeRange, t0, t1);
+        Copy(r.IrAmpLin, c.IrLin);
+        Copy(r.IrAmpLog, c.IrDb);
+        Copy(r.IrFreqLin, c.FreqIrLin);
+        Copy(r.IrFreqLog, c.FreqIrLog);
+        CopyWithExtremes(r.IrMagn, c.MagnIr, false, c.FreqIrLin, MagnSlot(0));
+        ResetMagnRanges(M::MagnRanges);
+        ResetMagnRanges(MeasMagnRange);
+        CopyDeg(r.IrPhase, c.PhaseIr);
+        CopyWithExtremes(r.IrUnwrap, c.UnwrapIr, true, c.FreqIrLin, UnwrapSlot(0));
+        CopyWithExtremes(r.IrGrpDly, c.GroupDlyIr, false, c.FreqIrLin, GrpDlySlot(0));
+        IrPeakIndex = r.IrPeakIndex;
+        const Platform::IrCutParam& w = r.CutWindowResult;
+        AutoCutStart0 = w.AutoStart0;
+        AutoCutStop0 = w.AutoStop0;
+        AutoCutStart1 = w.AutoStart1;
+        AutoCutStop1 = w.AutoStop1;
+        AutoTaperPercent = w.AutoTaper;
+        if (autoWindow) {
+            const bool mode1 = params.AeqMode != 0;
+            M::IrCutStart = mode1 ? AutoCutStart1 : AutoCutStart0;
+            M::IrCutStop = mode1 ? AutoCutStop1 : AutoCutStop0;
+            M::IrRefTime = IrPeakIndex / kSampleRate;
+            act.ShowAutoCutWindow = true;
+        }
+    }
+
+    if (r.IrCReady) {
+        Pending.NewIrCut = -1;
+        Pending.NewIrCutWin = -1;
+        Copy(r.IrCTime, c.IrcTime);
+        Copy(r.IrCAmpLin, c.IrcLin);
+        Copy(r.IrCAmpLog, c.IrcDb);
+        Copy(r.ResultFreqLin, c.FreqEqLin);
+        Copy(r.ResultFreqLog, c.FreqEqLog);
+        Copy(r.IrCFreqLin, c.FreqIrcLin);
+        Copy(r.IrCFreqLog, c.FreqIrcLog);
+        CopyWithExtremes(r.IrCMagn, c.MagnIrc, false, c.FreqIrcLin, MagnSlot(1));
+        Copy(r.IrCPhase, IrCPhaseRad);
+        CopyDeg(r.IrCPhase, c.PhaseIrc);
+        CopyWithExtremes(r.IrCUnwrap, c.UnwrapIrc, true, c.FreqIrcLin, UnwrapSlot(1));
+        CopyWithExtremes(r.IrCGrpDly, c.GroupDlyIrc, false, c.FreqIrcLin, GrpDlySlot(1));
+    }
+
+    if (r.IrCSReady) {
+        Pending.NewIrCutSm = -1;
+        CopyWithExtremes(r.IrCSMagn, c.MagnIrcs, false, c.FreqIrcLin, MagnSlot(3));
+        Copy(r.IrCSPhase, IrCSPhaseRad);
+        CopyDeg(r.IrCSPhase, c.PhaseIrcs);
+        CopyWithExtremes(r.IrCSUnwrap, c.UnwrapIrcs, true, c.FreqIrcLin, UnwrapSlot(3));
+        CopyWithExtremes(r.IrCSGrpDly, c.GroupDlyIrcs, false, c.FreqIrcLin, GrpDlySlot(3));
+    }
+
+    if (Pending.NewIrCutWin && !autoWindow) {
+        if (IrCutWindowDragged) {
+            Pending.NewIrCutWin = 0;
+        } else {
+            const Platform::IrCutParam& w = r.CutWindowResult;
+            const bool mode1 = params.AeqMode != 0;
+            M::IrCutStart = mode1 ? w.Start1 : w.Start0;
+            M::IrCutStop = mode1 ? w.Stop1 : w.Stop0;
+            M::IrRefTime = IrPeakIndex / kSampleRate;
+            BuildCutWindow(float(M::IrCutStart), float(M::IrCutStop),
+                           params.IrCut ? params.IrCut->Taper : 0);
+        }
+    }
+
+    if (r.TargetReady) {
+        Pending.NewTarget = -1;
+        CopyWithExtremes(r.TargetMagn, c.MagnTarget, false, c.FreqEqLin, MagnSlot(4));
+    }
+    if (r.PostEqReady) {
+        Pending.NewPostEq = -1;
+        CopyWithExtremes(r.PostEqMagn, c.MagnPostEq, false, c.FreqEqLin, MagnSlot(7));
+    }
+    if (r.TargetPostEqReady) {
+        Pending.NewTargetPostEq = -1;
+        CopyWithExtremes(r.TargetPostEqMagn, c.MagnTargetPostEq, false, c.FreqEqLin, MagnSlot(8));
+    }
+
+    if (r.AeqReady) {
+        Pending.NewAeq = -1;
+        const qint32 type = params.CorrType;
+        const bool fir = type == 0 || type == 2;
+        const bool iir = type == 1 || type == 2;
+        if (fir) {
+            AeqFirTaps = r.AeqFirTaps;
+            FirResultValid = !AeqFirTaps.empty();
+        } else {
+            FirResultValid = false;
+        }
+        if (iir) {
+            AeqIirFreq = r.AeqIirFreq;
+            AeqIirGainCode = r.AeqIirGainCode;
+            AeqIirQCode = r.AeqIirQCode;
+            IirResultValid = !AeqIirFreq.empty() && AeqIirGainCode.size() == AeqIirFreq.size() &&
+                             AeqIirQCode.size() == AeqIirFreq.size();
+            Pending.NewIir = -1;
+        } else {
+            IirResultValid = false;
+        }
+        AeqLatencyMs = r.AeqLatencyMs;
+        AeqLatencySamples = r.AeqLatencySamples;
+        const bool phaseOn = params.PhaseCorr && params.PhaseCorr->Enabled;
+        if (params.Fir && (params.Fir->AutoLatency ||
+                           (!phaseOn && (params.Fir->MinimumPhase || params.Fir->LinearPhase))))
+            act.LatencyText = true;
+
+        const std::vector<double>& f = c.FreqEqLin;
+        Copy(r.AeqTime, c.AeqTime);
+        Copy(r.AeqAmpLin, c.AeqLin);
+        Copy(r.AeqAmpLog, c.AeqDb);
+        CopyWithExtremes(r.AeqMagn, c.MagnAeq, false, f, MagnSlot(5));
+        Copy(r.AeqPhase, AeqPhaseRad);
+        CopyDeg(r.AeqPhase, c.PhaseAeq);
+        CopyWithExtremes(r.AeqUnwrap, c.UnwrapAeq, true, f, UnwrapSlot(4));
+        CopyWithExtremes(r.AeqGrpDly, c.GroupDlyAeq, false, f, GrpDlySlot(4));
+        Copy(r.IrCEqTime, c.IrcEqTime);
+        Copy(r.IrCEqAmpLin, c.IrcEqLin);
+        Copy(r.IrCEqAmpLog, c.IrcEqDb);
+        CopyWithExtremes(r.IrCEqMagn, c.MagnIrcEq, false, f, MagnSlot(6));
+        Copy(r.IrCEqPhase, IrCEqPhaseRad);
+        CopyDeg(r.IrCEqPhase, c.PhaseIrcEq);
+        CopyWithExtremes(r.IrCEqUnwrap, c.UnwrapIrcEq, true, f, UnwrapSlot(5));
+        CopyWithExtremes(r.IrCEqGrpDly, c.GroupDlyIrcEq, false, f, GrpDlySlot(5));
+        CopyWithExtremes(r.IrCSEqMagn, c.MagnIrcsEq, false, f, MagnSlot(9));
+        Copy(r.IrCSEqPhase, IrCSEqPhaseRad);
+        CopyDeg(r.IrCSEqPhase, c.PhaseIrcsEq);
+        CopyDeg(r.IrCSEqUnwrap, c.UnwrapIrcsEq);
+        Copy(r.IrCSEqGrpDly, c.GroupDlyIrcsEq);
+
+        if (params.MagnCorr && params.MagnCorr->AutoRange) {
+            params.MagnCorr->AutoMinFreq = r.MagnCorrResult.AutoMinFreq;
+            params.MagnCorr->AutoMaxFreq = r.MagnCorrResult.AutoMaxFreq;
+            act.MagnRangeTexts = true;
+        }
+        if (params.PhaseCorr && params.PhaseCorr->AutoRange) {
+            params.PhaseCorr->AutoMinFreq = r.PhaseCorrResult.AutoMinFreq;
+            params.PhaseCorr->AutoMaxFreq = r.PhaseCorrResult.AutoMaxFreq;
+            act.PhaseRangeTexts = true;
+        }
+        if (r.MagnCorrCurveReady) Copy(r.MagnCorrCurve, c.CorrMagnCurve);
+        if (r.PhaseCorrCurveReady) Copy(r.PhaseCorrCurve, c.CorrPhaseCurve);
+        if (params.MagnCorr && params.MagnCorr->AutoBands) {
+            TakePoints(r.MagnCorrResult, MagnCorrPtFreq, MagnCorrPtAmount, MagnCorrPtWidth,
+                       MagnCorrAutoRows, MagnCorrAutoRowsOn);
+            act.MagnPoints = true;
+        }
+        if (params.PhaseCorr && params.PhaseCorr->AutoBands) {
+            TakePoints(r.PhaseCorrResult, PhaseCorrPtFreq, PhaseCorrPtAmount, PhaseCorrPtWidth,
+                       PhaseCorrAutoRows, PhaseCorrAutoRowsOn);
+            act.PhasePoints = true;
+        }
+    }
+    return act;
+}
+
+void TukeyWin(std::vector<double>& w, qint32 before, qint32 after, qint32 taperPercent) {
+    if (w.size() < 2) return;
+    const std::size_t n = w.size() - 1;
+    w.front() = 0;
+    w[n] = 0;
+    if (taperPercent <= 0) return;
+    const double c = taperPercent * 0.01;
+    const double rise = c * before, fall = c * after;
+    const qint64 riseN = qint64(std::floor(rise)), fallN = qint64(std::floor(fall));
+    for (qint64 i = 1; i <= riseN && std::size_t(i) < n; ++i)
+        w[std::size_t(i)] = (std::cos(i * M_PI / rise - M_PI) + 1) / 2;
+    for (qint64 j = 0; j < fallN && std::size_t(j) + 1 < n; ++j)
+        w[n - 1 - std::size_t(j)] = (std::cos((j + 1) * M_PI / fall - M_PI) + 1) / 2;
+}
+
+bool BuildCutWindow(float start, float stop, qint32 taperPercent) {
+    if (!(stop > start)) return false;
+    const double h = std::nearbyint(IrPeakIndex - double(start) * kSampleRate);
+    const double t = std::nearbyint(double(stop) * kSampleRate - IrPeakIndex);
+    // At most ten seconds of window at 48 kHz.
+    constexpr double kMaxSamples = 10 * kSampleRate;
+    if (h < 0 || t < 0 || h + t > kMaxSamples) return false;
+    const std::size_t n = std::size_t(h + t + 1);
+    auto& c = M::AeqResultCurves;
+    c.WinTime.assign(n + 1, 0.0);
+    c.WinShape.assign(n + 1, 1.0);
+    for (std::size_t i = 0; i <= n; ++i)
+        c.WinTime[i] = double(start) - 1 / kSampleRate + double(i) / kSampleRate;
+    TukeyWin(c.WinShape, qint32(h), qint32(t), taperPercent);
+    return true;
+}
+
+void UnwrapRule(double hi, double lo, double& yMin, double& yMax) {
+    yMax = 180.0 * (std::floor(hi / 180) + 1);
+    yMin = -180.0 * (std::floor(std::fabs(lo) / 180) + 1);
+}
+
+void GroupDelayRule(double hi, double lo, double& yMin, double& yMax) {
+    yMax = 10.0 * (std::floor(hi / 10) + 1);
+    yMin = lo < 0 ? -10.0 * (std::floor(std::fabs(lo) / 10) + 1) : 10.0 * (std::floor(lo / 10) - 1);
+}
+
+namespace {
+void SetY(std::array<RangeRecord, 3>& rows, double yMin, double yMax, bool orig) {
+    for (RangeRecord& r : rows) {
+        r.YMin = yMin;
+        r.YMax = yMax;
+        if (orig) {
+            r.OrigYMin = yMin;
+            r.OrigYMax = yMax;
+        }
+    }
+}
+
+void UnwrapRanges(bool orig) {
+    double hi = 0, lo = 0;
+    for (std::size_t s = 0; s < 6; ++s) {
+        hi = std::max(hi, UnwrapTraceMax[s]);
+        lo = std::min(lo, UnwrapTraceMin[s]);
+    }
+    double yMin, yMax;
+    UnwrapRule(hi, lo, yMin, yMax);
+    SetY(M::UnwrapRanges, yMin, yMax, orig);
+    UnwrapRule(UnwrapTraceMax[0], UnwrapTraceMin[0], yMin, yMax);
+    SetY(MeasUnwrapRange, yMin, yMax, orig);
+}
+}  // namespace
+
+void CheckMinMaxPlotUnWrap() { UnwrapRanges(false); }
+void RangeUnwrapMeas() { UnwrapRanges(true); }
+
+void CheckMinMaxPlotGroupDly() {
+    double hi = -30, lo = 30;
+    for (std::size_t s = 0; s < 6; ++s) {
+        hi = std::max(hi, GrpDlyTraceMax[s]);
+        lo = std::min(lo, GrpDlyTraceMin[s]);
+    }
+    double yMin, yMax;
+    GroupDelayRule(hi, lo, yMin, yMax);
+    SetY(M::GroupDlyRanges, yMin, yMax, false);
+    GroupDelayRule(GrpDlyTraceMax[0], GrpDlyTraceMin[0], yMin, yMax);
+    SetY(MeasGroupDlyRange, yMin, yMax, false);
+}
+
+void RangeGrpDlyMeas() {
+    SetY(M::GroupDlyRanges, -10, 10, true);
+    SetY(MeasGroupDlyRange, -10, 10, true);
+}
+
+void InitialFill() {
+    auto& c = M::AeqResultCurves;
+    for (std::vector<double>* v :
+         {&c.IrTime, &c.IrLin, &c.IrDb, &c.IrcTime, &c.IrcLin, &c.IrcDb, &c.WinTime, &c.WinShape,
+          &c.AeqTime, &c.AeqLin, &c.AeqDb, &c.IrcEqTime, &c.IrcEqLin, &c.IrcEqDb, &c.FreqIrLin,
+          &c.FreqIrLog, &c.FreqIrcLin, &c.FreqIrcLog, &c.FreqEqLin, &c.FreqEqLog, &c.MagnIr,
+          &c.MagnIrc, &c.MagnIrcs, &c.MagnTarget, &c.MagnAeq, &c.MagnIrcEq, &c.MagnPostEq,
+          &c.MagnTargetPostEq, &c.MagnIrcsEq, &c.PhaseIr, &c.PhaseIrc, &c.PhaseIrcs,
+          &c.PhaseAeq, &c.PhaseIrcEq, &c.PhaseIrcsEq, &c.UnwrapIr, &c.UnwrapIrc, &c.UnwrapIrcs,
+          &c.UnwrapAeq, &c.UnwrapIrcEq, &c.UnwrapIrcsEq, &c.GroupDlyIr, &c.GroupDlyIrc,
+          &c.GroupDlyIrcs, &c.GroupDlyAeq, &c.GroupDlyIrcEq, &c.GroupDlyIrcsEq,
+          &c.CorrMagnCurve, &c.CorrPhaseCurve, &AeqFirTaps})
+        v->assign(1, 0.0);
+    for (auto* v : {&IrCPhaseRad, &IrCSPhaseRad, &AeqPhaseRad, &IrCEqPhaseRad, &IrCSEqPhaseRad})
+        v->clear();
+    M::TraceMaxDb.fill(0);
+    M::TraceMinDb.fill(0);
+    UnwrapTraceMax.fill(0);
+    UnwrapTraceMin.fill(0);
+    GrpDlyTraceMax.fill(0);
+    GrpDlyTraceMin.fill(0);
+    M::TraceMaxDb[2] = -20;
+    M::TraceMinDb[2] = 20;
+    UnwrapTraceMax[2] = -180;
+    UnwrapTraceMin[2] = 180;
+    GrpDlyTraceMax[2] = -30;
+    GrpDlyTraceMin[2] = 30;
+}
+
+void ResetState() {
+    InitialFill();
+    AeqIirFreq.clear();
+    AeqIirGainCode.clear();
+    AeqIirQCode.clear();
+    for (auto* v : {&MagnCorrPtFreq, &MagnCorrPtAmount, &MagnCorrPtWidth, &PhaseCorrPtFreq,
+                    &PhaseCorrPtAmount, &PhaseCorrPtWidth})
+        v->clear();
+    IrPeakIndex = 0;
+    AutoCutStart0 = AutoCutStop0 = AutoCutStart1 = AutoCutStop1 = AutoTaperPercent = 0;
+    AeqLatencyMs = AeqLatencySamples = 0;
+    FirResultValid = IirResultValid = false;
+    MeasTimeRange = MeasMagnRange = MeasUnwrapRange = MeasGroupDlyRange = {};
+    MeasTimeOriginal = {};
+    MagnCorrAutoRows = PhaseCorrAutoRows = {};
+    MagnCorrAutoRowsOn = PhaseCorrAutoRowsOn = 0;
+    Pending = {};
+    IrCutWindowDragged = 0;
+    PlotsReadoutReady = false;
+    AeqStoredFlag = false;
+}
+
+}  // namespace eqwizard::AeqResults

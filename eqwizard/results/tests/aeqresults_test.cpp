@@ -1,0 +1,176 @@
+// The result intake and the range helpers on hand-made engine results.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/results/aeqresults.h"
+#include "platform/aeq/aeqengine.h"
+
+namespace {
+
+using namespace eqwizard;
+namespace R = eqwizard::AeqResults;
+namespace M = ModAEQPlotCalcolate;
+
+Platform::AeqParamSet Params() {
+    Platform::AeqParamSet p;
+    p.IrCut = std::make_shared<Platform::IrCutParam>();
+    p.MagnCorr = std::make_shared<Platform::CorrParam>();
+    p.PhaseCorr = std::make_shared<Platform::CorrParam>();
+    p.Fir = std::make_shared<Platform::FirParam>();
+    return p;
+}
+
+class AeqResultsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        M::ResetModuleData();
+        R::ResetState();
+    }
+};
+
+TEST_F(AeqResultsTest, AnEventWithNothingReadyChangesNothing) {
+    Platform::AeqEngineResults r;
+    r.IrMagn = {5};
+    auto p = Params();
+    const auto before = M::AeqResultCurves.MagnIr;
+    const R::IntakeActions a = R::TakeResults(r, p);
+    EXPECT_FALSE(a.NewIr);
+    EXPECT_EQ(M::AeqResultCurves.MagnIr, before);
+    EXPECT_EQ(R::Pending.NewIr, 0);
+    EXPECT_EQ(R::Pending.NewAeq, 0);
+    // The IR-S slots keep their start-up values.
+    EXPECT_EQ(M::TraceMaxDb[2], -20);
+    EXPECT_EQ(R::UnwrapTraceMin[2], 180);
+}
+
+TEST_F(AeqResultsTest, ExtremesCountOnlyTheBandAndPhasesTurnToDegrees) {
+    Platform::AeqEngineResults r;
+    r.IrReady = true;
+    r.IrTime = {-0.01, 0, 0.2};
+    r.IrFreqLin = {9.99, 10, 1000, 22000, 22000.01};
+    r.IrMagn = {50, -30, -25, -40, -90};   // all in-band values below -20
+    r.IrPhase = {0, 1, -1, M_PI, 0};
+    r.IrUnwrap = {100, -M_PI, -2 * M_PI, 0.5, -100};
+    r.IrGrpDly = {99, 3, 4, 5, -99};
+    auto p = Params();
+    p.IrCut->AutoWindow = false;
+    R::TakeResults(r, p);
+    EXPECT_EQ(M::TraceMaxDb[0], -20);
+    EXPECT_EQ(M::TraceMinDb[0], -40);
+    EXPECT_DOUBLE_EQ(M::AeqResultCurves.PhaseIr[3], M_PI * 57.29577951308230155);
+    EXPECT_DOUBLE_EQ(R::UnwrapTraceMax[0], 0.5 * 57.29577951308230155);
+    EXPECT_DOUBLE_EQ(R::UnwrapTraceMin[0], -2 * M_PI * 57.29577951308230155);
+    EXPECT_EQ(R::GrpDlyTraceMax[0], 5);
+    EXPECT_EQ(R::GrpDlyTraceMin[0], 3);
+    // A new response resets the ranges of design and measure plots.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(M::TimeRanges[i].XMin, -0.01);
+        EXPECT_EQ(R::MeasTimeRange[i].XMax, 0.2);
+        EXPECT_EQ(M::MagnRanges[i].XMax, 22000);
+        EXPECT_EQ(R::MeasMagnRange[i].YMin, -15);
+    }
+    EXPECT_EQ(R::Pending.NewIr, -1);
+}
+
+TEST_F(AeqResultsTest, CorrectionTypeDecidesWhichFamilyIsTakenAndValid) {
+    Platform::AeqEngineResults r;
+    r.AeqReady = true;
+    r.AeqFirTaps = {1, 0, 0};
+    r.AeqIirFreq = {100};
+    r.AeqIirGainCode = {30};
+    r.AeqIirQCode = {4};
+    auto p = Params();
+    p.CorrType = 1;
+    R::AeqFirTaps = {7};
+    R::TakeResults(r, p);
+    EXPECT_EQ(R::AeqFirTaps, std::vector<double>{7});
+    EXPECT_FALSE(R::FirResultValid);
+    EXPECT_TRUE(R::IirResultValid);
+    EXPECT_EQ(R::Pending.NewIir, -1);
+
+    R::Pending = {};
+    R::AeqIirFreq = {5};
+    p.CorrType = 0;
+    r.AeqFirTaps.clear();  // a FIR design without taps is not a FIR result
+    R::TakeResults(r, p);
+    EXPECT_EQ(R::AeqIirFreq, std::vector<qint32>{5});
+    EXPECT_EQ(R::Pending.NewIir, 0);
+    EXPECT_FALSE(R::FirResultValid);
+    EXPECT_FALSE(R::IirResultValid);
+}
+
+TEST_F(AeqResultsTest, AutomaticPointsFillTheRowsAndClearTheRest) {
+    Platform::AeqEngineResults r;
+    r.AeqReady = true;
+    for (int i = 0; i < 4; ++i) {
+        auto b = std::make_shared<Platform::CorrBandParam>();
+        b->Frequency = 100 * (i + 1);
+        r.MagnCorrResult.AddBand(b);
+    }
+    auto p = Params();
+    p.MagnCorr->AutoBands = true;
+    R::MagnCorrAutoRows.Rows.assign(10, GridRow{});
+    for (auto& row : R::MagnCorrAutoRows.Rows) row.RowAdded = -1;
+    const auto a = R::TakeResults(r, p);
+    EXPECT_TRUE(a.MagnPoints);
+    EXPECT_EQ(R::MagnCorrAutoRows.LastRow, 3);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(R::MagnCorrAutoRows.Rows[i].RowAdded, i <= 3 ? -1 : 0);
+    EXPECT_EQ(R::MagnCorrPtFreq, (std::vector<double>{100, 200, 300, 400}));
+}
+
+TEST_F(AeqResultsTest, CutWindowHasTheSampleCountsAndTaper) {
+    R::IrPeakIndex = 4800;
+    ASSERT_TRUE(R::BuildCutWindow(0.09f, 0.2f, 25));
+    const auto& c = M::AeqResultCurves;
+    ASSERT_EQ(c.WinShape.size(), 5282u);  // indices 0..5281
+    EXPECT_DOUBLE_EQ(c.WinTime[0], double(0.09f) - 1 / 48000.0);
+    EXPECT_NEAR(c.WinTime[1], 0.09, 1e-7);
+    EXPECT_EQ(c.WinShape.front(), 0);
+    EXPECT_EQ(c.WinShape.back(), 0);
+    EXPECT_EQ(c.WinShape[121], 1);  // past the 120-sample rising edge
+    EXPECT_LT(c.WinShape[60], 1);
+
+    ASSERT_TRUE(R::BuildCutWindow(0.09f, 0.2f, 0));
+    for (std::size_t i = 1; i + 1 < c.WinShape.size(); ++i) ASSERT_EQ(c.WinShape[i], 1);
+    // A reversed window is refused and leaves the trace.
+    EXPECT_FALSE(R::BuildCutWindow(0.2f, 0.09f, 0));
+    EXPECT_EQ(c.WinShape.size(), 5282u);
+}
+
+TEST_F(AeqResultsTest, RangeRulesRoundOutward) {
+    struct Case {
+        double hi, lo, yMin, yMax;
+    };
+    for (const Case& c : {Case{100, -400, -540, 180}, Case{180, -360, -540, 360}, Case{0, 0, -180, 180}}) {
+        double a, b;
+        R::UnwrapRule(c.hi, c.lo, a, b);
+        EXPECT_EQ(a, c.yMin);
+        EXPECT_EQ(b, c.yMax);
+    }
+    for (const Case& c : {Case{45, 30, 20, 50}, Case{-30, -50, -60, -20},
+                          Case{20, 2, -10, 30}}) {
+        double a, b;
+        R::GroupDelayRule(c.hi, c.lo, a, b);
+        EXPECT_EQ(a, c.yMin) << c.hi << " " << c.lo;
+        EXPECT_EQ(b, c.yMax);
+    }
+    // Before any result: -180..180 and the group delay from the untouched slots.
+    R::CheckMinMaxPlotUnWrap();
+    EXPECT_EQ(M::UnwrapRanges[1].YMin, -180);
+    EXPECT_EQ(R::MeasUnwrapRange[2].YMax, 180);
+    // Measured trace 12..18 ms, the others -5..18: measure plots 0..20, design -10..20.
+    R::GrpDlyTraceMax = {18, 18, -30, 18, 18, 18};
+    R::GrpDlyTraceMin = {12, -5, 30, -5, -5, -5};
+    R::CheckMinMaxPlotGroupDly();
+    EXPECT_EQ(R::MeasGroupDlyRange[0].YMin, 0);
+    EXPECT_EQ(R::MeasGroupDlyRange[0].YMax, 20);
+    EXPECT_EQ(M::GroupDlyRanges[0].YMin, -10);
+    EXPECT_EQ(M::GroupDlyRanges[0].YMax, 20);
+    R::RangeGrpDlyMeas();
+    EXPECT_EQ(M::GroupDlyRanges[2].OrigYMax, 10);
+    EXPECT_EQ(R::MeasGroupDlyRange[1].YMin, -10);
+}
+
+}  // namespace

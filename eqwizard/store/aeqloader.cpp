@@ -1,0 +1,128 @@
+#include "eqwizard/store/aeqloader.h"
+
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "platform/blockcodec.h"
+#include "platform/msgbox.h"
+#include "platform/savefile.h"
+
+namespace AeqLoader {
+
+qint32 GetChannelAeqCapability(qint16 slot, qint16 channel) {
+    Q_UNUSED(slot);
+    if (channel >= 0 && channel <= 3) return 1;
+    if (channel < 4 || channel > 7) return 0;
+    const quint8 mode = eqwizard::ModVar::ProgramImage.ByteAt(378 + channel - 4);
+    if (mode == 1 || mode == 2) return 1;
+    return mode == 0 ? 2 : 0;
+}
+
+Result ReadStoredAeq(const QString& path, StoredAeq& out) {
+    const auto bytes = Platform::ReadWholeFile(path);
+    if (!bytes) return Result::Unreadable;
+    AeqProjectFile::DecodeError error = AeqProjectFile::DecodeError::None;
+    auto file = AeqProjectFile::Decode(*bytes, &error);
+    if (!file)
+        return error == AeqProjectFile::DecodeError::WrongVersion ? Result::WrongFormat
+                                                                   : Result::Damaged;
+    const auto raw = Platform::BlockCodec().Decode(file->EncodedBlock, AeqDeviceBlock::kSize);
+    if (!raw) return Result::Damaged;
+    auto block = AeqDeviceBlock::Parse(*raw);
+    if (!block) return Result::Damaged;
+
+    StoredAeq aeq;
+    aeq.Info.CorrectionType = qint16(file->Design.Mode.CorrectionType);
+    aeq.Info.MagnCorrOn = file->Design.MagnCorr.CorrEnabled != 0 ? 1 : 0;
+    aeq.Info.PhaseCorrOn = file->Design.PhaseCorr.CorrEnabled != 0 ? 1 : 0;
+    aeq.Info.TapCount = qint16(block->TapCodes.size());
+    aeq.Info.IirCount = qint16(block->IirFreq.size());
+    aeq.Info.Year = block->Year;
+    aeq.Info.Month = block->Month;
+    aeq.Info.Day = block->Day;
+    aeq.Info.Hour = block->Hour;
+    aeq.Info.Minute = block->Minute;
+    aeq.File = std::move(*file);
+    aeq.Block = std::move(*block);
+    out = std::move(aeq);
+    return Result::Loaded;
+}
+
+Result CheckForChannel(const StoredAeq& aeq, qint32 cap, qint32 firTapsMax, qint32 peqBands) {
+    const qint16 type = aeq.Info.CorrectionType;
+    if (type == 0 && cap == 1) return Result::FirNotPossible;
+    if (type == 1 && cap == 0) return Result::IirNotPossible;
+    if (type == 2 && cap != 2) return Result::FirIirNotPossible;
+    if (aeq.Info.TapCount > firTapsMax) return Result::TooManyTaps;
+    if (aeq.Info.IirCount > peqBands) return Result::TooManySections;
+    return Result::Loaded;
+}
+
+QString MessageKey(Result r) {
+    switch (r) {
+    case Result::Loaded: return {};
+    case Result::Unreadable:
+    case Result::WrongFormat:
+    case Result::Damaged: return QStringLiteral("StrWrongFileFormat");
+    case Result::FirNotPossible: return QStringLiteral("StrMsgBox_11");
+    case Result::IirNotPossible: return QStringLiteral("StrMsgBox_12");
+    case Result::FirIirNotPossible: return QStringLiteral("StrMsgBox_13");
+    case Result::TooManyTaps: return QStringLiteral("StrMsgBox_15");
+    case Result::TooManySections: return QStringLiteral("StrMsgBox_16");
+    }
+    return {};
+}
+
+QString TitleKey(Result r) {
+    switch (r) {
+    case Result::Loaded: return {};
+    case Result::Unreadable:
+    case Result::WrongFormat:
+    case Result::Damaged: return QStringLiteral("StrCantloadFile");
+    default: return QStringLiteral("StrMsgBox_14");
+    }
+}
+
+bool SectionsAreSendable(const std::vector<qint32>& freq, const std::vector<qint32>& qCode,
+                         const std::vector<qint32>& gainCode, qint32 maxSections) {
+    if (qCode.size() != freq.size() || gainCode.size() != freq.size() ||
+        qint64(freq.size()) > maxSections)
+        return false;
+    for (std::size_t i = 0; i < freq.size(); ++i)
+        if (freq[i] < 20 || freq[i] > 20000 || qCode[i] < 0 || qCode[i] > 100 || gainCode[i] < 0 ||
+            gainCode[i] > 60)
+            return false;
+    return true;
+}
+
+}  // namespace AeqLoader
+
+namespace ModAEQProject {
+
+StoredAeq Stored;
+bool StoredValid = false;
+
+void ResetStoredState() {
+    Stored = StoredAeq{};
+    StoredValid = false;
+}
+
+bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile) {
+    using AeqLoader::Result;
+    StoredAeq aeq;
+    Result r = AeqLoader::ReadStoredAeq(newFile, aeq);
+    if (r == Result::Loaded)
+        r = AeqLoader::CheckForChannel(aeq, AeqLoader::GetChannelAeqCapability(idx, ch),
+                                       ModAEQDevice::FirTapsMax(idx, ch),
+                                       ModAEQDevice::GetPeqBandCount(idx, ch));
+    if (r != Result::Loaded) {
+        Platform::MsgBox(eqwizard::ModLanguage::GetLangText(AeqLoader::MessageKey(r)),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         eqwizard::ModLanguage::GetLangText(AeqLoader::TitleKey(r)));
+        return false;
+    }
+    Stored = std::move(aeq);
+    StoredValid = true;
+    return true;
+}
+
+}  // namespace ModAEQProject

@@ -1,0 +1,71 @@
+// eqwizard/store/aeqloader.h — reading a stored AEQ back: the whole file decoded and checked
+// into a buffer of its own, the check against the channel it is meant for, and the one place
+// that holds the stored AEQ last loaded (committed only when everything was accepted, so a
+// refused file changes nothing).
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+#include "eqwizard/store/aeqdeviceblock.h"
+#include "eqwizard/store/aeqprojectfile.h"
+
+// The stored AEQ last loaded, for the session information panel.
+struct StoredAeqInfoRecord {
+    qint16 CorrectionType = 0;  // 0 FIR, 1 IIR, 2 FIR + IIR
+    qint16 MagnCorrOn = 0, PhaseCorrOn = 0;  // 1 when enabled in the file
+    qint16 TapCount = 0, IirCount = 0;
+    qint16 Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0;
+};
+
+// A stored AEQ as read: the file's items, its decoded block and the summary.
+struct StoredAeq {
+    AeqProjectFile::AeqProject File;
+    AeqDeviceBlock::Decoded Block;
+    StoredAeqInfoRecord Info;
+};
+
+namespace AeqLoader {
+
+enum class Result {
+    Loaded,
+    Unreadable,         // missing or unreadable file
+    WrongFormat,        // another version than 20
+    Damaged,            // a count, a length or the block does not hold
+    FirNotPossible,     // a FIR correction for a channel that takes IIR only
+    IirNotPossible,     // an IIR correction for a channel that takes none
+    FirIirNotPossible,  // FIR + IIR for a channel that cannot take both
+    TooManyTaps,
+    TooManySections,
+};
+
+// What a channel can take: 0 nothing, 1 IIR only (inputs, outputs with crossover mode 1 or
+// 2), 2 FIR and IIR (outputs with crossover mode 0). From the tool's program image.
+qint32 GetChannelAeqCapability(qint16 slot, qint16 channel);
+
+// Reads and decodes path whole into out; out is written only on Loaded.
+Result ReadStoredAeq(const QString& path, StoredAeq& out);
+// The channel check of a read file, in the order the messages are given.
+Result CheckForChannel(const StoredAeq& aeq, qint32 capability, qint32 firTapsMax,
+                       qint32 peqBands);
+
+// The language key of a result's message and of its title ("" for Loaded).
+QString MessageKey(Result r);
+QString TitleKey(Result r);
+
+// Sections and taps about to be sent to a device must be values it takes: 20..20000 Hz,
+// Q code 0..100, gain code 0..60, at most maxSections sections and 512 taps.
+bool SectionsAreSendable(const std::vector<qint32>& freq, const std::vector<qint32>& qCode,
+                         const std::vector<qint32>& gainCode, qint32 maxSections);
+
+}  // namespace AeqLoader
+
+namespace ModAEQProject {
+// The stored AEQ last accepted by the project or listen loader.
+extern StoredAeq Stored;
+extern bool StoredValid;  // false until a file was accepted
+void ResetStoredState();
+
+// The project loader: reads newFile, checks it for slot / ch and shows the message of a refusal
+// (exclamation, OK). True when it was accepted; only then Stored holds it.
+bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile);
+}  // namespace ModAEQProject

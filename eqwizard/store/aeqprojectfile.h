@@ -1,0 +1,138 @@
+// eqwizard/store/aeqprojectfile.h — the stored AEQ file (.aeq, version 20): one designed
+// correction with the impulse response it was designed from, its result curves and every design
+// parameter. 62 items in a fixed order, no trailer; little-endian; Integer 16-bit, Long 32-bit,
+// Boolean 16-bit (-1 true). A top-level array is a Long upper bound N, then N + 1 values. Names
+// are an Integer count and one 16-bit character code each; grid texts an Integer byte count and
+// the UTF-8 bytes (as in the session state files).
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "eqwizard/widgets/gridrow.h"
+
+namespace AeqProjectFile {
+
+inline constexpr qint16 kVersion = 20;
+inline constexpr int kBands = 10;
+// Largest array and grid a reader takes (besides the bytes that remain).
+inline constexpr std::size_t kMaxPoints = (std::size_t(1) << 22);
+inline constexpr std::size_t kMaxGridRows = 4096;
+
+struct ViewRecord {  // 14 bytes: seven Integers
+    std::array<qint16, 7> Words{};
+    bool operator==(const ViewRecord&) const = default;
+};
+struct AeqModeRecord {  // 16 bytes
+    qint32 AeqMode = 0, CorrectionType = 0;
+    double MaxBoostDb = 0;
+    bool operator==(const AeqModeRecord&) const = default;
+};
+struct IrCutRecord {  // 82 bytes; seconds
+    qint16 AutoWindow = 0;
+    double CutStart0 = 0, CutStop0 = 0, AutoCutStart0 = 0, AutoCutStop0 = 0;
+    double CutStart1 = 0, CutStop1 = 0, AutoCutStart1 = 0, AutoCutStop1 = 0;
+    double TaperPercent = 0, AutoTaperPercent = 0;
+    bool operator==(const IrCutRecord&) const = default;
+};
+struct FirOptionRecord {  // 22 bytes
+    qint32 FirTaps = 0;
+    double FirLatencyMs = 0;
+    qint16 MinimumPhase = 0, LinearPhase = 0, AutoLatency = 0, MinimizeLatency = 0,
+           MinimizeError = 0;
+    bool operator==(const FirOptionRecord&) const = default;
+};
+struct IirOptionRecord {  // 24 bytes
+    qint32 IirSampleRate = 48000, IirFilterCount = 0;
+    double IirMaxGain = 0, IirMinGain = 0;
+    bool operator==(const IirOptionRecord&) const = default;
+};
+struct TargetRecord {  // 14 bytes
+    qint16 TargetOn = 0;
+    double TargetLevel = 0;
+    qint32 TargetKind = 0;
+    bool operator==(const TargetRecord&) const = default;
+};
+struct PeqBandRecord {  // 30 bytes
+    qint16 BandOn = 0;
+    qint32 BandType = 0;
+    double BandFreq = 0, BandGain = 0, BandQ = 0;
+    bool operator==(const PeqBandRecord&) const = default;
+};
+struct CorrPoint {
+    double PointFreq = 0, PointAmount = 0, PointWidth = 0;
+    bool operator==(const CorrPoint&) const = default;
+};
+struct CorrectionRecord {  // 262 bytes
+    qint16 CorrEnabled = 0, AutoRange = 0, AutoPoints = 0;
+    double CorrFreqMin = 0, CorrFreqMax = 0;
+    std::array<CorrPoint, kBands> Points{};
+    bool operator==(const CorrectionRecord&) const = default;
+};
+
+// Items 10 to 35: the result curves of the design (phases in radians), for the listen page.
+struct ResultCurves {
+    std::vector<double> IrCAmpLin;
+    double IrCTime0 = 0;
+    std::vector<double> IrCMagn, IrCPhaseRad, IrCSMagn, IrCSPhaseRad, TargetMagn, PostEqMagn;
+    std::vector<double> AeqAmpLin;
+    double AeqTime0 = 0;
+    std::vector<double> IrCEqAmpLin;
+    double IrCEqTime0 = 0;
+    std::vector<double> AeqMagn, IrCEqMagn, IrCSEqMagn, AeqPhaseRad, IrCEqPhaseRad,
+        IrCSEqPhaseRad, IrCEqGrpDly, IrCSEqGrpDly;
+    std::array<double, 2> DesignTimeOriginal{};
+    double UnwrapOrigYMax = 0, UnwrapOrigYMin = 0, GrpDlyOrigYMax = 0, GrpDlyOrigYMin = 0;
+};
+
+// Items 36 to 62: the design parameters.
+struct DesignState {
+    ViewRecord View;
+    AeqModeRecord Mode;
+    IrCutRecord IrCut;
+    FirOptionRecord Fir;
+    IirOptionRecord Iir;
+    TargetRecord Target;
+    std::array<PeqBandRecord, kBands> TargetBands{};
+    eqwizard::GridRows TargetEqRows, TargetSegRows;
+    qint16 TargetModified = 0, TargetPreset = 0;
+    QString TargetName;
+    std::vector<double> SegStart{0.0}, SegStop{0.0}, SegSlope{0.0};  // equal lengths
+    std::array<PeqBandRecord, kBands> PostBands{};
+    eqwizard::GridRows PostRows;
+    qint16 PostTargetModified = 0, PostPreset = 0;
+    QString PostName;
+    CorrectionRecord MagnCorr;
+    eqwizard::GridRows MagnCorrRows;
+    CorrectionRecord PhaseCorr;
+    eqwizard::GridRows PhaseCorrRows;
+    std::vector<double> SmoothMagnStart{0.0}, SmoothMagnStop{0.0}, SmoothMagnFraction{0.0};
+    eqwizard::GridRows SmoothMagnRows;
+    std::vector<double> SmoothPhaseStart{0.0}, SmoothPhaseStop{0.0}, SmoothPhaseFraction{0.0};
+    eqwizard::GridRows SmoothPhaseRows;
+    qint16 ResetUnusedFilters = 0;
+};
+
+struct AeqProject {
+    std::vector<quint8> EncodedBlock;                  // items 2, 3
+    std::vector<double> IrFreq, IrResp1, IrResp2;      // items 4 to 7, equal lengths
+    QString IrName;                                    // items 8, 9
+    ResultCurves Curves;                               // items 10 to 35
+    DesignState Design;                                // items 36 to 62
+};
+
+// The file's bytes; nullopt when the project cannot be written as it stands (an empty block,
+// impulse-response or triple arrays of unequal lengths, a count past what the file can hold).
+// An empty result curve is written as one value 0.
+std::optional<std::vector<quint8>> Encode(const AeqProject& p);
+
+enum class DecodeError { None, WrongVersion, Damaged };
+// The project of a whole file. Every count is checked against the bytes that remain before
+// anything is allocated; a short, long or inconsistent file is Damaged, another version
+// WrongVersion. Nothing is returned unless the whole file read cleanly.
+std::optional<AeqProject> Decode(std::span<const quint8> bytes, DecodeError* error = nullptr);
+
+}  // namespace AeqProjectFile

@@ -1,0 +1,230 @@
+#include "eqwizard/store/aequpload.h"
+
+#include <cmath>
+
+#include "eqwizard/bridge/modrxtx.h"
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/store/aeqdeviceblock.h"
+#include "platform/msgbox.h"
+
+namespace ModAEQDevice {
+
+bool UploadCancelled = false;
+bool AeqStoredFlag = false;
+
+void ResetUploadState() {
+    UploadCancelled = false;
+    AeqStoredFlag = false;
+}
+
+namespace {
+
+namespace EW = eqwizard;
+
+constexpr qint16 kCmdLoadPeqBands = 33;
+constexpr qint16 kCmdLoadFirTaps = 34;
+constexpr qint16 kCmdQueryDeviceReady = 32;
+constexpr qint16 kCmdQueryLockState = 36;
+constexpr int kTapsSent = 512;
+constexpr int kTapPayload = 3 * kTapsSent;
+constexpr quint16 kImageAeqFlag = 1048;
+constexpr quint16 kImageEqMode = 524;
+
+// Image offsets of the band tables: type, frequency high, frequency low, Q, gain.
+constexpr int kInputTables[5] = {84, 132, 180, 228, 276};
+constexpr int kOutputTables[5] = {527, 615, 703, 791, 879};
+
+int BandByteAt(qint16 channel, int table, int band) {
+    return channel <= 3 ? kInputTables[table] + channel + 4 * band
+                        : kOutputTables[table] + (channel - 4) + 4 * band;
+}
+
+// Highest band index of a channel: 11 for an input, 21 for an output (14 in the 15 + 7 mode).
+int BandLimit(qint16 channel) { return GetPeqBandCount(0, channel) - 1; }
+
+bool Send(EW::ToolLink& link, qint16 command, qint32 n, qint16 v) {
+    return EW::ModRxTx::SendBridgeCommand(link, ModMain::DeviceSlot, EW::ModRxTx::Id2, command, n,
+                                          v);
+}
+
+// A write counts only when rackpilot answered that the device is still connected after it.
+bool SendWrite(EW::ToolLink& link, qint16 command, qint32 n) {
+    return Send(link, command, n, 0) && link.ReceiveBuffer.size() > 5 &&
+           quint8(link.ReceiveBuffer[5]) == 1;
+}
+
+QString Text(const char* key) { return EW::ModLanguage::GetLangText(QString::fromLatin1(key)); }
+
+}  // namespace
+
+bool UploadDataValid(qint32 kind, const UploadData& d) {
+    if (kind < 0 || kind > 2) return false;
+    if (kind == 0 || kind == 2) {
+        bool any = false;
+        for (double t : d.FirTaps) {
+            if (!std::isfinite(t)) return false;
+            any = any || t != 0.0;
+        }
+        if (!any) return false;
+    }
+    if (kind == 1 || kind == 2) {
+        if (d.IirFreq.empty() || d.IirGainCode.size() != d.IirFreq.size() ||
+            d.IirQCode.size() != d.IirFreq.size())
+            return false;
+        for (std::size_t i = 0; i < d.IirFreq.size(); ++i)
+            if (d.IirFreq[i] < 20 || d.IirFreq[i] > 20000 || d.IirQCode[i] < 0 ||
+                d.IirQCode[i] > 100 || d.IirGainCode[i] < 0 || d.IirGainCode[i] > 60)
+                return false;
+    }
+    return true;
+}
+
+std::vector<quint8> FirTapPayload(const std::vector<double>& taps) {
+    std::vector<quint8> out(kTapPayload, 0);
+    const double scale = AeqDeviceBlock::TapScale(taps);
+    const std::size_t n = std::min<std::size_t>(taps.size(), kTapsSent);
+    for (std::size_t j = 0; j < n; ++j) {
+        const quint32 code = AeqDeviceBlock::TapCode(taps[j], scale);
+        out[3 * j] = quint8(code >> 16);
+        out[3 * j + 1] = quint8(code >> 8);
+        out[3 * j + 2] = quint8(code);
+    }
+    return out;
+}
+
+bool SendFirTaps(EW::ToolLink& link, qint16 device, qint16 channel,
+                 const std::vector<double>& taps) {
+    Q_UNUSED(device);
+    Q_UNUSED(channel);
+    const std::vector<quint8> payload = FirTapPayload(taps);
+    std::copy(payload.begin(), payload.end(), link.SendBuffer.begin());
+    return SendWrite(link, kCmdLoadFirTaps, kTapPayload);
+}
+
+bool SendIirBands(EW::ToolLink& link, qint16 device, qint16 channel,
+                  const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
+                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent) {
+    Q_UNUSED(device);
+    if (bytesSent) *bytesSent = 0;
+    if (channel < 0 || channel > 7) return false;
+    auto& image = EW::ModVar::ProgramImage;
+    const int limit = BandLimit(channel);
+    const int designed =
+        std::min({int(freq.size()), int(gainCode.size()), int(qCode.size()), limit + 1});
+    // Band bytes in table order; the image takes them only after rackpilot confirmed.
+    std::vector<std::array<quint8, 5>> bands;
+    for (int i = 0; i < designed; ++i) {
+        const quint32 f = quint32(freq[std::size_t(i)]) & 0xFFFF;
+        bands.push_back({0, quint8(f >> 8), quint8(f), quint8(qCode[std::size_t(i)]),
+                         quint8(gainCode[std::size_t(i)])});
+    }
+    if (resetUnused)
+        for (int i = designed; i <= limit; ++i) {
+            std::array<quint8, 5> b{};
+            for (int t = 0; t < 5; ++t) b[std::size_t(t)] = image.ByteAt(BandByteAt(channel, t, i));
+            b[4] |= 0x80;  // band bypass
+            bands.push_back(b);
+        }
+    int at = 0;
+    for (const auto& b : bands)
+        for (quint8 v : b) link.SendBuffer[std::size_t(at++)] = v;
+    if (!SendWrite(link, kCmdLoadPeqBands, at)) return false;
+    for (int i = 0; i < int(bands.size()); ++i)
+        for (int t = 0; t < 5; ++t)
+            image.SetByte(BandByteAt(channel, t, i), bands[std::size_t(i)][std::size_t(t)]);
+    if (bytesSent) *bytesSent = at;
+    return true;
+}
+
+bool QueryDeviceReady(EW::ToolLink& link) {
+    EW::ModVar::DeviceInfo.Connected = 0;
+    return Send(link, kCmdQueryDeviceReady, 0, 0) && EW::ModVar::DeviceInfo.Connected != 0;
+}
+
+UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint32 kind,
+                        const UploadData& data, bool resetUnused,
+                        const std::function<bool()>& confirmFirOverwrite) {
+    UploadOutcome out;
+    const bool wantsFir = kind == 0 || kind == 2;
+    const bool sendsFir = wantsFir && FirBlockTest(channel) != 255;
+    const bool sendsIir = kind == 1 || kind == 2;
+    out.FirSkipped = wantsFir && !sendsFir;
+
+    if (!UploadDataValid(kind, data)) {
+        out.Result = UploadResult::Invalid;
+        return out;
+    }
+    // A query that fails counts as locked: nothing is sent to a channel of unknown state.
+    ModMain::LockState = 0;
+    if (!Send(link, kCmdQueryLockState, 0, channel) || ModMain::LockState != 0) {
+        UploadCancelled = true;
+        out.Result = UploadResult::Locked;
+        return out;
+    }
+    if (sendsFir) {
+        UploadCancelled = false;
+        if (EW::ModCommon::WarningNoShow == 0 && OutputIsFirXover(channel)) {
+            if (!confirmFirOverwrite || !confirmFirOverwrite()) {
+                UploadCancelled = true;
+                out.Result = UploadResult::Declined;
+                return out;
+            }
+        }
+        if (!SendFirTaps(link, device, channel, data.FirTaps)) {
+            out.Result = UploadResult::Failed;
+            return out;
+        }
+    }
+    if (sendsIir) {
+        if (!SendIirBands(link, device, channel, data.IirFreq, data.IirGainCode, data.IirQCode,
+                          resetUnused)) {
+            out.Result = UploadResult::Failed;
+            return out;
+        }
+        out.IirSent = true;
+    }
+    if (sendsFir || sendsIir) EW::ModVar::ProgramImage.SetByte(kImageAeqFlag, 1);
+    return out;
+}
+
+UploadOutcome UploadFromToolbar(EW::ToolLink& link, qint16 device, qint16 channel, qint32 kind,
+                                const UploadData& data, bool resetUnused, bool listenPage,
+                                const std::function<bool()>& confirmFirOverwrite) {
+    UploadOutcome out;
+    if (!QueryDeviceReady(link)) {
+        out.Result = UploadResult::NotReady;
+    } else {
+        out = UploadAeq(link, device, channel, kind, data, resetUnused, confirmFirOverwrite);
+        const bool sentSomething = !out.FirSkipped || out.IirSent;
+        if (out.Result == UploadResult::Done && sentSomething) AeqStoredFlag = true;
+    }
+    UploadCancelled = false;
+    ShowUploadOutcome(out, listenPage);
+    return out;
+}
+
+void ShowUploadOutcome(const UploadOutcome& out, bool listenPage) {
+    using Platform::MsgIcon;
+    auto box = [](const char* key, MsgIcon icon) {
+        Platform::MsgBox(Text(key), Platform::MsgButtons::Ok, icon, Text("StrSTORE"));
+    };
+    switch (out.Result) {
+    case UploadResult::NotReady: box("StrMsgBox_0", MsgIcon::Exclamation); return;
+    case UploadResult::Locked: box("StrMsgBox_23", MsgIcon::Exclamation); return;
+    case UploadResult::Declined: return;
+    case UploadResult::Invalid: box("StrUploadNoResult", MsgIcon::Exclamation); return;
+    case UploadResult::Failed: box("StrUploadFailed", MsgIcon::Exclamation); return;
+    case UploadResult::Done: break;
+    }
+    if (out.FirSkipped)
+        box(out.IirSent ? "StrFirSkippedIirSent" : "StrFirNotSent", MsgIcon::Exclamation);
+    else if (!listenPage)
+        box("StrMsgBox_24", MsgIcon::Information);
+}
+
+}  // namespace ModAEQDevice

@@ -1,0 +1,85 @@
+// eqwizard/store/aequpload.h — sending a correction to the tool's channel through rackpilot:
+// the ready and lock queries, the FIR taps (command 34, 512 taps of 3 bytes) and the IIR
+// sections (command 33, 5 bytes per band), and what the tool's program image keeps of it.
+//
+// Every bridge result is checked: a failed query stops the upload as "not ready" / "locked", a
+// failed write is reported and marks nothing as stored.
+#pragma once
+#include <QtGlobal>
+#include <functional>
+#include <vector>
+
+namespace eqwizard {
+class ToolLink;
+}
+
+namespace ModAEQDevice {
+
+extern bool UploadCancelled;  // set by a stop at the lock check or a declined warning
+extern bool AeqStoredFlag;    // the current design went into the device
+
+// Start-up state of the two flags.
+void ResetUploadState();
+
+// What is uploaded: taps as values (1.0 = unity) and the sections' frequency (Hz), gain code
+// and Q code.
+struct UploadData {
+    std::vector<double> FirTaps;
+    std::vector<qint32> IirFreq, IirGainCode, IirQCode;
+};
+
+enum class UploadResult {
+    Done,         // everything asked for was sent (or nothing could be: see FirSkipped)
+    NotReady,     // the ready query failed or the device is not connected
+    Locked,       // the lock query failed or the channel is locked
+    Declined,     // the FIR-crossover warning was answered No
+    Invalid,      // the data are not a correction the device takes; nothing sent
+    Failed,       // a write was not confirmed
+};
+
+struct UploadOutcome {
+    UploadResult Result = UploadResult::Done;
+    bool FirSkipped = false;  // a FIR part was asked for a channel that cannot take it
+    bool IirSent = false;
+};
+
+// Whether data holds a correction of kind (0 FIR, 1 IIR, 2 FIR + IIR) worth sending: taps that
+// are not all zero, sections of 20..20000 Hz with Q code 0..100 and gain code 0..60.
+bool UploadDataValid(qint32 kind, const UploadData& data);
+
+// The 1536-byte payload of command 34: the taps scaled so that the largest magnitude is at most
+// 4.0, as 24-bit codes (MSB first), zero past the taps (only the first 512 are sent).
+std::vector<quint8> FirTapPayload(const std::vector<double>& taps);
+
+// Sends taps with command 34; true when rackpilot confirmed.
+bool SendFirTaps(eqwizard::ToolLink& link, qint16 device, qint16 channel,
+                 const std::vector<double>& taps);
+// Writes the bands into the tool's program image and sends them with command 33 (bands past
+// the channel's count dropped; with resetUnused the channel's remaining bands follow with bit 7
+// of the gain byte set). The image changes only when rackpilot confirmed. True when confirmed.
+bool SendIirBands(eqwizard::ToolLink& link, qint16 device, qint16 channel,
+                  const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
+                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent = nullptr);
+
+// The upload of kind for channel: the lock query, the warning (confirmFirOverwrite, asked only
+// for a FIR-crossover output and unless WarningNoShow), then the FIR part and the IIR part.
+// Sets UploadCancelled on a lock stop or a declined warning; sets byte 1048 of the program image
+// only when every part sent was confirmed. Shows no message: the caller tells the outcome.
+UploadOutcome UploadAeq(eqwizard::ToolLink& link, qint16 device, qint16 channel, qint32 kind,
+                        const UploadData& data, bool resetUnused,
+                        const std::function<bool()>& confirmFirOverwrite);
+
+// The ready query (command 32): true when rackpilot answered that its link to the device is up.
+bool QueryDeviceReady(eqwizard::ToolLink& link);
+
+// The toolbar's upload: ready query, then UploadAeq, then the message of the outcome (the
+// completion message only when listenPage is false). Sets AeqStoredFlag only after a complete
+// upload.
+UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, qint16 device, qint16 channel,
+                                qint32 kind, const UploadData& data, bool resetUnused,
+                                bool listenPage, const std::function<bool()>& confirmFirOverwrite);
+
+// The message of an outcome (none for a declined warning, none for Done on the listen page).
+void ShowUploadOutcome(const UploadOutcome& outcome, bool listenPage);
+
+}  // namespace ModAEQDevice

@@ -1,0 +1,244 @@
+#include "eqwizard/store/listenloader.h"
+
+#include <QFileInfo>
+
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotaxes.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/store/aeqdeviceblock.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+
+namespace ModAEQListen {
+
+std::vector<qint32> StoredFirTaps{2097152};
+std::vector<qint32> StoredIirFreq{0}, StoredIirQCode{0}, StoredIirGainCode{0};
+qint32 ListenAeqMode = 0, ListenCorrType = 0;
+double ListenFirLatency = 0;
+Platform::IrCutParam ListenIrCutParams;
+Platform::SmoothParam ListenSmoothMagnParams, ListenSmoothPhaseParams;
+QString ListenSession, ListenFile;
+bool ListenLoaded = false;
+qint16 ListenTapCount = 0, ListenIirCount = 0;
+
+void ResetListenStore() {
+    StoredFirTaps = {2097152};
+    StoredIirFreq = {0};
+    StoredIirQCode = {0};
+    StoredIirGainCode = {0};
+    ListenAeqMode = ListenCorrType = 0;
+    ListenFirLatency = 0;
+    ListenIrCutParams = {};
+    ListenSmoothMagnParams = ListenSmoothPhaseParams = {};
+    ListenSession.clear();
+    ListenFile.clear();
+    ListenLoaded = false;
+    ListenTapCount = ListenIirCount = 0;
+}
+
+namespace {
+
+using Platform::AeqEngine;
+using Vec = std::vector<double>;
+
+constexpr double kDegrees = 57.2957795130823;
+constexpr qint16 kTimeKind = 0, kMagnKind = 1, kUnwrapKind = 3, kGroupDlyKind = 4;
+
+Vec Log(const Vec& lin) {
+    Vec out(lin.size());
+    AeqEngine::AmpToLog(lin, out);
+    return out;
+}
+Vec TimeAxis(std::size_t n, double first) {
+    Vec out(n);
+    AeqEngine::MakeTimeAxis(out, first);
+    return out;
+}
+Vec Unwrap(const Vec& rad) {
+    Vec out(rad.size());
+    AeqEngine::UnwrapPhase(rad, out);
+    return out;
+}
+Vec GroupDelay(const Vec& freqLin, const Vec& unwrapRad, std::size_t n) {
+    Vec out(n);
+    AeqEngine::GroupDelay(freqLin, unwrapRad, out);
+    return out;
+}
+void ToDegrees(Vec& v) {
+    for (double& d : v) d *= kDegrees;
+}
+QString Text(const char* key) { return eqwizard::ModLanguage::GetLangText(QString::fromLatin1(key)); }
+
+void Refuse(const char* key) {
+    Platform::MsgBox(Text(key), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     Text("StrMsgBox_18"));
+}
+
+}  // namespace
+
+ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c) {
+    ListenResultArrays l;
+    l.IrcTimeLin = c.IrCAmpLin;
+    l.IrcTimeLog = Log(l.IrcTimeLin);
+    l.IrcTimeAxis = TimeAxis(l.IrcTimeLin.size(), c.IrCTime0);
+
+    l.IrcMagn = c.IrCMagn;
+    l.FreqAxisLin.resize(c.IrCPhaseRad.size());
+    l.FreqAxisLog.resize(c.IrCPhaseRad.size());
+    AeqEngine::MakeFreqAxes(l.FreqAxisLin, l.FreqAxisLog);
+    l.IrcPhaseUnWr = Unwrap(c.IrCPhaseRad);
+    l.IrcGroupDly = GroupDelay(l.FreqAxisLin, l.IrcPhaseUnWr, c.IrCPhaseRad.size());
+    l.IrcPhase = c.IrCPhaseRad;
+    ToDegrees(l.IrcPhase);
+    ToDegrees(l.IrcPhaseUnWr);
+
+    l.IrcsMagn = c.IrCSMagn;
+    l.IrcsPhaseUnWr = Unwrap(c.IrCSPhaseRad);
+    l.IrcsGroupDly = GroupDelay(l.FreqAxisLin, l.IrcsPhaseUnWr, c.IrCSPhaseRad.size());
+    l.IrcsPhase = c.IrCSPhaseRad;
+    ToDegrees(l.IrcsPhase);
+    ToDegrees(l.IrcsPhaseUnWr);
+
+    l.TargetMagn = c.TargetMagn;
+    l.EqFreqAxisLin.resize(c.TargetMagn.size());
+    l.EqFreqAxisLog.resize(c.TargetMagn.size());
+    AeqEngine::MakeFreqAxes(l.EqFreqAxisLin, l.EqFreqAxisLog);
+    l.PostEqMagn = c.PostEqMagn;
+    l.TargetPostEqMagn.assign(l.EqFreqAxisLin.size(), 0.0);
+    for (std::size_t i = 0; i < l.TargetPostEqMagn.size(); ++i) {
+        const double post = i < l.PostEqMagn.size() ? l.PostEqMagn[i] : 0.0;
+        const double target = i < l.TargetMagn.size() ? l.TargetMagn[i] : 0.0;
+        l.TargetPostEqMagn[i] = post + target;
+    }
+
+    l.AeqTimeLin = c.AeqAmpLin;
+    l.AeqTimeLog = Log(l.AeqTimeLin);
+    l.AeqTimeAxis = TimeAxis(l.AeqTimeLin.size(), c.AeqTime0);
+    l.IrcEqTimeLin = c.IrCEqAmpLin;
+    l.IrcEqTimeLog = Log(l.IrcEqTimeLin);
+    l.IrcEqTimeAxis = TimeAxis(l.IrcEqTimeLin.size(), c.IrCEqTime0);
+
+    l.AeqMagn = c.AeqMagn;
+    l.IrcEqMagn = c.IrCEqMagn;
+    l.IrcsEqMagn = c.IrCSEqMagn;
+    l.AeqPhaseUnWr = Unwrap(c.AeqPhaseRad);
+    l.AeqGroupDly = GroupDelay(l.EqFreqAxisLin, l.AeqPhaseUnWr, c.IrCSEqPhaseRad.size());
+    l.AeqPhase = c.AeqPhaseRad;
+    ToDegrees(l.AeqPhase);
+    ToDegrees(l.AeqPhaseUnWr);
+    l.IrcEqPhaseUnWr = Unwrap(c.IrCEqPhaseRad);
+    l.IrcEqPhase = c.IrCEqPhaseRad;
+    ToDegrees(l.IrcEqPhase);
+    ToDegrees(l.IrcEqPhaseUnWr);
+    l.IrcEqGroupDly = c.IrCEqGrpDly;
+    l.IrcsEqPhaseUnWr = Unwrap(c.IrCSEqPhaseRad);
+    l.IrcsEqPhase = c.IrCSEqPhaseRad;
+    ToDegrees(l.IrcsEqPhase);
+    ToDegrees(l.IrcsEqPhaseUnWr);
+    l.IrcsEqGroupDly = c.IrCSEqGrpDly;
+    return l;
+}
+
+bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
+    using AeqLoader::Result;
+    const QString path = eqwizard::ModCommon::AeqFolder + QStringLiteral("/Sessions/") + pathFile +
+                         QLatin1Char('/') + NameFile + QStringLiteral(".aeq");
+    if (!QFileInfo(path).isFile()) {
+        Refuse("StrMsgBox_17");
+        return false;
+    }
+    StoredAeq aeq;
+    if (AeqLoader::ReadStoredAeq(path, aeq) != Result::Loaded) {
+        Refuse("StrWrongFileFormat");
+        return false;
+    }
+
+    // Taps and sections as the listen page uploads them.
+    const auto& b = aeq.Block;
+    StoredFirTaps.assign(b.TapCodes.begin(), b.TapCodes.end());
+    if (StoredFirTaps.empty()) StoredFirTaps = {2097152};
+    StoredIirFreq = b.IirFreq.empty() ? std::vector<qint32>{0} : b.IirFreq;
+    StoredIirQCode = b.IirQCode.empty() ? std::vector<qint32>{0} : b.IirQCode;
+    StoredIirGainCode = b.IirGainCode.empty() ? std::vector<qint32>{0} : b.IirGainCode;
+
+    const AeqProjectFile::ResultCurves& c = aeq.File.Curves;
+    ListenResults = BuildListenCurves(c);
+
+    // Ranges: magnitude fixed, unwrapped phase and group delay as the design page stored them,
+    // time from the ends of the three time axes.
+    namespace PC = ModAEQPlotCalcolate;
+    const ListenResultArrays& l = ListenResults;
+    double tMax = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.back();
+    double tMin = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.front();
+    for (const Vec* axis : {&l.IrcEqTimeAxis, &l.AeqTimeAxis}) {
+        if (axis->empty()) continue;
+        tMax = std::max(tMax, axis->back());
+        tMin = std::min(tMin, axis->front());
+    }
+    for (int r = 0; r < 3; ++r) {
+        PlotCore::SetRangeX(PC::ListenMagnRange[r], kMagnKind, 10, 22000);
+        PlotCore::SetRangeY(PC::ListenMagnRange[r], kMagnKind, -15, 15);
+        PC::ListenUnwrapRange[r].OrigYMax = c.UnwrapOrigYMax;
+        PC::ListenUnwrapRange[r].OrigYMin = c.UnwrapOrigYMin;
+        PlotCore::SetRangeY(PC::ListenUnwrapRange[r], kUnwrapKind, c.UnwrapOrigYMin,
+                            c.UnwrapOrigYMax);
+        PC::ListenGroupDlyRange[r].OrigYMax = c.GrpDlyOrigYMax;
+        PC::ListenGroupDlyRange[r].OrigYMin = c.GrpDlyOrigYMin;
+        PlotCore::SetRangeY(PC::ListenGroupDlyRange[r], kGroupDlyKind, c.GrpDlyOrigYMin,
+                            c.GrpDlyOrigYMax);
+        PlotCore::SetRangeX(PC::ListenTimeRange[r], kTimeKind, tMin, tMax);
+    }
+    PC::ListenTimeOriginal = {tMin, tMax};
+
+    // Parameters of the verification.
+    const AeqProjectFile::DesignState& d = aeq.File.Design;
+    ListenAeqMode = d.Mode.AeqMode;
+    ListenCorrType = d.Mode.CorrectionType;
+    Platform::IrCutParam cut;
+    cut.AutoWindow = d.IrCut.AutoWindow != 0;
+    cut.Start0 = d.IrCut.CutStart0;
+    cut.Stop0 = d.IrCut.CutStop0;
+    cut.AutoStart0 = d.IrCut.AutoCutStart0;
+    cut.AutoStop0 = d.IrCut.AutoCutStop0;
+    cut.Start1 = d.IrCut.CutStart1;
+    cut.Stop1 = d.IrCut.CutStop1;
+    cut.AutoStart1 = d.IrCut.AutoCutStart1;
+    cut.AutoStop1 = d.IrCut.AutoCutStop1;
+    cut.Taper = qint32(Platform::RoundHalfEven(d.IrCut.TaperPercent));
+    cut.AutoTaper = qint32(Platform::RoundHalfEven(d.IrCut.AutoTaperPercent));
+    ListenIrCutParams = cut;
+    ListenFirLatency = d.Fir.AutoLatency != 0 ? d.View.Words[3] / 48000.0
+                                              : d.Fir.FirLatencyMs * 0.001;
+    ListenSmoothMagnParams.SetBandStart(d.SmoothMagnStart);
+    ListenSmoothMagnParams.SetBandStop(d.SmoothMagnStop);
+    ListenSmoothMagnParams.SetBandOctave(d.SmoothMagnFraction);
+    ListenSmoothPhaseParams.SetBandStart(d.SmoothPhaseStart);
+    ListenSmoothPhaseParams.SetBandStop(d.SmoothPhaseStop);
+    ListenSmoothPhaseParams.SetBandOctave(d.SmoothPhaseFraction);
+
+    ListenSession = pathFile;
+    ListenFile = NameFile;
+    ListenLoaded = true;
+    ListenTapCount = qint16(b.TapCodes.size());
+    ListenIirCount = qint16(b.IirFreq.size());
+    ModAEQProject::Stored = std::move(aeq);
+    ModAEQProject::StoredValid = true;
+    return true;
+}
+
+ModAEQDevice::UploadData ListenUploadData() {
+    ModAEQDevice::UploadData d;
+    if (!ListenLoaded) return d;
+    for (int i = 0; i < ListenTapCount; ++i)
+        d.FirTaps.push_back(AeqDeviceBlock::TapValue(quint32(StoredFirTaps[std::size_t(i)])));
+    for (int i = 0; i < ListenIirCount; ++i) {
+        d.IirFreq.push_back(StoredIirFreq[std::size_t(i)]);
+        d.IirGainCode.push_back(StoredIirGainCode[std::size_t(i)]);
+        d.IirQCode.push_back(StoredIirQCode[std::size_t(i)]);
+    }
+    return d;
+}
+
+}  // namespace ModAEQListen

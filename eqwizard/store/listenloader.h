@@ -1,0 +1,42 @@
+// eqwizard/store/listenloader.h — the listen loader: a stored AEQ of a session read whole, then
+// the listen curves rebuilt from its result curves (phases in degrees), the listen plot ranges,
+// the listen parameters the verification uses, and the taps and sections the listen page
+// uploads. A file that does not read whole changes none of them.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/store/aeqloader.h"
+#include "eqwizard/store/aequpload.h"
+#include "platform/aeq/aeqparams.h"
+
+namespace ModAEQListen {
+
+// The stored correction last loaded for listening.
+extern std::vector<qint32> StoredFirTaps;  // 24-bit codes; one 2097152 without taps
+extern std::vector<qint32> StoredIirFreq, StoredIirQCode, StoredIirGainCode;  // one 0 without
+extern qint32 ListenAeqMode, ListenCorrType;
+extern double ListenFirLatency;  // seconds
+extern Platform::IrCutParam ListenIrCutParams;
+extern Platform::SmoothParam ListenSmoothMagnParams, ListenSmoothPhaseParams;
+extern QString ListenSession, ListenFile;  // empty until a file was loaded
+extern bool ListenLoaded;
+extern qint16 ListenTapCount, ListenIirCount;  // what the block held (the arrays keep placeholders)
+
+void ResetListenStore();
+
+// The listen curves of a file's result curves.
+ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
+
+// Reads AEQ/Sessions/<pathFile>/<NameFile>.aeq. A missing file ("StrMsgBox_17"), another
+// version or a damaged file ("StrWrongFileFormat"), titled "StrMsgBox_18", changes nothing and
+// gives false. Otherwise fills the listen curves, ranges, parameters, the stored taps and
+// sections, and ModAEQProject::Stored (for editing).
+bool ReadFileListen(const QString& pathFile, const QString& NameFile);
+
+// What an upload from the listen page sends: the stored taps as values, the stored sections.
+ModAEQDevice::UploadData ListenUploadData();
+
+}  // namespace ModAEQListen

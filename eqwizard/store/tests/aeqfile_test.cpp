@@ -1,0 +1,331 @@
+// The stored AEQ file and its correction block: the block bytes of a worked example, identical
+// bytes for a fixed clock, the round trip, the corrupt files a reader must refuse while keeping
+// what was loaded before, and the channel checks of the project loader.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/store/aeqdeviceblock.h"
+#include "eqwizard/store/aeqloader.h"
+#include "eqwizard/store/aeqprojectfile.h"
+#include "eqwizard/store/listenloader.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "platform/blockcodec.h"
+#include "platform/bytes.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
+
+namespace {
+
+namespace PF = AeqProjectFile;
+namespace DB = AeqDeviceBlock;
+
+const QDateTime kWhen(QDate(2025, 3, 9), QTime(14, 7, 42));
+
+eqwizard::GridRows Rows(int count, const QString& first) {
+    eqwizard::GridRows r;
+    r.Rows.resize(std::size_t(count));
+    r.Rows[0] = {first, QStringLiteral("2,5"), QStringLiteral("x"), -1, -1, 0};
+    r.LastRow = 0;
+    r.MaxRow = qint16(count - 1);
+    return r;
+}
+
+// A design with distinct values in every kind of item.
+ModAEQSession::StoreInputs Inputs(qint32 type = 2) {
+    ModAEQSession::StoreInputs in;
+    in.Model = 7;
+    in.When = kWhen;
+    in.CorrectionType = type;
+    in.Correction.FirTaps = {0.5, -8, 2};
+    in.Correction.IirFreq = {1000, 63};
+    in.Correction.IirQCode = {20, 5};
+    in.Correction.IirGainCode = {24, 40};
+    PF::AeqProject& p = in.Project;
+    p.IrFreq = {0, 24000};
+    p.IrResp1 = {-3, -4};
+    p.IrResp2 = {10, 20};
+    p.IrName = QStringLiteral("tmpIRMis");
+    p.Curves.IrCAmpLin = {0.1, 0.9, 0.2};
+    p.Curves.IrCTime0 = -0.02;
+    p.Curves.AeqMagn = {1, 2};
+    p.Curves.UnwrapOrigYMin = -720;
+    PF::DesignState& d = p.Design;
+    d.View.Words = {2, 0, 0, 128, -1, 0, 7};
+    d.Mode = {1, type, 12.5};
+    d.IrCut.CutStop0 = 0.1;
+    d.IrCut.TaperPercent = 25;
+    d.Fir = {512, 5.5, 0, 0, -1, -1, 0};
+    d.Iir = {48000, 12, 6, -12};
+    d.Target = {-1, -3, 1};
+    d.TargetBands[3] = {-1, 0, 250, -2.5, 1.4};
+    d.TargetEqRows = Rows(10, QStringLiteral("250"));
+    d.TargetSegRows = Rows(40, QString());  // an empty first row
+    d.TargetName = QStringLiteral("Flat");
+    d.SegStart = {20, 100};
+    d.SegStop = {100, 20000};
+    d.SegSlope = {0, -1};
+    d.PostRows = Rows(10, QStringLiteral("8000"));
+    d.PostName = QString();
+    d.MagnCorr.CorrEnabled = -1;
+    d.MagnCorr.Points[9] = {16000, 0.5, 0.333};
+    d.MagnCorrRows = Rows(10, QStringLiteral("m"));
+    d.PhaseCorrRows = Rows(10, QStringLiteral("p"));
+    d.SmoothMagnRows = Rows(31, QStringLiteral("1/3"));
+    d.SmoothPhaseRows = Rows(31, QStringLiteral("1/6"));
+    d.ResetUnusedFilters = 1;
+    return in;
+}
+
+std::vector<quint8> Raw(const std::vector<quint8>& file) {
+    const auto p = PF::Decode(file);
+    EXPECT_TRUE(p);
+    return *Platform::BlockCodec().Decode(p->EncodedBlock, DB::kSize);
+}
+
+std::string Hex(std::span<const quint8> b) {
+    std::string s;
+    char buf[4];
+    for (quint8 v : b) {
+        std::snprintf(buf, sizeof buf, s.empty() ? "%02X" : " %02X", v);
+        s += buf;
+    }
+    return s;
+}
+
+class AeqFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        eqwizard::ModCommon::AeqFolder = dir.path();
+        eqwizard::ModCommon::FillMasks();
+        TestSupport::MessageBoxes().Clear();
+    }
+    void TearDown() override {
+        eqwizard::ModCommon::ResetState();
+        eqwizard::ModVar::ResetState();
+        ModAEQProject::ResetStoredState();
+        TestSupport::MessageBoxes().Clear();
+    }
+    std::vector<quint8> Store(const ModAEQSession::StoreInputs& in, const QString& name) {
+        QString why;
+        EXPECT_TRUE(ModAEQSession::StoreAeq(dir.filePath(name), in, &why)) << why.toStdString();
+        return Platform::ReadWholeFile(dir.filePath(name + ".aeq")).value_or(std::vector<quint8>{});
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(AeqFileTest, WorkedExampleBlockAndIdenticalBytesForAFixedClock) {
+    const auto a = Store(Inputs(), "a");
+    const auto b = Store(Inputs(), "b");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a[0], 20);  // version
+    EXPECT_EQ(a[1], 0);
+
+    const auto raw = Raw(a);
+    ASSERT_EQ(raw.size(), DB::kSize);
+    EXPECT_EQ(Hex(std::span(raw).first(8)), "21 07 09 03 07 E9 0E 07");
+    EXPECT_EQ(Hex(std::span(raw).subspan(8, 2)), "00 03");
+    EXPECT_EQ(Hex(std::span(raw).subspan(10, 9)), "08 00 00 80 00 00 20 00 00");
+    EXPECT_EQ(Hex(std::span(raw).subspan(12298, 2)), "00 02");
+    EXPECT_EQ(raw[12300], 0x03);  // 1000 Hz
+    EXPECT_EQ(raw[12350], 0xE8);
+    EXPECT_EQ(raw[12401], 5);
+    EXPECT_EQ(raw[12451], 40);
+
+    // Each correction type fills only its own part.
+    const auto fir = Raw(Store(Inputs(0), "fir"));
+    EXPECT_EQ(Hex(std::span(fir).subspan(12298, 2)), "00 00");
+    EXPECT_EQ(fir[12300], 0);
+    const auto iir = Raw(Store(Inputs(1), "iir"));
+    EXPECT_EQ(Hex(std::span(iir).subspan(8, 5)), "00 00 00 00 00");
+}
+
+TEST_F(AeqFileTest, TapCodesScaleAndSaturate) {
+    struct Case {
+        std::vector<double> taps;
+        std::vector<quint32> codes;
+    };
+    const Case kCases[] = {
+        {{0.5, -0.5}, {0x100000, 0xF00000}},
+        {{8.0, -2.0}, {0x7FFFFF, 0xE00000}},    // the positive peak at +4.0 saturates
+        {{-6.0, 3.0}, {0x800000, 0x400000}},    // -6 scaled to -4.0
+        {{4.0, 1.0}, {0x7FFFFF, 0x200000}},     // exactly 4: not scaled, top code
+    };
+    for (const Case& c : kCases) {
+        const double s = DB::TapScale(c.taps);
+        for (std::size_t i = 0; i < c.taps.size(); ++i)
+            EXPECT_EQ(DB::TapCode(c.taps[i], s), c.codes[i]) << c.taps[i];
+    }
+    EXPECT_DOUBLE_EQ(DB::TapValue(0x800000), -4.0);
+    EXPECT_DOUBLE_EQ(DB::TapValue(0x7FFFFF), 8388607.0 / 2097152.0);
+    EXPECT_DOUBLE_EQ(DB::TapValue(0xF00000), -0.5);
+}
+
+TEST_F(AeqFileTest, RoundTripRestoresEveryItemAndTheRowsAsStored) {
+    const auto in = Inputs();
+    const auto bytes = Store(in, "r");
+    const auto p = PF::Decode(bytes);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->IrFreq, in.Project.IrFreq);
+    EXPECT_EQ(p->IrName, QStringLiteral("tmpIRMis"));
+    EXPECT_EQ(p->Curves.IrCAmpLin, in.Project.Curves.IrCAmpLin);
+    EXPECT_EQ(p->Curves.IrCTime0, -0.02);
+    EXPECT_EQ(p->Curves.IrCMagn, std::vector<double>{0.0});  // empty curve: one value 0
+    EXPECT_EQ(p->Curves.UnwrapOrigYMin, -720);
+    const PF::DesignState& d = p->Design;
+    const PF::DesignState& e = in.Project.Design;
+    EXPECT_EQ(d.View, e.View);
+    EXPECT_EQ(d.Mode, e.Mode);
+    EXPECT_EQ(d.IrCut, e.IrCut);
+    EXPECT_EQ(d.Fir, e.Fir);
+    EXPECT_EQ(d.Iir, e.Iir);
+    EXPECT_EQ(d.Target, e.Target);
+    EXPECT_EQ(d.TargetBands, e.TargetBands);
+    ASSERT_EQ(d.TargetSegRows.Rows.size(), 40u);
+    for (std::size_t i = 0; i < 40; ++i) {
+        EXPECT_EQ(d.TargetSegRows.Rows[i].Col1, e.TargetSegRows.Rows[i].Col1);
+        EXPECT_EQ(d.TargetSegRows.Rows[i].RowAdded, e.TargetSegRows.Rows[i].RowAdded);
+    }
+    EXPECT_EQ(d.SmoothMagnRows.Rows.size(), 31u);
+    EXPECT_EQ(d.SmoothMagnRows.Rows[0].Col2, QStringLiteral("2,5"));
+    EXPECT_EQ(d.TargetName, QStringLiteral("Flat"));
+    EXPECT_EQ(d.PostName, QString());
+    EXPECT_EQ(d.SegSlope, e.SegSlope);
+    EXPECT_EQ(d.MagnCorr, e.MagnCorr);
+    EXPECT_EQ(d.ResetUnusedFilters, 1);
+    EXPECT_EQ(PF::Encode(*p), bytes);
+}
+
+// Patches the Long at offset with value.
+std::vector<quint8> WithLong(std::vector<quint8> b, std::size_t at, quint32 v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = quint8(v >> (8 * i));
+    return b;
+}
+
+TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
+    eqwizard::ModVar::ProgramImage = eqwizard::ModVar::UnpackProgram(
+        std::vector<quint8>(eqwizard::ModVar::kProgramBytes, 0));  // output crossover mode 0
+    const auto good = Store(Inputs(), "good");
+    ASSERT_TRUE(ModAEQProject::LoadAEQFromPrj(1, 6, dir.filePath("good.aeq")));
+    const auto before = Platform::ReadWholeFile(dir.filePath("good.aeq"));
+
+    std::vector<std::pair<std::string, std::vector<quint8>>> corpus;
+    const std::size_t blockEnd = 6 + (good[2] | good[3] << 8) + 1;
+    corpus.push_back({"block count 65535", WithLong(good, 2, 65535)});
+    corpus.push_back({"block count -2", WithLong(good, 2, 0xFFFFFFFE)});
+    corpus.push_back({"IR count 65535", WithLong(good, blockEnd, 65535)});
+    corpus.push_back({"IR count huge", WithLong(good, blockEnd, 0x7FFFFFFF)});
+    corpus.push_back({"one byte more", good});
+    corpus.back().second.push_back(0);
+    corpus.push_back({"version 19", good});
+    corpus.back().second[0] = 19;
+    {  // a block that decodes to 100 bytes
+        auto in = Inputs();
+        in.Project.EncodedBlock.clear();
+        auto p = *PF::Decode(good);
+        p.EncodedBlock = *Platform::BlockCodec().Encode(std::vector<quint8>(100, 33));
+        corpus.push_back({"100-byte block", *PF::Encode(p)});
+        std::vector<quint8> big(DB::kSize, 0);
+        big[8] = 0x10, big[9] = 0x01;  // 4097 taps
+        p.EncodedBlock = *Platform::BlockCodec().Encode(big);
+        corpus.push_back({"4097 taps", *PF::Encode(p)});
+        big[8] = 0, big[9] = 0, big[12299] = 51;
+        p.EncodedBlock = *Platform::BlockCodec().Encode(big);
+        corpus.push_back({"51 sections", *PF::Encode(p)});
+    }
+    for (std::size_t n = 0; n < good.size(); n += std::max<std::size_t>(1, good.size() / 150))
+        corpus.push_back({"cut at " + std::to_string(n),
+                          std::vector<quint8>(good.begin(), good.begin() + qsizetype(n))});
+
+    const StoredAeq kept = ModAEQProject::Stored;
+    for (const auto& [name, bytes] : corpus) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("bad.aeq"), bytes));
+        TestSupport::MessageBoxes().Clear();
+        EXPECT_FALSE(ModAEQProject::LoadAEQFromPrj(1, 6, dir.filePath("bad.aeq")));
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(ModAEQProject::Stored.Block.TapCodes, kept.Block.TapCodes);
+        EXPECT_EQ(ModAEQProject::Stored.File.IrFreq, kept.File.IrFreq);
+        EXPECT_TRUE(ModAEQProject::StoredValid);
+    }
+    EXPECT_EQ(Platform::ReadWholeFile(dir.filePath("good.aeq")), before);  // never written
+}
+
+TEST_F(AeqFileTest, ProjectLoaderChecksTheChannel) {
+    // Output 1 (channel 4) with crossover mode 0, output 2 with mode 1 and the 15-band EQ mode.
+    std::vector<quint8> program(eqwizard::ModVar::kProgramBytes, 0);
+    program[379] = 1;
+    program[524] = 0x02;
+    eqwizard::ModVar::ProgramImage = eqwizard::ModVar::UnpackProgram(program);
+    struct Case {
+        qint32 type;
+        std::size_t taps, sections;
+        qint16 channel;
+        bool accepted;
+    };
+    const Case kCases[] = {
+        {0, 512, 0, 4, true},   {0, 513, 0, 4, false}, {0, 3, 0, 5, false},
+        {1, 0, 15, 5, true},    {1, 0, 16, 5, false},  {1, 0, 12, 1, true},
+        {2, 3, 2, 4, true},     {2, 3, 2, 5, false},   {2, 3, 2, 0, false},
+        {1, 0, 22, 4, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.type << "/" << c.taps << "/" << c.sections << "/"
+                                        << c.channel);
+        auto in = Inputs(c.type);
+        in.Correction.FirTaps.assign(c.taps, 0.25);
+        in.Correction.IirFreq.assign(c.sections, 1000);
+        in.Correction.IirQCode.assign(c.sections, 10);
+        in.Correction.IirGainCode.assign(c.sections, 30);
+        Store(in, "c");
+        EXPECT_EQ(ModAEQProject::LoadAEQFromPrj(1, c.channel, dir.filePath("c.aeq")), c.accepted);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Sessions/S1"));
+    auto in = Inputs(2);
+    in.Correction.FirTaps = {-1.0 / 2097152.0, 0.5};  // FF FF FF, 10 00 00
+    in.Project.Curves.IrCPhaseRad = {0, 3.14159265358979 / 2};
+    in.Project.Design.Fir.AutoLatency = -1;
+    in.Project.Design.View.Words[3] = 480;
+    Store(in, "Sessions/S1/a");
+    auto noTaps = Inputs(1);
+    Store(noTaps, "Sessions/S1/b");
+
+    ASSERT_TRUE(ModAEQListen::ReadFileListen("S1", "a"));
+    EXPECT_EQ(ModAEQListen::StoredFirTaps, (std::vector<qint32>{16777215, 0x100000}));
+    EXPECT_EQ(ModAEQListen::StoredIirFreq, (std::vector<qint32>{1000, 63}));
+    EXPECT_DOUBLE_EQ(ModAEQListen::ListenFirLatency, 0.01);
+    EXPECT_NEAR(ModAEQListen::ListenResults.IrcPhase[1], 90.0, 1e-9);
+    EXPECT_EQ(ModAEQListen::ListenUploadData().FirTaps,
+              (std::vector<double>{-1.0 / 2097152.0, 0.5}));
+
+    ASSERT_TRUE(ModAEQListen::ReadFileListen("S1", "b"));
+    EXPECT_EQ(ModAEQListen::StoredFirTaps, std::vector<qint32>{2097152});
+    EXPECT_TRUE(ModAEQListen::ListenUploadData().FirTaps.empty());
+
+    // A missing and a damaged file: a message each, the listen state of "b" stays.
+    auto bytes = *Platform::ReadWholeFile(dir.filePath("Sessions/S1/b.aeq"));
+    bytes.resize(bytes.size() / 2);
+    ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("Sessions/S1/c.aeq"), bytes));
+    TestSupport::MessageBoxes().Clear();
+    EXPECT_FALSE(ModAEQListen::ReadFileListen("S1", "none"));
+    EXPECT_FALSE(ModAEQListen::ReadFileListen("S1", "c"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
+    EXPECT_EQ(ModAEQListen::ListenFile, QStringLiteral("b"));
+    EXPECT_EQ(ModAEQListen::StoredIirFreq, (std::vector<qint32>{1000, 63}));
+    ModAEQListen::ResetListenStore();
+    ModAEQListen::ClearCurves();
+}
+
+}  // namespace

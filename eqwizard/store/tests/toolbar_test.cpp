@@ -1,0 +1,214 @@
+// The wizard's upload button on the listen page: a click sends the stored correction that was
+// loaded for listening, after the ready and lock queries, to rackpilot's bridge server on its
+// own thread; the frames on the wire are asserted.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <mutex>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/store/aequpload.h"
+#include "eqwizard/store/frmaeqsavefile.h"
+#include "eqwizard/store/listenloader.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/bridge/tests/rawpeer.h"
+#include "platform/testsupport/testdialogs.h"
+
+namespace {
+
+namespace EW = eqwizard;
+using Platform::BridgeServer;
+
+constexpr qint16 kSlot = 4;
+
+TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions/S1"));
+    const Platform::BridgeToken token = Platform::NewBridgeToken();
+    qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
+    EW::ModCommon::FillMasks();
+    EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    EW::ModCommon::AeqFolder = home.filePath("AEQ");
+    ModMain::DeviceSlot = kSlot;
+    ModAEQDevice::AeqChannel = 1;  // input B: IIR only
+    EW::ModVar::ProgramImage =
+        EW::ModVar::UnpackProgram(std::vector<quint8>(EW::ModVar::kProgramBytes, 0));
+
+    std::mutex mutex;
+    std::vector<QByteArray> requests;
+    BridgeTest::ServerThread server;
+    server.Run([&](BridgeServer& s) {
+        s.Authorize(kSlot, token);
+        server.OnRequest = [&](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
+            std::lock_guard lock(mutex);
+            requests.push_back(q);
+            s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
+        };
+    });
+    ModMain::BridgePort = server.Port;
+    EW::ToolLink link;
+    ASSERT_TRUE(link.ConnectToServer(server.Port));
+
+    // A stored IIR correction of two sections in session S1, loaded for listening.
+    ModAEQSession::StoreInputs in;
+    in.When = QDateTime(QDate(2025, 1, 2), QTime(3, 4));
+    in.CorrectionType = 1;
+    in.Correction.IirFreq = {1000, 250};
+    in.Correction.IirQCode = {20, 7};
+    in.Correction.IirGainCode = {24, 33};
+    in.Project.IrFreq = {0, 1};
+    in.Project.IrResp1 = {0, 0};
+    in.Project.IrResp2 = {0, 0};
+    in.Project.Design.Mode.CorrectionType = 1;
+    ASSERT_TRUE(ModAEQSession::StoreAeq(home.filePath("AEQ/Sessions/S1/a"), in));
+
+    EW::WizardServices services;
+    services.Client = &link;
+    auto wizard = std::make_unique<EW::FrmWizard>(services);
+    wizard->Form_Load();
+    ASSERT_TRUE(ModAEQListen::ReadFileListen("S1", "a"));
+    ModAEQProject::AeqTypeParams.CorrType = 1;
+    EW::ModAEQCommon::CurrentPage = 3;
+    TestSupport::MessageBoxes().Clear();
+    {
+        std::lock_guard lock(mutex);
+        requests.clear();
+    }
+
+    QLabel* upload = wizard->Image(QStringLiteral("ImageBtn(2)"));
+    ASSERT_NE(upload, nullptr);
+    QTest::mouseClick(upload, Qt::LeftButton);
+
+    std::vector<std::string> sent;
+    {
+        std::lock_guard lock(mutex);
+        for (const QByteArray& q : requests) sent.push_back(BridgeTest::Hex(q));
+    }
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].substr(0, 8), "04 46 20");  // ready
+    EXPECT_EQ(sent[1].substr(6, 12), "24 00 00 01");  // lock of channel 1
+    EXPECT_EQ(sent[2].substr(6), "21 00 0A 00 00 03 E8 14 18 00 00 FA 07 21");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());  // no completion box on page 3
+    EXPECT_TRUE(ModAEQDevice::AeqStoredFlag);
+    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(84 + 1 + 4), 0);   // band 1 type
+    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(276 + 1 + 4), 33);  // band 1 gain code
+
+    wizard.reset();
+    link.Disconnect();
+    qunsetenv(Platform::kBridgeTokenEnv);
+    ModMain::ResetState();
+    EW::ModCommon::ResetState();
+    EW::ModRxTx::ResetState();
+    EW::ModVar::ResetState();
+    EW::ModLanguage::ResetState();
+    EW::ModLanguageStrings::ResetState();
+    ModAEQDevice::ResetState();
+    ModAEQDevice::ResetUploadState();
+    ModAEQListen::ResetListenStore();
+    ModAEQListen::ClearCurves();
+    EW::ModAEQCommon::CurrentPage = 0;
+    TestSupport::MessageBoxes().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Types name into the name-entry dialog once it is open and presses its button; the dialog
+// stays open on a refusal, so the next answer is typed in the same dialog.
+void AnswerNameEntry(QStringList names) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, names]() mutable {
+        auto* dialog = qobject_cast<eqwizard::FrmAEQSaveFile*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (names.isEmpty()) {
+            dialog->reject();
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        dialog->Text1->setText(names.takeFirst());
+        QTest::mouseClick(dialog->UCBtnSave, Qt::LeftButton);
+        if (!dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
+    EW::ModCommon::FillMasks();
+    EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    EW::ModCommon::AeqFolder = home.filePath("AEQ");
+    ModAEQSession::ResetSessionState();
+    EW::WizardServices services;
+    auto wizard = std::make_unique<EW::FrmWizard>(services);
+    wizard->Form_Load();
+    TestSupport::MessageBoxes().Clear();
+
+    EXPECT_EQ(ModAEQSession::ListSessions(), QStringLiteral("Add a Session"));
+    // No session: the store button does nothing.
+    QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(1)")), Qt::LeftButton);
+    EXPECT_EQ(QDir(home.filePath("AEQ/Sessions")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
+
+    // Refused names, then a good one.
+    AnswerNameEntry({"../x", "a/b", "..", "   ", "  Hall  "});
+    QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(3)")), Qt::LeftButton);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 4u);
+    EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Sessions/Hall")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/x")));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("x")));
+    EXPECT_EQ(ModAEQSession::SessionNames, QStringList{"Hall"});
+
+    // A second session, then renaming it onto the first is refused and keeps both.
+    AnswerNameEntry({"Club"});
+    QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(3)")), Qt::LeftButton);
+    ModAEQSession::CurrentSession = int(ModAEQSession::SessionNames.indexOf("Club"));
+    TestSupport::MessageBoxes().Clear();
+    AnswerNameEntry({"Hall"});
+    EXPECT_FALSE(wizard->ShowNameEntry(4));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Sessions/Club")).isDir());
+    AnswerNameEntry({"Stage"});
+    EXPECT_TRUE(wizard->ShowNameEntry(4));
+    EXPECT_EQ(ModAEQSession::SessionNames, (QStringList{"Hall", "Stage"}));
+
+    // Storing before the engine delivered a correction is refused with a message.
+    TestSupport::MessageBoxes().Clear();
+    AnswerNameEntry({"first"});
+    QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(1)")), Qt::LeftButton);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).isEmpty());
+
+    wizard.reset();
+    EW::ModCommon::ResetState();
+    EW::ModLanguage::ResetState();
+    EW::ModLanguageStrings::ResetState();
+    ModAEQSession::ResetSessionState();
+    TestSupport::MessageBoxes().Clear();
+}
+
+}  // namespace

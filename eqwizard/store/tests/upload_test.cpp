@@ -1,0 +1,257 @@
+// Uploads from the tool through rackpilot as it runs (its composition root, bridge server and
+// edit window) to the simulated amplifier: the taps and bands on the wire at the simulator, the
+// lock and ready stops, and a simulator that stops answering half-way. The tool's side runs on
+// a thread of its own, as it runs in its own process; rackpilot keeps the GUI thread.
+#include <atomic>
+#include <QThread>
+
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/store/aequpload.h"
+#include "platform/bridge/bridgetoken.h"
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/link/modinterproc.h"
+
+namespace {
+
+namespace EW = eqwizard;
+using ModAEQDevice::UploadData;
+using ModAEQDevice::UploadResult;
+
+std::string Hex(std::span<const quint8> b) {
+    std::string s;
+    char buf[4];
+    for (quint8 v : b) {
+        std::snprintf(buf, sizeof buf, s.empty() ? "%02X" : " %02X", v);
+        s += buf;
+    }
+    return s;
+}
+
+constexpr int kOutput = 2;  // the third output
+constexpr qint16 kChannel = 4 + kOutput;
+
+class UploadTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        // Every band of every output a valid bell, so "reset unused" resends acceptable bands.
+        for (int o = 0; o < 4; ++o)
+            for (int b = 0; b < 22; ++b) {
+                const quint8 band[5] = {0, 0x03, 0xE8, 20, quint8(30 + b % 5)};
+                const int tables[5] = {527, 615, 703, 791, 879};
+                for (int t = 0; t < 5; ++t)
+                    sim.SetMemory(192 + tables[t] + o + 4 * b, std::span(band + t, 1));
+            }
+        ListSimulator();
+        ConnectThroughToolbar();
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+        FrmEditDevice& w = app->EditWindow().Window();
+        QTest::mouseClick(w.UCBlockOut[kOutput]->LabelBlockTitle(0), Qt::LeftButton);
+        ASSERT_EQ(ModDevice::SelChannel[kSlot], kChannel);
+        // What the AEQ button does before it starts the tool: the slot's launch token.
+        qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
+        ModInterproc::Server->AuthorizeTool(kSlot, token);
+
+        EW::ModCommon::FillMasks();
+        EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        EW::ModLanguage::LoadLanguageFile();
+        ModMain::DeviceSlot = kSlot;
+        ModMain::BridgePort = ModInterproc::BridgePort;
+        ModAEQDevice::AeqChannel = kChannel;
+        SyncToolImage();
+        TestSupport::MessageBoxes().Clear();
+    }
+    void TearDown() override {
+        qunsetenv(Platform::kBridgeTokenEnv);
+        ModMain::ResetState();
+        EW::ModCommon::ResetState();
+        EW::ModRxTx::ResetState();
+        EW::ModVar::ResetState();
+        EW::ModLanguage::ResetState();
+        ModAEQDevice::ResetState();
+        ModAEQDevice::ResetUploadState();
+        TestSupport::MessageBoxes().Clear();
+        ProgramTest::TearDown();
+    }
+
+    // The tool's copy of the program, as the hand-over file gives it.
+    void SyncToolImage() {
+        const auto& image = ModVar::ProgramImages[kSlot];
+        EW::ModVar::ProgramImage = EW::ModVar::UnpackProgram(
+            std::vector<quint8>(image.begin(), image.begin() + EW::ModVar::kProgramBytes));
+    }
+    void SetProgramByte(int at, quint8 v) {
+        ModVar::ProgramImages[kSlot][at] = v;
+        SyncToolImage();
+    }
+
+    // Runs the tool's side on its own thread while this thread serves rackpilot.
+    template <class F>
+    void AsTool(F&& f) {
+        std::atomic<bool> done = false;
+        std::unique_ptr<QThread> tool(QThread::create([&] {
+            EW::ToolLink link;
+            link.SetReplyTimeout(5000);
+            if (link.ConnectToServer(ModMain::BridgePort)) f(link);
+            else ADD_FAILURE() << "the tool could not sign in";
+            link.Disconnect();
+            done = true;
+        }));
+        tool->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 60000));
+        tool->wait();
+        QTest::qWaitFor([] { return ModDevice::AeqConnected == 0; }, 2000);
+    }
+
+    ModAEQDevice::UploadOutcome Upload(qint32 kind, const UploadData& data, bool resetUnused,
+                                       bool answerYes = true) {
+        ModAEQDevice::UploadOutcome out;
+        asked = 0;
+        AsTool([&](EW::ToolLink& link) {
+            out = ModAEQDevice::UploadFromToolbar(link, kSlot, kChannel, kind, data, resetUnused,
+                                                  false, [&] {
+                                                      ++asked;
+                                                      return answerYes;
+                                                  });
+        });
+        return out;
+    }
+
+    std::vector<std::vector<quint8>> PeqFrames() const { return FramesOf(ModRxTx::CmdPeqBand); }
+    QStringList Texts() const {
+        QStringList t;
+        for (const auto& b : TestSupport::MessageBoxes().Shown()) t << b.Text;
+        return t;
+    }
+    static UploadData Sections(int n) {
+        UploadData d;
+        for (int i = 0; i < n; ++i) {
+            d.IirFreq.push_back(100 + 50 * i);
+            d.IirQCode.push_back(10 + i);
+            d.IirGainCode.push_back(20 + i);
+        }
+        return d;
+    }
+
+    const Platform::BridgeToken token = Platform::NewBridgeToken();
+    int asked = 0;
+};
+
+TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
+    ASSERT_EQ(ModVar::ProgramImages[kSlot][378 + kOutput], 0);  // a FIR crossover
+    UploadData d;
+    d.FirTaps.assign(300, 0.0);
+    d.FirTaps[0] = 0.5;
+    d.FirTaps[1] = -0.5;
+    d.FirTaps[2] = 0.25;
+    sim.ClearLog();
+    auto out = Upload(0, d, false);
+    EXPECT_EQ(out.Result, UploadResult::Done);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(ModAEQDevice::AeqStoredFlag);
+    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(1048), 1);
+    EXPECT_EQ(Texts(), QStringList{EW::ModLanguage::GetLangText("StrMsgBox_24")});
+
+    const auto taps = sim.Memory(2048 + 1536 * kOutput, 1536);
+    EXPECT_EQ(Hex(std::span(taps).first(9)), "10 00 00 F0 00 00 08 00 00");
+    EXPECT_TRUE(std::all_of(taps.begin() + 9, taps.end(), [](quint8 b) { return b == 0; }));
+    const auto loads = FramesOf(ModRxTx::CmdFirLoad);
+    ASSERT_FALSE(loads.empty());
+    EXPECT_EQ(loads.back()[4], kOutput);
+
+    // A peak scaled to +4.0 stores the top code, not the code of -4.0.
+    d.FirTaps[0] = 8.0;
+    ModAEQDevice::AeqStoredFlag = false;
+    out = Upload(0, d, false);
+    EXPECT_EQ(out.Result, UploadResult::Done);
+    EXPECT_EQ(Hex(sim.Memory(2048 + 1536 * kOutput, 6)), "7F FF FF F8 00 00");
+}
+
+TEST_F(UploadTest, SectionsAreCutToTheOutputsBandsOrResetTheUnusedOnes) {
+    SetProgramByte(524, quint8(1 << kOutput));  // 15 + 7 EQ mode
+    sim.ClearLog();
+    auto out = Upload(1, Sections(20), false);
+    EXPECT_EQ(out.Result, UploadResult::Done);
+    EXPECT_EQ(asked, 0);
+    auto frames = PeqFrames();
+    ASSERT_EQ(frames.size(), 15u);  // 75 bytes on the bridge
+    EXPECT_EQ(Hex(std::span(frames[14]).subspan(4, 8)), "01 02 0E 00 03 20 18 22");
+
+    SetProgramByte(524, 0);
+    sim.ClearLog();
+    out = Upload(1, Sections(8), true);
+    EXPECT_EQ(out.Result, UploadResult::Done);
+    frames = PeqFrames();
+    ASSERT_EQ(frames.size(), 22u);  // 110 bytes on the bridge
+    for (std::size_t b = 0; b < 22; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(frames[b][6], b);
+        EXPECT_EQ((frames[b][11] & 0x80) != 0, b >= 8);
+    }
+    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(879 + kOutput + 4 * 21) & 0x80, 0x80);
+}
+
+TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
+    // Locked channel.
+    ModVar::DeviceSettings[kSlot][47] = 0x80;
+    sim.ClearLog();
+    auto out = Upload(1, Sections(4), false);
+    EXPECT_EQ(out.Result, UploadResult::Locked);
+    EXPECT_TRUE(PeqFrames().empty());
+    EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
+    EXPECT_EQ(Texts(), QStringList{EW::ModLanguage::GetLangText("StrMsgBox_23")});
+    ModVar::DeviceSettings[kSlot][47] = 0;
+
+    // The warning answered No.
+    UploadData fir;
+    fir.FirTaps = {0.5};
+    TestSupport::MessageBoxes().Clear();
+    sim.ClearLog();
+    out = Upload(2, [&] { auto d = Sections(2); d.FirTaps = fir.FirTaps; return d; }(), false,
+                 false);
+    EXPECT_EQ(out.Result, UploadResult::Declined);
+    EXPECT_TRUE(PeqFrames().empty());
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdFirLoad).empty());
+    EXPECT_TRUE(Texts().isEmpty());
+
+    // No engine result yet: 512 zero taps, a 0 Hz band.
+    UploadData none;
+    none.FirTaps.assign(512, 0.0);
+    none.IirFreq = {0};
+    none.IirQCode = {0};
+    none.IirGainCode = {0};
+    for (qint32 kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        sim.ClearLog();
+        out = Upload(kind, none, false);
+        EXPECT_EQ(out.Result, UploadResult::Invalid);
+        EXPECT_TRUE(PeqFrames().empty());
+        EXPECT_TRUE(FramesOf(ModRxTx::CmdFirLoad).empty());
+    }
+    EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
+}
+
+TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
+    // The meter poll stays off, so the first frame that goes unanswered is the upload's own.
+    ::ModCommon::ConnectDialogOpen = -1;
+    sim.SetFault(AmpSim::Fault::Silent);
+    const auto out = Upload(1, Sections(6), false);
+    EXPECT_EQ(out.Result, UploadResult::Failed);
+    EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
+    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(1048), 0);
+    // rackpilot reports its lost link in its own box; the tool says the upload failed.
+    EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
+    EXPECT_FALSE(Texts().contains(EW::ModLanguage::GetLangText("StrMsgBox_24")));
+}
+
+}  // namespace

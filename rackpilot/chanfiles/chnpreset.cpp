@@ -1,0 +1,375 @@
+// Channel preset files: the block of one channel, the file form, the save, the load and the apply
+// step.
+#include "rackpilot/chanfiles/chnpreset.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/blockcodec.h"
+#include "platform/bytes.h"
+#include "platform/msgbox.h"
+#include "platform/savefile.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
+#include "rackpilot/mainwin/liveviews.h"
+#include "rackpilot/programs/filestep.h"
+#include "rackpilot/programs/programrefresh.h"
+
+namespace ModChnPreset {
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+constexpr qint16 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
+constexpr int kExportLock = 12;  // program function bit: the program may not leave the device
+// A file is never larger than its header and the codec's largest form of one block.
+constexpr qint64 kMaxFileSize = kChannelPresetHeaderSize + 32768;
+
+// One per-channel field of the image: Rows entries of channel e at Base + e + 4 k, or, for Bits,
+// bit e of the byte at Base.
+struct ChannelField {
+    int Base;
+    int Rows;
+    bool Bits;
+};
+
+// The values that make up one channel, in the order they are copied. The mute bit and the AEQ
+// flag have rules of their own.
+constexpr ChannelField kInputFields[] = {
+    {PF::kInputGainHigh, 1, false},
+    {PF::kInputGainLow, 1, false},
+    {PF::kInputPolarity, 1, true},
+    {PF::kGateThreshold, 1, false},
+    {PF::kGateRelease, 1, false},
+    {PF::kGateAttack, 1, false},
+    {PF::kLoudnessLow, 1, false},
+    {PF::kLoudnessHigh, 1, false},
+    {PF::kLoudnessSpeed2, 1, false},
+    {PF::kLoudnessSpeed, 1, false},
+    {PF::kInPeqType, PF::kInPeqBands, false},
+    {PF::kInPeqFreqHigh, PF::kInPeqBands, false},
+    {PF::kInPeqFreqLow, PF::kInPeqBands, false},
+    {PF::kInPeqQ, PF::kInPeqBands, false},
+    {PF::kInPeqGain, PF::kInPeqBands, false},
+    {PF::kInputPeqBypass, 1, true},
+};
+constexpr ChannelField kOutputFields[] = {
+    {PF::kOutputGainHigh, 1, false},
+    {PF::kOutputGainLow, 1, false},
+    {PF::kOutputPolarity, 1, true},
+    {PF::kDelayHigh, 1, false},
+    {PF::kDelayLow, 1, false},
+    {PF::kDelayFine, 1, false},
+    {PF::kCompThreshold, 1, false},
+    {PF::kCompRatio, 1, false},
+    {PF::kCompKnee, 1, false},
+    {PF::kCompRelease, 1, false},
+    {PF::kCompAttack, 1, false},
+    {PF::kCompMakeup, 1, false},
+    {PF::kCompAuto, 1, false},
+    {PF::kPeakThreshold, 1, false},
+    {PF::kPeakRelease, 1, false},
+    {PF::kPeakAttack, 1, false},
+    {PF::kOutputEqMode, 1, true},
+    {PF::kOutputPeqBypass, 1, true},
+    {PF::kTargetPeqBypass, 1, true},
+    {PF::kOutPeqType, PF::kOutPeqBands, false},
+    {PF::kOutPeqFreqHigh, PF::kOutPeqBands, false},
+    {PF::kOutPeqFreqLow, PF::kOutPeqBands, false},
+    {PF::kOutPeqQ, PF::kOutPeqBands, false},
+    {PF::kOutPeqGain, PF::kOutPeqBands, false},
+    {PF::kXoverMode, 1, false},
+    {PF::kAlignDelayHigh, 1, false},
+    {PF::kAlignDelayLow, 1, false},
+    {PF::kHighPassFreqHigh, 1, false},
+    {PF::kHighPassFreqLow, 1, false},
+    {PF::kHighPassSlope, 1, false},
+    {PF::kLowPassFreqHigh, 1, false},
+    {PF::kLowPassFreqLow, 1, false},
+    {PF::kLowPassSlope, 1, false},
+    {PF::kFirHighPassSlope, 1, false},
+    {PF::kFirLowPassSlope, 1, false},
+    {PF::kLowLatency, 1, true},
+    {PF::kFirBypass, 1, true},
+    {PF::kFirTapCountHigh, 1, false},
+    {PF::kFirTapCountLow, 1, false},
+    {PF::kFirNames, PF::kFirNameLength, false},
+    {PF::kFirLatencyHigh, 1, false},
+    {PF::kFirLatencyLow, 1, false},
+    {PF::kFirType, 1, false},
+    {PF::kFirFreq1, 1, false},
+    {PF::kFirFreq1 + 4, 1, false},
+    {PF::kFirFreq2, 1, false},
+    {PF::kFirFreq2 + 4, 1, false},
+    {PF::kFirAttenuation, 1, false},
+    {PF::kFirWindow, 1, false},
+};
+
+void CopyBit(const ModVar::ProgramImage& from, int fromBit, ModVar::ProgramImage& to, int at,
+             int toBit) {
+    ModCommon::SetBit(toBit, ModCommon::GetBit(fromBit, from[at]) == 1 ? 1 : 0, to[at]);
+}
+
+// Entry e of every field of from into entry e2 of to.
+void CopyFields(std::span<const ChannelField> fields, const ModVar::ProgramImage& from, int e,
+                ModVar::ProgramImage& to, int e2) {
+    for (const ChannelField& f : fields) {
+        if (f.Bits) {
+            CopyBit(from, e, to, f.Base, e2);
+            continue;
+        }
+        for (int k = 0; k < f.Rows; ++k)
+            to[ModVar::TableByte(f.Base, e2, k)] = from[ModVar::TableByte(f.Base, e, k)];
+    }
+}
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+void Warn(const QString& text, const QString& title) {
+    Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
+}
+
+bool RefuseLoad(const QString& text) {
+    Warn(text, S("StrCantloadFile"));
+    return false;
+}
+
+Programs::FileStepRequest PresetRequest(bool save, qint16 channel) {
+    return {save,
+            channel < 4 ? QStringLiteral("Channel Preset (*.ich)|*.Ich")
+                        : QStringLiteral("Channel Preset (*.och)|*.Och"),
+            0, QStringLiteral("Preset")};
+}
+
+// The hourglass over the whole program while a load runs; back to normal on every way out.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// A step went through when it says so and a device that was on line still is.
+bool Took(bool ok, qint16 device, bool wasConnected) {
+    return ok && (!wasConnected || Programs::IsConnected(device));
+}
+}  // namespace
+
+std::vector<quint8> BuildChannelPresetBlock(qint16 d, qint16 channel) {
+    if (!ModVar::IsValidSlot(d) || channel < 0 || channel > 7) return {};
+    const ModVar::ProgramImage& live = ModVar::ProgramImages[d];
+    ModVar::ProgramImage only{};
+    const bool input = channel < 4;
+    const int e = input ? channel : channel - 4;
+    CopyFields(input ? std::span<const ChannelField>(kInputFields)
+                     : std::span<const ChannelField>(kOutputFields),
+               live, e, only, e);
+    CopyBit(live, e, only, input ? PF::kInputMute : PF::kOutputMute, e);
+    CopyBit(live, channel, only, PF::kEqToolFlags, channel);
+
+    // Packed through the copy record, which is scratch and left as it was.
+    const ModVar::ProgramImage keep = ModVar::ProgramCopy;
+    ModVar::ProgramCopy = only;
+    ModVar::PackProgram(d, 1);
+    ModVar::ProgramCopy = keep;
+    std::vector<quint8> block(ModVar::kProgramFileBlockSize, 0);
+    std::copy_n(ModVar::TransferBuf.begin(), ModVar::kProgramBlockSize,
+                block.begin() + ModVar::kSettingsBlockSize);
+    if (!input) {
+        const auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(d, e)].Taps;
+        for (int t = 0; t < ModVar::kFirTapCount; ++t) {
+            const auto b = ModDevice::TapToDevice(taps[t]);
+            std::copy(
+                b.begin(), b.end(),
+                block.begin() + ModVar::kFirBlockOffset + ModVar::kFirBlockStride * e + 3 * t);
+        }
+    }
+    return block;
+}
+
+std::optional<std::vector<quint8>> EncodeChannelPresetFile(qint16 modelCode, qint16 channel,
+                                                           std::span<const quint8> block) {
+    if (block.size() != std::size_t(ModVar::kProgramFileBlockSize)) return std::nullopt;
+    const auto encoded = Platform::BlockCodec().Encode(block);
+    if (!encoded || encoded->empty() || encoded->size() > 32767) return std::nullopt;
+    Platform::ByteWriter w;
+    w.I16LE(kChannelPresetTag);
+    w.I16LE(modelCode);
+    w.I16LE(channel);
+    w.I16LE(qint16(encoded->size() - 1));
+    w.I16LE(kRawUpperBound);
+    w.Put(*encoded);
+    return w.Take();
+}
+
+std::optional<ChannelPresetHeader> DecodeChannelPresetHeader(std::span<const quint8> bytes) {
+    Platform::ByteReader r(bytes);
+    ChannelPresetHeader h;
+    if (!r.I16LE(h.Tag) || !r.I16LE(h.Model) || !r.I16LE(h.Channel)) return std::nullopt;
+    return h;
+}
+
+std::optional<std::vector<quint8>> DecodeChannelPresetBlock(std::span<const quint8> bytes) {
+    if (bytes.size() < std::size_t(kChannelPresetHeaderSize)) return std::nullopt;
+    Platform::ByteReader r(bytes.subspan(6));
+    qint16 bound = 0, rawBound = 0;
+    std::vector<quint8> encoded;
+    // The plain bound is read but not relied on: the block must decode to exactly 8192 bytes.
+    if (!r.I16LE(bound) || !r.I16LE(rawBound) || bound < 0 ||
+        !r.Take(std::size_t(bound) + 1, encoded))
+        return std::nullopt;
+    auto block = Platform::BlockCodec().Decode(encoded, ModVar::kProgramFileBlockSize);
+    if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return std::nullopt;
+    return block;
+}
+
+bool ApplyInputChannelPreset(qint16 d, qint16 s, qint16 t) {
+    if (!ModVar::IsValidSlot(d) || s < 0 || s > 3 || t < 0 || t > 3) return false;
+    const ModVar::ProgramImage stored = ModVar::ProgramRecord;  // the packers reuse the record
+    ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+    CopyFields(kInputFields, stored, s, image, t);
+    if (ModCommon::GetBit(0, ModVar::DeviceSettings[d][SF::kRecallOptions]) != 1)
+        CopyBit(stored, s, image, PF::kInputMute, t);
+    for (qint16 b = 0; b < PF::kInPeqBands; ++b) ModFilter::CalcPeqBandResponse(d, t, b);
+    CopyBit(stored, s, image, PF::kEqToolFlags, t);
+    return true;
+}
+
+bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
+    if (!ModVar::IsValidSlot(d) || s < 4 || s > 7 || t < 4 || t > 7) return false;
+    const int so = s - 4, to = t - 4;
+    const ModVar::ProgramImage stored = ModVar::ProgramRecord;  // the packers reuse the record
+    ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+    ModVar::FirTapRecord& record = ModVar::FirTaps[ModVar::FirTapIndex(d, to)];
+    const ModVar::ProgramImage imageBefore = image;
+    const ModVar::FirTapRecord recordBefore = record;
+    const bool wasConnected = Programs::IsConnected(d);
+
+    const quint8 keep = ModVar::DeviceSettings[d][SF::kRecallOptions];
+    if (ModCommon::GetBit(3, keep) == 1)
+        ModCommon::SetBit(to, 1, image[PF::kOutputMute]);
+    else if (ModCommon::GetBit(2, keep) != 1)
+        CopyBit(stored, so, image, PF::kOutputMute, to);
+    CopyFields(kOutputFields, stored, so, image, to);
+    for (qint16 b = 0; b < PF::kOutPeqBands; ++b) ModFilter::CalcPeqBandResponse(d, t, b);
+    record.Taps = ModVar::FirTapsStored[so].Taps;
+
+    if (!Took(ModDevice::WriteFirTaps(d, t), d, wasConnected)) {
+        image = imageBefore;
+        record = recordBefore;
+        return false;
+    }
+    const qint16 before = ModRxTx::CommDisabled;
+    ModRxTx::CommDisabled = -1;
+    const quint8 mode = image[PF::kXoverMode + to];
+    if (mode == 2) {
+        ModMirFir::CalcCrossoverFir(d, t);
+    } else if (mode == 0 || mode == 1) {
+        ModFilter::CalcCrossoverResponse(d, t, 0);
+        ModFilter::CalcCrossoverResponse(d, t, 1);
+        ModDevice::ComputeFirResponse(d, t);
+    }
+    ModRxTx::CommDisabled = before;
+    CopyBit(stored, s, image, PF::kEqToolFlags, t);
+    return true;
+}
+
+bool SaveChannelPreset(qint16 d, qint16 channel) {
+    if (!ModVar::IsValidSlot(d) || channel < 0 || channel > 7) return false;
+    // As for a program file: only an administrator who may edit the program takes a locked one.
+    if (ModCommon::IsLockedAny(d, kExportLock) == 1 && ModCommon::IsAdminEditAllowed(d) == 0) {
+        Warn(S("StrThecurrentprogramcantbeexported"), S("strSavelc"));
+        return false;
+    }
+    const auto chosen = Programs::RunFileStep(PresetRequest(true, channel));
+    if (!chosen) return false;
+    const auto bytes = EncodeChannelPresetFile(ModVar::DeviceTable[d].ModelCode, channel,
+                                               BuildChannelPresetBlock(d, channel));
+    if (!bytes || !Platform::SaveWholeFile(chosen->Path, *bytes)) {
+        Warn(S("StrFileNotSaved") + QStringLiteral("\r\n") + chosen->Path, S("strSavelc"));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// The apply step: the channel, then the program block and the commit, each only once the one
+// before went through; the views follow whatever changed.
+bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, ModAutoUpdate::LiveViews& views) {
+    const bool wasConnected = Programs::IsConnected(d);
+    const ModVar::ProgramImage imageBefore = ModVar::ProgramImages[d];
+    const bool applied =
+        t < 4 ? ApplyInputChannelPreset(d, s, t) : ApplyOutputChannelPreset(d, s, t);
+    if (!applied) return false;
+    const bool written = Took(ModDevice::WriteProgramBlock(d, 0), d, wasConnected);
+    if (!written) {
+        // The device holds the stored taps it took, not the program that goes with them.
+        ModVar::ProgramImages[d] = imageBefore;
+        if (t >= 4)
+            ModVar::FirTaps[ModVar::FirTapIndex(d, t - 4)].Taps = ModVar::FirTapsStored[s - 4].Taps;
+    }
+    const bool committed = written && Took(ModRxTx::SendCommand(d, ModRxTx::CmdCommitProgram, 0, 0,
+                                                                0, 0, 0, 0, 0, 0) == 0,
+                                           d, wasConnected);
+    ModCommon::LastResult = committed ? 0 : -1;
+    Programs::RefreshAfterProgramChange(d, views);
+    return committed;
+}
+}  // namespace
+
+bool LoadChannelPreset(qint16 d, qint16 t, ModAutoUpdate::LiveViews& views) {
+    if (!ModVar::IsValidSlot(d) || t < 0 || t > 7) return false;
+    const auto chosen = Programs::RunFileStep(PresetRequest(false, t));
+    if (!chosen) return false;
+
+    // A name typed for a file that is not there reads as an empty file; nothing is created or
+    // deleted.
+    const QFileInfo info(chosen->Path);
+    if (!info.exists() || info.size() == 0 || info.size() > kMaxFileSize)
+        return RefuseLoad(S("StrWrongFileFormat"));
+    const auto bytes = Platform::ReadWholeFile(chosen->Path);
+    if (!bytes) return RefuseLoad(S("StrWrongFileFormat"));
+    const auto header = DecodeChannelPresetHeader(*bytes);
+    if (!header || header->Tag != kChannelPresetTag ||
+        header->Model != ModVar::DeviceTable[d].ModelCode)
+        return RefuseLoad(S("StrWrongFileFormat"));
+    const qint16 s = header->Channel;
+    if (s >= 0 && s <= 3 && t > 3)
+        return RefuseLoad(
+            QStringLiteral("The input channel preset can't be loaded to the output channel"));
+    if (s >= 4 && s <= 7 && t < 4)
+        return RefuseLoad(
+            QStringLiteral("The output channel preset can't be loaded to the input channel"));
+    const auto block = s >= 0 && s <= 7 ? DecodeChannelPresetBlock(*bytes) : std::nullopt;
+    if (!block) return RefuseLoad(S("StrWrongFileFormat"));
+
+    std::copy_n(block->begin(), ModVar::kSettingsBlockSize, ModVar::TransferBuf.begin());
+    ModVar::UnpackSettings(d, 1);
+    std::copy_n(block->begin() + ModVar::kSettingsBlockSize, ModVar::kProgramBlockSize,
+                ModVar::TransferBuf.begin());
+    ModVar::UnpackProgram(d, 1);
+    for (int o = 0; o < ModVar::kChannelCount; ++o)
+        for (int k = 0; k < ModVar::kFirTapCount; ++k)
+            ModVar::FirTapsStored[o].Taps[k] = FileBlockTap(*block, o, k);
+
+    bool done = false;
+    {
+        const WaitCursor wait;
+        done = ApplyChannelPreset(d, s, t, views);
+    }
+    if (!done) return RefuseLoad(S("StrChannelPresetNotLoaded"));
+    QString title = chosen->Title;
+    while (title.startsWith(QLatin1Char(' '))) title.remove(0, 1);
+    Programs::SetProgramTitle(d, QStringLiteral(" - ") + title, views);
+    return true;
+}
+
+}  // namespace ModChnPreset

@@ -1,0 +1,291 @@
+// PEQ and target files: the file form, the save, and the load with its band-count questions.
+#include "rackpilot/chanfiles/peqfile.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <algorithm>
+
+#include "platform/bytes.h"
+#include "platform/msgbox.h"
+#include "platform/savefile.h"
+#include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/programs/filestep.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+
+constexpr quint8 kPaddedGain = 0x9E;  // band bypassed at 0 dB
+constexpr int kZeroDbGain = 30;
+constexpr int kTargetBands = 7;
+constexpr int kFirstTargetBand = 15;
+constexpr int kEqModeOneBands = 15;
+constexpr quint8 kTargetTypes[] = {0, 3, 6, 9, 12};  // Bell and the VariQ shelving and passes
+// No file of ours comes near this; a larger one is not read.
+constexpr qint64 kMaxFileSize = kPeqFileHeaderSize + 5 * 32767;
+
+constexpr int kInputTables[5] = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ,
+                                 PF::kInPeqGain};
+constexpr int kOutputTables[5] = {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow,
+                                  PF::kOutPeqQ, PF::kOutPeqGain};
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+void Warn(const char* textKey) {
+    Platform::MsgBox(S(textKey), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     S("StrCantloadFile"));
+}
+
+Programs::FileStepRequest PeqRequest(bool save, qint16 kind) {
+    return {save,
+            kind == TargetPeq ? QStringLiteral("file Equalizer (*.Trg)|*.trg")
+                              : QStringLiteral("file Equalizer (*.Peq)|*.Peq"),
+            0, QStringLiteral("Preset")};
+}
+
+bool IsInput(qint16 ch) { return ch >= 0 && ch <= 3; }
+bool IsOutput(qint16 ch) { return ch >= 4 && ch <= 7; }
+int Entry(qint16 ch) { return IsInput(ch) ? ch : ch - 4; }
+const int* Tables(qint16 ch) { return IsInput(ch) ? kInputTables : kOutputTables; }
+
+PeqFileBand ImageBand(qint16 d, qint16 ch, int band) {
+    PeqFileBand b{};
+    for (int k = 0; k < 5; ++k)
+        b[k] = ModVar::ProgramImages[d][ModVar::TableByte(Tables(ch)[k], Entry(ch), band)];
+    return b;
+}
+
+// The output's PEQ band count by its EQ mode bit.
+int OutputBandCount(qint16 d, qint16 ch) {
+    return ModCommon::GetBit(Entry(ch), ModVar::ProgramImages[d][PF::kOutputEqMode]) == 1
+               ? kEqModeOneBands
+               : PF::kOutPeqBands;
+}
+
+bool InUse(const PeqFileBand& b) { return (b[4] & 0x80) == 0 && (b[4] & 0x7F) != kZeroDbGain; }
+
+// Writes the band into the image, sends it to the channel and its linked channels and
+// recomputes its curve.
+void ApplyBand(qint16 d, qint16 ch, int band, const PeqFileBand& b) {
+    for (int k = 0; k < 5; ++k)
+        ModVar::ProgramImages[d][ModVar::TableByte(Tables(ch)[k], Entry(ch), band)] = b[k];
+    if (IsInput(ch)) {
+        SendInputPeqBand(d, ch, qint16(band));
+        ApplyInputPeqBandToLinkedChannels(d, ch, qint16(band));
+    } else {
+        SendOutputPeqBand(d, ch, qint16(band));
+        ApplyOutputPeqBandToLinkedChannels(d, ch, qint16(band));
+    }
+    ModFilter::CalcPeqBandResponse(d, ch, qint16(band));
+}
+
+Platform::MsgResult AskBandCount(int n, int c, bool more) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString bands = QStringLiteral(" ") + S("StrMsgLoadPEQ_1");
+    QString text = S("StrMsgLoadPEQ_0") + QStringLiteral(" ") + QString::number(n) + bands + crlf +
+                   S("StrMsgLoadPEQ_2") + QStringLiteral(" ") + QString::number(c) + bands + crlf;
+    if (more)
+        text += S("StrMsgLoadPEQ_3") + QStringLiteral(" ") + QString::number(n) + bands +
+                QStringLiteral("?");
+    else
+        text += S("StrMsgLoadPEQ_4") + QStringLiteral(" ") + QString::number(c + 1) +
+                QStringLiteral(" ") + S("StrMsgLoadPEQ_5") + QStringLiteral(" ") +
+                QString::number(n) + QStringLiteral(" ?");
+    return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
+                            S("StrLoadlc"));
+}
+
+// Input or output PEQ: false when the user declined the more-bands question (nothing changed).
+bool LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
+    const int c = file.Count;
+    if (c > n) {
+        const bool used = std::any_of(file.Bands.begin() + n, file.Bands.end(), InUse);
+        if (used && AskBandCount(n, c, true) != Platform::MsgResult::Yes) return false;
+    }
+    bool pad = false;
+    if (c < n) pad = AskBandCount(n, c, false) == Platform::MsgResult::Yes;
+    for (int b = 0; b < std::min(c, n); ++b) ApplyBand(d, ch, b, file.Bands[std::size_t(b)]);
+    if (pad) {
+        for (int b = c; b < n; ++b) {
+            PeqFileBand band = ImageBand(d, ch, b);
+            band[4] = kPaddedGain;
+            ApplyBand(d, ch, b, band);
+        }
+    }
+    quint8& bypass =
+        ModVar::ProgramImages[d][IsInput(ch) ? PF::kInputPeqBypass : PF::kOutputPeqBypass];
+    ModCommon::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
+    if (IsInput(ch)) {
+        SendInputPeqBypass(d, ch);
+        ApplyInputPeqBypassToLinkedChannels(d, ch);
+    } else {
+        SendOutputPeqBypass(d, ch);
+        ApplyOutputPeqBypassToLinkedChannels(d, ch);
+    }
+    return true;
+}
+
+// Target bands of an output: false, with a message and nothing changed, for a count above 7 or
+// a band type the target section does not take.
+bool LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
+    const int c = file.Count;
+    if (c > kTargetBands) {
+        Warn("StrWrongdatamismatchnumberoffilters");
+        return false;
+    }
+    for (int n = 0; n < c; ++n) {
+        const quint8 type = file.Bands[std::size_t(n)][0];
+        if (std::find(std::begin(kTargetTypes), std::end(kTargetTypes), type) ==
+            std::end(kTargetTypes)) {
+            Warn("StrWrongdatamismatchtypeoffilters");
+            return false;
+        }
+    }
+    for (int n = 0; n < kTargetBands; ++n) {
+        PeqFileBand band;
+        if (n < c) {
+            band = file.Bands[std::size_t(n)];
+        } else {  // a Bell bypassed at 0 dB on the band's own frequency and Q
+            band = ImageBand(d, ch, kFirstTargetBand + n);
+            band[0] = 0;
+            band[4] = kPaddedGain;
+        }
+        ApplyBand(d, ch, kFirstTargetBand + n, band);
+    }
+    ModCommon::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0,
+                      ModVar::ProgramImages[d][PF::kTargetPeqBypass]);
+    SendTargetPeqBypass(d, ch);
+    ApplyTargetPeqBypassToLinkedChannels(d, ch);
+    return true;
+}
+
+// The PEQ editor of the edit window, the plot handles and the channel's plot.
+void RefreshAfterLoad(qint16 d, qint16 ch, quint8 fileBypass) {
+    RefreshPlotCursors(d, ch);
+    if (Views) {
+        if (IsInput(ch)) {
+            Views->InpPeqUploadEQByp(fileBypass);
+            for (int b = 0; b < PF::kInPeqBands; ++b)
+                Views->InpPeqUploadSingleFilter(b, ImageBand(d, ch, b));
+        } else {
+            const ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+            const int o = Entry(ch);
+            const qint16 mode = ModCommon::GetBit(o, image[PF::kOutputEqMode]);
+            const qint16 peqBypass = ModCommon::GetBit(o, image[PF::kOutputPeqBypass]);
+            const qint16 targetBypass = ModCommon::GetBit(o, image[PF::kTargetPeqBypass]);
+            OutputPeqBytes bands{};
+            for (int b = 0; b < PF::kOutPeqBands; ++b) {
+                const PeqFileBand band = ImageBand(d, ch, b);
+                std::copy(band.begin(), band.end(), bands.begin() + 5 * b);
+            }
+            Views->OutPeqUpload(mode, peqBypass, targetBypass, bands);
+            Views->ButtonStatus(EditButton::UCBtnOutPEQByp, 0, qint16(1 - peqBypass),
+                                ModLanguageStrings::OffOnNames[std::size_t(1 - peqBypass)]);
+            Views->ButtonStatus(EditButton::UCBtnOutTargetPEQByp, 0, qint16(1 - targetBypass),
+                                ModLanguageStrings::OffOnNames[std::size_t(1 - targetBypass)]);
+        }
+    }
+    PlaceAllPlotCursors(d, ch);
+    RefreshPlotCursors(d, ch);
+    ModGraph::RefreshChannelPlot(d, ch);
+}
+}  // namespace
+
+std::vector<quint8> EncodePeqFile(qint16 tag, qint16 aeqFlag, quint8 bypass,
+                                  std::span<const PeqFileBand> bands) {
+    Platform::ByteWriter w;
+    w.I16LE(tag);
+    w.I16LE(aeqFlag);
+    w.U8(bypass);
+    w.I16LE(qint16(bands.size()));
+    for (const PeqFileBand& b : bands) w.Put(b);
+    return w.Take();
+}
+
+std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes) {
+    Platform::ByteReader r(bytes);
+    PeqFileContents f;
+    if (!r.I16LE(f.Tag) || !r.I16LE(f.AeqFlag) || !r.U8(f.Bypass) || !r.I16LE(f.Count))
+        return std::nullopt;
+    if (f.Count <= 0) return f;
+    if (r.Remaining() < 5 * std::size_t(f.Count)) return std::nullopt;
+    f.Bands.resize(std::size_t(f.Count));
+    for (PeqFileBand& b : f.Bands)
+        if (!r.Take(b)) return std::nullopt;
+    return f;
+}
+
+bool SavePeqFile(qint16 d, qint16 ch, qint16 kind) {
+    if (!ModVar::IsValidSlot(d)) return false;
+    if (!(kind == InputPeq && IsInput(ch)) &&
+        !((kind == OutputPeq || kind == TargetPeq) && IsOutput(ch)))
+        return false;
+    const auto chosen = Programs::RunFileStep(PeqRequest(true, kind));
+    if (!chosen) return false;
+
+    const ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+    const int e = Entry(ch);
+    int first = 0, count = PF::kInPeqBands, bypassByte = PF::kInputPeqBypass;
+    if (kind == OutputPeq) {
+        count = OutputBandCount(d, ch);
+        bypassByte = PF::kOutputPeqBypass;
+    } else if (kind == TargetPeq) {
+        first = kFirstTargetBand;
+        count = kTargetBands;
+        bypassByte = PF::kTargetPeqBypass;
+    }
+    std::vector<PeqFileBand> bands;
+    for (int b = first; b < first + count; ++b) bands.push_back(ImageBand(d, ch, b));
+    const auto bytes = EncodePeqFile(kind == TargetPeq ? kTargetFileTag : kPeqFileTag,
+                                     ModCommon::GetBit(ch, image[PF::kEqToolFlags]),
+                                     quint8(ModCommon::GetBit(e, image[bypassByte])), bands);
+    if (!Platform::SaveWholeFile(chosen->Path, bytes)) {
+        Platform::MsgBox(S("StrFileNotSaved") + QStringLiteral("\r\n") + chosen->Path,
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, S("strSavelc"));
+        return false;
+    }
+    return true;
+}
+
+bool LoadPeqFile(qint16 d, qint16 ch, qint16 kind) {
+    if (!ModVar::IsValidSlot(d) || ch < 0 || ch > 7) return false;
+    const auto chosen = Programs::RunFileStep(PeqRequest(false, kind));
+    if (!chosen) return false;
+
+    // A name typed for a file that is not there reads as an empty file; nothing is created or
+    // deleted.
+    const QFileInfo info(chosen->Path);
+    const auto bytes = info.exists() && info.size() <= kMaxFileSize
+                           ? Platform::ReadWholeFile(chosen->Path)
+                           : std::nullopt;
+    const auto file = bytes ? DecodePeqFile(*bytes) : std::nullopt;
+    const qint16 tag = kind == TargetPeq ? kTargetFileTag : kPeqFileTag;
+    if (!file || file->Tag != tag) {
+        Warn("StrWrongFileFormat");
+        return false;
+    }
+    if (file->Count < 1) return false;
+
+    bool applied = true, refresh = true;
+    if (kind == InputPeq && IsInput(ch))
+        applied = LoadPeqBands(d, ch, *file, PF::kInPeqBands);
+    else if (kind == OutputPeq && IsOutput(ch))
+        applied = LoadPeqBands(d, ch, *file, OutputBandCount(d, ch));
+    else if (kind == TargetPeq && IsOutput(ch))
+        applied = LoadTargetBands(d, ch, *file);
+    else
+        refresh = false;
+    if (!applied) return false;
+    if (refresh) RefreshAfterLoad(d, ch, file->Bypass);
+    if (file->AeqFlag == 1) ModCommon::SetBit(ch, 1, ModVar::ProgramImages[d][PF::kEqToolFlags]);
+    return true;
+}
+
+}  // namespace ModEditDevice

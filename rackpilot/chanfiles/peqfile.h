@@ -1,0 +1,48 @@
+// rackpilot/chanfiles/peqfile.h — PEQ files (.Peq: input PEQ or output PEQ) and target files
+// (.trg: the 7 target bands of an output), saved from one channel and loaded into another.
+//
+// File, little-endian: i16 tag (129 PEQ, 128 target), i16 AEQ flag 0/1, u8 bypass 0/1, i16 count,
+// then count bands of 5 bytes (type, frequency high, low, Q index, gain index with the band's
+// bypass in bit 7).
+#pragma once
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ModEditDevice {
+
+enum PeqFileKind : qint16 { InputPeq = 0, OutputPeq = 1, TargetPeq = 2 };
+
+inline constexpr qint16 kPeqFileTag = 129;
+inline constexpr qint16 kTargetFileTag = 128;
+inline constexpr int kPeqFileHeaderSize = 7;
+
+using PeqFileBand = std::array<quint8, 5>;
+
+struct PeqFileContents {
+    qint16 Tag = 0;
+    qint16 AeqFlag = 0;
+    quint8 Bypass = 0;
+    qint16 Count = 0;                // as the file declares it
+    std::vector<PeqFileBand> Bands;  // Count bands when Count > 0, else none
+};
+
+std::vector<quint8> EncodePeqFile(qint16 tag, qint16 aeqFlag, quint8 bypass,
+                                  std::span<const PeqFileBand> bands);
+// nullopt when the header is cut short or the file holds fewer bands than a positive count.
+std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes);
+
+// Asks for a file and writes the channel's set of the kind (input PEQ of an input, output PEQ or
+// target bands of an output) into it. Sends nothing. False when cancelled, when the kind does
+// not fit the channel, or when not written (the user is told).
+bool SavePeqFile(qint16 device, qint16 channel, qint16 kind);
+// Asks for a file and loads it into the channel: a PEQ file into an input (12 bands) or an
+// output (22 bands, or 15 in EQ mode 1), asking when the band counts differ; a target file into
+// the target bands 15..21 of an output after its count and band types are checked. Each band and
+// the bypass bit are sent as they are written, the editor and plot refreshed, then the file's
+// AEQ flag is set in the image. Every refusal comes before the first change.
+bool LoadPeqFile(qint16 device, qint16 channel, qint16 kind);
+
+}  // namespace ModEditDevice

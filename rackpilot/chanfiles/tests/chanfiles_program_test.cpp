@@ -1,0 +1,381 @@
+// Channel presets and PEQ/target files in the running program: the edit window's file icons
+// clicked against the simulated amplifier, files and frames asserted.
+#include <QFile>
+
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/chanfiles/chnpreset.h"
+#include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/ucpeqout.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+using ProgramTesting::Hex;
+
+constexpr int kTapsAddress = 2048;  // live taps of output o at 2048 + 1536 x o
+constexpr int kTapBytes = 1536;
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+std::vector<quint8> ReadFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray raw = f.readAll();
+    return {raw.begin(), raw.end()};
+}
+
+void WriteFile(const QString& path, const std::vector<quint8>& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
+class ChannelFilesProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        AmpSim::Identity id;
+        id.modelByte = 0x20;  // model 2, four outputs
+        sim.SetIdentity(id);
+        ProgramTest::SetUp();
+        for (int c = 0; c < 4; ++c) {  // every channel at 0 dB
+            program[PF::kInputGainHigh + c] = program[PF::kOutputGainHigh + c] = 2;
+            program[PF::kInputGainLow + c] = program[PF::kOutputGainLow + c] = 88;
+        }
+    }
+
+    // The simulator takes settings and program, the program connects (reading them) and the
+    // tile's EDIT opens the window.
+    void ConnectAndEdit() {
+        ModVar::DeviceSettings[0] = settings;
+        ModVar::ProgramImages[0] = program;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
+        ListSimulator();
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+    }
+
+    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
+
+    void ShowChannel(int ch) {
+        QWidget* title = ch < 4 ? W().UCBlockInp[ch]->LabelBlockTitle(0)
+                                : W().UCBlockOut[ch - 4]->LabelBlockTitle(0);
+        QTest::mouseClick(title, Qt::LeftButton);
+        ASSERT_EQ(ModDevice::SelChannel[kSlot], ch);
+        QApplication::processEvents();
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+    }
+
+    // Every frame the simulator received apart from the meter poll's.
+    std::vector<std::vector<quint8>> DeviceFrames() const {
+        std::vector<std::vector<quint8>> out;
+        for (const auto& f : sim.Frames())
+            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(f);
+        return out;
+    }
+    static int Address(const std::vector<quint8>& f) { return f[4] << 16 | f[5] << 8 | f[6]; }
+
+    QString Preset(const char* name) { return home.filePath(QStringLiteral("Preset/") + name); }
+
+    ModVar::SettingsBlock settings{};
+    ModVar::ProgramImage program{};
+};
+
+TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) {
+    const QByteArray admin = "123456";
+    std::copy(admin.begin(), admin.end(), settings.begin() + SF::kAdminPassword);
+    program[PF::kOutputGainHigh + 0] = 1;  // output 1: -30 dB, inverted, a band of its own
+    program[PF::kOutputGainLow + 0] = 0x2C;
+    program[PF::kOutputPolarity] = 0x01;
+    program[ModVar::TableByte(PF::kOutPeqGain, 0, 3)] = 0x14;
+    program[PF::kHardLimitLevel + 1] = 77;  // output 2's own, kept by the load
+    program[PF::kOutputSource + 1] = 3;
+    const std::array<quint8, 3> tap{0x12, 0x34, 0x56};
+    sim.SetMemory(kTapsAddress, tap);
+    settings[SF::kRecallOptions] = 0;
+    ConnectAndEdit();
+
+    ShowChannel(4);
+    const QString path = Preset("Out 1.och");
+    TestSupport::FileDialogs().QueueAnswer(path);
+    QTest::mouseClick(W().ImageSaveChnPreset, Qt::LeftButton);
+    EXPECT_TRUE(DeviceFrames().empty());
+    const auto file = ReadFile(path);
+    ASSERT_GT(file.size(), 10u);
+    EXPECT_EQ(Hex({file.begin(), file.begin() + 6}), "7F 00 02 00 04 00");
+    EXPECT_EQ(Hex({file.begin() + 8, file.begin() + 10}), "FF 1F");
+    const auto block = ModChnPreset::DecodeChannelPresetBlock(file);
+    ASSERT_TRUE(block);
+    // Only output 1's values travel: no settings, no passwords, no other output's taps.
+    EXPECT_TRUE(std::all_of(block->begin(), block->begin() + 192, [](quint8 b) { return b == 0; }));
+    EXPECT_EQ(Hex({block->begin() + 2048, block->begin() + 2051}), "12 34 56");
+    EXPECT_TRUE(std::all_of(block->begin() + 2048 + kTapBytes, block->end(),
+                            [](quint8 b) { return b == 0; }));
+
+    ShowChannel(5);
+    TestSupport::FileDialogs().QueueAnswer(path);
+    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    const auto frames = DeviceFrames();
+    ASSERT_FALSE(frames.empty());
+    // Output 2's taps, then the program block from 192, then the commit.
+    std::vector<int> order;
+    for (const auto& f : frames)
+        if (f[3] == ModRxTx::CmdWriteBlock) order.push_back(Address(f));
+    ASSERT_EQ(order.size(), 8u + 6u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(order[i], kTapsAddress + kTapBytes + 192 * i);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(order[8 + i], 192 + 192 * i);
+    EXPECT_EQ(Hex(frames.back()), "F0 46 01 1E 00 00 00 00 00 00 00 00 F7");
+    EXPECT_EQ(Hex(sim.Memory(kTapsAddress + kTapBytes, 3)), "12 34 56");
+    EXPECT_EQ(Image()[PF::kOutputGainHigh + 1], 1);
+    EXPECT_EQ(Image()[PF::kOutputGainLow + 1], 0x2C);
+    EXPECT_EQ(Image()[PF::kOutputPolarity], 0x03);
+    EXPECT_EQ(Image()[ModVar::TableByte(PF::kOutPeqGain, 1, 3)], 0x14);
+    EXPECT_EQ(Image()[PF::kHardLimitLevel + 1], 77);
+    EXPECT_EQ(Image()[PF::kOutputSource + 1], 3);
+    EXPECT_TRUE(W().windowTitle().endsWith(QStringLiteral(" - Out 1.och")));
+    EXPECT_EQ(ModRxTx::Busy, 0);
+
+    // Into output 3, with the link lost at the second piece of the program block: the taps the
+    // device took stay, the program image does not change, no commit, and the user is told.
+    ShowChannel(6);
+    Main().TimerVuMeter.stop();  // no meter read between here and the count of frames
+    sim.SetFault(AmpSim::Fault::DropAtNthFrame, 8 + 2);
+    TestSupport::FileDialogs().QueueAnswer(path);
+    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, S("StrChannelPresetNotLoaded"));
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdCommitProgram).empty());
+    EXPECT_EQ(Hex(sim.Memory(kTapsAddress + 2 * kTapBytes, 3)), "12 34 56");
+    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 2)].Taps[0], 0x123456);
+    EXPECT_EQ(Image()[PF::kOutputGainHigh + 2], 2);
+    EXPECT_EQ(Image()[PF::kOutputGainLow + 2], 88);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+TEST_F(ChannelFilesProgramTest, InputPresetSidesModelAndExportLock) {
+    program[PF::kInputGainHigh + 0] = 1;
+    program[PF::kInputGainLow + 0] = 0x2C;
+    program[PF::kInputMute] = 0x01;  // input 1 muted
+    program[ModVar::TableByte(PF::kInPeqGain, 0, 5)] = 0x11;
+    program[PF::kInputSource] = 0x02;
+    settings[SF::kRecallOptions] = 0x01;  // keep the target's input mute
+    ConnectAndEdit();
+    ShowChannel(0);
+    const QString input = Preset("In.ich");
+    TestSupport::FileDialogs().QueueAnswer(input);
+    QTest::mouseClick(W().ImageSaveChnPreset, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(input));
+
+    ShowChannel(4);  // an input preset on an output: its message, nothing sent or changed
+    const ModVar::ProgramImage before = Image();
+    TestSupport::FileDialogs().QueueAnswer(input);
+    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              "The input channel preset can't be loaded to the output channel");
+    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(Image(), before);
+
+    // Another model's preset, a missing file and an empty one: the wrong-format message, and
+    // no file is created or deleted.
+    auto other = ReadFile(input);
+    other[2] = 5;
+    WriteFile(Preset("Other.ich"), other);
+    WriteFile(Preset("Empty.ich"), {});
+    ShowChannel(1);
+
+    // Into input 2: no taps, the program block and the commit; its mute and the source stay.
+    TestSupport::FileDialogs().QueueAnswer(input);
+    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    std::vector<int> writes;
+    for (const auto& f : DeviceFrames())
+        if (f[3] == ModRxTx::CmdWriteBlock) writes.push_back(Address(f));
+    EXPECT_EQ(writes, (std::vector<int>{192, 384, 576, 768, 960, 1152}));
+    EXPECT_EQ(Hex(DeviceFrames().back()), "F0 46 01 1E 00 00 00 00 00 00 00 00 F7");
+    EXPECT_EQ(Image()[PF::kInputGainHigh + 1], 1);
+    EXPECT_EQ(Image()[PF::kInputGainLow + 1], 0x2C);
+    EXPECT_EQ(Image()[ModVar::TableByte(PF::kInPeqGain, 1, 5)], 0x11);
+    EXPECT_EQ(Image()[PF::kInputMute], 0x01);
+    EXPECT_EQ(Image()[PF::kInputSource], 0x02);
+    sim.ClearLog();
+    for (const char* name : {"Other.ich", "Missing.ich", "Empty.ich"}) {
+        SCOPED_TRACE(name);
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().QueueAnswer(Preset(name));
+        QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrWrongFileFormat"));
+    }
+    EXPECT_FALSE(QFile::exists(Preset("Missing.ich")));
+    EXPECT_TRUE(QFile::exists(Preset("Empty.ich")));
+    EXPECT_TRUE(DeviceFrames().empty());
+
+    // The program's export lock holds for a user: refused before the dialog.
+    Image()[PF::kProgramLockBits] = 0x10;  // bit 12
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::FileDialogs().Clear();
+    QTest::mouseClick(W().ImageSaveChnPreset, Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::FileDialogs().Asked().empty());
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrThecurrentprogramcantbeexported"));
+}
+
+TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
+    program[PF::kOutputEqMode] = 0x02;  // output 2 in EQ mode 1
+    for (int b = 0; b < 12; ++b) {
+        program[ModVar::TableByte(PF::kInPeqFreqLow, 0, b)] = quint8(100 + b);
+        program[ModVar::TableByte(PF::kInPeqGain, 0, b)] = 40;
+    }
+    for (int b = 0; b < 22; ++b) {
+        program[ModVar::TableByte(PF::kOutPeqType, 0, b)] = 1;
+        program[ModVar::TableByte(PF::kOutPeqGain, 0, b)] = 30;
+    }
+    ConnectAndEdit();
+
+    struct Save {
+        int channel;
+        QWidget* icon;
+        const char* name;
+        std::size_t size;
+    };
+    ShowChannel(0);
+    const Save kSaves[] = {{0, W().UCInpPeq->ImageSaveEQ(), "In.Peq", 67},
+                           {4, W().UCOutPeq->ImageSaveEQ(0), "Out.Peq", 117},
+                           {5, W().UCOutPeq->ImageSaveEQ(0), "Mode1.Peq", 82},
+                           {4, W().UCOutPeq->ImageSaveEQ(1), "Target.trg", 42}};
+    for (const Save& s : kSaves) {
+        SCOPED_TRACE(s.name);
+        ShowChannel(s.channel);
+        TestSupport::FileDialogs().QueueAnswer(Preset(s.name));
+        QTest::mouseClick(s.icon, Qt::LeftButton);
+        EXPECT_EQ(ReadFile(Preset(s.name)).size(), s.size);
+    }
+    EXPECT_TRUE(DeviceFrames().empty());
+
+    // 12 input bands into output 1 (22 bands): the question, Yes pads bands 12..21.
+    ShowChannel(4);
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    TestSupport::FileDialogs().QueueAnswer(Preset("In.Peq"));
+    QTest::mouseClick(W().ImageLoadEQ[0], Qt::LeftButton);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    const auto& box = TestSupport::MessageBoxes().Shown()[0];
+    EXPECT_EQ(box.Buttons, Platform::MsgButtons::YesNo);
+    const QStringList lines = box.Text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(" 22 ")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(" 12 ")));
+    EXPECT_EQ(lines[2], S("StrMsgLoadPEQ_4") + " 13 " + S("StrMsgLoadPEQ_5") + " 22 ?");
+    std::vector<std::vector<quint8>> bands;
+    for (const auto& f : DeviceFrames())
+        if (f[3] == ModRxTx::CmdPeqBand) bands.push_back(f);
+    ASSERT_EQ(bands.size(), 22u);
+    for (int b = 0; b < 22; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(bands[b][4], 1);  // output
+        EXPECT_EQ(bands[b][5], 0);  // output 1
+        EXPECT_EQ(bands[b][6], b);
+        if (b < 12) {
+            EXPECT_EQ(bands[b][9], 100 + b);
+            EXPECT_EQ(bands[b][11], 40);
+        } else {
+            EXPECT_EQ(bands[b][7], 1);  // the band keeps its type
+            EXPECT_EQ(bands[b][11], 0x9E);
+        }
+    }
+    EXPECT_EQ(FramesOf(ModRxTx::CmdPeqBypass).size(), 1u);
+
+    // 22 bands into input 1: bands 12..21 bypassed or at 0 dB load without a question; one in
+    // use asks, and No changes nothing at all (the AEQ flag included).
+    using ModEditDevice::PeqFileBand;
+    std::vector<PeqFileBand> wide(22, PeqFileBand{0, 3, 232, 10, 30});
+    wide[12][4] = 0x80 | 50;
+    WriteFile(Preset("Wide.Peq"), ModEditDevice::EncodePeqFile(129, 1, 0, wide));
+    wide[21][4] = 31;
+    WriteFile(Preset("Used.Peq"), ModEditDevice::EncodePeqFile(129, 1, 0, wide));
+    ShowChannel(0);
+    TestSupport::FileDialogs().QueueAnswer(Preset("Wide.Peq"));
+    QTest::mouseClick(W().UCInpPeq->ImageLoadEQ(), Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(FramesOf(ModRxTx::CmdPeqBand).size(), 12u);
+    EXPECT_EQ(ModCommon::GetBit(0, Image()[PF::kEqToolFlags]), 1);
+
+    Image()[PF::kEqToolFlags] = 0;
+    ShowChannel(1);
+    const ModVar::ProgramImage before = Image();
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+    TestSupport::FileDialogs().QueueAnswer(Preset("Used.Peq"));
+    QTest::mouseClick(W().UCInpPeq->ImageLoadEQ(), Qt::LeftButton);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.endsWith(S("StrMsgLoadPEQ_3") + " 12 " +
+                                                                     S("StrMsgLoadPEQ_1") + "?"));
+    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(Image(), before);
+}
+
+TEST_F(ChannelFilesProgramTest, TargetFilesAreCheckedBeforeAnythingChanges) {
+    ConnectAndEdit();
+    ShowChannel(4);
+    using ModEditDevice::PeqFileBand;
+    const std::vector<PeqFileBand> typeOne = {{0, 3, 232, 10, 40}, {1, 3, 232, 10, 40}};
+    WriteFile(Preset("Shelf.trg"), ModEditDevice::EncodePeqFile(128, 1, 0, typeOne));
+    WriteFile(Preset("Eight.trg"),
+              ModEditDevice::EncodePeqFile(128, 0, 0, std::vector<PeqFileBand>(8)));
+    WriteFile(Preset("Peq.trg"), ModEditDevice::EncodePeqFile(129, 0, 0, typeOne));
+    struct Case {
+        const char* name;
+        const char* key;
+    };
+    const Case kCases[] = {{"Shelf.trg", "StrWrongdatamismatchtypeoffilters"},
+                           {"Eight.trg", "StrWrongdatamismatchnumberoffilters"},
+                           {"Peq.trg", "StrWrongFileFormat"}};
+    const ModVar::ProgramImage before = Image();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().QueueAnswer(Preset(c.name));
+        QTest::mouseClick(W().ImageLoadEQ[1], Qt::LeftButton);
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S(c.key));
+        EXPECT_TRUE(DeviceFrames().empty());
+        EXPECT_EQ(Image(), before);
+    }
+
+    // Five Bell bands load as 15..19; 20 and 21 become bypassed Bells at 0 dB; the AEQ flag
+    // follows the file.
+    WriteFile(Preset("Five.trg"), ModEditDevice::EncodePeqFile(
+                                      128, 1, 1, std::vector<PeqFileBand>(5, {0, 3, 232, 10, 40})));
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::FileDialogs().QueueAnswer(Preset("Five.trg"));
+    QTest::mouseClick(W().ImageLoadEQ[1], Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    const auto bands = FramesOf(ModRxTx::CmdPeqBand);
+    ASSERT_EQ(bands.size(), 7u);
+    for (int n = 0; n < 7; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(bands[n][6], 15 + n);
+        EXPECT_EQ(bands[n][7], 0);
+        EXPECT_EQ(bands[n][11], n < 5 ? 40 : 0x9E);
+    }
+    EXPECT_EQ(ModCommon::GetBit(0, Image()[PF::kTargetPeqBypass]), 1);
+    EXPECT_EQ(W().UCBtnOutTargetPEQByp->Status(), 0);  // bypassed: off
+    EXPECT_EQ(ModCommon::GetBit(4, Image()[PF::kEqToolFlags]), 1);
+}
+
+}  // namespace

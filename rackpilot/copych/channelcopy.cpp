@@ -1,0 +1,257 @@
+// Copy of processing blocks from one channel to another of the same side.
+#include "rackpilot/copych/channelcopy.h"
+
+#include "rackpilot/blockcmd/blockpattern.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/copych/copystep.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/starttables.h"
+#include "rackpilot/mainwin/liveviews.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+using CopyCh::CopyRun;
+
+constexpr std::array<int, 2> kInputGain = {PF::kInputGainHigh, PF::kInputGainLow};
+constexpr std::array<int, 3> kGate = {PF::kGateThreshold, PF::kGateRelease, PF::kGateAttack};
+constexpr std::array<int, 4> kDlf = {PF::kLoudnessLow, PF::kLoudnessHigh, PF::kLoudnessSpeed2,
+                                     PF::kLoudnessSpeed};
+constexpr std::array<int, 5> kInputBand = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow,
+                                           PF::kInPeqQ, PF::kInPeqGain};
+constexpr std::array<int, 2> kOutputGain = {PF::kOutputGainHigh, PF::kOutputGainLow};
+constexpr std::array<int, 3> kDelay = {PF::kDelayHigh, PF::kDelayLow, PF::kDelayFine};
+constexpr std::array<int, 7> kCompressor = {PF::kCompThreshold, PF::kCompRatio, PF::kCompKnee,
+                                            PF::kCompRelease,   PF::kCompAttack, PF::kCompMakeup,
+                                            PF::kCompAuto};
+constexpr std::array<int, 3> kPeakLimiter = {PF::kPeakThreshold, PF::kPeakRelease,
+                                             PF::kPeakAttack};
+constexpr std::array<int, 5> kOutputBand = {PF::kOutPeqType, PF::kOutPeqFreqHigh,
+                                            PF::kOutPeqFreqLow, PF::kOutPeqQ, PF::kOutPeqGain};
+constexpr std::array<int, 2> kAlignment = {PF::kAlignDelayHigh, PF::kAlignDelayLow};
+constexpr quint8 kFlatGain = 30;  // 0 dB, not bypassed
+constexpr quint8 kOutputDelayBlock = 1;
+constexpr quint8 kAlignmentBlock = 4;
+
+// One side's mute bit field, command side code and entry indexes of the pair.
+struct Side {
+    int MuteByte;
+    quint8 Code;
+    int s;
+    int d;
+};
+
+void MuteCommand(const Side& side, qint16 device, quint8 value) {
+    Send(device, ModRxTx::CmdMute, {side.Code, quint8(side.d), value});
+}
+
+// A block of per-channel fields: copied, then sent by send().
+template <class SendFn>
+void CopyFields(CopyRun& run, int s, int d, std::span<const int> bases, SendFn&& send) {
+    auto& image = Image(run.Device());
+    run.Step(-1, [&] { CopyBytes(image, d, image, s, bases); },
+             [&] {
+                 send();
+                 return run.Acknowledged();
+             });
+}
+
+// A bit field: copied, then sent by send().
+template <class SendFn>
+void CopyBitField(CopyRun& run, int byte, int s, int d, SendFn&& send) {
+    auto& image = Image(run.Device());
+    run.Step(-1, [&] { CopyBit(image[byte], s, d); },
+             [&] {
+                 send();
+                 return run.Acknowledged();
+             });
+}
+
+void CopyInputBlocks(CopyRun& run, qint16 s, qint16 d, const CopyBlockFlags& blocks) {
+    const qint16 device = run.Device();
+    auto& image = Image(device);
+    if (blocks[0] == 1) CopyFields(run, s, d, kInputGain, [&] { SendGain(device, d); });
+    if (blocks[2] == 1)
+        CopyBitField(run, PF::kInputPolarity, s, d, [&] {
+            Send(device, ModRxTx::CmdPolarity,
+                 {0, quint8(d), quint8(ModCommon::GetBit(d, image[PF::kInputPolarity]))});
+        });
+    if (blocks[3] == 1) CopyFields(run, s, d, kGate, [&] { SendGate(device, d); });
+    if (blocks[4] == 1) CopyFields(run, s, d, kDlf, [&] { SendDlf(device, d); });
+    if (blocks[5] != 1) return;
+    for (qint16 b = 0; b < PF::kInPeqBands; ++b) {
+        const int offset = ModVar::kChannelCount * b;
+        const bool stands = run.Step(
+            -1,
+            [&] {
+                CopyBytes(image, d + offset, image, s + offset, kInputBand);
+                ModFilter::CalcPeqBandResponse(device, d, b);
+            },
+            [&] {
+                SendInputPeqBand(device, d, b);
+                return run.Acknowledged();
+            });
+        if (!stands) {
+            ModFilter::CalcPeqBandResponse(device, d, b);  // back to the restored band
+            return;
+        }
+    }
+    CopyBitField(run, PF::kInputPeqBypass, s, d, [&] { SendInputPeqBypass(device, d); });
+}
+
+// Destination bands reset to the defaults of mode m; their curves follow.
+void ResetOutputBands(qint16 device, qint16 destination, int m) {
+    auto& image = Image(device);
+    const int o = OutputIndex(destination);
+    for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {
+        const int k = m * PF::kOutPeqBands + b;
+        const int e = o + ModVar::kChannelCount * b;
+        image[PF::kOutPeqType + e] = 0;  // bell
+        image[PF::kOutPeqFreqHigh + e] = ModDevice::PeqDefaults2[k];
+        image[PF::kOutPeqFreqLow + e] = ModDevice::PeqDefaults3[k];
+        image[PF::kOutPeqQ + e] = ModDevice::PeqDefaults1[k];
+        image[PF::kOutPeqGain + e] = kFlatGain;
+        ModFilter::CalcPeqBandResponse(device, destination, b);
+    }
+}
+
+void RecalcOutputBands(qint16 device, qint16 destination) {
+    for (qint16 b = 0; b < PF::kOutPeqBands; ++b)
+        ModFilter::CalcPeqBandResponse(device, destination, b);
+}
+
+// Same EQ mode: bands and both bypass bits copied and sent. Another mode: the destination
+// takes the source's mode with its defaults, both EQs bypassed, and only the mode is sent.
+void CopyOutputPeq(CopyRun& run, qint16 source, qint16 destination) {
+    const qint16 device = run.Device();
+    auto& image = Image(device);
+    const int o = OutputIndex(source), od = OutputIndex(destination);
+    const qint16 ms = ModCommon::GetBit(o, image[PF::kOutputEqMode]);
+    const qint16 md = ModCommon::GetBit(od, image[PF::kOutputEqMode]);
+    if (ms != md) {
+        const bool stands = run.Step(
+            -1,
+            [&] {
+                ModCommon::SetBit(od, ms, image[PF::kOutputEqMode]);
+                ModCommon::SetBit(od, 1, image[PF::kOutputPeqBypass]);
+                ModCommon::SetBit(od, 1, image[PF::kTargetPeqBypass]);
+                ResetOutputBands(device, destination, ms);
+            },
+            [&] {
+                SendEqMode(device, destination);
+                return run.Acknowledged();
+            });
+        if (!stands) RecalcOutputBands(device, destination);
+        return;
+    }
+    for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {
+        const int offset = ModVar::kChannelCount * b;
+        const bool stands = run.Step(
+            -1,
+            [&] {
+                CopyBytes(image, od + offset, image, o + offset, kOutputBand);
+                ModFilter::CalcPeqBandResponse(device, destination, b);
+            },
+            [&] {
+                SendOutputPeqBand(device, destination, b);
+                return run.Acknowledged();
+            });
+        if (!stands) {
+            ModFilter::CalcPeqBandResponse(device, destination, b);
+            return;
+        }
+    }
+    CopyBitField(run, PF::kOutputPeqBypass, o, od,
+                 [&] { SendOutputPeqBypass(device, destination); });
+    CopyBitField(run, PF::kTargetPeqBypass, o, od,
+                 [&] { SendTargetPeqBypass(device, destination); });
+}
+
+void CopyOutputBlocks(CopyRun& run, qint16 source, qint16 destination,
+                      const CopyBlockFlags& blocks) {
+    const qint16 device = run.Device();
+    auto& image = Image(device);
+    const int o = OutputIndex(source), od = OutputIndex(destination);
+    if (blocks[0] == 1) CopyFields(run, o, od, kOutputGain, [&] { SendGain(device, destination); });
+    if (blocks[2] == 1)
+        CopyBitField(run, PF::kOutputPolarity, o, od, [&] {
+            Send(device, ModRxTx::CmdPolarity,
+                 {1, quint8(od), quint8(ModCommon::GetBit(od, image[PF::kOutputPolarity]))});
+        });
+    if (blocks[3] == 1)
+        CopyFields(run, o, od, kDelay, [&] {
+            Send(device, ModRxTx::CmdDelay,
+                 {kOutputDelayBlock, quint8(od), image[PF::kDelayHigh + od],
+                  image[PF::kDelayLow + od], image[PF::kDelayFine + od]});
+        });
+    if (blocks[5] == 1)
+        CopyFields(run, o, od, kCompressor, [&] { SendCompressor(device, destination); });
+    if (blocks[6] == 1)
+        CopyFields(run, o, od, kPeakLimiter, [&] { SendPeakLimiter(device, destination); });
+    if (blocks[8] == 1) CopyOutputPeq(run, source, destination);
+    if (blocks[4] == 1 && !run.Failed()) {
+        if (!CopyOutputCrossover(device, source, destination)) run.MarkFailed();
+        CopyFields(run, o, od, kAlignment, [&] {
+            Send(device, ModRxTx::CmdDelay,
+                 {kAlignmentBlock, quint8(od), image[PF::kAlignDelayHigh + od],
+                  image[PF::kAlignDelayLow + od]});
+        });
+    }
+}
+
+void Refresh(qint16 device, qint16 destination, ModAutoUpdate::LiveViews& views) {
+    const qint16 before = ModRxTx::CommDisabled;
+    ModRxTx::CommDisabled = -1;
+    views.RefreshDeviceView(device);
+    if (ModDevice::EditChannel[device] == destination) {
+        views.FillEditWindow(device);
+        ModGraph::RefreshChannelPlot(device, ModDevice::SelChannel[device]);
+    }
+    ModRxTx::CommDisabled = before;
+}
+}  // namespace
+
+bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlockFlags& blocks,
+                 ModAutoUpdate::LiveViews& views) {
+    if (!IsSlot(device)) return true;
+    const bool inputs = IsInput(source) && IsInput(destination);
+    const bool outputs = IsOutput(source) && IsOutput(destination);
+    CopyRun run(device);
+    if ((inputs || outputs) && source != destination) {
+        auto& image = Image(device);
+        const Side side = inputs ? Side{PF::kInputMute, 0, source, destination}
+                                 : Side{PF::kOutputMute, 1, OutputIndex(source),
+                                        OutputIndex(destination)};
+        // Held muted while its blocks change, unless it is muted already.
+        if (ModCommon::GetBit(side.d, image[side.MuteByte]) == 0)
+            run.Step(-1, [] {},
+                     [&] {
+                         MuteCommand(side, device, 1);
+                         return run.Acknowledged();
+                     });
+        if (inputs)
+            CopyInputBlocks(run, source, destination, blocks);
+        else
+            CopyOutputBlocks(run, source, destination, blocks);
+        // The mute block, and the release of the hold when the destination ends up unmuted.
+        run.Step(
+            -1,
+            [&] {
+                if (blocks[1] == 1) CopyBit(image[side.MuteByte], side.s, side.d);
+            },
+            [&] {
+                if (ModCommon::GetBit(side.d, image[side.MuteByte]) != 0) return true;
+                MuteCommand(side, device, 0);
+                return run.Acknowledged();
+            });
+    }
+    Refresh(device, destination, views);
+    return !run.Failed();
+}
+
+}  // namespace ModEditDevice

@@ -1,0 +1,58 @@
+// rackpilot/copych/copystep.h — the steps of one channel copy: each step changes the image and
+// then talks to the device; its changes stand only when the device took every exchange of it.
+// Internal to the copy.
+#pragma once
+#include <QtGlobal>
+
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modvar.h"
+
+namespace CopyCh {
+
+class CopyRun {
+public:
+    // A slot that is off-line at the start is copied in its image alone, as every edit of an
+    // off-line device; one that is connected must stay connected for a step to count.
+    explicit CopyRun(qint16 device);
+
+    // apply() changes the image and, for output 0..3 (-1: none), that output's tap record and
+    // FIR curve; send() exchanges with the device and answers whether all went through. A
+    // step that fails is undone (image, tap record, curve) and ends the run: later steps run
+    // neither apply() nor send(). True when the step stands.
+    template <class Apply, class Send>
+    bool Step(int output, Apply&& apply, Send&& send) {
+        if (m_failed) return false;
+        const Snapshot before = Take(output);
+        apply();
+        if (send()) return true;
+        Restore(before);
+        m_failed = true;
+        return false;
+    }
+
+    // The last exchange (ModCommon::LastResult) succeeded and the slot is still connected
+    // when it was at the start.
+    bool Acknowledged() const;
+    // The same for an exchange whose result the caller has.
+    bool Acknowledged(bool result) const;
+
+    bool Failed() const { return m_failed; }
+    void MarkFailed() { m_failed = true; }
+    qint16 Device() const { return m_device; }
+
+private:
+    struct Snapshot {
+        int Output = -1;
+        ModVar::ProgramImage Image{};
+        ModVar::FirTapRecord Taps;
+        ModGraph::CurvePair FirCurve;
+    };
+    Snapshot Take(int output) const;
+    void Restore(const Snapshot& s) const;
+
+    qint16 m_device;
+    bool m_online;
+    bool m_failed = false;
+};
+
+}  // namespace CopyCh

@@ -1,0 +1,170 @@
+// Copy of an output's crossover section to another output: three block writes of the program
+// block, the taps, then the commands of the crossover mode.
+#include <array>
+#include <span>
+
+#include "rackpilot/blockcmd/blockpattern.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/copych/channelcopy.h"
+#include "rackpilot/copych/copystep.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+
+namespace ModEditDevice {
+namespace {
+namespace PF = ModVar::ProgramField;
+using CopyCh::CopyRun;
+
+constexpr std::array<int, 8> kFilterBytes = {PF::kHighPassFreqHigh, PF::kHighPassFreqLow,
+                                             PF::kHighPassSlope,    PF::kLowPassFreqHigh,
+                                             PF::kLowPassFreqLow,   PF::kLowPassSlope,
+                                             PF::kFirHighPassSlope, PF::kFirLowPassSlope};
+constexpr std::array<int, 2> kTapCount = {PF::kFirTapCountHigh, PF::kFirTapCountLow};
+constexpr std::array<int, 9> kDesignBytes = {
+    PF::kFirLatencyHigh, PF::kFirLatencyLow, PF::kFirType,         PF::kFirFreq1,  PF::kFirFreq1 + 4,
+    PF::kFirFreq2,       PF::kFirFreq2 + 4,  PF::kFirAttenuation, PF::kFirWindow};
+constexpr int kSectionLength = 42;  // image 382..423: filters, bits, tap counts of all outputs
+constexpr int kDesignLength = 36;   // image 488..523 in device order
+constexpr int kOutputs = 4;
+
+qint32 DeviceAddress(int imageOffset) { return ModDevice::kLiveProgramAddress + imageOffset; }
+
+bool Write(qint16 device, int imageOffset, std::span<const quint8> payload) {
+    return ModDevice::WriteBlock(device, DeviceAddress(imageOffset), qint32(payload.size()),
+                                 payload);
+}
+
+// The device keeps each output's 16-bit FIR edges as consecutive bytes: 500 + e, 504 + e.
+std::array<quint8, kDesignLength> DesignPayload(const ModVar::ProgramImage& image) {
+    std::array<quint8, kDesignLength> p{};
+    for (int e = 0; e < kOutputs; ++e) {
+        p[e] = image[PF::kFirLatencyHigh + e];
+        p[4 + e] = image[PF::kFirLatencyLow + e];
+        p[8 + e] = image[PF::kFirType + e];
+        p[12 + 2 * e] = image[PF::kFirFreq1 + e];
+        p[13 + 2 * e] = image[PF::kFirFreq1 + 4 + e];
+        p[20 + 2 * e] = image[PF::kFirFreq2 + e];
+        p[21 + 2 * e] = image[PF::kFirFreq2 + 4 + e];
+        p[28 + e] = image[PF::kFirAttenuation + e];
+        p[32 + e] = image[PF::kFirWindow + e];
+    }
+    return p;
+}
+
+void SendFilter(qint16 device, int od, quint8 filter, const std::array<int, 3>& bytes) {
+    const auto& image = Image(device);
+    Send(device, ModRxTx::CmdHpLpFilter,
+         {quint8(od), filter, image[bytes[0] + od], image[bytes[1] + od], image[bytes[2] + od]});
+}
+
+// The commands of an unchanged mode: each must go through before the next is sent.
+bool SendModeCommands(CopyRun& run, qint16 destination, int m) {
+    const qint16 device = run.Device();
+    const int od = OutputIndex(destination);
+    if (m == 2) {
+        SendFirLoad(device, destination);
+        return run.Acknowledged();
+    }
+    SendFilter(device, od, 0, {PF::kHighPassFreqHigh, PF::kHighPassFreqLow, PF::kHighPassSlope});
+    if (!run.Acknowledged()) return false;
+    SendFilter(device, od, 1, {PF::kLowPassFreqHigh, PF::kLowPassFreqLow, PF::kLowPassSlope});
+    if (!run.Acknowledged()) return false;
+    SendFirLoad(device, destination);
+    if (!run.Acknowledged() || m != 0) return run.Acknowledged();
+    Send(device, ModRxTx::CmdFirBypass,
+         {quint8(od), quint8(ModCommon::GetBit(od, Image(device)[PF::kFirBypass]))});
+    return run.Acknowledged();
+}
+}  // namespace
+
+bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
+    if (!IsSlot(device) || !IsOutput(source) || !IsOutput(destination) || source == destination)
+        return true;
+    CopyRun run(device);
+    auto& image = Image(device);
+    const int o = OutputIndex(source), od = OutputIndex(destination);
+
+    run.Step(
+        -1,
+        [&] {
+            CopyBytes(image, od, image, o, kFilterBytes);
+            CopyBit(image[PF::kLowLatency], o, od);
+            CopyBit(image[PF::kFirBypass], o, od);
+            CopyBytes(image, od, image, o, kTapCount);
+        },
+        [&] {
+            return run.Acknowledged(Write(
+                device, PF::kHighPassSlope,
+                std::span<const quint8>(image.data() + PF::kHighPassSlope, kSectionLength)));
+        });
+
+    auto& fromTaps = ModVar::FirTaps[ModVar::FirTapIndex(device, o)];
+    auto& toTaps = ModVar::FirTaps[ModVar::FirTapIndex(device, od)];
+    run.Step(
+        od,
+        [&] {
+            for (int k = 0; k < PF::kFirNameLength; ++k)
+                image[PF::kFirNames + od + 4 * k] = image[PF::kFirNames + o + 4 * k];
+            toTaps.Name = fromTaps.Name;
+        },
+        [&] {
+            std::array<quint8, PF::kFirNameLength> name{};
+            for (int k = 0; k < PF::kFirNameLength; ++k)
+                name[k] = image[PF::kFirNames + od + 4 * k];
+            return run.Acknowledged(Write(device, PF::kFirNames + PF::kFirNameLength * od, name));
+        });
+
+    run.Step(
+        -1, [&] { CopyBytes(image, od, image, o, kDesignBytes); },
+        [&] { return run.Acknowledged(Write(device, PF::kFirLatencyHigh, DesignPayload(image))); });
+
+    run.Step(
+        od,
+        [&] {
+            auto& curves = ModGraph::FirCurveArrays;
+            curves[device + ModGraph::kSlots * od] = curves[device + ModGraph::kSlots * o];
+            toTaps.Taps = fromTaps.Taps;
+        },
+        [&] { return run.Acknowledged(ModDevice::WriteFirTaps(device, destination)); });
+
+    const int m = image[PF::kXoverMode + o];
+    const bool changed = image[PF::kXoverMode + od] != m;
+    if (m == 0 || m == 1) {
+        if (!run.Failed()) {
+            ModFilter::CalcCrossoverResponse(device, destination, 0);
+            ModFilter::CalcCrossoverResponse(device, destination, 1);
+        }
+        run.Step(
+            -1, [&] { image[PF::kXoverMode + od] = quint8(m); },
+            [&] {
+                if (!changed) return SendModeCommands(run, destination, m);
+                SendCrossoverMode(device, destination);
+                return run.Acknowledged();
+            });
+    } else if (m == 2) {
+        // The design writes its own fields and taps; a write that failed leaves the slot off-line.
+        run.Step(
+            od,
+            [&] {
+                image[PF::kXoverMode + od] = quint8(m);
+                ModMirFir::CalcCrossoverFir(device, destination);
+            },
+            [&] {
+                if (!run.Acknowledged(true)) return false;
+                if (!changed) return SendModeCommands(run, destination, m);
+                SendCrossoverMode(device, destination);
+                return run.Acknowledged();
+            });
+    } else {
+        run.Step(-1, [&] { image[PF::kXoverMode + od] = quint8(m); }, [] { return true; });
+    }
+    return !run.Failed();
+}
+
+}  // namespace ModEditDevice

@@ -1,0 +1,282 @@
+#include "rackpilot/copych/frmcopych.h"
+
+#include <QLabel>
+#include <QPalette>
+
+#include "platform/msgbox.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/starttables.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+namespace SF = ModVar::SettingsField;
+
+constexpr quint32 kButtonBack = 0x141414;
+constexpr int kHideAllOutputs = 15;  // bit of the device's locked-function word
+constexpr int kOutputOffset = 4;     // outputs are channels 4..7 towards the copy
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+QString Letter(std::size_t i) {
+    const std::string_view v = ModCommon::ChannelLetters[i];
+    return QString::fromLatin1(v.data(), qsizetype(v.size()));
+}
+
+// Lock bit and the output blocks it refuses; gain and polarity go together.
+struct LockRule {
+    int Bit;
+    std::array<int, 2> Blocks;
+};
+constexpr LockRule kLockRules[] = {
+    {0, {6, 6}},  // peak limiter
+    {1, {5, 5}},  // RMS compressor
+    {3, {4, 4}},  // crossover, FIR and alignment delay
+    {4, {3, 3}},  // delay
+    {5, {0, 2}},  // gain and polarity
+    {7, {8, 8}},  // PEQ
+};
+
+UCButton* MakeButton(QWidget* parent, const QString& caption, double left, double top,
+                     double width) {
+    auto* b = new UCButton(parent);
+    b->Initialize(caption, 8, QString(), 0, kButtonBack, 0, true, 285, float(width));
+    UiLayout::Place(b, left, top, width, 285);
+    return b;
+}
+
+QLabel* MakeLabel(QWidget* parent, double left, double top, double width) {
+    auto* l = new QLabel(parent);
+    l->setFont(UiLayout::DesignFont(8, true));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, UiLayout::kCaption);
+    l->setPalette(p);
+    UiLayout::Place(l, left, top, width, 285);
+    return l;
+}
+}  // namespace
+
+qint16 FrmCopyCh::SourceChannel = 0;
+std::array<qint16, 8> FrmCopyCh::DestSelected{};
+
+void FrmCopyCh::ResetState() {
+    SourceChannel = 0;
+    DestSelected.fill(0);
+}
+
+FrmCopyCh::FrmCopyCh(qint16 device, ModAutoUpdate::LiveViews& views, QWidget* parent)
+    : QDialog(parent), m_device(device), m_views(views) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    setFixedSize(UiLayout::Px(5700), UiLayout::Px(4800));
+    Form_Load();
+}
+
+void FrmCopyCh::Form_Load() {
+    InputBlockCaptions = {S("StrGAIN"),     ModLanguageStrings::Mute,
+                          ModLanguageStrings::Polarity, S("StrGATE"),
+                          S("StrLOUDNESSFILTER"), ModLanguageStrings::Equalizer};
+    OutputBlockCaptions = {S("StrGAIN"),          ModLanguageStrings::Mute,
+                           ModLanguageStrings::Polarity, S("StrDELAY"),
+                           S("StrOUTMODE"),       S("StrRMSCOMPRESSOR"),
+                           S("StrPEAKLIMITER"),   ModLanguageStrings::SpeakerDrive,
+                           ModLanguageStrings::Equalizer};
+    InputCount = ModDevice::GetInputCount(m_device);
+    OutputCount = ModDevice::GetOutputCount(m_device);
+    // A source kept from a device with more channels would be a hidden channel here.
+    if (SourceChannel < 0 || SourceChannel >= std::min(InputCount, OutputCount)) SourceChannel = 0;
+
+    UCBtnInOut[0] = MakeButton(this, S("StrINPUT"), 120, 600, 1335);
+    UCBtnInOut[1] = MakeButton(this, S("StrOUTPUT"), 1575, 600, 1335);
+    for (int i = 0; i < 4; ++i) {
+        const QString letter = Letter(std::size_t(i));
+        UCBtnSrc[i] = MakeButton(this, letter, 120 + 510 * i, 1500, 465);
+        UCBtnDst[i] = MakeButton(this, letter, 120 + 510 * i, 2400, 465);
+        UCBtnSrc[i]->setVisible(i < InputCount);
+        UCBtnDst[i]->setVisible(i < InputCount);
+    }
+    for (int i = 0; i < 9; ++i)
+        UCBtnEn[i] = MakeButton(this, OutputBlockCaptions[i], 2550, 1110 + 390 * i, 2985);
+    UCBtn[0] = MakeButton(this, S("StrCOPY"), 120, 4200, 945);
+    UCBtn[1] = MakeButton(this, S("StrCLOSE"), 1185, 4200, 945);
+    for (int i = 0; i < 2; ++i)
+        connect(UCBtnInOut[i], &UCButton::Click, this, [this, i] { UCBtnInOut_Click(qint16(i)); });
+    for (int i = 0; i < 4; ++i) {
+        connect(UCBtnSrc[i], &UCButton::Click, this, [this, i] { UCBtnSrc_Click(qint16(i)); });
+        connect(UCBtnDst[i], &UCButton::Click, this, [this, i] { UCBtnDst_Click(qint16(i)); });
+    }
+    for (int i = 0; i < 9; ++i)
+        connect(UCBtnEn[i], &UCButton::Click, this, [this, i] { UCBtnEn_Click(qint16(i)); });
+    for (int i = 0; i < 2; ++i)
+        connect(UCBtn[i], &UCButton::Click, this, [this, i] { UCBtn_Click(qint16(i)); });
+
+    InputBlockSelected.fill(0);
+    OutputBlockSelected.fill(0);
+    Side = 0;
+    ShowSide(0);
+
+    Label4[3] = MakeLabel(this, 120, 120, 5400);
+    Label4[2] = MakeLabel(this, 120, 1200, 2300);
+    Label4[4] = MakeLabel(this, 120, 2100, 2300);
+    Label4[5] = MakeLabel(this, 2550, 810, 2985);
+    Label4[3]->setText(S("StrCOPYCHANNEL"));
+    Label4[2]->setText(S("StrSOURCE"));
+    Label4[4]->setText(S("StrDEST"));
+    Label4[5]->setText(S("StrPARAMETERS"));
+    setWindowTitle(S("StrCOPY"));
+}
+
+QString FrmCopyCh::ChannelCaption(qint16 i) const {
+    return Letter(std::size_t(i + (Side == 0 ? 0 : kOutputOffset)));
+}
+
+void FrmCopyCh::ShowSide(qint16 side) {
+    Side = side;
+    UCBtnInOut[0]->eStatus(side == 0 ? 1 : 0, S("StrINPUT"));
+    UCBtnInOut[1]->eStatus(side == 1 ? 1 : 0, S("StrOUTPUT"));
+    ShowChannelButtons();
+    for (qint16 i = 0; i < 4; ++i) {
+        UCBtnSrc[i]->setVisible(i < ChannelCount());
+        UCBtnDst[i]->setVisible(i < ChannelCount());
+    }
+    if (side == 0) {
+        for (int i = 0; i < 6; ++i) {
+            UiLayout::SetTop(UCBtnEn[i], 1890 + 390 * i);
+            BlockSelected[i] = InputBlockSelected[i];
+            UCBtnEn[i]->eStatus(BlockSelected[i], InputBlockCaptions[i]);
+            UCBtnEn[i]->show();
+        }
+        for (int i = 6; i < 9; ++i) UCBtnEn[i]->hide();
+        return;
+    }
+    for (int i = 0; i < 7; ++i) {
+        UiLayout::SetTop(UCBtnEn[i], 1110 + 390 * i);
+        BlockSelected[i] = OutputBlockSelected[i];
+        UCBtnEn[i]->eStatus(BlockSelected[i], OutputBlockCaptions[i]);
+        UCBtnEn[i]->show();
+    }
+    BlockSelected[7] = 0;  // speaker drive is never offered
+    UCBtnEn[7]->hide();
+    UiLayout::SetTop(UCBtnEn[8], 3840);
+    BlockSelected[8] = OutputBlockSelected[8];
+    UCBtnEn[8]->eStatus(BlockSelected[8], OutputBlockCaptions[8]);
+    UCBtnEn[8]->show();
+}
+
+void FrmCopyCh::ShowChannelButtons() {
+    for (qint16 i = 0; i < 4; ++i) {
+        UCBtnSrc[i]->eStatus(i == SourceChannel ? 1 : 0, ChannelCaption(i));
+        ShowDestination(i);
+    }
+}
+
+void FrmCopyCh::SelectSource(qint16 n) {
+    SourceChannel = n;
+    ShowChannelButtons();
+}
+
+void FrmCopyCh::ShowDestination(qint16 n) {
+    UCBtnDst[n]->eStatus(n == SourceChannel ? 0 : DestSelected[n], ChannelCaption(n));
+}
+
+void FrmCopyCh::ShowBlock(qint16 n) {
+    UCBtnEn[n]->eStatus(BlockSelected[n], Side == 0 && n < 6 ? InputBlockCaptions[n]
+                                                             : OutputBlockCaptions[n]);
+    (Side == 0 ? InputBlockSelected : OutputBlockSelected)[n] = BlockSelected[n];
+}
+
+void FrmCopyCh::UCBtnInOut_Click(qint16 n) {
+    const ModVar::SettingsBlock& s = ModVar::DeviceSettings[m_device];
+    if (n == 1 &&
+        ModCommon::GetBit32(kHideAllOutputs, 0, 0, s[SF::kLockedFunctions],
+                            s[SF::kLockedFunctions + 1]) == 1 &&
+        ModVar::ProgramLists[m_device].AdminState == 0) {
+        Platform::MsgBox(S("StrOutputchannelsareLocked"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, S("StrCOPY"));
+        return;
+    }
+    if (n != Side) ShowSide(n);
+}
+
+void FrmCopyCh::UCBtnSrc_Click(qint16 n) {
+    if (n != SourceChannel) SelectSource(n);
+}
+
+void FrmCopyCh::UCBtnDst_Click(qint16 n) {
+    if (n == SourceChannel) return;
+    DestSelected[n] = qint16(1 - DestSelected[n]);
+    ShowDestination(n);
+}
+
+void FrmCopyCh::UCBtnEn_Click(qint16 n) {
+    BlockSelected[n] = qint16(1 - BlockSelected[n]);
+    ShowBlock(n);
+}
+
+void FrmCopyCh::UCBtn_Click(qint16 n) {
+    if (n == 1)
+        accept();
+    else if (n == 0)
+        CopySequence();
+}
+
+void FrmCopyCh::CheckLockedParam(qint16 device, qint16 channel) {
+    BlockLocked.fill(0);
+    if (channel < 4 || channel > 7) return;
+    if (ModCommon::IsAdminEditAllowed(device) == 1) return;
+    for (const LockRule& r : kLockRules) {
+        if (BlockSelected[r.Blocks[0]] != 1 && BlockSelected[r.Blocks[1]] != 1) continue;
+        if (ModCommon::IsLockedAny(device, r.Bit) == 0) continue;
+        BlockLocked[r.Blocks[0]] = 1;
+        BlockLocked[r.Blocks[1]] = 1;
+    }
+}
+
+void FrmCopyCh::CopySequence() {
+    const int blocks = Side == 0 ? 6 : 9;
+    const auto refuse = [](const QString& text) {
+        Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         S("StrCantCopy"));
+    };
+    bool anyBlock = false;
+    for (int i = 0; i < blocks; ++i) anyBlock = anyBlock || BlockSelected[i] == 1;
+    if (!anyBlock) return refuse(S("StrPleaseselectaparameter"));
+    // Only channels the device has count: a flag kept from a larger device is not a target.
+    std::vector<qint16> targets;
+    for (qint16 j = 0; j < ChannelCount(); ++j)
+        if (DestSelected[j] == 1 && j != SourceChannel) targets.push_back(j);
+    if (targets.empty()) return refuse(S("StrPleaseselectadestinationchannel"));
+    if (Side == 1) {
+        CheckLockedParam(m_device, qint16(SourceChannel + kOutputOffset));
+        QString captions;
+        for (int k = 0; k < 9; ++k)
+            if (BlockLocked[k] == 1) captions += OutputBlockCaptions[k] + QStringLiteral(", ");
+        if (!captions.isEmpty())
+            return refuse(S("StrThefollowingparameter") + QStringLiteral(" ") + captions +
+                          S("Strarelocked"));
+    }
+    if (Platform::MsgBox(S("StrAreyuoSure"), Platform::MsgButtons::YesNo,
+                         Platform::MsgIcon::Question,
+                         S(Side == 0 ? "StrCopyInput" : "StrCopyOutput")) !=
+        Platform::MsgResult::Yes)
+        return;
+    UCBtn[0]->eStatus(1, S("StrCOPY"));
+    const qint16 offset = Side == 0 ? 0 : kOutputOffset;
+    for (qint16 j : targets) {
+        if (!ModEditDevice::CopyChannel(m_device, qint16(SourceChannel + offset), qint16(j + offset),
+                                        BlockSelected, m_views)) {
+            // What the device took stays; the rest of this and later destinations is not copied.
+            Platform::MsgBox(S("StrCopyFailed") + QStringLiteral(" ") + ChannelCaption(j),
+                             Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                             S("StrCantCopy"));
+            break;
+        }
+    }
+    UCBtn[0]->eStatus(0, S("StrCOPY"));
+}
