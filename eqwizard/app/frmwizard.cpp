@@ -216,6 +216,7 @@ void FrmWizard::StartAEQ() {
         QDir(ModCommon::AeqFolder + QStringLiteral("/Sessions/") + ModAEQSession::LastSessionName)
             .exists())
         ModAEQSession::CurrentSessionName = ModAEQSession::LastSessionName;
+    ListSessionsMenu();
     PageMeasure->InitAsio();
     ModAEQCommon::CurrentPage = 0;
     for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);

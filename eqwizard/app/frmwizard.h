@@ -110,6 +110,13 @@ public:
     bool StoreCurrentAeq(const QString& path);
     // Shows the name-entry dialog in mode; true when it carried out its task.
     bool ShowNameEntry(qint16 mode);
+    // Re-lists the session folders into SessionMenu and the toolbar's session box.
+    void ListSessionsMenu();
+    // The toolbar's session box: the session popup (nothing without a session).
+    void UCComboLabelSession_Click();
+    // Session Index becomes the current session.
+    void SessionMenuItemSelect(int Index);
+    QMenu* SessionMenu = nullptr;
 
     // Layout: the resize handler keeps the toolbar and page frames, plotResize places the plots
     // of the page on show, the page frame, its viewport and scroll bar, then re-stacks the

@@ -3,15 +3,18 @@
 // dialog for a new session, a stored correction and a new project.
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/uccombolabel.h"
 #include "platform/vbnum.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
@@ -129,19 +132,41 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
         for (std::size_t i = 0; i < bands.size() && i < d.PostBands.size(); ++i)
             if (bands[i]) d.PostBands[i] = BandRecord(*bands[i]);
     }
-    d.TargetEqRows = ModAEQProject::TargetEqRowsState;
-    d.TargetSegRows = ModAEQProject::TargetSegRowsState;
-    d.TargetModified = ModAEQProject::TargetModified;
-    d.TargetPreset = ModAEQProject::TargetPresetIndex;
-    d.TargetName = ModAEQProject::SavedTargetPreset;
-    d.PostRows = ModAEQProject::PostEqRowsState;
-    d.PostTargetModified = ModAEQProject::PostTargetModified;
-    d.PostPreset = ModAEQProject::PostPresetIndex;
-    d.PostName = ModAEQProject::SavedPostPreset;
+    // The design page's live rows and flags; the state files' copies before it exists.
+    if (PageDesign) {
+        const DesignPage& page = *PageDesign;
+        d.TargetEqRows = page.Rows.TargetPeqRows;
+        d.TargetSegRows = page.Rows.TargetSegRows;
+        d.PostRows = page.Rows.PostEqRows;
+        d.MagnCorrRows = page.Rows.MagnCorrRows;
+        d.PhaseCorrRows = page.Rows.PhaseCorrRows;
+        d.SmoothMagnRows = page.Rows.SmoothMagnRows;
+        d.SmoothPhaseRows = page.Rows.SmoothPhaseRows;
+        d.TargetModified = Flag(page.TargetModified);
+        d.PostTargetModified = Flag(page.PostTargetModified);
+        d.TargetPreset = page.TargetPresetIndex;
+        d.PostPreset = page.PostTargetPresetIndex;
+        d.TargetName = page.TargetPresetNames.value(page.TargetPresetIndex);
+        d.PostName = page.PostTargetPresetNames.value(page.PostTargetPresetIndex);
+        d.ResetUnusedFilters = page.IirResetUnused;
+    } else {
+        d.TargetEqRows = ModAEQProject::TargetEqRowsState;
+        d.TargetSegRows = ModAEQProject::TargetSegRowsState;
+        d.PostRows = ModAEQProject::PostEqRowsState;
+        d.MagnCorrRows = ModAEQProject::MagnCorrRowsState;
+        d.PhaseCorrRows = ModAEQProject::PhaseCorrRowsState;
+        d.SmoothMagnRows = ModAEQProject::SmoothMagnRowsState;
+        d.SmoothPhaseRows = ModAEQProject::SmoothPhaseRowsState;
+        d.TargetModified = ModAEQProject::TargetModified;
+        d.PostTargetModified = ModAEQProject::PostTargetModified;
+        d.TargetPreset = ModAEQProject::TargetPresetIndex;
+        d.PostPreset = ModAEQProject::PostPresetIndex;
+        d.TargetName = ModAEQProject::SavedTargetPreset;
+        d.PostName = ModAEQProject::SavedPostPreset;
+        d.ResetUnusedFilters = ModAEQProject::IirResetUnused;
+    }
     if (f.MagnCorr) d.MagnCorr = CorrRecord(*f.MagnCorr);
     if (f.PhaseCorr) d.PhaseCorr = CorrRecord(*f.PhaseCorr);
-    d.MagnCorrRows = ModAEQProject::MagnCorrRowsState;
-    d.PhaseCorrRows = ModAEQProject::PhaseCorrRowsState;
     if (f.SmoothMagn) {
         d.SmoothMagnStart = f.SmoothMagn->BandStart();
         d.SmoothMagnStop = f.SmoothMagn->BandStop();
@@ -152,9 +177,6 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
         d.SmoothPhaseStop = f.SmoothPhase->BandStop();
         d.SmoothPhaseFraction = f.SmoothPhase->BandOctave();
     }
-    d.SmoothMagnRows = ModAEQProject::SmoothMagnRowsState;
-    d.SmoothPhaseRows = ModAEQProject::SmoothPhaseRowsState;
-    d.ResetUnusedFilters = ModAEQProject::IirResetUnused;
     return in;
 }
 
@@ -188,13 +210,56 @@ bool FrmWizard::ShowNameEntry(qint16 mode) {
     };
     dialog.Form_Load();
     dialog.exec();
-    if (dialog.Done && UCComboLabelSession) ListedSessionName = ModAEQSession::ListSessions();
+    if (dialog.Done) {
+        ModAEQSession::CurrentSessionName =
+            ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
+        ListSessionsMenu();
+    }
     return dialog.Done;
 }
 
 void FrmWizard::ConnectStoreButtons() {
     for (const char* name : kStoreButtons)
         if (QLabel* image = Image(QString::fromLatin1(name))) image->installEventFilter(this);
+    SessionMenu = new QMenu(this);
+}
+
+void FrmWizard::ListSessionsMenu() {
+    // The current session stays current by name while its folder is listed.
+    const QString current = ModAEQSession::CurrentSessionName;
+    ModAEQSession::ListSessions();
+    const qsizetype kept = current.isEmpty() ? -1 : ModAEQSession::SessionNames.indexOf(current);
+    if (kept >= 0) ModAEQSession::CurrentSession = qint32(kept);
+    const QString caption = ModAEQSession::LastSessionIndex >= 0
+                                ? ModAEQSession::SessionNames[ModAEQSession::CurrentSession]
+                                : QStringLiteral("Add a Session");
+    SessionMenu->clear();
+    if (ModAEQSession::LastSessionIndex >= 0)
+        for (int i = 0; i <= ModAEQSession::LastSessionIndex; ++i) {
+            QAction* item = SessionMenu->addAction(ModAEQSession::SessionNames[i]);
+            connect(item, &QAction::triggered, this, [this, i] { SessionMenuItemSelect(i); });
+        }
+    ModAEQSession::CurrentSessionName =
+        ModAEQSession::LastSessionIndex >= 0 ? caption : QString();
+    ListedSessionName = caption;
+    if (UCComboLabelSession) {
+        UCComboLabelSession->cCaption(caption);
+        connect(UCComboLabelSession, &UCComboLabel::Click, this,
+                &FrmWizard::UCComboLabelSession_Click, Qt::UniqueConnection);
+    }
+}
+
+void FrmWizard::UCComboLabelSession_Click() {
+    if (ModAEQSession::LastSessionIndex < 0 || !UCComboLabelSession) return;
+    SessionMenu->popup(UCComboLabelSession->mapToGlobal(QPoint(0, UCComboLabelSession->height())));
+}
+
+void FrmWizard::SessionMenuItemSelect(int Index) {
+    if (Index < 0 || Index > ModAEQSession::LastSessionIndex) return;
+    ModAEQSession::CurrentSession = Index;
+    ModAEQSession::CurrentSessionName = ModAEQSession::SessionNames[Index];
+    ListedSessionName = ModAEQSession::CurrentSessionName;
+    if (UCComboLabelSession) UCComboLabelSession->cCaption(ListedSessionName);
 }
 
 bool FrmWizard::StoreButtonEvent(QObject* watched, QEvent* event) {
@@ -214,7 +279,7 @@ void FrmWizard::ImageBtn_Click(int Index) {
     }
     if (Index == kStoreButton) {
         // Storing needs a session to store into.
-        ModAEQSession::ListSessions();
+        ListSessionsMenu();
         if (ModAEQSession::LastSessionIndex >= 0 && !TimerProcessing.isActive()) ShowNameEntry(3);
         return;
     }
@@ -228,6 +293,22 @@ void FrmWizard::ImageBtn_Click(int Index) {
     ModAEQDevice::UploadData data;
     if (listenPage) {
         data = ModAEQListen::ListenUploadData();
+        // A stored correction is checked against the channel before anything is sent.
+        const qint16 ch = ModAEQDevice::AeqChannel;
+        const char* refusal = nullptr;
+        if (qint64(data.FirTaps.size()) > ModAEQDevice::FirTapsMax(ModMain::DeviceSlot, ch))
+            refusal = "StrMsgBox_15";
+        else if (!data.IirFreq.empty() &&
+                 !AeqLoader::SectionsAreSendable(
+                     data.IirFreq, data.IirQCode, data.IirGainCode,
+                     ModAEQDevice::GetPeqBandCount(ModMain::DeviceSlot, ch)))
+            refusal = "StrMsgBox_16";
+        if (refusal) {
+            Platform::MsgBox(ModLanguage::GetLangText(QString::fromLatin1(refusal)),
+                             Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                             ModLanguage::GetLangText(QStringLiteral("StrMsgBox_14")));
+            return;
+        }
     } else if (m_services.gAeq) {
         const Platform::AeqEngineResults& r = m_services.gAeq->Results();
         if (r.AeqReady) {
@@ -240,7 +321,9 @@ void FrmWizard::ImageBtn_Click(int Index) {
     const qint32 kind = ModAEQProject::AeqTypeParams.CorrType;
     ModAEQDevice::UploadFromToolbar(*m_services.Client, ModMain::DeviceSlot,
                                     ModAEQDevice::AeqChannel, kind, data,
-                                    ModAEQProject::IirResetUnused == 1, listenPage, [this] {
+                                    (PageDesign ? PageDesign->IirResetUnused
+                                                : ModAEQProject::IirResetUnused) == 1,
+                                    listenPage, [this] {
                                         ModCommon::WarningAnswer = 7;
                                         FrmWarning warning(this);
                                         warning.exec();

@@ -1,7 +1,10 @@
+// The copy-channel dialog: side, source, destinations and blocks, refusals and locks.
 #include "rackpilot/copych/frmcopych.h"
 
 #include <QLabel>
 #include <QPalette>
+#include <algorithm>
+#include <vector>
 
 #include "platform/msgbox.h"
 #include "rackpilot/link/modcommon.h"
@@ -19,6 +22,7 @@ namespace SF = ModVar::SettingsField;
 constexpr quint32 kButtonBack = 0x141414;
 constexpr int kHideAllOutputs = 15;  // bit of the device's locked-function word
 constexpr int kOutputOffset = 4;     // outputs are channels 4..7 towards the copy
+constexpr qint16 kBusyPointer = 11, kHandPointer = 99;
 
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
 
@@ -74,7 +78,7 @@ FrmCopyCh::FrmCopyCh(qint16 device, ModAutoUpdate::LiveViews& views, QWidget* pa
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
-    setFixedSize(UiLayout::Px(5700), UiLayout::Px(4800));
+    setFixedSize(UiLayout::Px(6300), UiLayout::Px(4800));
     Form_Load();
 }
 
@@ -102,7 +106,7 @@ void FrmCopyCh::Form_Load() {
         UCBtnDst[i]->setVisible(i < InputCount);
     }
     for (int i = 0; i < 9; ++i)
-        UCBtnEn[i] = MakeButton(this, OutputBlockCaptions[i], 2550, 1110 + 390 * i, 2985);
+        UCBtnEn[i] = MakeButton(this, OutputBlockCaptions[i], 3100, 1110 + 390 * i, 2985);
     UCBtn[0] = MakeButton(this, S("StrCOPY"), 120, 4200, 945);
     UCBtn[1] = MakeButton(this, S("StrCLOSE"), 1185, 4200, 945);
     for (int i = 0; i < 2; ++i)
@@ -121,10 +125,10 @@ void FrmCopyCh::Form_Load() {
     Side = 0;
     ShowSide(0);
 
-    Label4[3] = MakeLabel(this, 120, 120, 5400);
+    Label4[3] = MakeLabel(this, 120, 120, 6000);
     Label4[2] = MakeLabel(this, 120, 1200, 2300);
     Label4[4] = MakeLabel(this, 120, 2100, 2300);
-    Label4[5] = MakeLabel(this, 2550, 810, 2985);
+    Label4[5] = MakeLabel(this, 3100, 810, 2985);
     Label4[3]->setText(S("StrCOPYCHANNEL"));
     Label4[2]->setText(S("StrSOURCE"));
     Label4[4]->setText(S("StrDEST"));
@@ -267,16 +271,22 @@ void FrmCopyCh::CopySequence() {
         Platform::MsgResult::Yes)
         return;
     UCBtn[0]->eStatus(1, S("StrCOPY"));
+    UCBtn[0]->myWait(kBusyPointer);
+    setEnabled(false);
     const qint16 offset = Side == 0 ? 0 : kOutputOffset;
+    qint16 failed = -1;
     for (qint16 j : targets) {
+        // What the device took stays; the rest of this and later destinations is not copied.
         if (!ModEditDevice::CopyChannel(m_device, qint16(SourceChannel + offset), qint16(j + offset),
                                         BlockSelected, m_views)) {
-            // What the device took stays; the rest of this and later destinations is not copied.
-            Platform::MsgBox(S("StrCopyFailed") + QStringLiteral(" ") + ChannelCaption(j),
-                             Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                             S("StrCantCopy"));
+            failed = j;
             break;
         }
     }
+    setEnabled(true);
+    UCBtn[0]->myWait(kHandPointer);
     UCBtn[0]->eStatus(0, S("StrCOPY"));
+    if (failed >= 0)
+        Platform::MsgBox(S("StrCopyFailed") + QStringLiteral(" ") + ChannelCaption(failed),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, S("StrCantCopy"));
 }

@@ -127,7 +127,7 @@ struct ChannelTerms {
 struct ChannelState {
     ChannelResponse::SectionProduct Product;
     ChannelTerms Terms;
-    std::vector<double> M = std::vector<double>(kPoints), P = std::vector<double>(kPoints);
+    std::vector<double> M, P;  // sized when a total first adds stored curves
 };
 std::array<std::unique_ptr<ChannelState>, kSlots * kChannels> g_products;
 
@@ -172,6 +172,8 @@ void StoreChannelTotal(ChannelState& state, const ChannelTerms& terms, double le
     }
     std::vector<double>& m = state.M;
     std::vector<double>& p = state.P;
+    m.resize(kPoints);
+    p.resize(kPoints);
     const std::span<const double> db = state.Product.Db(), rad = state.Product.Rad();
     for (int k = 0; k < kPoints; ++k) {
         m[k] = db[k] + level;

@@ -35,18 +35,18 @@ void MoveIfDifferent(QWidget* w, int x, int y) {
 }
 }  // namespace
 
-PlotPicture::PlotPicture(QWidget* parent) : QWidget(parent) {
+ResponsePicture::ResponsePicture(QWidget* parent) : QWidget(parent) {
     setObjectName("Pic");
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PlotPicture::SetContent(QImage grid, std::vector<Trace> traces) {
+void ResponsePicture::SetContent(QImage grid, std::vector<Trace> traces) {
     m_grid = std::move(grid);
     m_traces = std::move(traces);
     update();
 }
 
-void PlotPicture::paintEvent(QPaintEvent*) {
+void ResponsePicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     if (!m_grid.isNull()) p.drawImage(0, 0, m_grid);
@@ -57,9 +57,9 @@ void PlotPicture::paintEvent(QPaintEvent*) {
     }
 }
 
-void PlotPicture::mousePressEvent(QMouseEvent* e) { emit MouseDown(e->pos(), e->button()); }
-void PlotPicture::mouseMoveEvent(QMouseEvent* e) { emit MouseMove(e->pos()); }
-void PlotPicture::mouseReleaseEvent(QMouseEvent* e) { emit MouseUp(e->pos()); }
+void ResponsePicture::mousePressEvent(QMouseEvent* e) { emit MouseDown(e->pos(), e->button()); }
+void ResponsePicture::mouseMoveEvent(QMouseEvent* e) { emit MouseMove(e->pos()); }
+void ResponsePicture::mouseReleaseEvent(QMouseEvent* e) { emit MouseUp(e->pos()); }
 
 PlotImageButton::PlotImageButton(Glyph glyph, QWidget* parent) : QWidget(parent), m_glyph(glyph) {
     resize(kButtonSize, kButtonSize);
@@ -126,11 +126,11 @@ ResponsePlot::ResponsePlot(float& yMin, float& yMax, QWidget* parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
 
-    Pic = new PlotPicture(this);
+    Pic = new ResponsePicture(this);
     Pic->move(kPicLeft, kPicTop);
-    connect(Pic, &PlotPicture::MouseDown, this, [this](QPoint p, Qt::MouseButton) { Pic_MouseDown(p); });
-    connect(Pic, &PlotPicture::MouseMove, this, [this](QPoint p) { Pic_MouseMove(p); });
-    connect(Pic, &PlotPicture::MouseUp, this, [this](QPoint) { Pic_MouseUp(); });
+    connect(Pic, &ResponsePicture::MouseDown, this, [this](QPoint p, Qt::MouseButton) { Pic_MouseDown(p); });
+    connect(Pic, &ResponsePicture::MouseMove, this, [this](QPoint p) { Pic_MouseMove(p); });
+    connect(Pic, &ResponsePicture::MouseUp, this, [this](QPoint) { Pic_MouseUp(); });
 
     QFont small = font();
     small.setPointSizeF(7.5);
@@ -270,7 +270,7 @@ void ResponsePlot::Redraw() {
     if (m_engine.PlotType != 0 && m_engine.PlotType != 1) return;
     LayoutAxes();
     m_engine.PaintGrid();
-    std::vector<PlotPicture::Trace> traces;
+    std::vector<ResponsePicture::Trace> traces;
     if (m_hooks.Traces) {
         for (const TraceSource& t : m_hooks.Traces()) {
             QPolygon poly = m_engine.TracePolyline(t.Magnitude, t.Phase);

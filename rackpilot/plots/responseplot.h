@@ -19,10 +19,10 @@
 
 // The plot area (Pic): the grid picture and the trace polylines Redraw cached. Mouse presses,
 // moves and releases on the bare picture are reported; handles placed on it take their own.
-class PlotPicture : public QWidget {
+class ResponsePicture : public QWidget {
     Q_OBJECT
 public:
-    explicit PlotPicture(QWidget* parent = nullptr);
+    explicit ResponsePicture(QWidget* parent = nullptr);
     struct Trace {
         QPolygon Points;
         QColor Color;
@@ -134,7 +134,7 @@ public:
     void Pic_MouseMove(QPoint pos);
     void Pic_MouseUp();
 
-    PlotPicture* Pic = nullptr;
+    ResponsePicture* Pic = nullptr;
     std::array<QLabel*, 2 * PlotEngine::kYLabels> LabelY{};
     std::array<QLabel*, PlotEngine::kXLabels> LabelX{};
     std::array<PlotImageButton*, 2> ImageZoomX{};

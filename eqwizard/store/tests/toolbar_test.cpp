@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombolabel.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -195,6 +197,13 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     AnswerNameEntry({"Stage"});
     EXPECT_TRUE(wizard->ShowNameEntry(4));
     EXPECT_EQ(ModAEQSession::SessionNames, (QStringList{"Hall", "Stage"}));
+
+    // The session popup lists both; choosing one makes it current and captions the box.
+    ASSERT_EQ(wizard->SessionMenu->actions().size(), 2);
+    wizard->SessionMenu->actions()[0]->trigger();
+    EXPECT_EQ(ModAEQSession::CurrentSession, 0);
+    EXPECT_EQ(wizard->UCComboLabelSession->MyCaption, QStringLiteral("Hall"));
+    wizard->SessionMenu->actions()[1]->trigger();
 
     // Storing before the engine delivered a correction is refused with a message.
     TestSupport::MessageBoxes().Clear();
