@@ -24,6 +24,7 @@
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/shell/modmain.h"
+#include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "platform/appinfo.h"
 #include "platform/twips.h"
@@ -163,6 +164,11 @@ void FrmWizard::CreateDesignPanels() {
     host.SmothingOctMenu = SmothingOctMenu;
     host.BWCorrMenu = BWCorrMenu;
     host.GenericMenu = GenericMenu;
+    host.TextTaper = TextTaper;
+    host.TextIrCutWin = TextIrCutWin;
+    host.LabelIrCutWin = LabelIrCutWin;
+    host.TextLatency = TextLatency;
+    host.TextFreqMinMax = TextFreqMinMax;
     PageDesign.reset();
     PageDesign = std::make_unique<DesignPage>(ModAEQProject::AeqTypeParams, *m_services.gAeq, DesignEnv,
                                                 FramePages[2], host, ModCommon::AeqFolder);
@@ -182,8 +188,7 @@ void FrmWizard::CreateDesignPanels() {
     PageDesign->PostTargetModified = ModAEQProject::PostTargetModified != 0;
     PageDesign->IirResetUnused = ModAEQProject::IirResetUnused == 1 ? 1 : 0;
     PageDesign->ShowAll();
-    // The result intake writes the design page's own boxes from here on, and the wheel reaches
-    // its grids.
+    // The result intake writes the design page's own boxes from here on.
     const auto take = [](auto*& mine, auto* theirs) {
         if (!theirs || mine == theirs) return;
         delete mine;
@@ -194,11 +199,25 @@ void FrmWizard::CreateDesignPanels() {
     take(LabelIrCutWin, PageDesign->LabelIrCutWin);
     for (std::size_t i = 0; i < 2; ++i) take(TextIrCutWin[i], PageDesign->TextIrCutWin[i]);
     for (std::size_t i = 0; i < 4; ++i) take(TextFreqMinMax[i], PageDesign->TextFreqMinMax[i]);
-    GridEQTarget = PageDesign->GridEQTarget;
-    GridTargetSeg = PageDesign->GridTargetSeg;
-    GridEQpostTarget = PageDesign->GridEQpostTarget;
-    GridSmoothMagn = PageDesign->GridSmoothMagn;
-    GridSmoothPhase = PageDesign->GridSmoothPhase;
+    // The page's grids take the places the layout made for them; the wheel and the layout then
+    // work on the real grids.
+    const auto place = [](QWidget*& slot, QWidget* grid) {
+        if (slot && slot != grid) {
+            grid->setParent(slot->parentWidget());
+            grid->setGeometry(slot->geometry());
+            slot->hide();
+        }
+        grid->show();
+        slot = grid;
+    };
+    place(GridTargetSeg, PageDesign->GridTargetSeg);
+    place(GridEQTarget, PageDesign->GridEQTarget);
+    place(GridEQpostTarget, PageDesign->GridEQpostTarget);
+    place(GridSmoothMagn, PageDesign->GridSmoothMagn);
+    place(GridSmoothPhase, PageDesign->GridSmoothPhase);
+    place(GridAEQMagn, PageDesign->GridAEQMagn);
+    place(GridAEQPhase, PageDesign->GridAEQPhase);
+    place(GridIIRAeq, PageDesign->GridIIRAeq);
 }
 
 void FrmWizard::StartAEQ() {

@@ -3,6 +3,7 @@
 #include "eqwizard/design/designpage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -140,15 +141,21 @@ GridTab* Grid(const KitEnv* env, QWidget* page, const QString& name) {
 QString DesignPage::T(const char* key) const { return m_env.Text(QString::fromLatin1(key)); }
 
 void DesignPage::BuildControls(QWidget* page) {
-    for (int i = 0; i < 2; ++i) TextIrCutWin[std::size_t(i)] = Box(page, QStringLiteral("TextIrCutWin%1").arg(i));
-    LabelIrCutWin = new QLabel(page);
-    TextTaper = Box(page, QStringLiteral("TextTaper"));
+    for (int i = 0; i < 2; ++i)
+        TextIrCutWin[std::size_t(i)] = Host.TextIrCutWin[std::size_t(i)]
+                                           ? Host.TextIrCutWin[std::size_t(i)]
+                                           : Box(page, QStringLiteral("TextIrCutWin%1").arg(i));
+    LabelIrCutWin = Host.LabelIrCutWin ? Host.LabelIrCutWin : new QLabel(page);
+    TextTaper = Host.TextTaper ? Host.TextTaper : Box(page, QStringLiteral("TextTaper"));
     TextTargetLevel = Box(page, QStringLiteral("TextTargetLevel"));
     TextBoost = Box(page, QStringLiteral("TextBoost"));
     TextTaps = Box(page, QStringLiteral("TextTaps"));
-    TextLatency = Box(page, QStringLiteral("TextLatency"));
+    TextLatency = Host.TextLatency ? Host.TextLatency : Box(page, QStringLiteral("TextLatency"));
     TextnFilterIIR = Box(page, QStringLiteral("TextnFilterIIR"));
-    for (int i = 0; i < 4; ++i) TextFreqMinMax[std::size_t(i)] = Box(page, QStringLiteral("TextFreqMinMax%1").arg(i));
+    for (int i = 0; i < 4; ++i)
+        TextFreqMinMax[std::size_t(i)] = Host.TextFreqMinMax[std::size_t(i)]
+                                             ? Host.TextFreqMinMax[std::size_t(i)]
+                                             : Box(page, QStringLiteral("TextFreqMinMax%1").arg(i));
 
     const KitEnv* env = &m_env;
     GridTargetSeg = Grid(env, page, QStringLiteral("GridTargetSeg"));
@@ -293,6 +300,20 @@ void DesignPage::ConnectControls() {
         connect(c, &GridTab::SendRemoveRow, this, [this, phase] { CorrBand_RemoveRow(phase); });
         connect(c, &GridTab::SendAutoCorr, this, [this, phase] { CorrBand_AutoCorr(phase); });
     }
+
+    // A grid loses the focus when it moves from the grid (or one of its cells) to a widget outside.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto left = [old, now](GridTab* g) {
+            return old && (old == g || g->isAncestorOf(old)) && !(now && (now == g || g->isAncestorOf(now)));
+        };
+        if (left(GridTargetSeg)) TargetSeg_LostFocus();
+        if (left(GridEQTarget)) Peq_LostFocus(false);
+        if (left(GridEQpostTarget)) Peq_LostFocus(true);
+        if (left(GridSmoothMagn)) Smooth_LostFocus(false);
+        if (left(GridSmoothPhase)) Smooth_LostFocus(true);
+        if (left(GridAEQMagn)) CorrBand_LostFocus(false);
+        if (left(GridAEQPhase)) CorrBand_LostFocus(true);
+    });
 
     for (int i = 0; i < 3; ++i) connect(LabelSelCorr[std::size_t(i)], &ClickLabel::Click, this, [this, i] { LabelSelCorr_Click(qint16(i)); });
     for (int i = 0; i < 2; ++i) {

@@ -49,6 +49,13 @@ struct DesignHostControls {
     QMenu* SmothingOctMenu = nullptr;
     QMenu* BWCorrMenu = nullptr;
     QMenu* GenericMenu = nullptr;
+    // Boxes the window may already hold (placed by its layout, written by its result intake);
+    // DesignPage creates those left null.
+    QLineEdit* TextTaper = nullptr;
+    std::array<QLineEdit*, 2> TextIrCutWin{};
+    QLabel* LabelIrCutWin = nullptr;
+    QLineEdit* TextLatency = nullptr;
+    std::array<QLineEdit*, 4> TextFreqMinMax{};
 };
 
 // One PEQ band list (target preset PEQ or post EQ).

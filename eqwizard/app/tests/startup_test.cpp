@@ -2,6 +2,10 @@
 // in a temporary <folder>/Bin, against a bridge server holding the launch token, with hand-over
 // files from rackpilot's own writer.
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/ucupdown.h"
+#include "platform/aeq/aeqengine.h"
+#include <QLineEdit>
 
 namespace {
 
@@ -39,6 +43,26 @@ TEST_F(ToolFolderTest, StartsSignsInAnswersNoticesAndSavesWhenRackpilotGoesAway)
     EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
     EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/extra.tmp")));
     EXPECT_EQ(ModMain::BridgeConnected, 0);
+}
+
+TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
+    ASSERT_TRUE(WriteHandOver());
+    EqWizardApp tool([](int) {});
+    ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    ASSERT_NE(tool.Wizard(), nullptr);
+    DesignPage* page = tool.Wizard()->PageDesign.get();
+    ASSERT_NE(page, nullptr);
+    Platform::AeqEngine* engine = tool.Engine();
+    const quint64 before = engine->Generation();
+    page->TextTaper->setText(QStringLiteral("37"));
+    QTest::keyClick(page->TextTaper, Qt::Key_Return);
+    EXPECT_EQ(engine->Inputs().irCut.Taper, 35);
+    EXPECT_EQ(tool.Wizard()->UCUpDownTaper->Value(), 7);
+    EXPECT_EQ(engine->Generation(), before + 1);
+    page->TextTargetLevel->setText(QStringLiteral("7.3"));
+    QTest::keyClick(page->TextTargetLevel, Qt::Key_Return);
+    EXPECT_EQ(engine->Inputs().target.Level, 7.5);
+    EXPECT_EQ(engine->Generation(), before + 2);
 }
 
 TEST_F(ToolFolderTest, RefusedStartsEndWithoutWindowOrConnection) {

@@ -268,3 +268,24 @@ TEST_F(DesignTest, EngineResultArrivesAfterAChange) {
 }
 
 }  // namespace eqwizard
+
+namespace eqwizard {
+
+TEST_F(DesignTest, LeavingAGridClearsItsSelection) {
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    emit d->GridSmoothMagn->CurveChanged(0, QStringLiteral("100"), QStringLiteral("1000"), QStringLiteral("1/3"));
+    d->GridSmoothMagn->Cell(0, 1)->setFocus();
+    emit d->GridSmoothMagn->SendItemSelect(0);
+    ASSERT_EQ(d->Rows.SmoothMagnRows.CurrentRow, 0);
+    // Held edge on a plot: the selection stays.
+    ModAEQPlotCalcolate::SmoothMagnDragHold = -1;
+    d->TextBoost->setFocus();
+    EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, 0);
+    ModAEQPlotCalcolate::SmoothMagnDragHold = 0;
+    d->GridSmoothMagn->Cell(0, 1)->setFocus();
+    d->TextBoost->setFocus();
+    EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, -1);
+}
+
+}  // namespace eqwizard
