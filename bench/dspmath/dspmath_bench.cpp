@@ -201,8 +201,9 @@ void Drag_ProgramWithRedraw(benchmark::State& state) {
     ResponsePlot plot(yMin, yMax);
     plot.SetPictureSize(1019, 270);
     plot.Engine().Initialised = true;
-    const ModGraph::CurvePair& total = ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel];
-    plot.SetHooks({[&total] {
+    plot.SetHooks({[] {
+                       const ModGraph::CurvePair& total =
+                           ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel];
                        return std::vector<ResponsePlot::TraceSource>{
                            {{total.Magnitude.cdata(), total.Magnitude.size()},
                             {total.Phase.cdata(), total.Phase.size()},

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "eqwizard/app/designparams.h"

@@ -212,7 +212,7 @@ void FrmRestore::RunOk() {
         LabelButton[0]->setEnabled(true);
         LabelButton[0]->setCursor(UiLayout::PointerCursor(99));
     };
-    const auto failed = [this] {
+    const auto failed = [] {
         Platform::MsgBox(S("StrRestoreFailed"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, S("StrRESTORE"));
     };

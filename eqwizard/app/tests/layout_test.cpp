@@ -103,8 +103,9 @@ TEST_F(WizardLayoutTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
             EXPECT_EQ(Top(frame), 810);
             EXPECT_EQ(Height(frame), 8790);
             EXPECT_EQ(Left(a[0]), Left(frame) + Width(frame) + 60);
-            if (pc.page == 3)
+            if (pc.page == 3) {
                 EXPECT_EQ(Left(w->UCPlotVerify1[0]), Left(w->UCPlotListen1[0]));
+            }
             // Plot i of every array shares its top.
             for (std::size_t i = 0; i < 3; ++i) {
                 EXPECT_EQ(Top(w->UCPlotMis[i]), Top(a[i]));
@@ -199,8 +200,12 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
         EXPECT_EQ(!w->FramePhase->isHidden(), c.phaseShown);
         EXPECT_EQ(!w->FrameFir->isHidden(), c.firShown);
         EXPECT_EQ(!w->FrameIir->isHidden(), c.iirShown);
-        if (c.phaseShown && !c.magnShown) EXPECT_EQ(Top(w->FramePhase), optionBottom + 100);
-        if (c.magnShown) EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
+        if (c.phaseShown && !c.magnShown) {
+            EXPECT_EQ(Top(w->FramePhase), optionBottom + 100);
+        }
+        if (c.magnShown) {
+            EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
+        }
         double last = 0;
         for (QWidget* f : {w->FrameMagn, w->FramePhase, w->FrameFir, w->FrameIir})
             if (!f->isHidden()) last = bottom(f);

@@ -169,7 +169,9 @@ TEST(PresetFiles, NamesAreOnePathComponent) {
         SCOPED_TRACE(c.name);
         const auto path = PresetFiles::PresetPath(tmp.path(), Kind::Target, QString::fromLatin1(c.name));
         EXPECT_EQ(bool(path), c.ok);
-        if (path) EXPECT_EQ(QFileInfo(*path).absolutePath(), QFileInfo(tmp.path() + QStringLiteral("/Target")).absoluteFilePath());
+        if (path) {
+            EXPECT_EQ(QFileInfo(*path).absolutePath(), QFileInfo(tmp.path() + QStringLiteral("/Target")).absoluteFilePath());
+        }
     }
     EXPECT_FALSE(PresetFiles::IsPresetName(QString(QChar(0x4E2D))));  // no single-byte form
 }

@@ -24,7 +24,9 @@ TEST(AeqWindow, TukeyWindowHasTheRequestedEdges) {
         EXPECT_NEAR(w[std::size_t(c.nl + 1)], 1.0, 1e-12);
         for (long i = 1; i <= c.nl + c.nr; ++i) {
             const double v = w[std::size_t(i)];
-            if (i > c.risingEnd && i < c.fallingStart) ASSERT_NEAR(v, 1.0, 1e-12) << i;
+            if (i > c.risingEnd && i < c.fallingStart) {
+                ASSERT_NEAR(v, 1.0, 1e-12) << i;
+            }
             else ASSERT_LE(v, 1.0 + 1e-12);
         }
         if (c.taper > 0) {
