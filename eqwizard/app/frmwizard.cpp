@@ -233,6 +233,7 @@ void FrmWizard::StartAEQ() {
     PageMeasure->InitAsio();
     ModAEQCommon::CurrentPage = 0;
     for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
+    ConnectPageButtons();
     LastIrLoaded = LoadLastIr();
     TimerMouseDisplay.setInterval(kFirstTickMs);
     TimerMouseDisplay.start();

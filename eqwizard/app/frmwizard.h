@@ -112,6 +112,12 @@ public:
     bool ShowNameEntry(qint16 mode);
     // Re-lists the session folders into SessionMenu and the toolbar's session box.
     void ListSessionsMenu();
+    // Page switching: a page button shows its page (a click on the page shown does nothing).
+    void ConnectPageButtons();
+    void UCBtnSelPage_Click(int Index);
+    void SelectPage(int page);
+    // Entering the listen page: the old auto-saved corrections go, the current one is stored.
+    void EnterListenPage();
     // The toolbar's session box: the session popup (nothing without a session).
     void UCComboLabelSession_Click();
     // Session Index becomes the current session.

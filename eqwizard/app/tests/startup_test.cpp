@@ -3,6 +3,7 @@
 // files from rackpilot's own writer.
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "platform/aeq/aeqengine.h"
 #include <QLineEdit>
@@ -63,6 +64,52 @@ TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
     QTest::keyClick(page->TextTargetLevel, Qt::Key_Return);
     EXPECT_EQ(engine->Inputs().target.Level, 7.5);
     EXPECT_EQ(engine->Generation(), before + 2);
+}
+
+// The page buttons switch pages: only the design page shows the upload button and the session
+// frame; the listen page makes "Session1" when there is no session; the page shown ignores its
+// own button.
+TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
+    ASSERT_TRUE(WriteHandOver());
+    EqWizardApp tool([](int) {});
+    ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    FrmWizard* w = tool.Wizard();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    const auto click = [&](int i) {
+        QTest::mouseClick(w->UCBtnSelPage[std::size_t(i)], Qt::LeftButton);
+    };
+    const auto pageShown = [&](int page) {
+        for (int i = 0; i < 4; ++i)
+            if (w->PageFrame(i)->isVisible() != (i == page)) return false;
+        return ModAEQCommon::CurrentPage == page;
+    };
+    click(2);
+    EXPECT_TRUE(pageShown(2));
+    EXPECT_TRUE(w->Image("ImageBtn(2)")->isVisible());
+    EXPECT_TRUE(w->FrameSession->isVisible());
+    EXPECT_TRUE(w->Image("ImagePlotView(0)")->isVisible());
+    click(1);
+    EXPECT_TRUE(pageShown(1));
+    EXPECT_FALSE(w->Image("ImageBtn(2)")->isVisible());
+    EXPECT_FALSE(w->FrameSession->isVisible());
+    click(0);
+    EXPECT_TRUE(pageShown(0));
+    EXPECT_FALSE(w->Image("ImagePlotView(0)")->isVisible());
+    click(0);
+    EXPECT_TRUE(pageShown(0));
+
+    const QString sessions = ModCommon::AeqFolder + QStringLiteral("/Sessions");
+    QDir(sessions).removeRecursively();
+    ModAEQSession::CurrentSessionName.clear();
+    w->ListSessionsMenu();
+    click(3);
+    EXPECT_TRUE(pageShown(3));
+    EXPECT_TRUE(QDir(sessions + QStringLiteral("/Session1")).exists());
+    EXPECT_EQ(ModAEQSession::CurrentSessionName, QStringLiteral("Session1"));
+    EXPECT_EQ(w->UCBtnSelPage[3]->Caption(),
+              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrIRTitleFrame_3")));
+    w->close();
 }
 
 TEST_F(ToolFolderTest, RefusedStartsEndWithoutWindowOrConnection) {

@@ -1,0 +1,110 @@
+// eqwizard/app/wizardpages.cpp — FrmWizard's page switching: the four page buttons, what the
+// toolbar shows on each page, the device limits on entering the design page and the listen
+// page's auto-saved correction.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/processingimage.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/measure/measurepage.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/store/aequpload.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/aeq/aeqengine.h"
+
+namespace eqwizard {
+namespace {
+
+constexpr int kDesignPage = 2;
+constexpr int kListenPage = 3;
+const QString kAutoSavedName = QStringLiteral("0_AutoSavedAeq");
+const QString kFirstSession = QStringLiteral("Session1");
+
+QString PageCaption(int page) {
+    switch (page) {
+        case 0: return ModLanguage::GetLangText(QStringLiteral("StrMainBtn_0"));
+        case 1: return QStringLiteral("IR");
+        case 2: return ModLanguage::GetLangText(QStringLiteral("StrAEQ"));
+        default: return ModLanguage::GetLangText(QStringLiteral("StrIRTitleFrame_3"));
+    }
+}
+
+QString AutoSavedPath(const QString& session) {
+    return ModAEQSession::SessionsFolder() + QLatin1Char('/') + session + QLatin1Char('/') +
+           kAutoSavedName + QStringLiteral(".aeq");
+}
+
+}  // namespace
+
+void FrmWizard::ConnectPageButtons() {
+    for (int i = 0; i < 4; ++i)
+        if (UCButton* b = UCBtnSelPage[std::size_t(i)])
+            connect(b, &UCButton::Click, this, [this, i] { UCBtnSelPage_Click(i); });
+}
+
+void FrmWizard::UCBtnSelPage_Click(int Index) {
+    if (Index != ModAEQCommon::CurrentPage) SelectPage(Index);
+}
+
+void FrmWizard::SelectPage(int page) {
+    if (page < 0 || page > 3) return;
+    ModAEQCommon::CurrentPage = qint16(page);
+    const auto show = [this](const char* name, bool shown) {
+        if (QLabel* image = Image(QString::fromLatin1(name))) image->setVisible(shown);
+    };
+    if (ImageProcessing) ImageProcessing->setVisible(page != 0);
+    for (const char* name : {"ImagePlotView(0)", "ImagePlotView(1)", "ImagePlotView(2)"})
+        show(name, page != 0);
+    show("ImageBtn(7)", true);
+    show("ImageBtn(2)", page == kDesignPage);
+    if (FrameSession) FrameSession->setVisible(page == kDesignPage);
+
+    if (page == kDesignPage) {
+        // The channel's limits are read again: the device may have changed since the start.
+        if (PageDesign) {
+            PageDesign->SetLimitFIRTap();
+            PageDesign->SetLimitNrIIR();
+        }
+        if (PageMeasure) PageMeasure->ShowPageButtons();
+    }
+    if (page == kListenPage) {
+        ShowBypassButtons();
+        EnterListenPage();
+    }
+    for (int i = 0; i < 4; ++i)
+        if (UCButton* b = UCBtnSelPage[std::size_t(i)]) b->eStatus(i == page ? 1 : 0, PageCaption(i));
+    for (std::size_t i = 0; i < FramePages.size(); ++i) FramePages[i]->setVisible(int(i) == page);
+    plotResize();
+}
+
+// One auto-saved correction at a time: every session's old one goes, then the current design is
+// stored in the current session (created as "Session1" when there is none). A session that cannot
+// be made or found skips the store.
+void FrmWizard::EnterListenPage() {
+    for (const QString& name : ModAEQSession::SessionNames)
+        if (!name.isEmpty()) QFile::remove(AutoSavedPath(name));
+    if (ModAEQSession::LastSessionIndex < 0) {
+        QDir().mkpath(ModAEQSession::SessionsFolder() + QLatin1Char('/') + kFirstSession);
+        ModAEQSession::CurrentSessionName = kFirstSession;
+        ListSessionsMenu();
+        if (ModAEQSession::LastSessionIndex < 0 ||
+            ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession) != kFirstSession)
+            return;
+    }
+    const QString session = ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
+    if (session.isEmpty()) return;
+    // Only a correction the engine delivered for the chosen type is kept.
+    const Platform::AeqEngineResults* r = m_services.gAeq ? &m_services.gAeq->Results() : nullptr;
+    ModAEQDevice::UploadData data;
+    if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
+    if (!ModAEQDevice::UploadDataValid(ModAEQProject::AeqTypeParams.CorrType, data)) return;
+    ModAEQSession::StoreAeq(AutoSavedPath(session).chopped(4), CurrentStoreInputs());
+}
+
+}  // namespace eqwizard
