@@ -110,6 +110,9 @@ public:
     bool StoreCurrentAeq(const QString& path);
     // Shows the name-entry dialog in mode; true when it carried out its task.
     bool ShowNameEntry(qint16 mode);
+    // The stored correction last read becomes the design page's live design (the different-IR
+    // question first); false when there was nothing to load or the user declined.
+    bool LoadEdit(qint16 slot, qint16 channel);
     // Re-lists the session folders into SessionMenu and the toolbar's session box.
     void ListSessionsMenu();
     // The toolbar's session box: the session popup (nothing without a session).
