@@ -1,7 +1,10 @@
 // eqwizard/app/wizardedit.cpp — FrmWizard::LoadEdit: the stored correction last read (project or
 // listen loader) becomes the live design of the design page again: the impulse response, mode,
-// IR window, smoothing, target and post EQ, FIR and IIR options, boost and the corrections.
+// IR window, smoothing, target and post EQ, FIR and IIR options, boost and the corrections;
+// the project popup that reads a stored project and edits it.
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
@@ -10,6 +13,10 @@
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/tracecolorfile.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
@@ -261,6 +268,42 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     page.UCLabelAutotIrCutWin_Click();
     page.ShowAll();
     return true;
+}
+
+}  // namespace eqwizard
+
+namespace eqwizard {
+
+void FrmWizard::LoadAEQPrj() {
+    const QStringList folders =
+        ModAEQSession::ListSubFolders(ModCommon::AeqFolder + QStringLiteral("/Project/"));
+    if (folders.isEmpty() || (folders.size() == 1 && folders[0] == QStringLiteral("NO DIR"))) {
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrNoProject")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetLangText(QStringLiteral("StrLoadProject")));
+        return;
+    }
+    if (!MenuODM) MenuODM = new QMenu(this);
+    MenuODM->clear();
+    for (qsizetype d = 0; d < folders.size(); ++d) {
+        QAction* item = MenuODM->addAction(folders[d]);
+        connect(item, &QAction::triggered, this, [this, d] { MenuOdmItem_Click(qint16(d)); });
+    }
+    QLabel* button = Image(QStringLiteral("ImageBtn(7)"));
+    MenuODM->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
+}
+
+void FrmWizard::MenuOdmItem_Click(qint16 Index) {
+    if (!MenuODM || Index < 0 || Index >= MenuODM->actions().size()) return;
+    const QString name = MenuODM->actions()[Index]->text();
+    const QString p = ModCommon::AeqFolder + QStringLiteral("/Project/") + name +
+                      QLatin1Char('/') + name;
+    const qint16 slot = ModMain::DeviceSlot, ch = ModAEQDevice::AeqChannel;
+    if (ModAEQProject::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq")) && LoadEdit(slot, ch))
+        setWindowTitle(QStringLiteral("AEQ: ") + ModVar::DeviceInfo.Name + QStringLiteral(" - ") +
+                       name);
+    TraceColorSet colors = TraceColorTable;
+    if (LoadTraceColors(p + QStringLiteral(".clr"), colors)) TraceColorTable = colors;
 }
 
 }  // namespace eqwizard

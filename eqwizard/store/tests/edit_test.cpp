@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,7 +13,9 @@
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modmain.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/store/aeqloader.h"
@@ -47,6 +50,10 @@ protected:
         EW::ModCommon::AeqFolder = home.filePath("AEQ");
         ModAEQSession::ResetSessionState();
         ModAEQProject::ResetStoredState();
+        ModMain::DeviceSlot = 4;
+        ModAEQDevice::AeqChannel = 1;  // input B: IIR only
+        EW::ModVar::ProgramImage =
+            EW::ModVar::UnpackProgram(std::vector<quint8>(EW::ModVar::kProgramBytes, 0));
         services.gAeq = &engine;
         wizard = std::make_unique<EW::FrmWizard>(services);
         QSignalSpy ended(&engine, &Platform::AeqEngine::EndProcessing);
@@ -67,17 +74,22 @@ protected:
 
     // Stores the page's current design into S1 and reads it back as the stored correction.
     void StoreAndRead(const QString& name) {
+        Store(home.filePath("AEQ/Sessions/S1/" + name));
+        ASSERT_EQ(AeqLoader::ReadStoredAeq(home.filePath("AEQ/Sessions/S1/" + name + ".aeq"),
+                                           ModAEQProject::Stored),
+                  AeqLoader::Result::Loaded);
+        ModAEQProject::StoredValid = true;
+    }
+    // The page's current design as an IIR correction at path + ".aeq".
+    void Store(const QString& path) {
         ModAEQSession::StoreInputs in = wizard->CurrentStoreInputs();
         in.CorrectionType = 1;
+        in.Project.Design.Mode.CorrectionType = 1;
         in.Correction.IirFreq = {1000};
         in.Correction.IirQCode = {20};
         in.Correction.IirGainCode = {24};
-        const QString path = home.filePath("AEQ/Sessions/S1/" + name);
         QString why;
         ASSERT_TRUE(ModAEQSession::StoreAeq(path, in, &why)) << why.toStdString();
-        ASSERT_EQ(AeqLoader::ReadStoredAeq(path + ".aeq", ModAEQProject::Stored),
-                  AeqLoader::Result::Loaded);
-        ModAEQProject::StoredValid = true;
     }
 
     QTemporaryDir home;
@@ -149,6 +161,41 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, QStringLiteral("Hall left"));
     EXPECT_EQ(wizard->Label(QStringLiteral("LabelImportExportIR"))->text(), QStringLiteral("Hall left"));
     EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, QStringLiteral("100"));
+}
+
+TEST_F(EditStoredTest, ProjectMenuLoadsTheChosenProjectIntoTheDesignPage) {
+    EW::DesignPage& page = *wizard->PageDesign;
+    QLabel* button = wizard->Image(QStringLiteral("ImageBtn(7)"));
+    ASSERT_TRUE(button);
+    // No project yet: a message and no popup.
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(!wizard->MenuODM || wizard->MenuODM->actions().isEmpty());
+
+    page.TargetSeg_AddRow();
+    page.TargetSeg_CurveChanged(1, "400", "4000", "-1");
+    const DesignPageRows before = page.Rows;
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Hall"));
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Club"));
+    Store(home.filePath("AEQ/Project/Hall/Hall"));
+    page.TargetSeg_CurveChanged(1, "500", "5000", "2");
+
+    TestSupport::MessageBoxes().Clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(wizard->MenuODM);
+    ASSERT_EQ(wizard->MenuODM->actions().size(), 2);
+    EXPECT_EQ(wizard->MenuODM->actions()[1]->text(), QStringLiteral("Hall"));
+    // A project folder without its file: refused, the page stays as it is.
+    wizard->MenuODM->actions()[0]->trigger();
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(page.Rows.TargetSegRows.Rows[1].Col1, QStringLiteral("500"));
+    wizard->MenuODM->hide();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(wizard->MenuODM->actions().size(), 2);
+    wizard->MenuODM->actions()[1]->trigger();
+    EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
+    EXPECT_TRUE(wizard->windowTitle().endsWith(QStringLiteral(" - Hall")));
 }
 
 }  // namespace
