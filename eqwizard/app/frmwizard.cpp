@@ -112,7 +112,7 @@ void FrmWizard::Form_Load() {
     PageMeasure = new MeasurePage(
         {UCComboAsio, UCBtnAsio, UCBtnCtrlPnl,
          {Image(QStringLiteral("ImageBtnIr(0)")), Image(QStringLiteral("ImageBtnIr(1)"))},
-         Label(QStringLiteral("LabelImportExportIR")), UCBtnSelPage, FramePages[1]},
+         Label(QStringLiteral("LabelImportExportIR")), UCBtnSelPage},
         {m_services.Client, m_services.AsioDevices, m_services.Sweep, m_services.gAeq}, this);
 
     FrameToolBar->move(0, 0);

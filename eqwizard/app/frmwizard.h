@@ -203,8 +203,8 @@ public:
     UCUpDown* UCUpDownnFilterIIR = nullptr;
     UCUpDown* UCUpDownTaper = nullptr;
 
-    // Plots: UCPlotMis are the measure page's (plain frames until that page provides its
-    // plots; UCPlotMisResults then point at them for the result refresh).
+    // Plots: UCPlotMis are the measure page's UCPlotMisure; UCPlotMisResults point at them for
+    // the result refresh.
     std::array<QWidget*, 3> UCPlotMis{};
     std::array<ResultPlot*, 3> UCPlotMisResults{};
     std::array<UCPlotCalcolate*, 3> UCPlot1{};

@@ -11,6 +11,7 @@
 #include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/measure/ucplotmisure.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
@@ -100,8 +101,14 @@ void FrmWizard::BuildPlots() {
     const QString tmp = ModCommon::AeqFolder + QStringLiteral("/Tmp");
     for (int i = 0; i < 3; ++i) {
         const std::size_t k = std::size_t(i);
-        UCPlotMis[k] = new QWidget(central);
-        UCPlotMis[k]->setObjectName(QStringLiteral("UCPlotMis(%1)").arg(i));
+        auto* measure = new UCPlotMisure(*m_plotLang, *m_mapper, central);
+        measure->setObjectName(QStringLiteral("UCPlotMis(%1)").arg(i));
+        measure->ucPlotIdx(qint16(i));
+        measure->InitCurve(0, 0, 0, 0, 0);
+        measure->InitPlot(qint16(i), qint16(i), false);
+        measure->ucPlotType(qint16(i));
+        UCPlotMis[k] = measure;
+        UCPlotMisResults[k] = measure;
         auto* design = new UCPlotCalcolate(*m_plotLang, *m_mapper, central);
         design->SetTraceStateFolder(tmp);
         UCPlot1[k] = design;

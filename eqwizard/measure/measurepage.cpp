@@ -62,29 +62,8 @@ MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices servi
             connect(b, &UCButton::Click, this, [this, i] { UCBtnCtrlPnl_Click(i); });
     for (QLabel* l : m_c.ImageBtnIr)
         if (l) l->installEventFilter(this);
-    if (m_c.PlotHost) CreatePlots(m_c.PlotHost);
 }
 
-void MeasurePage::CreatePlots(QWidget* host) {
-    PlotTexts.LoadFile(ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
-    PlotTexts.Language = ModLanguage::LanguageIndex == 1 ? 1 : 0;
-    PlotTexts.Decimal = ModCountry::DecimalComma ? QLatin1Char(',') : QLatin1Char('.');
-    // One plot per kind view: the impulse response, its magnitude and its phase at start.
-    const int top = host->height();
-    for (int i = 0; i < 3; ++i) {
-        auto* p = new UCPlotMisure(PlotTexts, Mapper, host);
-        p->ucPlotIdx(qint16(i));
-        p->InitCurve(0, 0, 0, 0, 0);
-        p->InitPlot(qint16(i), qint16(i), false);
-        p->ucPlotType(qint16(i));
-        p->resize(1084, 341);
-        p->move(0, top + i * 345);
-        UCPlotMis[std::size_t(i)] = p;
-    }
-    host->resize(std::max(host->width(), 1084), top + 3 * 345);
-}
-
-void MeasurePage::ShowResults() { ShowMeasurementResult(UCPlotMis); }
 
 bool MeasurePage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease)

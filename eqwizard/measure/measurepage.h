@@ -10,9 +10,7 @@
 #include "eqwizard/measure/ffthelper.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measureenv.h"
-#include "eqwizard/measure/ucplotmisure.h"
-#include "eqwizard/plotengine/plotlanguage.h"
-#include "eqwizard/plotengine/tracepointmapper.h"
+
 
 class QLabel;
 class QMenu;
@@ -36,7 +34,6 @@ struct MeasurePageControls {
     std::array<QLabel*, 2> ImageBtnIr{};
     QLabel* LabelImportExportIR = nullptr;
     std::array<UCButton*, 4> UCBtnSelPage{};
-    QWidget* PlotHost = nullptr;  // the page the three measurement plots sit on
 };
 
 struct MeasurePageServices {
@@ -73,24 +70,17 @@ public:
     // stored, "" when the conversion or the write failed.
     QString SaveMyIr(const QString& name, const std::vector<double>& ir);
 
-    // The measurement result the engine delivered is shown on the three plots.
-    void ShowResults();
-
     // What the next measurement dialog gets.
     MeasureEnv DialogEnv();
     QMenu* MenuAsio = nullptr;
     FftHelper FftHelperObj;
     std::vector<double> ImportFreq, ImportMagn, ImportPhase;
     qint32 LastRitaRate = 0;
-    PlotLanguage PlotTexts;
-    TracePointMapper Mapper;
-    std::array<UCPlotMisure*, 3> UCPlotMis{};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreatePlots(QWidget* host);
     bool StoreAndSend(IrResponse r, const QString& name);
     void WrongFile();
     void ShowIrName(const QString& text);

@@ -1,8 +1,11 @@
 #include "eqwizard/measure/ucplotmisure.h"
 
+#include "eqwizard/results/aeqresults.h"
+
 namespace {
 
 namespace M = ModAEQPlotCalcolate;
+namespace R = eqwizard::AeqResults;
 using Span = std::span<const double>;
 
 bool MeasureSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
@@ -31,9 +34,9 @@ ReviewFamily MeasureFamily() {
     ReviewFamily f;
     f.PopupOwner = 1;
     f.PopupPlotIdx = &M::MeasPopupPlotIdx;
-    f.Ranges = {&M::MeasTimeRange, &M::MeasMagnRange, nullptr, &M::MeasUnwrapRange,
-                &M::MeasGroupDlyRange};
-    f.TimeOriginal = [] { return M::MeasTimeOriginal; };
+    f.Ranges = {&R::MeasTimeRange, &R::MeasMagnRange, nullptr, &R::MeasUnwrapRange,
+                &R::MeasGroupDlyRange};
+    f.TimeOriginal = [] { return R::MeasTimeOriginal; };
     f.Legend = {&M::MeasLegendTraces, &M::MeasLegendOrder, &M::MeasLegendSelTrace,
                 &UCSelTrace::TraceLongName, false};
     f.Names = &M::DesignTraceNames;
@@ -62,19 +65,11 @@ void UCPlotMisure::BuildTraceTables() {
     }
 }
 
-void ShowMeasurementResult(std::span<UCPlotMisure* const> plots) {
-    const std::vector<double>& time = M::AeqResultCurves.IrTime;
-    if (time.size() >= 2) M::MeasTimeOriginal = {time.front(), time.back()};
-    for (std::size_t i = 0; i < 3; ++i) {
-        M::MeasTimeRange[i].XMin = M::MeasTimeOriginal[0];
-        M::MeasTimeRange[i].XMax = M::MeasTimeOriginal[1];
-        M::MeasMagnRange[i] = {10, 22000, 0, 0, -15, 15, 0};
-    }
-    for (UCPlotMisure* p : plots) {
-        if (!p) continue;
-        p->ReInitUndo();
-        p->ucPlotEnabled(false);
-        for (qint16 k : {0, 1, 2, 4, 3}) p->AddCurve(0, k);
-        p->ucPlotEnabled(true);
-    }
+void UCPlotMisure::AddCurve(qint16 Index, qint16 nTypePlot, qint32 ColoreCurva) {
+    if (nTypePlot < 0 || nTypePlot > 4) return;
+    KindTraces& k = TraceTablesMut().Kind(nTypePlot);
+    if (Index < 0 || Index > k.TraceCount || std::size_t(Index) >= k.Colors.size()) return;
+    k.Colors[std::size_t(Index)] = {quint32(ColoreCurva), -1};
+    k.Table[std::size_t(Index)].ColorText = QString::number(quint32(ColoreCurva));
+    if (nTypePlot == ucPlotType()) DrawTraces();
 }

@@ -36,8 +36,6 @@ std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
 std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
 qint16 ListenLegendSelTrace = 0, VerifyLegendSelTrace = 0;
 qint16 ListenPopupPlotIdx = 0, VerifyPopupPlotIdx = 0;
-std::array<RangeRecord, 3> MeasTimeRange{}, MeasMagnRange{}, MeasUnwrapRange{}, MeasGroupDlyRange{};
-std::array<double, 2> MeasTimeOriginal{};
 std::vector<TraceRecord> MeasLegendTraces;
 std::vector<qint16> MeasLegendOrder;
 qint16 MeasLegendSelTrace = 0, MeasPopupPlotIdx = 0;
@@ -236,8 +234,6 @@ void ResetModuleData() {
     VerifyLegendOrder.clear();
     ListenLegendSelTrace = VerifyLegendSelTrace = 0;
     ListenPopupPlotIdx = VerifyPopupPlotIdx = 0;
-    MeasTimeRange = MeasMagnRange = MeasUnwrapRange = MeasGroupDlyRange = {};
-    MeasTimeOriginal = {};
     MeasLegendTraces.clear();
     MeasLegendOrder.clear();
     MeasLegendSelTrace = MeasPopupPlotIdx = 0;

@@ -86,11 +86,7 @@ extern std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
 extern std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
 extern qint16 ListenLegendSelTrace, VerifyLegendSelTrace;
 extern qint16 ListenPopupPlotIdx, VerifyPopupPlotIdx;
-// Measurement plots (ucPlotIdx 0..2): zero until a measurement result fills them; the time
-// span of that result (seconds) for back-to-start; popup and (unshown) legend hand-over.
-extern std::array<RangeRecord, 3> MeasTimeRange, MeasMagnRange, MeasUnwrapRange,
-    MeasGroupDlyRange;
-extern std::array<double, 2> MeasTimeOriginal;
+// Measurement plots: popup and (never shown) legend hand-over; their ranges are the results'.
 extern std::vector<TraceRecord> MeasLegendTraces;
 extern std::vector<qint16> MeasLegendOrder;
 extern qint16 MeasLegendSelTrace, MeasPopupPlotIdx;

@@ -197,8 +197,8 @@ void FrmViewGraph::ComputeViewCurves(qint16 device) {
     const auto channel = [device](int c) -> const ModGraph::CurvePair& {
         return ModGraph::ChannelCurveArrays[std::size_t(device + ModVar::kSlotCount * c)];
     };
-    const std::size_t n = ModGraph::kPoints;
-    const auto copy = [n](const ModGraph::Curve& from, std::vector<float>& to) {
+    constexpr std::size_t n = ModGraph::kPoints;
+    const auto copy = [](const ModGraph::Curve& from, std::vector<float>& to) {
         to.assign(n, 0.0f);
         if (from.size() >= n) std::copy(from.begin(), from.begin() + std::ptrdiff_t(n), to.begin());
     };

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -126,6 +127,10 @@ int main(int argc, char** argv) {
         << "| loudspeaker | taps | none max / RMS | engine max / RMS (dB) | drc max / RMS (dB) | largest deviation at, engine / drc (Hz) | limited | engine limited below | drc limited below | engine largest gain | drc largest gain | boost limit kept |\n"
         << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     bool allGood = true;
+    // The criteria, summed up at the end.
+    int rows = 0, notWorse = 0, preRingingLow = 0, limitKept = 0, compared = 0;
+    double slowest = 0, lowestRatio = 1e300;
+    QStringList longerWorse;
     struct Timing {
         std::string name;
         int taps;
@@ -142,6 +147,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < speakers.size(); ++i) {
         const auto& sp = speakers[i];
         const AeqQuality::Score none = AeqQuality::ScoreCorrection(sp.clean, {}, range);
+        AeqQuality::Score shorter;
         for (int taps : {512, 4096}) {
             const EngineRun run = RunEngine(sp, taps, false);
             const AeqQuality::Score e = AeqQuality::ScoreCorrection(sp.clean, run.taps, range);
@@ -150,6 +156,16 @@ int main(int argc, char** argv) {
             if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drc->minimumPhase, range);
             const bool kept = e.gainDb <= kMaxBoost + 1e-6;
             allGood = allGood && kept && (!d || (e.maxDevDb <= d->maxDevDb && e.rmsDevDb <= d->rmsDevDb));
+            ++rows;
+            limitKept += kept;
+            if (d) ++compared, notWorse += e.maxDevDb <= d->maxDevDb && e.rmsDevDb <= d->rmsDevDb;
+            if (taps == 4096 && (e.maxDevDb > shorter.maxDevDb || e.rmsDevDb > shorter.rmsDevDb))
+                longerWorse << QStringLiteral("%1 (%2 / %3 dB at 4096 against %4 / %5 dB at 512)")
+                                   .arg(QString::fromStdString(sp.name), Db(e.maxDevDb), Db(e.rmsDevDb),
+                                        Db(shorter.maxDevDb), Db(shorter.rmsDevDb));
+            shorter = e;
+            if (taps == 4096) slowest = std::max(slowest, run.seconds);
+            if (drc) lowestRatio = std::min(lowestRatio, drc->seconds / run.seconds);
             out << "| " << QString::fromStdString(sp.name) << " | " << taps << " | " << Db(none.maxDevDb)
                 << " / " << Db(none.rmsDevDb) << " | "
                 << (d ? Better(e.maxDevDb, d->maxDevDb) + " / " + Better(e.rmsDevDb, d->rmsDevDb)
@@ -167,6 +183,8 @@ int main(int argc, char** argv) {
             if (drc && !drc->mixedPhase.empty())
                 row.drc = AeqQuality::ScoreCorrection(sp.clean, drc->mixedPhase, range);
             allGood = allGood && row.engine.preRingingDb < -30 && row.engine.gainDb <= kMaxBoost + 1e-6;
+            preRingingLow += row.engine.preRingingDb < -30;
+            limitKept += row.engine.gainDb <= kMaxBoost + 1e-6;
             mixedRows.push_back(row);
         }
     }
@@ -193,6 +211,17 @@ int main(int argc, char** argv) {
             << QString::number(t.engine * 1000, 'f', 1) << " | "
             << (t.drc > 0 ? QString::number(t.drc * 1000, 'f', 0) : QStringLiteral("–")) << " | "
             << (t.drc > 0 ? QString::number(t.drc / t.engine, 'f', 0) + " ×" : QStringLiteral("–")) << " |\n";
+    out << "\n## Summary\n\n"
+        << "- Minimum phase, engine no worse than `drc` in max and RMS deviation: "
+        << (compared ? QStringLiteral("%1 of %2 rows").arg(notWorse).arg(compared) : QStringLiteral("not compared"))
+        << ".\n- Mixed phase, engine pre-ringing below -30 dB: " << preRingingLow << " of " << rows
+        << " rows (where a phase correction would ring more, the engine gives it up: -200 dB).\n"
+        << "- Boost limit never exceeded by the engine: " << limitKept << " of " << 2 * rows << " designs.\n"
+        << "- Slowest 4096-tap computation: " << QString::number(slowest * 1000, 'f', 0) << " ms CPU"
+        << (lowestRatio < 1e300 ? QStringLiteral(", at least %1 × faster than `drc`").arg(lowestRatio, 0, 'f', 0)
+                                : QString())
+        << ".\n- 4096 taps scoring worse than 512 taps on the same loudspeaker (minimum phase): "
+        << (longerWorse.isEmpty() ? QStringLiteral("none") : longerWorse.join(QStringLiteral("; "))) << ".\n";
     out << "\n## IIR correction\n\n"
         << "Weighted RMS deviation of the wanted correction (target minus smoothed measurement, limited\n"
         << "by the boost) from the fitted Bell sections over the correction range, 20 Hz–20 kHz grid\n"

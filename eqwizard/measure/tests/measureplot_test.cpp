@@ -2,10 +2,12 @@
 // drawn only once a result was handed over.
 #include "eqwizard/listen/tests/reviewfixture.h"
 #include "eqwizard/measure/ucplotmisure.h"
+#include "eqwizard/results/aeqresults.h"
 
 namespace {
 
 using namespace ReviewTest;
+namespace R = eqwizard::AeqResults;
 
 class MeasurePlotTest : public ReviewFixture {
 protected:
@@ -32,14 +34,15 @@ TEST_F(MeasurePlotTest, TypedLimitsAreSeparatedClampedAndRounded) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.typed + " kind " + QString::number(c.kind)).toStdString());
         M::ResetModuleData();
+        R::MeasTimeRange = R::MeasMagnRange = R::MeasUnwrapRange = R::MeasGroupDlyRange = {};
         p->MenuPlotType(c.kind);
         Type(*p, 1 - c.box, c.other);
         Type(*p, c.box, c.typed);
         EXPECT_EQ(p->Text1(c.box)->text(), c.shown);
         const RangeRecord& r = p->Rec(c.kind);
-        EXPECT_EQ(&r, c.kind == kTime ? &M::MeasTimeRange[0]
-                      : c.kind == kMagn ? &M::MeasMagnRange[0]
-                      : c.kind == kUnwrap ? &M::MeasUnwrapRange[0] : &M::MeasGroupDlyRange[0]);
+        EXPECT_EQ(&r, c.kind == kTime ? &R::MeasTimeRange[0]
+                      : c.kind == kMagn ? &R::MeasMagnRange[0]
+                      : c.kind == kUnwrap ? &R::MeasUnwrapRange[0] : &R::MeasGroupDlyRange[0]);
         const double v = c.kind == kTime ? (c.box ? r.XMax : r.XMin) : (c.box ? r.YMax : r.YMin);
         EXPECT_NEAR(v, c.stored, 1e-12);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -65,6 +68,7 @@ TEST_F(MeasurePlotTest, TheResponseIsDrawnOnceAResultWasHandedOver) {
     std::vector<double> db;
     Impulse(400, 0, 0.9, c.IrTime, c.IrLin, db);
     c.IrDb = db;
+    R::MeasMagnRange[0] = {10, 22000, 0, 0, -15, 15, 0};  // as the intake leaves it
     auto p = MakePlot(kMagn);
     p->ucPlotEnabled(true);
     const QColor magn = Platform::ColorFromVb(M::DesignColorsMagn[0]);
@@ -75,13 +79,13 @@ TEST_F(MeasurePlotTest, TheResponseIsDrawnOnceAResultWasHandedOver) {
         return false;
     };
     EXPECT_FALSE(holds(Picture(*p)));  // grid only
-    UCPlotMisure* plots[] = {p.get()};
-    ShowMeasurementResult(plots);
+    // The deferred refresh's hand-over: drawing off, trace 0 of every kind, drawing on.
+    eqwizard::ResultPlot& rp = *p;
+    rp.ucPlotEnabled(false);
+    for (qint16 k : {0, 1, 2, 4, 3}) rp.AddCurve(0, k, qint32(M::DesignColorsMagn[0]));
+    rp.ucPlotEnabled(true);
     EXPECT_TRUE(holds(Picture(*p)));
     EXPECT_FALSE(p->Legend()->isVisible());
-    EXPECT_EQ(M::MeasTimeRange[0].XMin, c.IrTime.front());
-    EXPECT_EQ(M::MeasTimeRange[2].XMax, c.IrTime.back());
-    EXPECT_EQ(M::MeasMagnRange[1].YMin, -15);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/measure/modaeqasio.h"
+#include "eqwizard/measure/ucplotmisure.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -240,6 +241,12 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, "tmpIRMis");
     EXPECT_EQ(tool->Wizard()->Label("LabelImportExportIR")->text(), "tmpIRMis *");
     for (auto* b : tool->Wizard()->UCBtnSelPage) EXPECT_FALSE(b->isHidden());
+    // The engine's result reaches the measure page's impulse-response plot.
+    auto* plot = qobject_cast<UCPlotMisure*>(tool->Wizard()->UCPlotMis[0]);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([plot] { return plot->Traces().Kind(0).Colors[0].ColorSet != 0; },
+                                20000));
+    EXPECT_FALSE(ModAEQPlotCalcolate::AeqResultCurves.IrTime.empty());
 }
 
 TEST_F(MeasureProgramTest, ClosingTheDialogMidSweepStopsItAndRestores) {

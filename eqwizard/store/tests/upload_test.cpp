@@ -110,7 +110,7 @@ protected:
         tool->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 60000));
         tool->wait();
-        QTest::qWaitFor([] { return ModDevice::AeqConnected == 0; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return ModDevice::AeqConnected == 0; }, 2000));
     }
 
     ModAEQDevice::UploadOutcome Upload(qint32 kind, const UploadData& data, bool resetUnused,

@@ -243,7 +243,33 @@ TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
         }
         for (std::size_t k = 0; k < r.ResultFreqLin.size(); ++k) {
             const double f = r.ResultFreqLin[k];
-            if (f >= 60 && f < 0.75 * r.ResolvableHz) ASSERT_EQ(r.MagnCorrCurve[k], 0.0) << f;
+            if (f >= 60 && f < 0.75 * r.ResolvableHz) {
+                ASSERT_EQ(r.MagnCorrCurve[k], 0.0) << f;
+            }
         }
+    }
+}
+
+// A mixed-phase correction of an all-pass with a reflection 2 ms late flattens the group
+// delay without ringing before the corrected response's peak.
+TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
+    std::vector<double> s = AllPass(800, 1.5);
+    for (std::size_t i = 240; i + 96 < s.size(); ++i) s[i + 96] += 0.3 * AllPass(800, 1.5)[i];
+    AeqInputs in = Inputs(s);
+    in.phaseCorr.Enabled = true;
+    for (int taps : {512, 4096}) {
+        SCOPED_TRACE(taps);
+        in.fir.Taps = taps;
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        ASSERT_TRUE(r.AeqReady);
+        const std::vector<double>& y = r.IrCEqAmpLin;
+        std::size_t peak = 0;
+        for (std::size_t i = 0; i < y.size(); ++i)
+            if (std::abs(y[i]) > std::abs(y[peak])) peak = i;
+        double pre = 0;
+        for (std::size_t i = 0; i + 48 < peak; ++i) pre = std::max(pre, std::abs(y[i]));
+        EXPECT_LT(20 * std::log10(pre / std::abs(y[peak])), -30);
+        EXPECT_LT(Spread(r.IrCSEqGrpDly, r.ResultFreqLin, 400, 1600),
+                  0.5 * Spread(r.IrCSGrpDly, r.ResultFreqLin, 400, 1600));
     }
 }
