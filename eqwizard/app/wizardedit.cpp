@@ -202,7 +202,9 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     };
     rebuildPeq(false);
 
-    page.TargetPresetIndex = d.TargetPreset;
+    // A preset index past the listed presets keeps the current one.
+    if (d.TargetPreset >= 0 && d.TargetPreset < page.TargetPresetNames.size())
+        page.TargetPresetIndex = d.TargetPreset;
     page.TargetFileMode = d.TargetPreset > 1 ? 2 : d.TargetPreset;
     P.Target->Mode = d.Target.TargetKind;
     P.Target->Level = d.Target.TargetLevel;
