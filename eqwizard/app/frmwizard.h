@@ -110,6 +110,14 @@ public:
     bool StoreCurrentAeq(const QString& path);
     // Shows the name-entry dialog in mode; true when it carried out its task.
     bool ShowNameEntry(qint16 mode);
+    // The stored correction last read becomes the design page's live design (the different-IR
+    // question first); false when there was nothing to load or the user declined.
+    bool LoadEdit(qint16 slot, qint16 channel);
+    // The project popup below toolbar button 7 (a message when there is no project), and the
+    // load of entry Index into the design page.
+    void LoadAEQPrj();
+    void MenuOdmItem_Click(qint16 Index);
+    QMenu* MenuODM = nullptr;
     // Re-lists the session folders into SessionMenu and the toolbar's session box.
     void ListSessionsMenu();
     // Page switching: a page button shows its page (a click on the page shown does nothing).

@@ -30,12 +30,13 @@
 namespace eqwizard {
 
 namespace {
-constexpr int kStoreButton = 1, kUploadButton = 2, kSessionButton = 3, kProjectButton = 6;
+constexpr int kStoreButton = 1, kUploadButton = 2, kSessionButton = 3, kProjectButton = 6,
+              kProjectListButton = 7;
 constexpr qint16 kListenPage = 3;
 constexpr const char* kStoreButtons[] = {"ImageBtn(1)", "ImageBtn(2)", "ImageBtn(3)",
-                                         "ImageBtn(6)"};
+                                         "ImageBtn(6)", "ImageBtn(7)"};
 constexpr int kStoreButtonIndex[] = {kStoreButton, kUploadButton, kSessionButton,
-                                     kProjectButton};
+                                     kProjectButton, kProjectListButton};
 
 namespace PF = AeqProjectFile;
 
@@ -281,6 +282,10 @@ void FrmWizard::ImageBtn_Click(int Index) {
         // Storing needs a session to store into.
         ListSessionsMenu();
         if (ModAEQSession::LastSessionIndex >= 0 && !TimerProcessing.isActive()) ShowNameEntry(3);
+        return;
+    }
+    if (Index == kProjectListButton) {
+        LoadAEQPrj();
         return;
     }
     if (Index == kProjectButton) {

@@ -1,0 +1,311 @@
+// eqwizard/app/wizardedit.cpp — FrmWizard::LoadEdit: the stored correction last read (project or
+// listen loader) becomes the live design of the design page again: the impulse response, mode,
+// IR window, smoothing, target and post EQ, FIR and IIR options, boost and the corrections;
+// the project popup that reads a stored project and edits it.
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/store/aeqloader.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/tracecolorfile.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/ucupdown.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
+
+namespace eqwizard {
+
+namespace {
+
+namespace PF = AeqProjectFile;
+
+constexpr int kSmoothRows = 31, kSegRows = 40, kPeqRows = 10;
+
+// A table of rows 0..rows-1, every row cleared.
+void ClearTable(GridRows& R, int rows) {
+    R.Rows.assign(std::size_t(rows), GridRow{});
+    R.LastRow = -1;
+    R.CurrentRow = -1;
+    R.MaxRow = qint16(rows - 1);
+}
+
+// The stored last used row, bounded by the live table and by the values stored beside it.
+int LastStored(const GridRows& S, int rows, std::size_t values) {
+    int n = std::min<int>(S.LastRow, rows - 1);
+    n = std::min<int>(n, int(values) - 1);
+    return std::max(n, -1);
+}
+
+void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
+    ClearTable(R, kSmoothRows);
+    if (G) G->RemoveRow(true, 0);
+    const int n = LastStored(S, kSmoothRows, S.Rows.size());
+    if (n >= 0) {
+        R.LastRow = qint16(n);
+        for (int i = 0; i <= n; ++i) {
+            GridRow r = S.Rows[std::size_t(i)];
+            r.RowSelected = 0;
+            R.Rows[std::size_t(i)] = r;
+            if (G) G->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0, r.RowEnabled != 0, false);
+        }
+    } else {
+        const QString off = ModLanguage::GetLangText(QStringLiteral("StrOFF"));
+        R.LastRow = 0;
+        R.Rows[0] = GridRow{QStringLiteral("0"), QStringLiteral("24000"), off, -1, -1, -1};
+        if (G) G->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), off, true, true, true);
+    }
+    if (G) G->refreshGrid();
+}
+
+}  // namespace
+
+bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
+    if (!PageDesign || !ModAEQProject::StoredValid || !m_services.gAeq) return false;
+    DesignPage& page = *PageDesign;
+    Platform::AeqEngine& engine = *m_services.gAeq;
+    Platform::AeqParamSet& P = ModAEQProject::AeqTypeParams;
+    const PF::AeqProject& S = ModAEQProject::Stored.File;
+    const PF::DesignState& d = S.Design;
+
+    // A correction designed from another impulse response replaces the one in use only when
+    // the user agrees; nothing changes before the answer.
+    QLabel* irLabel = Label(QStringLiteral("LabelImportExportIR"));
+    if (ModAEQCommon::CurrentIrName != S.IrName &&
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrMsgEditIr")),
+                         Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
+                         ModLanguage::GetLangText(QStringLiteral("StrMsgEditIrTitle"))) !=
+            Platform::MsgResult::Yes)
+        return false;
+
+    page.IirResetUnused = d.ResetUnusedFilters == 1 ? 1 : 0;
+    ModAEQCommon::CurrentIrName = S.IrName;
+    if (irLabel) {
+        irLabel->setText(S.IrName);
+        irLabel->setToolTip(S.IrName);
+    }
+    std::vector<double> f = S.IrFreq, r1 = S.IrResp1, r2 = S.IrResp2;
+    engine.SetIrResponse(f, r1, r2);
+    ModAEQProject::SaveIrTmp(S.IrName, S.IrFreq, S.IrResp1, S.IrResp2);
+
+    qint16 mode = qint16(d.Mode.AeqMode);
+    page.AEQModeItemSelected(mode);
+
+    Platform::IrCutParam& cut = *P.IrCut;
+    cut.Start0 = d.IrCut.CutStart0;
+    cut.Stop0 = d.IrCut.CutStop0;
+    cut.Start1 = d.IrCut.CutStart1;
+    cut.Stop1 = d.IrCut.CutStop1;
+    cut.Taper = qint32(Platform::RoundHalfEven(d.IrCut.TaperPercent));
+    cut.AutoStart0 = d.IrCut.AutoCutStart0;
+    cut.AutoStop0 = d.IrCut.AutoCutStop0;
+    cut.AutoStart1 = d.IrCut.AutoCutStart1;
+    cut.AutoStop1 = d.IrCut.AutoCutStop1;
+    cut.AutoTaper = qint32(Platform::RoundHalfEven(d.IrCut.AutoTaperPercent));
+
+    // Smoothing bands and their grids.
+    page.SmoothMagnStart = d.SmoothMagnStart;
+    page.SmoothMagnStop = d.SmoothMagnStop;
+    page.SmoothMagnOctave = d.SmoothMagnFraction;
+    P.SmoothMagn->SetBandStart(d.SmoothMagnStart);
+    P.SmoothMagn->SetBandStop(d.SmoothMagnStop);
+    P.SmoothMagn->SetBandOctave(d.SmoothMagnFraction);
+    RebuildSmoothing(page.GridSmoothMagn, page.Rows.SmoothMagnRows, d.SmoothMagnRows);
+    page.SmoothPhaseStart = d.SmoothPhaseStart;
+    page.SmoothPhaseStop = d.SmoothPhaseStop;
+    page.SmoothPhaseOctave = d.SmoothPhaseFraction;
+    P.SmoothPhase->SetBandStart(d.SmoothPhaseStart);
+    P.SmoothPhase->SetBandStop(d.SmoothPhaseStop);
+    P.SmoothPhase->SetBandOctave(d.SmoothPhaseFraction);
+    RebuildSmoothing(page.GridSmoothPhase, page.Rows.SmoothPhaseRows, d.SmoothPhaseRows);
+
+    // Target preset by name (a name no longer listed keeps the preset as it is).
+    if (const qsizetype i = page.TargetPresetNames.indexOf(d.TargetName); i >= 0)
+        page.SetFileTarget(qint16(i));
+
+    // Segments: the 40 rows rebuilt from the stored rows (rows not stored are cleared) and the
+    // segment values from the stored segments, each on its own: an empty row has no segment.
+    {
+        GridRows& R = page.Rows.TargetSegRows;
+        ClearTable(R, kSegRows);
+        page.GridTargetSeg->RemoveRow(true, 0);
+        page.GridTargetSeg->setSelection(-1);
+        const int n = LastStored(d.TargetSegRows, kSegRows, d.TargetSegRows.Rows.size());
+        for (int i = 0; i <= n; ++i) {
+            GridRow r = d.TargetSegRows.Rows[std::size_t(i)];
+            r.RowSelected = 0;
+            R.Rows[std::size_t(i)] = r;
+            R.LastRow = qint16(i);
+            page.GridTargetSeg->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0,
+                                       r.RowEnabled != 0, false);
+        }
+        if (n < 0) {
+            R.LastRow = 0;
+            R.Rows[0] = GridRow{QString(), QString(), QString(), -1, 0, 0};
+            page.GridTargetSeg->AddRow(0, QString(), QString(), QString(), true, false, false);
+        }
+        const std::size_t values =
+            std::min({d.SegStart.size(), d.SegStop.size(), d.SegSlope.size()});
+        page.TargetSegStart.assign(d.SegStart.begin(), d.SegStart.begin() + qsizetype(values));
+        page.TargetSegStop.assign(d.SegStop.begin(), d.SegStop.begin() + qsizetype(values));
+        page.TargetSegSlope.assign(d.SegSlope.begin(), d.SegSlope.begin() + qsizetype(values));
+        if (values == 0) {
+            page.TargetSegStart = {-1};
+            page.TargetSegStop = {0};
+            page.TargetSegSlope = {0};
+        }
+        page.GridTargetSeg->refreshGrid();
+    }
+
+    // PEQ bands of the target preset and of the post EQ.
+    auto rebuildPeq = [&](bool post) {
+        GridTab* G = post ? page.GridEQpostTarget : page.GridEQTarget;
+        GridRows& R = post ? page.Rows.PostEqRows : page.Rows.TargetPeqRows;
+        PeqBands& B = post ? page.PostEqBandParams : page.TargetBandParams;
+        const auto& SB = post ? d.PostBands : d.TargetBands;
+        const GridRows& storedRows = post ? d.PostRows : d.TargetEqRows;
+        const int n = LastStored(storedRows, kPeqRows, std::min(SB.size(), storedRows.Rows.size()));
+        ClearTable(R, kPeqRows);
+        G->RemoveRow(true, 0);
+        for (int i = 0; i < kPeqRows; ++i) {
+            Platform::PeqBandParam& b = *B.Band[std::size_t(i)];
+            b.Enabled = true;
+            if (i > n) {
+                b.Gain = 0;
+                continue;
+            }
+            const PF::PeqBandRecord& s = SB[std::size_t(i)];
+            b.Type = 0;
+            b.Frequency = s.BandFreq;
+            b.Q = s.BandQ;
+            b.Gain = s.BandGain;
+            GridRow r = storedRows.Rows[std::size_t(i)];
+            r.RowSelected = 0;
+            R.Rows[std::size_t(i)] = r;
+            R.LastRow = qint16(i);
+            G->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0, r.RowEnabled != 0, false);
+        }
+        // Hands the bands to the engine and shows the markers.
+        post ? page.LoadPEQPostRemove() : page.LoadPEQRemove();
+        G->refreshGrid();
+    };
+    rebuildPeq(false);
+
+    // A preset index past the listed presets keeps the current one.
+    if (d.TargetPreset >= 0 && d.TargetPreset < page.TargetPresetNames.size())
+        page.TargetPresetIndex = d.TargetPreset;
+    page.TargetFileMode = d.TargetPreset > 1 ? 2 : d.TargetPreset;
+    P.Target->Mode = d.Target.TargetKind;
+    P.Target->Level = d.Target.TargetLevel;
+    P.Target->Enabled = true;
+    P.Target->SetSegStarts(page.TargetSegStart);
+    P.Target->SetSegStops(page.TargetSegStop);
+    P.Target->SetSegSlopes(page.TargetSegSlope);
+    engine.SetTargetParams(*P.Target);
+    page.TargetModified = d.TargetModified != 0;
+
+    if (const qsizetype i = page.PostTargetPresetNames.indexOf(d.PostName); i >= 0)
+        page.SetFileTargetPost(qint16(i));
+    rebuildPeq(true);
+    page.PostTargetModified = d.PostTargetModified != 0;
+
+    // FIR and IIR options, boost limit and correction type.
+    Platform::FirParam& fir = *P.Fir;
+    fir.FixedSetting = 18000;
+    fir.Taps = d.Fir.FirTaps;
+    fir.Latency = d.Fir.FirLatencyMs;
+    fir.MinimumPhase = d.Fir.MinimumPhase != 0;
+    fir.LinearPhase = d.Fir.LinearPhase != 0;
+    fir.MinimizeLatency = d.Fir.MinimizeLatency != 0;
+    fir.MinimizeError = d.Fir.MinimizeError != 0;
+    P.Iir->SampleRate = d.Iir.IirSampleRate;
+    P.Iir->FilterCount = d.Iir.IirFilterCount;
+    P.Iir->MaxGain = d.Iir.IirMaxGain;
+    P.Iir->MinGain = d.Iir.IirMinGain;
+    P.MaxBoost = d.Mode.MaxBoostDb;
+    engine.SetMaxBoostDb(double(qint32(Platform::RoundHalfEven(P.MaxBoost))));
+    page.LabelSelCorr_Click(qint16(d.Mode.CorrectionType));
+
+    // Corrections: each toggle is set to the inverse and turned back so it does its work.
+    for (bool phase : {false, true}) {
+        Platform::CorrParam& c = phase ? *P.PhaseCorr : *P.MagnCorr;
+        const PF::CorrectionRecord& sc = phase ? d.PhaseCorr : d.MagnCorr;
+        const qint16 w = phase ? 1 : 0;
+        c.Enabled = sc.CorrEnabled == 0;
+        page.ToggleCorrOption(w);
+        c.AutoRange = sc.AutoRange == 0;
+        page.UCLabelAutoFreq_Click(w);
+        c.MinFreq = sc.CorrFreqMin;
+        c.MaxFreq = sc.CorrFreqMax;
+        for (int i = 0; i < PF::kBands && i <= c.BandUpper(); ++i)
+            if (const auto b = c.Band(i)) {
+                b->Frequency = sc.Points[std::size_t(i)].PointFreq;
+                b->Amount = sc.Points[std::size_t(i)].PointAmount;
+                b->Bandwidth = sc.Points[std::size_t(i)].PointWidth;
+            }
+        c.AutoBands = true;
+        page.CorrBand_AutoCorr(phase);
+    }
+
+    fir.AutoLatency = d.Fir.AutoLatency == 0;
+    page.LabelAutoLatency_Click();
+
+    // The IIR count never exceeds what the channel takes.
+    const qint32 bands = ModAEQDevice::GetPeqBandCount(slot, channel);
+    if (bands > 0 && P.Iir->FilterCount > bands) P.Iir->FilterCount = bands;
+    engine.SetIirParams(*P.Iir);
+
+    cut.AutoWindow = d.IrCut.AutoWindow == 0;
+    page.UCLabelAutotIrCutWin_Click();
+    page.ShowAll();
+    return true;
+}
+
+}  // namespace eqwizard
+
+namespace eqwizard {
+
+void FrmWizard::LoadAEQPrj() {
+    const QStringList folders =
+        ModAEQSession::ListSubFolders(ModCommon::AeqFolder + QStringLiteral("/Project/"));
+    if (folders.isEmpty() || (folders.size() == 1 && folders[0] == QStringLiteral("NO DIR"))) {
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrNoProject")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetLangText(QStringLiteral("StrLoadProject")));
+        return;
+    }
+    if (!MenuODM) MenuODM = new QMenu(this);
+    MenuODM->clear();
+    for (qsizetype d = 0; d < folders.size(); ++d) {
+        QAction* item = MenuODM->addAction(folders[d]);
+        connect(item, &QAction::triggered, this, [this, d] { MenuOdmItem_Click(qint16(d)); });
+    }
+    QLabel* button = Image(QStringLiteral("ImageBtn(7)"));
+    MenuODM->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
+}
+
+void FrmWizard::MenuOdmItem_Click(qint16 Index) {
+    if (!MenuODM || Index < 0 || Index >= MenuODM->actions().size()) return;
+    const QString name = MenuODM->actions()[Index]->text();
+    const QString p = ModCommon::AeqFolder + QStringLiteral("/Project/") + name +
+                      QLatin1Char('/') + name;
+    const qint16 slot = ModMain::DeviceSlot, ch = ModAEQDevice::AeqChannel;
+    if (ModAEQProject::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq")) && LoadEdit(slot, ch))
+        setWindowTitle(QStringLiteral("AEQ: ") + ModVar::DeviceInfo.Name + QStringLiteral(" - ") +
+                       name);
+    TraceColorSet colors = TraceColorTable;
+    if (LoadTraceColors(p + QStringLiteral(".clr"), colors)) TraceColorTable = colors;
+}
+
+}  // namespace eqwizard

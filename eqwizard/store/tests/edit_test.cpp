@@ -1,0 +1,201 @@
+// Editing a stored correction: a design stored from the wizard's design page and read back is
+// loaded into the page again with the same rows; a correction of another impulse response asks
+// first and a "No" changes nothing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/store/aeqloader.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/testsupport/testdialogs.h"
+
+namespace {
+
+namespace EW = eqwizard;
+
+bool SameRows(const EW::GridRows& a, const EW::GridRows& b) {
+    if (a.LastRow != b.LastRow || a.Rows.size() != b.Rows.size()) return false;
+    for (std::size_t i = 0; i < a.Rows.size(); ++i) {
+        const EW::GridRow &x = a.Rows[i], &y = b.Rows[i];
+        if (x.Col1 != y.Col1 || x.Col2 != y.Col2 || x.Col3 != y.Col3 ||
+            bool(x.RowAdded) != bool(y.RowAdded) || bool(x.RowEnabled) != bool(y.RowEnabled))
+            return false;
+    }
+    return true;
+}
+
+class EditStoredTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions/S1"));
+        ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
+        EW::ModCommon::FillMasks();
+        EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        EW::ModCommon::AeqFolder = home.filePath("AEQ");
+        ModAEQSession::ResetSessionState();
+        ModAEQProject::ResetStoredState();
+        ModMain::DeviceSlot = 4;
+        ModAEQDevice::AeqChannel = 1;  // input B: IIR only
+        EW::ModVar::ProgramImage =
+            EW::ModVar::UnpackProgram(std::vector<quint8>(EW::ModVar::kProgramBytes, 0));
+        services.gAeq = &engine;
+        wizard = std::make_unique<EW::FrmWizard>(services);
+        QSignalSpy ended(&engine, &Platform::AeqEngine::EndProcessing);
+        wizard->Form_Load();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0 && !engine.Busy(); }, 60000));
+        ASSERT_TRUE(wizard->PageDesign);
+        TestSupport::MessageBoxes().Clear();
+    }
+    void TearDown() override {
+        wizard.reset();
+        ModAEQProject::ResetStoredState();
+        EW::ModCommon::ResetState();
+        EW::ModLanguage::ResetState();
+        EW::ModLanguageStrings::ResetState();
+        ModAEQSession::ResetSessionState();
+        TestSupport::MessageBoxes().Clear();
+    }
+
+    // Stores the page's current design into S1 and reads it back as the stored correction.
+    void StoreAndRead(const QString& name) {
+        Store(home.filePath("AEQ/Sessions/S1/" + name));
+        ASSERT_EQ(AeqLoader::ReadStoredAeq(home.filePath("AEQ/Sessions/S1/" + name + ".aeq"),
+                                           ModAEQProject::Stored),
+                  AeqLoader::Result::Loaded);
+        ModAEQProject::StoredValid = true;
+    }
+    // The page's current design as an IIR correction at path + ".aeq".
+    void Store(const QString& path) {
+        ModAEQSession::StoreInputs in = wizard->CurrentStoreInputs();
+        in.CorrectionType = 1;
+        in.Project.Design.Mode.CorrectionType = 1;
+        in.Correction.IirFreq = {1000};
+        in.Correction.IirQCode = {20};
+        in.Correction.IirGainCode = {24};
+        QString why;
+        ASSERT_TRUE(ModAEQSession::StoreAeq(path, in, &why)) << why.toStdString();
+    }
+
+    QTemporaryDir home;
+    Platform::AeqEngine engine;
+    EW::WizardServices services;
+    std::unique_ptr<EW::FrmWizard> wizard;
+};
+
+TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
+    EW::DesignPage& page = *wizard->PageDesign;
+    // Row 0 stays empty; rows 1 and 2 hold segments; one target band and one smoothing band.
+    page.TargetSeg_AddRow();
+    page.TargetSeg_CurveChanged(1, "200", "2000", "-2");
+    page.TargetSeg_AddRow();
+    page.TargetSeg_CurveChanged(2, "3000", "9000", "1.5");
+    page.Peq_AddRow(false);
+    page.Peq_CurveChanged(false, 0, "120", "4", "2");
+    page.Smooth_AddRow(false);
+    page.Smooth_CurveChanged(false, 1, "1000", "20000", "1/6");
+    const DesignPageRows before = page.Rows;
+    const std::vector<double> segStart = page.TargetSegStart, segSlope = page.TargetSegSlope;
+    ASSERT_GE(before.TargetSegRows.LastRow, 2);
+    ASSERT_TRUE(before.TargetSegRows.Rows[0].Col1.isEmpty());
+    StoreAndRead("edit");
+
+    // The page is changed and more rows added than were stored, then the stored design comes back.
+    page.TargetSeg_CurveChanged(0, "50", "60", "3");
+    for (int i = 0; i < 4; ++i) page.TargetSeg_AddRow();
+    page.TargetSeg_CurveChanged(5, "70", "80", "1");
+    page.Peq_CurveChanged(false, 0, "500", "-3", "1");
+    ASSERT_TRUE(wizard->LoadEdit(0, 0));
+    for (const auto& box : TestSupport::MessageBoxes().Shown())  // same response: no question
+        EXPECT_NE(box.Buttons, Platform::MsgButtons::YesNo);
+    EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
+    EXPECT_TRUE(SameRows(page.Rows.TargetPeqRows, before.TargetPeqRows));
+    EXPECT_TRUE(SameRows(page.Rows.SmoothMagnRows, before.SmoothMagnRows));
+    EXPECT_EQ(page.TargetSegStart, segStart);
+    EXPECT_EQ(page.TargetSegSlope, segSlope);
+    EXPECT_EQ(page.TargetBandParams.Band[0]->Frequency, 120);
+    EXPECT_EQ(page.TargetBandParams.Band[0]->Gain, 4);
+    for (const auto& b : page.TargetBandParams.Band) EXPECT_TRUE(b->Enabled);
+    EXPECT_EQ(page.TargetBandParams.Band[1]->Gain, 0);
+    // Nothing of the later edits survives beyond the stored rows.
+    EXPECT_TRUE(page.Rows.TargetSegRows.Rows[5].Col1.isEmpty());
+    EXPECT_FALSE(page.Rows.TargetSegRows.Rows[5].RowAdded);
+}
+
+TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
+    EW::DesignPage& page = *wizard->PageDesign;
+    page.TargetSeg_CurveChanged(0, "100", "1000", "-1");
+    const qint16 reset = page.IirResetUnused;
+    StoreAndRead("other");
+    ModAEQProject::Stored.File.IrName = QStringLiteral("Hall left");
+    ModAEQProject::Stored.File.Design.ResetUnusedFilters = reset == 1 ? 0 : 1;
+    page.TargetSeg_CurveChanged(0, "300", "3000", "2");
+    const DesignPageRows before = page.Rows;
+
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+    EXPECT_FALSE(wizard->LoadEdit(0, 0));
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
+    EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
+    EXPECT_EQ(page.IirResetUnused, reset);
+    EXPECT_NE(EW::ModAEQCommon::CurrentIrName, QStringLiteral("Hall left"));
+
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    EXPECT_TRUE(wizard->LoadEdit(0, 0));
+    EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, QStringLiteral("Hall left"));
+    EXPECT_EQ(wizard->Label(QStringLiteral("LabelImportExportIR"))->text(), QStringLiteral("Hall left"));
+    EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, QStringLiteral("100"));
+}
+
+TEST_F(EditStoredTest, ProjectMenuLoadsTheChosenProjectIntoTheDesignPage) {
+    EW::DesignPage& page = *wizard->PageDesign;
+    QLabel* button = wizard->Image(QStringLiteral("ImageBtn(7)"));
+    ASSERT_TRUE(button);
+    // No project yet: a message and no popup.
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(!wizard->MenuODM || wizard->MenuODM->actions().isEmpty());
+
+    page.TargetSeg_AddRow();
+    page.TargetSeg_CurveChanged(1, "400", "4000", "-1");
+    const DesignPageRows before = page.Rows;
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Hall"));
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Club"));
+    Store(home.filePath("AEQ/Project/Hall/Hall"));
+    page.TargetSeg_CurveChanged(1, "500", "5000", "2");
+
+    TestSupport::MessageBoxes().Clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(wizard->MenuODM);
+    ASSERT_EQ(wizard->MenuODM->actions().size(), 2);
+    EXPECT_EQ(wizard->MenuODM->actions()[1]->text(), QStringLiteral("Hall"));
+    // A project folder without its file: refused, the page stays as it is.
+    wizard->MenuODM->actions()[0]->trigger();
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(page.Rows.TargetSegRows.Rows[1].Col1, QStringLiteral("500"));
+    wizard->MenuODM->hide();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(wizard->MenuODM->actions().size(), 2);
+    wizard->MenuODM->actions()[1]->trigger();
+    EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
+    EXPECT_TRUE(wizard->windowTitle().endsWith(QStringLiteral(" - Hall")));
+}
+
+}  // namespace
