@@ -33,7 +33,6 @@ constexpr qint16 kCmdQueryLockState = 36;
 constexpr int kTapsSent = 512;
 constexpr int kTapPayload = 3 * kTapsSent;
 constexpr quint16 kImageAeqFlag = 1048;
-constexpr quint16 kImageEqMode = 524;
 
 // Image offsets of the band tables: type, frequency high, frequency low, Q, gain.
 constexpr int kInputTables[5] = {84, 132, 180, 228, 276};
