@@ -111,6 +111,7 @@ void FrmWizard::Form_Load() {
     BuildPlots();
     BuildPanelStacks();
     BuildCorrPanel();
+    BuildSessionPanel();
     AeqResults::InitialFill();
     PageMeasure = new MeasurePage(
         {UCComboAsio, UCBtnAsio, UCBtnCtrlPnl,
@@ -336,6 +337,10 @@ bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
         if ((watched == ImageWinOpenMis[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
             (watched == LabelParamTiltleMis[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
             ImageWinOpenMis_Click(i);
+    for (int i = 0; i < 2; ++i)
+        if ((watched == ImageWinOpenListen[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTiltleListen[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpenListen_Click(i);
     if (StoreButtonEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }

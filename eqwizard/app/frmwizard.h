@@ -11,7 +11,9 @@
 
 #include "eqwizard/app/designstart.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/widgets/kitenv.h"
+#include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
 #include "eqwizard/widgets/tracecolorfile.h"
@@ -131,6 +133,39 @@ public:
     // Session Index becomes the current session.
     void SessionMenuItemSelect(int Index);
     QMenu* SessionMenu = nullptr;
+
+    // The listen page's session panel: built at load, laid out (open height registered) from
+    // the start and after every change of its content.
+    void BuildSessionPanel();
+    void LayoutSessionPanel();
+    // Entering the listen page (after the auto-save): lists the current session and loads its
+    // auto-saved correction.
+    void InitListenSession();
+    // Lists the current session again keeping each remaining file's check mark; nothing loaded.
+    void ReInitfileListen();
+    // Session Index chosen in the panel's combo.
+    void SessionMenuItemSelectListen(qint16 Index);
+    void SetSessionHasFiles(bool Value);
+    // Empties every listen and verify curve and redraws the plots.
+    void ClearListenPlots();
+    // Reads a session's stored file for listening and redraws the listen plots with it; false
+    // (with the reader's message) when it could not be read.
+    bool LoadListenFile(const QString& session, const QString& name);
+    void RedrawListenPlots();
+    void UCComboSession_Click();
+    // Session buttons: 0 delete session, 1 rename session, 2 delete file, 3 rename file,
+    // 4 STORE, 5 EDIT.
+    void UCBtnSession_Click(int Index);
+    void GridTabSession_SendItemSelect(qint16 Index);
+    void GridTabSession_SendStoreFile(qint16 Index);
+    // Opens or closes listen panel Index (icon click or title double click).
+    void ImageWinOpenListen_Click(int Index);
+    SessionFileTable SessionFileRows;
+    bool HoldGridLayout = false;
+    QString LastListenSession;
+    QWidget* FrameSessionParam2 = nullptr;  // the loaded file's information frame
+    std::array<QLabel*, 2> ImageWinOpenListen{};
+    std::array<QLabel*, 2> LabelParamTiltleListen{};
 
     // Layout: the resize handler keeps the toolbar and page frames, plotResize places the plots
     // of the page on show, the page frame, its viewport and scroll bar, then re-stacks the
@@ -255,7 +290,7 @@ public:
     QWidget* GridTargetSeg = nullptr;
     QWidget* GridSmoothMagn = nullptr;
     QWidget* GridSmoothPhase = nullptr;
-    QWidget* GridTabSession = nullptr;
+    GridTabFile* GridTabSession = nullptr;
     // Text boxes the result intake writes.
     QLineEdit* TextLatency = nullptr;
     std::array<QLineEdit*, 4> TextFreqMinMax{};
@@ -327,6 +362,14 @@ private:
     void LShow(QWidget* w, bool shown);
     void LayoutPlotPage(int page);
     void ConnectStoreButtons();
+    enum class FillKind { Fresh, KeepChecks, Chosen };
+    void FillSessionFiles(const QString& session, FillKind kind);
+    bool AnyRowSelected() const;
+    void StoreListenFile(const QString& name, bool askReady);
+    void DeleteCurrentSession();
+    void DeleteListenFile();
+    // The listen page's stored correction fits the tool's channel; otherwise says why.
+    bool ListenFileFitsChannel(const ModAEQDevice::UploadData& data);
     bool StoreButtonEvent(QObject* watched, QEvent* event);
 
     WizardServices m_services;

@@ -33,6 +33,7 @@ constexpr DesignLabel kDesignLabels[] = {
     {"Label5(13)", "ASIO CARD"}, {"Label5(18)", "MIC INPUT"}, {"Label5(11)", "LINE OUTPUT"},
     {"Label5(8)", "SESSION"},
     {"Label8(3)", "INFO AEQ"},
+    {"Label6(19)", "--------------------- VERIFY ---------------------"},
     {"LabelErr", "AEQ/Device mismatch"},
     {"LabelInfosFix(0)", "AEQ Type:"}, {"LabelInfosFix(1)", "AEQ Mode:"},
     {"LabelInfosFix(2)", "FIR Taps:"}, {"LabelInfosFix(3)", "IIR Nr. Filters"},

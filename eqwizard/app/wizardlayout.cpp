@@ -178,9 +178,9 @@ void FrmWizard::BuildPanelStacks() {
     for (int i = 0; i < 3; ++i) LabelParamTiltleMis[std::size_t(i)] = misTitles[i];
     DesignPanels = MakePanelStack(FramePages[2], 6, FrameParamFix, FrameParamMobile, UCvScroll1,
                                   FrameParam.data(), LabelParamTiltle.data(), ImageWinOpen.data());
-    QLabel* listenTitles[2] = {};
     ListenPanels = MakePanelStack(FramePages[3], 2, FrameParamFixListen, FrameParamMobileListen,
-                                  UCvScrollListen, FrameParamListen.data(), listenTitles, nullptr);
+                                  UCvScrollListen, FrameParamListen.data(),
+                                  LabelParamTiltleListen.data(), ImageWinOpenListen.data());
     for (int page = 1; page <= 3; ++page) {
         UCvScroll* s = page == 1 ? UCvScrollMis : page == 2 ? UCvScroll1 : UCvScrollListen;
         connect(s, &UCvScroll::ValueChanged, this,
@@ -268,8 +268,13 @@ void FrmWizard::RegisterStartPanels() {
         ImageWinOpenMis[std::size_t(i)]->setText(d.MeasurePanels[std::size_t(i)].Open ? "-" : "+");
     }
     RestackPanelsMis();
-    for (int i = 0; i < 2; ++i) reg(*ListenPanels, i, d.ListenPanels[std::size_t(i)]);
-    RestackPanelsListen();
+    for (int i = 0; i < 2; ++i) {
+        reg(*ListenPanels, i, d.ListenPanels[std::size_t(i)]);
+        ImageWinOpenListen[std::size_t(i)]->setText(d.ListenPanels[std::size_t(i)].Open ? "-"
+                                                                                          : "+");
+    }
+    // The session panel's height comes from its own layout.
+    LayoutSessionPanel();
 }
 
 // The plots of the four families: index, trace counts, kind 3 for the start, drawing off; then

@@ -76,6 +76,7 @@ void FrmWizard::SelectPage(int page) {
     if (page == kListenPage) {
         ShowBypassButtons();
         EnterListenPage();
+        InitListenSession();
     }
     for (int i = 0; i < 4; ++i)
         if (UCButton* b = UCBtnSelPage[std::size_t(i)]) b->eStatus(i == page ? 1 : 0, PageCaption(i));

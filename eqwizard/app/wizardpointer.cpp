@@ -202,6 +202,7 @@ void FrmWizard::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qi
         grid = GridTabSession;
     }
     if (auto* g = qobject_cast<GridTab*>(grid)) g->ChangeVScroll(up ? -1 : 1);
+    else if (auto* f = qobject_cast<GridTabFile*>(grid)) f->ChangeVScroll(up ? -1 : 1);
 }
 
 void FrmWizard::ScrollToPanel(PanelStack& stack, UCvScroll* scroll, QWidget* mobile,
@@ -214,6 +215,7 @@ void FrmWizard::ScrollToPanel(PanelStack& stack, UCvScroll* scroll, QWidget* mob
             ImageWinOpen[std::size_t(Index)]->setText(QStringLiteral("-"));
             RestackPanels();
         } else {
+            ImageWinOpenListen[std::size_t(Index)]->setText(QStringLiteral("-"));
             RestackPanelsListen();
         }
     }

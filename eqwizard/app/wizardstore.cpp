@@ -238,7 +238,10 @@ void FrmWizard::ListSessionsMenu() {
     if (ModAEQSession::LastSessionIndex >= 0)
         for (int i = 0; i <= ModAEQSession::LastSessionIndex; ++i) {
             QAction* item = SessionMenu->addAction(ModAEQSession::SessionNames[i]);
-            connect(item, &QAction::triggered, this, [this, i] { SessionMenuItemSelect(i); });
+            connect(item, &QAction::triggered, this, [this, i] {
+                if (ModAEQCommon::SessionMenuOwner == 1) SessionMenuItemSelectListen(qint16(i));
+                else SessionMenuItemSelect(i);
+            });
         }
     ModAEQSession::CurrentSessionName =
         ModAEQSession::LastSessionIndex >= 0 ? caption : QString();
@@ -252,6 +255,7 @@ void FrmWizard::ListSessionsMenu() {
 
 void FrmWizard::UCComboLabelSession_Click() {
     if (ModAEQSession::LastSessionIndex < 0 || !UCComboLabelSession) return;
+    ModAEQCommon::SessionMenuOwner = 0;
     SessionMenu->popup(UCComboLabelSession->mapToGlobal(QPoint(0, UCComboLabelSession->height())));
 }
 
@@ -270,6 +274,24 @@ bool FrmWizard::StoreButtonEvent(QObject* watched, QEvent* event) {
             ImageBtn_Click(kStoreButtonIndex[i]);
             return true;
         }
+    return false;
+}
+
+// A stored correction is checked against the channel before anything is sent.
+bool FrmWizard::ListenFileFitsChannel(const ModAEQDevice::UploadData& data) {
+    const qint16 ch = ModAEQDevice::AeqChannel;
+    const char* refusal = nullptr;
+    if (qint64(data.FirTaps.size()) > ModAEQDevice::FirTapsMax(ModMain::DeviceSlot, ch))
+        refusal = "StrMsgBox_15";
+    else if (!data.IirFreq.empty() &&
+             !AeqLoader::SectionsAreSendable(data.IirFreq, data.IirQCode, data.IirGainCode,
+                                             ModAEQDevice::GetPeqBandCount(ModMain::DeviceSlot,
+                                                                           ch)))
+        refusal = "StrMsgBox_16";
+    if (!refusal) return true;
+    Platform::MsgBox(ModLanguage::GetLangText(QString::fromLatin1(refusal)),
+                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     ModLanguage::GetLangText(QStringLiteral("StrMsgBox_14")));
     return false;
 }
 
@@ -298,22 +320,7 @@ void FrmWizard::ImageBtn_Click(int Index) {
     ModAEQDevice::UploadData data;
     if (listenPage) {
         data = ModAEQListen::ListenUploadData();
-        // A stored correction is checked against the channel before anything is sent.
-        const qint16 ch = ModAEQDevice::AeqChannel;
-        const char* refusal = nullptr;
-        if (qint64(data.FirTaps.size()) > ModAEQDevice::FirTapsMax(ModMain::DeviceSlot, ch))
-            refusal = "StrMsgBox_15";
-        else if (!data.IirFreq.empty() &&
-                 !AeqLoader::SectionsAreSendable(
-                     data.IirFreq, data.IirQCode, data.IirGainCode,
-                     ModAEQDevice::GetPeqBandCount(ModMain::DeviceSlot, ch)))
-            refusal = "StrMsgBox_16";
-        if (refusal) {
-            Platform::MsgBox(ModLanguage::GetLangText(QString::fromLatin1(refusal)),
-                             Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                             ModLanguage::GetLangText(QStringLiteral("StrMsgBox_14")));
-            return;
-        }
+        if (!ListenFileFitsChannel(data)) return;
     } else if (m_services.gAeq) {
         const Platform::AeqEngineResults& r = m_services.gAeq->Results();
         if (r.AeqReady) {

@@ -35,6 +35,8 @@ VerifyResultArrays OneElementVerify() {
 ListenResultArrays ListenResults = OneElementListen();
 VerifyResultArrays VerifyResults = OneElementVerify();
 qint16 VerifyViewOn = 0;
+bool SessionHasFiles = true;
+bool ListenFileInDevice = false;
 
 void ClearCurves() {
     ListenResults = OneElementListen();

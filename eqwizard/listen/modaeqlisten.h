@@ -39,6 +39,10 @@ extern ListenResultArrays ListenResults;
 extern VerifyResultArrays VerifyResults;
 // Non-zero: the listen page shows the verify plots, zero: the listen plots.
 extern qint16 VerifyViewOn;
+// The current session lists at least one stored correction (the session panel shows its list).
+extern bool SessionHasFiles;
+// The file loaded for listening is the correction last stored into the device.
+extern bool ListenFileInDevice;
 
 // Every array of both groups back to one element of value 0 (start-up and the page's reset).
 void ClearCurves();

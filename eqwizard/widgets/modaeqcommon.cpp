@@ -6,6 +6,7 @@ namespace eqwizard::ModAEQCommon {
 
 qint16 GridMenuOwner = 0;
 qint16 DialogMode = 0;
+qint16 SessionMenuOwner = 0;
 qint16 CurrentPage = 0;
 bool DeviceChangePending = false;
 bool DeviceChangeBit0 = false;

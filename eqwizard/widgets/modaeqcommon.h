@@ -22,6 +22,8 @@ extern bool BypassLink;
 // Task of the name-entry dialog, set by its opener right before it shows it: 2 new session,
 // 3 store in the current session, 4 rename the session, 5 rename the stored file, 6 new project.
 extern qint16 DialogMode;
+// Which session box opened the shared session popup: 0 the toolbar's, 1 the listen page's.
+extern qint16 SessionMenuOwner;
 // Name of the impulse response the engine was given last.
 extern QString CurrentIrName;
 // Mode word the next dialog reads; the measurement dialog: 0 impulse response, 1 verification.

@@ -267,7 +267,8 @@ TEST_F(WizardLayoutTest, DesignPageStartsFromTheDefaultsWithAnEmptyStateFolder) 
     EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
     EXPECT_EQ(w->MeasurePanels->Table[0].Height[1], 3030);
     EXPECT_EQ(w->MeasurePanels->Table[2].State, 1);
-    EXPECT_EQ(w->ListenPanels->Table[1].Height[1], 1620);
+    // The session panel's open height comes from its own layout: it ends below the link image.
+    EXPECT_EQ(w->ListenPanels->Table[1].Height[1], 5550);
     // Plot i of each family shows kind i, drawing off until the first result.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(w->UCPlot1[std::size_t(i)]->ucPlotType(), i);

@@ -1,0 +1,343 @@
+// The listen page's session panel in the whole tool: the session's stored corrections listed in
+// the grid, a click loading one into the redrawn listen plots, the session and file actions by
+// real clicks (delete, rename, STORE, double click, EDIT) against a bridge server that records
+// the frames, and names that would reach outside AEQ refused.
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <mutex>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/store/frmaeqsavefile.h"
+#include "eqwizard/store/listenloader.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/testsupport/testdialogs.h"
+
+namespace {
+
+using namespace ToolTest;
+using BridgeTest::Hex;
+
+enum Button { kDeleteSession, kRenameSession, kDeleteFile, kRenameFile, kStore, kEdit };
+
+// Types each name into the name-entry dialog once it is open and presses its button; the
+// dialog stays open on a refusal, so the next name goes into the same dialog. Closes the dialog
+// when the names are used up.
+void AnswerNameEntry(QStringList names) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, names]() mutable {
+        auto* dialog = qobject_cast<FrmAEQSaveFile*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (names.isEmpty()) {
+            dialog->reject();
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        dialog->Text1->setText(names.takeFirst());
+        QTest::mouseClick(dialog->UCBtnSave, Qt::LeftButton);
+        if (!dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+class SessionPanelTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        // Ready and unlocked; every request recorded.
+        std::atomic<bool> set{false};
+        server->Post([this, &set](BridgeServer&) {
+            server->OnRequest = [this](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_requests.push_back(q);
+                }
+                s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
+            };
+            set = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
+        ASSERT_TRUE(WriteHandOver());
+        tool = std::make_unique<EqWizardApp>([](int) {});
+        ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)},
+                                home.filePath("Bin")));
+        w = tool->Wizard();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
+        w->resize(1400, 900);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        TestSupport::MessageBoxes().Clear();
+    }
+    void TearDown() override {
+        if (w) w->close();
+        tool.reset();
+        ModAEQListen::ResetListenStore();
+        ModAEQDevice::ResetUploadState();
+        ModAEQCommon::SessionMenuOwner = 0;
+        TestSupport::MessageBoxes().Clear();
+        ToolFolderTest::TearDown();
+    }
+
+    QString Sessions() const { return ModCommon::AeqFolder + QStringLiteral("/Sessions"); }
+    // The current design as an IIR correction of one band at session/name.aeq; level shifts
+    // the stored magnitude curves so that two files draw differently.
+    void Store(const QString& session, const QString& name, double level) {
+        ASSERT_TRUE(QDir().mkpath(Sessions() + "/" + session));
+        ModAEQSession::StoreInputs in = w->CurrentStoreInputs();
+        in.CorrectionType = 1;
+        in.Project.Design.Mode.CorrectionType = 1;
+        in.Correction.IirFreq = {1000};
+        in.Correction.IirQCode = {20};
+        in.Correction.IirGainCode = {24};
+        for (auto* curve : {&in.Project.Curves.IrCMagn, &in.Project.Curves.IrCEqMagn})
+            for (double& v : *curve) v += level;
+        QString why;
+        ASSERT_TRUE(ModAEQSession::StoreAeq(Sessions() + "/" + session + "/" + name, in, &why))
+            << why.toStdString();
+    }
+    void ShowListenPage() {
+        QTest::mouseClick(w->UCBtnSelPage[3], Qt::LeftButton);
+        ASSERT_EQ(ModAEQCommon::CurrentPage, 3);
+    }
+    GridTabFile& Grid() { return *w->GridTabSession; }
+    qint16 RowOf(const QString& name) {
+        for (qint16 i = 0; i <= Grid().LastIndex(); ++i)
+            if (Grid().Row(i).used && Grid().Row(i).name == name) return i;
+        return -1;
+    }
+    QStringList Listed() {
+        QStringList out;
+        for (qint16 i = 0; i <= Grid().LastIndex(); ++i)
+            if (Grid().Row(i).used) out << Grid().Row(i).name;
+        return out;
+    }
+    void ClickRow(const QString& name) {
+        const qint16 r = RowOf(name);
+        ASSERT_GE(r, 0) << name.toStdString();
+        QTest::mouseClick(Grid().LabelFile(r), Qt::LeftButton);
+    }
+    void DoubleClickRow(const QString& name) {
+        const qint16 r = RowOf(name);
+        ASSERT_GE(r, 0) << name.toStdString();
+        QTest::mouseClick(Grid().LabelFile(r), Qt::LeftButton);
+        QTest::mouseDClick(Grid().LabelFile(r), Qt::LeftButton);
+    }
+    void Press(Button b) { QTest::mouseClick(w->UCBtnSession[std::size_t(b)], Qt::LeftButton); }
+    QImage ListenPicture(int i) { return w->UCPlotListen1[std::size_t(i)]->grab().toImage(); }
+    std::vector<std::string> Sent() {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> out;
+        for (const QByteArray& q : m_requests) out.push_back(Hex(q));
+        return out;
+    }
+    void ClearSent() {
+        std::lock_guard lock(m_mutex);
+        m_requests.clear();
+    }
+    std::vector<QString> Texts() {
+        std::vector<QString> out;
+        for (const auto& b : TestSupport::MessageBoxes().Shown()) out.push_back(b.Text);
+        return out;
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+    FrmWizard* w = nullptr;
+
+private:
+    std::mutex m_mutex;
+    std::vector<QByteArray> m_requests;
+};
+
+TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) {
+    Store("S1", "B", 0);
+    Store("S1", "a", 9);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    EXPECT_EQ(w->UCComboSession->MyCaption, "S1");
+    EXPECT_TRUE(Listed().contains("B"));
+    EXPECT_TRUE(Listed().contains("a"));
+    EXPECT_TRUE(Grid().isVisible());
+    // The panel ends below the bypass row; the grid lies inside it.
+    const PanelDescriptor& panel = w->ListenPanels->Table[1];
+    EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->ImageBypBtnLink) +
+                                     UiLayout::Height(w->ImageBypBtnLink) + 240));
+
+    ClickRow("B");
+    EXPECT_EQ(ModAEQListen::ListenSession, "S1");
+    EXPECT_EQ(ModAEQListen::ListenFile, "B");
+    EXPECT_TRUE(Grid().Row(RowOf("B")).RowSelected);
+    EXPECT_EQ(w->SessionFileRows.Rows[std::size_t(RowOf("B"))].fCheck, -1);
+    const QImage before = ListenPicture(1);
+    ClickRow("a");
+    EXPECT_EQ(ModAEQListen::ListenFile, "a");
+    // The magnitude plot shows the other file's curves.
+    EXPECT_NE(ListenPicture(1), before);
+    EXPECT_EQ(ModAEQListen::ListenResults.IrcMagn, ModAEQProject::Stored.File.Curves.IrCMagn);
+    EXPECT_TRUE(Texts().empty());
+
+    // A click on the row already loaded reads nothing again.
+    TestSupport::MessageBoxes().Clear();
+    QFile::remove(Sessions() + "/S1/a.aeq");
+    ClickRow("a");
+    EXPECT_TRUE(Texts().empty());  // the missing file was not read again
+}
+
+// Double click stores the file into the device: ready query, lock query, the band, then the
+// file is the device's AEQ and the verify buttons show. Deleting it, or renaming it, clears the
+// mark.
+TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClearsTheMark) {
+    Store("S1", "a", 0);
+    Store("S1", "b", 3);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    ClearSent();
+    DoubleClickRow("a");
+    // Ready query 32, lock query 36 for channel 5, then the band of command 33: 1000 Hz, Q code
+    // 20, gain code 24.
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"05 46 20 00 00 00", "05 46 24 00 00 05",
+                                                "05 46 21 00 05 00 00 03 E8 14 18"}));
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqSession, "S1");
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+    EXPECT_TRUE(ModAEQListen::ListenFileInDevice);
+    EXPECT_TRUE(w->UCBtnAsio[2]->isVisible());
+
+    Press(kDeleteFile);  // answered Yes
+    EXPECT_FALSE(QFile::exists(Sessions() + "/S1/a.aeq"));
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+    EXPECT_FALSE(ModAEQListen::ListenFileInDevice);
+    EXPECT_FALSE(Listed().contains("a"));
+    EXPECT_TRUE(Listed().contains("b"));
+    EXPECT_FALSE(w->UCBtnAsio[2]->isVisible());
+
+    // STORE of b by its button, then a rename of b clears the mark too.
+    ClickRow("b");
+    Press(kStore);
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "b");
+    AnswerNameEntry({"c"});
+    Press(kRenameFile);
+    EXPECT_TRUE(QFile::exists(Sessions() + "/S1/c.aeq"));
+    EXPECT_EQ(Grid().Row(RowOf("c")).name, "c");
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+}
+
+// Session and file names are one path component: nothing is renamed onto an existing name or
+// outside AEQ/Sessions, and nothing is written outside AEQ.
+TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
+    Store("S1", "a", 0);
+    Store("S1", "b", 0);
+    ASSERT_TRUE(QDir().mkpath(Sessions() + "/S2"));
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    const QStringList homeBefore = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList aeqBefore = QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    AnswerNameEntry({"S2", "../x", "a/b", ".."});
+    Press(kRenameSession);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 4u);
+    EXPECT_EQ(QDir(Sessions()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{"S1", "S2"}));
+    EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
+
+    ClickRow("a");
+    TestSupport::MessageBoxes().Clear();
+    AnswerNameEntry({"b", "../x", "a/b", ".."});
+    Press(kRenameFile);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 4u);
+    EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
+    EXPECT_EQ(ModAEQListen::ListenFile, "a");
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
+    EXPECT_EQ(QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), aeqBefore);
+
+    // A good name renames the session folder and the panel shows it.
+    AnswerNameEntry({"Room"});
+    Press(kRenameSession);
+    EXPECT_TRUE(QDir(Sessions() + "/Room").exists());
+    EXPECT_EQ(w->UCComboSession->MyCaption, "Room");
+}
+
+// Deleting sessions: the first remaining one becomes current with its list hidden; deleting the
+// last leaves "Add a Session", a "---" menu and a panel that ends below the session buttons.
+// The listen panels open and close by a double click on their title.
+TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
+    Store("S1", "a", 0);
+    ASSERT_TRUE(QDir().mkpath(Sessions() + "/S2"));
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+
+    Press(kDeleteSession);
+    EXPECT_FALSE(QDir(Sessions() + "/S1").exists());
+    EXPECT_EQ(w->UCComboSession->MyCaption, "S2");
+    EXPECT_FALSE(Grid().isVisible());
+    Press(kDeleteSession);
+    EXPECT_FALSE(QDir(Sessions() + "/S2").exists());
+    EXPECT_TRUE(QDir(Sessions()).exists());
+    EXPECT_EQ(w->UCComboSession->MyCaption, "Add a Session");
+    ASSERT_EQ(w->SessionMenu->actions().size(), 1);
+    EXPECT_EQ(w->SessionMenu->actions()[0]->text(), "---");
+    const PanelDescriptor& panel = w->ListenPanels->Table[1];
+    EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->UCBtnSession[0]) +
+                                     UiLayout::Height(w->UCBtnSession[0]) + 120));
+    // Without a session the buttons and the chooser do nothing.
+    TestSupport::MessageBoxes().Clear();
+    Press(kDeleteSession);
+    Press(kRenameSession);
+    QTest::mouseClick(w->UCComboSession, Qt::LeftButton);
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_FALSE(w->SessionMenu->isVisible());
+
+    QTest::mouseDClick(w->LabelParamTiltleListen[1], Qt::LeftButton);
+    EXPECT_EQ(panel.State, 0);
+    EXPECT_EQ(UiLayout::Height(w->FrameParamListen[1]), 240);
+    QTest::mouseDClick(w->LabelParamTiltleListen[1], Qt::LeftButton);
+    EXPECT_EQ(panel.State, 1);
+}
+
+// EDIT loads the loaded file into the design page and switches to it.
+TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
+    DesignPage& page = *w->PageDesign;
+    page.TargetSeg_AddRow();
+    page.TargetSeg_CurveChanged(1, "200", "2000", "-2");
+    const GridRows stored = page.Rows.TargetSegRows;
+    Store("S1", "a", 0);
+    page.TargetSeg_CurveChanged(1, "300", "4000", "3");
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    ClickRow("a");
+
+    // "No" keeps the listen page.
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+    Press(kEdit);
+    EXPECT_EQ(ModAEQCommon::CurrentPage, 3);
+    Press(kEdit);
+    EXPECT_EQ(ModAEQCommon::CurrentPage, 2);
+    EXPECT_TRUE(w->PageFrame(2)->isVisible());
+    const GridRows& now = page.Rows.TargetSegRows;
+    ASSERT_EQ(now.LastRow, stored.LastRow);
+    for (int i = 0; i <= now.LastRow; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(now.Rows[std::size_t(i)].Col1, stored.Rows[std::size_t(i)].Col1);
+        EXPECT_EQ(now.Rows[std::size_t(i)].Col2, stored.Rows[std::size_t(i)].Col2);
+        EXPECT_EQ(now.Rows[std::size_t(i)].Col3, stored.Rows[std::size_t(i)].Col3);
+    }
+}
+
+}  // namespace
