@@ -13,6 +13,7 @@
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/store/aequpload.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "platform/aeq/aeqengine.h"
@@ -122,6 +123,7 @@ void FrmWizard::TimerPlot_Timer() {
         if (k < measure.size() && !measure[k]->ucPlotEnabled()) measure[k]->ucPlotEnabled(true);
     }
     R::AeqStoredFlag = false;
+    ModAEQDevice::AeqStoredFlag = false;  // a new design is not the one in the device
     R::PlotsReadoutReady = true;
     ++PlotRefreshes;
 }

@@ -191,8 +191,11 @@ void FrmWizard::ImageWinOpenListen_Click(int Index) {
 
 void FrmWizard::FillSessionFiles(const QString& session, FillKind kind) {
     const SessionFileTable previous = SessionFileRows;
-    const qint16 n = ModAEQSession::ListSessionFiles(
-        ModAEQSession::SessionsFolder() + QLatin1Char('/') + session, QStringLiteral("*.aeq"));
+    const qint16 n = session.isEmpty()
+                         ? qint16(-1)
+                         : ModAEQSession::ListSessionFiles(
+                               ModAEQSession::SessionsFolder() + QLatin1Char('/') + session,
+                               QStringLiteral("*.aeq"));
     SessionFileRows = {};
     GridTabSession->RemoveAllRow();
     if (n < 0) {
@@ -250,9 +253,11 @@ void FrmWizard::InitListenSession() {
         if (found >= 0) {
             SessionFileRows.CurrentRow = found;
             GridTabSession->SettaItemFocus(found);
-            LoadListenFile(session, kAutoSavedName);
-            ModAEQListen::ListenFileInDevice = ModAEQDevice::AeqStoredFlag;
-            if (ModAEQDevice::AeqStoredFlag)
+            // The auto-saved design is the device's AEQ only when it was stored into the device
+            // and not recomputed since.
+            const bool loaded = LoadListenFile(session, kAutoSavedName);
+            ModAEQListen::ListenFileInDevice = loaded && ModAEQDevice::AeqStoredFlag;
+            if (ModAEQListen::ListenFileInDevice)
                 ModAEQPlotCalcolate::SetCurrentAeqFile(session, kAutoSavedName);
             else
                 ModAEQPlotCalcolate::SetCurrentAeqFile(QString(), QString());
@@ -357,10 +362,12 @@ void FrmWizard::GridTabSession_SendItemSelect(qint16 Index) {
     for (SessionFileRow& r : SessionFileRows.Rows) r.RowSelected = 0;
     row.RowSelected = -1;
     SessionFileRows.CurrentRow = Index;
-    LoadListenFile(session, row.Name);
+    // A file that does not read leaves nothing loaded: STORE must never send the correction
+    // of the file loaded before under this file's name.
+    const bool loaded = LoadListenFile(session, row.Name);
     ModAEQListen::ListenSession = session;
     ModAEQListen::ListenFile = row.Name;
-    ModAEQListen::ListenLoaded = true;
+    ModAEQListen::ListenLoaded = loaded;
     ModAEQListen::ListenFileInDevice = false;
     LayoutSessionPanel();
     plotResize();
@@ -372,6 +379,8 @@ void FrmWizard::GridTabSession_SendItemSelect(qint16 Index) {
 // when every part it holds went in.
 void FrmWizard::StoreListenFile(const QString& name, bool askReady) {
     if (TimerProcessing.isActive() || !m_services.Client) return;
+    // Only the file whose correction is loaded can be stored.
+    if (!ModAEQListen::ListenLoaded || ModAEQListen::ListenFile != name) return;
     if (askReady && !ModAEQDevice::QueryDeviceReady(*m_services.Client)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
@@ -393,8 +402,6 @@ void FrmWizard::StoreListenFile(const QString& name, bool askReady) {
     } else {
         outcome.Result = ModAEQDevice::UploadResult::Invalid;
     }
-    ModAEQListen::ListenFile = name;
-    ModAEQListen::ListenLoaded = true;
     // Only a complete store marks the file; a refused, declined or failed one leaves no mark.
     if (outcome.Result == ModAEQDevice::UploadResult::Done && !outcome.FirSkipped) {
         ModAEQListen::ListenFileInDevice = true;
@@ -413,9 +420,7 @@ void FrmWizard::GridTabSession_SendStoreFile(qint16 Index) {
     for (SessionFileRow& r : SessionFileRows.Rows) r.RowSelected = 0;
     SessionFileRow& row = SessionFileRows.Rows[std::size_t(Index)];
     row.RowSelected = -1;
-    ModAEQListen::ListenSession = CurrentName();
-    ModAEQListen::ListenFile = row.Name;
-    ModAEQListen::ListenLoaded = true;
+    // The click before the double click loaded the row (or found it unreadable).
     ModAEQListen::ListenFileInDevice = false;
     if (!UCBtnSession[kStore]->ClickEnabled()) {
         Warn(Text("StrMsgBox_1"), Text("StrCantstorefLC"));

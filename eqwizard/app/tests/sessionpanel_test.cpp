@@ -18,6 +18,7 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/uccombolabel.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -195,6 +196,21 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     QFile::remove(Sessions() + "/S1/a.aeq");
     ClickRow("a");
     EXPECT_TRUE(Texts().empty());  // the missing file was not read again
+
+    // Another session chosen in the panel's combo: its files, nothing loaded, both boxes show it.
+    Store("S2", "z", 0);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    QTest::mouseClick(w->UCComboSession, Qt::LeftButton);
+    ASSERT_TRUE(w->SessionMenu->isVisible());
+    ASSERT_EQ(w->SessionMenu->actions().size(), 2);
+    EXPECT_TRUE(w->SessionMenu->actions()[0]->isChecked());
+    w->SessionMenu->actions()[1]->trigger();
+    w->SessionMenu->hide();
+    EXPECT_EQ(Listed(), QStringList{"z"});
+    EXPECT_FALSE(ModAEQListen::ListenLoaded);
+    EXPECT_EQ(w->UCComboSession->MyCaption, "S2");
+    EXPECT_EQ(w->UCComboLabelSession->MyCaption, "S2");
 }
 
 // Double click stores the file into the device: ready query, lock query, the band, then the
@@ -203,6 +219,11 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
 TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClearsTheMark) {
     Store("S1", "a", 0);
     Store("S1", "b", 3);
+    {
+        QFile bad(Sessions() + "/S1/bad.aeq");
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not a stored correction");
+    }
     ModAEQSession::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
@@ -216,6 +237,18 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
     EXPECT_TRUE(ModAEQListen::ListenFileInDevice);
     EXPECT_TRUE(w->UCBtnAsio[2]->isVisible());
+
+    // A file that does not read loads nothing, and nothing is stored under its name: the
+    // correction loaded before never goes out as this file.
+    ClickRow("bad");
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_FALSE(ModAEQListen::ListenLoaded);
+    ClearSent();
+    Press(kStore);
+    QTest::mouseDClick(Grid().LabelFile(RowOf("bad")), Qt::LeftButton);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"05 46 20 00 00 00"});  // the ready query only
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+    ClickRow("a");
 
     Press(kDeleteFile);  // answered Yes
     EXPECT_FALSE(QFile::exists(Sessions() + "/S1/a.aeq"));
