@@ -3,6 +3,7 @@
 // listen plots' redraw), the panel's layout, its session and file actions (delete, rename,
 // STORE, double click, EDIT) and the listen panels' open/close toggles.
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 
@@ -475,6 +476,7 @@ void FrmWizard::UCBtnSession_Click(int Index) {
                             true);
         break;
     case kEdit: {
+        if (!ModAEQListen::ListenLoaded) return;  // nothing loaded to edit
         const QString text = Text("StrEditlc") + QLatin1Char(' ') + ModAEQListen::ListenFile +
                              QStringLiteral(" AEQ.\r\n") + Text("StrMsgBox_3") +
                              QStringLiteral(",\r\n") + Text("Strdoyouwanttocontinue");
@@ -492,7 +494,14 @@ void FrmWizard::DeleteCurrentSession() {
     const QString name = CurrentName();
     // Only a folder directly below AEQ/Sessions and its own files go.
     if (!ModAEQSession::DeleteSession(name)) {
+        // Part of it may be gone: the list and the device's mark follow what is left.
         Warn(Text("StrSessionNotDeleted"), Text("StrMainBtn_7"));
+        namespace PC = ModAEQPlotCalcolate;
+        if (PC::CurrentAeqSession == name &&
+            !QFileInfo::exists(ModAEQSession::SessionsFolder() + QLatin1Char('/') + name +
+                               QLatin1Char('/') + PC::CurrentAeqFile + QStringLiteral(".aeq")))
+            ForgetDeviceAeq(name, QString());
+        ReInitfileListen();
         return;
     }
     ForgetDeviceAeq(name, QString());

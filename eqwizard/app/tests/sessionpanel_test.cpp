@@ -336,6 +336,20 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_TRUE(Texts().empty());
     EXPECT_FALSE(w->SessionMenu->isVisible());
 
+    // A session holding a folder of its own: its files go, the folder stays, and it says so.
+    Store("S3", "x", 0);
+    ASSERT_TRUE(QDir().mkpath(Sessions() + "/S3/keep"));
+    ModAEQSession::CurrentSessionName = "S3";
+    w->ListSessionsMenu();
+    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    ShowListenPage();
+    ASSERT_TRUE(Listed().contains("x"));
+    Press(kDeleteSession);
+    EXPECT_EQ(Texts().back(), "The session could not be deleted completely");
+    EXPECT_FALSE(QFile::exists(Sessions() + "/S3/x.aeq"));
+    EXPECT_TRUE(QDir(Sessions() + "/S3/keep").exists());
+    EXPECT_FALSE(Listed().contains("x"));
+
     QTest::mouseDClick(w->LabelParamTiltleListen[1], Qt::LeftButton);
     EXPECT_EQ(panel.State, 0);
     EXPECT_EQ(UiLayout::Height(w->FrameParamListen[1]), 240);
