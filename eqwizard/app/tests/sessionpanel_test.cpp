@@ -173,6 +173,13 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_TRUE(Listed().contains("B"));
     EXPECT_TRUE(Listed().contains("a"));
     EXPECT_TRUE(Grid().isVisible());
+    // Entering the page stored the design as the auto-saved correction and loaded it; it was
+    // never sent to the device, so it carries no mark.
+    ASSERT_GE(RowOf("0_AutoSavedAeq"), 0);
+    EXPECT_TRUE(Grid().Row(RowOf("0_AutoSavedAeq")).RowSelected);
+    EXPECT_EQ(ModAEQListen::ListenFile, "0_AutoSavedAeq");
+    EXPECT_TRUE(ModAEQListen::ListenLoaded);
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
     // The panel ends below the bypass row; the grid lies inside it.
     const PanelDescriptor& panel = w->ListenPanels->Table[1];
     EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->ImageBypBtnLink) +
@@ -205,6 +212,13 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     ASSERT_TRUE(w->SessionMenu->isVisible());
     ASSERT_EQ(w->SessionMenu->actions().size(), 2);
     EXPECT_TRUE(w->SessionMenu->actions()[0]->isChecked());
+    // The current session chosen again keeps the list and the loaded file.
+    w->SessionMenu->actions()[0]->trigger();
+    EXPECT_EQ(ModAEQListen::ListenFile, "a");
+    EXPECT_TRUE(ModAEQListen::ListenLoaded);
+    EXPECT_TRUE(Listed().contains("B"));
+    EXPECT_EQ(w->SessionFileRows.Rows[std::size_t(RowOf("a"))].fCheck, -1);
+    QTest::mouseClick(w->UCComboSession, Qt::LeftButton);
     w->SessionMenu->actions()[1]->trigger();
     w->SessionMenu->hide();
     EXPECT_EQ(Listed(), QStringList{"z"});
