@@ -10,9 +10,9 @@
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/frmwizard.h"
-#include "eqwizard/design/designpage.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/listen/ucplotlisten.h"
@@ -89,7 +89,8 @@ void FrmWizard::BuildSessionPanel() {
     UiLayout::Place(FrameSessionParam2, 30, 0, 3675, 1845);
     put(Label(QStringLiteral("Label8(3)")), 0, 0, 3675, 240);
     if (QLabel* title = Label(QStringLiteral("Label8(3)"))) title->setParent(FrameSessionParam2);
-    for (int i = 0; i < 6; ++i) put(UCBtnSession[std::size_t(i)], i % 2 ? 1230 : 2460, 0, 1065, 315);
+    for (int i = 0; i < 6; ++i)
+        put(UCBtnSession[std::size_t(i)], i % 2 ? 1230 : 2460, 0, 1065, 315);
     for (int i = 0; i < 2; ++i) put(UCBtnByp[std::size_t(i)], i ? 1230 : 2460, 0, 1065, 315);
     put(Label(QStringLiteral("LabelInfosFix(6)")), 240, 0, 885, 240);
     put(ImageBypBtnLink, 1230, 0, 600, 240);
@@ -137,9 +138,9 @@ void FrmWizard::LayoutSessionPanel() {
     double h = 0;
     const bool files = ModAEQListen::SessionHasFiles;
     // Without files the controls below the session buttons lie outside the open panel.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             GridTabSession, UCBtnSession[2], UCBtnSession[3], FrameSessionParam2,
-             UCBtnSession[4], UCBtnSession[5]})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{GridTabSession, UCBtnSession[2], UCBtnSession[3],
+                                         FrameSessionParam2, UCBtnSession[4], UCBtnSession[5]})
         LShow(w, files);
     if (!files) {
         h = Bottom(UCBtnSession[0]) + 120;
@@ -392,8 +393,7 @@ void FrmWizard::StoreListenFile(const QString& name, bool askReady) {
         outcome = ModAEQDevice::UploadAeq(
             *m_services.Client, ModMain::DeviceSlot, ModAEQDevice::AeqChannel,
             ModAEQListen::ListenCorrType, data,
-            (PageDesign ? PageDesign->IirResetUnused : ModAEQProject::IirResetUnused) == 1,
-            [this] {
+            (PageDesign ? PageDesign->IirResetUnused : ModAEQProject::IirResetUnused) == 1, [this] {
                 ModCommon::WarningAnswer = 7;
                 FrmWarning warning(this);
                 warning.exec();
@@ -432,59 +432,65 @@ void FrmWizard::GridTabSession_SendStoreFile(qint16 Index) {
 
 void FrmWizard::UCBtnSession_Click(int Index) {
     switch (Index) {
-    case kDeleteSession: DeleteCurrentSession(); break;
-    case kRenameSession: {
-        if (ModAEQSession::LastSessionIndex < 0) return;
-        const QString old = CurrentName();
-        const QString caption = Text("StrMainBtn_8");
-        UCBtnSession[kRenameSession]->eStatus(1, caption);
-        if (ShowNameEntry(kRenameSessionMode)) {
-            // The device's AEQ keeps its mark under the session's new name.
-            namespace PC = ModAEQPlotCalcolate;
-            if (!old.isEmpty() && PC::CurrentAeqSession == old)
-                PC::SetCurrentAeqFile(CurrentName(), PC::CurrentAeqFile);
-            UCComboSession->cCaption(CurrentName());
-            LastListenSession = CurrentName();
-        }
-        UCBtnSession[kRenameSession]->eStatus(0, caption);
-        break;
-    }
-    case kDeleteFile: DeleteListenFile(); break;
-    case kRenameFile: {
-        qint16 selected = -1;
-        for (qint16 i = 0; i <= SessionFileRows.LastRow; ++i)
-            if (SessionFileRows.Rows[std::size_t(i)].RowSelected) {
-                selected = i;
-                break;
+        case kDeleteSession:
+            DeleteCurrentSession();
+            break;
+        case kRenameSession: {
+            if (ModAEQSession::LastSessionIndex < 0) return;
+            const QString old = CurrentName();
+            const QString caption = Text("StrMainBtn_8");
+            UCBtnSession[kRenameSession]->eStatus(1, caption);
+            if (ShowNameEntry(kRenameSessionMode)) {
+                // The device's AEQ keeps its mark under the session's new name.
+                namespace PC = ModAEQPlotCalcolate;
+                if (!old.isEmpty() && PC::CurrentAeqSession == old)
+                    PC::SetCurrentAeqFile(CurrentName(), PC::CurrentAeqFile);
+                UCComboSession->cCaption(CurrentName());
+                LastListenSession = CurrentName();
             }
-        if (selected < 0) return;
-        const QString session = ModAEQListen::ListenSession, old = ModAEQListen::ListenFile;
-        const QString caption = Text("StrMainBtn_8");
-        UCBtnSession[kRenameFile]->eStatus(1, caption);
-        if (ShowNameEntry(kRenameFileMode) && ModAEQListen::ListenFile != old) {
-            ForgetDeviceAeq(session, old);
-            SessionFileRows.Rows[std::size_t(selected)].Name = ModAEQListen::ListenFile;
-            GridTabSession->RefreshName(selected, ModAEQListen::ListenFile);
-            LayoutSessionPanel();
+            UCBtnSession[kRenameSession]->eStatus(0, caption);
+            break;
         }
-        UCBtnSession[kRenameFile]->eStatus(0, caption);
-        break;
-    }
-    case kStore:
-        if (SessionFileRows.CurrentRow >= 0 && SessionFileRows.CurrentRow <= SessionFileRows.LastRow)
-            StoreListenFile(SessionFileRows.Rows[std::size_t(SessionFileRows.CurrentRow)].Name,
-                            true);
-        break;
-    case kEdit: {
-        if (!ModAEQListen::ListenLoaded) return;  // nothing loaded to edit
-        const QString text = Text("StrEditlc") + QLatin1Char(' ') + ModAEQListen::ListenFile +
-                             QStringLiteral(" AEQ.\r\n") + Text("StrMsgBox_3") +
-                             QStringLiteral(",\r\n") + Text("Strdoyouwanttocontinue");
-        if (!AskYesNo(text, Text("StrEDIT"))) return;
-        if (LoadEdit(ModMain::DeviceSlot, ModAEQDevice::AeqChannel)) SelectPage(2);
-        break;
-    }
-    default: break;
+        case kDeleteFile:
+            DeleteListenFile();
+            break;
+        case kRenameFile: {
+            qint16 selected = -1;
+            for (qint16 i = 0; i <= SessionFileRows.LastRow; ++i)
+                if (SessionFileRows.Rows[std::size_t(i)].RowSelected) {
+                    selected = i;
+                    break;
+                }
+            if (selected < 0) return;
+            const QString session = ModAEQListen::ListenSession, old = ModAEQListen::ListenFile;
+            const QString caption = Text("StrMainBtn_8");
+            UCBtnSession[kRenameFile]->eStatus(1, caption);
+            if (ShowNameEntry(kRenameFileMode) && ModAEQListen::ListenFile != old) {
+                ForgetDeviceAeq(session, old);
+                SessionFileRows.Rows[std::size_t(selected)].Name = ModAEQListen::ListenFile;
+                GridTabSession->RefreshName(selected, ModAEQListen::ListenFile);
+                LayoutSessionPanel();
+            }
+            UCBtnSession[kRenameFile]->eStatus(0, caption);
+            break;
+        }
+        case kStore:
+            if (SessionFileRows.CurrentRow >= 0 &&
+                SessionFileRows.CurrentRow <= SessionFileRows.LastRow)
+                StoreListenFile(SessionFileRows.Rows[std::size_t(SessionFileRows.CurrentRow)].Name,
+                                true);
+            break;
+        case kEdit: {
+            if (!ModAEQListen::ListenLoaded) return;  // nothing loaded to edit
+            const QString text = Text("StrEditlc") + QLatin1Char(' ') + ModAEQListen::ListenFile +
+                                 QStringLiteral(" AEQ.\r\n") + Text("StrMsgBox_3") +
+                                 QStringLiteral(",\r\n") + Text("Strdoyouwanttocontinue");
+            if (!AskYesNo(text, Text("StrEDIT"))) return;
+            if (LoadEdit(ModMain::DeviceSlot, ModAEQDevice::AeqChannel)) SelectPage(2);
+            break;
+        }
+        default:
+            break;
     }
 }
 

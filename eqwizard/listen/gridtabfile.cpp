@@ -100,8 +100,8 @@ void GridTabFile::InitGrid(qint16 nItemMax, bool tEditEnable) {
     m_initialising = false;
 }
 
-void GridTabFile::AddAllRowUsed(qint16 Item, const QString& strName, bool fCheck,
-                                bool RowEnabled, bool RowSelected) {
+void GridTabFile::AddAllRowUsed(qint16 Item, const QString& strName, bool fCheck, bool RowEnabled,
+                                bool RowSelected) {
     if (Item < 0) return;
     while (LastIndex() < Item) {
         m_rows.emplace_back();
@@ -166,8 +166,9 @@ void GridTabFile::refreshGrid() {
         KitGeom::SetShown(frame, used, always);
     }
     const int k = j - 1;
-    const double baseH = k == -1 ? 1 : k > kVisibleRows - 2 ? kVisibleRows * kRowHeight
-                                                            : (k + 1) * kRowHeight;
+    const double baseH = k == -1                ? 1
+                         : k > kVisibleRows - 2 ? kVisibleRows * kRowHeight
+                                                : (k + 1) * kRowHeight;
     KitGeom::SetHeight(m_base, baseH);
     KitGeom::SetHeight(m_mobile, (k + 1) * kRowHeight);
     LayoutColumns(k);
@@ -205,9 +206,12 @@ void GridTabFile::MoveMobile() { KitGeom::SetTop(m_mobile, m_scroll->ucmValue() 
 
 void GridTabFile::ChangeVScroll(qint16 IncDecr) {
     const qint32 v = m_scroll->ucmValue();
-    if (IncDecr > 0 && v < m_scroll->ucmMax()) m_scroll->ucmValue(v + 1);
-    else if (IncDecr < 0 && v > 0) m_scroll->ucmValue(v - 1);
-    else return;
+    if (IncDecr > 0 && v < m_scroll->ucmMax())
+        m_scroll->ucmValue(v + 1);
+    else if (IncDecr < 0 && v > 0)
+        m_scroll->ucmValue(v - 1);
+    else
+        return;
     MoveMobile();
 }
 

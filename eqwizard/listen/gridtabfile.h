@@ -80,10 +80,10 @@ public:
     UCvScroll* vScroll1() const { return m_scroll; }
 
 signals:
-    void AutoSizeGrid();                          // event 1
-    void SendItemSelect(qint16 Item);             // event 2
-    void SendCheckFile(qint16 Item, bool fval);   // event 3
-    void SendStoreFile(qint16 Item);              // event 4
+    void AutoSizeGrid();                         // event 1
+    void SendItemSelect(qint16 Item);            // event 2
+    void SendCheckFile(qint16 Item, bool fval);  // event 3
+    void SendStoreFile(qint16 Item);             // event 4
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

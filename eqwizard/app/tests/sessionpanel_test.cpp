@@ -73,8 +73,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
         ASSERT_TRUE(WriteHandOver());
         tool = std::make_unique<EqWizardApp>([](int) {});
-        ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)},
-                                home.filePath("Bin")));
+        ASSERT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
         w = tool->Wizard();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
@@ -292,8 +292,10 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     ModAEQSession::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
-    const QStringList homeBefore = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    const QStringList aeqBefore = QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList homeBefore =
+        QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList aeqBefore =
+        QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     AnswerNameEntry({"S2", "../x", "a/b", ".."});
     Press(kRenameSession);
@@ -310,7 +312,8 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
     EXPECT_EQ(ModAEQListen::ListenFile, "a");
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
-    EXPECT_EQ(QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), aeqBefore);
+    EXPECT_EQ(QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              aeqBefore);
 
     // A good name renames the session folder and the panel shows it.
     AnswerNameEntry({"Room"});

@@ -1,12 +1,13 @@
 // GridTabFile on its own: heights and the scroll bar by row count, scrolling and refills, the
 // order of its events for a click, and the clicks it ignores.
+#include "eqwizard/listen/gridtabfile.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "rackpilot/widgets/uilayout.h"
 
