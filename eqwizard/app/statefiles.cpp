@@ -1,5 +1,7 @@
 #include "eqwizard/app/statefiles.h"
 
+#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/store/recordbytes.h"
 #include "platform/bytes.h"
 
 namespace StateFiles {
@@ -8,44 +10,15 @@ namespace {
 
 using Platform::ByteReader;
 using Platform::ByteWriter;
-using eqwizard::GridRow;
 using eqwizard::GridRows;
+using RecordBytes::Codes;
+using RecordBytes::Doubles;
+using RecordBytes::Rows;
+
+// Rows are read up to the state files' limit.
+bool Rows(ByteReader& r, GridRows& out) { return RecordBytes::Rows(r, kMaxGridRows, out); }
 
 // ---- writing ----
-
-void Text(ByteWriter& w, const QString& s) {
-    QByteArray b = s.toUtf8();
-    if (b.size() > 32767) b.truncate(32767);
-    w.I16LE(qint16(b.size()));
-    for (char c : b) w.U8(quint8(c));
-}
-
-void Codes(ByteWriter& w, const QString& s) {
-    const qsizetype n = std::min<qsizetype>(s.size(), 32767);
-    w.I16LE(qint16(n));
-    for (qsizetype i = 0; i < n; ++i) w.I16LE(qint16(s[i].unicode()));
-}
-
-void Rows(ByteWriter& w, const GridRows& r) {
-    w.I16LE(1);
-    w.I32LE(qint32(r.Rows.size()));
-    w.I32LE(0);
-    for (const GridRow& row : r.Rows) {
-        Text(w, row.Col1);
-        Text(w, row.Col2);
-        Text(w, row.Col3);
-        w.I16LE(row.RowAdded);
-        w.I16LE(row.RowEnabled);
-        w.I16LE(row.RowSelected);
-    }
-    w.I16LE(r.LastRow);
-    w.I16LE(r.CurrentRow);
-    w.I16LE(r.MaxRow);
-}
-
-void Doubles(ByteWriter& w, const std::vector<double>& v) {
-    for (double d : v) w.F64LE(d);
-}
 
 void Band(ByteWriter& w, const PeqBandRecord& b) {
     w.I16LE(b.Enabled);
@@ -80,57 +53,6 @@ ByteWriter Tagged(quint16 tag) {
 }
 
 // ---- reading ----
-
-bool Text(ByteReader& r, QString& s) {
-    qint16 n = 0;
-    std::vector<quint8> b;
-    if (!r.I16LE(n) || n < 0 || !r.Take(std::size_t(n), b)) return false;
-    s = QString::fromUtf8(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-    return true;
-}
-
-bool Codes(ByteReader& r, QString& s) {
-    qint16 n = 0;
-    if (!r.I16LE(n) || n < 0 || r.Remaining() < std::size_t(n) * 2) return false;
-    QString out;
-    out.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        quint16 c = 0;
-        r.U16LE(c);
-        out.append(QChar(c));
-    }
-    s = out;
-    return true;
-}
-
-constexpr std::size_t kSmallestRow = 6 + 6;  // three empty texts, three flags
-
-bool Rows(ByteReader& r, GridRows& out) {
-    qint16 dims = 0;
-    qint32 count = 0, lower = 0;
-    if (!r.I16LE(dims) || dims != 1 || !r.I32LE(count) || !r.I32LE(lower) || lower != 0 ||
-        count < 0 || std::size_t(count) > kMaxGridRows ||
-        r.Remaining() < std::size_t(count) * kSmallestRow)
-        return false;
-    GridRows rows;
-    rows.Rows.resize(std::size_t(count));
-    for (GridRow& row : rows.Rows)
-        if (!Text(r, row.Col1) || !Text(r, row.Col2) || !Text(r, row.Col3) ||
-            !r.I16LE(row.RowAdded) || !r.I16LE(row.RowEnabled) || !r.I16LE(row.RowSelected))
-            return false;
-    if (!r.I16LE(rows.LastRow) || !r.I16LE(rows.CurrentRow) || !r.I16LE(rows.MaxRow))
-        return false;
-    out = std::move(rows);
-    return true;
-}
-
-bool Doubles(ByteReader& r, std::size_t n, std::vector<double>& out) {
-    if (r.Remaining() < n * 8) return false;
-    std::vector<double> v(n);
-    for (double& d : v) r.F64LE(d);
-    out = std::move(v);
-    return true;
-}
 
 // A 16-bit upper index n, then three arrays of n + 1 Doubles.
 bool ThreeArrays(ByteReader& r, std::vector<double>& a, std::vector<double>& b,
@@ -264,14 +186,8 @@ Bytes EncodeSmooth(quint16 tag, const SmoothFile& f) {
 }
 
 Bytes EncodeIr(const IrFile& f) {
-    if (!SameLengths(f.First, f.Second, f.Third, kMaxIrPoints)) return {};
-    ByteWriter w = Tagged(kIrTag);
-    w.I32LE(qint32(f.First.size() - 1));
-    Doubles(w, f.First);
-    Doubles(w, f.Second);
-    Doubles(w, f.Third);
-    Codes(w, f.Name);
-    return w.Take();
+    static_assert(kIrTag == eqwizard::kIrFileVersion);
+    return eqwizard::EncodeIrFile({f.First, f.Second, f.Third, f.Name}, 1);
 }
 
 Bytes EncodeAsio(const AsioFile& f) {
@@ -361,13 +277,10 @@ std::optional<SmoothFile> DecodeSmooth(quint16 tag, In bytes) {
 }
 
 std::optional<IrFile> DecodeIr(In bytes) {
-    return Decode<IrFile>(bytes, kIrTag, [](ByteReader& r, IrFile& f) {
-        qint32 upper = 0;
-        if (!r.I32LE(upper) || upper < 0 || std::size_t(upper) + 1 > kMaxIrPoints) return false;
-        const std::size_t n = std::size_t(upper) + 1;
-        return Doubles(r, n, f.First) && Doubles(r, n, f.Second) && Doubles(r, n, f.Third) &&
-               Codes(r, f.Name);
-    });
+    auto ir = eqwizard::DecodeIrFile(bytes, 1);
+    if (!ir) return std::nullopt;
+    return IrFile{std::move(ir->Freq), std::move(ir->Magn), std::move(ir->Phase),
+                  std::move(ir->Name)};
 }
 
 std::optional<AsioFile> DecodeAsio(In bytes) {

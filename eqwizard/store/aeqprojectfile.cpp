@@ -1,5 +1,6 @@
 #include "eqwizard/store/aeqprojectfile.h"
 
+#include "eqwizard/store/recordbytes.h"
 #include "platform/bytes.h"
 
 namespace AeqProjectFile {
@@ -8,44 +9,15 @@ namespace {
 
 using Platform::ByteReader;
 using Platform::ByteWriter;
-using eqwizard::GridRow;
 using eqwizard::GridRows;
+using RecordBytes::Codes;
+using RecordBytes::Doubles;
+using RecordBytes::Rows;
+
+// Rows are read up to this file's limit.
+bool Rows(ByteReader& r, GridRows& out) { return RecordBytes::Rows(r, kMaxGridRows, out); }
 
 // ---- writing ----
-
-void Text(ByteWriter& w, const QString& s) {
-    QByteArray b = s.toUtf8();
-    if (b.size() > 32767) b.truncate(32767);
-    w.I16LE(qint16(b.size()));
-    for (char c : b) w.U8(quint8(c));
-}
-
-void Codes(ByteWriter& w, const QString& s) {
-    const qsizetype n = std::min<qsizetype>(s.size(), 32767);
-    w.I16LE(qint16(n));
-    for (qsizetype i = 0; i < n; ++i) w.I16LE(qint16(s[i].unicode()));
-}
-
-void Rows(ByteWriter& w, const GridRows& r) {
-    w.I16LE(1);
-    w.I32LE(qint32(r.Rows.size()));
-    w.I32LE(0);
-    for (const GridRow& row : r.Rows) {
-        Text(w, row.Col1);
-        Text(w, row.Col2);
-        Text(w, row.Col3);
-        w.I16LE(row.RowAdded);
-        w.I16LE(row.RowEnabled);
-        w.I16LE(row.RowSelected);
-    }
-    w.I16LE(r.LastRow);
-    w.I16LE(r.CurrentRow);
-    w.I16LE(r.MaxRow);
-}
-
-void Values(ByteWriter& w, const std::vector<double>& v) {
-    for (double d : v) w.F64LE(d);
-}
 
 // A result curve: Long upper bound and its values; an empty curve as one value 0.
 void Curve(ByteWriter& w, const std::vector<double>& v) {
@@ -55,7 +27,7 @@ void Curve(ByteWriter& w, const std::vector<double>& v) {
         return;
     }
     w.I32LE(qint32(v.size() - 1));
-    Values(w, v);
+    Doubles(w, v);
 }
 
 bool Triple(ByteWriter& w, const std::vector<double>& a, const std::vector<double>& b,
@@ -63,9 +35,9 @@ bool Triple(ByteWriter& w, const std::vector<double>& a, const std::vector<doubl
     if (a.empty() || a.size() > kMaxPoints || b.size() != a.size() || c.size() != a.size())
         return false;
     w.I32LE(qint32(a.size() - 1));
-    Values(w, a);
-    Values(w, b);
-    Values(w, c);
+    Doubles(w, a);
+    Doubles(w, b);
+    Doubles(w, c);
     return true;
 }
 
@@ -144,49 +116,6 @@ bool DesignRest(ByteWriter& w, const DesignState& d) {
 
 // ---- reading ----
 
-bool Text(ByteReader& r, QString& s) {
-    qint16 n = 0;
-    std::vector<quint8> b;
-    if (!r.I16LE(n) || n < 0 || !r.Take(std::size_t(n), b)) return false;
-    s = QString::fromUtf8(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-    return true;
-}
-
-bool Codes(ByteReader& r, QString& s) {
-    qint16 n = 0;
-    if (!r.I16LE(n) || n < 0 || r.Remaining() < std::size_t(n) * 2) return false;
-    QString out;
-    out.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        quint16 c = 0;
-        r.U16LE(c);
-        out.append(QChar(c));
-    }
-    s = out;
-    return true;
-}
-
-constexpr std::size_t kSmallestRow = 6 + 6;  // three empty texts, three flags
-
-bool Rows(ByteReader& r, GridRows& out) {
-    qint16 dims = 0;
-    qint32 count = 0, lower = 0;
-    if (!r.I16LE(dims) || dims != 1 || !r.I32LE(count) || !r.I32LE(lower) || lower != 0 ||
-        count < 0 || std::size_t(count) > kMaxGridRows ||
-        r.Remaining() < std::size_t(count) * kSmallestRow)
-        return false;
-    GridRows rows;
-    rows.Rows.resize(std::size_t(count));
-    for (GridRow& row : rows.Rows)
-        if (!Text(r, row.Col1) || !Text(r, row.Col2) || !Text(r, row.Col3) ||
-            !r.I16LE(row.RowAdded) || !r.I16LE(row.RowEnabled) || !r.I16LE(row.RowSelected))
-            return false;
-    if (!r.I16LE(rows.LastRow) || !r.I16LE(rows.CurrentRow) || !r.I16LE(rows.MaxRow))
-        return false;
-    out = std::move(rows);
-    return true;
-}
-
 // A Long upper bound N >= 0 whose arrays (count of them) fit in what remains.
 bool Upper(ByteReader& r, std::size_t arrays, std::size_t& n) {
     qint32 upper = 0;
@@ -195,23 +124,15 @@ bool Upper(ByteReader& r, std::size_t arrays, std::size_t& n) {
     return r.Remaining() / 8 / arrays >= n;
 }
 
-bool Values(ByteReader& r, std::size_t n, std::vector<double>& out) {
-    if (r.Remaining() / 8 < n) return false;
-    std::vector<double> v(n);
-    for (double& d : v) r.F64LE(d);
-    out = std::move(v);
-    return true;
-}
-
 bool Curve(ByteReader& r, std::vector<double>& out) {
     std::size_t n = 0;
-    return Upper(r, 1, n) && Values(r, n, out);
+    return Upper(r, 1, n) && Doubles(r, n, out);
 }
 
 bool Triple(ByteReader& r, std::vector<double>& a, std::vector<double>& b,
             std::vector<double>& c) {
     std::size_t n = 0;
-    return Upper(r, 3, n) && Values(r, n, a) && Values(r, n, b) && Values(r, n, c);
+    return Upper(r, 3, n) && Doubles(r, n, a) && Doubles(r, n, b) && Doubles(r, n, c);
 }
 
 bool Band(ByteReader& r, PeqBandRecord& b) {
