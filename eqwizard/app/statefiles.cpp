@@ -10,36 +10,9 @@ namespace {
 
 using Platform::ByteReader;
 using Platform::ByteWriter;
-using eqwizard::GridRows;
-using RecordBytes::Codes;
-using RecordBytes::Doubles;
-using RecordBytes::Rows;
-
-// Rows are read up to the state files' limit.
-bool Rows(ByteReader& r, GridRows& out) { return RecordBytes::Rows(r, kMaxGridRows, out); }
+using namespace RecordBytes;
 
 // ---- writing ----
-
-void Band(ByteWriter& w, const PeqBandRecord& b) {
-    w.I16LE(b.Enabled);
-    w.I32LE(b.Type);
-    w.F64LE(b.Frequency);
-    w.F64LE(b.Gain);
-    w.F64LE(b.Q);
-}
-
-void Corr(ByteWriter& w, const CorrRecord& c) {
-    w.I16LE(c.Enabled);
-    w.I16LE(c.AutoRange);
-    w.I16LE(c.AutoBands);
-    w.F64LE(c.MinFreq);
-    w.F64LE(c.MaxFreq);
-    for (const CorrBandRecord& b : c.Bands) {
-        w.F64LE(b.Frequency);
-        w.F64LE(b.Amount);
-        w.F64LE(b.Bandwidth);
-    }
-}
 
 bool SameLengths(const std::vector<double>& a, const std::vector<double>& b,
                  const std::vector<double>& c, std::size_t limit) {
@@ -61,20 +34,6 @@ bool ThreeArrays(ByteReader& r, std::vector<double>& a, std::vector<double>& b,
     if (!r.I16LE(upper) || upper < 0 || std::size_t(upper) + 1 > kMaxArray) return false;
     const std::size_t n = std::size_t(upper) + 1;
     return Doubles(r, n, a) && Doubles(r, n, b) && Doubles(r, n, c);
-}
-
-bool Band(ByteReader& r, PeqBandRecord& b) {
-    return r.I16LE(b.Enabled) && r.I32LE(b.Type) && r.F64LE(b.Frequency) && r.F64LE(b.Gain) &&
-           r.F64LE(b.Q);
-}
-
-bool Corr(ByteReader& r, CorrRecord& c) {
-    if (!r.I16LE(c.Enabled) || !r.I16LE(c.AutoRange) || !r.I16LE(c.AutoBands) ||
-        !r.F64LE(c.MinFreq) || !r.F64LE(c.MaxFreq))
-        return false;
-    for (CorrBandRecord& b : c.Bands)
-        if (!r.F64LE(b.Frequency) || !r.F64LE(b.Amount) || !r.F64LE(b.Bandwidth)) return false;
-    return true;
 }
 
 bool ReadTag(ByteReader& r, quint16 tag) {
@@ -103,37 +62,25 @@ Bytes EncodeDevice(const DeviceViewRecord& d) {
 
 Bytes EncodeParam(const ParamSetRecord& p) {
     ByteWriter w = Tagged(kParamTag);
-    w.I32LE(p.AeqMode);
-    w.I32LE(p.CorrType);
-    w.F64LE(p.MaxBoost);
+    AeqMode(w, p);
     return w.Take();
 }
 
 Bytes EncodeIrCut(const IrCutRecord& c) {
     ByteWriter w = Tagged(kIrCutTag);
-    w.I16LE(c.AutoWindow);
-    for (double v : {c.Start0, c.Stop0, c.AutoStart0, c.AutoStop0, c.Start1, c.Stop1,
-                     c.AutoStart1, c.AutoStop1, c.Taper, c.AutoTaper})
-        w.F64LE(v);
+    IrCut(w, c);
     return w.Take();
 }
 
 Bytes EncodeFir(const FirRecord& f) {
     ByteWriter w = Tagged(kFirTag);
-    w.I32LE(f.Taps);
-    w.F64LE(f.Latency);
-    for (qint16 v : {f.MinimumPhase, f.LinearPhase, f.AutoLatency, f.MinimizeLatency,
-                     f.MinimizeError})
-        w.I16LE(v);
+    FirOptions(w, f);
     return w.Take();
 }
 
 Bytes EncodeIir(const IirFile& f) {
     ByteWriter w = Tagged(kIirTag);
-    w.I32LE(f.Iir.SampleRate);
-    w.I32LE(f.Iir.FilterCount);
-    w.F64LE(f.Iir.MaxGain);
-    w.F64LE(f.Iir.MinGain);
+    IirOptions(w, f.Iir);
     w.I16LE(f.ResetUnused);
     return w.Take();
 }
@@ -141,10 +88,8 @@ Bytes EncodeIir(const IirFile& f) {
 Bytes EncodePeq(const PeqFile& f) {
     if (!SameLengths(f.SegStart, f.SegStop, f.SegSlope, kMaxArray)) return {};
     ByteWriter w = Tagged(kPeqTag);
-    w.I16LE(f.Header.Enabled);
-    w.F64LE(f.Header.Level);
-    w.I32LE(f.Header.Mode);
-    for (const PeqBandRecord& b : f.Bands) Band(w, b);
+    TargetHeader(w, f.Header);
+    for (const PeqBandRecord& b : f.Bands) PeqBand(w, b);
     Rows(w, f.EqRows);
     Rows(w, f.SegRows);
     w.I16LE(f.Modified);
@@ -159,7 +104,7 @@ Bytes EncodePeq(const PeqFile& f) {
 
 Bytes EncodePostPeq(const PostPeqFile& f) {
     ByteWriter w = Tagged(kPostPeqTag);
-    for (const PeqBandRecord& b : f.Bands) Band(w, b);
+    for (const PeqBandRecord& b : f.Bands) PeqBand(w, b);
     Rows(w, f.Rows);
     w.I16LE(f.Modified);
     w.I16LE(f.PresetIndex);
@@ -169,7 +114,7 @@ Bytes EncodePostPeq(const PostPeqFile& f) {
 
 Bytes EncodeCorr(quint16 tag, const CorrFile& f) {
     ByteWriter w = Tagged(tag);
-    Corr(w, f.Corr);
+    Correction(w, f.Corr);
     Rows(w, f.Rows);
     return w.Take();
 }
@@ -214,41 +159,33 @@ std::optional<DeviceViewRecord> DecodeDevice(In bytes) {
 
 std::optional<ParamSetRecord> DecodeParam(In bytes) {
     return Decode<ParamSetRecord>(bytes, kParamTag, [](ByteReader& r, ParamSetRecord& p) {
-        return r.I32LE(p.AeqMode) && r.I32LE(p.CorrType) && r.F64LE(p.MaxBoost);
+        return AeqMode(r, p);
     });
 }
 
 std::optional<IrCutRecord> DecodeIrCut(In bytes) {
     return Decode<IrCutRecord>(bytes, kIrCutTag, [](ByteReader& r, IrCutRecord& c) {
-        if (!r.I16LE(c.AutoWindow)) return false;
-        for (double* v : {&c.Start0, &c.Stop0, &c.AutoStart0, &c.AutoStop0, &c.Start1, &c.Stop1,
-                          &c.AutoStart1, &c.AutoStop1, &c.Taper, &c.AutoTaper})
-            if (!r.F64LE(*v)) return false;
-        return true;
+        return IrCut(r, c);
     });
 }
 
 std::optional<FirRecord> DecodeFir(In bytes) {
     return Decode<FirRecord>(bytes, kFirTag, [](ByteReader& r, FirRecord& f) {
-        return r.I32LE(f.Taps) && r.F64LE(f.Latency) && r.I16LE(f.MinimumPhase) &&
-               r.I16LE(f.LinearPhase) && r.I16LE(f.AutoLatency) && r.I16LE(f.MinimizeLatency) &&
-               r.I16LE(f.MinimizeError);
+        return FirOptions(r, f);
     });
 }
 
 std::optional<IirFile> DecodeIir(In bytes) {
     return Decode<IirFile>(bytes, kIirTag, [](ByteReader& r, IirFile& f) {
-        return r.I32LE(f.Iir.SampleRate) && r.I32LE(f.Iir.FilterCount) && r.F64LE(f.Iir.MaxGain) &&
-               r.F64LE(f.Iir.MinGain) && r.I16LE(f.ResetUnused);
+        return IirOptions(r, f.Iir) && r.I16LE(f.ResetUnused);
     });
 }
 
 std::optional<PeqFile> DecodePeq(In bytes) {
     return Decode<PeqFile>(bytes, kPeqTag, [](ByteReader& r, PeqFile& f) {
-        if (!r.I16LE(f.Header.Enabled) || !r.F64LE(f.Header.Level) || !r.I32LE(f.Header.Mode))
-            return false;
+        if (!TargetHeader(r, f.Header)) return false;
         for (PeqBandRecord& b : f.Bands)
-            if (!Band(r, b)) return false;
+            if (!PeqBand(r, b)) return false;
         return Rows(r, f.EqRows) && Rows(r, f.SegRows) && r.I16LE(f.Modified) &&
                r.I16LE(f.PresetIndex) && Codes(r, f.PresetName) &&
                ThreeArrays(r, f.SegStart, f.SegStop, f.SegSlope);
@@ -258,7 +195,7 @@ std::optional<PeqFile> DecodePeq(In bytes) {
 std::optional<PostPeqFile> DecodePostPeq(In bytes) {
     return Decode<PostPeqFile>(bytes, kPostPeqTag, [](ByteReader& r, PostPeqFile& f) {
         for (PeqBandRecord& b : f.Bands)
-            if (!Band(r, b)) return false;
+            if (!PeqBand(r, b)) return false;
         return Rows(r, f.Rows) && r.I16LE(f.Modified) && r.I16LE(f.PresetIndex) &&
                Codes(r, f.PresetName);
     });
@@ -266,7 +203,7 @@ std::optional<PostPeqFile> DecodePostPeq(In bytes) {
 
 std::optional<CorrFile> DecodeCorr(quint16 tag, In bytes) {
     return Decode<CorrFile>(bytes, tag, [](ByteReader& r, CorrFile& f) {
-        return Corr(r, f.Corr) && Rows(r, f.Rows);
+        return Correction(r, f.Corr) && Rows(r, f.Rows);
     });
 }
 

@@ -27,7 +27,6 @@ enum Tag : quint16 {
     kDeviceTag = 12, kAsioTag = 14, kExtraTag = 14
 };
 
-inline constexpr std::size_t kMaxGridRows = 4096;
 inline constexpr std::size_t kMaxArray = 32768;      // smoothing bands and target segments
 inline constexpr int kBands = 10;
 

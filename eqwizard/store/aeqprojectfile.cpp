@@ -9,13 +9,7 @@ namespace {
 
 using Platform::ByteReader;
 using Platform::ByteWriter;
-using eqwizard::GridRows;
-using RecordBytes::Codes;
-using RecordBytes::Doubles;
-using RecordBytes::Rows;
-
-// Rows are read up to this file's limit.
-bool Rows(ByteReader& r, GridRows& out) { return RecordBytes::Rows(r, kMaxGridRows, out); }
+using namespace RecordBytes;
 
 // ---- writing ----
 
@@ -41,51 +35,14 @@ bool Triple(ByteWriter& w, const std::vector<double>& a, const std::vector<doubl
     return true;
 }
 
-void Band(ByteWriter& w, const PeqBandRecord& b) {
-    w.I16LE(b.BandOn);
-    w.I32LE(b.BandType);
-    w.F64LE(b.BandFreq);
-    w.F64LE(b.BandGain);
-    w.F64LE(b.BandQ);
-}
-
-void Correction(ByteWriter& w, const CorrectionRecord& c) {
-    w.I16LE(c.CorrEnabled);
-    w.I16LE(c.AutoRange);
-    w.I16LE(c.AutoPoints);
-    w.F64LE(c.CorrFreqMin);
-    w.F64LE(c.CorrFreqMax);
-    for (const CorrPoint& p : c.Points) {
-        w.F64LE(p.PointFreq);
-        w.F64LE(p.PointAmount);
-        w.F64LE(p.PointWidth);
-    }
-}
-
 void Design(ByteWriter& w, const DesignState& d) {
     for (qint16 v : d.View.Words) w.I16LE(v);                                    // 36
-    w.I32LE(d.Mode.AeqMode);                                                     // 37
-    w.I32LE(d.Mode.CorrectionType);
-    w.F64LE(d.Mode.MaxBoostDb);
-    w.I16LE(d.IrCut.AutoWindow);                                                 // 38
-    for (double v : {d.IrCut.CutStart0, d.IrCut.CutStop0, d.IrCut.AutoCutStart0,
-                     d.IrCut.AutoCutStop0, d.IrCut.CutStart1, d.IrCut.CutStop1,
-                     d.IrCut.AutoCutStart1, d.IrCut.AutoCutStop1, d.IrCut.TaperPercent,
-                     d.IrCut.AutoTaperPercent})
-        w.F64LE(v);
-    w.I32LE(d.Fir.FirTaps);                                                      // 39
-    w.F64LE(d.Fir.FirLatencyMs);
-    for (qint16 v : {d.Fir.MinimumPhase, d.Fir.LinearPhase, d.Fir.AutoLatency,
-                     d.Fir.MinimizeLatency, d.Fir.MinimizeError})
-        w.I16LE(v);
-    w.I32LE(d.Iir.IirSampleRate);                                                // 40
-    w.I32LE(d.Iir.IirFilterCount);
-    w.F64LE(d.Iir.IirMaxGain);
-    w.F64LE(d.Iir.IirMinGain);
-    w.I16LE(d.Target.TargetOn);                                                  // 41
-    w.F64LE(d.Target.TargetLevel);
-    w.I32LE(d.Target.TargetKind);
-    for (const PeqBandRecord& b : d.TargetBands) Band(w, b);                     // 42
+    AeqMode(w, d.Mode);                                             // 37
+    IrCut(w, d.IrCut);                                              // 38
+    FirOptions(w, d.Fir);                                           // 39
+    IirOptions(w, d.Iir);                                           // 40
+    TargetHeader(w, d.Target);                                      // 41
+    for (const PeqBandRecord& b : d.TargetBands) PeqBand(w, b);                  // 42
     Rows(w, d.TargetEqRows);                                                     // 43
     Rows(w, d.TargetSegRows);                                                    // 44
     w.I16LE(d.TargetModified);                                                   // 45
@@ -95,7 +52,7 @@ void Design(ByteWriter& w, const DesignState& d) {
 
 bool DesignRest(ByteWriter& w, const DesignState& d) {
     if (!Triple(w, d.SegStart, d.SegStop, d.SegSlope)) return false;             // 48
-    for (const PeqBandRecord& b : d.PostBands) Band(w, b);                       // 49
+    for (const PeqBandRecord& b : d.PostBands) PeqBand(w, b);                    // 49
     Rows(w, d.PostRows);                                                         // 50
     w.I16LE(d.PostTargetModified);                                               // 51
     w.I16LE(d.PostPreset);                                                       // 52
@@ -135,21 +92,6 @@ bool Triple(ByteReader& r, std::vector<double>& a, std::vector<double>& b,
     return Upper(r, 3, n) && Doubles(r, n, a) && Doubles(r, n, b) && Doubles(r, n, c);
 }
 
-bool Band(ByteReader& r, PeqBandRecord& b) {
-    return r.I16LE(b.BandOn) && r.I32LE(b.BandType) && r.F64LE(b.BandFreq) &&
-           r.F64LE(b.BandGain) && r.F64LE(b.BandQ);
-}
-
-bool Correction(ByteReader& r, CorrectionRecord& c) {
-    if (!r.I16LE(c.CorrEnabled) || !r.I16LE(c.AutoRange) || !r.I16LE(c.AutoPoints) ||
-        !r.F64LE(c.CorrFreqMin) || !r.F64LE(c.CorrFreqMax))
-        return false;
-    for (CorrPoint& p : c.Points)
-        if (!r.F64LE(p.PointFreq) || !r.F64LE(p.PointAmount) || !r.F64LE(p.PointWidth))
-            return false;
-    return true;
-}
-
 bool Curves(ByteReader& r, ResultCurves& c) {
     if (!Curve(r, c.IrCAmpLin) || !r.F64LE(c.IrCTime0)) return false;             // 10, 11
     for (auto* v : {&c.IrCMagn, &c.IrCPhaseRad, &c.IrCSMagn, &c.IrCSPhaseRad,   // 12..17
@@ -168,32 +110,18 @@ bool Curves(ByteReader& r, ResultCurves& c) {
 bool Design(ByteReader& r, DesignState& d) {
     for (qint16& v : d.View.Words)
         if (!r.I16LE(v)) return false;
-    if (!r.I32LE(d.Mode.AeqMode) || !r.I32LE(d.Mode.CorrectionType) || !r.F64LE(d.Mode.MaxBoostDb))
-        return false;
-    if (!r.I16LE(d.IrCut.AutoWindow)) return false;
-    for (double* v : {&d.IrCut.CutStart0, &d.IrCut.CutStop0, &d.IrCut.AutoCutStart0,
-                      &d.IrCut.AutoCutStop0, &d.IrCut.CutStart1, &d.IrCut.CutStop1,
-                      &d.IrCut.AutoCutStart1, &d.IrCut.AutoCutStop1, &d.IrCut.TaperPercent,
-                      &d.IrCut.AutoTaperPercent})
-        if (!r.F64LE(*v)) return false;
-    if (!r.I32LE(d.Fir.FirTaps) || !r.F64LE(d.Fir.FirLatencyMs)) return false;
-    for (qint16* v : {&d.Fir.MinimumPhase, &d.Fir.LinearPhase, &d.Fir.AutoLatency,
-                      &d.Fir.MinimizeLatency, &d.Fir.MinimizeError})
-        if (!r.I16LE(*v)) return false;
-    if (!r.I32LE(d.Iir.IirSampleRate) || !r.I32LE(d.Iir.IirFilterCount) ||
-        !r.F64LE(d.Iir.IirMaxGain) || !r.F64LE(d.Iir.IirMinGain))
-        return false;
-    if (!r.I16LE(d.Target.TargetOn) || !r.F64LE(d.Target.TargetLevel) ||
-        !r.I32LE(d.Target.TargetKind))
+    if (!AeqMode(r, d.Mode) || !IrCut(r, d.IrCut) ||
+        !FirOptions(r, d.Fir) || !IirOptions(r, d.Iir) ||
+        !TargetHeader(r, d.Target))
         return false;
     for (PeqBandRecord& b : d.TargetBands)
-        if (!Band(r, b)) return false;
+        if (!PeqBand(r, b)) return false;
     if (!Rows(r, d.TargetEqRows) || !Rows(r, d.TargetSegRows) || !r.I16LE(d.TargetModified) ||
         !r.I16LE(d.TargetPreset) || !Codes(r, d.TargetName) ||
         !Triple(r, d.SegStart, d.SegStop, d.SegSlope))
         return false;
     for (PeqBandRecord& b : d.PostBands)
-        if (!Band(r, b)) return false;
+        if (!PeqBand(r, b)) return false;
     return Rows(r, d.PostRows) && r.I16LE(d.PostTargetModified) && r.I16LE(d.PostPreset) &&
            Codes(r, d.PostName) && Correction(r, d.MagnCorr) && Rows(r, d.MagnCorrRows) &&
            Correction(r, d.PhaseCorr) && Rows(r, d.PhaseCorrRows) &&
