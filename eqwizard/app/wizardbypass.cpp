@@ -3,8 +3,8 @@
 #include <QLabel>
 
 #include "eqwizard/app/frmwizard.h"
-#include "eqwizard/design/designpage.h"
 #include "eqwizard/bridge/modrxtx.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"

@@ -42,11 +42,10 @@ class Relay {
 public:
     explicit Relay(quint16 serverPort) : m_serverPort(serverPort) {
         m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in a = Loopback(0);
         socklen_t len = sizeof a;
-        if (bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_listen, 1) != 0 ||
+        if (bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            listen(m_listen, 1) != 0 ||
             getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) != 0)
             return;
         Port = ntohs(a.sin_port);
@@ -77,6 +76,13 @@ private:
         int& fd;
         Platform::BridgeMessageReader reader;
     };
+    static sockaddr_in Loopback(quint16 port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        return a;
+    }
     static bool WriteAll(int fd, const std::vector<quint8>& bytes) {
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -93,11 +99,9 @@ private:
         if (m_stop) return false;
         m_tool = accept(m_listen, nullptr, nullptr);
         m_server = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(m_serverPort);
-        return m_tool >= 0 && connect(m_server, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        const sockaddr_in a = Loopback(m_serverPort);
+        return m_tool >= 0 &&
+               connect(m_server, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
     }
     // Reads what fd has and passes each whole message on; false once the side closed.
     bool Pump(Side& from, int to, bool fromTool) {
@@ -202,7 +206,6 @@ protected:
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
-
 
     // rackpilot's side of a device change: output 2's EQ mode (15 bands when set) goes into the
     // hand-over file (unless writeFile is false), then notice 35 goes to the tool. True once the
