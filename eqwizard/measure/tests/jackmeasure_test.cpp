@@ -79,6 +79,27 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
     ASSERT_GE(jack, 0) << ModAEQAsio::DriverNames.join(", ").toStdString();
     Pick(0, jack);
     EXPECT_EQ(ModAEQAsio::InputChannel, -1);  // another interface: the channels are chosen anew
+    EXPECT_EQ(ModAEQAsio::OutputChannel, -1);
+    // Until they are, every measure button says so under its own title and opens nothing (the
+    // verification button is disabled without a stored correction: its handler is called).
+    struct Case {
+        int button;
+        const char* title;
+    };
+    for (const Case& c : {Case{0, "StrMsgIRASIO_2"}, Case{1, "StrMsgIRASIO_1"},
+                          Case{2, "StrMsgIRASIO_2"}}) {
+        SCOPED_TRACE(c.button);
+        TestSupport::MessageBoxes().Clear();
+        if (c.button < 2) QTest::mouseClick(w.UCBtnAsio[std::size_t(c.button)], Qt::LeftButton);
+        else w.PageMeasure->UCBtnAsio_Click(c.button);
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+                  EW::ModLanguage::GetLangText("StrMsgIRASIO_0"));
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
+                  EW::ModLanguage::GetLangText(c.title));
+        EXPECT_EQ(w.UCBtnAsio[std::size_t(c.button)]->Status(), 0);
+    }
+    EXPECT_TRUE(sim.Frames().empty());
     Pick(1, 0);
     Pick(2, 0);
     ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
