@@ -30,6 +30,7 @@
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "platform/appinfo.h"
 #include "platform/twips.h"
+#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 
@@ -123,6 +124,7 @@ void FrmWizard::Form_Load() {
     // The loaded file's information sits in the session panel's info frame.
     auto* infoFrame = new QWidget(FrameParamListen[1]);
     infoFrame->setObjectName(QStringLiteral("FrameSessionParam(2)"));
+    UiLayout::Place(infoFrame, 30, 255, 3645, 2250);
     ListenFileInfoControls info{UCBtnSession, UCBtnAsio, Label(QStringLiteral("LabelErr")), {},
                                 UCComboLabelChannel, UCComboLabelIIRMax, UCComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
