@@ -100,11 +100,21 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
         EXPECT_EQ(w.UCBtnAsio[std::size_t(c.button)]->Status(), 0);
     }
     EXPECT_TRUE(sim.Frames().empty());
-    Pick(1, 0);
+    // An input chosen on the listen page is the measure page's too, checked in its list.
+    Pick(4, 1);
+    EXPECT_EQ(ModAEQAsio::InputChannel, 1);
+    EXPECT_EQ(w.UCComboAsio[1]->MyCaption, "Input 2");
+    QTest::mouseClick(w.UCComboAsio[1], Qt::LeftButton);
+    const auto items = w.PageMeasure->MenuAsio->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "Input 1");
+    EXPECT_TRUE(items[1]->isChecked() && !items[0]->isChecked());
+    items[0]->trigger();
+    w.PageMeasure->MenuAsio->hide();
+    EXPECT_EQ(w.UCComboAsio[4]->MyCaption, "Input 1");
     Pick(2, 0);
     ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
     EXPECT_EQ(w.UCComboAsio[3]->MyCaption, "JACK: system");
-    EXPECT_EQ(w.UCComboAsio[4]->MyCaption, "Input 1");
 
     Measure([this](EW::FrmMeasure& d) {
         QTest::mouseClick(d.UCBtnStart, Qt::LeftButton);

@@ -91,4 +91,15 @@ TEST_F(SideTabsTest, MeasureTabOnlyMovesTheHighlight) {
     EXPECT_EQ(ModAEQCommon::SelectedTab, designTab);  // the design strip is not touched
 }
 
+TEST_F(SideTabsTest, ListenTabOpensItsClosedPanel) {
+    QTest::mouseClick(w->UCBtnSelPage[3], Qt::LeftButton);
+    PanelStack& stack = *w->ListenPanels;
+    stack.Table[1].State = 0;
+    w->RestackPanelsListen();
+    QTest::mouseClick(w->UCPictureVerticalListen[1], Qt::LeftButton);
+    EXPECT_EQ(stack.Table[1].State, 1);
+    EXPECT_EQ(Highlighted(w->UCPictureVerticalListen), std::vector<int>{1});
+    EXPECT_EQ(ModAEQCommon::SelectedTabListen, 1);
+}
+
 }  // namespace
