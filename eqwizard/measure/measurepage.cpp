@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/measure/frmmeasure.h"
 #include "eqwizard/measure/frmtestmic.h"
 #include "eqwizard/measure/modaeqasio.h"
-#include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
