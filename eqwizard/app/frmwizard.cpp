@@ -232,6 +232,7 @@ void FrmWizard::CreateDesignPanels() {
     place(GridAEQMagn, PageDesign->GridAEQMagn);
     place(GridAEQPhase, PageDesign->GridAEQPhase);
     place(GridIIRAeq, PageDesign->GridIIRAeq);
+    ConnectPresetSaveButtons();
 }
 
 void FrmWizard::StartAEQ() {
