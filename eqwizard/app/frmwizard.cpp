@@ -19,6 +19,7 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "platform/aeq/aeqengine.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
@@ -29,6 +30,7 @@
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "platform/appinfo.h"
 #include "platform/twips.h"
+#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 
@@ -110,14 +112,25 @@ void FrmWizard::Form_Load() {
     InitWizAeqOcx();
     BuildPlots();
     BuildPanelStacks();
+    BuildTabStrips();
     BuildCorrPanel();
     BuildSessionPanel();
     AeqResults::InitialFill();
     PageMeasure = new MeasurePage(
         {UCComboAsio, UCBtnAsio, UCBtnCtrlPnl,
          {Image(QStringLiteral("ImageBtnIr(0)")), Image(QStringLiteral("ImageBtnIr(1)"))},
-         Label(QStringLiteral("LabelImportExportIR")), UCBtnSelPage},
+         Label(QStringLiteral("LabelImportExportIR")), UCBtnSelPage, UCPlotVerify1},
         {m_services.Client, m_services.AsioDevices, m_services.Sweep, m_services.gAeq}, this);
+    PageMeasure->PlotResize = [this] { plotResize(); };
+    // The loaded file's information sits in the session panel's info frame.
+    auto* infoFrame = new QWidget(FrameParamListen[1]);
+    infoFrame->setObjectName(QStringLiteral("FrameSessionParam(2)"));
+    UiLayout::Place(infoFrame, 30, 255, 3645, 2250);
+    ListenFileInfoControls info{UCBtnSession, UCBtnAsio, Label(QStringLiteral("LabelErr")), {},
+                                UCComboLabelChannel, UCComboLabelIIRMax, UCComboLabelFIRMax};
+    for (int i = 0; i < 5; ++i)
+        info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
+    ListenInfo = new ListenFileInfo(info, infoFrame);
 
     FrameToolBar->move(0, 0);
     const int pagesTop = FrameToolBar->y() + FrameToolBar->height() + Platform::TwipsToPx(kPageGapTwips);
@@ -236,6 +249,7 @@ void FrmWizard::StartAEQ() {
     ModAEQCommon::CurrentPage = 0;
     for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
     ConnectPageButtons();
+    ListenInfo->ShowChannelLimits(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
     LastIrLoaded = LoadLastIr();
     TimerMouseDisplay.setInterval(kFirstTickMs);
     TimerMouseDisplay.start();
@@ -295,7 +309,10 @@ void FrmWizard::TimerMouseDisplay_Timer() {
     TrackPointer();
     if (ModAEQCommon::CurrentPage == kListenPage) {
         ++ListenPageTicks;
-        if (ListenPageTicks > 4) ListenPageTicks = 0;
+        if (ListenPageTicks > 4) {
+            ListenPageTicks = 0;
+            CheckAeqDeviceMatch();
+        }
     }
     if (ModAEQCommon::DeviceChangePending) {
         OnDeviceChanged();
@@ -305,6 +322,10 @@ void FrmWizard::TimerMouseDisplay_Timer() {
     }
     TimerMouseDisplay.setInterval(kTickMs);
 }
+
+void FrmWizard::ShowListenFileInfo(bool Show) { ListenInfo->ShowListenFileInfo(Show); }
+
+void FrmWizard::CheckAeqDeviceMatch() { ListenInfo->CheckAeqDeviceMatch(); }
 
 void FrmWizard::TimerCheckScroll_Timer() {
     TimerCheckScroll.stop();

@@ -38,7 +38,9 @@ class SweepMeasurer;
 namespace eqwizard {
 
 class PanelStack;
+class ListenFileInfo;
 class MeasurePage;
+class UCVerticalPic;
 class ProcessingImage;
 class ResultPlot;
 class ToolLink;
@@ -208,6 +210,25 @@ public:
     void ScrollToDesignPanel(qint16 Index);
     void ScrollToListenPanel(qint16 Index);
 
+    // Side-panel tabs: tab i of a strip stands for panel i of its page's stack.
+    std::array<UCVerticalPic*, 6> UCPictureVertical{};
+    std::array<UCVerticalPic*, 3> UCPictureVerticalMis{};
+    std::array<UCVerticalPic*, 2> UCPictureVerticalListen{};
+    // Highlights tab Index of the strip and unhighlights its others (255: none).
+    void LoadPictureVertical(qint16 Index);
+    void LoadPictureVerticalMis(qint16 Index);
+    void LoadPictureVerticalListen(qint16 Index);
+    // Tab clicks: the design and listen tabs also open their panel and scroll it into view.
+    void UCPictureVertical_SelectedPic(int Index);
+    void UCPictureVerticalMis_SelectedPic(int Index);
+    void UCPictureVerticalListen_SelectedPic(int Index);
+
+    // The listen page's loaded-file information and its fit to the channel (the session panel
+    // calls ShowListenFileInfo after every load or unload; the tick checks every fifth time).
+    void ShowListenFileInfo(bool Show);
+    void CheckAeqDeviceMatch();
+    ListenFileInfo* ListenInfo = nullptr;
+
     void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
 
     // A fixed label or toolbar image by its control name, as "Label6(6)" or "ImageBtn(2)";
@@ -352,6 +373,7 @@ private:
     bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
     void BuildPlots();
     void BuildPanelStacks();
+    void BuildTabStrips();
     void BuildCorrPanel();
     void ApplyDesignStart();
     void InitPlotControls();

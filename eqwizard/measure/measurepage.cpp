@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/measure/frmmeasure.h"
 #include "eqwizard/measure/frmtestmic.h"
 #include "eqwizard/measure/modaeqasio.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/store/verification.h"
+#include "eqwizard/verify/ucplotverify.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
@@ -54,7 +57,7 @@ MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices servi
     for (int i = 0; i < 6; ++i)
         if (UCCombo* c = m_c.UCComboAsio[std::size_t(i)])
             connect(c, &UCCombo::Click, this, [this, i] { UCComboAsio_Click(i); });
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 4; ++i)
         if (UCButton* b = m_c.UCBtnAsio[std::size_t(i)])
             connect(b, &UCButton::Click, this, [this, i] { UCBtnAsio_Click(i); });
     for (int i = 0; i < 2; ++i)
@@ -141,6 +144,9 @@ MeasureEnv MeasurePage::DialogEnv() {
     env.SaveMyIr = [this](const QString& name, const std::vector<double>& ir) {
         return SaveMyIr(name, ir);
     };
+    env.SaveMyIrVerify = [this](const QString& name, const std::vector<double>& ir) {
+        return SaveMyIrVerify(name, ir);
+    };
     env.ShowIrName = [this](const QString& text) { ShowIrName(text); };
     // Without sweep files the interface has nothing to play: they are made once.
     if (!QFile::exists(Platform::SweepFilePath(env.SweepFolder)) ||
@@ -152,10 +158,18 @@ MeasureEnv MeasurePage::DialogEnv() {
 }
 
 void MeasurePage::UCBtnAsio_Click(int Index) {
-    if (Index < 0 || Index > 1) return;
+    if (Index < 0 || Index > 3) return;
     UCButton* button = m_c.UCBtnAsio[std::size_t(Index)];
-    const QString caption = Index == 0 ? T("StrIRTitleFrame_1") : T("StrIRBtn_1");
+    const char* const kCaptions[4] = {"StrIRTitleFrame_1", "StrIRBtn_1", "StrMainBtn_1",
+                                      "StrMainBtn_5"};
+    const QString caption = button ? button->Caption() : T(kCaptions[Index]);
     if (button) button->eStatus(1, caption);
+    if (Index == 3) {
+        ModAEQListen::VerifyViewOn = qint16(1 - ModAEQListen::VerifyViewOn);
+        if (button) button->eStatus(ModAEQListen::VerifyViewOn, caption);
+        Relayout();
+        return;
+    }
     if (!ModAEQAsio::ChoiceComplete()) {
         Platform::MsgBox(T("StrMsgIRASIO_0"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation,
@@ -175,11 +189,54 @@ void MeasurePage::UCBtnAsio_Click(int Index) {
             else Platform::MsgBox(T("StrIrNotStored"), Platform::MsgButtons::Ok,
                                   Platform::MsgIcon::Exclamation, T("StrERROR"));
         }
-    } else {
+    } else if (Index == 1) {
         FrmTestMic dialog(DialogEnv(), m_window);
         dialog.exec();
+    } else {
+        ModAEQCommon::SaveFileMode = 1;
+        ModAEQAsio::MeasureSucceeded = 0;
+        {
+            FrmMeasure dialog(DialogEnv(), m_window);
+            dialog.exec();
+        }
+        if (ModAEQAsio::MeasureSucceeded != 0 && ComputeVerification()) {
+            ModAEQAsio::VerifyAvailable = -1;
+            ModAEQListen::VerifyViewOn = 1;
+            if (UCButton* view = m_c.UCBtnAsio[3]) {
+                view->eEnabled(true);
+                view->eStatus(1, view->Caption());
+            }
+            Relayout();
+        }
     }
     if (button) button->eStatus(0, caption);
+}
+
+void MeasurePage::Relayout() {
+    if (PlotResize) PlotResize();
+    else qWarning("eqwizard: measure page without the window's layout");
+}
+
+bool MeasurePage::ComputeVerification() {
+    if (!m_s.gAeq || !ModAEQListen::ComputeVerify(*m_s.gAeq, ModAEQListen::VerifyIr)) return false;
+    // Every verify plot takes its 27 traces with drawing off, then draws once and restarts its
+    // zoom histories from the new ranges.
+    for (UCPlotVerify* p : m_c.UCPlotVerify1)
+        if (p && p->ucPlotEnabled()) p->ucPlotEnabled(false);
+    struct KindTraces {
+        qint16 Kind, Count;
+    };
+    constexpr KindTraces kOrder[5] = {{0, 3}, {1, 6}, {2, 6}, {4, 6}, {3, 6}};
+    for (UCPlotVerify* p : m_c.UCPlotVerify1) {
+        if (!p) continue;
+        for (const KindTraces& k : kOrder)
+            for (qint16 i = 0; i < k.Count; ++i) p->AddCurve_Verify(i, k.Kind);
+    }
+    for (UCPlotVerify* p : m_c.UCPlotVerify1)
+        if (p && !p->ucPlotEnabled()) p->ucPlotEnabled(true);
+    for (UCPlotVerify* p : m_c.UCPlotVerify1)
+        if (p) p->ReInitUndo();
+    return true;
 }
 
 void MeasurePage::ShowPageButtons() {
@@ -193,15 +250,25 @@ void MeasurePage::ShowIrName(const QString& text) {
     m_c.LabelImportExportIR->setToolTip(text);
 }
 
-QString MeasurePage::SaveMyIr(const QString& name, const std::vector<double>& ir) {
+QString MeasurePage::StoreMeasured(const QString& name, const std::vector<double>& ir,
+                                   const QString& file) {
     if (!m_s.gAeq) return {};
     IrResponse r;
     if (m_s.gAeq->IrToResponse(ir, r.Freq, r.Magn, r.Phase, 48000) != Platform::kAeqOk) return {};
     r.Name = name;
     const auto bytes = EncodeIrFile(r);
-    if (bytes.empty() || !Platform::SaveWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), bytes))
-        return {};
+    if (bytes.empty() || !Platform::SaveWholeFile(IrTmpPath(file), bytes)) return {};
     return name;
+}
+
+QString MeasurePage::SaveMyIr(const QString& name, const std::vector<double>& ir) {
+    return StoreMeasured(name, ir, QStringLiteral("Ir.tmp"));
+}
+
+QString MeasurePage::SaveMyIrVerify(const QString& name, const std::vector<double>& ir) {
+    const QString stored = StoreMeasured(name, ir, QStringLiteral("IrVerify.tmp"));
+    if (!stored.isEmpty()) ModAEQListen::VerifyIr = ir;
+    return stored;
 }
 
 bool MeasurePage::SendIrToEngine() {

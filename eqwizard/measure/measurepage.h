@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "eqwizard/measure/ffthelper.h"
@@ -16,6 +17,7 @@ class QLabel;
 class QMenu;
 class QWidget;
 class UCButton;
+class UCPlotVerify;
 
 namespace Platform {
 class AeqEngine;
@@ -34,6 +36,7 @@ struct MeasurePageControls {
     std::array<QLabel*, 2> ImageBtnIr{};
     QLabel* LabelImportExportIR = nullptr;
     std::array<UCButton*, 4> UCBtnSelPage{};
+    std::array<UCPlotVerify*, 3> UCPlotVerify1{};  // redrawn after a verification
 };
 
 struct MeasurePageServices {
@@ -69,6 +72,16 @@ public:
     // Converts measured samples (48000 Hz) and stores them as Ir.tmp under name: name back when
     // stored, "" when the conversion or the write failed.
     QString SaveMyIr(const QString& name, const std::vector<double>& ir);
+    // The same for a verification measurement (IrVerify.tmp); the samples are kept as the
+    // verification samples.
+    QString SaveMyIrVerify(const QString& name, const std::vector<double>& ir);
+    // The "after" curves of the verification samples and the verify plots redrawn with them;
+    // false (a message shown, plots unchanged) when the computation was refused.
+    bool ComputeVerification();
+
+    // The window's layout, run after the verify view changed; set by the window that owns the
+    // page.
+    std::function<void()> PlotResize;
 
     // What the next measurement dialog gets.
     MeasureEnv DialogEnv();
@@ -82,8 +95,10 @@ protected:
 
 private:
     bool StoreAndSend(IrResponse r, const QString& name);
+    QString StoreMeasured(const QString& name, const std::vector<double>& ir, const QString& file);
     void WrongFile();
     void ShowIrName(const QString& text);
+    void Relayout();
 
     MeasurePageControls m_c;
     MeasurePageServices m_s;

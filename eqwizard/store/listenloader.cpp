@@ -22,6 +22,8 @@ Platform::SmoothParam ListenSmoothMagnParams, ListenSmoothPhaseParams;
 QString ListenSession, ListenFile;
 bool ListenLoaded = false;
 qint16 ListenTapCount = 0, ListenIirCount = 0;
+StoredAeqInfoRecord ListenInfo;
+bool ListenFileInDevice = false;
 
 void ResetListenStore() {
     StoredFirTaps = {2097152};
@@ -36,6 +38,8 @@ void ResetListenStore() {
     ListenFile.clear();
     ListenLoaded = false;
     ListenTapCount = ListenIirCount = 0;
+    ListenInfo = {};
+    ListenFileInDevice = false;
 }
 
 namespace {
@@ -223,6 +227,7 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
     ListenLoaded = true;
     ListenTapCount = qint16(b.TapCodes.size());
     ListenIirCount = qint16(b.IirFreq.size());
+    ListenInfo = aeq.Info;
     ModAEQProject::Stored = std::move(aeq);
     ModAEQProject::StoredValid = true;
     return true;

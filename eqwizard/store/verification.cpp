@@ -12,6 +12,8 @@
 
 namespace ModAEQListen {
 
+std::vector<double> VerifyIr;
+
 namespace {
 
 constexpr double kDegrees = 57.2957795130823;

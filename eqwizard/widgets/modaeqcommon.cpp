@@ -15,6 +15,7 @@ bool BypassLink = false;
 QString CurrentIrName;
 qint16 SaveFileMode = 0;
 qint16 IrFilterIndex = 0;
+qint16 SelectedTab = 0, SelectedTabMis = 0, SelectedTabListen = 0;
 
 double Log2(double x) {
     if (!(x > 0)) return -33;

@@ -30,6 +30,9 @@ extern QString CurrentIrName;
 extern qint16 SaveFileMode;
 // File kind the impulse-response dialogs offer first: 1 SMAART, 2 RiTA, 3 Wiz, 4 Aeq; 0 at start.
 extern qint16 IrFilterIndex;
+// The highlighted side-panel tab of the design, measure and listen strips; a value outside the
+// strip's tabs means none.
+extern qint16 SelectedTab, SelectedTabMis, SelectedTabListen;
 
 // Base-2 logarithm; -33 for x <= 0 (or not a number).
 double Log2(double x);

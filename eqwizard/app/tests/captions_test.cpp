@@ -89,7 +89,7 @@ TEST_F(WizardLoadTest, CaptionsFollowTheLanguageIndex) {
         EXPECT_EQ(w->MenuPopUp->actions()[1]->text(), language == 1 ? "幅度" : "MAGNITUDE");
         EXPECT_EQ(w->BWCorrMenu->actions()[3]->text(), "1/6 Oct");
         EXPECT_EQ(w->GenericMenu->actions().size(), 33);
-        EXPECT_EQ(w->UCComboLabelChannel->MyCaption, "IN.A");
+        EXPECT_EQ(w->UCComboLabelChannel->MyCaption, "Inp CH-A");  // the start shows channel 0
     }
 }
 

@@ -1,0 +1,203 @@
+#include "eqwizard/measure/listenfileinfo.h"
+
+#include <QLabel>
+
+#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/measure/dialogparts.h"
+#include "eqwizard/measure/modaeqasio.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/store/aeqloader.h"
+#include "eqwizard/store/listenloader.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombolabel.h"
+#include "platform/color.h"
+
+namespace eqwizard {
+
+namespace {
+
+constexpr quint32 kGrey = 0xA0A0A0;
+constexpr quint32 kRed = 0x8080FF;  // &H8080FF: light red
+constexpr int kFirst = 330, kPitch = 300, kCaptionLeft = 240, kValueLeft = 1740;
+// Rows top down: date, type, mode, FIR taps, IIR filters (label indexes).
+constexpr int kRowOf[5] = {1, 2, 3, 4, 0};
+const QString kNone = QStringLiteral("--");
+
+QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
+
+QColor TextColor(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
+
+void SetColor(QLabel* l, quint32 vb) {
+    const QColor c = Platform::ColorFromVb(vb);
+    if (!l || TextColor(l) == c) return;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+void SetShown(QWidget* w, bool shown) {
+    if (w && w->isHidden() == shown) w->setVisible(shown);
+}
+
+void Enable(UCButton* b, bool on) {
+    if (b) b->eEnabled(on);
+}
+
+void Status(UCButton* b, qint16 status, const char* key) {
+    if (b) b->eStatus(status, T(key));
+}
+
+QString TwoDigits(qint16 v) { return (v < 10 ? QStringLiteral("0") : QString()) + QString::number(v); }
+
+}  // namespace
+
+ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, QWidget* infoFrame)
+    : QObject(infoFrame), m_c(controls) {
+    for (int i = 0; i < 5; ++i) {
+        const int top = kFirst + kPitch * kRowOf[i];
+        LabelInfos[std::size_t(i)] =
+            DialogParts::Label(infoFrame, kNone, kValueLeft, top, 1800, 255, kGrey, false);
+        LabelInfos[std::size_t(i)]->setObjectName(QStringLiteral("LabelInfos(%1)").arg(i));
+        if (QLabel* fix = m_c.LabelInfosFix[std::size_t(i)]) {
+            fix->setParent(infoFrame);
+            DialogParts::PlaceTwips(fix, kCaptionLeft, top, kValueLeft - kCaptionLeft, 255);
+            SetColor(fix, kGrey);
+            fix->show();
+        }
+    }
+    const int errTop = kFirst + kPitch * 5;
+    ImageErr = DialogParts::Label(infoFrame, QStringLiteral("\u26A0"), kCaptionLeft, errTop, 240,
+                                  240, kRed, true);
+    ImageErr->setObjectName(QStringLiteral("ImageErr"));
+    ImageErr->hide();
+    if (m_c.LabelErr) {
+        m_c.LabelErr->setParent(infoFrame);
+        DialogParts::PlaceTwips(m_c.LabelErr, kCaptionLeft + 300, errTop, 3000, 255);
+        SetColor(m_c.LabelErr, kRed);
+        m_c.LabelErr->setText(T("StrMsgBox_1"));
+        m_c.LabelErr->hide();
+    }
+}
+
+void ListenFileInfo::ShowListenFileInfo(bool Show) {
+    namespace L = ModAEQListen;
+    if (Show) {
+        const StoredAeqInfoRecord& f = L::ListenInfo;
+        LabelInfos[0]->setText(f.CorrectionType == 0   ? QStringLiteral("FIR")
+                               : f.CorrectionType == 1 ? QStringLiteral("IIR")
+                                                       : QStringLiteral("FIR + IIR"));
+        const qint16 m = f.MagnCorrOn, p = f.PhaseCorrOn;
+        if (m == 0 && p == 0) LabelInfos[1]->setText(kNone);
+        else if (m == 0 && p == 1) LabelInfos[1]->setText(T("StrPhaselc"));
+        else if (m == 1 && p == 0) LabelInfos[1]->setText(T("StrMagnlc"));
+        else if (m == 1 && p == 1)
+            LabelInfos[1]->setText(T("StrMagnlc") + QStringLiteral(" + ") + T("StrPhaselc"));
+        LabelInfos[2]->setText(f.TapCount != 0 ? QString::number(f.TapCount) : QStringLiteral("0"));
+        LabelInfos[3]->setText(f.IirCount > 0 ? QString::number(f.IirCount) : QStringLiteral("0"));
+        LabelInfos[4]->setText(TwoDigits(f.Day) + QLatin1Char('/') + TwoDigits(f.Month) +
+                               QLatin1Char('/') + QString::number(f.Year) + QLatin1Char(' ') +
+                               TwoDigits(f.Hour) + QLatin1Char(':') + TwoDigits(f.Minute));
+    } else {
+        L::ListenFile.clear();
+        L::ListenLoaded = false;
+        L::ListenFileInDevice = false;
+        for (QLabel* l : LabelInfos) l->setText(kNone);
+        for (int i = 2; i <= 5; ++i) Enable(m_c.UCBtnSession[std::size_t(i)], false);
+    }
+    CheckAeqDeviceMatch();
+}
+
+void ListenFileInfo::ShowMismatch(bool shown) {
+    SetShown(ImageErr, shown);
+    SetShown(m_c.LabelErr, shown);
+}
+
+void ListenFileInfo::DisableVerify() {
+    Enable(m_c.UCBtnAsio[2], false);
+    Enable(m_c.UCBtnAsio[3], false);
+    ModAEQListen::VerifyViewOn = 0;
+    Status(m_c.UCBtnAsio[3], 0, "StrMainBtn_5");
+}
+
+void ListenFileInfo::CheckAeqDeviceMatch() {
+    namespace L = ModAEQListen;
+    const auto& b = m_c.UCBtnSession;
+    if (!L::ListenLoaded) {
+        ShowMismatch(false);
+        SetColor(LabelInfos[2], kGrey);
+        SetColor(LabelInfos[3], kGrey);
+        for (int i = 2; i <= 5; ++i) Enable(b[std::size_t(i)], false);
+        Status(b[4], 0, "StrSTORE");
+        DisableVerify();
+        return;
+    }
+    const qint16 slot = ModAEQDevice::DeviceSlot, channel = ModAEQDevice::AeqChannel;
+    const qint32 c = AeqLoader::GetChannelAeqCapability(slot, channel);
+    const qint16 type = L::ListenInfo.CorrectionType;
+    bool mismatch = true;
+    if ((type == 0 && c == 1) || (type == 1 && c == 0) || (type == 2 && c != 2)) {
+        SetColor(LabelInfos[0], kRed);
+    } else if (ModAEQDevice::FirTapsMax(slot, channel) < L::ListenInfo.TapCount) {
+        SetColor(LabelInfos[2], kRed);
+        SetColor(LabelInfos[3], kGrey);
+    } else if (ModAEQDevice::GetPeqBandCount(slot, channel) < L::ListenInfo.IirCount) {
+        SetColor(LabelInfos[2], kGrey);
+        SetColor(LabelInfos[3], kRed);
+    } else {
+        mismatch = false;
+        for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], kGrey);
+    }
+    ShowMismatch(mismatch);
+    Enable(b[2], true);
+    Enable(b[3], true);
+    if (mismatch) {
+        Enable(b[5], false);
+        Enable(b[4], false);
+        Status(b[4], 0, "StrSTORE");
+        DisableVerify();
+        return;
+    }
+    Enable(b[5], true);
+    L::ListenFileInDevice = ModAEQPlotCalcolate::IsCurrentAeqFile(L::ListenSession, L::ListenFile);
+    const bool otherSession =
+        ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession) != L::ListenSession;
+    if (otherSession || L::ListenFileInDevice) {
+        Enable(b[4], false);
+        Status(b[4], 0, "StrSTORE");
+        if (L::ListenFileInDevice) {
+            Enable(m_c.UCBtnAsio[2], true);
+            if (ModAEQAsio::VerifyAvailable != 0) Enable(m_c.UCBtnAsio[3], true);
+            return;
+        }
+        DisableVerify();
+        return;
+    }
+    Enable(b[4], true);
+    StoreBlink = !StoreBlink;
+    Status(b[4], StoreBlink ? 1 : 0, "StrSTORE");
+    DisableVerify();
+}
+
+void ListenFileInfo::ShowChannelLimits(qint16 Slot, qint16 Channel) {
+    qint32 peq = 0, taps = 0;
+    if (Channel >= 0 && Channel <= 3) {
+        peq = 12;
+    } else if (Channel >= 4 && Channel <= 7) {
+        peq = ModAEQDevice::GetPeqBandCount(Slot, Channel);
+        taps = ModAEQDevice::OutputIsFirXover(Channel) ? ModAEQDevice::FirTapsMax(Slot, Channel) : 0;
+    }
+    const QString label = ModAEQPlotCalcolate::ChannelLabels.value(Channel);
+    if (m_c.UCComboLabelChannel)
+        m_c.UCComboLabelChannel->cCaption((Channel <= 3 ? QStringLiteral("Inp CH-")
+                                                        : QStringLiteral("Out CH-")) + label);
+    if (m_c.UCComboLabelIIRMax)
+        m_c.UCComboLabelIIRMax->cCaption(QStringLiteral("Max %1 PEQ").arg(peq));
+    if (m_c.UCComboLabelFIRMax)
+        m_c.UCComboLabelFIRMax->cCaption(taps != 0 ? QStringLiteral("Max %1 Taps").arg(taps)
+                                                   : T("StrNotAvailable"));
+}
+
+}  // namespace eqwizard

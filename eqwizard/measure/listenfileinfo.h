@@ -1,0 +1,54 @@
+// eqwizard/measure/listenfileinfo.h — ListenFileInfo: the information of the stored correction
+// loaded on the listen page, its check against the tool's channel and the session and
+// verification buttons that follow from it, and the channel's limits as captions.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QLabel;
+class QWidget;
+class UCButton;
+
+namespace eqwizard {
+
+class UCComboLabel;
+
+// The window's controls; null entries are skipped.
+struct ListenFileInfoControls {
+    std::array<UCButton*, 6> UCBtnSession{};  // 2 delete, 3 rename, 4 STORE, 5 EDIT
+    std::array<UCButton*, 4> UCBtnAsio{};     // 2 verification measurement, 3 verify view
+    QLabel* LabelErr = nullptr;               // the mismatch text
+    std::array<QLabel*, 5> LabelInfosFix{};   // captions of the values
+    UCComboLabel* UCComboLabelChannel = nullptr;
+    UCComboLabel* UCComboLabelIIRMax = nullptr;
+    UCComboLabel* UCComboLabelFIRMax = nullptr;
+};
+
+class ListenFileInfo : public QObject {
+    Q_OBJECT
+public:
+    // Builds the value labels and the mismatch mark in infoFrame and places the captions there.
+    ListenFileInfo(ListenFileInfoControls controls, QWidget* infoFrame);
+
+    // True: the loaded file's type, mode, taps, filters and date; false: the loaded-file state
+    // cleared and "--" everywhere. Both end with CheckAeqDeviceMatch.
+    void ShowListenFileInfo(bool Show);
+    // Marks a loaded file that does not fit the channel and enables the buttons its state allows;
+    // a fitting file of the current session that is not in the device makes STORE blink.
+    void CheckAeqDeviceMatch();
+    // "Inp CH-x"/"Out CH-x", "Max P PEQ" and "Max F Taps" (or "not available") of a channel.
+    void ShowChannelLimits(qint16 Slot, qint16 Channel);
+
+    std::array<QLabel*, 5> LabelInfos{};
+    QLabel* ImageErr = nullptr;
+    bool StoreBlink = false;
+
+private:
+    void ShowMismatch(bool shown);
+    void DisableVerify();
+
+    ListenFileInfoControls m_c;
+};
+
+}  // namespace eqwizard

@@ -1,0 +1,139 @@
+// The verification measurement from the listen page as the program runs it: a stored correction
+// loaded and marked as the one in the device, the verification button, the measurement with the
+// simulated interface through rackpilot's bridge, and the verify plots drawn with the result.
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/measure/tests/measurefixture.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/store/listenloader.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/verification.h"
+#include "eqwizard/verify/ucplotverify.h"
+#include "platform/aeq/aeqengine.h"
+
+namespace {
+
+using namespace MeasureTest;
+
+constexpr qint16 kAfter = 1;  // "IR-C After" of every kind
+
+class VerifyProgramTest : public MeasureProgramTest {
+protected:
+    void TearDown() override {
+        MeasureProgramTest::TearDown();
+        ModAEQListen::ResetListenStore();
+        ModAEQListen::ClearCurves();
+        ModAEQListen::VerifyIr.clear();
+        ModAEQListen::VerifyViewOn = 0;
+        ModAEQSession::ResetState();
+        ModAEQSession::ResetSessionState();
+        ModAEQPlotCalcolate::SetCurrentAeqFile(QString(), QString());
+    }
+
+    // A measured response, its correction auto-stored on entering the listen page, loaded there
+    // and marked as the correction in the device, as the session panel and a store leave it.
+    void LoadStoredCorrection() {
+        EW::FrmWizard& w = *tool->Wizard();
+        Measure([](EW::FrmMeasure& d) { QTest::mouseClick(d.UCBtnStart, Qt::LeftButton); });
+        ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
+        QTest::mouseClick(w.UCBtnSelPage[3], Qt::LeftButton);
+        ASSERT_EQ(EW::ModAEQCommon::CurrentPage, 3);
+        session = ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
+        ASSERT_TRUE(ModAEQListen::ReadFileListen(session, kFile));
+        ModAEQPlotCalcolate::SetCurrentAeqFile(session, kFile);
+        w.ShowListenFileInfo(true);
+        sim.ClearLog();
+    }
+
+    const QString kFile = QStringLiteral("0_AutoSavedAeq");
+    QString session;
+};
+
+TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfterTraces) {
+    LoadStoredCorrection();
+    EW::FrmWizard& w = *tool->Wizard();
+    ASSERT_TRUE(w.UCBtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
+    EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
+
+    Measure(
+        [](EW::FrmMeasure& d) {
+            // The correction under test stays on: only the dynamics are switched off.
+            EXPECT_EQ(d.MeasureOptions, (std::array<bool, 3>{true, false, false}));
+            QTest::mouseClick(d.UCBtnStart, Qt::LeftButton);
+        },
+        2);
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    std::vector<quint8> dynamics = AllOptionCommands();
+    dynamics.resize(16);
+    std::vector<quint8> expected = dynamics;
+    expected.insert(expected.end(), dynamics.begin(), dynamics.end());
+    EXPECT_EQ(Commands(), expected);
+
+    // The measurement is kept as the verification, not as the current response.
+    const auto stored = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/IrVerify.tmp"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(EW::DecodeIrFile(*stored)->Name, "tmpIRVerify");
+    EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, "tmpIRMis");
+    EXPECT_GT(ModAEQListen::VerifyIr.size(), 1000u);
+
+    // The after curves, on the stored cut time axis shifted by the FIR latency of a FIR.
+    const VerifyResultArrays& v = ModAEQListen::VerifyResults;
+    const ListenResultArrays& l = ModAEQListen::ListenResults;
+    ASSERT_GT(v.IrcAfterMagn.size(), 100u);
+    ASSERT_EQ(v.IrcAfterTimeAxis.size(), l.IrcTimeAxis.size());
+    const bool fir = ModAEQListen::ListenCorrType != 1;
+    ASSERT_TRUE(fir);  // the default design: a FIR with its latency
+    ASSERT_GT(ModAEQListen::ListenFirLatency, 0.0);
+    EXPECT_DOUBLE_EQ(v.IrcAfterTimeAxis[0], l.IrcTimeAxis[0] + ModAEQListen::ListenFirLatency);
+
+    // The verify view is shown with the after traces; button 3 lit and usable.
+    EXPECT_EQ(ModAEQAsio::VerifyAvailable, -1);
+    EXPECT_EQ(ModAEQListen::VerifyViewOn, 1);
+    EXPECT_TRUE(w.UCBtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.UCBtnAsio[3]->Status(), 1);
+    EXPECT_EQ(w.UCBtnAsio[2]->Status(), 0);
+    EXPECT_FALSE(w.UCPlotVerify1[0]->isHidden());
+    EXPECT_TRUE(w.UCPlotListen1[0]->isHidden());
+    for (auto* plot : w.UCPlotVerify1) {
+        EXPECT_TRUE(plot->ucPlotEnabled());
+        for (qint16 kind = 0; kind < 5; ++kind)
+            EXPECT_EQ(plot->Traces().Kind(kind).Colors[kAfter].ColorSet, -1) << kind;
+    }
+
+    // Button 3 toggles between the listen and the verify plots.
+    QTest::mouseClick(w.UCBtnAsio[3], Qt::LeftButton);
+    EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
+    EXPECT_EQ(w.UCBtnAsio[3]->Status(), 0);
+    EXPECT_FALSE(w.UCPlotListen1[0]->isHidden());
+    EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
+    QTest::mouseClick(w.UCBtnAsio[3], Qt::LeftButton);
+    EXPECT_EQ(ModAEQListen::VerifyViewOn, 1);
+    EXPECT_FALSE(w.UCPlotVerify1[0]->isHidden());
+
+    // Unloading the file takes both verification buttons and the verify view away.
+    w.ShowListenFileInfo(false);
+    EXPECT_FALSE(w.UCBtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
+    EXPECT_EQ(w.UCBtnAsio[3]->Status(), 0);
+}
+
+TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
+    LoadStoredCorrection();
+    EW::FrmWizard& w = *tool->Wizard();
+    Measure([](EW::FrmMeasure& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 2);
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+    EXPECT_TRUE(sim.Frames().empty());
+    EXPECT_FALSE(QFile::exists(home.filePath("AEQ/Tmp/IrVerify.tmp")));
+    EXPECT_EQ(ModAEQAsio::VerifyAvailable, 0);
+    EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
+    EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.UCBtnAsio[2]->Status(), 0);
+    EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
+}
+
+}  // namespace
