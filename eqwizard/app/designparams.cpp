@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
@@ -295,6 +297,45 @@ void AdoptDesignState(const eqwizard::SavedDesignState& s, Platform::AeqParamSet
     SmoothPhaseRowsState = s.SmoothPhase ? s.SmoothPhase->Rows : EmptyRows(31);
     IirResetUnused = s.Iir ? s.Iir->ResetUnused : 0;
     AeqTypeParams = std::move(form);
+}
+
+eqwizard::DesignPageState KeptPageState() {
+    eqwizard::DesignPageState s;
+    s.TargetSegRows = TargetSegRowsState;
+    s.TargetEqRows = TargetEqRowsState;
+    s.PostEqRows = PostEqRowsState;
+    s.SmoothMagnRows = SmoothMagnRowsState;
+    s.SmoothPhaseRows = SmoothPhaseRowsState;
+    s.MagnCorrRows = MagnCorrRowsState;
+    s.PhaseCorrRows = PhaseCorrRowsState;
+    s.TargetModified = TargetModified != 0;
+    s.PostTargetModified = PostTargetModified != 0;
+    s.TargetPresetIndex = TargetPresetIndex;
+    s.PostPresetIndex = PostPresetIndex;
+    s.TargetPresetName = SavedTargetPreset;
+    s.PostPresetName = SavedPostPreset;
+    s.IirResetUnused = IirResetUnused;
+    return s;
+}
+
+void StageDesignPage(const eqwizard::DesignPageState& s) {
+    TargetSegRowsState = s.TargetSegRows;
+    TargetEqRowsState = s.TargetEqRows;
+    PostEqRowsState = s.PostEqRows;
+    SmoothMagnRowsState = s.SmoothMagnRows;
+    SmoothPhaseRowsState = s.SmoothPhaseRows;
+    MagnCorrRowsState = s.MagnCorrRows;
+    PhaseCorrRowsState = s.PhaseCorrRows;
+    TargetModified = eqwizard::Flag(s.TargetModified);
+    PostTargetModified = eqwizard::Flag(s.PostTargetModified);
+    TargetPresetIndex = s.TargetPresetIndex;
+    PostPresetIndex = s.PostPresetIndex;
+    SavedTargetPreset = s.TargetPresetName;
+    SavedPostPreset = s.PostPresetName;
+    IirResetUnused = s.IirResetUnused == 1 ? 1 : 0;
+    DeviceView.PlotView = ModAEQPlotCalcolate::PlotViewIndex;
+    DeviceView.ShowCorrPoints = {eqwizard::Flag(ModAEQPlotCalcolate::ShowCorrPoints[0] != 0),
+                                 eqwizard::Flag(ModAEQPlotCalcolate::ShowCorrPoints[1] != 0)};
 }
 
 bool SaveDesignTmp(qint16 modelCode) {
