@@ -4,6 +4,7 @@
 // geometry choice onto the welcome page.
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr double kClosedHeight = 240;
 constexpr double kInset = 60;
 constexpr double kCaptionWidth = 1500, kCaptionHeight = 255;
+constexpr double kValueLeft = 1900, kBoxWidth = 900, kBoxHeight = 285, kStepperLeft = 2850;
 
 double Bottom(const QWidget* w) { return Top(w) + Height(w); }
 
@@ -44,6 +46,73 @@ void Put(QWidget* w, QWidget* parent, double left, double top, double width = 0,
 void FrmWizard::PlaceDesignControls() {
     if (!PageDesign) return;
     DesignPage& d = *PageDesign;
+
+    // IR window panel: one row per value, caption on the left, box (and switch) on the right.
+    QWidget* window = FrameParam[1];
+    const char* windowCaptions[5] = {"Label5(17)", "Label5(16)", "Label5(15)", "Label5(14)",
+                                     "Label5(12)"};
+    for (int i = 0; i < 5; ++i)
+        Put(Label(QString::fromLatin1(windowCaptions[i])), window, kInset, 330 + 360 * i,
+            kValueLeft - kInset - 60, kCaptionHeight);
+    Put(d.TextIrCutWin[0], window, kValueLeft, 300, kBoxWidth, kBoxHeight);
+    Put(d.TextIrCutWin[1], window, kValueLeft, 660, kBoxWidth, kBoxHeight);
+    Put(d.LabelIrCutWin, window, kValueLeft, 1050, kBoxWidth, kCaptionHeight);
+    Put(d.TextTaper, window, kValueLeft, 1380, kBoxWidth, kBoxHeight);
+    Put(UCUpDownTaper, window, kStepperLeft, 1395);
+    Put(UCLabelAutotIrCutWin, window, kValueLeft, 1740);
+
+    // Correction panel: the type row above the magnitude/phase option row; the frames follow
+    // LayoutCorrPanel.
+    QWidget* corr = FrameParam[4];
+    for (int i = 0; i < 3; ++i) {
+        Put(d.ShapeSelCorr[std::size_t(i)], corr, kInset + 1200 * i, 300, 1080, 300);
+        Put(d.LabelSelCorr[std::size_t(i)], corr, kInset + 1200 * i + 60, 330, 960, kCaptionHeight);
+        d.LabelSelCorr[std::size_t(i)]->setAlignment(Qt::AlignCenter);
+        d.LabelSelCorr[std::size_t(i)]->raise();
+    }
+    for (int i = 0; i < 2; ++i) {
+        Put(d.ImgOptionCorr[std::size_t(i)], corr, kInset + 1500 * i, 690, 240, kCaptionHeight);
+        Put(d.LabelOptionCorr[std::size_t(i)], corr, 300 + 1500 * i, 690, 1200, kCaptionHeight);
+    }
+    // The band frames: range boxes and the automatic-range switch above the grid.
+    for (int k = 0; k < 2; ++k) {
+        QWidget* frame = k == 0 ? FrameMagn : FramePhase;
+        const char* captions[2][3] = {{"Label6(4)", "Label6(5)", "Label6(7)"},
+                                      {"Label6(11)", "Label6(10)", "Label6(9)"}};
+        for (int c = 0; c < 3; ++c)
+            Put(Label(QString::fromLatin1(captions[k][c])), frame, kInset + 1160 * c, 30, 1100,
+                kCaptionHeight);
+        Put(d.TextFreqMinMax[std::size_t(2 * k)], frame, kInset, 300, 900, kBoxHeight);
+        Put(d.TextFreqMinMax[std::size_t(2 * k + 1)], frame, kInset + 1160, 300, 900, kBoxHeight);
+        Put(UCLabelAutoFreq[std::size_t(k)], frame, kInset + 2320, 300);
+    }
+    // FIR frame: boost, taps, latency and the automatic latency, then the four options in two
+    // columns.
+    const char* firCaptions[4] = {"Label6(6)", "Label6(0)", "Label6(2)", "Label6(3)"};
+    for (int i = 0; i < 4; ++i)
+        Put(Label(QString::fromLatin1(firCaptions[i])), FrameFir, kInset, 60 + 360 * i,
+            kValueLeft - kInset - 60, kCaptionHeight);
+    Put(d.TextBoost, FrameFir, kValueLeft, 30, kBoxWidth, kBoxHeight);
+    Put(UCUpDownBoost, FrameFir, kStepperLeft, 45);
+    Put(d.TextTaps, FrameFir, kValueLeft, 390, kBoxWidth, kBoxHeight);
+    Put(d.TextLatency, FrameFir, kValueLeft, 750, kBoxWidth, kBoxHeight);
+    Put(d.ShapeAutoLatency, FrameFir, kValueLeft, 1110, 1095, kBoxHeight);
+    Put(d.LabelAutoLatency, FrameFir, kValueLeft + 30, 1125, 1035, kCaptionHeight);
+    d.LabelAutoLatency->setAlignment(Qt::AlignCenter);
+    d.LabelAutoLatency->raise();
+    const std::array<std::pair<ClickLabel*, ClickLabel*>, 4> checks = {
+        std::pair{d.ImgCheckMinPhase, d.LabelCheckMinPhase},
+        std::pair{d.ImgCheckLinearPhase, d.LabelCheckLinearPhase},
+        std::pair{d.ImgCheckMinLatency, d.LabelCheckMinLatency},
+        std::pair{d.ImgCheckMinError, d.LabelCheckMinError}};
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const double left = kInset + 1800 * double(i % 2), top = 1500 + 360 * double(i / 2);
+        Put(checks[i].first, FrameFir, left, top, 270, kCaptionHeight);
+        Put(checks[i].second, FrameFir, left + 300, top, 1440, kCaptionHeight);
+    }
+    // IIR frame: the filter count beside its caption.
+    Put(d.TextnFilterIIR, FrameIir, kValueLeft, 570, kBoxWidth, kBoxHeight);
+    Put(UCUpDownnFilterIIR, FrameIir, kStepperLeft, 585);
 
     // Target panel: level and preset at the top; the rest follows LayoutTargetPanel.
     QWidget* target = FrameParam[3];

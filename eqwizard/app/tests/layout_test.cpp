@@ -460,6 +460,42 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(panelBefore + grown));
 }
 
+// Every control of the design panels and of the correction frames lies inside its frame and
+// below the panel's title row, and none covers another (a box behind its caption aside).
+TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
+    auto& p = ModAEQProject::AeqTypeParams;
+    p.CorrType = 2;
+    p.MagnCorr->Enabled = p.PhaseCorr->Enabled = true;
+    p.Iir->FilterCount = 1;
+    for (int i = 0; i < 6; ++i)
+        if (w->DesignPanels->Table[std::size_t(i)].State == 0)
+            QTest::mouseClick(w->ImageWinOpen[std::size_t(i)], Qt::LeftButton);
+    w->LayoutCorrPanel();
+    const QWidget* frames[] = {w->FrameParam[1], w->FrameParam[2], w->FrameParam[3],
+                               w->FrameParam[4], w->FrameParam[5], w->FrameMagn,
+                               w->FramePhase,    w->FrameFir,      w->FrameIir};
+    for (const QWidget* f : frames) {
+        const bool panel = f->parentWidget() == w->FrameParamMobile;
+        SCOPED_TRACE(f->objectName().isEmpty() ? QString::number(quintptr(f)).toStdString()
+                                               : f->objectName().toStdString());
+        std::vector<std::pair<std::string, QRectF>> placed;
+        for (const QWidget* c : f->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRectF r = UiLayout::Rect(c);
+            if (c->isHidden() || c->objectName().startsWith("Shape")) continue;
+            if (panel && (r.top() < 240 || r.height() >= Height(f) - 1)) continue;  // title row, back
+            const std::string name = c->objectName().isEmpty()
+                                         ? std::string(c->metaObject()->className())
+                                         : c->objectName().toStdString();
+            EXPECT_GE(r.left(), 0) << name;
+            EXPECT_LE(r.right(), Width(f) + 1) << name;
+            for (const auto& [other, o] : placed)
+                EXPECT_FALSE(r.intersects(o)) << name << " covers " << other;
+            placed.emplace_back(name, r);
+        }
+        EXPECT_GE(placed.size(), 2u);
+    }
+}
+
 // The labels both the window and the design page need exist once: the window creates and
 // places them, the page reacts on them.
 TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
