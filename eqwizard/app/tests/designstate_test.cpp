@@ -76,8 +76,20 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         ASSERT_EQ(d.Rows.MagnCorrRows.Rows[0].Col1, "2000");
         ASSERT_TRUE(d.TargetModified);
         ASSERT_TRUE(d.PostTargetModified);
+        QTest::mouseClick(w->Label("LabelOptionIIR"), Qt::LeftButton);
+        ASSERT_EQ(d.IirResetUnused, 1);
+        QTest::mouseClick(w->UCLabelShow[0], Qt::LeftButton);
+        ASSERT_NE(ModAEQPlotCalcolate::ShowCorrPoints[0], 0);
+        ModAEQPlotCalcolate::PlotViewIndex = 1;
         w->close();
     }
+    // The view flags as they were at exit; the SHOW switch is stored but starts off.
+    const auto device = ModAEQProject::ReadTmp(QStringLiteral("Device.tmp"));
+    ASSERT_TRUE(device);
+    const auto view = StateFiles::DecodeDevice(StateFiles::In(*device));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->PlotView, 1);
+    EXPECT_EQ(view->ShowCorrPoints, (std::array<qint16, 2>{-1, 0}));
     // Nothing of the first run is left in memory: what follows comes from the state files.
     ModAEQProject::ResetDesignState();
     ModAEQPlotCalcolate::ResetModuleData();
@@ -112,6 +124,10 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     EXPECT_TRUE(d.PostTargetModified);
     EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(w->UCLabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(d.IirResetUnused, 1);
+    EXPECT_EQ(d.ImgOptionIIR->Picture(), 1);
+    EXPECT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 1);
+    EXPECT_EQ(ModAEQPlotCalcolate::ShowCorrPoints[0], 0);
 
     // The engine starts from the same design, and the page keeps editing it.
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
