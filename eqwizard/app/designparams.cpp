@@ -6,6 +6,7 @@
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/results/aeqresults.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
@@ -333,6 +334,17 @@ void StageDesignPage(const eqwizard::DesignPageState& s) {
     SavedTargetPreset = s.TargetPresetName;
     SavedPostPreset = s.PostPresetName;
     IirResetUnused = s.IirResetUnused == 1 ? 1 : 0;
+    // The engine's automatic window of the latest result.
+    if (AeqTypeParams.IrCut) {
+        namespace R = eqwizard::AeqResults;
+        Platform::IrCutParam& c = *AeqTypeParams.IrCut;
+        c.AutoStart0 = R::AutoCutStart0;
+        c.AutoStop0 = R::AutoCutStop0;
+        c.AutoStart1 = R::AutoCutStart1;
+        c.AutoStop1 = R::AutoCutStop1;
+        const double taper = Platform::RoundHalfEven(R::AutoTaperPercent);
+        c.AutoTaper = std::isfinite(taper) ? qint32(std::clamp(taper, 0.0, 100.0)) : 0;
+    }
     DeviceView.PlotView = ModAEQPlotCalcolate::PlotViewIndex;
     DeviceView.ShowCorrPoints = {eqwizard::Flag(ModAEQPlotCalcolate::ShowCorrPoints[0] != 0),
                                  eqwizard::Flag(ModAEQPlotCalcolate::ShowCorrPoints[1] != 0)};

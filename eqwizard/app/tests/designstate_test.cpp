@@ -81,8 +81,17 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         QTest::mouseClick(w->UCLabelShow[0], Qt::LeftButton);
         ASSERT_NE(ModAEQPlotCalcolate::ShowCorrPoints[0], 0);
         ModAEQPlotCalcolate::PlotViewIndex = 1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
         w->close();
     }
+    // The automatic window of the last result is kept with the typed one.
+    const auto cut = ModAEQProject::ReadTmp(QStringLiteral("IrCutParam.tmp"));
+    ASSERT_TRUE(cut);
+    const auto window = StateFiles::DecodeIrCut(StateFiles::In(*cut));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->AutoStart0, eqwizard::AeqResults::AutoCutStart0);
+    EXPECT_EQ(window->AutoStop1, eqwizard::AeqResults::AutoCutStop1);
+    EXPECT_NE(window->AutoStop0, 0);
     // The view flags as they were at exit; the SHOW switch is stored but starts off.
     const auto device = ModAEQProject::ReadTmp(QStringLiteral("Device.tmp"));
     ASSERT_TRUE(device);
