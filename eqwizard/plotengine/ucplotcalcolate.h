@@ -208,6 +208,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // children's places and sizes (pixels) and the colour of the correction curve
+    static constexpr int kPicLeft = 34, kPicTop = 26;
+    static constexpr int kLabelXWidth = 54, kLabelXHeight = 13;
+    static constexpr quint32 kCorrCurveColour = 0x1CA0FA;
+
     void PictureMouseDown(qint16 b, qint16 s, float x, float y) override { Pic_MouseDown(b, s, x, y); }
     void PictureMouseMove(qint16 b, qint16 s, float x, float y) override { Pic_MouseMove(b, s, x, y); }
     void PictureMouseUp(qint16 b, qint16 s, float x, float y) override { Pic_MouseUp(b, s, x, y); }

@@ -1,6 +1,7 @@
-// eqwizard/plotengine/ucplotcursors.cpp — the plot's drag handles: the throttled drag protocol
-// and the cursor families (cut window, target segment, EQ-target and post-EQ markers, smoothing
-// and correction range lines, correction points). Positions go through the plot's transform.
+// eqwizard/plotengine/ucplotcursors.cpp — the plot's drag handles: a drag move kept for the
+// throttle timer, and the cursor families (cut window, target segment, EQ-target and post-EQ
+// markers, smoothing and correction range lines, correction points). Positions go through the
+// plot's transform.
 #include "eqwizard/cursors/markerhandle.h"
 #include "eqwizard/cursors/uccursor.h"
 #include "eqwizard/cursors/ucverticalline.h"
@@ -17,13 +18,6 @@ using namespace PlotCore;
 using Platform::RoundHalfEven;
 
 namespace {
-// Drag kinds of the one drag timer.
-enum DragKind : qint16 {
-    kDragWindow = 0, kDragPeq = 1, kDragPic = 2, kDragPeqPost = 3, kDragSmoothMagn = 4,
-    kDragSmoothPhase = 5, kDragCorrMagn = 6, kDragCorrPhase = 7, kDragPoint = 8,
-    kDragPointPhase = 9, kDragSeg = 10
-};
-
 template <typename W>
 void SetVisible(W* w, bool v) {
     if (w && w->isHidden() == v) w->setVisible(v);
@@ -34,44 +28,6 @@ void MoveTo(QWidget* w, QPointF p) {
     if (w->pos() != at) w->move(at);
 }
 }  // namespace
-
-void UCPlotCalcolate::ConnectCursors() {
-    for (int i = 0; i < 2; ++i) {
-        const auto idx = qint16(i);
-        UCverticalLine* w = m_dragWindow[std::size_t(i)];
-        connect(w, &UCverticalLine::mMouseDown, this, [this, idx](qint16, qint16, float x, float) { DragWindowDown(idx, x); });
-        connect(w, &UCverticalLine::mMouseMove, this, [this, idx](qint16 b, qint16 s, float x, float y) { StoreMove(kDragWindow, idx, b, s, x, y); });
-        connect(w, &UCverticalLine::mMouseUp, this, [this, idx](qint16, qint16, float, float) { DragWindowUp(idx); });
-        for (int f = 0; f < 4; ++f) {
-            UCverticalLine* l = LinePair(f)[std::size_t(i)];
-            const qint16 kind = qint16(kDragSmoothMagn + f);
-            connect(l, &UCverticalLine::mMouseDown, this, [this, f, idx](qint16, qint16, float x, float) { LineDown(f, idx, x); });
-            connect(l, &UCverticalLine::mMouseMove, this, [this, kind, idx](qint16 b, qint16 s, float x, float y) { StoreMove(kind, idx, b, s, x, y); });
-            connect(l, &UCverticalLine::mMouseUp, this, [this, f](qint16, qint16, float, float) { LineUp(f); });
-        }
-        MarkerHandle* seg = m_seg[std::size_t(i)];
-        connect(seg, &MarkerHandle::MouseDown, this, [this, idx](qint16, qint16, float x, float y) { SegDown(idx, x, y); });
-        connect(seg, &MarkerHandle::MouseMove, this, [this, idx](qint16 b, qint16 s, float x, float y) { StoreMove(kDragSeg, idx, b, s, x, y); });
-        connect(seg, &MarkerHandle::MouseUp, this, [this](qint16, qint16, float, float) { SegUp(); });
-    }
-    for (int i = 0; i < 10; ++i) {
-        const auto idx = qint16(i);
-        for (bool post : {false, true}) {
-            MarkerHandle* m = post ? m_targetPost[std::size_t(i)] : m_target[std::size_t(i)];
-            const qint16 kind = post ? kDragPeqPost : kDragPeq;
-            connect(m, &MarkerHandle::MouseDown, this, [this, post, idx](qint16, qint16, float x, float y) { MarkerDown(post, idx, x, y); });
-            connect(m, &MarkerHandle::MouseMove, this, [this, kind, idx](qint16 b, qint16 s, float x, float y) { StoreMove(kind, idx, b, s, x, y); });
-            connect(m, &MarkerHandle::MouseUp, this, [this, post, idx](qint16, qint16, float, float) { MarkerUp(post, idx); });
-        }
-        for (bool phase : {false, true}) {
-            UCCursor* c = phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)];
-            const qint16 kind = phase ? kDragPointPhase : kDragPoint;
-            connect(c, &UCCursor::mMouseDown, this, [this, phase, idx](qint16, qint16, float x, float y) { PointDown(phase, idx, x, y); });
-            connect(c, &UCCursor::mMouseMove, this, [this, kind, idx](qint16 b, qint16 s, float x, float y) { StoreMove(kind, idx, b, s, x, y); });
-            connect(c, &UCCursor::mMouseUp, this, [this, phase, idx](qint16, qint16, float, float) { PointUp(phase, idx); });
-        }
-    }
-}
 
 // ---- drag protocol ---------------------------------------------------------------------
 
@@ -86,41 +42,12 @@ void UCPlotCalcolate::StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16
     m_timer->Arm(10);
 }
 
-void UCPlotCalcolate::Timer1_Timer() {
-    if (!m_dragOn) return;  // a tick after the release
-    const qint16 i = m_stIndex;
-    const float x = m_stX, y = m_stY;
-    switch (m_dragKind) {
-    case kDragWindow: DragIrCutWindow(i, x); break;
-    case kDragPeq: DragCursorPEQ(false, i, x, y); break;
-    case kDragPic: AreaSelect(x, y); break;
-    case kDragPeqPost: DragCursorPEQ(true, i, x, y); break;
-    case kDragSmoothMagn:
-    case kDragSmoothPhase:
-    case kDragCorrMagn:
-    case kDragCorrPhase: DragLine(m_dragKind - kDragSmoothMagn, i, x); break;
-    case kDragPoint: DragCorrPoint(false, i, x, y); break;
-    case kDragPointPhase: DragCorrPoint(true, i, x, y); break;
-    case kDragSeg: DragCursorSeg(i, x, y); break;
-    default: break;
-    }
-}
-
 // ---- IR cut window ---------------------------------------------------------------------
 
 QString UCPlotCalcolate::IrCutCaption() const {
     const QChar d = m_lang.Decimal;
     return "x0=" + NumText(m_value1 * 1000, d) + "ms; x1=" + NumText(m_value2 * 1000, d) +
            "ms; Lenght=" + NumText((m_value2 - m_value1) * 1000, d) + "ms";
-}
-
-void UCPlotCalcolate::PlaceWindowEdges() {
-    const RangeRecord& r = Rec(kTime);
-    for (int i = 0; i < 2; ++i) {
-        const double t = i == 0 ? M::IrCutStart : M::IrCutStop;
-        const float x = float(PlotTransform::TimeToX(t, r.XMin, r.XMax, m_timeShift, m_t.PicWidth));
-        MoveTo(m_dragWindow[std::size_t(i)], QPointF(x - m_halfWidthWindow, 0));
-    }
 }
 
 void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
@@ -188,89 +115,18 @@ void UCPlotCalcolate::DragWindowUp(qint16) {
 
 // ---- frequency positions ----------------------------------------------------------------
 
-double UCPlotCalcolate::FreqToPixelX(double f) {
-    const qint16 ll = m_linLog[std::size_t(qBound(0, int(m_plotType), 5))];
-    if (ll != 0 && ll != 1) return 0;
-    m_t.PxPerUnitX = m_t.PicWidth * (ll == 0 ? m_t.XLogSpanInv : m_t.XLinSpanInv);
-    return RoundHalfEven(m_t.FreqToX(f, ll, m_t.PicWidth));
-}
-
 double UCPlotCalcolate::PixelXToFreq(double x) const {
     return m_t.XToFreq(x, m_linLog[std::size_t(qBound(0, int(m_plotType), 5))], m_t.PicWidth);
 }
 
 // ---- EQ-target and post-EQ markers -----------------------------------------------------
 
-bool UCPlotCalcolate::FamilyTraceShown(bool post) const {
-    const auto& tab = m_traces.Kind(kMagn).Table;
-    const std::size_t t = post ? 7 : 4;
-    return t < tab.size() && tab[t].Shown != 0;
-}
-
-bool UCPlotCalcolate::AnyRowSelected(bool post) const {
-    if (!m_rows) return false;
-    const eqwizard::GridRows& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
-    for (int i = 0; i < 10; ++i)
-        if (const eqwizard::GridRow* r = RowAt(t, i); r && r->RowSelected) return true;
-    return false;
-}
-
-void UCPlotCalcolate::ShowMarker(MarkerHandle* m, bool show) {
-    if (m->isHidden() != show) return;
-    m->setVisible(show);
-    if (show) m->raise();
-}
-
-void UCPlotCalcolate::MoveMarker(bool post, int i, QPointF topLeft) {
-    MarkerPos(post, i) = topLeft;
-    MoveTo(Marker(post, i), topLeft);
-}
-
-void UCPlotCalcolate::ShowCursor(bool fmode) { ShowCursorFamily(false, fmode); }
-void UCPlotCalcolate::ShowCursorPost(bool fmode) { ShowCursorFamily(true, fmode); }
 void UCPlotCalcolate::SetCursor(qint16 n, double f, double g) { SetCursorFamily(false, n, f, g); }
 void UCPlotCalcolate::SetCursorPost(qint16 n, double f, double g) { SetCursorFamily(true, n, f, g); }
 void UCPlotCalcolate::SetFocusPEQ(qint16 Index) { SetFocusFamily(false, Index); }
 void UCPlotCalcolate::SetFocusPEQPost(qint16 Index) { SetFocusFamily(true, Index); }
 void UCPlotCalcolate::LostFocusPEQ() { LostFocusFamily(false); }
 void UCPlotCalcolate::LostFocusPEQPost() { LostFocusFamily(true); }
-
-void UCPlotCalcolate::ShowCursorFamily(bool post, bool fmode) {
-    const std::span<MarkerHandle* const> markers(post ? m_targetPost.data() : m_target.data(), 10);
-    const auto hideAll = [&] {
-        for (int i = 0; i < 10; ++i) ShowMarker(markers[std::size_t(i)], false);
-    };
-    if (m_plotType != kMagn) {
-        hideAll();
-        return;
-    }
-    if (!FamilyTraceShown(post) || !AnyRowSelected(post)) {
-        hideAll();
-        ShowScalesByKind(false);
-        return;
-    }
-    ShowScalesByKind(false);
-    const eqwizard::GridRows& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
-    const auto& bands = post ? m_rows->PostEqBands : m_rows->TargetPeqBands;
-    const quint32 colour = M::TraceColors[post ? 9 : 8];
-    for (int i = 0; i < 10; ++i) {
-        const eqwizard::GridRow* r = RowAt(t, i);
-        if (fmode && r && r->RowAdded == -1 && r->RowEnabled == -1) {
-            SetCursorFamily(post, qint16(i), bands[std::size_t(i)].Freq, bands[std::size_t(i)].Gain);
-            ShowMarker(markers[std::size_t(i)], true);
-        } else {
-            ShowMarker(markers[std::size_t(i)], false);
-        }
-        markers[std::size_t(i)]->SetFillColor(r && r->RowSelected ? colour : 0);
-    }
-}
-
-void UCPlotCalcolate::SetCursorFamily(bool post, qint16 n, double f, double g) {
-    if (n < 0 || n > 9) return;
-    const double h = m_halfWidthTarget;
-    MoveMarker(post, n, QPointF(FreqToPixelX(f) - h, m_t.GainToPixelY(g) - h));
-    Marker(post, n)->raise();
-}
 
 void UCPlotCalcolate::SetFocusFamily(bool post, qint16 Index) {
     const std::span<MarkerHandle* const> markers(post ? m_targetPost.data() : m_target.data(), 10);
@@ -661,16 +517,6 @@ void UCPlotCalcolate::LineUp(int family) {
 void UCPlotCalcolate::MovePoint(bool phase, int i, QPointF topLeft) {
     (phase ? m_pointPhasePos : m_pointPos)[std::size_t(i)] = topLeft;
     MoveTo(phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)], topLeft);
-}
-
-void UCPlotCalcolate::UpdateCorrPoint(int i, bool phase) {
-    const eqwizard::GridRow* r = m_rows ? RowAt(phase ? m_rows->PhaseCorrActive() : m_rows->MagnCorrActive(), i) : nullptr;
-    SetVisible(phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)],
-               r && r->RowAdded == -1 && r->RowEnabled == -1);
-}
-
-void UCPlotCalcolate::HideCorrPoint(int i, bool phase) {
-    SetVisible(phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)], false);
 }
 
 void UCPlotCalcolate::SetCursorAeqCorrCur(qint16 n, double f, double g) {

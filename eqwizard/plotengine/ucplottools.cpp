@@ -247,17 +247,6 @@ void UCPlotCalcolate::ZoomX(bool zoomIn) {
 
 // ---- read-out, pan and rubber band ------------------------------------------------------
 
-void UCPlotCalcolate::hideLabelShowAxis() {
-    if (!m_labelShowAxis->isHidden()) m_labelShowAxis->hide();
-}
-
-void UCPlotCalcolate::ShowLabel(const QString& caption) {
-    if (m_labelShowAxis->text() != caption) m_labelShowAxis->setText(caption);
-    const int left = m_pic->x() + m_pic->width() - m_labelShowAxis->width();
-    if (m_labelShowAxis->x() != left) m_labelShowAxis->move(left, m_labelShowAxis->y());
-    if (m_labelShowAxis->isHidden()) m_labelShowAxis->show();
-}
-
 void UCPlotCalcolate::ShowReadout(float X, float Y) {
     PointerInput in;
     in.Kind = m_plotType;
