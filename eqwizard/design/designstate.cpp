@@ -3,19 +3,23 @@
 #include "eqwizard/design/designsides.h"
 #include "eqwizard/widgets/uccombo.h"
 
+#include <algorithm>
+
 namespace eqwizard {
 
 namespace {
 
-// The kept rows when they fit the grid: nothing selected, the counters kept.
-bool Adopt(GridRows& to, const GridRows& from) {
-    if (from.Rows.size() != to.Rows.size() || from.LastRow < -1 || from.LastRow > to.MaxRow)
-        return false;
-    to = from;
-    to.MaxRow = qint16(to.Rows.size() - 1);
+// The kept rows 0 up to the kept last row, as far as the grid and the kept table reach; the
+// rows after them empty, nothing selected.
+void Adopt(GridRows& to, const GridRows& from) {
+    const int last = std::min({int(from.LastRow), int(to.Rows.size()) - 1, int(from.Rows.size()) - 1});
+    for (int i = 0; i < int(to.Rows.size()); ++i) {
+        GridRow& r = to.Rows[std::size_t(i)];
+        r = i <= last ? from.Rows[std::size_t(i)] : GridRow{};
+        r.RowSelected = 0;
+    }
+    to.LastRow = qint16(std::max(last, -1));
     to.CurrentRow = -1;
-    for (GridRow& r : to.Rows) r.RowSelected = 0;
-    return true;
 }
 
 }  // namespace
@@ -52,6 +56,8 @@ void DesignPage::TakeSavedState(const DesignPageState& s) {
     } else {
         TargetPresetIndex = 0;
         TargetModified = false;
+        Adopt(Rows.TargetPeqRows, GridRows{});
+        Adopt(Rows.TargetSegRows, GridRows{});
     }
     if (matches(PostTargetPresetNames, s.PostPresetIndex, s.PostPresetName)) {
         PostTargetPresetIndex = s.PostPresetIndex;
@@ -60,6 +66,7 @@ void DesignPage::TakeSavedState(const DesignPageState& s) {
     } else {
         PostTargetPresetIndex = 0;
         PostTargetModified = false;
+        Adopt(Rows.PostEqRows, GridRows{});
     }
     const QString star = QStringLiteral(" *");
     if (Host.UCLabelFileList)
