@@ -193,8 +193,8 @@ void FrmWizard::LayoutTargetPanel() {
     LSetTop(UCLabelSaveTarget, Bottom(d.GridEQTarget) + 100);
     const double height = Bottom(UCLabelSaveTarget) + 100;
     const PanelDescriptor& p = DesignPanels->Table[3];
-    DesignPanels->RegisterPanel(3, p.State, true, p.Width, float(kClosedHeight), float(height),
-                                0, p.Caption);
+    DesignPanels->RegisterPanel(3, p.State, true, p.Width, float(kClosedHeight), float(height), 0,
+                                p.Caption);
     RestackPanels();
 }
 
@@ -208,8 +208,8 @@ void FrmWizard::LayoutPostEqPanel() {
     LSetTop(UCLabelSavePost, Bottom(d.GridEQpostTarget) + 100);
     const double height = Bottom(UCLabelSavePost) + 100;
     const PanelDescriptor& p = DesignPanels->Table[5];
-    DesignPanels->RegisterPanel(5, p.State, true, p.Width, float(kClosedHeight), float(height),
-                                0, p.Caption);
+    DesignPanels->RegisterPanel(5, p.State, true, p.Width, float(kClosedHeight), float(height), 0,
+                                p.Caption);
     RestackPanels();
 }
 
@@ -227,8 +227,8 @@ void FrmWizard::LayoutSmoothPanel() {
     const double h = Bottom(d.GridSmoothPhase) + 100;
     const double height = (Platform::Int(h / kClosedHeight) + 1) * kClosedHeight;
     const PanelDescriptor& p = DesignPanels->Table[2];
-    DesignPanels->RegisterPanel(2, p.State, true, p.Width, float(kClosedHeight), float(height),
-                                0, p.Caption);
+    DesignPanels->RegisterPanel(2, p.State, true, p.Width, float(kClosedHeight), float(height), 0,
+                                p.Caption);
     RestackPanels();
 }
 

@@ -1,9 +1,9 @@
 // eqwizard/design/designstate.cpp — the page's rows, preset choices and flags as the session
 // keeps them, and their take-over at start.
+#include <algorithm>
+
 #include "eqwizard/design/designsides.h"
 #include "eqwizard/widgets/uccombo.h"
-
-#include <algorithm>
 
 namespace eqwizard {
 
@@ -12,7 +12,8 @@ namespace {
 // The kept rows 0 up to the kept last row, as far as the grid and the kept table reach; the
 // rows after them empty, nothing selected.
 void Adopt(GridRows& to, const GridRows& from) {
-    const int last = std::min({int(from.LastRow), int(to.Rows.size()) - 1, int(from.Rows.size()) - 1});
+    const int last =
+        std::min({int(from.LastRow), int(to.Rows.size()) - 1, int(from.Rows.size()) - 1});
     for (int i = 0; i < int(to.Rows.size()); ++i) {
         GridRow& r = to.Rows[std::size_t(i)];
         r = i <= last ? from.Rows[std::size_t(i)] : GridRow{};

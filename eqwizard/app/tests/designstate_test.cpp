@@ -48,8 +48,8 @@ protected:
     std::unique_ptr<EqWizardApp> Start() {
         EXPECT_TRUE(WriteHandOver());
         auto tool = std::make_unique<EqWizardApp>([](int) {});
-        EXPECT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)},
-                                home.filePath("Bin")));
+        EXPECT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
         FrmWizard* w = tool->Wizard();
         if (!w || !w->PageDesign) return tool;
         QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
@@ -117,7 +117,9 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         {"segments", d.GridTargetSeg, d.Rows.TargetSegRows, {"100", "1000", "-3"}},
         {"target PEQ", d.GridEQTarget, d.Rows.TargetPeqRows, {"500", "-4", "2"}},
         {"post EQ", d.GridEQpostTarget, d.Rows.PostEqRows, {"700", "3", "1"}},
-        {"smoothing", d.GridSmoothMagn, d.Rows.SmoothMagnRows,
+        {"smoothing",
+         d.GridSmoothMagn,
+         d.Rows.SmoothMagnRows,
          {"100", "8000", Stored(d.Rows.SmoothMagnRows, 0)[2]}},
         {"correction", d.GridAEQMagn, d.Rows.MagnCorrRows, {"2000", "1/3", "50"}},
     };
