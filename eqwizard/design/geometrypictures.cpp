@@ -34,8 +34,13 @@ void Distance(QPainter& p, QPointF a, QPointF b, const QString& text) {
         for (const auto& [tip, dir] : {std::pair{a, u}, std::pair{b, -u}})
             p.drawPolygon(QPolygonF{tip, tip + 6 * dir + 3 * n, tip + 6 * dir - 3 * n});
     }
+    // The text above a level arrow, beside a steep one.
     const QPointF mid = (a + b) / 2;
-    p.drawText(QRectF(mid.x() - 40, mid.y() - 16, 80, 14), Qt::AlignCenter, text);
+    if (std::abs(d.y()) > std::abs(d.x()))
+        p.drawText(QRectF(mid.x() + 6, mid.y() - 7, 80, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                   text);
+    else
+        p.drawText(QRectF(mid.x() - 40, mid.y() - 16, 80, 14), Qt::AlignCenter, text);
 }
 
 // A cabinet facing right (monitor: tilted up) with its front at x.
@@ -88,7 +93,7 @@ QPixmap ImgSpeaker(int index) {
             Cabinet(p, QRectF(20, ground - 70, 44, 70), false);
             Microphone(p, QPointF(190, ground - 60));
             Distance(p, QPointF(64, ground - 60), QPointF(185, ground - 60), QStringLiteral("2 m"));
-            Distance(p, QPointF(120, 12), QPointF(120, ground - 64), QStringLiteral(">= 3 m"));
+            Distance(p, QPointF(160, 12), QPointF(160, ground - 66), QStringLiteral(">= 3 m"));
             break;
         }
         default: {  // ground monitor: tilted up towards the listener's head
