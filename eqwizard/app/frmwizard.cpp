@@ -227,6 +227,7 @@ void FrmWizard::CreateDesignPanels() {
     place(GridAEQPhase, PageDesign->GridAEQPhase);
     place(GridIIRAeq, PageDesign->GridIIRAeq);
     PlaceDesignControls();
+    ConnectPresetSaveButtons();
 }
 
 void FrmWizard::StartAEQ() {

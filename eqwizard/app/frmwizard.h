@@ -110,6 +110,13 @@ public:
     bool StoreCurrentAeq(const QString& path);
     // Shows the name-entry dialog in mode; true when it carried out its task.
     bool ShowNameEntry(qint16 mode);
+    // The design page's preset save buttons: the name-entry dialog saves the current target
+    // (post: the post EQ) as a preset under the typed name and makes it the current preset;
+    // true when it saved.
+    bool ShowPresetNameEntry(bool post);
+    void ConnectPresetSaveButtons();
+    void UCLabelSaveTarget_Click();
+    void UCLabelSavePost_Click();
     // The stored correction last read becomes the design page's live design (the different-IR
     // question first); false when there was nothing to load or the user declined.
     bool LoadEdit(qint16 slot, qint16 channel);

@@ -1,5 +1,7 @@
 #include "eqwizard/app/statefiles.h"
 
+#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/store/recordbytes.h"
 #include "platform/bytes.h"
 
 namespace StateFiles {
@@ -8,65 +10,9 @@ namespace {
 
 using Platform::ByteReader;
 using Platform::ByteWriter;
-using eqwizard::GridRow;
-using eqwizard::GridRows;
+using namespace RecordBytes;
 
 // ---- writing ----
-
-void Text(ByteWriter& w, const QString& s) {
-    QByteArray b = s.toUtf8();
-    if (b.size() > 32767) b.truncate(32767);
-    w.I16LE(qint16(b.size()));
-    for (char c : b) w.U8(quint8(c));
-}
-
-void Codes(ByteWriter& w, const QString& s) {
-    const qsizetype n = std::min<qsizetype>(s.size(), 32767);
-    w.I16LE(qint16(n));
-    for (qsizetype i = 0; i < n; ++i) w.I16LE(qint16(s[i].unicode()));
-}
-
-void Rows(ByteWriter& w, const GridRows& r) {
-    w.I16LE(1);
-    w.I32LE(qint32(r.Rows.size()));
-    w.I32LE(0);
-    for (const GridRow& row : r.Rows) {
-        Text(w, row.Col1);
-        Text(w, row.Col2);
-        Text(w, row.Col3);
-        w.I16LE(row.RowAdded);
-        w.I16LE(row.RowEnabled);
-        w.I16LE(row.RowSelected);
-    }
-    w.I16LE(r.LastRow);
-    w.I16LE(r.CurrentRow);
-    w.I16LE(r.MaxRow);
-}
-
-void Doubles(ByteWriter& w, const std::vector<double>& v) {
-    for (double d : v) w.F64LE(d);
-}
-
-void Band(ByteWriter& w, const PeqBandRecord& b) {
-    w.I16LE(b.Enabled);
-    w.I32LE(b.Type);
-    w.F64LE(b.Frequency);
-    w.F64LE(b.Gain);
-    w.F64LE(b.Q);
-}
-
-void Corr(ByteWriter& w, const CorrRecord& c) {
-    w.I16LE(c.Enabled);
-    w.I16LE(c.AutoRange);
-    w.I16LE(c.AutoBands);
-    w.F64LE(c.MinFreq);
-    w.F64LE(c.MaxFreq);
-    for (const CorrBandRecord& b : c.Bands) {
-        w.F64LE(b.Frequency);
-        w.F64LE(b.Amount);
-        w.F64LE(b.Bandwidth);
-    }
-}
 
 bool SameLengths(const std::vector<double>& a, const std::vector<double>& b,
                  const std::vector<double>& c, std::size_t limit) {
@@ -81,57 +27,6 @@ ByteWriter Tagged(quint16 tag) {
 
 // ---- reading ----
 
-bool Text(ByteReader& r, QString& s) {
-    qint16 n = 0;
-    std::vector<quint8> b;
-    if (!r.I16LE(n) || n < 0 || !r.Take(std::size_t(n), b)) return false;
-    s = QString::fromUtf8(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-    return true;
-}
-
-bool Codes(ByteReader& r, QString& s) {
-    qint16 n = 0;
-    if (!r.I16LE(n) || n < 0 || r.Remaining() < std::size_t(n) * 2) return false;
-    QString out;
-    out.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        quint16 c = 0;
-        r.U16LE(c);
-        out.append(QChar(c));
-    }
-    s = out;
-    return true;
-}
-
-constexpr std::size_t kSmallestRow = 6 + 6;  // three empty texts, three flags
-
-bool Rows(ByteReader& r, GridRows& out) {
-    qint16 dims = 0;
-    qint32 count = 0, lower = 0;
-    if (!r.I16LE(dims) || dims != 1 || !r.I32LE(count) || !r.I32LE(lower) || lower != 0 ||
-        count < 0 || std::size_t(count) > kMaxGridRows ||
-        r.Remaining() < std::size_t(count) * kSmallestRow)
-        return false;
-    GridRows rows;
-    rows.Rows.resize(std::size_t(count));
-    for (GridRow& row : rows.Rows)
-        if (!Text(r, row.Col1) || !Text(r, row.Col2) || !Text(r, row.Col3) ||
-            !r.I16LE(row.RowAdded) || !r.I16LE(row.RowEnabled) || !r.I16LE(row.RowSelected))
-            return false;
-    if (!r.I16LE(rows.LastRow) || !r.I16LE(rows.CurrentRow) || !r.I16LE(rows.MaxRow))
-        return false;
-    out = std::move(rows);
-    return true;
-}
-
-bool Doubles(ByteReader& r, std::size_t n, std::vector<double>& out) {
-    if (r.Remaining() < n * 8) return false;
-    std::vector<double> v(n);
-    for (double& d : v) r.F64LE(d);
-    out = std::move(v);
-    return true;
-}
-
 // A 16-bit upper index n, then three arrays of n + 1 Doubles.
 bool ThreeArrays(ByteReader& r, std::vector<double>& a, std::vector<double>& b,
                  std::vector<double>& c) {
@@ -139,20 +34,6 @@ bool ThreeArrays(ByteReader& r, std::vector<double>& a, std::vector<double>& b,
     if (!r.I16LE(upper) || upper < 0 || std::size_t(upper) + 1 > kMaxArray) return false;
     const std::size_t n = std::size_t(upper) + 1;
     return Doubles(r, n, a) && Doubles(r, n, b) && Doubles(r, n, c);
-}
-
-bool Band(ByteReader& r, PeqBandRecord& b) {
-    return r.I16LE(b.Enabled) && r.I32LE(b.Type) && r.F64LE(b.Frequency) && r.F64LE(b.Gain) &&
-           r.F64LE(b.Q);
-}
-
-bool Corr(ByteReader& r, CorrRecord& c) {
-    if (!r.I16LE(c.Enabled) || !r.I16LE(c.AutoRange) || !r.I16LE(c.AutoBands) ||
-        !r.F64LE(c.MinFreq) || !r.F64LE(c.MaxFreq))
-        return false;
-    for (CorrBandRecord& b : c.Bands)
-        if (!r.F64LE(b.Frequency) || !r.F64LE(b.Amount) || !r.F64LE(b.Bandwidth)) return false;
-    return true;
 }
 
 bool ReadTag(ByteReader& r, quint16 tag) {
@@ -181,37 +62,25 @@ Bytes EncodeDevice(const DeviceViewRecord& d) {
 
 Bytes EncodeParam(const ParamSetRecord& p) {
     ByteWriter w = Tagged(kParamTag);
-    w.I32LE(p.AeqMode);
-    w.I32LE(p.CorrType);
-    w.F64LE(p.MaxBoost);
+    AeqMode(w, p);
     return w.Take();
 }
 
 Bytes EncodeIrCut(const IrCutRecord& c) {
     ByteWriter w = Tagged(kIrCutTag);
-    w.I16LE(c.AutoWindow);
-    for (double v : {c.Start0, c.Stop0, c.AutoStart0, c.AutoStop0, c.Start1, c.Stop1,
-                     c.AutoStart1, c.AutoStop1, c.Taper, c.AutoTaper})
-        w.F64LE(v);
+    IrCut(w, c);
     return w.Take();
 }
 
 Bytes EncodeFir(const FirRecord& f) {
     ByteWriter w = Tagged(kFirTag);
-    w.I32LE(f.Taps);
-    w.F64LE(f.Latency);
-    for (qint16 v : {f.MinimumPhase, f.LinearPhase, f.AutoLatency, f.MinimizeLatency,
-                     f.MinimizeError})
-        w.I16LE(v);
+    FirOptions(w, f);
     return w.Take();
 }
 
 Bytes EncodeIir(const IirFile& f) {
     ByteWriter w = Tagged(kIirTag);
-    w.I32LE(f.Iir.SampleRate);
-    w.I32LE(f.Iir.FilterCount);
-    w.F64LE(f.Iir.MaxGain);
-    w.F64LE(f.Iir.MinGain);
+    IirOptions(w, f.Iir);
     w.I16LE(f.ResetUnused);
     return w.Take();
 }
@@ -219,10 +88,8 @@ Bytes EncodeIir(const IirFile& f) {
 Bytes EncodePeq(const PeqFile& f) {
     if (!SameLengths(f.SegStart, f.SegStop, f.SegSlope, kMaxArray)) return {};
     ByteWriter w = Tagged(kPeqTag);
-    w.I16LE(f.Header.Enabled);
-    w.F64LE(f.Header.Level);
-    w.I32LE(f.Header.Mode);
-    for (const PeqBandRecord& b : f.Bands) Band(w, b);
+    TargetHeader(w, f.Header);
+    for (const PeqBandRecord& b : f.Bands) PeqBand(w, b);
     Rows(w, f.EqRows);
     Rows(w, f.SegRows);
     w.I16LE(f.Modified);
@@ -237,7 +104,7 @@ Bytes EncodePeq(const PeqFile& f) {
 
 Bytes EncodePostPeq(const PostPeqFile& f) {
     ByteWriter w = Tagged(kPostPeqTag);
-    for (const PeqBandRecord& b : f.Bands) Band(w, b);
+    for (const PeqBandRecord& b : f.Bands) PeqBand(w, b);
     Rows(w, f.Rows);
     w.I16LE(f.Modified);
     w.I16LE(f.PresetIndex);
@@ -247,7 +114,7 @@ Bytes EncodePostPeq(const PostPeqFile& f) {
 
 Bytes EncodeCorr(quint16 tag, const CorrFile& f) {
     ByteWriter w = Tagged(tag);
-    Corr(w, f.Corr);
+    Correction(w, f.Corr);
     Rows(w, f.Rows);
     return w.Take();
 }
@@ -264,14 +131,8 @@ Bytes EncodeSmooth(quint16 tag, const SmoothFile& f) {
 }
 
 Bytes EncodeIr(const IrFile& f) {
-    if (!SameLengths(f.First, f.Second, f.Third, kMaxIrPoints)) return {};
-    ByteWriter w = Tagged(kIrTag);
-    w.I32LE(qint32(f.First.size() - 1));
-    Doubles(w, f.First);
-    Doubles(w, f.Second);
-    Doubles(w, f.Third);
-    Codes(w, f.Name);
-    return w.Take();
+    static_assert(kIrTag == eqwizard::kIrFileVersion);
+    return eqwizard::EncodeIrFile({f.First, f.Second, f.Third, f.Name}, 1);
 }
 
 Bytes EncodeAsio(const AsioFile& f) {
@@ -298,41 +159,33 @@ std::optional<DeviceViewRecord> DecodeDevice(In bytes) {
 
 std::optional<ParamSetRecord> DecodeParam(In bytes) {
     return Decode<ParamSetRecord>(bytes, kParamTag, [](ByteReader& r, ParamSetRecord& p) {
-        return r.I32LE(p.AeqMode) && r.I32LE(p.CorrType) && r.F64LE(p.MaxBoost);
+        return AeqMode(r, p);
     });
 }
 
 std::optional<IrCutRecord> DecodeIrCut(In bytes) {
     return Decode<IrCutRecord>(bytes, kIrCutTag, [](ByteReader& r, IrCutRecord& c) {
-        if (!r.I16LE(c.AutoWindow)) return false;
-        for (double* v : {&c.Start0, &c.Stop0, &c.AutoStart0, &c.AutoStop0, &c.Start1, &c.Stop1,
-                          &c.AutoStart1, &c.AutoStop1, &c.Taper, &c.AutoTaper})
-            if (!r.F64LE(*v)) return false;
-        return true;
+        return IrCut(r, c);
     });
 }
 
 std::optional<FirRecord> DecodeFir(In bytes) {
     return Decode<FirRecord>(bytes, kFirTag, [](ByteReader& r, FirRecord& f) {
-        return r.I32LE(f.Taps) && r.F64LE(f.Latency) && r.I16LE(f.MinimumPhase) &&
-               r.I16LE(f.LinearPhase) && r.I16LE(f.AutoLatency) && r.I16LE(f.MinimizeLatency) &&
-               r.I16LE(f.MinimizeError);
+        return FirOptions(r, f);
     });
 }
 
 std::optional<IirFile> DecodeIir(In bytes) {
     return Decode<IirFile>(bytes, kIirTag, [](ByteReader& r, IirFile& f) {
-        return r.I32LE(f.Iir.SampleRate) && r.I32LE(f.Iir.FilterCount) && r.F64LE(f.Iir.MaxGain) &&
-               r.F64LE(f.Iir.MinGain) && r.I16LE(f.ResetUnused);
+        return IirOptions(r, f.Iir) && r.I16LE(f.ResetUnused);
     });
 }
 
 std::optional<PeqFile> DecodePeq(In bytes) {
     return Decode<PeqFile>(bytes, kPeqTag, [](ByteReader& r, PeqFile& f) {
-        if (!r.I16LE(f.Header.Enabled) || !r.F64LE(f.Header.Level) || !r.I32LE(f.Header.Mode))
-            return false;
+        if (!TargetHeader(r, f.Header)) return false;
         for (PeqBandRecord& b : f.Bands)
-            if (!Band(r, b)) return false;
+            if (!PeqBand(r, b)) return false;
         return Rows(r, f.EqRows) && Rows(r, f.SegRows) && r.I16LE(f.Modified) &&
                r.I16LE(f.PresetIndex) && Codes(r, f.PresetName) &&
                ThreeArrays(r, f.SegStart, f.SegStop, f.SegSlope);
@@ -342,7 +195,7 @@ std::optional<PeqFile> DecodePeq(In bytes) {
 std::optional<PostPeqFile> DecodePostPeq(In bytes) {
     return Decode<PostPeqFile>(bytes, kPostPeqTag, [](ByteReader& r, PostPeqFile& f) {
         for (PeqBandRecord& b : f.Bands)
-            if (!Band(r, b)) return false;
+            if (!PeqBand(r, b)) return false;
         return Rows(r, f.Rows) && r.I16LE(f.Modified) && r.I16LE(f.PresetIndex) &&
                Codes(r, f.PresetName);
     });
@@ -350,7 +203,7 @@ std::optional<PostPeqFile> DecodePostPeq(In bytes) {
 
 std::optional<CorrFile> DecodeCorr(quint16 tag, In bytes) {
     return Decode<CorrFile>(bytes, tag, [](ByteReader& r, CorrFile& f) {
-        return Corr(r, f.Corr) && Rows(r, f.Rows);
+        return Correction(r, f.Corr) && Rows(r, f.Rows);
     });
 }
 
@@ -361,13 +214,10 @@ std::optional<SmoothFile> DecodeSmooth(quint16 tag, In bytes) {
 }
 
 std::optional<IrFile> DecodeIr(In bytes) {
-    return Decode<IrFile>(bytes, kIrTag, [](ByteReader& r, IrFile& f) {
-        qint32 upper = 0;
-        if (!r.I32LE(upper) || upper < 0 || std::size_t(upper) + 1 > kMaxIrPoints) return false;
-        const std::size_t n = std::size_t(upper) + 1;
-        return Doubles(r, n, f.First) && Doubles(r, n, f.Second) && Doubles(r, n, f.Third) &&
-               Codes(r, f.Name);
-    });
+    auto ir = eqwizard::DecodeIrFile(bytes, 1);
+    if (!ir) return std::nullopt;
+    return IrFile{std::move(ir->Freq), std::move(ir->Magn), std::move(ir->Phase),
+                  std::move(ir->Name)};
 }
 
 std::optional<AsioFile> DecodeAsio(In bytes) {

@@ -27,9 +27,7 @@ enum Tag : quint16 {
     kDeviceTag = 12, kAsioTag = 14, kExtraTag = 14
 };
 
-inline constexpr std::size_t kMaxGridRows = 4096;
 inline constexpr std::size_t kMaxArray = 32768;      // smoothing bands and target segments
-inline constexpr std::size_t kMaxIrPoints = (1 << 20) + 1;
 inline constexpr int kBands = 10;
 
 struct DeviceViewRecord {  // 14 bytes
@@ -137,6 +135,7 @@ Bytes EncodePeq(const PeqFile& f);
 Bytes EncodePostPeq(const PostPeqFile& f);
 Bytes EncodeCorr(quint16 tag, const CorrFile& f);  // kMagnCorrTag or kPhaseCorrTag
 Bytes EncodeSmooth(quint16 tag, const SmoothFile& f);  // kSmoothMagnTag or kSmoothPhaseTag
+// Ir.tmp is the binary response file (its version 2 stands as the tag); one point or more.
 Bytes EncodeIr(const IrFile& f);
 Bytes EncodeAsio(const AsioFile& f);
 Bytes EncodeExtra(const QString& sessionName);

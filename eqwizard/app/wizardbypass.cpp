@@ -4,6 +4,7 @@
 
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/bridge/modrxtx.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -38,6 +39,11 @@ void FrmWizard::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
     if (modeChanged || !bypassChanged)
         Platform::MsgBox(Text("StrMsgBox_21") + QStringLiteral("\r\n") + Text("StrMsgBox_22"),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, Text("StrAEQ"));
+    // The channel's tap and band limits follow the device's new state.
+    if (PageDesign) {
+        PageDesign->SetLimitFIRTap();
+        PageDesign->SetLimitNrIIR();
+    }
     ShowBypassButtons();
 }
 

@@ -35,9 +35,10 @@ std::optional<double> Number(QByteArray cell) {
 
 }  // namespace
 
-std::vector<quint8> EncodeIrFile(const IrResponse& r) {
+std::vector<quint8> EncodeIrFile(const IrResponse& r, std::size_t minPoints) {
     const std::size_t n = r.Freq.size();
-    if (n < 2 || n > std::size_t(kMaxIrUpper) + 1 || r.Magn.size() != n || r.Phase.size() != n)
+    if (n == 0 || n < minPoints || n > std::size_t(kMaxIrUpper) + 1 || r.Magn.size() != n ||
+        r.Phase.size() != n)
         return {};
     ByteWriter w;
     w.I16LE(qint16(kIrFileVersion));
@@ -50,12 +51,12 @@ std::vector<quint8> EncodeIrFile(const IrResponse& r) {
     return w.Take();
 }
 
-std::optional<IrResponse> DecodeIrFile(std::span<const quint8> bytes) {
+std::optional<IrResponse> DecodeIrFile(std::span<const quint8> bytes, std::size_t minPoints) {
     ByteReader r(bytes);
     quint16 version = 0;
     qint32 upper = 0;
-    if (!r.U16LE(version) || version != kIrFileVersion || !r.I32LE(upper) || upper < 1 ||
-        upper > kMaxIrUpper)
+    if (!r.U16LE(version) || version != kIrFileVersion || !r.I32LE(upper) || upper < 0 ||
+        upper > kMaxIrUpper || std::size_t(upper) + 1 < minPoints)
         return std::nullopt;
     const std::size_t n = std::size_t(upper) + 1;
     if (r.Remaining() < 24 * n + 2) return std::nullopt;

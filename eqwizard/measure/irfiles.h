@@ -27,10 +27,11 @@ inline constexpr int kMaxRitaSamples = 1 << 21;
 
 // Binary response file, little-endian: version 2 (16 bit), N (32 bit), three arrays of N + 1
 // doubles, name length L (16 bit), L character codes (16 bit each). Empty for arrays of unequal
-// length or fewer than 2 points.
-std::vector<quint8> EncodeIrFile(const IrResponse& r);
-// Needs version 2, 1 <= N <= kMaxIrUpper and exactly 2 + 4 + 24 (N + 1) + 2 + 2 L bytes.
-std::optional<IrResponse> DecodeIrFile(std::span<const quint8> bytes);
+// length or fewer than minPoints points.
+std::vector<quint8> EncodeIrFile(const IrResponse& r, std::size_t minPoints = 2);
+// Needs version 2, minPoints - 1 <= N <= kMaxIrUpper and exactly 2 + 4 + 24 (N + 1) + 2 + 2 L
+// bytes.
+std::optional<IrResponse> DecodeIrFile(std::span<const quint8> bytes, std::size_t minPoints = 2);
 
 // Wiz file: N (32 bit), then N + 1 doubles at 48000 Hz; needs N >= 1 and 4 + 8 (N + 1) bytes at
 // most the file's size.

@@ -1,5 +1,6 @@
 #include "eqwizard/store/aeqprojectfile.h"
 
+#include "eqwizard/store/recordbytes.h"
 #include "platform/bytes.h"
 
 namespace AeqProjectFile {
@@ -8,44 +9,9 @@ namespace {
 
 using Platform::ByteReader;
 using Platform::ByteWriter;
-using eqwizard::GridRow;
-using eqwizard::GridRows;
+using namespace RecordBytes;
 
 // ---- writing ----
-
-void Text(ByteWriter& w, const QString& s) {
-    QByteArray b = s.toUtf8();
-    if (b.size() > 32767) b.truncate(32767);
-    w.I16LE(qint16(b.size()));
-    for (char c : b) w.U8(quint8(c));
-}
-
-void Codes(ByteWriter& w, const QString& s) {
-    const qsizetype n = std::min<qsizetype>(s.size(), 32767);
-    w.I16LE(qint16(n));
-    for (qsizetype i = 0; i < n; ++i) w.I16LE(qint16(s[i].unicode()));
-}
-
-void Rows(ByteWriter& w, const GridRows& r) {
-    w.I16LE(1);
-    w.I32LE(qint32(r.Rows.size()));
-    w.I32LE(0);
-    for (const GridRow& row : r.Rows) {
-        Text(w, row.Col1);
-        Text(w, row.Col2);
-        Text(w, row.Col3);
-        w.I16LE(row.RowAdded);
-        w.I16LE(row.RowEnabled);
-        w.I16LE(row.RowSelected);
-    }
-    w.I16LE(r.LastRow);
-    w.I16LE(r.CurrentRow);
-    w.I16LE(r.MaxRow);
-}
-
-void Values(ByteWriter& w, const std::vector<double>& v) {
-    for (double d : v) w.F64LE(d);
-}
 
 // A result curve: Long upper bound and its values; an empty curve as one value 0.
 void Curve(ByteWriter& w, const std::vector<double>& v) {
@@ -55,7 +21,7 @@ void Curve(ByteWriter& w, const std::vector<double>& v) {
         return;
     }
     w.I32LE(qint32(v.size() - 1));
-    Values(w, v);
+    Doubles(w, v);
 }
 
 bool Triple(ByteWriter& w, const std::vector<double>& a, const std::vector<double>& b,
@@ -63,57 +29,20 @@ bool Triple(ByteWriter& w, const std::vector<double>& a, const std::vector<doubl
     if (a.empty() || a.size() > kMaxPoints || b.size() != a.size() || c.size() != a.size())
         return false;
     w.I32LE(qint32(a.size() - 1));
-    Values(w, a);
-    Values(w, b);
-    Values(w, c);
+    Doubles(w, a);
+    Doubles(w, b);
+    Doubles(w, c);
     return true;
-}
-
-void Band(ByteWriter& w, const PeqBandRecord& b) {
-    w.I16LE(b.BandOn);
-    w.I32LE(b.BandType);
-    w.F64LE(b.BandFreq);
-    w.F64LE(b.BandGain);
-    w.F64LE(b.BandQ);
-}
-
-void Correction(ByteWriter& w, const CorrectionRecord& c) {
-    w.I16LE(c.CorrEnabled);
-    w.I16LE(c.AutoRange);
-    w.I16LE(c.AutoPoints);
-    w.F64LE(c.CorrFreqMin);
-    w.F64LE(c.CorrFreqMax);
-    for (const CorrPoint& p : c.Points) {
-        w.F64LE(p.PointFreq);
-        w.F64LE(p.PointAmount);
-        w.F64LE(p.PointWidth);
-    }
 }
 
 void Design(ByteWriter& w, const DesignState& d) {
     for (qint16 v : d.View.Words) w.I16LE(v);                                    // 36
-    w.I32LE(d.Mode.AeqMode);                                                     // 37
-    w.I32LE(d.Mode.CorrectionType);
-    w.F64LE(d.Mode.MaxBoostDb);
-    w.I16LE(d.IrCut.AutoWindow);                                                 // 38
-    for (double v : {d.IrCut.CutStart0, d.IrCut.CutStop0, d.IrCut.AutoCutStart0,
-                     d.IrCut.AutoCutStop0, d.IrCut.CutStart1, d.IrCut.CutStop1,
-                     d.IrCut.AutoCutStart1, d.IrCut.AutoCutStop1, d.IrCut.TaperPercent,
-                     d.IrCut.AutoTaperPercent})
-        w.F64LE(v);
-    w.I32LE(d.Fir.FirTaps);                                                      // 39
-    w.F64LE(d.Fir.FirLatencyMs);
-    for (qint16 v : {d.Fir.MinimumPhase, d.Fir.LinearPhase, d.Fir.AutoLatency,
-                     d.Fir.MinimizeLatency, d.Fir.MinimizeError})
-        w.I16LE(v);
-    w.I32LE(d.Iir.IirSampleRate);                                                // 40
-    w.I32LE(d.Iir.IirFilterCount);
-    w.F64LE(d.Iir.IirMaxGain);
-    w.F64LE(d.Iir.IirMinGain);
-    w.I16LE(d.Target.TargetOn);                                                  // 41
-    w.F64LE(d.Target.TargetLevel);
-    w.I32LE(d.Target.TargetKind);
-    for (const PeqBandRecord& b : d.TargetBands) Band(w, b);                     // 42
+    AeqMode(w, d.Mode);                                             // 37
+    IrCut(w, d.IrCut);                                              // 38
+    FirOptions(w, d.Fir);                                           // 39
+    IirOptions(w, d.Iir);                                           // 40
+    TargetHeader(w, d.Target);                                      // 41
+    for (const PeqBandRecord& b : d.TargetBands) PeqBand(w, b);                  // 42
     Rows(w, d.TargetEqRows);                                                     // 43
     Rows(w, d.TargetSegRows);                                                    // 44
     w.I16LE(d.TargetModified);                                                   // 45
@@ -123,7 +52,7 @@ void Design(ByteWriter& w, const DesignState& d) {
 
 bool DesignRest(ByteWriter& w, const DesignState& d) {
     if (!Triple(w, d.SegStart, d.SegStop, d.SegSlope)) return false;             // 48
-    for (const PeqBandRecord& b : d.PostBands) Band(w, b);                       // 49
+    for (const PeqBandRecord& b : d.PostBands) PeqBand(w, b);                    // 49
     Rows(w, d.PostRows);                                                         // 50
     w.I16LE(d.PostTargetModified);                                               // 51
     w.I16LE(d.PostPreset);                                                       // 52
@@ -144,49 +73,6 @@ bool DesignRest(ByteWriter& w, const DesignState& d) {
 
 // ---- reading ----
 
-bool Text(ByteReader& r, QString& s) {
-    qint16 n = 0;
-    std::vector<quint8> b;
-    if (!r.I16LE(n) || n < 0 || !r.Take(std::size_t(n), b)) return false;
-    s = QString::fromUtf8(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-    return true;
-}
-
-bool Codes(ByteReader& r, QString& s) {
-    qint16 n = 0;
-    if (!r.I16LE(n) || n < 0 || r.Remaining() < std::size_t(n) * 2) return false;
-    QString out;
-    out.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        quint16 c = 0;
-        r.U16LE(c);
-        out.append(QChar(c));
-    }
-    s = out;
-    return true;
-}
-
-constexpr std::size_t kSmallestRow = 6 + 6;  // three empty texts, three flags
-
-bool Rows(ByteReader& r, GridRows& out) {
-    qint16 dims = 0;
-    qint32 count = 0, lower = 0;
-    if (!r.I16LE(dims) || dims != 1 || !r.I32LE(count) || !r.I32LE(lower) || lower != 0 ||
-        count < 0 || std::size_t(count) > kMaxGridRows ||
-        r.Remaining() < std::size_t(count) * kSmallestRow)
-        return false;
-    GridRows rows;
-    rows.Rows.resize(std::size_t(count));
-    for (GridRow& row : rows.Rows)
-        if (!Text(r, row.Col1) || !Text(r, row.Col2) || !Text(r, row.Col3) ||
-            !r.I16LE(row.RowAdded) || !r.I16LE(row.RowEnabled) || !r.I16LE(row.RowSelected))
-            return false;
-    if (!r.I16LE(rows.LastRow) || !r.I16LE(rows.CurrentRow) || !r.I16LE(rows.MaxRow))
-        return false;
-    out = std::move(rows);
-    return true;
-}
-
 // A Long upper bound N >= 0 whose arrays (count of them) fit in what remains.
 bool Upper(ByteReader& r, std::size_t arrays, std::size_t& n) {
     qint32 upper = 0;
@@ -195,38 +81,15 @@ bool Upper(ByteReader& r, std::size_t arrays, std::size_t& n) {
     return r.Remaining() / 8 / arrays >= n;
 }
 
-bool Values(ByteReader& r, std::size_t n, std::vector<double>& out) {
-    if (r.Remaining() / 8 < n) return false;
-    std::vector<double> v(n);
-    for (double& d : v) r.F64LE(d);
-    out = std::move(v);
-    return true;
-}
-
 bool Curve(ByteReader& r, std::vector<double>& out) {
     std::size_t n = 0;
-    return Upper(r, 1, n) && Values(r, n, out);
+    return Upper(r, 1, n) && Doubles(r, n, out);
 }
 
 bool Triple(ByteReader& r, std::vector<double>& a, std::vector<double>& b,
             std::vector<double>& c) {
     std::size_t n = 0;
-    return Upper(r, 3, n) && Values(r, n, a) && Values(r, n, b) && Values(r, n, c);
-}
-
-bool Band(ByteReader& r, PeqBandRecord& b) {
-    return r.I16LE(b.BandOn) && r.I32LE(b.BandType) && r.F64LE(b.BandFreq) &&
-           r.F64LE(b.BandGain) && r.F64LE(b.BandQ);
-}
-
-bool Correction(ByteReader& r, CorrectionRecord& c) {
-    if (!r.I16LE(c.CorrEnabled) || !r.I16LE(c.AutoRange) || !r.I16LE(c.AutoPoints) ||
-        !r.F64LE(c.CorrFreqMin) || !r.F64LE(c.CorrFreqMax))
-        return false;
-    for (CorrPoint& p : c.Points)
-        if (!r.F64LE(p.PointFreq) || !r.F64LE(p.PointAmount) || !r.F64LE(p.PointWidth))
-            return false;
-    return true;
+    return Upper(r, 3, n) && Doubles(r, n, a) && Doubles(r, n, b) && Doubles(r, n, c);
 }
 
 bool Curves(ByteReader& r, ResultCurves& c) {
@@ -247,32 +110,18 @@ bool Curves(ByteReader& r, ResultCurves& c) {
 bool Design(ByteReader& r, DesignState& d) {
     for (qint16& v : d.View.Words)
         if (!r.I16LE(v)) return false;
-    if (!r.I32LE(d.Mode.AeqMode) || !r.I32LE(d.Mode.CorrectionType) || !r.F64LE(d.Mode.MaxBoostDb))
-        return false;
-    if (!r.I16LE(d.IrCut.AutoWindow)) return false;
-    for (double* v : {&d.IrCut.CutStart0, &d.IrCut.CutStop0, &d.IrCut.AutoCutStart0,
-                      &d.IrCut.AutoCutStop0, &d.IrCut.CutStart1, &d.IrCut.CutStop1,
-                      &d.IrCut.AutoCutStart1, &d.IrCut.AutoCutStop1, &d.IrCut.TaperPercent,
-                      &d.IrCut.AutoTaperPercent})
-        if (!r.F64LE(*v)) return false;
-    if (!r.I32LE(d.Fir.FirTaps) || !r.F64LE(d.Fir.FirLatencyMs)) return false;
-    for (qint16* v : {&d.Fir.MinimumPhase, &d.Fir.LinearPhase, &d.Fir.AutoLatency,
-                      &d.Fir.MinimizeLatency, &d.Fir.MinimizeError})
-        if (!r.I16LE(*v)) return false;
-    if (!r.I32LE(d.Iir.IirSampleRate) || !r.I32LE(d.Iir.IirFilterCount) ||
-        !r.F64LE(d.Iir.IirMaxGain) || !r.F64LE(d.Iir.IirMinGain))
-        return false;
-    if (!r.I16LE(d.Target.TargetOn) || !r.F64LE(d.Target.TargetLevel) ||
-        !r.I32LE(d.Target.TargetKind))
+    if (!AeqMode(r, d.Mode) || !IrCut(r, d.IrCut) ||
+        !FirOptions(r, d.Fir) || !IirOptions(r, d.Iir) ||
+        !TargetHeader(r, d.Target))
         return false;
     for (PeqBandRecord& b : d.TargetBands)
-        if (!Band(r, b)) return false;
+        if (!PeqBand(r, b)) return false;
     if (!Rows(r, d.TargetEqRows) || !Rows(r, d.TargetSegRows) || !r.I16LE(d.TargetModified) ||
         !r.I16LE(d.TargetPreset) || !Codes(r, d.TargetName) ||
         !Triple(r, d.SegStart, d.SegStop, d.SegSlope))
         return false;
     for (PeqBandRecord& b : d.PostBands)
-        if (!Band(r, b)) return false;
+        if (!PeqBand(r, b)) return false;
     return Rows(r, d.PostRows) && r.I16LE(d.PostTargetModified) && r.I16LE(d.PostPreset) &&
            Codes(r, d.PostName) && Correction(r, d.MagnCorr) && Rows(r, d.MagnCorrRows) &&
            Correction(r, d.PhaseCorr) && Rows(r, d.PhaseCorrRows) &&

@@ -18,9 +18,8 @@ namespace AeqProjectFile {
 
 inline constexpr qint16 kVersion = 20;
 inline constexpr int kBands = 10;
-// Largest array and grid a reader takes (besides the bytes that remain).
+// Largest array a reader takes (besides the bytes that remain).
 inline constexpr std::size_t kMaxPoints = (std::size_t(1) << 22);
-inline constexpr std::size_t kMaxGridRows = 4096;
 
 struct ViewRecord {  // 14 bytes: seven Integers
     std::array<qint16, 7> Words{};

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "eqwizard/design/presetfiles.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modlanguagestrings.h"
@@ -20,7 +21,15 @@ namespace eqwizard {
 
 namespace {
 
-enum Mode : qint16 { kNewSession = 2, kStore = 3, kRenameSession = 4, kRenameFile = 5, kProject = 6 };
+enum Mode : qint16 {
+    kTargetPreset = 0,
+    kPostPreset = 1,
+    kNewSession = 2,
+    kStore = 3,
+    kRenameSession = 4,
+    kRenameFile = 5,
+    kProject = 6
+};
 
 QString T(int i) { return ModLanguageStrings::SaveDialogTexts.value(i); }
 QString Key(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
@@ -49,6 +58,7 @@ FrmAEQSaveFile::FrmAEQSaveFile(QWidget* parent) : QDialog(parent) {
 
 QString FrmAEQSaveFile::Caption() const {
     switch (m_mode) {
+    case kTargetPreset: return T(0);
     case kNewSession: return T(3);
     case kStore: return T(2);
     case kRenameSession: return T(4);
@@ -110,6 +120,19 @@ void FrmAEQSaveFile::UCBtnSave_Click() {
     }
     const QString exists = name + QLatin1Char(' ') + T(8) + QStringLiteral(".\r\n") + T(9);
     switch (m_mode) {
+    case kTargetPreset:
+    case kPostPreset: {
+        // The preset file must lie directly in its folder.
+        const auto kind = m_mode == kTargetPreset ? PresetFiles::Kind::Target
+                                                  : PresetFiles::Kind::PostTarget;
+        if (!PresetFiles::PresetPath(ModCommon::AeqFolder, kind, name))
+            return void(Refuse(T(7), windowTitle()));
+        if (PresetNames.contains(name) && !Ask(exists, T(m_mode))) return;
+        if (!SavePreset || !SavePreset(name))
+            return void(Refuse(Key("StrCantstorefLC"), windowTitle()));
+        Done = true;
+        break;
+    }
     case kNewSession: {
         if (!CreaFolder(Sessions() + name)) break;  // the dialog closes either way
         ModAEQSession::ListSessions();

@@ -1,12 +1,14 @@
-// eqwizard/store/frmaeqsavefile.h — FrmAEQSaveFile, the modal name-entry dialog of the sessions,
-// stored corrections and projects. Its task is ModAEQCommon::DialogMode as the opener set it
-// right before showing it: 2 new session, 3 store the current correction in the current
-// session, 4 rename the current session, 5 rename the stored file loaded for listening, 6 new
-// project. A typed name is one path component; anything else is refused with a message and the
-// dialog stays open.
+// eqwizard/store/frmaeqsavefile.h — FrmAEQSaveFile, the modal name-entry dialog of the design
+// page's presets, the sessions, stored corrections and projects. Its task is
+// ModAEQCommon::DialogMode as the opener set it right before showing it: 0 save the target as a
+// target preset, 1 save the post EQ as a post-target preset, 2 new session, 3 store the current
+// correction in the current session, 4 rename the current session, 5 rename the stored file
+// loaded for listening, 6 new project. A typed name is one path component; anything else is
+// refused with a message and the dialog stays open.
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QLabel;
@@ -29,6 +31,12 @@ public:
     // Writes the current correction to path + ".aeq" (modes 3 and 6; mode 6 also writes the
     // project's colours); false when it could not. Set by the opener.
     std::function<bool(const QString& path)> StoreCurrent;
+    // Modes 0 and 1, set by the opener: the names of the preset menu (the built-in entries
+    // included; a name among them is overwritten only after a Yes), and the writer that saves
+    // the current target or post EQ under a name and makes it the current preset; false when
+    // it could not.
+    QStringList PresetNames;
+    std::function<bool(const QString& name)> SavePreset;
 
     QLabel* Label2 = nullptr;
     QLineEdit* Text1 = nullptr;

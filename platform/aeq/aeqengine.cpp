@@ -23,6 +23,7 @@ AeqEngine::~AeqEngine() {
 }
 
 qint32 AeqEngine::SetParamSet(AeqParamSet& p) {
+    ++m_paramSets;
     m_inputs.aeqMode = p.AeqMode;
     m_inputs.corrType = p.CorrType;
     m_inputs.maxBoostDb = p.MaxBoost;

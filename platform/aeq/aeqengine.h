@@ -61,6 +61,8 @@ public:
     // written-only property started a computation since construction.
     const AeqInputs& Inputs() const { return m_inputs; }
     quint64 Generation() const { return m_generation; }
+    // How many times SetParamSet was called since construction.
+    quint64 ParamSetCount() const { return m_paramSets; }
     QString LastError() const { return m_lastError; }
 
     // Synchronous helpers.
@@ -118,6 +120,7 @@ private:
     AeqInputs m_inputs;
     unsigned m_dirty = 0;
     quint64 m_generation = 0;
+    quint64 m_paramSets = 0;
     bool m_busy = false;
     QString m_lastError;
     std::shared_ptr<const AeqEngineResults> m_results;

@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/app/modaeqproject.h"
@@ -17,48 +18,8 @@
 namespace {
 
 using namespace StateFiles;
-
-// The whole set as text lines, to compare sets field by field.
-QStringList Dump(const Platform::AeqParamSet& p) {
-    QStringList out;
-    const auto n = [](double v) { return QString::number(v, 'g', 10); };
-    out << QString("type mode=%1 corr=%2 boost=%3").arg(p.AeqMode).arg(p.CorrType).arg(n(p.MaxBoost));
-    const auto& c = *p.IrCut;
-    out << QString("cut auto=%1 %2..%3 %4..%5 taper=%6")
-               .arg(c.AutoWindow).arg(n(c.Start0)).arg(n(c.Stop0)).arg(n(c.Start1)).arg(n(c.Stop1)).arg(c.Taper);
-    for (const auto* s : {p.SmoothMagn.get(), p.SmoothPhase.get()}) {
-        QStringList bands;
-        for (std::size_t i = 0; i < s->BandStart().size(); ++i)
-            bands << n(s->BandStart()[i]) + "-" + n(s->BandStop()[i]) + "/" + n(s->BandOctave()[i]);
-        out << "smooth " + bands.join(' ');
-    }
-    const auto& t = *p.Target;
-    out << QString("target on=%1 level=%2 mode=%3 seg=%4,%5,%6 n=%7")
-               .arg(t.Enabled).arg(n(t.Level)).arg(t.Mode).arg(n(t.SegStarts()[0]))
-               .arg(n(t.SegStops()[0])).arg(n(t.SegSlopes()[0])).arg(t.SegStarts().size());
-    for (const auto* bands : {&t.Bands(), &p.PostEq->Bands()}) {
-        QStringList b;
-        for (const auto& band : *bands)
-            b << QString("%1:%2:%3:%4:%5").arg(band->Enabled).arg(band->Type).arg(n(band->Frequency))
-                     .arg(n(band->Gain)).arg(n(band->Q));
-        out << "bands " + b.join(' ');
-    }
-    for (const auto* corr : {p.MagnCorr.get(), p.PhaseCorr.get()}) {
-        QStringList b;
-        for (const auto& band : corr->Bands())
-            b << n(band->Frequency) + "/" + n(band->Amount) + "/" + n(band->Bandwidth);
-        out << QString("corr on=%1 auto=%2 autobands=%3 %4..%5 ")
-                       .arg(corr->Enabled).arg(corr->AutoRange).arg(corr->AutoBands)
-                       .arg(n(corr->MinFreq)).arg(n(corr->MaxFreq)) + b.join(' ');
-    }
-    const auto& f = *p.Fir;
-    out << QString("fir taps=%1 latency=%2 min=%3 lin=%4 auto=%5 minlat=%6 minerr=%7 freq=%8")
-               .arg(f.Taps).arg(n(f.Latency)).arg(f.MinimumPhase).arg(f.LinearPhase)
-               .arg(f.AutoLatency).arg(f.MinimizeLatency).arg(f.MinimizeError).arg(n(f.FixedSetting));
-    out << QString("iir rate=%1 count=%2 %3..%4").arg(p.Iir->SampleRate).arg(p.Iir->FilterCount)
-               .arg(n(p.Iir->MinGain)).arg(n(p.Iir->MaxGain));
-    return out;
-}
+using ParamDump::DefaultEngineDump;
+using ParamDump::Dump;
 
 class DesignParamsTest : public testing::Test {
 protected:
@@ -78,28 +39,11 @@ protected:
 TEST_F(DesignParamsTest, DefaultsWithoutStateFiles) {
     const auto saved = eqwizard::LoadSavedDesignState();
     const auto sets = eqwizard::BuildDesignParamSets(saved);
-    const QString bands =
-        "bands 1:0:31:0:0.5 1:0:63:0:0.5 1:0:125:0:0.5 1:0:250:0:0.5 1:0:500:0:0.5 "
-        "1:0:1000:0:0.5 1:0:2000:0:0.5 1:0:4000:0:0.5 1:0:8000:0:0.5 1:0:16000:0:0.5";
-    const QString corr =
-        "corr on=1 auto=1 autobands=0 300..8000 " + QStringList(10, "1000/1/0.333").join(' ');
-    const QStringList expected = {
-        "type mode=0 corr=0 boost=20",
-        "cut auto=1 -0.02..0.1 -0.005..0.005 taper=25",
-        "smooth 0-24000/0",
-        "smooth 0-24000/0",
-        "target on=1 level=0 mode=0 seg=-1,0,0 n=1",
-        bands,
-        bands,
-        corr,
-        corr,
-        "fir taps=512 latency=5 min=0 lin=0 auto=1 minlat=1 minerr=1 freq=18000",
-        "iir rate=48000 count=10 -15..15",
-    };
+    const QStringList expected = DefaultEngineDump();
     EXPECT_EQ(Dump(sets.Engine), expected);
     // The form set differs only in its disabled default bands.
     QStringList form = expected;
-    form[5] = form[6] = QString(bands).replace(" 1:", " 0:").replace("bands 1:", "bands 0:");
+    form[5] = form[6] = QString(form[5]).replace(" 1:", " 0:").replace("bands 1:", "bands 0:");
     EXPECT_EQ(Dump(sets.Form), form);
 }
 

@@ -7,6 +7,7 @@
 
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/measure/irfiles.h"
 #include "eqwizard/shell/modcommon.h"
 
 namespace {
@@ -162,6 +163,26 @@ TEST(StateFilesTest, RoundTripsAndDamagedCopies) {
         otherTag[0] = 3 == otherTag[0] ? 4 : 3;
         EXPECT_FALSE(c.loads(otherTag));
     }
+}
+
+// Ir.tmp is the binary response file; the state file alone also takes a single point.
+TEST(StateFilesTest, IrTmpIsTheResponseFileFormat) {
+    const IrFile three{{10, 20, 30}, {-1, 0, 1}, {90, 0, -90}, "Mic ü"};
+    const Bytes bytes = EncodeIr(three);
+    EXPECT_EQ(bytes, eqwizard::EncodeIrFile({three.First, three.Second, three.Third, three.Name}));
+    const auto asResponse = eqwizard::DecodeIrFile(bytes);
+    ASSERT_TRUE(asResponse);
+    EXPECT_EQ(asResponse->Phase, three.Third);
+    EXPECT_EQ(asResponse->Name, three.Name);
+
+    const Bytes one = EncodeIr({{1}, {2}, {3}, ""});
+    ASSERT_FALSE(one.empty());
+    EXPECT_TRUE(DecodeIr(one));
+    EXPECT_FALSE(eqwizard::DecodeIrFile(one));
+    EXPECT_TRUE(eqwizard::EncodeIrFile({{1}, {2}, {3}, ""}).empty());
+    Bytes version3 = bytes;
+    version3[0] = 3;
+    EXPECT_FALSE(DecodeIr(version3));
 }
 
 TEST(StateFilesTest, HugeCountsAreRefusedBeforeAnyAllocation) {

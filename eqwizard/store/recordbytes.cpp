@@ -1,0 +1,99 @@
+#include "eqwizard/store/recordbytes.h"
+
+#include <algorithm>
+
+namespace RecordBytes {
+
+using Platform::ByteReader;
+using Platform::ByteWriter;
+using eqwizard::GridRow;
+using eqwizard::GridRows;
+
+void Text(ByteWriter& w, const QString& s) {
+    QByteArray b = s.toUtf8();
+    if (b.size() > 32767) b.truncate(32767);
+    w.I16LE(qint16(b.size()));
+    for (char c : b) w.U8(quint8(c));
+}
+
+void Codes(ByteWriter& w, const QString& s) {
+    const qsizetype n = std::min<qsizetype>(s.size(), 32767);
+    w.I16LE(qint16(n));
+    for (qsizetype i = 0; i < n; ++i) w.I16LE(qint16(s[i].unicode()));
+}
+
+void Rows(ByteWriter& w, const GridRows& r) {
+    w.I16LE(1);
+    w.I32LE(qint32(r.Rows.size()));
+    w.I32LE(0);
+    for (const GridRow& row : r.Rows) {
+        Text(w, row.Col1);
+        Text(w, row.Col2);
+        Text(w, row.Col3);
+        w.I16LE(row.RowAdded);
+        w.I16LE(row.RowEnabled);
+        w.I16LE(row.RowSelected);
+    }
+    w.I16LE(r.LastRow);
+    w.I16LE(r.CurrentRow);
+    w.I16LE(r.MaxRow);
+}
+
+void Doubles(ByteWriter& w, const std::vector<double>& v) {
+    for (double d : v) w.F64LE(d);
+}
+
+bool Text(ByteReader& r, QString& s) {
+    qint16 n = 0;
+    std::vector<quint8> b;
+    if (!r.I16LE(n) || n < 0 || !r.Take(std::size_t(n), b)) return false;
+    s = QString::fromUtf8(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    return true;
+}
+
+bool Codes(ByteReader& r, QString& s) {
+    qint16 n = 0;
+    if (!r.I16LE(n) || n < 0 || r.Remaining() < std::size_t(n) * 2) return false;
+    QString out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        quint16 c = 0;
+        r.U16LE(c);
+        out.append(QChar(c));
+    }
+    s = out;
+    return true;
+}
+
+namespace {
+constexpr std::size_t kSmallestRow = 6 + 6;  // three empty texts, three flags
+}
+
+bool Rows(ByteReader& r, GridRows& out) {
+    qint16 dims = 0;
+    qint32 count = 0, lower = 0;
+    if (!r.I16LE(dims) || dims != 1 || !r.I32LE(count) || !r.I32LE(lower) || lower != 0 ||
+        count < 0 || std::size_t(count) > kMaxGridRows ||
+        r.Remaining() < std::size_t(count) * kSmallestRow)
+        return false;
+    GridRows rows;
+    rows.Rows.resize(std::size_t(count));
+    for (GridRow& row : rows.Rows)
+        if (!Text(r, row.Col1) || !Text(r, row.Col2) || !Text(r, row.Col3) ||
+            !r.I16LE(row.RowAdded) || !r.I16LE(row.RowEnabled) || !r.I16LE(row.RowSelected))
+            return false;
+    if (!r.I16LE(rows.LastRow) || !r.I16LE(rows.CurrentRow) || !r.I16LE(rows.MaxRow))
+        return false;
+    out = std::move(rows);
+    return true;
+}
+
+bool Doubles(ByteReader& r, std::size_t n, std::vector<double>& out) {
+    if (r.Remaining() / 8 < n) return false;
+    std::vector<double> v(n);
+    for (double& d : v) r.F64LE(d);
+    out = std::move(v);
+    return true;
+}
+
+}  // namespace RecordBytes
