@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/results/aeqresults.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
@@ -295,6 +298,56 @@ void AdoptDesignState(const eqwizard::SavedDesignState& s, Platform::AeqParamSet
     SmoothPhaseRowsState = s.SmoothPhase ? s.SmoothPhase->Rows : EmptyRows(31);
     IirResetUnused = s.Iir ? s.Iir->ResetUnused : 0;
     AeqTypeParams = std::move(form);
+}
+
+eqwizard::DesignPageState KeptPageState() {
+    eqwizard::DesignPageState s;
+    s.TargetSegRows = TargetSegRowsState;
+    s.TargetEqRows = TargetEqRowsState;
+    s.PostEqRows = PostEqRowsState;
+    s.SmoothMagnRows = SmoothMagnRowsState;
+    s.SmoothPhaseRows = SmoothPhaseRowsState;
+    s.MagnCorrRows = MagnCorrRowsState;
+    s.PhaseCorrRows = PhaseCorrRowsState;
+    s.TargetModified = TargetModified != 0;
+    s.PostTargetModified = PostTargetModified != 0;
+    s.TargetPresetIndex = TargetPresetIndex;
+    s.PostPresetIndex = PostPresetIndex;
+    s.TargetPresetName = SavedTargetPreset;
+    s.PostPresetName = SavedPostPreset;
+    s.IirResetUnused = IirResetUnused;
+    return s;
+}
+
+void StageDesignPage(const eqwizard::DesignPageState& s) {
+    TargetSegRowsState = s.TargetSegRows;
+    TargetEqRowsState = s.TargetEqRows;
+    PostEqRowsState = s.PostEqRows;
+    SmoothMagnRowsState = s.SmoothMagnRows;
+    SmoothPhaseRowsState = s.SmoothPhaseRows;
+    MagnCorrRowsState = s.MagnCorrRows;
+    PhaseCorrRowsState = s.PhaseCorrRows;
+    TargetModified = eqwizard::Flag(s.TargetModified);
+    PostTargetModified = eqwizard::Flag(s.PostTargetModified);
+    TargetPresetIndex = s.TargetPresetIndex;
+    PostPresetIndex = s.PostPresetIndex;
+    SavedTargetPreset = s.TargetPresetName;
+    SavedPostPreset = s.PostPresetName;
+    IirResetUnused = s.IirResetUnused == 1 ? 1 : 0;
+    // The engine's automatic window of the latest result.
+    if (AeqTypeParams.IrCut) {
+        namespace R = eqwizard::AeqResults;
+        Platform::IrCutParam& c = *AeqTypeParams.IrCut;
+        c.AutoStart0 = R::AutoCutStart0;
+        c.AutoStop0 = R::AutoCutStop0;
+        c.AutoStart1 = R::AutoCutStart1;
+        c.AutoStop1 = R::AutoCutStop1;
+        const double taper = Platform::RoundHalfEven(R::AutoTaperPercent);
+        c.AutoTaper = std::isfinite(taper) ? qint32(std::clamp(taper, 0.0, 100.0)) : 0;
+    }
+    DeviceView.PlotView = ModAEQPlotCalcolate::PlotViewIndex;
+    DeviceView.ShowCorrPoints = {eqwizard::Flag(ModAEQPlotCalcolate::ShowCorrPoints[0] != 0),
+                                 eqwizard::Flag(ModAEQPlotCalcolate::ShowCorrPoints[1] != 0)};
 }
 
 bool SaveDesignTmp(qint16 modelCode) {

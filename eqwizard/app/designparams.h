@@ -16,6 +16,8 @@
 
 namespace eqwizard {
 
+struct DesignPageState;
+
 // What the state files held at start; a missing or damaged file is an empty optional.
 struct SavedDesignState {
     std::optional<StateFiles::DeviceViewRecord> Device;
@@ -68,4 +70,10 @@ void AdoptDesignState(const eqwizard::SavedDesignState& saved, Platform::AeqPara
 // files of the last run stay.
 bool SaveDesignTmp(qint16 modelCode);
 void ResetDesignState();
+// The design page's kept state (rows, preset choices, flags) from the staging state.
+eqwizard::DesignPageState KeptPageState();
+// Refreshes the staging state from the live page, the live view flags (plot view, SHOW
+// switches) and the engine's automatic window of the latest result, before the state files
+// are written.
+void StageDesignPage(const eqwizard::DesignPageState& page);
 }  // namespace ModAEQProject

@@ -184,24 +184,31 @@ void FrmWizard::CreateDesignPanels() {
     host.LabelIrCutWin = LabelIrCutWin;
     host.TextLatency = TextLatency;
     host.TextFreqMinMax = TextFreqMinMax;
+    const auto clickable = [this](const char* name) {
+        return qobject_cast<ClickLabel*>(Label(QString::fromLatin1(name)));
+    };
+    host.LabelOptionCorr = {clickable("LabelOptionCorr(0)"), clickable("LabelOptionCorr(1)")};
+    host.ImgOptionIIR = qobject_cast<ClickLabel*>(ImgOptionIIR);
+    host.LabelOptionIIR = clickable("LabelOptionIIR");
+    host.LabelCheckMinPhase = clickable("LabelCheckMinPhase");
+    host.LabelCheckLinearPhase = clickable("LabelCheckLinearPhase");
+    host.LabelCheckMinLatency = clickable("LabelCheckMinLatency");
+    host.LabelCheckMinError = clickable("LabelCheckMinError");
+    host.LabelGeo = {clickable("LabelGeo(0)"), clickable("LabelGeo(1)"), clickable("LabelGeo(2)")};
+    host.LabelGeometryTitle = Label(QStringLiteral("LabelPage0(1)"));
+    host.LabelGeoNotes = {Label(QStringLiteral("Label2(1)")), Label(QStringLiteral("Label2(2)"))};
     PageDesign.reset();
     PageDesign = std::make_unique<DesignPage>(ModAEQProject::AeqTypeParams, *m_services.gAeq, DesignEnv,
                                                 FramePages[2], host, ModCommon::AeqFolder);
-    // The rows and flags the state files kept.
-    const auto adopt = [](GridRows& to, const GridRows& from) {
-        if (from.LastRow >= 0 && from.Rows.size() == to.Rows.size()) to = from;
-    };
-    DesignPageRows& r = PageDesign->Rows;
-    adopt(r.TargetSegRows, ModAEQProject::TargetSegRowsState);
-    adopt(r.TargetPeqRows, ModAEQProject::TargetEqRowsState);
-    adopt(r.PostEqRows, ModAEQProject::PostEqRowsState);
-    adopt(r.SmoothMagnRows, ModAEQProject::SmoothMagnRowsState);
-    adopt(r.SmoothPhaseRows, ModAEQProject::SmoothPhaseRowsState);
-    adopt(r.MagnCorrRows, ModAEQProject::MagnCorrRowsState);
-    adopt(r.PhaseCorrRows, ModAEQProject::PhaseCorrRowsState);
-    PageDesign->TargetModified = ModAEQProject::TargetModified != 0;
-    PageDesign->PostTargetModified = ModAEQProject::PostTargetModified != 0;
-    PageDesign->IirResetUnused = ModAEQProject::IirResetUnused == 1 ? 1 : 0;
+    // The rows, preset choices and flags the state files kept.
+    // The smoothing and correction grids start from the start state: the kept rows, or the
+    // default row.
+    DesignPageState kept = ModAEQProject::KeptPageState();
+    kept.SmoothMagnRows = DesignStart.SmoothMagn;
+    kept.SmoothPhaseRows = DesignStart.SmoothPhase;
+    kept.MagnCorrRows = DesignStart.CorrMagn;
+    kept.PhaseCorrRows = DesignStart.CorrPhase;
+    PageDesign->TakeSavedState(kept);
     PageDesign->ShowAll();
     // The result intake writes the design page's own boxes from here on.
     const auto take = [](auto*& mine, auto* theirs) {
@@ -233,6 +240,7 @@ void FrmWizard::CreateDesignPanels() {
     place(GridAEQMagn, PageDesign->GridAEQMagn);
     place(GridAEQPhase, PageDesign->GridAEQPhase);
     place(GridIIRAeq, PageDesign->GridIIRAeq);
+    PlaceDesignControls();
     ConnectPresetSaveButtons();
 }
 
@@ -377,6 +385,7 @@ void FrmWizard::Form_QueryUnload() {
     m_unloaded = true;
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
+    if (PageDesign) ModAEQProject::StageDesignPage(PageDesign->SavedState());
     ModAEQProject::SaveAllTmp();
     if (ModMain::BridgeConnected == 1 && m_services.Client) m_services.Client->Disconnect();
     ModMain::BridgeConnected = 0;

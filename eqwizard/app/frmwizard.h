@@ -193,6 +193,12 @@ public:
     // Places the correction panel's frames for the correction type and options, registers the
     // panel with its content height and re-stacks.
     void LayoutCorrPanel();
+    // The other design panels' own layouts (target 3, post EQ 5, smoothing 2): each places its
+    // controls one below the other, registers its content height and re-stacks. Their grids
+    // run them again whenever they change height.
+    void LayoutTargetPanel();
+    void LayoutPostEqPanel();
+    void LayoutSmoothPanel();
 
     // Engine results: the intake (arms TimerPlot), the deferred refresh registering the new
     // traces with one redraw per plot, and the cut-window display.
@@ -390,6 +396,9 @@ private:
     void LSetHeight(QWidget* w, double v);
     void LShow(QWidget* w, bool shown);
     void LayoutPlotPage(int page);
+    // Moves the design page's controls into their panels (and the geometry choice onto the
+    // welcome page), then runs every panel layout once.
+    void PlaceDesignControls();
     void ConnectStoreButtons();
     enum class FillKind { Fresh, KeepChecks, Chosen };
     void FillSessionFiles(const QString& session, FillKind kind);

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "eqwizard/app/frmwizard.h"
+#include "eqwizard/design/designcontrols.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modlanguagestrings.h"
 
@@ -60,6 +61,15 @@ constexpr DesignLabel kDesignLabels[] = {
     {"LabelImportExportIR", ""},
 };
 
+// The labels the design page reacts to: created clickable, used by the page as they are.
+bool Clickable(const char* name) {
+    static const QStringList kNames = {
+        "LabelGeo(0)", "LabelGeo(1)", "LabelGeo(2)", "LabelOptionCorr(0)", "LabelOptionCorr(1)",
+        "LabelCheckMinPhase", "LabelCheckLinearPhase", "LabelCheckMinLatency",
+        "LabelCheckMinError", "LabelOptionIIR"};
+    return kNames.contains(QLatin1String(name));
+}
+
 // Toolbar images with their English and Chinese tooltips; an empty pair takes a built text.
 struct ImageTip {
     const char* Name;
@@ -84,7 +94,9 @@ constexpr ImageTip kImageTips[] = {
 
 void FrmWizard::BuildFixedLabels() {
     for (const DesignLabel& d : kDesignLabels) {
-        auto* l = new QLabel(QString::fromUtf8(d.Caption), FramePages[0]);
+        const QString caption = QString::fromUtf8(d.Caption);
+        QLabel* l = Clickable(d.Name) ? new ClickLabel(caption, FramePages[0])
+                                      : new QLabel(caption, FramePages[0]);
         l->setObjectName(QString::fromLatin1(d.Name));
         l->hide();
         m_labels.insert(QString::fromLatin1(d.Name), l);

@@ -237,7 +237,8 @@ void FrmWizard::BuildCorrPanel() {
     }
     if (count) UiLayout::Place(count, 60, 600, 1500, 255);
     if (reset) UiLayout::Place(reset, 360, 1000, 2400, 255);
-    ImgOptionIIR = new QLabel(FrameIir);
+    ImgOptionIIR = new ClickLabel(QString(), FrameIir);
+    ImgOptionIIR->setObjectName(QStringLiteral("ImgOptionIIR"));
     UiLayout::Place(ImgOptionIIR, 60, 1000, 240, 240);
     GridIIRAeq = grid(FrameIir, "GridIIRAeq", 1455);
 
@@ -463,7 +464,8 @@ void FrmWizard::ImageWinOpen_Click(int Index) {
     d.State = qint16(1 - d.State);
     ImageWinOpen[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
                                                            : QStringLiteral("+"));
-    RestackPanels();
+    if (Index == 2) LayoutTargetPanel();  // it re-stacks
+    else RestackPanels();
 }
 
 void FrmWizard::ImageWinOpenMis_Click(int Index) {

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "eqwizard/design/designsides.h"
+#include "eqwizard/design/geometrypictures.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "platform/aeq/aeqengine.h"
 
@@ -61,8 +62,11 @@ void DesignPage::SelectGeometry(qint16 type) {
     Geometry = type;
     for (int i = 0; i < 3; ++i) LabelGeo[std::size_t(i)]->SetForeColor(i == type ? kColorChosen : kColorUnavailable);
     // The set-up pictures: one per geometry, and the second one shared by the two P.A. kinds.
+    const int second = type == 2 ? 1 : 0;
+    ImageGeo[0]->setPixmap(frmImages::ImgSpeaker(type));
     ImageGeo[0]->setProperty("picture", int(type));
-    ImageGeo[1]->setProperty("picture", type == 2 ? 1 : 0);
+    ImageGeo[1]->setPixmap(frmImages::ImgSpeaker1(second));
+    ImageGeo[1]->setProperty("picture", second);
 }
 
 }  // namespace eqwizard

@@ -195,30 +195,42 @@ void DesignPage::BuildControls(QWidget* page) {
         ShapeSelCorr[std::size_t(i)] = Clickable(page, QString(), QStringLiteral("ShapeSelCorr%1").arg(i));
         LabelSelCorr[std::size_t(i)] = Clickable(page, QString::fromLatin1(types[i]), QStringLiteral("LabelSelCorr%1").arg(i));
     }
+    // A label the window already has, else one of the page's own.
+    const auto label = [page](ClickLabel* host, const QString& text, const QString& name) {
+        return host ? host : Clickable(page, text, name);
+    };
     const char* options[2] = {"MAGN", "PHASE"};
     for (int i = 0; i < 2; ++i) {
         ImgOptionCorr[std::size_t(i)] = Clickable(page, QString(), QStringLiteral("ImgOptionCorr%1").arg(i));
-        LabelOptionCorr[std::size_t(i)] = Clickable(page, QString::fromLatin1(options[i]), QStringLiteral("LabelOptionCorr%1").arg(i));
+        LabelOptionCorr[std::size_t(i)] = label(Host.LabelOptionCorr[std::size_t(i)], QString::fromLatin1(options[i]),
+                                                QStringLiteral("LabelOptionCorr%1").arg(i));
     }
     LabelAutoLatency = Clickable(page, QStringLiteral("ENABLE"), QStringLiteral("LabelAutoLatency"));
     ShapeAutoLatency = Clickable(page, QString(), QStringLiteral("ShapeAutoLatency"));
     ImgCheckMinPhase = Clickable(page, QString(), QStringLiteral("ImgCheckMinPhase"));
-    LabelCheckMinPhase = Clickable(page, T("StrLabelFIRAEQ_0"), QStringLiteral("LabelCheckMinPhase"));
+    LabelCheckMinPhase = label(Host.LabelCheckMinPhase, T("StrLabelFIRAEQ_0"), QStringLiteral("LabelCheckMinPhase"));
     ImgCheckLinearPhase = Clickable(page, QString(), QStringLiteral("ImgCheckLinearPhase"));
-    LabelCheckLinearPhase = Clickable(page, T("StrLabelFIRAEQ_1"), QStringLiteral("LabelCheckLinearPhase"));
+    LabelCheckLinearPhase = label(Host.LabelCheckLinearPhase, T("StrLabelFIRAEQ_1"), QStringLiteral("LabelCheckLinearPhase"));
     ImgCheckMinLatency = Clickable(page, QString(), QStringLiteral("ImgCheckMinLatency"));
-    LabelCheckMinLatency = Clickable(page, T("StrLabelFIRAEQ_3"), QStringLiteral("LabelCheckMinLatency"));
+    LabelCheckMinLatency = label(Host.LabelCheckMinLatency, T("StrLabelFIRAEQ_3"), QStringLiteral("LabelCheckMinLatency"));
     ImgCheckMinError = Clickable(page, QString(), QStringLiteral("ImgCheckMinError"));
-    LabelCheckMinError = Clickable(page, T("StrLabelFIRAEQ_4"), QStringLiteral("LabelCheckMinError"));
-    ImgOptionIIR = Clickable(page, QString(), QStringLiteral("ImgOptionIIR"));
-    LabelOptionIIR = Clickable(page, QStringLiteral("Reset unused filters"), QStringLiteral("LabelOptionIIR"));
+    LabelCheckMinError = label(Host.LabelCheckMinError, T("StrLabelFIRAEQ_4"), QStringLiteral("LabelCheckMinError"));
+    ImgOptionIIR = label(Host.ImgOptionIIR, QString(), QStringLiteral("ImgOptionIIR"));
+    LabelOptionIIR = label(Host.LabelOptionIIR, QStringLiteral("Reset unused filters"), QStringLiteral("LabelOptionIIR"));
 
-    LabelGeometryTitle = new QLabel(T("StrInfoPage_2"), page);
+    LabelGeometryTitle = Host.LabelGeometryTitle ? Host.LabelGeometryTitle : new QLabel(T("StrInfoPage_2"), page);
     const char* geo[3] = {"StrInfoPage_3", "StrInfoPage_4", "StrInfoPage_5"};
-    for (int i = 0; i < 3; ++i) LabelGeo[std::size_t(i)] = Clickable(page, T(geo[i]), QStringLiteral("LabelGeo%1").arg(i));
-    for (int i = 0; i < 2; ++i) ImageGeo[std::size_t(i)] = new QLabel(page);
-    LabelGeoNotes[0] = new QLabel(T("StrInfoPage_7"), page);
-    LabelGeoNotes[1] = new QLabel(T("StrInfoPage_6"), page);
+    for (int i = 0; i < 3; ++i)
+        LabelGeo[std::size_t(i)] = label(Host.LabelGeo[std::size_t(i)], T(geo[i]), QStringLiteral("LabelGeo%1").arg(i));
+    QWidget* geoParent = LabelGeo[0]->parentWidget() ? LabelGeo[0]->parentWidget() : page;
+    for (int i = 0; i < 2; ++i) {
+        ImageGeo[std::size_t(i)] = new QLabel(geoParent);
+        ImageGeo[std::size_t(i)]->setObjectName(QStringLiteral("ImageGeo(%1)").arg(i));
+    }
+    const char* notes[2] = {"StrInfoPage_7", "StrInfoPage_6"};
+    for (int i = 0; i < 2; ++i)
+        LabelGeoNotes[std::size_t(i)] = Host.LabelGeoNotes[std::size_t(i)] ? Host.LabelGeoNotes[std::size_t(i)]
+                                                                           : new QLabel(T(notes[i]), page);
 
     FileListMenu = new QMenu(page);
     FileListMenuPost = new QMenu(page);

@@ -56,6 +56,27 @@ struct DesignHostControls {
     QLabel* LabelIrCutWin = nullptr;
     QLineEdit* TextLatency = nullptr;
     std::array<QLineEdit*, 4> TextFreqMinMax{};
+    // Labels the window already has (its layout places them); DesignPage creates those left
+    // null. The geometry pictures go beside the window's geometry labels.
+    std::array<ClickLabel*, 2> LabelOptionCorr{};
+    ClickLabel* ImgOptionIIR = nullptr;
+    ClickLabel* LabelOptionIIR = nullptr;
+    ClickLabel *LabelCheckMinPhase = nullptr, *LabelCheckLinearPhase = nullptr;
+    ClickLabel *LabelCheckMinLatency = nullptr, *LabelCheckMinError = nullptr;
+    std::array<ClickLabel*, 3> LabelGeo{};
+    QLabel* LabelGeometryTitle = nullptr;
+    std::array<QLabel*, 2> LabelGeoNotes{};
+};
+
+// What the session keeps of the page besides the parameter set: the grid rows, the preset
+// choices with their modified flags, and the IIR reset switch.
+struct DesignPageState {
+    GridRows TargetSegRows, TargetEqRows, PostEqRows, SmoothMagnRows, SmoothPhaseRows,
+        MagnCorrRows, PhaseCorrRows;
+    bool TargetModified = false, PostTargetModified = false;
+    qint16 TargetPresetIndex = 0, PostPresetIndex = 0;
+    QString TargetPresetName, PostPresetName;
+    qint16 IirResetUnused = 0;
 };
 
 // One PEQ band list (target preset PEQ or post EQ).
@@ -78,6 +99,12 @@ public:
     void SetPlots(const std::array<UCPlotCalcolate*, 3>& plots);
     // Shows the parameter set in the controls (texts, steppers, checks, grids of the bands).
     void ShowAll();
+    // The page's state as the session keeps it.
+    DesignPageState SavedState() const;
+    // Takes over a kept state before ShowAll. A preset's rows come back only while its name
+    // still stands at its index in the current list; otherwise the first preset is current and
+    // its grids start empty. Rows of another size than the grid's are left out.
+    void TakeSavedState(const DesignPageState& s);
 
     // ---- IR window
     void TukeyWin(std::vector<double>& myIrBuf, qint32 NL, qint32 NR, float xstart, float xstop) const;

@@ -2,11 +2,13 @@
 // the page frame, viewport and scroll bar, a repeated layout that writes nothing, the nested
 // layout when the design panels start scrolling, and the correction panel's frames.
 #include <QLabel>
+#include <cmath>
 #include <QLineEdit>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/verify/ucplotverify.h"
@@ -15,6 +17,7 @@
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/twips.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -393,6 +396,158 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     const qint32 v = std::min(qint32(panelTop / 135), w->UCvScroll1->ucmMax());
     EXPECT_EQ(w->UCvScroll1->ucmValue(), v);
     EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * v);
+}
+
+}  // namespace
+
+namespace {
+
+// The target, post-EQ and smoothing panels stack their controls, register the height of their
+// content and follow their grids as rows come and go; a second layout writes nothing.
+TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
+    ASSERT_TRUE(w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
+    QLabel* segments = w->Label("Label6(12)");
+    QLabel* peq = w->Label("Label6(13)");
+    EXPECT_EQ(segments->parentWidget(), w->FrameParam[3]);
+    EXPECT_EQ(d.GridTargetSeg->parentWidget(), w->FrameParam[3]);
+    EXPECT_EQ(Top(segments), bottom(w->UCLabelFileList) + 100);
+    EXPECT_EQ(Top(d.GridTargetSeg), bottom(segments) + 40);
+    EXPECT_EQ(Top(peq), bottom(d.GridTargetSeg) + 100);
+    EXPECT_EQ(Top(d.GridEQTarget), bottom(peq) + 40);
+    EXPECT_EQ(Top(w->UCLabelSaveTarget), bottom(d.GridEQTarget) + 100);
+    EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(bottom(w->UCLabelSaveTarget) + 100));
+
+    QLabel* postPeq = w->Label("Label6(18)");
+    EXPECT_EQ(d.GridEQpostTarget->parentWidget(), w->FrameParam[5]);
+    EXPECT_EQ(Top(postPeq), bottom(w->UCLabelFileListPPeq) + 60);
+    EXPECT_EQ(Top(d.GridEQpostTarget), bottom(postPeq) + 40);
+    EXPECT_EQ(w->DesignPanels->Table[5].Height[1], float(bottom(w->UCLabelSavePost) + 100));
+
+    QLabel* magn = w->Label("Label1");
+    QLabel* phase = w->Label("Label3");
+    EXPECT_EQ(d.GridSmoothPhase->parentWidget(), w->FrameParam[2]);
+    EXPECT_EQ(Top(magn), 330);
+    EXPECT_EQ(Top(d.GridSmoothMagn), bottom(magn) + 20);
+    EXPECT_EQ(Top(phase), bottom(d.GridSmoothMagn) + 150);
+    EXPECT_EQ(Top(d.GridSmoothPhase), bottom(phase) + 20);
+    const double h = bottom(d.GridSmoothPhase) + 100;
+    EXPECT_EQ(w->DesignPanels->Table[2].Height[1], float((std::floor(h / 240) + 1) * 240));
+
+    qint64 writes = KitGeom::WriteCount;
+    w->LayoutTargetPanel();
+    w->LayoutPostEqPanel();
+    w->LayoutSmoothPanel();
+    EXPECT_EQ(KitGeom::WriteCount, writes);
+
+    // A committed segment row and ADD: the grid grows, the controls below it move down and the
+    // panel grows by as much.
+    const double gridBefore = Height(d.GridTargetSeg);
+    const double saveBefore = Top(w->UCLabelSaveTarget);
+    const float panelBefore = w->DesignPanels->Table[3].Height[1];
+    const char* cells[3] = {"100", "1000", "-3"};
+    for (int c = 1; c <= 3; ++c) {
+        QLineEdit* box = d.GridTargetSeg->Cell(0, c);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(cells[c - 1]));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QTest::mouseClick(d.GridTargetSeg->ButtonWidget(0), Qt::LeftButton);
+    const double grown = Height(d.GridTargetSeg) - gridBefore;
+    EXPECT_GT(grown, 0);
+    EXPECT_EQ(Top(w->UCLabelSaveTarget), saveBefore + grown);
+    EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(panelBefore + grown));
+}
+
+// Every control of the design panels and of the correction frames lies inside its frame and
+// below the panel's title row, and none covers another (a box behind its caption aside).
+TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
+    auto& p = ModAEQProject::AeqTypeParams;
+    p.CorrType = 2;
+    p.MagnCorr->Enabled = p.PhaseCorr->Enabled = true;
+    p.Iir->FilterCount = 1;
+    for (int i = 0; i < 6; ++i)
+        if (w->DesignPanels->Table[std::size_t(i)].State == 0)
+            QTest::mouseClick(w->ImageWinOpen[std::size_t(i)], Qt::LeftButton);
+    w->LayoutCorrPanel();
+    const QWidget* frames[] = {w->FrameParam[1], w->FrameParam[2], w->FrameParam[3],
+                               w->FrameParam[4], w->FrameParam[5], w->FrameMagn,
+                               w->FramePhase,    w->FrameFir,      w->FrameIir};
+    for (const QWidget* f : frames) {
+        const bool panel = f->parentWidget() == w->FrameParamMobile;
+        SCOPED_TRACE(f->objectName().isEmpty() ? QString::number(quintptr(f)).toStdString()
+                                               : f->objectName().toStdString());
+        std::vector<std::pair<std::string, QRectF>> placed;
+        for (const QWidget* c : f->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRectF r = UiLayout::Rect(c);
+            if (c->isHidden() || c->objectName().startsWith("Shape")) continue;
+            if (panel && (r.top() < 240 || r.height() >= Height(f) - 1)) continue;  // title row, back
+            const std::string name = c->objectName().isEmpty()
+                                         ? std::string(c->metaObject()->className())
+                                         : c->objectName().toStdString();
+            EXPECT_GE(r.left(), 0) << name;
+            EXPECT_LE(r.right(), Width(f) + 1) << name;
+            for (const auto& [other, o] : placed)
+                EXPECT_FALSE(r.intersects(o)) << name << " covers " << other;
+            placed.emplace_back(name, r);
+        }
+        EXPECT_GE(placed.size(), 2u);
+    }
+}
+
+// The labels both the window and the design page need exist once: the window creates and
+// places them, the page reacts on them.
+TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
+    ASSERT_TRUE(w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    EXPECT_EQ(d.ImgOptionIIR, w->ImgOptionIIR);
+    EXPECT_EQ(d.LabelOptionIIR, w->Label("LabelOptionIIR"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(d.LabelOptionCorr[std::size_t(i)], w->Label(QStringLiteral("LabelOptionCorr(%1)").arg(i)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(d.LabelGeo[std::size_t(i)], w->Label(QStringLiteral("LabelGeo(%1)").arg(i)));
+    EXPECT_EQ(d.LabelCheckMinError, w->Label("LabelCheckMinError"));
+    for (const char* name : {"LabelOptionIIR", "ImgOptionIIR", "LabelCheckMinError"})
+        EXPECT_EQ(w->findChildren<QLabel*>(QString::fromLatin1(name)).size(), 1) << name;
+    // A click on the placed label toggles the option.
+    const qint16 before = d.IirResetUnused;
+    QTest::mouseClick(w->Label("LabelOptionIIR"), Qt::LeftButton);
+    EXPECT_EQ(d.IirResetUnused, 1 - before);
+    QTest::mouseClick(w->ImgOptionIIR, Qt::LeftButton);
+    EXPECT_EQ(d.IirResetUnused, before);
+}
+
+// In AEQ mode 1 the welcome page shows the geometry choice with its two set-up pictures: one
+// per geometry, and a second one shared by the two P.A. geometries.
+TEST_F(WizardLayoutTest, GeometryPicturesFollowTheChosenLoudspeaker) {
+    ASSERT_TRUE(w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    qint16 mode = 0;
+    d.AEQModeItemSelected(mode);
+    for (QLabel* image : d.ImageGeo) {
+        EXPECT_EQ(image->parentWidget(), w->PageFrame(0));
+        EXPECT_TRUE(image->isHidden());
+    }
+    mode = 1;
+    d.AEQModeItemSelected(mode);
+    std::array<QImage, 3> first, second;
+    for (int g = 0; g < 3; ++g) {
+        QTest::mouseClick(d.LabelGeo[std::size_t(g)], Qt::LeftButton);
+        EXPECT_EQ(d.Geometry, g);
+        first[std::size_t(g)] = d.ImageGeo[0]->pixmap().toImage();
+        second[std::size_t(g)] = d.ImageGeo[1]->pixmap().toImage();
+        EXPECT_FALSE(first[std::size_t(g)].isNull());
+        EXPECT_FALSE(d.ImageGeo[0]->isHidden());
+        EXPECT_FALSE(d.ImageGeo[1]->isHidden());
+    }
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[1], first[2]);
+    EXPECT_EQ(second[0], second[1]);
+    EXPECT_NE(second[1], second[2]);
+    EXPECT_EQ(d.LabelGeo[2]->ForeColor(), kColorChosen);
+    EXPECT_EQ(d.LabelGeo[0]->ForeColor(), kColorUnavailable);
 }
 
 }  // namespace

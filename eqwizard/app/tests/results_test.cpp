@@ -3,7 +3,13 @@
 // redraws every design plot once.
 #include <cmath>
 
+#include <QLineEdit>
+
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/results/resultplot.h"
 #include "platform/aeq/aeqengine.h"
@@ -148,6 +154,71 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     EXPECT_EQ(M::MagnRanges[1].XMin, 10);
     EXPECT_EQ(M::TimeRanges[2].XMin, c.IrTime.front());
     EXPECT_TRUE(R::FirResultValid);
+}
+
+// Each design change made with a real widget event starts one computation; its result arrives
+// once and every design plot redraws once for it.
+TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
+    ASSERT_TRUE(WriteHandOver());
+    EqWizardApp tool([](int) {});
+    ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    FrmWizard* w = tool.Wizard();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    Platform::AeqEngine* engine = tool.Engine();
+    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    for (int i = 0; i < 6; ++i)
+        if (w->DesignPanels->Table[std::size_t(i)].State == 0)
+            QTest::mouseClick(w->ImageWinOpen[std::size_t(i)], Qt::LeftButton);
+
+    std::vector<double> f, db, deg;
+    SyntheticResponse(f, db, deg);
+    ASSERT_EQ(engine->SetIrResponse(f, db, deg), Platform::kAeqOk);
+    qint64 refreshes = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy() && w->PlotRefreshes > 0 && !w->TimerPlot.isActive(); }, 60000));
+    refreshes = w->PlotRefreshes;
+
+    int results = 0;
+    std::array<qint64, 3> atResult{};
+    QObject::connect(engine, &Platform::AeqEngine::DataAvailable, w, [&] {
+        ++results;
+        for (std::size_t i = 0; i < 3; ++i) atResult[i] = w->UCPlot1[i]->RedrawCount();
+    });
+    const auto type = [](QLineEdit* box, const char* text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"taper", [&] { type(d.TextTaper, "37"); }},
+        {"target level", [&] { type(d.TextTargetLevel, "-6"); }},
+        {"smoothing row", [&] { type(d.GridSmoothMagn->Cell(0, 2), "8000"); }},
+        {"max boost", [&] { type(d.TextBoost, "12"); }},
+        {"automatic range", [&] { QTest::mouseClick(w->UCLabelAutoFreq[0], Qt::LeftButton); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const quint64 generation = engine->Generation();
+        const int resultsBefore = results;
+        c.make();
+        EXPECT_EQ(engine->Generation(), generation + 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !engine->Busy() && w->PlotRefreshes > refreshes && !w->TimerPlot.isActive();
+        }, 60000));
+        EXPECT_EQ(results, resultsBefore + 1);
+        EXPECT_EQ(w->PlotRefreshes, refreshes + 1);
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(w->UCPlot1[i]->RedrawCount(), atResult[i] + 1);
+        }
+        refreshes = w->PlotRefreshes;
+    }
+    w->close();
 }
 
 }  // namespace

@@ -177,4 +177,40 @@ TEST_F(DesignTest, PostFlatResetsToDefaultBands) {
     EXPECT_EQ(d->GridEQpostTarget->Row(0).RowEnabled, 0);
 }
 
+// A kept state takes its rows as far as the grid reaches; a preset that no longer stands at
+// its index leaves the first preset current with empty target grids.
+TEST_F(DesignTest, KeptStateFitsTheGridsAndItsPreset) {
+    DesignPageState s;
+    s.TargetSegRows.Rows.assign(5, GridRow{QStringLiteral("100"), QStringLiteral("1000"), QStringLiteral("-3"), -1, -1, -1});
+    s.TargetSegRows.LastRow = 7;  // past the kept rows
+    s.TargetEqRows.Rows.assign(12, GridRow{QStringLiteral("500"), QStringLiteral("2"), QStringLiteral("1"), -1, -1, 0});
+    s.TargetEqRows.LastRow = 11;  // past the grid
+    s.TargetPresetIndex = 0;
+    s.TargetPresetName = QStringLiteral("FLAT");
+    s.TargetModified = true;
+    s.IirResetUnused = -1;  // not a switch value
+    d->TakeSavedState(s);
+    d->ShowAll();
+    EXPECT_EQ(d->Rows.TargetSegRows.LastRow, 4);
+    EXPECT_EQ(d->Rows.TargetSegRows.Rows.size(), 40u);
+    EXPECT_EQ(d->Rows.TargetSegRows.Rows[4].Col1, QStringLiteral("100"));
+    EXPECT_EQ(d->Rows.TargetSegRows.Rows[4].RowSelected, 0);
+    EXPECT_TRUE(d->Rows.TargetSegRows.Rows[5].Col1.isEmpty());
+    EXPECT_EQ(d->Rows.TargetPeqRows.LastRow, 9);
+    EXPECT_EQ(d->Rows.TargetPeqRows.Rows.size(), 10u);
+    EXPECT_EQ(d->GridTargetSeg->CellText(4, 1), QStringLiteral("100"));
+    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(d->IirResetUnused, 0);
+    EXPECT_EQ(d->SavedState().TargetSegRows.LastRow, 4);
+
+    s.TargetPresetIndex = 2;  // beyond the list: FLAT, AUTO
+    s.TargetPresetName = QStringLiteral("Warm");
+    d->TakeSavedState(s);
+    EXPECT_EQ(d->TargetPresetIndex, 0);
+    EXPECT_FALSE(d->TargetModified);
+    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("FLAT"));
+    EXPECT_EQ(d->Rows.TargetSegRows.LastRow, -1);
+    EXPECT_EQ(d->Rows.TargetPeqRows.LastRow, -1);
+}
+
 }  // namespace eqwizard

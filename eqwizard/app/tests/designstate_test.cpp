@@ -1,0 +1,202 @@
+// The design page's rows and flags outlive the tool: typed into the grids of the running tool,
+// written at exit, and back in the grids, the preset captions and the engine after the next
+// start in the same folder.
+#include <QLineEdit>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/design/presetfiles.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "platform/aeq/aeqengine.h"
+
+namespace {
+
+using namespace ToolTest;
+
+// Types the given cells of a row as the user does (click, select all, type, Enter); a null
+// cell is left alone.
+void TypeRow(GridTab* g, int row, std::initializer_list<const char*> cells) {
+    int col = 0;
+    for (const char* text : cells) {
+        ++col;
+        if (!text) continue;
+        QLineEdit* c = g->Cell(row, col);
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        c->selectAll();
+        QTest::keyClicks(c, QString::fromLatin1(text));
+        QTest::keyClick(c, Qt::Key_Return);
+    }
+}
+
+std::array<QString, 3> Cells(const GridTab* g, int row) {
+    return {g->CellText(row, 1), g->CellText(row, 2), g->CellText(row, 3)};
+}
+
+std::array<QString, 3> Stored(const GridRows& rows, int row) {
+    const GridRow& r = rows.Rows[std::size_t(row)];
+    return {r.Col1, r.Col2, r.Col3};
+}
+
+using Row = std::array<QString, 3>;
+
+class DesignStateTest : public ToolFolderTest {
+protected:
+    // Starts the tool on the design page with every design panel open.
+    std::unique_ptr<EqWizardApp> Start() {
+        EXPECT_TRUE(WriteHandOver());
+        auto tool = std::make_unique<EqWizardApp>([](int) {});
+        EXPECT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        FrmWizard* w = tool->Wizard();
+        if (!w || !w->PageDesign) return tool;
+        QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+        for (int i = 0; i < 6; ++i)
+            if (w->DesignPanels->Table[std::size_t(i)].State == 0)
+                QTest::mouseClick(w->ImageWinOpen[std::size_t(i)], Qt::LeftButton);
+        return tool;
+    }
+};
+
+TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
+    {
+        auto tool = Start();
+        FrmWizard* w = tool->Wizard();
+        ASSERT_TRUE(w && w->PageDesign);
+        DesignPage& d = *w->PageDesign;
+        TypeRow(d.GridTargetSeg, 0, {"100", "1000", "-3"});
+        TypeRow(d.GridEQTarget, 0, {"500", "-4", "2"});
+        TypeRow(d.GridEQpostTarget, 0, {"700", "3", "1"});
+        TypeRow(d.GridSmoothMagn, 0, {"100", "8000", nullptr});
+        TypeRow(d.GridAEQMagn, 0, {"2000", nullptr, "50"});
+        ASSERT_EQ(Stored(d.Rows.TargetSegRows, 0), (Row{"100", "1000", "-3"}));
+        ASSERT_EQ(d.Rows.SmoothMagnRows.Rows[0].Col2, "8000");
+        ASSERT_EQ(d.Rows.MagnCorrRows.Rows[0].Col1, "2000");
+        ASSERT_TRUE(d.TargetModified);
+        ASSERT_TRUE(d.PostTargetModified);
+        QTest::mouseClick(w->Label("LabelOptionIIR"), Qt::LeftButton);
+        ASSERT_EQ(d.IirResetUnused, 1);
+        QTest::mouseClick(w->UCLabelShow[0], Qt::LeftButton);
+        ASSERT_NE(ModAEQPlotCalcolate::ShowCorrPoints[0], 0);
+        ModAEQPlotCalcolate::PlotViewIndex = 1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
+        w->close();
+    }
+    // The automatic window of the last result is kept with the typed one.
+    const auto cut = ModAEQProject::ReadTmp(QStringLiteral("IrCutParam.tmp"));
+    ASSERT_TRUE(cut);
+    const auto window = StateFiles::DecodeIrCut(StateFiles::In(*cut));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->AutoStart0, eqwizard::AeqResults::AutoCutStart0);
+    EXPECT_EQ(window->AutoStop1, eqwizard::AeqResults::AutoCutStop1);
+    EXPECT_NE(window->AutoStop0, 0);
+    // The view flags as they were at exit; the SHOW switch is stored but starts off.
+    const auto device = ModAEQProject::ReadTmp(QStringLiteral("Device.tmp"));
+    ASSERT_TRUE(device);
+    const auto view = StateFiles::DecodeDevice(StateFiles::In(*device));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->PlotView, 1);
+    EXPECT_EQ(view->ShowCorrPoints, (std::array<qint16, 2>{-1, 0}));
+    // Nothing of the first run is left in memory: what follows comes from the state files.
+    ModAEQProject::ResetDesignState();
+    ModAEQPlotCalcolate::ResetModuleData();
+
+    auto tool = Start();
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    struct Case {
+        const char* name;
+        const GridTab* grid;
+        const GridRows& rows;
+        Row want;
+    };
+    const Case cases[] = {
+        {"segments", d.GridTargetSeg, d.Rows.TargetSegRows, {"100", "1000", "-3"}},
+        {"target PEQ", d.GridEQTarget, d.Rows.TargetPeqRows, {"500", "-4", "2"}},
+        {"post EQ", d.GridEQpostTarget, d.Rows.PostEqRows, {"700", "3", "1"}},
+        {"smoothing",
+         d.GridSmoothMagn,
+         d.Rows.SmoothMagnRows,
+         {"100", "8000", Stored(d.Rows.SmoothMagnRows, 0)[2]}},
+        {"correction", d.GridAEQMagn, d.Rows.MagnCorrRows, {"2000", "1/3", "50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Stored(c.rows, 0), c.want);
+        EXPECT_EQ(Cells(c.grid, 0), c.want);
+        EXPECT_EQ(c.rows.LastRow, 0);
+        EXPECT_EQ(c.rows.Rows[0].RowEnabled, -1);
+        EXPECT_EQ(c.rows.CurrentRow, -1);
+    }
+    EXPECT_TRUE(d.TargetModified);
+    EXPECT_TRUE(d.PostTargetModified);
+    EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->UCLabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(d.IirResetUnused, 1);
+    EXPECT_EQ(d.ImgOptionIIR->Picture(), 1);
+    EXPECT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 1);
+    EXPECT_EQ(ModAEQPlotCalcolate::ShowCorrPoints[0], 0);
+
+    // The engine starts from the same design, and the page keeps editing it.
+    const Platform::AeqInputs& in = tool->Engine()->Inputs();
+    EXPECT_EQ(in.target.SegStarts(), std::vector<double>{100});
+    EXPECT_EQ(in.target.SegSlopes(), std::vector<double>{-3});
+    EXPECT_EQ(in.target.Bands()[0]->Frequency, 500);
+    EXPECT_EQ(in.postEq.Bands()[0]->Gain, 3);
+    EXPECT_EQ(in.smoothMagn.BandStop(), std::vector<double>{8000});
+    EXPECT_EQ(in.magnCorr.Band(0)->Frequency, 2000);
+    TypeRow(d.GridTargetSeg, 0, {nullptr, nullptr, "-6"});
+    EXPECT_EQ(in.target.SegStarts(), std::vector<double>{100});
+    EXPECT_EQ(in.target.SegSlopes(), std::vector<double>{-6});
+    w->close();
+}
+
+// A preset saved in one run is current again in the next while its file exists; once the file
+// is gone the first preset is current and the target grids start empty, while the other kept
+// rows still come back.
+TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Target"));
+    {
+        auto tool = Start();
+        FrmWizard* w = tool->Wizard();
+        ASSERT_TRUE(w && w->PageDesign);
+        DesignPage& d = *w->PageDesign;
+        TypeRow(d.GridTargetSeg, 0, {"100", "1000", "-3"});
+        TypeRow(d.GridSmoothMagn, 0, {"100", "8000", nullptr});
+        ASSERT_TRUE(d.SaveTargetPreset(QStringLiteral("Warm")));
+        w->close();
+    }
+    ModAEQProject::ResetDesignState();
+    {
+        auto tool = Start();
+        FrmWizard* w = tool->Wizard();
+        ASSERT_TRUE(w && w->PageDesign);
+        DesignPage& d = *w->PageDesign;
+        EXPECT_EQ(d.TargetPresetNames.value(d.TargetPresetIndex), QStringLiteral("Warm"));
+        EXPECT_FALSE(d.TargetModified);
+        EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("Warm"));
+        EXPECT_EQ(Cells(d.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
+        w->close();
+    }
+    const auto path = PresetFiles::PresetPath(ModCommon::AeqFolder, PresetFiles::Kind::Target,
+                                              QStringLiteral("Warm"));
+    ASSERT_TRUE(path && QFile::remove(*path));
+    ModAEQProject::ResetDesignState();
+
+    auto tool = Start();
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    EXPECT_EQ(d.TargetPresetIndex, 0);
+    EXPECT_FALSE(d.TargetModified);
+    EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("FLAT"));
+    EXPECT_EQ(d.Rows.TargetSegRows.LastRow, -1);
+    EXPECT_EQ(Cells(d.GridTargetSeg, 0), (Row{"", "", ""}));
+    EXPECT_EQ(Cells(d.GridSmoothMagn, 0)[1], QStringLiteral("8000"));
+    w->close();
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// eqwizard/app/wizardpanels.cpp — FrmWizard's design panels laid out one by one: the target,
+// post-EQ and smoothing panels stack their labels, grids and buttons and register their
+// content height; the design page's controls are first moved into their panels, and the
+// geometry choice onto the welcome page.
+#include <QLabel>
+#include <QLineEdit>
+#include <utility>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/design/geometrypictures.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/ucupdown.h"
+#include "platform/vbnum.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace eqwizard {
+
+using UiLayout::Height;
+using UiLayout::Top;
+
+namespace {
+
+constexpr double kClosedHeight = 240;
+constexpr double kInset = 60;
+constexpr double kCaptionWidth = 1500, kCaptionHeight = 255;
+constexpr double kValueLeft = 1900, kBoxWidth = 900, kBoxHeight = 285, kStepperLeft = 2850;
+
+double Bottom(const QWidget* w) { return Top(w) + Height(w); }
+
+// Moves w into parent at (left, top); a width or height of 0 keeps the widget's own.
+void Put(QWidget* w, QWidget* parent, double left, double top, double width = 0,
+         double height = 0) {
+    if (!w || !parent) return;
+    if (w->parentWidget() != parent) w->setParent(parent);
+    UiLayout::Place(w, left, top, width > 0 ? width : UiLayout::Width(w),
+                    height > 0 ? height : Height(w));
+    w->show();
+}
+
+}  // namespace
+
+void FrmWizard::PlaceDesignControls() {
+    if (!PageDesign) return;
+    DesignPage& d = *PageDesign;
+
+    // IR window panel: one row per value, caption on the left, box (and switch) on the right.
+    QWidget* window = FrameParam[1];
+    const char* windowCaptions[5] = {"Label5(17)", "Label5(16)", "Label5(15)", "Label5(14)",
+                                     "Label5(12)"};
+    for (int i = 0; i < 5; ++i)
+        Put(Label(QString::fromLatin1(windowCaptions[i])), window, kInset, 330 + 360 * i,
+            kValueLeft - kInset - 60, kCaptionHeight);
+    Put(d.TextIrCutWin[0], window, kValueLeft, 300, kBoxWidth, kBoxHeight);
+    Put(d.TextIrCutWin[1], window, kValueLeft, 660, kBoxWidth, kBoxHeight);
+    Put(d.LabelIrCutWin, window, kValueLeft, 1050, kBoxWidth, kCaptionHeight);
+    Put(d.TextTaper, window, kValueLeft, 1380, kBoxWidth, kBoxHeight);
+    Put(UCUpDownTaper, window, kStepperLeft, 1395);
+    Put(UCLabelAutotIrCutWin, window, kValueLeft, 1740);
+
+    // Correction panel: the type row above the magnitude/phase option row; the frames follow
+    // LayoutCorrPanel.
+    QWidget* corr = FrameParam[4];
+    for (int i = 0; i < 3; ++i) {
+        Put(d.ShapeSelCorr[std::size_t(i)], corr, kInset + 1200 * i, 300, 1080, 300);
+        Put(d.LabelSelCorr[std::size_t(i)], corr, kInset + 1200 * i + 60, 330, 960, kCaptionHeight);
+        d.LabelSelCorr[std::size_t(i)]->setAlignment(Qt::AlignCenter);
+        d.LabelSelCorr[std::size_t(i)]->raise();
+    }
+    for (int i = 0; i < 2; ++i) {
+        Put(d.ImgOptionCorr[std::size_t(i)], corr, kInset + 1500 * i, 690, 240, kCaptionHeight);
+        Put(d.LabelOptionCorr[std::size_t(i)], corr, 300 + 1500 * i, 690, 1200, kCaptionHeight);
+    }
+    // The band frames: range boxes and the automatic-range switch above the grid.
+    for (int k = 0; k < 2; ++k) {
+        QWidget* frame = k == 0 ? FrameMagn : FramePhase;
+        const char* captions[2][3] = {{"Label6(4)", "Label6(5)", "Label6(7)"},
+                                      {"Label6(11)", "Label6(10)", "Label6(9)"}};
+        for (int c = 0; c < 3; ++c)
+            Put(Label(QString::fromLatin1(captions[k][c])), frame, kInset + 1160 * c, 30, 1100,
+                kCaptionHeight);
+        Put(d.TextFreqMinMax[std::size_t(2 * k)], frame, kInset, 300, 900, kBoxHeight);
+        Put(d.TextFreqMinMax[std::size_t(2 * k + 1)], frame, kInset + 1160, 300, 900, kBoxHeight);
+        Put(UCLabelAutoFreq[std::size_t(k)], frame, kInset + 2320, 300);
+    }
+    // FIR frame: boost, taps, latency and the automatic latency, then the four options in two
+    // columns.
+    const char* firCaptions[4] = {"Label6(6)", "Label6(0)", "Label6(2)", "Label6(3)"};
+    for (int i = 0; i < 4; ++i)
+        Put(Label(QString::fromLatin1(firCaptions[i])), FrameFir, kInset, 60 + 360 * i,
+            kValueLeft - kInset - 60, kCaptionHeight);
+    Put(d.TextBoost, FrameFir, kValueLeft, 30, kBoxWidth, kBoxHeight);
+    Put(UCUpDownBoost, FrameFir, kStepperLeft, 45);
+    Put(d.TextTaps, FrameFir, kValueLeft, 390, kBoxWidth, kBoxHeight);
+    Put(d.TextLatency, FrameFir, kValueLeft, 750, kBoxWidth, kBoxHeight);
+    Put(d.ShapeAutoLatency, FrameFir, kValueLeft, 1110, 1095, kBoxHeight);
+    Put(d.LabelAutoLatency, FrameFir, kValueLeft + 30, 1125, 1035, kCaptionHeight);
+    d.LabelAutoLatency->setAlignment(Qt::AlignCenter);
+    d.LabelAutoLatency->raise();
+    const std::array<std::pair<ClickLabel*, ClickLabel*>, 4> checks = {
+        std::pair{d.ImgCheckMinPhase, d.LabelCheckMinPhase},
+        std::pair{d.ImgCheckLinearPhase, d.LabelCheckLinearPhase},
+        std::pair{d.ImgCheckMinLatency, d.LabelCheckMinLatency},
+        std::pair{d.ImgCheckMinError, d.LabelCheckMinError}};
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const double left = kInset + 1800 * double(i % 2), top = 1500 + 360 * double(i / 2);
+        Put(checks[i].first, FrameFir, left, top, 270, kCaptionHeight);
+        Put(checks[i].second, FrameFir, left + 300, top, 1440, kCaptionHeight);
+    }
+    // IIR frame: the filter count beside its caption.
+    Put(d.TextnFilterIIR, FrameIir, kValueLeft, 570, kBoxWidth, kBoxHeight);
+    Put(UCUpDownnFilterIIR, FrameIir, kStepperLeft, 585);
+
+    // Target panel: level and preset at the top; the rest follows LayoutTargetPanel.
+    QWidget* target = FrameParam[3];
+    Put(Label(QStringLiteral("Label6(1)")), target, kInset, 330, kCaptionWidth, kCaptionHeight);
+    Put(d.TextTargetLevel, target, 1650, 300, 900, 285);
+    Put(UCUpDownTargetLevel, target, 2610, 300);
+    Put(Label(QStringLiteral("Label6(14)")), target, kInset, 690, kCaptionWidth, kCaptionHeight);
+    Put(UCLabelFileList, target, kInset, 960);
+    Put(Label(QStringLiteral("Label6(12)")), target, kInset, 0, kCaptionWidth, kCaptionHeight);
+    Put(d.GridTargetSeg, target, kInset, 0);
+    Put(Label(QStringLiteral("Label6(13)")), target, kInset, 0, kCaptionWidth, kCaptionHeight);
+    Put(d.GridEQTarget, target, kInset, 0);
+    Put(UCLabelSaveTarget, target, kInset, 0);
+
+    // Post-EQ panel.
+    QWidget* post = FrameParam[5];
+    Put(Label(QStringLiteral("Label6(17)")), post, kInset, 330, kCaptionWidth, kCaptionHeight);
+    Put(UCLabelFileListPPeq, post, kInset, 600);
+    Put(Label(QStringLiteral("Label6(18)")), post, kInset, 0, kCaptionWidth, kCaptionHeight);
+    Put(d.GridEQpostTarget, post, kInset, 0);
+    Put(UCLabelSavePost, post, kInset, 0);
+
+    // Smoothing panel.
+    QWidget* smooth = FrameParam[2];
+    Put(Label(QStringLiteral("Label1")), smooth, kInset, 330, kCaptionWidth, kCaptionHeight);
+    Put(d.GridSmoothMagn, smooth, kInset, 0);
+    Put(Label(QStringLiteral("Label3")), smooth, kInset, 0, kCaptionWidth, kCaptionHeight);
+    Put(d.GridSmoothPhase, smooth, kInset, 0);
+
+    // The geometry choice of the welcome page: heading, three labels, the two pictures and
+    // their notes. Which of them show follows the AEQ mode.
+    QWidget* welcome = FramePages[0];
+    const bool shown = ModAEQProject::AeqTypeParams.AeqMode != 0;
+    const auto keepShown = [shown](QWidget* w) {
+        if (w) w->setVisible(shown);
+    };
+    const double pictureW = UiLayout::Twips(frmImages::kGeoPictureWidth);
+    const double pictureH = UiLayout::Twips(frmImages::kGeoPictureHeight);
+    Put(d.LabelGeometryTitle, welcome, 600, 2400, 3000, kCaptionHeight);
+    for (int i = 0; i < 3; ++i)
+        Put(d.LabelGeo[std::size_t(i)], welcome, 600, 2760 + 330 * i, 3600, kCaptionHeight);
+    for (int i = 0; i < 2; ++i)
+        Put(d.ImageGeo[std::size_t(i)], welcome, 600 + (pictureW + 240) * i, 3900, pictureW,
+            pictureH);
+    for (int i = 0; i < 2; ++i)
+        Put(d.LabelGeoNotes[std::size_t(i)], welcome, 600, 3960 + pictureH + 300 * i, 7200,
+            kCaptionHeight);
+    keepShown(d.LabelGeometryTitle);
+    for (QWidget* w : d.LabelGeo) keepShown(w);
+    for (QWidget* w : d.ImageGeo) keepShown(w);
+    for (QWidget* w : d.LabelGeoNotes) keepShown(w);
+
+    // Each grid that changes height lays its panel out again.
+    connect(d.GridTargetSeg, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutTargetPanel);
+    connect(d.GridEQTarget, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutTargetPanel);
+    connect(d.GridEQpostTarget, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutPostEqPanel);
+    connect(d.GridSmoothMagn, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutSmoothPanel);
+    connect(d.GridSmoothPhase, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutSmoothPanel);
+    connect(d.GridAEQMagn, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutCorrPanel);
+    connect(d.GridAEQPhase, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutCorrPanel);
+    connect(d.GridIIRAeq, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutCorrPanel);
+    LayoutSmoothPanel();
+    LayoutTargetPanel();
+    LayoutPostEqPanel();
+    LayoutCorrPanel();
+}
+
+void FrmWizard::LayoutTargetPanel() {
+    if (!PageDesign || !DesignPanels) return;
+    const DesignPage& d = *PageDesign;
+    QLabel* segments = Label(QStringLiteral("Label6(12)"));
+    QLabel* peq = Label(QStringLiteral("Label6(13)"));
+    if (!segments || !peq || !UCLabelFileList || !UCLabelSaveTarget) return;
+    LSetTop(segments, Bottom(UCLabelFileList) + 100);
+    LSetTop(d.GridTargetSeg, Bottom(segments) + 40);
+    LSetTop(peq, Bottom(d.GridTargetSeg) + 100);
+    LSetTop(d.GridEQTarget, Bottom(peq) + 40);
+    LSetTop(UCLabelSaveTarget, Bottom(d.GridEQTarget) + 100);
+    const double height = Bottom(UCLabelSaveTarget) + 100;
+    const PanelDescriptor& p = DesignPanels->Table[3];
+    DesignPanels->RegisterPanel(3, p.State, true, p.Width, float(kClosedHeight), float(height), 0,
+                                p.Caption);
+    RestackPanels();
+}
+
+void FrmWizard::LayoutPostEqPanel() {
+    if (!PageDesign || !DesignPanels) return;
+    const DesignPage& d = *PageDesign;
+    QLabel* peq = Label(QStringLiteral("Label6(18)"));
+    if (!peq || !UCLabelFileListPPeq || !UCLabelSavePost) return;
+    LSetTop(peq, Bottom(UCLabelFileListPPeq) + 60);
+    LSetTop(d.GridEQpostTarget, Bottom(peq) + 40);
+    LSetTop(UCLabelSavePost, Bottom(d.GridEQpostTarget) + 100);
+    const double height = Bottom(UCLabelSavePost) + 100;
+    const PanelDescriptor& p = DesignPanels->Table[5];
+    DesignPanels->RegisterPanel(5, p.State, true, p.Width, float(kClosedHeight), float(height), 0,
+                                p.Caption);
+    RestackPanels();
+}
+
+void FrmWizard::LayoutSmoothPanel() {
+    if (!PageDesign || !DesignPanels) return;
+    const DesignPage& d = *PageDesign;
+    QLabel* magn = Label(QStringLiteral("Label1"));
+    QLabel* phase = Label(QStringLiteral("Label3"));
+    if (!magn || !phase) return;
+    LSetTop(magn, 330);
+    LSetTop(d.GridSmoothMagn, Bottom(magn) + 20);
+    LSetTop(phase, Bottom(d.GridSmoothMagn) + 150);
+    LSetTop(d.GridSmoothPhase, Bottom(phase) + 20);
+    // The next multiple of 240 above the content (an exact multiple still gains a step).
+    const double h = Bottom(d.GridSmoothPhase) + 100;
+    const double height = (Platform::Int(h / kClosedHeight) + 1) * kClosedHeight;
+    const PanelDescriptor& p = DesignPanels->Table[2];
+    DesignPanels->RegisterPanel(2, p.State, true, p.Width, float(kClosedHeight), float(height), 0,
+                                p.Caption);
+    RestackPanels();
+}
+
+}  // namespace eqwizard
