@@ -23,7 +23,6 @@ QString ListenSession, ListenFile;
 bool ListenLoaded = false;
 qint16 ListenTapCount = 0, ListenIirCount = 0;
 StoredAeqInfoRecord ListenInfo;
-bool ListenFileInDevice = false;
 
 void ResetListenStore() {
     StoredFirTaps = {2097152};

@@ -25,7 +25,6 @@ extern QString ListenSession, ListenFile;  // empty until a file was loaded
 extern bool ListenLoaded;
 extern qint16 ListenTapCount, ListenIirCount;  // what the block held (the arrays keep placeholders)
 extern StoredAeqInfoRecord ListenInfo;  // type, modes, counts and time stamp of the loaded file
-extern bool ListenFileInDevice;         // the loaded file is the correction last stored into the device
 
 void ResetListenStore();
 
