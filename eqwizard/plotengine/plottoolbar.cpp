@@ -3,18 +3,12 @@
 
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/plotwidgets.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace PlotCore {
-
-namespace {
-template <typename W>
-void SetVisible(W* w, bool v) {
-    if (w && w->isHidden() == v) w->setVisible(v);
-}
-}  // namespace
 
 PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter) {
     auto image = [parent](int left, int width = 22) {

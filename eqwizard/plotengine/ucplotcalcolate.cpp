@@ -12,6 +12,7 @@
 #include "eqwizard/plotengine/plotraster.h"
 #include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/plotengine/ucseltrace.h"
+#include "eqwizard/plotengine/plotwidgets.h"
 #include "platform/color.h"
 #include "platform/twips.h"
 #include "platform/vbnum.h"
@@ -26,16 +27,6 @@ using Platform::RoundHalfEven;
 namespace {
 const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
 const QColor kSegColour{255, 255, 0};
-
-template <typename W>
-void SetVisible(W* w, bool v) {
-    if (w && w->isHidden() == v) w->setVisible(v);
-}
-
-void MoveTo(QWidget* w, QPointF p) {
-    const QPoint at(int(std::lround(p.x())), int(std::lround(p.y())));
-    if (w->pos() != at) w->move(at);
-}
 }  // namespace
 
 // ---- layout ----------------------------------------------------------------------------

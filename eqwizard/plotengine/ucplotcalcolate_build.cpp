@@ -10,6 +10,7 @@
 #include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/plotengine/ucseltrace.h"
+#include "eqwizard/plotengine/plotwidgets.h"
 #include "platform/color.h"
 
 #include <QKeyEvent>
@@ -27,22 +28,6 @@ enum DragKind : qint16 {
 };
 
 const QColor kLabelColour = Platform::ColorFromVb(0xC0C0C0);
-
-template <typename W>
-void SetVisible(W* w, bool v) {
-    if (w && w->isHidden() == v) w->setVisible(v);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QRect& g, Qt::Alignment align, const QColor& colour) {
-    auto* l = new QLabel(parent);
-    l->setGeometry(g);
-    l->setAlignment(align);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    return l;
-}
 }  // namespace
 
 UCPlotCalcolate::UCPlotCalcolate(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)

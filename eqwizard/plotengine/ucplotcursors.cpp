@@ -9,6 +9,7 @@
 #include "eqwizard/plotengine/plotnumber.h"
 #include "eqwizard/plotengine/plotpicture.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/plotwidgets.h"
 #include "platform/vbnum.h"
 
 #include <cmath>
@@ -16,18 +17,6 @@
 namespace M = ModAEQPlotCalcolate;
 using namespace PlotCore;
 using Platform::RoundHalfEven;
-
-namespace {
-template <typename W>
-void SetVisible(W* w, bool v) {
-    if (w && w->isHidden() == v) w->setVisible(v);
-}
-
-void MoveTo(QWidget* w, QPointF p) {
-    const QPoint at(int(std::lround(p.x())), int(std::lround(p.y())));
-    if (w->pos() != at) w->move(at);
-}
-}  // namespace
 
 // ---- drag protocol ---------------------------------------------------------------------
 

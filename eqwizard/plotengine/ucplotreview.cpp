@@ -7,6 +7,7 @@
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotraster.h"
+#include "eqwizard/plotengine/plotwidgets.h"
 #include "platform/color.h"
 
 #include <QKeyEvent>
@@ -22,22 +23,6 @@ constexpr int kPicLeft = 34, kPicTop = 26;
 constexpr int kLabelXWidth = 68, kLabelHeight = 13;
 const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
 const QColor kLabelColour = Platform::ColorFromVb(0xC0C0C0);
-
-template <typename W>
-void SetVisible(W* w, bool v) {
-    if (w && w->isHidden() == v) w->setVisible(v);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QRect& g, Qt::Alignment align, const QColor& colour) {
-    auto* l = new QLabel(parent);
-    l->setGeometry(g);
-    l->setAlignment(align);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    return l;
-}
 }  // namespace
 
 UCPlotReview::UCPlotReview(ReviewFamily family, const PlotLanguage& lang, TracePointMapper& mapper,
