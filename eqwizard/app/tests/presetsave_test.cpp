@@ -14,6 +14,7 @@
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/store/tests/nameentryanswer.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -23,27 +24,7 @@ namespace {
 using namespace ToolTest;
 using PresetFiles::Kind;
 
-// Types each name into the name-entry dialog once it is open and presses its button. The dialog
-// stays open on a refusal or a No, so the next name goes into the same dialog; with no name
-// left an open dialog is closed with its close box.
-void AnswerNameEntry(QStringList names) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, names]() mutable {
-        auto* dialog = qobject_cast<FrmAEQSaveFile*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        if (names.isEmpty()) {
-            dialog->reject();
-            timer->deleteLater();
-            return;
-        }
-        dialog->Text1->clear();
-        QTest::keyClicks(dialog->Text1, names.takeFirst());
-        QTest::mouseClick(dialog->UCBtnSave, Qt::LeftButton);
-        if (!dialog->isVisible()) timer->deleteLater();
-    });
-    timer->start();
-}
+using NameEntryAnswer::AnswerNameEntry;
 
 // Types a row into a grid cell by cell, each ended by Return; the last one commits the row.
 void TypeRow(GridTab* grid, int row, const QStringList& cells) {

@@ -19,6 +19,7 @@
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/store/tests/nameentryanswer.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -29,30 +30,7 @@ using BridgeTest::Hex;
 
 enum Button { kDeleteSession, kRenameSession, kDeleteFile, kRenameFile, kStore, kEdit };
 
-// Types each name into the name-entry dialog once it is open and presses its button; the
-// dialog stays open on a refusal, so the next name goes into the same dialog. Closes the dialog
-// when the names are used up.
-void AnswerNameEntry(QStringList names) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, names]() mutable {
-        auto* dialog = qobject_cast<FrmAEQSaveFile*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        if (names.isEmpty()) {
-            dialog->reject();
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        dialog->Text1->setText(names.takeFirst());
-        QTest::mouseClick(dialog->UCBtnSave, Qt::LeftButton);
-        if (!dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
+using NameEntryAnswer::AnswerNameEntry;
 
 class SessionPanelTest : public ToolFolderTest {
 protected:

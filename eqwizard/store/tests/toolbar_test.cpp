@@ -30,6 +30,7 @@
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/store/tests/nameentryanswer.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -134,29 +135,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
 
 namespace {
 
-// Types name into the name-entry dialog once it is open and presses its button; the dialog
-// stays open on a refusal, so the next answer is typed in the same dialog.
-void AnswerNameEntry(QStringList names) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, names]() mutable {
-        auto* dialog = qobject_cast<eqwizard::FrmAEQSaveFile*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        if (names.isEmpty()) {
-            dialog->reject();
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        dialog->Text1->setText(names.takeFirst());
-        QTest::mouseClick(dialog->UCBtnSave, Qt::LeftButton);
-        if (!dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
+using NameEntryAnswer::AnswerNameEntry;
 
 TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     QTemporaryDir home;

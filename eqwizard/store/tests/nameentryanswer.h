@@ -1,0 +1,38 @@
+// eqwizard/store/tests/nameentryanswer.h — answers the modal name-entry dialog from a test.
+#pragma once
+#include "eqwizard/store/frmaeqsavefile.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+namespace NameEntryAnswer {
+
+// Types each name into the name-entry dialog once it is open and presses its button. The dialog
+// stays open on a refusal or a No, so the next name goes into the same dialog; with no name left
+// an open dialog is closed.
+inline void AnswerNameEntry(QStringList names) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, names]() mutable {
+        auto* dialog = qobject_cast<eqwizard::FrmAEQSaveFile*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (names.isEmpty()) {
+            dialog->reject();
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        dialog->Text1->clear();
+        QTest::keyClicks(dialog->Text1, names.takeFirst());
+        QTest::mouseClick(dialog->UCBtnSave, Qt::LeftButton);
+        if (!dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+}  // namespace NameEntryAnswer
