@@ -30,7 +30,6 @@
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "platform/appinfo.h"
 #include "platform/twips.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 
@@ -122,15 +121,12 @@ void FrmWizard::Form_Load() {
          Label(QStringLiteral("LabelImportExportIR")), UCBtnSelPage, UCPlotVerify1},
         {m_services.Client, m_services.AsioDevices, m_services.Sweep, m_services.gAeq}, this);
     PageMeasure->PlotResize = [this] { plotResize(); };
-    // The loaded file's information sits in the session panel's info frame.
-    auto* infoFrame = new QWidget(FrameParamListen[1]);
-    infoFrame->setObjectName(QStringLiteral("FrameSessionParam(2)"));
-    UiLayout::Place(infoFrame, 30, 255, 3645, 2250);
+    // The loaded file's information fills the session panel's info frame.
     ListenFileInfoControls info{UCBtnSession, UCBtnAsio, Label(QStringLiteral("LabelErr")), {},
                                 UCComboLabelChannel, UCComboLabelIIRMax, UCComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo = new ListenFileInfo(info, infoFrame);
+    ListenInfo = new ListenFileInfo(info, FrameSessionParam2);
 
     FrameToolBar->move(0, 0);
     const int pagesTop = FrameToolBar->y() + FrameToolBar->height() + Platform::TwipsToPx(kPageGapTwips);

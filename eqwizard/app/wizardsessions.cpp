@@ -87,8 +87,12 @@ void FrmWizard::BuildSessionPanel() {
     FrameSessionParam2 = new QWidget(panel);
     FrameSessionParam2->setObjectName(QStringLiteral("FrameSessionParam(2)"));
     UiLayout::Place(FrameSessionParam2, 30, 0, 3675, 1845);
-    put(Label(QStringLiteral("Label8(3)")), 0, 0, 3675, 240);
-    if (QLabel* title = Label(QStringLiteral("Label8(3)"))) title->setParent(FrameSessionParam2);
+    // The frame's title row; the mismatch mark takes the rest of it.
+    if (QLabel* title = Label(QStringLiteral("Label8(3)"))) {
+        title->setParent(FrameSessionParam2);
+        UiLayout::Place(title, 0, 0, 1140, 240);
+        title->show();
+    }
     for (int i = 0; i < 6; ++i)
         put(UCBtnSession[std::size_t(i)], i % 2 ? 1230 : 2460, 0, 1065, 315);
     for (int i = 0; i < 2; ++i) put(UCBtnByp[std::size_t(i)], i ? 1230 : 2460, 0, 1065, 315);
@@ -205,6 +209,7 @@ void FrmWizard::FillSessionFiles(const QString& session, FillKind kind) {
         HoldGridLayout = true;
         GridTabSession->FinishAdd();
         HoldGridLayout = false;
+        ShowListenFileInfo(false);
         SetSessionHasFiles(false);
         return;
     }
@@ -258,21 +263,24 @@ void FrmWizard::InitListenSession() {
             // The auto-saved design is the device's AEQ only when it was stored into the device
             // and not recomputed since.
             const bool loaded = LoadListenFile(session, kAutoSavedName);
-            ModAEQListen::ListenFileInDevice = loaded && ModAEQDevice::AeqStoredFlag;
-            if (ModAEQListen::ListenFileInDevice)
+            if (loaded && ModAEQDevice::AeqStoredFlag)
                 ModAEQPlotCalcolate::SetCurrentAeqFile(session, kAutoSavedName);
             else
                 ModAEQPlotCalcolate::SetCurrentAeqFile(QString(), QString());
+            ShowListenFileInfo(loaded);
         }
     }
     LastListenSession = session;
     LayoutSessionPanel();
     plotResize();
-    if (!AnyRowSelected() && SessionFileRows.CurrentRow < 0) ClearListenPlots();
+    if (AnyRowSelected() || SessionFileRows.CurrentRow >= 0) return;
+    ShowListenFileInfo(false);
+    ClearListenPlots();
 }
 
 void FrmWizard::ReInitfileListen() {
     FillSessionFiles(CurrentName(), FillKind::KeepChecks);
+    ShowListenFileInfo(false);
     ClearListenPlots();
     LastListenSession = CurrentName();
     LayoutSessionPanel();
@@ -295,6 +303,7 @@ void FrmWizard::SessionMenuItemSelectListen(qint16 Index) {
     ModAEQSession::CurrentSession = Index;
     LastListenSession = name;
     if (AnyRowSelected()) return;
+    ShowListenFileInfo(false);
     ClearListenPlots();
     plotResize();
 }
@@ -370,7 +379,7 @@ void FrmWizard::GridTabSession_SendItemSelect(qint16 Index) {
     ModAEQListen::ListenSession = session;
     ModAEQListen::ListenFile = row.Name;
     ModAEQListen::ListenLoaded = loaded;
-    ModAEQListen::ListenFileInDevice = false;
+    ShowListenFileInfo(loaded);
     LayoutSessionPanel();
     plotResize();
 }
@@ -404,11 +413,10 @@ void FrmWizard::StoreListenFile(const QString& name, bool askReady) {
         outcome.Result = ModAEQDevice::UploadResult::Invalid;
     }
     // Only a complete store marks the file; a refused, declined or failed one leaves no mark.
-    if (outcome.Result == ModAEQDevice::UploadResult::Done && !outcome.FirSkipped) {
-        ModAEQListen::ListenFileInDevice = true;
+    if (outcome.Result == ModAEQDevice::UploadResult::Done && !outcome.FirSkipped)
         ModAEQPlotCalcolate::SetCurrentAeqFile(ModAEQListen::ListenSession, name);
-    }
     ModAEQDevice::UploadCancelled = false;
+    CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();
 }
 
@@ -421,8 +429,11 @@ void FrmWizard::GridTabSession_SendStoreFile(qint16 Index) {
     for (SessionFileRow& r : SessionFileRows.Rows) r.RowSelected = 0;
     SessionFileRow& row = SessionFileRows.Rows[std::size_t(Index)];
     row.RowSelected = -1;
-    // The click before the double click loaded the row (or found it unreadable).
-    ModAEQListen::ListenFileInDevice = false;
+    // The click before the double click loaded the row (or found it unreadable); the check
+    // then offers STORE only for a fitting file of this session that the device does not hold.
+    const bool loaded = ModAEQListen::ListenLoaded && ModAEQListen::ListenFile == row.Name &&
+                        ModAEQListen::ListenSession == CurrentName();
+    ShowListenFileInfo(loaded);
     if (!UCBtnSession[kStore]->ClickEnabled()) {
         Warn(Text("StrMsgBox_1"), Text("StrCantstorefLC"));
         return;
@@ -447,6 +458,7 @@ void FrmWizard::UCBtnSession_Click(int Index) {
                     PC::SetCurrentAeqFile(CurrentName(), PC::CurrentAeqFile);
                 UCComboSession->cCaption(CurrentName());
                 LastListenSession = CurrentName();
+                CheckAeqDeviceMatch();
             }
             UCBtnSession[kRenameSession]->eStatus(0, caption);
             break;
@@ -469,6 +481,7 @@ void FrmWizard::UCBtnSession_Click(int Index) {
                 ForgetDeviceAeq(session, old);
                 SessionFileRows.Rows[std::size_t(selected)].Name = ModAEQListen::ListenFile;
                 GridTabSession->RefreshName(selected, ModAEQListen::ListenFile);
+                CheckAeqDeviceMatch();
                 LayoutSessionPanel();
             }
             UCBtnSession[kRenameFile]->eStatus(0, caption);
@@ -511,10 +524,6 @@ void FrmWizard::DeleteCurrentSession() {
         return;
     }
     ForgetDeviceAeq(name, QString());
-    if (ModAEQListen::ListenSession == name) {
-        ModAEQListen::ListenFile.clear();
-        ModAEQListen::ListenLoaded = false;
-    }
     SessionFileRows = {};
     SessionFileRows.Rows.assign(1, SessionFileRow{});
     GridTabSession->RemoveAllRow();
@@ -522,6 +531,7 @@ void FrmWizard::DeleteCurrentSession() {
     GridTabSession->FinishAdd();
     HoldGridLayout = false;
     SetSessionHasFiles(false);
+    ShowListenFileInfo(false);
     ClearListenPlots();
     ModAEQSession::CurrentSessionName.clear();
     ListSessionsMenu();
@@ -551,8 +561,7 @@ void FrmWizard::DeleteListenFile() {
         return;
     if (!ModAEQSession::DeleteSessionFile(session, file)) return;
     ForgetDeviceAeq(session, file);
-    ModAEQListen::ListenFile.clear();
-    ModAEQListen::ListenLoaded = false;
+    ShowListenFileInfo(false);
     ReInitfileListen();
 }
 

@@ -22,6 +22,7 @@ namespace {
 constexpr quint32 kGrey = 0xA0A0A0;
 constexpr quint32 kRed = 0x8080FF;  // &H8080FF: light red
 constexpr int kFirst = 330, kPitch = 300, kCaptionLeft = 240, kValueLeft = 1740;
+constexpr int kFrameWidth = 3675, kErrLeft = 1200;
 // Rows top down: date, type, mode, FIR taps, IIR filters (label indexes).
 constexpr int kRowOf[5] = {1, 2, 3, 4, 0};
 const QString kNone = QStringLiteral("--");
@@ -68,17 +69,19 @@ ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, QWidget* infoFra
             fix->show();
         }
     }
-    const int errTop = kFirst + kPitch * 5;
-    ImageErr = DialogParts::Label(infoFrame, QStringLiteral("\u26A0"), kCaptionLeft, errTop, 240,
-                                  240, kRed, true);
+    // The mismatch mark sits on the title row, right of the frame's title.
+    ImageErr =
+        DialogParts::Label(infoFrame, QStringLiteral("\u26A0"), kErrLeft, 0, 240, 240, kRed, true);
     ImageErr->setObjectName(QStringLiteral("ImageErr"));
     ImageErr->hide();
+    ImageErr->raise();
     if (m_c.LabelErr) {
         m_c.LabelErr->setParent(infoFrame);
-        DialogParts::PlaceTwips(m_c.LabelErr, kCaptionLeft + 300, errTop, 3000, 255);
+        DialogParts::PlaceTwips(m_c.LabelErr, kErrLeft + 300, 0, kFrameWidth - kErrLeft - 330, 240);
         SetColor(m_c.LabelErr, kRed);
         m_c.LabelErr->setText(T("StrMsgBox_1"));
         m_c.LabelErr->hide();
+        m_c.LabelErr->raise();
     }
 }
 
@@ -134,6 +137,8 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
         DisableVerify();
         return;
     }
+    // The device's AEQ mark is the one record of what the device holds.
+    L::ListenFileInDevice = ModAEQPlotCalcolate::IsCurrentAeqFile(L::ListenSession, L::ListenFile);
     const qint16 slot = ModAEQDevice::DeviceSlot, channel = ModAEQDevice::AeqChannel;
     const qint32 c = AeqLoader::GetChannelAeqCapability(slot, channel);
     const qint16 type = L::ListenInfo.CorrectionType;
@@ -161,7 +166,6 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
         return;
     }
     Enable(b[5], true);
-    L::ListenFileInDevice = ModAEQPlotCalcolate::IsCurrentAeqFile(L::ListenSession, L::ListenFile);
     const bool otherSession =
         ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession) != L::ListenSession;
     if (otherSession || L::ListenFileInDevice) {

@@ -1,7 +1,8 @@
 // The listen page's session panel in the whole tool: the session's stored corrections listed in
-// the grid, a click loading one into the redrawn listen plots, the session and file actions by
-// real clicks (delete, rename, STORE, double click, EDIT) against a bridge server that records
-// the frames, and names that would reach outside AEQ refused.
+// the grid, a click loading one into the redrawn listen plots and showing its information and fit
+// in the info frame, the session and file actions by real clicks (delete, rename, STORE, double
+// click, EDIT) against a bridge server that records the frames, and names that would reach
+// outside AEQ refused.
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/modaeqsession.h"
@@ -74,14 +76,22 @@ protected:
     QString Sessions() const { return ModCommon::AeqFolder + QStringLiteral("/Sessions"); }
     // The current design as an IIR correction of one band at session/name.aeq; level shifts
     // the stored magnitude curves so that two files draw differently.
-    void Store(const QString& session, const QString& name, double level) {
+    // fir: a FIR correction of three taps instead.
+    void Store(const QString& session, const QString& name, double level, bool fir = false,
+               const QDateTime& when = QDateTime::currentDateTime()) {
         ASSERT_TRUE(QDir().mkpath(Sessions() + "/" + session));
         ModAEQSession::StoreInputs in = w->CurrentStoreInputs();
-        in.CorrectionType = 1;
-        in.Project.Design.Mode.CorrectionType = 1;
-        in.Correction.IirFreq = {1000};
-        in.Correction.IirQCode = {20};
-        in.Correction.IirGainCode = {24};
+        in.When = when;
+        in.CorrectionType = fir ? 0 : 1;
+        in.Project.Design.Mode.CorrectionType = in.CorrectionType;
+        in.Correction = {};
+        if (fir) {
+            in.Correction.FirTaps = {1.0, 0.5, 0.25};
+        } else {
+            in.Correction.IirFreq = {1000};
+            in.Correction.IirQCode = {20};
+            in.Correction.IirGainCode = {24};
+        }
         for (auto* curve : {&in.Project.Curves.IrCMagn, &in.Project.Curves.IrCEqMagn})
             for (double& v : *curve) v += level;
         QString why;
@@ -380,6 +390,91 @@ TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
         EXPECT_EQ(now.Rows[std::size_t(i)].Col2, stored.Rows[std::size_t(i)].Col2);
         EXPECT_EQ(now.Rows[std::size_t(i)].Col3, stored.Rows[std::size_t(i)].Col3);
     }
+}
+
+// The loaded file's information sits in the panel's one info frame and decides what the panel
+// offers: a click shows the file and offers STORE; STORE sends it and turns to the
+// verification; a double click on the file the device holds is refused without a second
+// upload; a file the channel cannot take is marked and never offered.
+TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
+    Store("S1", "a", 0, false, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 30)));
+    Store("S1", "fir", 0, true);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    const QList<QWidget*> frames = w->findChildren<QWidget*>("FrameSessionParam(2)");
+    ASSERT_EQ(frames.size(), 1);
+    QWidget* frame = frames[0];
+    ASSERT_EQ(frame, w->FrameSessionParam2);
+    const auto& values = w->ListenInfo->LabelInfos;
+    QLabel* err = w->Label("LabelErr");
+    ASSERT_NE(err, nullptr);
+    const auto inFrame = [frame](const QWidget* c) {
+        return c->parentWidget() == frame && frame->rect().contains(c->geometry());
+    };
+    const auto enabled = [this](std::initializer_list<int> buttons) {
+        std::vector<bool> on;
+        for (int b : buttons) on.push_back(w->UCBtnSession[std::size_t(b)]->ClickEnabled());
+        return on;
+    };
+    EXPECT_TRUE(inFrame(w->Label("Label8(3)")));
+    EXPECT_TRUE(w->Label("Label8(3)")->isVisible());
+    // Entering the page loaded the auto-saved design and shows it.
+    EXPECT_NE(values[0]->text(), "--");
+
+    ClickRow("a");
+    EXPECT_TRUE(inFrame(values[0]));
+    EXPECT_TRUE(values[0]->isVisible());
+    EXPECT_EQ(values[0]->text(), "IIR");
+    EXPECT_EQ(values[2]->text(), "0");
+    EXPECT_EQ(values[3]->text(), "1");
+    EXPECT_EQ(values[4]->text(), "05/03/2024 09:07");
+    EXPECT_FALSE(err->isVisible());
+    EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}),
+              (std::vector<bool>{true, true, true, true}));
+    EXPECT_FALSE(w->UCBtnAsio[2]->ClickEnabled());
+
+    ClearSent();
+    Press(kStore);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"05 46 20 00 00 00", "05 46 24 00 00 05",
+                                                "05 46 21 00 05 00 00 03 E8 14 18"}));
+    EXPECT_FALSE(w->UCBtnSession[kStore]->ClickEnabled());
+    EXPECT_TRUE(w->UCBtnAsio[2]->ClickEnabled());
+    EXPECT_TRUE(w->UCBtnAsio[2]->isVisible());
+
+    // The device holds it: a double click asks whether the device is ready, then refuses.
+    ClearSent();
+    TestSupport::MessageBoxes().Clear();
+    DoubleClickRow("a");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"05 46 20 00 00 00"});
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "AEQ/Device mismatch");
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Cannot store the file");
+    EXPECT_TRUE(w->UCBtnAsio[2]->ClickEnabled());
+
+    // A FIR file on an output with an IIR crossover: marked, its type red, never offered.
+    eqwizard::ModVar::ProgramImage.SetByte(378 + 1, 1);
+    ClickRow("fir");
+    EXPECT_EQ(values[0]->text(), "FIR");
+    EXPECT_EQ(values[2]->text(), "3");
+    EXPECT_TRUE(err->isVisible());
+    EXPECT_TRUE(inFrame(err));
+    EXPECT_TRUE(w->ListenInfo->ImageErr->isVisible());
+    EXPECT_TRUE(inFrame(w->ListenInfo->ImageErr));
+    EXPECT_EQ(values[0]->palette().color(QPalette::WindowText), QColor(255, 128, 128));
+    EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}),
+              (std::vector<bool>{true, true, false, false}));
+    EXPECT_FALSE(w->UCBtnAsio[2]->ClickEnabled());
+    ClearSent();
+    Press(kStore);
+    EXPECT_TRUE(Sent().empty());
+
+    // Deleted, it leaves nothing loaded: "--" and every file button off.
+    Press(kDeleteFile);
+    ASSERT_FALSE(Listed().contains("fir"));
+    for (QLabel* l : values) EXPECT_EQ(l->text(), "--");
+    EXPECT_FALSE(err->isVisible());
+    EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}), std::vector<bool>(4, false));
 }
 
 }  // namespace

@@ -151,10 +151,12 @@ TEST_F(ListenInfoTest, ButtonsFollowTheSessionTheDeviceAndTheVerification) {
     w->CheckAeqDeviceMatch();
     EXPECT_EQ(w->UCBtnSession[4]->Status(), 1 - first);
 
-    // On the listen page the display tick checks every fifth time.
+    // On the listen page the display tick checks every fifth time. Entering the page loads the
+    // auto-saved design; the file of S1 is loaded again.
     QTest::mouseClick(w->UCBtnSelPage[3], Qt::LeftButton);
     ModAEQSession::SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
     ModAEQSession::CurrentSession = 0;
+    Load(0, 300, 0);
     int toggles = 0;
     for (int tick = 0; tick < 10; ++tick) {
         const qint16 before = w->UCBtnSession[4]->Status();
