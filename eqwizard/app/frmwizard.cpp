@@ -92,6 +92,7 @@ void FrmWizard::Form_Load() {
     ModCountry::DecimalComma = ModCountry::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     BuildFixedLabels();
     ConnectStoreButtons();
+    ConnectPlotViewButtons();
     ModLanguage::LoadLanguageFile();
     BuildLanguageTexts();
     ModLanguageStrings::SetLanguageTexts();
@@ -151,7 +152,7 @@ void FrmWizard::InitDesignPage() {
                                        ModCountry::DecimalComma ? QChar(',') : QChar('.'));
     ApplyDesignStart();
     InitPlotControls();
-    ModAEQPlotCalcolate::PlotViewIndex = qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2));
+    LoadnPlot(qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2)));
     RegisterStartPanels();
     CreateDesignPanels();
 }
@@ -241,6 +242,9 @@ void FrmWizard::CreateDesignPanels() {
 }
 
 void FrmWizard::StartAEQ() {
+    // The welcome page from the start: the start-up's layouts and its plot view lay out no plot
+    // page.
+    ModAEQCommon::CurrentPage = 0;
     InitDesignPage();
     // The session shown last stays current while its folder exists; else "Add a Session".
     ModAEQSession::CurrentSessionName.clear();
@@ -250,7 +254,6 @@ void FrmWizard::StartAEQ() {
         ModAEQSession::CurrentSessionName = ModAEQSession::LastSessionName;
     ListSessionsMenu();
     PageMeasure->InitAsio();
-    ModAEQCommon::CurrentPage = 0;
     for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
     ConnectPageButtons();
     ListenInfo->ShowChannelLimits(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
@@ -368,6 +371,7 @@ bool FrmWizard::eventFilter(QObject* watched, QEvent* event) {
             (watched == LabelParamTiltleListen[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
             ImageWinOpenListen_Click(i);
     if (StoreButtonEvent(watched, event)) return true;
+    if (PlotViewButtonEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -382,7 +386,7 @@ void FrmWizard::Form_QueryUnload() {
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
     if (PageDesign) ModAEQProject::StageDesignPage(PageDesign->SavedState());
-    ModAEQProject::SaveAllTmp();
+    ModAEQProject::SaveAllTmp(TracePlotSet());
     if (ModMain::BridgeConnected == 1 && m_services.Client) m_services.Client->Disconnect();
     ModMain::BridgeConnected = 0;
     if (m_services.CloseAudio) m_services.CloseAudio();

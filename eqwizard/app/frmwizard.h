@@ -29,6 +29,10 @@ class UCPlotVerify;
 class PlotLanguage;
 class TracePointMapper;
 
+namespace ModAEQProject {
+struct TracePlots;
+}  // namespace ModAEQProject
+
 namespace Platform {
 class AeqEngine;
 class AsioDeviceList;
@@ -97,8 +101,12 @@ public:
     // Brings the device-dependent parts up to date after a device change: the title, and on
     // pages 2 and 3 the bypass buttons (RefreshDeviceInfo).
     void OnDeviceChanged();
-    // On pages 2 and 3: a message unless only a bypass changed, then the bypass buttons.
+    // On pages 2 and 3: a message unless only a bypass changed, then the design page's device
+    // limits (LoadInfoDevice) and the bypass buttons.
     void RefreshDeviceInfo(bool bypassChanged, bool modeChanged);
+    // Brings the design page in line with the channel: a correction type the channel cannot
+    // take is switched to one it can, then the tap and IIR filter limits are applied again.
+    void LoadInfoDevice();
     // The bypass buttons and the link image for the tool's channel, from the program image.
     void ShowBypassButtons();
     // Switches the PEQ (0) or FIR (1) bypass of the tool's channel through rackpilot; a block
@@ -135,6 +143,13 @@ public:
     void ConnectPageButtons();
     void UCBtnSelPage_Click(int Index);
     void SelectPage(int page);
+    // Plot view Index (0..2: one, two or three plots per plot page; others are ignored): the
+    // view buttons show it, the page shown is laid out for it and, on the design and listen
+    // pages, the plots' shown traces are read back from their files.
+    void LoadnPlot(qint16 Index);
+    // A click on view button Index: the plots' trace state is saved, then LoadnPlot (nothing
+    // when Index is the view shown).
+    void ImagePlotView_Click(qint16 Index);
     // Entering the listen page: the old auto-saved corrections go, the current one is stored.
     void EnterListenPage();
     // The toolbar's session box: the session popup (nothing without a session).
@@ -409,6 +424,10 @@ private:
     // The listen page's stored correction fits the tool's channel; otherwise says why.
     bool ListenFileFitsChannel(const ModAEQDevice::UploadData& data);
     bool StoreButtonEvent(QObject* watched, QEvent* event);
+    void ConnectPlotViewButtons();
+    bool PlotViewButtonEvent(QObject* watched, QEvent* event);
+    // The design and listen plots, whose trace state is kept in Tmp.
+    ModAEQProject::TracePlots TracePlotSet() const;
 
     WizardServices m_services;
     QWidget* FrameToolBar = nullptr;

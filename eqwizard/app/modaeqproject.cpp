@@ -5,6 +5,8 @@
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/shell/devicestate.h"
 #include "platform/savefile.h"
 
@@ -54,16 +56,38 @@ bool SaveIrTmp(const QString& name, const std::vector<double>& first,
     return SaveTmp(QStringLiteral("Ir.tmp"), StateFiles::EncodeIr({first, second, third, name}));
 }
 
-bool SaveAllTmp() {
+bool SavePlotTracesAll(const TracePlots& plots) {
+    bool ok = true;
+    const auto each = [&ok](const auto& list, auto save) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i]) ok = (list[i]->*save)(qint16(i)) && ok;
+    };
+    each(plots.Design, &UCPlotCalcolate::SavePlotTraces);
+    each(plots.Design, &UCPlotCalcolate::SavePlotPosTraces);
+    each(plots.Listen, &UCPlotListen::SavePlotTraces);
+    each(plots.Listen, &UCPlotListen::SavePlotPosTraces);
+    return ok;
+}
+
+bool LoadPlotTracesAll(const TracePlots& plots) {
+    for (std::size_t i = 0; i < plots.Design.size(); ++i)
+        if (plots.Design[i]) plots.Design[i]->LoaPlotTraces(qint16(i));
+    for (std::size_t i = 0; i < plots.Listen.size(); ++i)
+        if (plots.Listen[i]) plots.Listen[i]->LoaPlotTraces(qint16(i));
+    return true;
+}
+
+bool SaveAllTmp(const TracePlots& plots) {
     QDir().mkpath(eqwizard::ModCommon::AeqFolder + QStringLiteral("/Tmp"));
     const bool design = SaveDesignTmp(eqwizard::ModVar::DeviceInfo.ModelCode);
+    const bool traces = SavePlotTracesAll(plots);
     const bool extra = SaveTmp(QStringLiteral("extra.tmp"),
                                StateFiles::EncodeExtra(ModAEQSession::CurrentSessionName));
     const bool asio = SaveTmp(QStringLiteral("Asio.tmp"),
                               StateFiles::EncodeAsio({ModAEQAsio::DriverIndex,
                                                       ModAEQAsio::InputChannel,
                                                       ModAEQAsio::OutputChannel}));
-    return design && extra && asio;
+    return design && traces && extra && asio;
 }
 
 }  // namespace ModAEQProject

@@ -3,11 +3,14 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "eqwizard/measure/modaeqasio.h"
 
+class UCPlotCalcolate;
+class UCPlotListen;
 
 namespace ModAEQSession {
 extern QString LastSessionName;  // read from extra.tmp
@@ -33,9 +36,23 @@ bool LoadExtraTmp();
 // length or the file could not be written.
 bool SaveIrTmp(const QString& name, const std::vector<double>& first,
                const std::vector<double>& second, const std::vector<double>& third);
-// Writes every state file the wizard holds (the design state, when it was built, then
-// extra.tmp and Asio.tmp), creating the Tmp folder when needed; false when one of them could not
-// be written (the others are still written).
-bool SaveAllTmp();
+// The plots that keep their trace state (shown flags and draw order) in Tmp; the verify plots
+// keep none. A null plot is skipped.
+struct TracePlots {
+    std::array<UCPlotCalcolate*, 3> Design{};
+    std::array<UCPlotListen*, 3> Listen{};
+};
+// Design plot i's shown flags (i = 0..2), then their draw orders, then the same two for the
+// listen plots, each to its own file; false when a file could not be written (the others are
+// still written).
+bool SavePlotTracesAll(const TracePlots& plots);
+// The shown flags of the design plots, then of the listen plots, read back (defaults where no
+// file is usable). Always true.
+bool LoadPlotTracesAll(const TracePlots& plots);
+
+// Writes every state file the wizard holds (the design state, when it was built, the plots'
+// trace state, then extra.tmp and Asio.tmp), creating the Tmp folder when needed; false when one
+// of them could not be written (the others are still written).
+bool SaveAllTmp(const TracePlots& plots = {});
 
 }  // namespace ModAEQProject

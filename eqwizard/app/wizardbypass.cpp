@@ -1,7 +1,9 @@
-// eqwizard/app/wizardbypass.cpp — FrmWizard's device bypass buttons on the listen page and the
-// refresh after rackpilot reported a change of the device.
+// eqwizard/app/wizardbypass.cpp — FrmWizard's device bypass buttons on the listen page, the
+// design page brought in line with the channel (LoadInfoDevice) and the refresh after rackpilot
+// reported a change of the device.
 #include <QLabel>
 
+#include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/bridge/modrxtx.h"
 #include "eqwizard/design/designpage.h"
@@ -39,12 +41,19 @@ void FrmWizard::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
     if (modeChanged || !bypassChanged)
         Platform::MsgBox(Text("StrMsgBox_21") + QStringLiteral("\r\n") + Text("StrMsgBox_22"),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, Text("StrAEQ"));
-    // The channel's tap and band limits follow the device's new state.
-    if (PageDesign) {
-        PageDesign->SetLimitFIRTap();
-        PageDesign->SetLimitNrIIR();
-    }
+    LoadInfoDevice();
     ShowBypassButtons();
+}
+
+void FrmWizard::LoadInfoDevice() {
+    if (!PageDesign) return;
+    // Availability: 0 FIR only, 1 IIR only, 2 both. Type: 0 FIR, 1 IIR, 2 FIR + IIR.
+    const qint32 a = PageDesign->GetCorrAvailability();
+    const qint32 t = ModAEQProject::AeqTypeParams.CorrType;
+    if ((t == 0 || t == 2) && a == 1) PageDesign->LabelSelCorr_Click(1);
+    else if ((t == 1 || t == 2) && a == 0) PageDesign->LabelSelCorr_Click(0);
+    PageDesign->SetLimitFIRTap();
+    PageDesign->SetLimitNrIIR();
 }
 
 void FrmWizard::ShowBypassButtons() {

@@ -301,9 +301,12 @@ void FrmWizard::MenuOdmItem_Click(qint16 Index) {
     const QString p = ModCommon::AeqFolder + QStringLiteral("/Project/") + name +
                       QLatin1Char('/') + name;
     const qint16 slot = ModMain::DeviceSlot, ch = ModAEQDevice::AeqChannel;
-    if (ModAEQProject::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq")) && LoadEdit(slot, ch))
-        setWindowTitle(QStringLiteral("AEQ: ") + ModVar::DeviceInfo.Name + QStringLiteral(" - ") +
-                       name);
+    if (ModAEQProject::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq"))) {
+        LoadInfoDevice();  // the design page fitted to the channel before the project loads
+        if (LoadEdit(slot, ch))
+            setWindowTitle(QStringLiteral("AEQ: ") + ModVar::DeviceInfo.Name +
+                           QStringLiteral(" - ") + name);
+    }
     TraceColorSet colors = TraceColorTable;
     if (LoadTraceColors(p + QStringLiteral(".clr"), colors)) TraceColorTable = colors;
 }

@@ -115,6 +115,7 @@ void FrmWizard::BuildPlots() {
         m_designResults.push_back(std::make_unique<DesignResultPlot>(design));
         UCPlot1Results[k] = m_designResults.back().get();
         UCPlotListen1[k] = new UCPlotListen(*m_plotLang, *m_mapper, central);
+        UCPlotListen1[k]->SetTraceStateFolder(tmp);
         UCPlotVerify1[k] = new UCPlotVerify(*m_plotLang, *m_mapper, central);
         QWidget* all[4] = {UCPlotMis[k], UCPlot1[k], UCPlotListen1[k], UCPlotVerify1[k]};
         for (QWidget* w : all) {

@@ -11,6 +11,7 @@
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/measurepage.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/modaeqsession.h"
@@ -62,15 +63,15 @@ void FrmWizard::SelectPage(int page) {
     for (const char* name : {"ImagePlotView(0)", "ImagePlotView(1)", "ImagePlotView(2)"})
         show(name, page != 0);
     show("ImageBtn(7)", true);
+    // The plot pages are laid out for the view shown.
+    if (page == 0) plotResize();
+    else LoadnPlot(ModAEQPlotCalcolate::PlotViewIndex);
     show("ImageBtn(2)", page == kDesignPage);
     if (FrameSession) FrameSession->setVisible(page == kDesignPage);
 
     if (page == kDesignPage) {
-        // The channel's limits are read again: the device may have changed since the start.
-        if (PageDesign) {
-            PageDesign->SetLimitFIRTap();
-            PageDesign->SetLimitNrIIR();
-        }
+        // The channel may have changed since the start.
+        LoadInfoDevice();
         if (PageMeasure) PageMeasure->ShowPageButtons();
     }
     if (page == kListenPage) {
@@ -81,7 +82,6 @@ void FrmWizard::SelectPage(int page) {
     for (int i = 0; i < 4; ++i)
         if (UCButton* b = UCBtnSelPage[std::size_t(i)]) b->eStatus(i == page ? 1 : 0, PageCaption(i));
     for (std::size_t i = 0; i < FramePages.size(); ++i) FramePages[i]->setVisible(int(i) == page);
-    plotResize();
 }
 
 // One auto-saved correction at a time: every session's old one goes, then the current design is

@@ -368,10 +368,13 @@ void DesignPage::SetStepper(UCUpDown* s, qint16 v) {
 }
 
 qint32 DesignPage::GetCorrAvailability() const {
-    // FIR needs a channel whose FIR block may be replaced; every channel takes IIR bands.
-    const bool fir = ModAEQDevice::FirBlockTest(ModAEQDevice::AeqChannel) == 0;
-    const bool iir = ModAEQDevice::IirBlockTest(ModAEQDevice::AeqChannel) == 0;
-    return fir && iir ? 2 : iir ? 1 : 0;
+    // Inputs take IIR only; an output by its crossover mode: 0 (FIR crossover) both, 1 or 2 IIR
+    // only, any other mode FIR only.
+    const qint16 ch = ModAEQDevice::AeqChannel;
+    if (ch >= 0 && ch <= 3) return 1;
+    if (ch < 4 || ch > 7) return 0;
+    if (ModAEQDevice::OutputIsFirXover(ch)) return 2;
+    return ModAEQDevice::FirBlockTest(ch) != 0 ? 1 : 0;
 }
 
 void DesignPage::ShowRows(GridTab* grid, const GridRows& rows) {

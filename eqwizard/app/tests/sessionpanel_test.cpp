@@ -92,7 +92,8 @@ protected:
             in.Correction.IirQCode = {20};
             in.Correction.IirGainCode = {24};
         }
-        for (auto* curve : {&in.Project.Curves.IrCMagn, &in.Project.Curves.IrCEqMagn})
+        for (auto* curve : {&in.Project.Curves.IrCMagn, &in.Project.Curves.IrCEqMagn,
+                            &in.Project.Curves.IrCSMagn, &in.Project.Curves.IrCSEqMagn})
             for (double& v : *curve) v += level;
         QString why;
         ASSERT_TRUE(ModAEQSession::StoreAeq(Sessions() + "/" + session + "/" + name, in, &why))

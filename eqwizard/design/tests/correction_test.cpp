@@ -2,6 +2,7 @@
 // engine's result after a change.
 #include "designfixture.h"
 #include "eqwizard/widgets/gridtab.h"
+#include "rackpilot/link/programimage.h"
 
 namespace eqwizard {
 
@@ -68,11 +69,22 @@ TEST_F(DesignTest, CorrectionTypeRefusals) {
     }
 }
 
+// Outputs 1..4 run crossover modes 0, 1, 2 and 3.
 TEST_F(DesignTest, ChannelAvailabilityFromTheDevice) {
-    ModAEQDevice::AeqChannel = 0;
-    EXPECT_EQ(d->DesignPage::GetCorrAvailability(), 1);
-    ModAEQDevice::AeqChannel = 4;
-    EXPECT_EQ(d->DesignPage::GetCorrAvailability(), 2);
+    std::vector<quint8> block(ModVar::kProgramBytes, 0);
+    for (int o = 0; o < 4; ++o) block[std::size_t(::ModVar::ProgramField::kXoverMode + o)] = quint8(o);
+    ModVar::ProgramImage = ModVar::UnpackProgram(block);
+    struct Case {
+        qint16 channel;
+        qint32 availability;
+    };
+    const Case kCases[] = {{0, 1}, {3, 1}, {4, 2}, {5, 1}, {6, 1}, {7, 0}, {8, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.channel);
+        ModAEQDevice::AeqChannel = c.channel;
+        EXPECT_EQ(d->DesignPage::GetCorrAvailability(), c.availability);
+    }
+    ModVar::ResetState();
 }
 
 TEST_F(DesignTest, PhaseOptionWithIirAndFirExclusivity) {

@@ -1,0 +1,225 @@
+// The running tool's plot-view buttons (one, two or three plots per plot page) clicked with the
+// mouse: the plots laid out, the pressed picture, the trace state saved on a change only and read
+// back on entering the design page, the view kept for the next start; and the design page
+// brought in line with the channel's correction availability and limits.
+#include <QLineEdit>
+
+#include "eqwizard/app/plotviewpicture.h"
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/design/designcontrols.h"
+#include "eqwizard/plotengine/tracetables.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/programimage.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+
+using namespace ToolTest;
+using UiLayout::Height;
+using UiLayout::Left;
+using UiLayout::Top;
+using UiLayout::Width;
+namespace M = ModAEQPlotCalcolate;
+namespace PF = ::ModVar::ProgramField;
+
+class PlotViewTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        TestSupport::MessageBoxes().Clear();
+    }
+    void TearDown() override {
+        tool.reset();
+        TestSupport::MessageBoxes().Clear();
+        ToolFolderTest::TearDown();
+    }
+    // Starts the tool in the shared folder, far below the layout's floors.
+    FrmWizard* Start() {
+        EXPECT_TRUE(WriteHandOver());
+        tool = std::make_unique<EqWizardApp>([](int) {});
+        EXPECT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        FrmWizard* w = tool->Wizard();
+        if (w) w->resize(200, 150);
+        QCoreApplication::processEvents();
+        return w;
+    }
+    QString Tmp(const QString& name) const { return home.filePath("AEQ/Tmp/" + name); }
+    // Every trace state file of the design and listen plots.
+    QStringList TraceFiles() const {
+        QStringList out;
+        for (const char* name : {"PlotTraces", "PlotPosTraces", "PlotTracesListen",
+                                 "PlotPosTracesListen"})
+            for (int i = 0; i < 3; ++i) out << Tmp(QString::fromLatin1(name) + QString::number(i) + ".tmp");
+        return out;
+    }
+    bool AnyTraceFile() const {
+        for (const QString& f : TraceFiles())
+            if (QFile::exists(f)) return true;
+        return false;
+    }
+    void ClickView(FrmWizard* w, int i) {
+        QLabel* image = w->Image(QStringLiteral("ImagePlotView(%1)").arg(i));
+        ASSERT_NE(image, nullptr);
+        QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+    }
+    // The view buttons show view pressed, the others normal.
+    static void ExpectPressed(FrmWizard* w, int view) {
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const QImage shown =
+                w->Image(QStringLiteral("ImagePlotView(%1)").arg(i))->pixmap().toImage();
+            EXPECT_EQ(shown, PlotViewPicture(i + 1, i == view).toImage());
+            EXPECT_NE(shown, PlotViewPicture(i + 1, i != view).toImage());
+        }
+    }
+    // The design page shows plots design plots stacked at the floors, nothing else.
+    static void ExpectDesignPlots(FrmWizard* w, int plots) {
+        const double heights[] = {8790, 4365, 2890};
+        const double h = heights[plots - 1];
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            QWidget* p = w->UCPlot1[i];
+            EXPECT_EQ(p->isVisible(), int(i) < plots);
+            EXPECT_FALSE(w->UCPlotMis[i]->isVisible());
+            if (int(i) >= plots) continue;
+            EXPECT_EQ(Height(p), h);
+            EXPECT_EQ(Width(p), 13800);
+            EXPECT_EQ(Left(p), Left(w->UCPlot1[0]));
+            EXPECT_EQ(Top(p), 810 + double(i) * (h + 60));
+        }
+        EXPECT_EQ(Left(w->UCPlot1[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+};
+
+TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtTheNextStart) {
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    ASSERT_EQ(M::PlotViewIndex, 2);  // three plots without a kept view
+    ExpectPressed(w, 2);
+    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    ASSERT_EQ(ModAEQCommon::CurrentPage, 2);
+    ExpectDesignPlots(w, 3);
+
+    // The view shown: nothing saved, nothing laid out.
+    const qint64 layouts = w->PlotResizeCalls;
+    ClickView(w, 2);
+    EXPECT_FALSE(AnyTraceFile());
+    EXPECT_EQ(w->PlotResizeCalls, layouts);
+
+    struct Case {
+        int view, plots;
+    };
+    const Case kCases[] = {{0, 1}, {1, 2}, {2, 3}, {1, 2}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.view);
+        for (const QString& f : TraceFiles()) QFile::remove(f);
+        ClickView(w, c.view);
+        EXPECT_EQ(M::PlotViewIndex, c.view);
+        ExpectPressed(w, c.view);
+        ExpectDesignPlots(w, c.plots);
+        // Every plot's trace state went to its file; a design plot's file holds its shown flags.
+        for (const QString& f : TraceFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto bytes = Platform::ReadWholeFile(Tmp(QStringLiteral("PlotTraces%1.tmp").arg(i)));
+            ASSERT_TRUE(bytes);
+            const TraceTables& t = w->UCPlot1[i]->Traces();
+            EXPECT_EQ(DecodeTraceShown(*bytes, t.Counts()), t.ShownValues());
+        }
+    }
+
+    // Entering the design page reads the shown flags back: a flag changed in plot 0's file
+    // while the measure page was up is shown afterwards.
+    QTest::mouseClick(w->UCBtnSelPage[1], Qt::LeftButton);
+    ExpectPressed(w, 1);
+    KindValues shown = w->UCPlot1[0]->Traces().ShownValues();
+    shown[1][0] = qint16(shown[1][0] == 0 ? -1 : 0);
+    ASSERT_TRUE(Platform::SaveWholeFile(Tmp("PlotTraces0.tmp"), EncodeTraceValues(shown)));
+    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    EXPECT_EQ(w->UCPlot1[0]->Traces().ShownValues(), shown);
+    ExpectDesignPlots(w, 2);
+
+    // The end of the tool saves the trace state and the view.
+    for (const QString& f : TraceFiles()) QFile::remove(f);
+    w->close();
+    for (const QString& f : TraceFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    tool.reset();
+    ModAEQProject::ResetDesignState();
+    M::ResetModuleData();
+    ModAEQCommon::CurrentPage = 0;
+
+    w = Start();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(M::PlotViewIndex, 1);
+    ExpectPressed(w, 1);
+    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    ExpectDesignPlots(w, 2);
+    EXPECT_EQ(w->UCPlot1[0]->Traces().ShownValues(), shown);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// The tool serves output 2 (channel 5). Its crossover mode decides what it can take (0: FIR and
+// IIR, 1: IIR only, 3: FIR only), its EQ-mode bit the IIR filter limit (15 instead of 22).
+TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    const Platform::AeqEngine& engine = *tool->Engine();
+    const auto setChannel = [](quint8 xover, bool fifteen) {
+        eqwizard::ModVar::ProgramImage.SetByte(PF::kXoverMode + 1, xover);
+        eqwizard::ModVar::ProgramImage.SetByte(PF::kOutputEqMode, fifteen ? 0x02 : 0x00);
+    };
+    struct Case {
+        quint8 xover;
+        bool fifteen;
+        qint16 type, after;
+    };
+    const Case kCases[] = {
+        {0, false, 0, 0}, {0, false, 1, 1}, {0, true, 2, 2},  //
+        {1, false, 0, 1}, {1, true, 1, 1},  {1, false, 2, 1},  //
+        {3, true, 0, 0},  {3, false, 1, 0}, {3, false, 2, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.xover) << " type " << c.type);
+        // The type is chosen with the mouse while the channel takes both.
+        QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+        setChannel(0, false);
+        QTest::mouseClick(d.LabelSelCorr[std::size_t(c.type)], Qt::LeftButton);
+        ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, c.type);
+        d.TextnFilterIIR->setText(QStringLiteral("20"));
+        QTest::keyClick(d.TextnFilterIIR, Qt::Key_Return);
+        ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
+
+        QTest::mouseClick(w->UCBtnSelPage[1], Qt::LeftButton);
+        setChannel(c.xover, c.fifteen);
+        TestSupport::MessageBoxes().Clear();
+        QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+        EXPECT_EQ(ModAEQProject::AeqTypeParams.CorrType, c.after);
+        EXPECT_EQ(engine.Inputs().corrType, c.after);
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+        EXPECT_EQ(d.FirTapLimit, 512);
+        EXPECT_EQ(d.IirFilterLimit, c.fifteen ? 15 : 22);
+        EXPECT_EQ(engine.Inputs().iir.FilterCount, c.fifteen ? 15 : 20);
+    }
+
+    // A change notice seen on the design page fits the design the same way at the next tick.
+    setChannel(0, false);
+    QTest::mouseClick(d.LabelSelCorr[2], Qt::LeftButton);
+    ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, 2);
+    setChannel(1, true);
+    ModAEQCommon::DeviceChangePending = true;
+    ModAEQCommon::DeviceChangeBit0 = true;  // a bypass only: no message
+    w->TimerMouseDisplay_Timer();
+    EXPECT_EQ(ModAEQProject::AeqTypeParams.CorrType, 1);
+    EXPECT_EQ(d.IirFilterLimit, 15);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// eqwizard/app/wizardplotview.cpp — FrmWizard's plot-view buttons (one, two or three plots per
+// plot page): their pictures and clicks, and the layout and trace reload for the chosen view.
+#include <QEvent>
+#include <QLabel>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/plotviewpicture.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr int kViews = 3;
+constexpr int kMeasurePage = 1, kDesignPage = 2, kListenPage = 3;
+constexpr double kButtonTop = 120, kButtonSize = 495;  // twips
+
+QString ViewButtonName(int i) { return QStringLiteral("ImagePlotView(%1)").arg(i); }
+}  // namespace
+
+void FrmWizard::ConnectPlotViewButtons() {
+    for (int i = 0; i < kViews; ++i) {
+        QLabel* image = Image(ViewButtonName(i));
+        if (!image) continue;
+        UiLayout::Place(image, 0, kButtonTop, kButtonSize, kButtonSize);
+        image->setAlignment(Qt::AlignCenter);
+        image->setPixmap(PlotViewPicture(i + 1, false));
+        image->installEventFilter(this);
+    }
+}
+
+bool FrmWizard::PlotViewButtonEvent(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    for (int i = 0; i < kViews; ++i)
+        if (watched == Image(ViewButtonName(i))) {
+            ImagePlotView_Click(qint16(i));
+            return true;
+        }
+    return false;
+}
+
+ModAEQProject::TracePlots FrmWizard::TracePlotSet() const {
+    return {UCPlot1, UCPlotListen1};
+}
+
+void FrmWizard::ImagePlotView_Click(qint16 Index) {
+    if (Index == ModAEQPlotCalcolate::PlotViewIndex) return;
+    ModAEQProject::SavePlotTracesAll(TracePlotSet());
+    LoadnPlot(Index);
+}
+
+void FrmWizard::LoadnPlot(qint16 Index) {
+    if (Index < 0 || Index >= kViews) return;
+    ModAEQPlotCalcolate::PlotViewIndex = Index;
+    ModAEQProject::DeviceView.PlotView = Index;
+    for (int i = 0; i < kViews; ++i)
+        if (QLabel* image = Image(ViewButtonName(i)))
+            image->setPixmap(PlotViewPicture(i + 1, i == Index));
+    const qint16 page = ModAEQCommon::CurrentPage;
+    if (page == kDesignPage) LShow(UCPlot1[0], true);
+    if (page == kMeasurePage || page == kDesignPage || page == kListenPage) plotResize();
+    if (page == kDesignPage || page == kListenPage)
+        ModAEQProject::LoadPlotTracesAll(TracePlotSet());
+}
+
+}  // namespace eqwizard
