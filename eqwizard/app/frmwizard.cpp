@@ -104,10 +104,10 @@ void FrmWizard::Form_Load() {
     TimerProcessing.stop();
     BuildMenus();
 
-    TraceColorTable = kDefaultTraceColors;
-    TraceColorSet saved = TraceColorTable;
-    if (LoadTraceColors(ModAEQProject::TmpPath(QStringLiteral("TraceColor.tmp")), saved))
-        TraceColorTable = saved;
+    // The plots take their colours from here when they are built.
+    ModAEQPlotCalcolate::TraceColors = kDefaultTraceColors;
+    LoadTraceColors(ModAEQProject::TmpPath(QStringLiteral("TraceColor.tmp")),
+                    ModAEQPlotCalcolate::TraceColors);
 
     InitWizAeqOcx();
     BuildPlots();

@@ -368,7 +368,6 @@ public:
     QTimer TimerProcessing;
     qint16 ListenPageTicks = 0;
     bool PanelScrollBusy = false;
-    TraceColorSet TraceColorTable{};
     QString ListedSessionName;
     bool LastIrLoaded = false;  // the last run's impulse response was restored
     // The design page's panels on the form set; created by InitDesignPage when an engine exists.
@@ -428,6 +427,12 @@ private:
     bool PlotViewButtonEvent(QObject* watched, QEvent* event);
     // The design and listen plots, whose trace state is kept in Tmp.
     ModAEQProject::TracePlots TracePlotSet() const;
+    // The toolbar's settings button: the colour and trace dialog, modal.
+    void ShowPlotSettings();
+    // The current trace colours into the design, listen and verify plots.
+    void ApplyTraceColors();
+    // Default trace order and visibility on the design and listen plots, then saved.
+    void ResetPlotTraces();
 
     WizardServices m_services;
     QWidget* FrameToolBar = nullptr;

@@ -10,6 +10,7 @@
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/shell/devicestate.h"
@@ -307,8 +308,8 @@ void FrmWizard::MenuOdmItem_Click(qint16 Index) {
             setWindowTitle(QStringLiteral("AEQ: ") + ModVar::DeviceInfo.Name +
                            QStringLiteral(" - ") + name);
     }
-    TraceColorSet colors = TraceColorTable;
-    if (LoadTraceColors(p + QStringLiteral(".clr"), colors)) TraceColorTable = colors;
+    if (LoadTraceColors(p + QStringLiteral(".clr"), ModAEQPlotCalcolate::TraceColors))
+        ApplyTraceColors();
 }
 
 }  // namespace eqwizard

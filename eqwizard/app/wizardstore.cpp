@@ -30,13 +30,13 @@
 namespace eqwizard {
 
 namespace {
-constexpr int kStoreButton = 1, kUploadButton = 2, kSessionButton = 3, kProjectButton = 6,
-              kProjectListButton = 7;
+constexpr int kStoreButton = 1, kUploadButton = 2, kSessionButton = 3, kSettingsButton = 4,
+              kProjectButton = 6, kProjectListButton = 7;
 constexpr qint16 kListenPage = 3;
 constexpr const char* kStoreButtons[] = {"ImageBtn(1)", "ImageBtn(2)", "ImageBtn(3)",
-                                         "ImageBtn(6)", "ImageBtn(7)"};
-constexpr int kStoreButtonIndex[] = {kStoreButton, kUploadButton, kSessionButton,
-                                     kProjectButton, kProjectListButton};
+                                         "ImageBtn(4)", "ImageBtn(6)", "ImageBtn(7)"};
+constexpr int kStoreButtonIndex[] = {kStoreButton,    kUploadButton,  kSessionButton,
+                                     kSettingsButton, kProjectButton, kProjectListButton};
 
 namespace PF = AeqProjectFile;
 
@@ -207,7 +207,7 @@ bool FrmWizard::ShowNameEntry(qint16 mode) {
     // A project keeps the plot colours beside its correction.
     dialog.StoreCurrent = [this, mode](const QString& path) {
         return StoreCurrentAeq(path) &&
-               (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"), TraceColorTable));
+               (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"), ModAEQPlotCalcolate::TraceColors));
     };
     dialog.Form_Load();
     dialog.exec();
@@ -304,6 +304,10 @@ void FrmWizard::ImageBtn_Click(int Index) {
         // Storing needs a session to store into.
         ListSessionsMenu();
         if (ModAEQSession::LastSessionIndex >= 0 && !TimerProcessing.isActive()) ShowNameEntry(3);
+        return;
+    }
+    if (Index == kSettingsButton) {
+        ShowPlotSettings();
         return;
     }
     if (Index == kProjectListButton) {

@@ -14,6 +14,7 @@
 #include "eqwizard/app/processingimage.h"
 #include "platform/aeq/aeqengine.h"
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -103,7 +104,7 @@ TEST_F(WizardLoadTest, StartStatesOfTheControls) {
         EXPECT_EQ(w->UCComboAsio[std::size_t(i)]->myEnable, first);
         EXPECT_EQ(w->UCComboAsio[std::size_t(i)]->MyCaption.isEmpty(), !first);
     }
-    EXPECT_EQ(w->TraceColorTable, kDefaultTraceColors);  // no colour file
+    EXPECT_EQ(ModAEQPlotCalcolate::TraceColors, kDefaultTraceColors);  // no colour file
     EXPECT_TRUE(w->TimerMouseDisplay.isActive());
     EXPECT_EQ(w->TimerMouseDisplay.interval(), 1500);
     w->TimerMouseDisplay_Timer();

@@ -2,14 +2,19 @@
 // mouse: the plots laid out, the pressed picture, the trace state saved on a change only and read
 // back on entering the design page, the view kept for the next start; and the design page
 // brought in line with the channel's correction availability and limits.
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "eqwizard/app/plotviewpicture.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/design/designcontrols.h"
+#include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/widgets/frmaeqsettings.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
@@ -220,6 +225,77 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
     EXPECT_EQ(ModAEQProject::AeqTypeParams.CorrType, 1);
     EXPECT_EQ(d.IirFilterLimit, 15);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// The toolbar's settings button opens the plot settings: the last run's colour file is the
+// colours in use from the start; reset colours and Apply give every plot the defaults and rewrite
+// the file; reset traces brings back the default shown traces and saves them.
+TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
+    TraceColorSet mine = kDefaultTraceColors;
+    for (quint32& c : mine) c ^= 0x102030;
+    ASSERT_TRUE(QDir().mkpath(Tmp(QString())));
+    ASSERT_TRUE(SaveTraceColors(Tmp("TraceColor.tmp"), mine));
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    // Magnitude colours of each plot against the catalogue list of its family.
+    const auto expectColours = [w] {
+        const auto same = [](const TraceTables& t, const std::vector<quint32>& list) {
+            const auto& colors = t.Kind(1).Colors;
+            for (std::size_t i = 0; i < colors.size() && i < list.size(); ++i)
+                if (colors[i].Color != list[i]) return false;
+            return !colors.empty();
+        };
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(same(w->UCPlot1[std::size_t(i)]->Traces(), M::DesignColorsMagn));
+            EXPECT_TRUE(same(w->UCPlotListen1[std::size_t(i)]->Traces(), M::ListenColorsMagn));
+            EXPECT_TRUE(same(w->UCPlotVerify1[std::size_t(i)]->Traces(), M::VerifyColorsMagn));
+        }
+    };
+    EXPECT_EQ(M::TraceColors, mine);
+    const std::vector<quint32> customMagn = M::DesignColorsMagn;
+
+    KindValues hidden = w->UCPlot1[0]->Traces().ShownValues();
+    for (qint16& v : hidden[1]) v = 0;
+    w->UCPlot1[0]->LoaPlotTraces(0);  // nothing to read yet: defaults
+    const KindValues defaults = w->UCPlot1[0]->Traces().ShownValues();
+    ASSERT_TRUE(Platform::SaveWholeFile(Tmp("PlotTraces0.tmp"), EncodeTraceValues(hidden)));
+    w->UCPlot1[0]->LoaPlotTraces(0);
+    ASSERT_EQ(w->UCPlot1[0]->Traces().ShownValues(), hidden);
+
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // apply the colours
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // reset the traces
+    bool seen = false;
+    QTimer::singleShot(0, [&seen] {
+        auto* d = qobject_cast<FrmAEQSettings*>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen = true;
+        const auto click = [](QWidget* b) {
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        };
+        click(d->ButtonResetColor());
+        d->Blink();  // the one-second tick marks the edit as pending
+        click(d->ButtonApply());
+        click(d->ButtonResetTraces());
+        click(d->ButtonExit());
+    });
+    QLabel* settings = w->Image(QStringLiteral("ImageBtn(4)"));
+    QTest::mouseClick(settings, Qt::LeftButton, {}, settings->rect().center());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
+
+    EXPECT_EQ(M::TraceColors, kDefaultTraceColors);
+    EXPECT_NE(M::DesignColorsMagn, customMagn);
+    expectColours();
+    const auto file = Platform::ReadWholeFile(Tmp("TraceColor.tmp"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, EncodeTraceColors(kDefaultTraceColors));
+
+    EXPECT_EQ(w->UCPlot1[0]->Traces().ShownValues(), defaults);
+    const auto traces = Platform::ReadWholeFile(Tmp("PlotTraces0.tmp"));
+    ASSERT_TRUE(traces);
+    EXPECT_EQ(DecodeTraceShown(*traces, w->UCPlot1[0]->Traces().Counts()), defaults);
 }
 
 }  // namespace
