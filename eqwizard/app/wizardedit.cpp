@@ -84,9 +84,9 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     // the user agrees; nothing changes before the answer.
     QLabel* irLabel = Label(QStringLiteral("LabelImportExportIR"));
     if (ModAEQCommon::CurrentIrName != S.IrName &&
-        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrMsgEditIr")),
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrMsgBox_19")),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
-                         ModLanguage::GetLangText(QStringLiteral("StrMsgEditIrTitle"))) !=
+                         ModLanguage::GetLangText(QStringLiteral("StrMsgBox_20"))) !=
             Platform::MsgResult::Yes)
         return false;
 
@@ -281,9 +281,9 @@ void FrmWizard::LoadAEQPrj() {
     const QStringList folders =
         ModAEQSession::ListSubFolders(ModCommon::AeqFolder + QStringLiteral("/Project/"));
     if (folders.isEmpty() || (folders.size() == 1 && folders[0] == QStringLiteral("NO DIR"))) {
-        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrNoProject")),
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrMsgBox_6")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         ModLanguage::GetLangText(QStringLiteral("StrLoadProject")));
+                         ModLanguage::GetLangText(QStringLiteral("StrMsgBox_7")));
         return;
     }
     if (!MenuODM) MenuODM = new QMenu(this);
