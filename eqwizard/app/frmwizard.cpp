@@ -115,6 +115,7 @@ void FrmWizard::Form_Load() {
     BuildTabStrips();
     BuildCorrPanel();
     BuildSessionPanel();
+    BuildAsioPanels();
     AeqResults::InitialFill();
     PageMeasure = new MeasurePage(
         {UCComboAsio, UCBtnAsio, UCBtnCtrlPnl,

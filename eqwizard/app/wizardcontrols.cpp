@@ -126,12 +126,12 @@ void FrmWizard::InitWizAeqOcx() {
         ->Initialize(QString(), 10, QString(), kPanelBack, kComboFore, true, 315, 3210);
     Make(UCLabelFileList, design)
         ->Initialize(QString(), 10, QString(), kPanelBack, kComboFore, true, 315, 3210);
-    Make(UCComboLabelChannel, listen)
+    Make(UCComboLabelChannel, design)
         ->Initialize(QStringLiteral("IN.A"), 10, QString(), kPanelBack, kComboFore, false, 315, 1920);
-    Make(UCComboLabelIIRMax, listen)
+    Make(UCComboLabelIIRMax, design)
         ->Initialize(QStringLiteral("30 PEQ"), 10, QString(), kPanelBack, kComboFore, false, 315,
                      1920);
-    Make(UCComboLabelFIRMax, listen)
+    Make(UCComboLabelFIRMax, design)
         ->Initialize(QStringLiteral("512 Taps"), 10, QString(), kPanelBack, kComboFore, false, 315,
                      1920);
     for (int i = 3; i < 6; ++i) asioCombo(i, listen);

@@ -263,19 +263,20 @@ void FrmWizard::RegisterStartPanels() {
         reg(*DesignPanels, i, d.DesignPanels[std::size_t(i)]);
         ImageWinOpen[std::size_t(i)]->setText(d.DesignPanels[std::size_t(i)].Open ? "-" : "+");
     }
-    // The correction panel's height comes from its own layout.
-    LayoutCorrPanel();
     for (int i = 0; i < 3; ++i) {
         reg(*MeasurePanels, i, d.MeasurePanels[std::size_t(i)]);
         ImageWinOpenMis[std::size_t(i)]->setText(d.MeasurePanels[std::size_t(i)].Open ? "-" : "+");
     }
-    RestackPanelsMis();
     for (int i = 0; i < 2; ++i) {
         reg(*ListenPanels, i, d.ListenPanels[std::size_t(i)]);
         ImageWinOpenListen[std::size_t(i)]->setText(d.ListenPanels[std::size_t(i)].Open ? "-"
                                                                                           : "+");
     }
-    // The session panel's height comes from its own layout.
+    // The fixed panels' heights come from their content, the correction and session panels'
+    // from their own layouts (which re-stack).
+    RegisterAsioPanels();
+    LayoutCorrPanel();
+    RestackPanelsMis();
     LayoutSessionPanel();
 }
 

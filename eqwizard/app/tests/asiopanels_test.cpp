@@ -1,0 +1,122 @@
+// The running tool's fixed side panels: the audio-interface panels of the measure and listen
+// pages, the measure and import/export panels and the design page's device panel hold their
+// controls below the title row, each visible on its open panel and none over another; the
+// driver chooser still opens its menu from its panel.
+#include <QLabel>
+#include <QMenu>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/measure/measurepage.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/uccombolabel.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+
+using namespace ToolTest;
+
+class AsioPanelsTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        ASSERT_TRUE(WriteHandOver());
+        tool = std::make_unique<EqWizardApp>([](int) {});
+        ASSERT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        w = tool->Wizard();
+        w->resize(1400, 1000);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    void TearDown() override {
+        tool.reset();
+        ToolFolderTest::TearDown();
+    }
+    // Shows page and opens panel of its stack by a click on the panel's icon when closed.
+    void ShowOpen(int page, int panel) {
+        if (ModAEQCommon::CurrentPage != page)
+            QTest::mouseClick(w->UCBtnSelPage[std::size_t(page)], Qt::LeftButton);
+        PanelStack& stack = page == 1   ? *w->MeasurePanels
+                            : page == 2 ? *w->DesignPanels
+                                        : *w->ListenPanels;
+        if (stack.Table[std::size_t(panel)].State == 1) return;
+        QWidget* icon = stack.Controls().Panels[std::size_t(panel)].Icon;
+        QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+        ASSERT_EQ(stack.Table[std::size_t(panel)].State, 1);
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+    FrmWizard* w = nullptr;
+};
+
+TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverlap) {
+    struct Panel {
+        const char* name;
+        int page, index;
+        QWidget* frame;
+        std::vector<QWidget*> controls;
+    };
+    const auto label = [this](const char* n) -> QWidget* { return w->Label(n); };
+    const Panel panels[] = {
+        {"measure: audio interface",
+         1,
+         0,
+         w->FrameParamMis[0],
+         {label("Label5(7)"), w->UCComboAsio[0], label("Label5(10)"), w->UCComboAsio[1],
+          label("Label5(5)"), w->UCComboAsio[2], w->UCBtnCtrlPnl[0]}},
+        {"measure: measure", 1, 1, w->FrameParamMis[1], {w->UCBtnAsio[0], w->UCBtnAsio[1]}},
+        {"measure: import/export",
+         1,
+         2,
+         w->FrameParamMis[2],
+         {w->Image("ImageBtnIr(0)"), w->Image("ImageBtnIr(1)"), label("LabelImportExportIR")}},
+        {"design: device",
+         2,
+         0,
+         w->FrameParam[0],
+         {label("Label5(6)"), w->UCComboLabelChannel, label("Label5(4)"), w->UCComboLabelIIRMax,
+          label("Label5(9)"), w->UCComboLabelFIRMax}},
+        {"listen: audio interface",
+         3,
+         0,
+         w->FrameParamListen[0],
+         {label("Label5(13)"), w->UCComboAsio[3], label("Label5(18)"), w->UCComboAsio[4],
+          label("Label5(11)"), w->UCComboAsio[5], w->UCBtnCtrlPnl[1]}},
+    };
+    const int titleRow = UiLayout::Px(240);
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.name);
+        ShowOpen(p.page, p.index);
+        ASSERT_TRUE(p.frame->isVisible());
+        const QRect content = p.frame->rect().adjusted(0, titleRow, 0, 0);
+        int lowest = 0;
+        for (std::size_t i = 0; i < p.controls.size(); ++i) {
+            QWidget* c = p.controls[i];
+            SCOPED_TRACE(i);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->parentWidget(), p.frame);
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_TRUE(content.contains(c->geometry()))
+                << c->geometry().y() << " " << c->geometry().bottom() << " in " << content.y()
+                << ".." << content.bottom();
+            lowest = std::max(lowest, c->geometry().bottom());
+            for (std::size_t k = 0; k < i; ++k)
+                EXPECT_FALSE(c->geometry().intersects(p.controls[k]->geometry())) << k;
+        }
+        // The open height follows the content: no more than the title row is left below it.
+        EXPECT_LE(p.frame->height() - lowest, titleRow);
+    }
+
+    // The driver chooser, re-parented into its panel, still opens the driver list below itself.
+    ShowOpen(1, 0);
+    QMenu* menu = w->PageMeasure->MenuAsio;
+    QTest::mouseClick(w->UCComboAsio[0], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    EXPECT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->pos(), w->UCComboAsio[0]->mapToGlobal(QPoint(0, w->UCComboAsio[0]->height())));
+    menu->hide();
+}
+
+}  // namespace
