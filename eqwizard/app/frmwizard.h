@@ -216,9 +216,8 @@ public:
     void LayoutSmoothPanel();
     // The fixed side panels (audio interface on the measure and listen pages, measure,
     // import/export, the design page's device panel): BuildAsioPanels moves their controls in and
-    // places them, RegisterAsioPanels registers each one's open height from its content.
+    // places them; the panels keep their fixed open heights.
     void BuildAsioPanels();
-    void RegisterAsioPanels();
 
     // Engine results: the intake (arms TimerPlot), the deferred refresh registering the new
     // traces with one redraw per plot, and the cut-window display.

@@ -1,8 +1,7 @@
 // eqwizard/app/wizardasiopanels.cpp — FrmWizard's fixed side panels: the audio-interface panels
 // of the measure and listen pages (driver, input and output choosers under their captions, the
 // control-panel button), the measure page's measure and import/export panels and the design
-// page's device panel (channel and filter limits); their controls moved in and placed, and the
-// panels' open heights taken from their content.
+// page's device panel (channel and filter limits): their controls moved in and placed.
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,7 +29,6 @@ constexpr double kContentTop = 330;  // first row, below the title row
 constexpr double kInset = 240;       // left margin of the content
 constexpr double kRowGap = 120;
 constexpr double kCaptionGap = 30;  // caption row to its control
-constexpr double kBottomGap = 210;  // last row to the panel's bottom
 constexpr double kCaptionHeight = 240;
 constexpr double kImageSize = 480;  // import and export pictures, square
 constexpr double kPanelWidth = 3765;
@@ -137,21 +135,6 @@ void FrmWizard::BuildAsioPanels() {
             boxLeft - kInset - kRowGap, kCaptionHeight);
         y = Bottom(box) + kRowGap;
     }
-}
-
-void FrmWizard::RegisterAsioPanels() {
-    // Open height: the panel's lowest control and the bottom gap.
-    const auto reg = [](PanelStack& stack, int i, const QWidget* last) {
-        if (!last) return;
-        const PanelDescriptor& d = stack.Table[std::size_t(i)];
-        stack.RegisterPanel(i, d.State, true, d.Width, float(kClosedHeight),
-                            float(Bottom(last) + kBottomGap), 0, d.Caption);
-    };
-    reg(*MeasurePanels, kAsioPanel, UCBtnCtrlPnl[0]);
-    reg(*MeasurePanels, kMeasurePanel, UCBtnAsio[0]);
-    reg(*MeasurePanels, kImportPanel, Image(QStringLiteral("ImageBtnIr(0)")));
-    reg(*ListenPanels, kListenAsioPanel, UCBtnCtrlPnl[1]);
-    reg(*DesignPanels, kDevicePanel, UCComboLabelFIRMax);
 }
 
 }  // namespace eqwizard

@@ -272,9 +272,7 @@ void FrmWizard::RegisterStartPanels() {
         ImageWinOpenListen[std::size_t(i)]->setText(d.ListenPanels[std::size_t(i)].Open ? "-"
                                                                                           : "+");
     }
-    // The fixed panels' heights come from their content, the correction and session panels'
-    // from their own layouts (which re-stack).
-    RegisterAsioPanels();
+    // The correction and session panels' heights come from their own layouts (which re-stack).
     LayoutCorrPanel();
     RestackPanelsMis();
     LayoutSessionPanel();

@@ -91,7 +91,6 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
         ShowOpen(p.page, p.index);
         ASSERT_TRUE(p.frame->isVisible());
         const QRect content = p.frame->rect().adjusted(0, titleRow, 0, 0);
-        int lowest = 0;
         for (std::size_t i = 0; i < p.controls.size(); ++i) {
             QWidget* c = p.controls[i];
             SCOPED_TRACE(i);
@@ -101,12 +100,9 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
             EXPECT_TRUE(content.contains(c->geometry()))
                 << c->geometry().y() << " " << c->geometry().bottom() << " in " << content.y()
                 << ".." << content.bottom();
-            lowest = std::max(lowest, c->geometry().bottom());
             for (std::size_t k = 0; k < i; ++k)
                 EXPECT_FALSE(c->geometry().intersects(p.controls[k]->geometry())) << k;
         }
-        // The open height follows the content: no more than the title row is left below it.
-        EXPECT_LE(p.frame->height() - lowest, titleRow);
     }
 
     // The driver chooser, re-parented into its panel, still opens the driver list below itself.

@@ -266,9 +266,7 @@ TEST_F(WizardLayoutTest, DesignPageStartsFromTheDefaultsWithAnEmptyStateFolder) 
     EXPECT_EQ(w->TextLatency->text(), d.LatencyText);
     EXPECT_FALSE(d.CutWindowTexts.has_value());  // the engine chooses the window
     // The panel tables: design panels closed with their open heights, the others open.
-    // The fixed panels' open heights come from their content: the device panel's three rows,
-    // the audio-interface panel's three choosers and its button.
-    EXPECT_EQ(w->DesignPanels->Table[0].Height[1], 1725);
+    EXPECT_EQ(w->DesignPanels->Table[0].Height[1], 2040);
     EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
     EXPECT_EQ(w->MeasurePanels->Table[0].Height[1], 3030);
     EXPECT_EQ(w->MeasurePanels->Table[2].State, 1);
