@@ -24,7 +24,6 @@ using UiLayout::Width;
 
 namespace {
 
-constexpr double kClosedHeight = 240;
 constexpr double kContentTop = 330;  // first row, below the title row
 constexpr double kInset = 240;       // left margin of the content
 constexpr double kRowGap = 120;
