@@ -1,14 +1,46 @@
-// eqwizard/plotengine/plottoolbar.cpp — toolbar set-up and limit-box keys of every plot.
+// eqwizard/plotengine/plottoolbar.cpp — toolbar set-up, frame labels and limit-box keys of every plot.
 #include "eqwizard/plotengine/plottoolbar.h"
 
+#include "eqwizard/cursors/markerhandle.h"
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotwidgets.h"
+#include "platform/color.h"
 
+#include <QFont>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace PlotCore {
+
+PlotFrameLabels BuildPlotFrameLabels(QWidget* parent, int picLeft, int labelXWidth,
+                                     QObject* typeFilter) {
+    constexpr int kLabelHeight = 13;
+    const QColor grey = Platform::ColorFromVb(0xC0C0C0);
+    PlotFrameLabels f;
+    for (std::size_t i = 0; i < f.X.size(); ++i) {
+        f.X[i] = MakeLabel(parent, QRect(0, 0, labelXWidth, kLabelHeight),
+                           Qt::AlignHCenter | Qt::AlignVCenter, grey);
+        f.X[i]->setVisible(i < 5);
+    }
+    for (QLabel*& l : f.Y)
+        l = MakeLabel(parent, QRect(0, 0, picLeft - 2, kLabelHeight),
+                      Qt::AlignRight | Qt::AlignVCenter, grey);
+    f.PlotTypeImage = new QLabel(parent);
+    f.PlotTypeImage->setGeometry(0, 2, 174, 22);
+    f.PlotTypeImage->setPixmap(BankPicture(PlotPic::PlotTypeBox, 0));
+    f.PlotTypeFix = MakeLabel(parent, QRect(38, 4, 100, 19), Qt::AlignCenter,
+                              Platform::ColorFromVb(0x1CA0FA));
+    f.PlotTypeFix->setFont(QFont("Arial", 12, QFont::Bold));
+    f.PlotTypeFix->setText("IR TIME");
+    f.PlotType = MakeLabel(parent, QRect(0, 4, 172, 21), Qt::AlignCenter, Qt::transparent);
+    f.PlotType->setCursor(HandPointer());
+    f.PlotType->installEventFilter(typeFilter);
+    f.ShowAxis = MakeLabel(parent, QRect(1004, 4, 51, 19), Qt::AlignRight | Qt::AlignVCenter, grey);
+    f.ShowAxis->hide();
+    return f;
+}
 
 PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter) {
     auto image = [parent](int left, int width = 22) {

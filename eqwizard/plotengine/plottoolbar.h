@@ -1,6 +1,6 @@
 // eqwizard/plotengine/plottoolbar.h — the toolbar every plot family carries (scale buttons,
-// back-to-start, zoom and shift tools, zoom buttons, limit boxes, undo/redo, adapt): its set-up
-// per kind and language, the shift picture, and the key rules of the two limit boxes.
+// back-to-start, zoom and shift tools, zoom buttons, limit boxes, undo/redo, adapt) and the labels
+// around the picture: their set-up per kind and language, the shift picture, the limit-box keys.
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -21,14 +21,29 @@ struct PlotToolbar {
     std::array<QLineEdit*, 2> Text1{};
 };
 
+class QLabel;
 class QObject;
 class QWidget;
+
+// The labels around every plot picture: the axis numbers and the plot-type header.
+struct PlotFrameLabels {
+    std::array<QLabel*, 21> X{};  // the first five shown
+    std::array<QLabel*, 16> Y{};
+    QLabel* PlotTypeImage = nullptr;
+    QLabel* PlotTypeFix = nullptr;
+    QLabel* PlotType = nullptr;  // the clickable type chooser, events to typeFilter
+    QLabel* ShowAxis = nullptr;  // hidden
+};
 
 namespace PlotCore {
 
 // Creates the toolbar children on parent at their places (the row above the picture); the limit
 // boxes send their events to boxFilter. Pictures: log button active, linear normal.
 PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter);
+// Creates the frame labels on parent; the X labels are labelXWidth wide, the Y labels fill the
+// room left of the picture at picLeft.
+PlotFrameLabels BuildPlotFrameLabels(QWidget* parent, int picLeft, int labelXWidth,
+                                     QObject* typeFilter);
 
 // Enabled state, pictures and tooltips (language 0 English, else Chinese) of the kind: kinds 0,
 // 1, 3, 4 work their axis, kind 2 switches every tool off and hides the boxes (tooltips stay),

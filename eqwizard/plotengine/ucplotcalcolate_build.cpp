@@ -11,7 +11,6 @@
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/plotengine/ucseltrace.h"
 #include "eqwizard/plotengine/plotwidgets.h"
-#include "platform/color.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -27,7 +26,6 @@ enum DragKind : qint16 {
     kDragPointPhase = 9, kDragSeg = 10
 };
 
-const QColor kLabelColour = Platform::ColorFromVb(0xC0C0C0);
 }  // namespace
 
 UCPlotCalcolate::UCPlotCalcolate(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
@@ -51,28 +49,13 @@ UCPlotCalcolate::~UCPlotCalcolate() = default;
 void UCPlotCalcolate::BuildChildren() {
     m_pic = new PlotPictureBox(*this, this);
     m_pic->move(kPicLeft, kPicTop);
-    for (int i = 0; i < 21; ++i) {
-        m_labelX[std::size_t(i)] = MakeLabel(this, QRect(0, 0, kLabelXWidth, kLabelXHeight),
-                                             Qt::AlignHCenter | Qt::AlignVCenter, kLabelColour);
-        m_labelX[std::size_t(i)]->setVisible(i < 5);
-    }
-    for (int i = 0; i < 16; ++i)
-        m_labelY[std::size_t(i)] = MakeLabel(this, QRect(0, 0, kPicLeft - 2, kLabelXHeight),
-                                             Qt::AlignRight | Qt::AlignVCenter, kLabelColour);
-    m_imagePlotType = new QLabel(this);
-    m_imagePlotType->setGeometry(0, 2, 174, 22);
-    m_imagePlotType->setPixmap(BankPicture(PlotPic::PlotTypeBox, 0));
-    m_labelPlotTypeFix = MakeLabel(this, QRect(38, 4, 100, 19), Qt::AlignCenter,
-                                   Platform::ColorFromVb(0x1CA0FA));
-    QFont capFont("Arial", 12, QFont::Bold);
-    m_labelPlotTypeFix->setFont(capFont);
-    m_labelPlotTypeFix->setText("IR TIME");
-    m_labelPlotType = MakeLabel(this, QRect(0, 4, 172, 21), Qt::AlignCenter, Qt::transparent);
-    m_labelPlotType->setCursor(HandPointer());
-    m_labelPlotType->installEventFilter(this);
-    m_labelShowAxis = MakeLabel(this, QRect(1004, 4, 51, 19), Qt::AlignRight | Qt::AlignVCenter,
-                                kLabelColour);
-    m_labelShowAxis->hide();
+    const PlotFrameLabels f = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
+    m_labelX = f.X;
+    m_labelY = f.Y;
+    m_imagePlotType = f.PlotTypeImage;
+    m_labelPlotTypeFix = f.PlotTypeFix;
+    m_labelPlotType = f.PlotType;
+    m_labelShowAxis = f.ShowAxis;
     BuildToolbar();
     m_scaleEq = new InnerScale({"+15", "0", "-15"}, M::TraceColors[8], m_pic);
     m_scalePct = new InnerScale({"100", "50", "0"}, kCorrCurveColour, m_pic);

@@ -2,7 +2,6 @@
 // trace tables, legend hand-over, layout and the redraw (grid pass and traces).
 #include "eqwizard/plotengine/ucplotreview.h"
 
-#include "eqwizard/cursors/markerhandle.h"
 #include "eqwizard/plotengine/plotgridview.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotlanguage.h"
@@ -22,7 +21,6 @@ namespace {
 constexpr int kPicLeft = 34, kPicTop = 26;
 constexpr int kLabelXWidth = 68, kLabelHeight = 13;
 const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
-const QColor kLabelColour = Platform::ColorFromVb(0xC0C0C0);
 }  // namespace
 
 UCPlotReview::UCPlotReview(ReviewFamily family, const PlotLanguage& lang, TracePointMapper& mapper,
@@ -53,28 +51,14 @@ void UCPlotReview::SetDragTimer(std::unique_ptr<DragTimer> timer) {
 void UCPlotReview::BuildChildren() {
     m_pic = new PlotPictureBox(*this, this);
     m_pic->move(kPicLeft, kPicTop);
-    for (int i = 0; i < 21; ++i) {
-        m_labelX[std::size_t(i)] = MakeLabel(this, QRect(0, 0, kLabelXWidth, kLabelHeight),
-                                             Qt::AlignHCenter | Qt::AlignVCenter, kLabelColour);
-        m_labelX[std::size_t(i)]->setVisible(i < 5);
-    }
-    for (int i = 0; i < 16; ++i)
-        m_labelY[std::size_t(i)] = MakeLabel(this, QRect(0, 0, kPicLeft - 2, kLabelHeight),
-                                             Qt::AlignRight | Qt::AlignVCenter, kLabelColour);
-    m_imagePlotType = new QLabel(this);
-    m_imagePlotType->setGeometry(0, 2, 174, 22);
-    m_imagePlotType->setPixmap(BankPicture(PlotPic::PlotTypeBox, 0));
-    m_labelPlotTypeFix = MakeLabel(this, QRect(38, 4, 100, 19), Qt::AlignCenter,
-                                   Platform::ColorFromVb(0x1CA0FA));
-    m_labelPlotTypeFix->setFont(QFont("Arial", 12, QFont::Bold));
-    m_labelPlotTypeFix->setText("IR TIME");
-    m_labelPlotType = MakeLabel(this, QRect(0, 4, 172, 21), Qt::AlignCenter, Qt::transparent);
+    const PlotFrameLabels f = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
+    m_labelX = f.X;
+    m_labelY = f.Y;
+    m_imagePlotType = f.PlotTypeImage;
+    m_labelPlotTypeFix = f.PlotTypeFix;
+    m_labelPlotType = f.PlotType;
     m_labelPlotType->setToolTip("Select Plot type");
-    m_labelPlotType->setCursor(HandPointer());
-    m_labelPlotType->installEventFilter(this);
-    m_labelShowAxis = MakeLabel(this, QRect(1004, 4, 51, 19), Qt::AlignRight | Qt::AlignVCenter,
-                                kLabelColour);
-    m_labelShowAxis->hide();
+    m_labelShowAxis = f.ShowAxis;
     m_tb = BuildPlotToolbar(this, this);
     ConnectToolbar();
     m_legend = new UCSelTrace(m_family.Legend, [this] { return m_plotType; }, &m_lang, m_pic);
