@@ -58,6 +58,9 @@ Platform::RecordingFileDialog& FileDialogs() { return g_fileDialogs; }
 
 int main(int argc, char** argv) {
     ConfigureScreen();
+    // The tests measure through the simulated audio interface.
+    if (qEnvironmentVariableIsEmpty("RACKPILOT_SIMULATED_AUDIO"))
+        qputenv("RACKPILOT_SIMULATED_AUDIO", "1");
     QApplication app(argc, argv);
     Platform::SetMessageBoxService(&g_messageBoxes);
     Platform::SetFileDialogService(&g_fileDialogs);
