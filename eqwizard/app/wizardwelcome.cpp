@@ -1,9 +1,11 @@
 // eqwizard/app/wizardwelcome.cpp — FrmWizard's welcome page: the title across the page, the
 // mode choice and the geometry below it on the left, the introduction lines on the right and the
 // note at the bottom (its top follows the page height, plotResize).
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "eqwizard/app/frmwizard.h"
+#include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -17,6 +19,7 @@ constexpr double kModeTop = 1200, kModeComboTop = 1500;
 constexpr double kIntroLeft = 9000, kIntroTop = 1200, kIntroWidth = 9000, kIntroStep = 360;
 constexpr double kCaptionHeight = 255;
 constexpr double kNoteWidth = 12000;
+constexpr double kComboRoom = 720;  // the arrow and the margins beside a combo's caption
 constexpr int kIntroLines = 10;  // Label9(0..9); Label9(10..12) carry no text
 
 // Places a label of the page at least as wide as its text.
@@ -42,7 +45,12 @@ void FrmWizard::BuildWelcomePage() {
                kCaptionHeight);
     if (UCComboAEQMode) {
         if (UCComboAEQMode->parentWidget() != page) UCComboAEQMode->setParent(page);
-        UiLayout::Place(UCComboAEQMode, kLeft, kModeComboTop, UiLayout::Width(UCComboAEQMode),
+        // Wide enough for either mode's name beside the arrow.
+        const QFontMetrics fm(UCComboAEQMode->font());
+        double width = UiLayout::Width(UCComboAEQMode);
+        for (const QString& name : ModLanguageStrings::CorrectionModeTexts)
+            width = std::max(width, UiLayout::Twips(fm.horizontalAdvance(name)) + kComboRoom);
+        UiLayout::Place(UCComboAEQMode, kLeft, kModeComboTop, width,
                         UiLayout::Height(UCComboAEQMode));
         UCComboAEQMode->show();
     }

@@ -64,6 +64,7 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
         if (page > 0) ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(page)]));
         ASSERT_EQ(ModAEQCommon::CurrentPage, page);
+        EXPECT_TRUE(UserDriver::Sweep(w));
         std::vector<QWidget*> shown;
         for (int i : commands) {
             QLabel* b = Button(w, i);
