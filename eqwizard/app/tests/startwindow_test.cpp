@@ -6,6 +6,8 @@
 #include "eqwizard/app/startgeometry.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/testsupport/userdriver.h"
 #include "platform/twips.h"
 
 namespace {
@@ -45,7 +47,7 @@ TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
     ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
     FrmWizard* w = tool.Wizard();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(UserDriver::WaitShown(w));
 
     const QRect area = w->screen()->availableGeometry();
     const QRect outer = w->frameGeometry();
@@ -62,9 +64,10 @@ TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
         EXPECT_EQ(w->height(), least.height());
 
     // The design page's plots lie inside the window in every view.
-    w->SelectPage(2);
+    ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[2]));
     for (qint16 view = 0; view < 3; ++view) {
-        w->LoadnPlot(view);
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(%1)").arg(view))));
+        ASSERT_EQ(ModAEQPlotCalcolate::PlotViewIndex, view);
         for (int i = 0; i <= view; ++i) {
             SCOPED_TRACE(QStringLiteral("view %1 plot %2").arg(view).arg(i).toStdString());
             QWidget* plot = w->UCPlot1[std::size_t(i)];
