@@ -29,8 +29,14 @@ protected:
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
-    FrmWizard* Start() {
-        EXPECT_TRUE(WriteHandOver());
+    FrmWizard* Start(qint16 language = 0) {
+        HandOverTest::Device d;
+        d.Slot = kSlot;
+        d.Channel = 5;
+        d.Name = QStringLiteral("Amp1");
+        d.Port = server->Port;
+        d.Language = language;
+        EXPECT_TRUE(HandOverTest::Write(HandOver(), d));
         tool = std::make_unique<EqWizardApp>([](int) {});
         EXPECT_TRUE(
             tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
@@ -103,6 +109,19 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
                                                 << " / "
                                                 << UserDriver::Describe(shown[b]).toStdString();
             }
+    }
+}
+
+TEST_F(ToolbarTest, InChineseTheTooltipsAreChineseAndEveryPageSweepsClean) {
+    FrmWizard* w = Start(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Button(w, 1)->toolTip(), QString::fromUtf8("在会话中保存 AEQ"));
+    EXPECT_EQ(Button(w, 6)->toolTip(), QString::fromUtf8("保存 AEQ 工程"));
+    EXPECT_EQ(Button(w, 4)->toolTip(), QString::fromUtf8("设置"));
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
+        if (page > 0) ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(page)]));
+        EXPECT_TRUE(UserDriver::Sweep(w));
     }
 }
 
