@@ -80,8 +80,10 @@ void Cog(QPainter& p, QPointF c) {
         const double r = (i % 2 == 0) ? 11.0 : 8.5;
         const QPointF p0 = c + QPointF(std::cos(a0) * r, std::sin(a0) * r);
         const QPointF p1 = c + QPointF(std::cos(a1) * r, std::sin(a1) * r);
-        if (i == 0) teeth.moveTo(p0);
-        else teeth.lineTo(p0);
+        if (i == 0)
+            teeth.moveTo(p0);
+        else
+            teeth.lineTo(p0);
         teeth.lineTo(p1);
     }
     teeth.closeSubpath();

@@ -21,7 +21,6 @@ constexpr double kButtonTop = 120;
 // Command buttons left to right: new session, store in session, new project, projects,
 // settings.
 constexpr int kCommandOrder[] = {3, 1, 6, 7, 4};
-constexpr double kSessionWidth = 4245, kSessionHeight = 495;
 constexpr double kSessionBoxWidth = 2220, kSessionBoxHeight = 315;
 constexpr double kCaptionHeight = 255;
 
@@ -65,19 +64,19 @@ void FrmWizard::BuildToolBar() {
                         UiLayout::Twips(ImageProcessing->height()));
 
     // The session group: its caption, and the session box at the frame's right edge.
-    UiLayout::Place(FrameSession, UiLayout::Left(FrameSession), kButtonTop, kSessionWidth,
-                    kSessionHeight);
+    const double sessionWidth = UiLayout::Width(FrameSession);
+    const double sessionHeight = UiLayout::Height(FrameSession);
     if (QLabel* caption = Label(QStringLiteral("Label4"))) {
         caption->setParent(FrameSession);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        UiLayout::Place(caption, 0, (kSessionHeight - kCaptionHeight) / 2,
-                        kSessionWidth - kSessionBoxWidth - kGap * 2, kCaptionHeight);
+        UiLayout::Place(caption, 0, (sessionHeight - kCaptionHeight) / 2,
+                        sessionWidth - kSessionBoxWidth - kGap * 2, kCaptionHeight);
         caption->show();
     }
     if (UCComboLabelSession) {
         UCComboLabelSession->setParent(FrameSession);
-        UiLayout::Place(UCComboLabelSession, kSessionWidth - kSessionBoxWidth,
-                        (kSessionHeight - kSessionBoxHeight) / 2, kSessionBoxWidth,
+        UiLayout::Place(UCComboLabelSession, sessionWidth - kSessionBoxWidth,
+                        (sessionHeight - kSessionBoxHeight) / 2, kSessionBoxWidth,
                         kSessionBoxHeight);
         UCComboLabelSession->show();
     }

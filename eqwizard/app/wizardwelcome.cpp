@@ -20,11 +20,10 @@ constexpr double kIntroLeft = 9000, kIntroTop = 1200, kIntroWidth = 9000, kIntro
 constexpr double kCaptionHeight = 255;
 constexpr double kNoteWidth = 12000;
 constexpr double kComboRoom = 720;  // the arrow and the margins beside a combo's caption
-constexpr int kIntroLines = 10;  // Label9(0..9); Label9(10..12) carry no text
+constexpr int kIntroLines = 10;     // Label9(0..9); Label9(10..12) carry no text
 
 // Places a label of the page at least as wide as its text.
-void PlaceLabel(QLabel* l, QWidget* page, double left, double top, double width,
-                double height) {
+void PlaceLabel(QLabel* l, QWidget* page, double left, double top, double width, double height) {
     if (!l) return;
     if (l->parentWidget() != page) l->setParent(page);
     const double textWidth = UiLayout::Twips(l->sizeHint().width());
@@ -41,8 +40,7 @@ void FrmWizard::BuildWelcomePage() {
         title->setAlignment(Qt::AlignCenter);
         PlaceLabel(title, page, 0, kTitleTop, UiLayout::Width(FrameToolBar), kTitleHeight);
     }
-    PlaceLabel(Label(QStringLiteral("LabelPage0(0)")), page, kLeft, kModeTop, 3000,
-               kCaptionHeight);
+    PlaceLabel(Label(QStringLiteral("LabelPage0(0)")), page, kLeft, kModeTop, 3000, kCaptionHeight);
     if (UCComboAEQMode) {
         if (UCComboAEQMode->parentWidget() != page) UCComboAEQMode->setParent(page);
         // Wide enough for either mode's name beside the arrow.

@@ -11,7 +11,8 @@ using namespace ToolTest;
 TEST_F(ToolFolderTest, ShowSwitchesStartAsShowAndKeepTheirCaption) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
-    ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    ASSERT_TRUE(
+        tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
     FrmWizard* w = tool.Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));

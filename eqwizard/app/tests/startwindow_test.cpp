@@ -33,9 +33,12 @@ TEST(StartRectTest, FitsTheWantedSizeToTheAreaAndCentresIt) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(QStringLiteral("%1x%2 on %3,%4 %5x%6")
-                         .arg(c.wanted.width()).arg(c.wanted.height())
-                         .arg(c.available.x()).arg(c.available.y())
-                         .arg(c.available.width()).arg(c.available.height())
+                         .arg(c.wanted.width())
+                         .arg(c.wanted.height())
+                         .arg(c.available.x())
+                         .arg(c.available.y())
+                         .arg(c.available.width())
+                         .arg(c.available.height())
                          .toStdString());
         EXPECT_EQ(eqwizard::StartRect(c.wanted, c.available), c.expected);
     }
@@ -44,15 +47,16 @@ TEST(StartRectTest, FitsTheWantedSizeToTheAreaAndCentresIt) {
 TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
-    ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    ASSERT_TRUE(
+        tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
     FrmWizard* w = tool.Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
 
     const QRect area = w->screen()->availableGeometry();
     const QRect outer = w->frameGeometry();
-    EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width()
-                                      << "x" << outer.height();
+    EXPECT_TRUE(area.contains(outer))
+        << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
     // Centred: equal room left and right, above and below (to a pixel of rounding).
     EXPECT_LE(std::abs((outer.left() - area.left()) - (area.right() - outer.right())), 1);
     EXPECT_LE(std::abs((outer.top() - area.top()) - (area.bottom() - outer.bottom())), 1);

@@ -105,9 +105,9 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
             for (std::size_t b = a + 1; b < shown.size(); ++b) {
                 const QRect ra(shown[a]->mapTo(w, QPoint(0, 0)), shown[a]->size());
                 const QRect rb(shown[b]->mapTo(w, QPoint(0, 0)), shown[b]->size());
-                EXPECT_FALSE(ra.intersects(rb)) << UserDriver::Describe(shown[a]).toStdString()
-                                                << " / "
-                                                << UserDriver::Describe(shown[b]).toStdString();
+                EXPECT_FALSE(ra.intersects(rb))
+                    << UserDriver::Describe(shown[a]).toStdString() << " / "
+                    << UserDriver::Describe(shown[b]).toStdString();
             }
     }
 }
@@ -151,9 +151,8 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
         });
     }
     // Settings: the colour and trace dialog.
-    OpenDialogOf(w, 4, [](QWidget* dialog) {
-        EXPECT_NE(qobject_cast<FrmAEQSettings*>(dialog), nullptr);
-    });
+    OpenDialogOf(
+        w, 4, [](QWidget* dialog) { EXPECT_NE(qobject_cast<FrmAEQSettings*>(dialog), nullptr); });
 
     // Projects: without a project a message, with one the list of projects below the button.
     ASSERT_TRUE(UserDriver::Click(Button(w, 7)));

@@ -40,8 +40,8 @@ protected:
     void ChooseMode(FrmWizard* w, int mode) {
         ASSERT_TRUE(UserDriver::Click(w->UCComboAEQMode));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->GenericMenu->isVisible(); }, 2000));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::ModLanguage::GetLangText(
-            QStringLiteral("strCorrectionMode_%1").arg(mode))));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(
+            eqwizard::ModLanguage::GetLangText(QStringLiteral("strCorrectionMode_%1").arg(mode))));
         ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, mode);
     }
 
@@ -56,13 +56,14 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, 0);
 
     std::vector<QWidget*> always = {w->Label(QStringLiteral("LabelTitle")),
-                                    w->Label(QStringLiteral("LabelPage0(0)")),
-                                    w->UCComboAEQMode, w->Label(QStringLiteral("Label2(3)"))};
+                                    w->Label(QStringLiteral("LabelPage0(0)")), w->UCComboAEQMode,
+                                    w->Label(QStringLiteral("Label2(3)"))};
     for (int i = 0; i < 10; ++i) always.push_back(w->Label(QStringLiteral("Label9(%1)").arg(i)));
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
     EXPECT_EQ(UserDriver::ShownText(w->Label(QStringLiteral("LabelTitle"))),
               eqwizard::ModLanguage::GetLangText(QStringLiteral("StrInfoPage_0")));
-    for (QWidget* c : Geometry(w)) EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
+    for (QWidget* c : Geometry(w))
+        EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
     EXPECT_TRUE(UserDriver::Sweep(w));
 
     // Mode 1: the geometry shows, and the window is laid out for it.
@@ -85,7 +86,8 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
 
     // Back to mode 0: the geometry goes again.
     ChooseMode(w, 0);
-    for (QWidget* c : Geometry(w)) EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
+    for (QWidget* c : Geometry(w))
+        EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
 }
 

@@ -1,8 +1,7 @@
 // The design plot's pointer read-out: the label takes the width of its text at every kind, so
 // the level is never cut off, and its right edge stays on the picture's right edge.
-#include "eqwizard/plotengine/tests/plotfixture.h"
-
 #include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/tests/plotfixture.h"
 
 using namespace PlotTest;
 
@@ -22,8 +21,8 @@ TEST_F(ReadoutTest, LabelIsAsWideAsItsTextAtEveryKind) {
         QLabel* label = plot->LabelShowAxis();
         const int height = label->height();
         // Near the left edge (short x) and then near the bottom right (long x and level).
-        for (const QPoint at : {QPoint(3, pic->height() / 2),
-                                QPoint(pic->width() - 3, pic->height() - 3)}) {
+        for (const QPoint at :
+             {QPoint(3, pic->height() / 2), QPoint(pic->width() - 3, pic->height() - 3)}) {
             QTest::mouseMove(pic, at);
             ASSERT_TRUE(label->isVisible());
             const QString text = label->text();
