@@ -73,9 +73,9 @@ void FrmWizard::InitWizAeqOcx() {
     Make(UCLabelSavePost, design)
         ->Initialize(S::SaveText, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
     // The show-points switches start with the caption their clicks give them.
+    const QString show = ModLanguage::GetLangText(QStringLiteral("StrSHOW"));
     for (auto*& b : UCLabelShow)
-        Make(b, design)->Initialize(ModLanguage::GetLangText(QStringLiteral("StrSHOW")), 8, QString(), 0, kPanelBack, kBlack, true,
-                                    285, 1095);
+        Make(b, design)->Initialize(show, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
     for (auto*& b : UCLabelAutoFreq)
         Make(b, design)->Initialize(S::EnableText, 8, QString(), 0, kPanelBack, kBlack, true,
                                     285, 1095);
