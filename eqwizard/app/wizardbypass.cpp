@@ -5,6 +5,7 @@
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
+#include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/bridge/modrxtx.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/shell/devicestate.h"
@@ -36,6 +37,8 @@ QString Text(const char* key) { return ModLanguage::GetLangText(QString::fromLat
 }  // namespace
 
 void FrmWizard::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
+    // The device panel shows the channel's limits on every page; they follow every change.
+    if (ListenInfo) ListenInfo->ShowChannelLimits(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
     if (ModAEQCommon::CurrentPage != kDesignPage && ModAEQCommon::CurrentPage != kListenPage)
         return;
     if (modeChanged || !bypassChanged)

@@ -113,8 +113,8 @@ void FrmAEQSaveFile::UCBtnSave_Click() {
         Refuse(T(7), windowTitle());
         return;
     }
-    // A name is a file or folder name of its own, never a path.
-    if (!ModAEQSession::NameIsOnePathComponent(name)) {
+    // A name is a file or folder name of its own, never a path, and never a hidden one.
+    if (!ModAEQSession::TypedNameIsAllowed(name)) {
         Refuse(T(7), windowTitle());
         return;
     }
@@ -182,12 +182,17 @@ void FrmAEQSaveFile::UCBtnSave_Click() {
     }
     case kProject: {
         const QString folder = ModCommon::AeqFolder + QStringLiteral("/Project/") + name;
-        if (CreaNewFolderPrj(folder) == 1 &&
+        const bool created = CreaNewFolderPrj(folder) == 0;
+        if (!created &&
             !Ask(QStringLiteral("Project:") + name + QLatin1Char(' ') + T(8) + QLatin1Char(',') +
                      Key("Strdoyouwanttocontinue"),
                  T(15)))
             return;
-        if (!StoreCurrent || !StoreCurrent(folder + QLatin1Char('/') + name)) return;
+        if (!StoreCurrent || !StoreCurrent(folder + QLatin1Char('/') + name)) {
+            // An empty new folder would be listed, and load, as a broken project.
+            if (created) QDir().rmdir(folder);
+            return;
+        }
         Done = true;
         break;
     }

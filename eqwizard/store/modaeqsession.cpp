@@ -27,7 +27,8 @@ QString SessionsFolder() { return eqwizard::ModCommon::AeqFolder + QStringLitera
 
 QString ListSessions() {
     const QStringList names = QDir(SessionsFolder())
-                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                             QDir::Name);
     LastSessionIndex = qint32(names.size()) - 1;
     if (names.isEmpty()) {
         SessionNames = QStringList{QString()};
@@ -45,7 +46,8 @@ qint16 ListFiles(const QString& folder, const QString& pattern, QStringList& tar
     const QString p = pattern.trimmed().isEmpty() ? QStringLiteral("*") : pattern.trimmed();
     const QString glob = p == QStringLiteral("*.*") ? QStringLiteral("*") : p;
     const QStringList names =
-        QDir(folder).entryList({glob}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        QDir(folder).entryList({glob}, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
+                               QDir::Name);
     if (names.isEmpty()) return -1;
     target.clear();
     for (const QString& n : names) target.append(n.left(std::max<qsizetype>(0, n.size() - 4)));
@@ -96,6 +98,11 @@ bool NameIsOnePathComponent(const QString& name) {
     for (QChar c : name)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32) return false;
     return true;
+}
+
+bool TypedNameIsAllowed(const QString& name) {
+    // A leading dot would make the new entry hidden in a file manager's view.
+    return NameIsOnePathComponent(name) && !name.trimmed().startsWith(QLatin1Char('.'));
 }
 
 bool DeleteSession(const QString& name) {

@@ -49,8 +49,12 @@ qint16 RenameFileOrDir(const QString& source, const QString& target);
 bool FileOrDirExists(const QString& path);
 
 // True when name is usable as one file or folder name: not empty after trimming, not "." or
-// "..", and without "/", "\" or a control character.
+// "..", and without "/", "\" or a control character. Hidden entries (a leading dot) made by
+// other means are listed and reached like the others.
 bool NameIsOnePathComponent(const QString& name);
+// A name the user types for a new or renamed session or file: one path component that does
+// not start with a dot.
+bool TypedNameIsAllowed(const QString& name);
 
 // Deletes the session folder named name with its own files; refused (false) unless name is
 // one path component naming a folder directly below AEQ/Sessions. Sub-folders are not

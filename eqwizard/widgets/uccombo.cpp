@@ -35,6 +35,7 @@ void CaptionBox::Initialize(const QString& tCaption, qint16 tFontSize, const QSt
 
 void CaptionBox::cCaption(const QString& tCaption) {
     MyCaption = tCaption;
+    setAccessibleName(tCaption);  // what screen readers and the test driver read as its text
     LayoutBox();  // the caption label sizes itself to its text
 }
 

@@ -27,6 +27,7 @@ void UCButton::myWait(qint16 tMousePointer) { MousePointer(tMousePointer); }
 
 void UCButton::cCaption(const QString& tCaption) {
     m_caption = tCaption;
+    setAccessibleName(tCaption);  // what screen readers and the test driver read as its text
     update();
 }
 
@@ -40,6 +41,7 @@ void UCButton::eEnabled(bool tEnable) {
 void UCButton::eStatus(qint16 tStatus, const QString& tCaption) {
     m_status = tStatus;
     m_caption = tCaption;
+    setAccessibleName(tCaption);
     CentreCaption();
     update();
 }

@@ -17,6 +17,7 @@
 
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/widgets/uccombolabel.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "platform/aeq/aeqengine.h"
@@ -270,6 +271,8 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
         w.TimerMouseDisplay_Timer();
         EXPECT_EQ(changes.count(), signalsBefore + 1);
         EXPECT_EQ(design.IirFilterLimit, c.limitAfterTick);
+        EXPECT_EQ(w.UCComboLabelIIRMax->MyCaption,
+                  QStringLiteral("Max %1 PEQ").arg(c.fifteenBands ? 15 : 22));
         const quint64 generation = engine.Generation();
         w.TimerMouseDisplay_Timer();
         EXPECT_EQ(changes.count(), signalsBefore + 1);

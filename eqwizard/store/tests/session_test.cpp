@@ -92,4 +92,21 @@ TEST_F(SessionTest, NamesOutsideTheSessionsFolderAreRefused) {
     EXPECT_TRUE(ModAEQSession::NameIsOnePathComponent("Session 2"));
 }
 
+// A typed name never makes a hidden entry; one made elsewhere is listed, not lost.
+TEST_F(SessionTest, LeadingDotNamesAreRefusedWhenTypedAndListedWhenFound) {
+    for (const char* name : {".s", ".hidden", " .x"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ModAEQSession::TypedNameIsAllowed(name));
+    }
+    EXPECT_TRUE(ModAEQSession::TypedNameIsAllowed("s.1"));
+    ASSERT_TRUE(QDir(Sessions()).mkdir(".old"));
+    ASSERT_TRUE(QDir(Sessions()).mkdir("Show"));
+    Touch(Sessions(".old/.take.aeq"));
+    ModAEQSession::ListSessions();
+    EXPECT_EQ(ModAEQSession::SessionNames, (QStringList{".old", "Show"}));
+    EXPECT_TRUE(ModAEQSession::NameIsOnePathComponent(".old"));
+    EXPECT_TRUE(ModAEQSession::DeleteSessionFile(".old", ".take"));
+    EXPECT_TRUE(ModAEQSession::DeleteSession(".old"));
+}
+
 }  // namespace

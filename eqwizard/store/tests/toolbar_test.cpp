@@ -156,9 +156,10 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_EQ(QDir(home.filePath("AEQ/Sessions")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
 
     // Refused names, then a good one.
-    AnswerNameEntry({"../x", "a/b", "..", "   ", "  Hall  "});
+    AnswerNameEntry({"../x", "a/b", "..", "   ", ".s", "  Hall  "});
     QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(3)")), Qt::LeftButton);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 4u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 5u);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/Sessions/.s")));
     EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Sessions/Hall")).isDir());
     EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/x")));
     EXPECT_FALSE(QFileInfo::exists(home.filePath("x")));
@@ -197,6 +198,31 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EW::ModLanguageStrings::ResetState();
     ModAEQSession::ResetSessionState();
     TestSupport::MessageBoxes().Clear();
+}
+
+// A new project whose correction cannot be stored leaves no empty folder behind (it would be
+// listed and load as a broken project); an existing project folder is kept.
+TEST(ToolbarSessionTest, AProjectThatCannotBeStoredLeavesNoFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Kept"));
+    EW::ModCommon::FillMasks();
+    EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    EW::ModCommon::AeqFolder = home.filePath("AEQ");
+    for (const char* name : {"Fresh", "Kept"}) {
+        SCOPED_TRACE(name);
+        EW::ModAEQCommon::DialogMode = 6;
+        EW::FrmAEQSaveFile dialog;
+        dialog.Form_Load();
+        dialog.StoreCurrent = [](const QString&) { return false; };
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        dialog.Text1->setText(QString::fromLatin1(name));
+        dialog.UCBtnSave_Click();
+        EXPECT_FALSE(dialog.Done);
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/Project/Fresh")));
+    EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Project/Kept")).isDir());
+    EW::ModAEQCommon::DialogMode = 0;
 }
 
 }  // namespace
