@@ -126,7 +126,7 @@ TEST_F(BackupProgramTest, AbortAfterSlot20LeavesNoFileAndKeepsAnOlderOne) {
         auto* dialog = qobject_cast<FrmBackup*>(QApplication::activeModalWidget());
         if (!dialog || dialog->ProgressBar1->value() < 22) return;
         presser.stop();
-        QTest::mouseClick(dialog->LabelButton, Qt::LeftButton);
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton));
     });
     presser.start();
     TestSupport::MessageBoxes().Clear();

@@ -84,7 +84,7 @@ protected:
     // Opens the restore dialog on the second amplifier, picks the backup and presses OK.
     void CloneThroughTheDialog() {
         bool opened = false;
-        OnNextModal([&](QWidget* modal) {
+        UserDriver::WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<FrmRestore*>(modal);
             if (!dialog) {
                 modal->close();
@@ -93,9 +93,9 @@ protected:
             opened = true;
             EXPECT_FALSE(dialog->LabelOptionFix[3]->isEnabled());  // clone preselected
             TestSupport::FileDialogs().QueueAnswer(path);
-            QTest::mouseClick(dialog->ImageBtn, Qt::LeftButton);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
             EXPECT_EQ(dialog->LabelNameFileBackup->text(), "first.bck");
-            QTest::mouseClick(dialog->LabelButton[0], Qt::LeftButton);
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
             if (dialog->isVisible()) dialog->reject();
         });
         ModMainWin::Dialogs.ShowRestoreDialog(kSecond);
