@@ -222,7 +222,9 @@ qint16 FilterNumericKey(QLineEdit& box, qint16& key, qint16 allowDecimal, qint16
         return 0;
     }
     if (key == '-') {
-        if (strict != 0 && (box.text().contains(QLatin1Char('-')) || box.cursorPosition() != 0))
+        // The caret of a selection is its start, where the typed key lands.
+        const int caret = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
+        if (strict != 0 && (box.text().contains(QLatin1Char('-')) || caret != 0))
             key = 0;
         return 0;
     }

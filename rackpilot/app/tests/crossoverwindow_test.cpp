@@ -64,10 +64,9 @@ protected:
     FrmEditDevice& W() { return app->EditWindow().Window(); }
     ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
 
-    // From the routing page to the output's channel page.
+    // The output's channel page from the page bar.
     void ShowOutput(int o) {
-        ASSERT_TRUE(UserDriver::Click(W().UCBlockOut[o]->LabelBlockTitle(0)));
-        ASSERT_EQ(ModDevice::EditChannel[kSlot], 4 + o);
+        ShowEditPage(qint16(4 + o));
         QApplication::processEvents();
     }
 

@@ -68,14 +68,8 @@ protected:
 
     FrmEditDevice& W() { return app->EditWindow().Window(); }
 
-    // A click on the page button's own area.
-    void ShowPage(qint16 page) {
-        const QRectF area = W().UCButtonPage->Button(page).ClickArea;
-        ASSERT_TRUE(UserDriver::Click(
-            W().UCButtonPage,
-            QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
-        ASSERT_EQ(ModDevice::EditChannel[kSlot], page);
-    }
+    void ShowPage(qint16 page) { ShowEditPage(page); }
+
     static quint8 P(int offset) { return ModVar::ProgramImages[kSlot][offset]; }
 
     // Every frame the simulator received except the meter tick's reads, as hex.
@@ -151,6 +145,7 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     EXPECT_EQ(P(PF::kOutputEqMode), 0);
 
     boxes.QueueAnswer(Platform::MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
     ASSERT_TRUE(UserDriver::Click(W().UCComboEqMode[1]));
     Choose(1);
     EXPECT_EQ(P(PF::kOutputEqMode), 1);

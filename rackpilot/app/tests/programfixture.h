@@ -27,6 +27,7 @@
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/rackpilotapp.h"
 #include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
@@ -44,6 +45,8 @@
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/mdifrmmain.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/uilayout.h"
 #include "tools/ampsim/simulator.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -187,6 +190,16 @@ protected:
         ASSERT_NE(Tile(slot), nullptr);
         ASSERT_TRUE(UserDriver::Click(Tile(slot)->ImageEditDev));
         ASSERT_TRUE(app->EditWindow().IsOpen());
+    }
+
+    // A click on the edit window's page bar: the page of channel 0..7, or the other pages.
+    void ShowEditPage(qint16 page) {
+        FrmEditDevice& w = app->EditWindow().Window();
+        const QRectF area = w.UCButtonPage->Button(page).ClickArea;
+        ASSERT_TRUE(UserDriver::Click(
+            w.UCButtonPage,
+            QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
+        ASSERT_EQ(ModDevice::EditChannel[ModDevice::CurrentDevice], page);
     }
 
     std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {

@@ -71,9 +71,7 @@ protected:
     static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
 
     void ShowChannel(int ch) {
-        QWidget* title = ch < 4 ? W().UCBlockInp[ch]->LabelBlockTitle(0)
-                                : W().UCBlockOut[ch - 4]->LabelBlockTitle(0);
-        ASSERT_TRUE(UserDriver::Click(title));
+        ShowEditPage(qint16(ch));
         ASSERT_EQ(ModDevice::SelChannel[kSlot], ch);
         QApplication::processEvents();
         sim.ClearLog();

@@ -207,6 +207,20 @@ TEST(ModCommonKeysTest, NumericKeyFilter) {
     ModCountry::DecimalComma = 0;
 }
 
+// A minus typed over a selection lands at the selection's start, as the caret of the key.
+TEST(ModCommonKeysTest, MinusOverASelectionFromTheStartPasses) {
+    QLineEdit box;
+    box.setText(QStringLiteral("12"));
+    box.selectAll();  // the cursor stands at the end
+    qint16 key = '-';
+    EXPECT_EQ(FilterNumericKey(box, key, 0, 1), 0);
+    EXPECT_EQ(key, qint16('-'));
+    box.setSelection(1, 1);
+    key = '-';
+    FilterNumericKey(box, key, 0, 1);
+    EXPECT_EQ(key, 0);
+}
+
 TEST(ModCommonTextTest, ParseNumberTextReadsDecimalExponents) {
     struct Case {
         const char* text;
