@@ -103,6 +103,9 @@ protected:
     }
 
     void TearDown() override {
+        // An awaited dialog that never opened leaves its act pending; it must not run in the
+        // next test (the driver's waits are the application's only direct child timers).
+        for (QTimer* t : qApp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) delete t;
         app.reset();
         splash.reset();
         Hooks::SetUnsetReporter(nullptr);

@@ -160,8 +160,8 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
     EXPECT_TRUE(DeviceFrames(sim).empty());
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "SIM AMPLIFIER");
 
-    WithDialog([&] { Click(w.UCBtnPowerSave[0]); },
-               [](FrmSettings& d) {  // from the power-save button
+    WithDialog([&] { Click(w.UCBtnPowerSave[1]); },
+               [](FrmSettings& d) {  // from the routing page's power-save button
         EXPECT_EQ(d.CurrentPage, 8);
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[8]));
         EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeSetup[1]));
