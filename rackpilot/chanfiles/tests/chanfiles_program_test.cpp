@@ -78,6 +78,15 @@ protected:
         TestSupport::MessageBoxes().Clear();
     }
 
+    // The output page's equalizer expanded (its bands and target) or folded, with its button.
+    void ExpandEq(bool expanded) {
+        const int ch = ModDevice::SelChannel[kSlot];
+        ASSERT_GE(ch, 4);
+        if ((ModVar::ProgramLists[kSlot].EqOpen[ch] == 1) == expanded) return;
+        ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[expanded ? 0 : 1]));
+        ASSERT_EQ(ModVar::ProgramLists[kSlot].EqOpen[ch], expanded ? 1 : 0);
+    }
+
     // Every frame the simulator received apart from the meter poll's.
     std::vector<std::vector<quint8>> DeviceFrames() const {
         std::vector<std::vector<quint8>> out;
@@ -256,10 +265,11 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
     const Save kSaves[] = {{0, W().UCInpPeq->ImageSaveEQ(), "In.Peq", 67},
                            {4, W().UCOutPeq->ImageSaveEQ(0), "Out.Peq", 117},
                            {5, W().UCOutPeq->ImageSaveEQ(0), "Mode1.Peq", 82},
-                           {4, W().UCOutPeq->ImageSaveEQ(1), "Target.trg", 42}};
+                           {5, W().UCOutPeq->ImageSaveEQ(1), "Target.trg", 42}};
     for (const Save& s : kSaves) {
         SCOPED_TRACE(s.name);
         ShowChannel(s.channel);
+        if (s.channel >= 4) ExpandEq(true);
         TestSupport::FileDialogs().QueueAnswer(Preset(s.name));
         ASSERT_TRUE(UserDriver::Click(s.icon));
         EXPECT_EQ(ReadFile(Preset(s.name)).size(), s.size);
@@ -268,6 +278,7 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
 
     // 12 input bands into output 1 (22 bands): the question, Yes pads bands 12..21.
     ShowChannel(4);
+    ExpandEq(false);
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     TestSupport::FileDialogs().QueueAnswer(Preset("In.Peq"));
     ASSERT_TRUE(UserDriver::Click(W().ImageLoadEQ[0]));
@@ -327,8 +338,10 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
 }
 
 TEST_F(ChannelFilesProgramTest, TargetFilesAreCheckedBeforeAnythingChanges) {
+    program[PF::kOutputEqMode] = 0x01;  // output 1 in EQ mode 1: its target is shown
     ConnectAndEdit();
     ShowChannel(4);
+    ExpandEq(true);
     using ModEditDevice::PeqFileBand;
     const std::vector<PeqFileBand> typeOne = {{0, 3, 232, 10, 40}, {1, 3, 232, 10, 40}};
     WriteFile(Preset("Shelf.trg"), ModEditDevice::EncodePeqFile(128, 1, 0, typeOne));
