@@ -51,9 +51,16 @@ protected:
         ModDevice::CurrentDevice = kSlot;
     }
 
-    // Opens the dialog as the edit window's toolbar does and runs act inside it with both ticks
-    // stepped by hand; the exit entry closes it afterwards.
+    // Opens the dialog and runs act inside it with both ticks stepped by hand; the exit entry
+    // closes it afterwards.
+    // The simulator's slot opens it from the edit window's toolbar; a slot without a tile
+    // through the program's own dialog hook.
     void WithDialog(qint16 slot, bool powerSave, const std::function<void(FrmSettings&)>& act) {
+        if (slot == kSlot && !powerSave) {
+            if (!app->EditWindow().IsOpen()) OpenEditWindow();
+            WithDialog([this] { Click(app->EditWindow().Window().ImageBtn[13]); }, act);
+            return;
+        }
         WithDialog([&] { ModMainWin::Dialogs.ShowSettingsDialog(slot, powerSave); }, act);
     }
     // The same, opened by open (a click on the edit window's toolbar).
@@ -496,6 +503,8 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
 
 TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFirmware) {
     ConnectDevice(0x20);
+    OpenEditWindow();
+    FrmEditDevice& w = app->EditWindow().Window();
     const QString fw = ModVar::FwVersionText[kSlot];
     ASSERT_FALSE(fw.isEmpty());
     bool ran = false;
@@ -505,7 +514,7 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
         EXPECT_EQ(d.Label3->text(), fw);
         EXPECT_EQ(ModRxTx::Busy, -1);
     });
-    ModMainWin::Dialogs.ShowVersionDialog(kSlot);
+    Click(w.ImageBtn[6]);  // the version box
     EXPECT_TRUE(ran);
     EXPECT_EQ(ModRxTx::Busy, 0);
 
@@ -513,7 +522,7 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
     ModVar::DeviceTable[kSlot].Connected = 0;
     ran = false;
     InNextDialog<FrmVersion>(ran, [](FrmVersion& d) { EXPECT_EQ(d.Label3->text(), "?"); });
-    ModMainWin::Dialogs.ShowVersionDialog(kSlot);
+    Click(w.ImageBtn[6]);  // the version box
     EXPECT_TRUE(ran);
     EXPECT_EQ(ModVar::FwVersionText[kSlot], fw);
     ModDevice::TileDevice = kSlot;
@@ -522,28 +531,32 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
 
 TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWithTheEditWindow) {
     ConnectDevice(0x20);
+    const qint16 testMode = ModCommon::TestMode;
+    ModCommon::TestMode = -1;  // the TEST label is shown only then
     OpenEditWindow();
+    FrmEditDevice& edit = app->EditWindow().Window();
     auto testWindow = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<FrmTest*>(w); t && t->isVisible()) return t;
         return static_cast<FrmTest*>(nullptr);
     };
-    ModMainWin::Services.ShowTestWindow();
+    Click(edit.Label12);  // TEST
     FrmTest* w = testWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ModCommon::TestFormShown, -1);
     Click(w->Slider3Test[0]);
     EXPECT_TRUE(UserDriver::Key(w->Slider3Test[0], Qt::Key_Home));
-    ModMainWin::Services.ShowTestWindow();  // open already: only to the front
+    Click(edit.Label12);  // open already: only to the front
     EXPECT_EQ(testWindow(), w);
     EXPECT_EQ(w->Text1Test[0]->text(), "7F");
     sim.ClearLog();
     Click(w->Command1Test[0]);
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 40 0F 01 00 7F 00 00 00 00 F7"});
 
-    app->EditWindow().Window().close();
+    edit.close();
     EXPECT_EQ(ModCommon::TestFormShown, 0);
     EXPECT_EQ(testWindow(), nullptr);
+    ModCommon::TestMode = testMode;
 }
 
 TEST_F(SettingsProgramTest, FirmwareWindowHandsTheFileToTheLoaderAndLeavesTheDeviceOffLine) {

@@ -74,11 +74,14 @@ protected:
         path = home.filePath("Backup/amp.bck");
     }
 
+    // The edit window's BACKUP with the file chosen; true when the file dialog was asked.
     bool RunBackupThroughTheRoot() {
+        if (!app->EditWindow().IsOpen()) OpenEditWindow();
+        if (!app->EditWindow().IsOpen()) return false;
+        TestSupport::FileDialogs().Clear();
         TestSupport::FileDialogs().QueueAnswer(path);
-        if (!ModMainWin::Dialogs.ChooseBackupFile(kSlot)) return false;
-        ModMainWin::Dialogs.ShowBackupDialog(kSlot);
-        return true;
+        EXPECT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[18]));
+        return !TestSupport::FileDialogs().Asked().empty();
     }
 
     QString path;

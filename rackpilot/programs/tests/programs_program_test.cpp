@@ -303,11 +303,11 @@ TEST_F(ProgramsProgramTest, AdminExportsWithTheAdminPasswordAndTheDeviceLocks) {
         EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // OK
         if (dialog->isVisible()) dialog->reject();
     });
-    EXPECT_TRUE(ModMainWin::Dialogs.ShowExportProgram(kSlot));
-    EXPECT_TRUE(opened);
     const QString path = home.filePath("Preset/Locked.mlc");
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(ModMainWin::Dialogs.SaveProgramFile(kSlot));
+    // SAVE: the administrator's export options, then the file.
+    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[1]));
+    EXPECT_TRUE(opened);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/frmrestore.h"
@@ -60,9 +61,9 @@ protected:
         deviceSettings = second.Memory(0, 192);
         // The backup of the first amplifier.
         path = home.filePath("Backup/first.bck");
+        OpenEditWindow(kSlot);
         TestSupport::FileDialogs().QueueAnswer(path);
-        ASSERT_TRUE(ModMainWin::Dialogs.ChooseBackupFile(kSlot));
-        ModMainWin::Dialogs.ShowBackupDialog(kSlot);
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[18]));  // BACKUP
         ASSERT_TRUE(QFile::exists(path));
     }
     void TearDown() override {
@@ -98,7 +99,9 @@ protected:
             EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
             if (dialog->isVisible()) dialog->reject();
         });
-        ModMainWin::Dialogs.ShowRestoreDialog(kSecond);
+        OpenEditWindow(kSecond);
+        ASSERT_EQ(ModDevice::CurrentDevice, kSecond);
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
         EXPECT_TRUE(opened);
     }
 
