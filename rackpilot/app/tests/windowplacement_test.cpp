@@ -58,6 +58,7 @@ protected:
 
 TEST_F(WindowPlacementTest, TheEditWindowOpensWholeOnTheScreenWithItsFirstColumnAtHand) {
     EXPECT_TRUE(OnScreen(&Main()));
+    EXPECT_TRUE(UserDriver::Sweep(&Main()));
     OpenEditWindow();
     EXPECT_TRUE(OnScreen(&W()));
     // Centred across the main window where the screen leaves room for that.
@@ -99,6 +100,7 @@ TEST_F(WindowPlacementTest, TheTestLabelOpensTheEngineeringWindowOnceBesideTheEd
     EXPECT_EQ(ModCommon::TestFormShown, -1);
     EXPECT_TRUE(OnScreen(test));
     EXPECT_EQ(test->size(), QSize(UiLayout::Px(4395), UiLayout::Px(6405)));
+    EXPECT_TRUE(UserDriver::Sweep(test));
     ASSERT_TRUE(UserDriver::Click(W().Label12));  // open already: to the front only
     EXPECT_EQ(app->TestWindow(), test);
     EXPECT_EQ(ModCommon::TestFormShown, -1);
@@ -148,4 +150,35 @@ TEST_F(WindowPlacementTest, GroupWindowsStartOnTheScreenAndOffTheMainToolbar) {
     EXPECT_TRUE(OnScreen(w));
 }
 
+}  // namespace
+
+namespace {
+// Every dialog the edit window's toolbar and the main window's toolbar open: whole on the
+// screen, centred on the window it was opened from where the screen leaves room for that.
+TEST_F(WindowPlacementTest, EveryToolbarDialogOpensWholeOnTheScreen) {
+    OpenEditWindow();
+    struct Case {
+        QWidget* button;
+        const char* what;
+    };
+    const Case kCases[] = {
+        {W().ImageBtn[2], "store"},     {W().ImageBtn[3], "recall"},   {W().ImageBtn[4], "GUI lock"},
+        {W().ImageBtn[5], "login"},     {W().ImageBtn[6], "version"},  {W().ImageBtn[13], "settings"},
+        {W().ImageBtn[15], "panel"},    {W().ImageBtn[16], "copy"},    {W().ImageBtn[17], "restore"},
+        {Main().ImageButton[3], "find"}, {Main().ImageButton[4], "add"}, {Main().ImageButton[5], "connect"},
+        {Main().ImageButton[7], "group"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        bool seen = false;
+        UserDriver::WhenModal([&](QWidget* dialog) {
+            seen = true;
+            EXPECT_TRUE(OnScreen(dialog));
+            EXPECT_TRUE(UserDriver::Sweep(dialog));
+            dialog->close();
+        });
+        EXPECT_TRUE(UserDriver::Click(c.button));
+        EXPECT_TRUE(seen);
+    }
+}
 }  // namespace
