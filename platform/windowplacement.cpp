@@ -56,9 +56,7 @@ QMargins FrameMarginsOf(const QWidget* window, const QWidget* owner) {
 }
 
 namespace {
-QRect FrameOf(const QWidget* w) {
-    return w && w->isVisible() ? w->frameGeometry() : QRect();
-}
+QRect FrameOf(const QWidget* w) { return w && w->isVisible() ? w->frameGeometry() : QRect(); }
 
 // Cuts the window's size to the area less its frame; the frame size it then has.
 QSize FittedFrame(QWidget* window, const QMargins& m, const QRect& area) {
@@ -124,17 +122,18 @@ bool ScreenGuard::eventFilter(QObject* watched, QEvent* event) {
     auto* w = static_cast<QWidget*>(watched);
     if (!w->isWindow()) return false;
     switch (w->windowType()) {
-    case Qt::Popup:
-    case Qt::ToolTip:
-    case Qt::Desktop:
-    case Qt::ForeignWindow:
-        return false;
-    default:
-        break;
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::Desktop:
+        case Qt::ForeignWindow:
+            return false;
+        default:
+            break;
     }
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
         return false;
-    const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : QApplication::activeWindow();
+    const QWidget* owner =
+        w->parentWidget() ? w->parentWidget()->window() : QApplication::activeWindow();
     if (owner == w) owner = nullptr;
     if (!w->testAttribute(Qt::WA_Moved))
         PlaceCentred(w, owner);
