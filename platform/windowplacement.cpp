@@ -45,14 +45,17 @@ QRect FreeScreenArea(const QWidget* owner) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// A window manager reports the frame only once the window is mapped; until then the owner's
+// frame stands in, and without one a title bar of the style's height.
 QMargins FrameMarginsOf(const QWidget* window, const QWidget* owner) {
     if (window->windowFlags() & Qt::FramelessWindowHint) return {};
-    if (const QWindow* own = window->windowHandle(); own && window->isVisible())
+    if (const QWindow* own = window->windowHandle(); own && !own->frameMargins().isNull())
         return own->frameMargins();
-    if (owner && owner->window()->windowHandle())
+    if (owner && owner->window()->windowHandle() &&
+        !owner->window()->windowHandle()->frameMargins().isNull())
         return owner->window()->windowHandle()->frameMargins();
-    if (const QWindow* own = window->windowHandle()) return own->frameMargins();
-    return {};
+    return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0,
+                    0);
 }
 
 namespace {
