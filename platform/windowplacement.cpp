@@ -45,20 +45,21 @@ QRect FreeScreenArea(const QWidget* owner) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// A window manager reports the frame only once the window is mapped; until then the owner's
+// frame stands in, and without one a title bar of the style's height.
 QMargins FrameMarginsOf(const QWidget* window, const QWidget* owner) {
     if (window->windowFlags() & Qt::FramelessWindowHint) return {};
-    if (const QWindow* own = window->windowHandle(); own && window->isVisible())
+    if (const QWindow* own = window->windowHandle(); own && !own->frameMargins().isNull())
         return own->frameMargins();
-    if (owner && owner->window()->windowHandle())
+    if (owner && owner->window()->windowHandle() &&
+        !owner->window()->windowHandle()->frameMargins().isNull())
         return owner->window()->windowHandle()->frameMargins();
-    if (const QWindow* own = window->windowHandle()) return own->frameMargins();
-    return {};
+    return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0,
+                    0);
 }
 
 namespace {
-QRect FrameOf(const QWidget* w) {
-    return w && w->isVisible() ? w->frameGeometry() : QRect();
-}
+QRect FrameOf(const QWidget* w) { return w && w->isVisible() ? w->frameGeometry() : QRect(); }
 
 // Cuts the window's size to the area less its frame; the frame size it then has.
 QSize FittedFrame(QWidget* window, const QMargins& m, const QRect& area) {
@@ -124,17 +125,18 @@ bool ScreenGuard::eventFilter(QObject* watched, QEvent* event) {
     auto* w = static_cast<QWidget*>(watched);
     if (!w->isWindow()) return false;
     switch (w->windowType()) {
-    case Qt::Popup:
-    case Qt::ToolTip:
-    case Qt::Desktop:
-    case Qt::ForeignWindow:
-        return false;
-    default:
-        break;
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::Desktop:
+        case Qt::ForeignWindow:
+            return false;
+        default:
+            break;
     }
     if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
         return false;
-    const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : QApplication::activeWindow();
+    const QWidget* owner =
+        w->parentWidget() ? w->parentWidget()->window() : QApplication::activeWindow();
     if (owner == w) owner = nullptr;
     if (!w->testAttribute(Qt::WA_Moved))
         PlaceCentred(w, owner);

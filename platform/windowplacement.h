@@ -24,8 +24,8 @@ QRect BesideOf(const QSize& frame, const QRect& owner, const QRect& area);
 // The free area (without panels and docks) of the screen owner is on; the primary screen's
 // without an owner.
 QRect FreeScreenArea(const QWidget* owner);
-// The frame around window: its own once it has one, else that of owner's window (a window
-// without decoration has none).
+// The frame around window: its own once the window manager reports it, else that of owner's
+// window, else an estimated title bar (a window without decoration has none).
 QMargins FrameMarginsOf(const QWidget* window, const QWidget* owner);
 
 // The rules applied to a top-level window, before or after it is shown: its size is cut to the

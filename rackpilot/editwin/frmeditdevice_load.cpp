@@ -49,7 +49,8 @@ FrmEditDevice::FrmEditDevice(QWidget* parent) : QWidget(parent, Qt::Window) {
     BuildLevelPage();
     BuildRoutingPage();
     FramePage[3]->hide();
-    FrameParPlot = EditDesign::MakeFrame(Body, 0, kPageTop + kPageHeight, kWindowWidth, kPlotHeight);
+    FrameParPlot =
+        EditDesign::MakeFrame(Body, 0, kPageTop + kPageHeight, kWindowWidth, kPlotHeight);
     TextFocus[0] = new QLineEdit(Body);
     UiLayout::Place(TextFocus[0], -600, -600, 300, 285);
     ConnectHandlers();

@@ -23,11 +23,12 @@ QString Describe(const QRect& r) {
 testing::AssertionResult OnScreen(const QWidget* w) {
     const QRect area = w->screen()->availableGeometry();
     const QRect frame = w->frameGeometry();
-    if (!w->isVisible()) return testing::AssertionFailure() << w->objectName().toStdString() << " not shown";
+    if (!w->isVisible())
+        return testing::AssertionFailure() << w->objectName().toStdString() << " not shown";
     if (area.contains(frame)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << w->metaObject()->className() << " at "
-                                       << Describe(frame).toStdString() << " leaves the screen "
-                                       << Describe(area).toStdString();
+    return testing::AssertionFailure()
+           << w->metaObject()->className() << " at " << Describe(frame).toStdString()
+           << " leaves the screen " << Describe(area).toStdString();
 }
 
 class WindowPlacementTest : public ProgramTest {
@@ -58,20 +59,20 @@ protected:
 
 TEST_F(WindowPlacementTest, TheEditWindowOpensWholeOnTheScreenWithItsFirstColumnAtHand) {
     EXPECT_TRUE(OnScreen(&Main()));
+    EXPECT_TRUE(UserDriver::Sweep(&Main()));
     OpenEditWindow();
     EXPECT_TRUE(OnScreen(&W()));
     // Centred across the main window where the screen leaves room for that.
     const QRect main = Main().frameGeometry(), edit = W().frameGeometry();
-    if (edit.width() <= main.width())
-        EXPECT_NEAR(edit.center().x(), main.center().x(), 2);
+    if (edit.width() <= main.width()) EXPECT_NEAR(edit.center().x(), main.center().x(), 2);
     // Input A's page: the channel strip's controls, lowest first, the toolbar and the page bar.
     const QRectF inputA = W().UCButtonPage->Button(0).ClickArea;
     ASSERT_TRUE(UserDriver::Click(W().UCButtonPage, QPoint(UiLayout::Px(inputA.center().x()),
                                                            UiLayout::Px(inputA.center().y()))));
     ASSERT_EQ(ModDevice::EditChannel[kSlot], 0);
-    const std::vector<QWidget*> controls = {W().ImageLoadChnPreset, W().UCButtonAEQ,
-                                            W().UCBtnPolarity, W().UCBtnMute[8], W().UCButtonPage,
-                                            W().ImageBtn[0], W().ImageBtn[6], W().ImageStandby};
+    const std::vector<QWidget*> controls = {
+        W().ImageLoadChnPreset, W().UCButtonAEQ, W().UCBtnPolarity, W().UCBtnMute[8],
+        W().UCButtonPage,       W().ImageBtn[0], W().ImageBtn[6],   W().ImageStandby};
     for (QWidget* c : controls) EXPECT_TRUE(UserDriver::Reachable(c));
     EXPECT_TRUE(UserDriver::Sweep(&W()));
 }
@@ -99,6 +100,7 @@ TEST_F(WindowPlacementTest, TheTestLabelOpensTheEngineeringWindowOnceBesideTheEd
     EXPECT_EQ(ModCommon::TestFormShown, -1);
     EXPECT_TRUE(OnScreen(test));
     EXPECT_EQ(test->size(), QSize(UiLayout::Px(4395), UiLayout::Px(6405)));
+    EXPECT_TRUE(UserDriver::Sweep(test));
     ASSERT_TRUE(UserDriver::Click(W().Label12));  // open already: to the front only
     EXPECT_EQ(app->TestWindow(), test);
     EXPECT_EQ(ModCommon::TestFormShown, -1);
@@ -131,7 +133,8 @@ TEST_F(WindowPlacementTest, GroupWindowsStartOnTheScreenAndOffTheMainToolbar) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_TRUE(OnScreen(w));
     const QRect toolbar(Main().Toolbar1->mapToGlobal(QPoint()), Main().Toolbar1->size());
-    EXPECT_FALSE(w->frameGeometry().intersects(toolbar)) << Describe(w->frameGeometry()).toStdString();
+    EXPECT_FALSE(w->frameGeometry().intersects(toolbar))
+        << Describe(w->frameGeometry()).toStdString();
     EXPECT_TRUE(UserDriver::Sweep(w));
 
     GroupRecord& r = ModGroup::GroupTable[1];  // as a session saved on a larger screen has it
@@ -148,4 +151,37 @@ TEST_F(WindowPlacementTest, GroupWindowsStartOnTheScreenAndOffTheMainToolbar) {
     EXPECT_TRUE(OnScreen(w));
 }
 
+}  // namespace
+
+namespace {
+// Every dialog the edit window's toolbar and the main window's toolbar open: whole on the
+// screen, centred on the window it was opened from where the screen leaves room for that.
+TEST_F(WindowPlacementTest, EveryToolbarDialogOpensWholeOnTheScreen) {
+    OpenEditWindow();
+    struct Case {
+        QWidget* button;
+        const char* what;
+    };
+    const Case kCases[] = {
+        {W().ImageBtn[2], "store"},       {W().ImageBtn[3], "recall"},
+        {W().ImageBtn[4], "GUI lock"},    {W().ImageBtn[5], "login"},
+        {W().ImageBtn[6], "version"},     {W().ImageBtn[13], "settings"},
+        {W().ImageBtn[15], "panel"},      {W().ImageBtn[16], "copy"},
+        {W().ImageBtn[17], "restore"},    {Main().ImageButton[3], "find"},
+        {Main().ImageButton[4], "add"},   {Main().ImageButton[5], "connect"},
+        {Main().ImageButton[7], "group"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        bool seen = false;
+        UserDriver::WhenModal([&](QWidget* dialog) {
+            seen = true;
+            EXPECT_TRUE(OnScreen(dialog));
+            EXPECT_TRUE(UserDriver::Sweep(dialog));
+            dialog->close();
+        });
+        EXPECT_TRUE(UserDriver::Click(c.button));
+        EXPECT_TRUE(seen);
+    }
+}
 }  // namespace
