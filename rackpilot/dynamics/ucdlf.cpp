@@ -123,7 +123,7 @@ bool UCDLF::Text1_KeyPress(int k, QKeyEvent* key) {
     }
     if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
         key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
-        key->key() == Qt::Key_Backspace)
+        key->matches(QKeySequence::SelectAll) || key->key() == Qt::Key_Backspace)
         return false;
     const QString typed = key->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) return false;  // arrows, Delete, Tab

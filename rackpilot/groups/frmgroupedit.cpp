@@ -126,7 +126,7 @@ void FrmGroupEdit::CreateMemberRow(qint16 i) {
     row->ShapeSync = shape(4500, 645);
     row->LabelIP = MakeLabel(row->Frame, 1920, 45, 1245, 195);
     row->LabelName = MakeLabel(row->Frame, 60, 45, 1785, 195);
-    row->LabelCh = MakeLabel(row->Frame, 3270, 45, 270, 195);
+    row->LabelCh = MakeLabel(row->Frame, 3240, 38, 390, 210);  // "CH A" whole at the design font
     row->LabelSync = MakeLabel(row->Frame, 4500, 45, 645, 195, QStringLiteral("-"));
     row->LabelSync->setAlignment(Qt::AlignCenter);
     row->LabelSync->installEventFilter(this);
@@ -214,13 +214,15 @@ FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* p
     m_frameParMute = new QWidget(this);
     m_shapeMute = new ColorShape(m_frameParMute);
     Place(m_shapeMute, 60, 60, UiLayout::Width(m_gain) - 120, kMuteHeight - 120);
-    m_labelMuteFix = MakeLabel(m_frameParMute, 60, 200, UiLayout::Width(m_gain) - 120, 240);
-    m_labelMuteFix->setAlignment(Qt::AlignCenter);
-    SetTextColor(m_labelMuteFix, 0xE0E0E0);
     m_labelMute = new QWidget(m_frameParMute);
     m_labelMute->setCursor(UiLayout::PointerCursor(99));
     Place(m_labelMute, 60, 60, UiLayout::Width(m_gain) - 120, kMuteHeight - 120);
     m_labelMute->installEventFilter(this);
+    // The caption lies inside the click area (60, 200 in the frame), which takes the clicks.
+    m_labelMuteFix = MakeLabel(m_labelMute, 0, 140, UiLayout::Width(m_gain) - 120, 240);
+    m_labelMuteFix->setAlignment(Qt::AlignCenter);
+    m_labelMuteFix->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetTextColor(m_labelMuteFix, 0xE0E0E0);
 
     m_peq = new UCPeqInp(this);
     connect(m_peq, &UCPeqInp::PEQOutValueChanged, this,

@@ -52,12 +52,20 @@ bool TypedEntryFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
         key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+        key->matches(QKeySequence::SelectAll) ||
         key->key() == Qt::Key_Backspace)
         return false;
     const QString typed = key->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
-    const FilterKeyResult r = FilterKey(m_entry->text(), m_entry->cursorPosition(), typed.at(0),
-                                        m_allowDecimal, m_numericOnly, *m_decimalComma);
+    // A key typed over a selection replaces it: the rules see the text without it.
+    QString text = m_entry->text();
+    int caret = m_entry->cursorPosition();
+    if (m_entry->hasSelectedText()) {
+        caret = m_entry->selectionStart();
+        text.remove(caret, m_entry->selectedText().size());
+    }
+    const FilterKeyResult r =
+        FilterKey(text, caret, typed.at(0), m_allowDecimal, m_numericOnly, *m_decimalComma);
     if (r.Key.isNull()) return true;
     if (r.Key == typed.at(0)) return false;
     m_entry->insert(QString(r.Key));

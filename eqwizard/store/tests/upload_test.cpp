@@ -53,10 +53,9 @@ protected:
         ListSimulator();
         ConnectThroughToolbar();
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-        ASSERT_TRUE(app->EditWindow().IsOpen());
+        OpenEditWindow();
         FrmEditDevice& w = app->EditWindow().Window();
-        QTest::mouseClick(w.UCBlockOut[kOutput]->LabelBlockTitle(0), Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[kOutput]->LabelBlockTitle(0)));
         ASSERT_EQ(ModDevice::SelChannel[kSlot], kChannel);
         // What the AEQ button does before it starts the tool: the slot's launch token.
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));

@@ -55,13 +55,12 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     ConnectThroughToolbar();
     ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     ASSERT_EQ(ModInterproc::ToolExePath, home.filePath("Bin/eqwizard"));
-    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-    ASSERT_TRUE(app->EditWindow().IsOpen());
+    OpenEditWindow();
     FrmEditDevice& w = app->EditWindow().Window();
-    QTest::mouseClick(w.UCBlockOut[1]->LabelBlockTitle(0), Qt::LeftButton);  // output 2
+    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));  // output 2
     ASSERT_EQ(ModDevice::SelChannel[kSlot], 5);
 
-    QTest::mouseClick(w.UCButtonAEQ, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
     ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
     EXPECT_EQ(ModDevice::AeqConnected, -1);
     EXPECT_EQ(ModDevice::AeqDevice, kSlot);
@@ -80,11 +79,10 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
 TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds) {
     ListSimulator();
     ConnectThroughToolbar();
-    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-    ASSERT_TRUE(app->EditWindow().IsOpen());
+    OpenEditWindow();
     FrmEditDevice& w = app->EditWindow().Window();
-    QTest::mouseClick(w.UCBlockOut[1]->LabelBlockTitle(0), Qt::LeftButton);
-    QTest::mouseClick(w.UCButtonAEQ, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));
+    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
     ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
     const pid_t pid = ToolPid();
     ASSERT_GT(pid, 0);

@@ -58,33 +58,40 @@ protected:
         ListSimulator();
         ConnectThroughToolbar(1);
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-        ASSERT_TRUE(app->EditWindow().IsOpen());
+        OpenEditWindow();
     }
 
     FrmEditDevice& W() { return app->EditWindow().Window(); }
     ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
 
-    // From the routing page to the output's channel page.
+    // The output's channel page from the page bar.
     void ShowOutput(int o) {
-        QTest::mouseClick(W().UCBlockOut[o]->LabelBlockTitle(0), Qt::LeftButton);
-        ASSERT_EQ(ModDevice::EditChannel[kSlot], 4 + o);
+        ShowEditPage(qint16(4 + o));
         QApplication::processEvents();
     }
 
-    void Type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
+    static void Type(QLineEdit* box, const QString& text) {
+        ASSERT_TRUE(UserDriver::Type(box, text));
     }
 
-    // Opens a combo's popup and chooses item i from the main window's menu.
+    // Opens a combo's popup and chooses item i of the main window's menu.
     void Choose(UCCombo* combo, int i) {
-        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() / 2, combo->height() / 2));
+        ASSERT_TRUE(UserDriver::Click(combo));
         ASSERT_TRUE(Main().GenericMenuItem[i]->isVisible());
-        Main().GenericMenuItem[i]->trigger();
-        Main().GenericMenu->hide();
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[i]->text()));
+    }
+
+    // The left button pressed (down) or released over a reachable control, as a user holding it.
+    static testing::AssertionResult Hold(QWidget* control, bool down) {
+        if (auto r = UserDriver::Reachable(control); !r) return r;
+        QWidget* top = control->window();
+        const QPoint at = control->mapTo(top, control->rect().center());
+        if (down)
+            QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        else
+            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        return testing::AssertionSuccess();
     }
 
     std::vector<std::vector<quint8>> DeviceFrames() const {
@@ -200,8 +207,7 @@ TEST_F(CrossoverWindowTest, FirBypassAndTheQuestionBeforeACrossoverIsDiscarded) 
     ConnectAndEdit();
     ShowOutput(0);
     sim.ClearLog();
-    QTest::mouseClick(W().UCBtnFirByp, Qt::LeftButton, {},
-                      QPoint(W().UCBtnFirByp->width() / 2, W().UCBtnFirByp->height() / 2));
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnFirByp));
     const auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 21 00 01 00 00 00 00 00 00 F7");
@@ -211,11 +217,15 @@ TEST_F(CrossoverWindowTest, FirBypassAndTheQuestionBeforeACrossoverIsDiscarded) 
     ShowOutput(1);
     sim.ClearLog();
     bool asked = false;
-    OnNextModal([&asked](QWidget* modal) {
+    UserDriver::WhenModal([&asked](QWidget* modal) {
         auto* warning = qobject_cast<FrmWarning*>(modal);
-        if (!warning) return;
+        if (!warning) {
+            modal->close();
+            return;
+        }
         asked = true;
-        warning->LabelBtn_Click(1);  // No
+        EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[1]));  // No
+        if (warning->isVisible()) warning->close();
     });
     Choose(W().UCComboXoverMode, 0);
     EXPECT_TRUE(asked);
@@ -230,7 +240,7 @@ TEST_F(CrossoverWindowTest, HighPassEntryMirSlopesAndTheLatencyLink) {
     // The latency link of output 3 from the routing page.
     sim.ClearLog();
     const quint8 before = Image()[PF::kLatencyLink];
-    QTest::mouseClick(W().UCLatencyShow->ValueLabel(2), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCLatencyShow->ValueLabel(2)));
     EXPECT_EQ(Image()[PF::kLatencyLink], quint8(before ^ 0x04));
     auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
@@ -251,15 +261,14 @@ TEST_F(CrossoverWindowTest, HighPassEntryMirSlopesAndTheLatencyLink) {
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 0C 00 00 00 14 00 00 00 00 F7");
 
     ShowOutput(2);
-    QTest::mouseClick(W().UCComboXpLp[4], Qt::LeftButton, {},
-                      QPoint(W().UCComboXpLp[4]->width() / 2, W().UCComboXpLp[4]->height() / 2));
+    ASSERT_TRUE(UserDriver::Click(W().UCComboXpLp[4]));
     std::vector<int> offered;
     for (int i = 0; i < ModMainWin::kGenericMenuItems; ++i)
         if (Main().GenericMenuItem[i]->isVisible()) offered.push_back(i);
     EXPECT_EQ(offered, (std::vector<int>{0, 6, 7, 11, 12}));
     sim.ClearLog();
-    Main().GenericMenuItem[6]->trigger();  // -24 dB/oct BW: one redesign and one load, no IIR
-    Main().GenericMenu->hide();
+    // -24 dB/oct BW: one redesign and one load, no IIR
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[6]->text()));
     EXPECT_EQ(Image()[PF::kFirHighPassSlope + 2], 6);
     frames = DeviceFrames();
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
@@ -284,7 +293,7 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     }
     sim.ClearLog();
     TestSupport::FileDialogs().QueueAnswer(good);
-    QTest::mouseClick(W().ImageLoadFIR, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageLoadFIR));
     EXPECT_EQ(Image()[PF::kFirTapCountHigh], 1);
     EXPECT_EQ(Image()[PF::kFirTapCountLow], 0x2C);
     EXPECT_EQ(Image()[PF::kFirType], 4);
@@ -302,7 +311,7 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(bad);
-    QTest::mouseClick(W().ImageLoadFIR, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageLoadFIR));
     EXPECT_TRUE(DeviceFrames().empty());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongFile"));
@@ -312,7 +321,7 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     QDir(home.path()).mkpath("Bin");
     ModInterproc::ToolExePath = home.filePath("Bin/eqwizard");
     ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), ModInterproc::ToolExePath));
-    QTest::mouseClick(W().UCButtonAEQ, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCButtonAEQ));
     const QString launched = home.filePath("Bin/launch.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(launched); }, 5000));
     QFile f(launched);
@@ -327,7 +336,7 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
 
     QFile::remove(ModInterproc::HandOverPath);
     ModInterproc::ToolExePath = home.filePath("Bin/missing");
-    QTest::mouseClick(W().UCButtonAEQ, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCButtonAEQ));
     EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
     EXPECT_EQ(W().UCButtonAEQ->Status(), 0);
 }
@@ -335,18 +344,18 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
 TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     ConnectAndEdit();
     sim.ClearLog();
-    QTest::mousePress(W().ImageButtonIdentify, Qt::LeftButton);
+    ASSERT_TRUE(Hold(W().ImageButtonIdentify, true));
     EXPECT_EQ(W().IdentifyHeld, -1);
     EXPECT_EQ(DeviceFrames().size(), 1u);
-    QTest::mouseRelease(W().ImageButtonIdentify, Qt::LeftButton);
+    ASSERT_TRUE(Hold(W().ImageButtonIdentify, false));
     auto frames = DeviceFrames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 23 00 00 00 00 00 00 00 00 F7");
     EXPECT_EQ(W().IdentifyHeld, 0);
 
     sim.ClearLog();
-    QTest::mouseClick(W().ImageStandby, Qt::LeftButton);
-    QTest::mouseClick(W().ImageStandby, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+    ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
     frames = FramesOf(ModRxTx::CmdStandby);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0][4], 1);
@@ -357,7 +366,7 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     if (!ModMainWin::Dialogs.ShowCopyChannelDialog) {
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
-        QTest::mouseClick(W().ImageBtn[16], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(W().ImageBtn[16]));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
                   ModLanguage::GetString("StrNotAvailable"));
@@ -369,18 +378,18 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
 TEST_F(CrossoverWindowTest, BackupAndFactoryRecallOnAnOfflineDevice) {
     ConnectAndEdit();
     ListSimulator(2);  // a second amplifier, listed but off-line
-    QTest::mouseClick(Tile(2)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(Tile(2)->ImageEditDev));
     ASSERT_EQ(ModDevice::CurrentDevice, 2);
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
-    QTest::mouseClick(W().ImageBtn[18], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[18]));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               ModLanguage::GetString("StrCantbackupdeviceoffline"));
     EXPECT_EQ(ModDevice::BackupBusy, 0);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    QTest::mouseClick(W().ImageBtn[14], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[14]));
     EXPECT_TRUE(DeviceFrames().empty());
     EXPECT_EQ(ModRxTx::Busy, 0);
 }

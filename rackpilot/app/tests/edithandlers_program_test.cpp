@@ -60,17 +60,16 @@ protected:
         ListSimulator();
         ConnectThroughToolbar(1);
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-        ASSERT_TRUE(app->EditWindow().IsOpen());
-        const QRectF area = W().UCButtonPage->Button(page).ClickArea;
-        QTest::mouseClick(W().UCButtonPage, Qt::LeftButton, {},
-                          QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y())));
-        ASSERT_EQ(ModDevice::EditChannel[kSlot], page);
+        OpenEditWindow();
+        ShowPage(page);
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
     }
 
     FrmEditDevice& W() { return app->EditWindow().Window(); }
+
+    void ShowPage(qint16 page) { ShowEditPage(page); }
+
     static quint8 P(int offset) { return ModVar::ProgramImages[kSlot][offset]; }
 
     // Every frame the simulator received except the meter tick's reads, as hex.
@@ -82,17 +81,13 @@ protected:
     }
 
     static void Type(QLineEdit* box, const QString& text) {
-        box->selectAll();
-        box->del();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_TRUE(UserDriver::Type(box, text));
     }
 
     // Item index of the shared popup that the last click opened.
     void Choose(int item) {
         ASSERT_TRUE(Main().GenericMenuItem[item]->isVisible());
-        Main().GenericMenuItem[item]->trigger();
-        Main().GenericMenu->hide();
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[item]->text()));
     }
 
     ModVar::SettingsBlock settings{};
@@ -117,9 +112,7 @@ TEST_F(EditHandlersProgramTest, LinkedFaderMovesTheGroupAndTypedDelayReachesTheA
                                    Frame("04 00 02 02 D0"), Frame("04 00 03 01 EA")}));
     EXPECT_EQ(W().UCGains[2]->Text1(0)->text(), "12");
 
-    const QRectF area = W().UCButtonPage->Button(5).ClickArea;
-    QTest::mouseClick(W().UCButtonPage, Qt::LeftButton, {},
-                      QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y())));
+    ShowPage(5);
     sim.ClearLog();
     Type(W().TextDly, "12.5");
     EXPECT_EQ(P(PF::kDelayHigh + 1), 0);
@@ -140,13 +133,11 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     ASSERT_EQ(drag.size(), 1);
     EXPECT_TRUE(drag[0].startsWith("F0 46 01 09 00 01 03 ")) << drag[0].toStdString();
 
-    const QRectF area = W().UCButtonPage->Button(4).ClickArea;
-    QTest::mouseClick(W().UCButtonPage, Qt::LeftButton, {},
-                      QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y())));
+    ShowPage(4);
     sim.ClearLog();
     auto& boxes = TestSupport::MessageBoxes();
     boxes.QueueAnswer(Platform::MsgResult::No);
-    QTest::mouseClick(W().UCComboEqMode[0], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCComboEqMode[0]));
     EXPECT_EQ(ModCommon::PopupOwner, 3);
     Choose(1);
     ASSERT_EQ(boxes.Shown().size(), 1u);
@@ -154,7 +145,8 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     EXPECT_EQ(P(PF::kOutputEqMode), 0);
 
     boxes.QueueAnswer(Platform::MsgResult::Yes);
-    QTest::mouseClick(W().UCComboEqMode[1], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
+    ASSERT_TRUE(UserDriver::Click(W().UCComboEqMode[1]));
     Choose(1);
     EXPECT_EQ(P(PF::kOutputEqMode), 1);
     EXPECT_EQ(W().UCComboEqMode[0]->Caption(), ModLanguageStrings::EqModeNames[1]);
@@ -189,7 +181,7 @@ TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
     program[PF::kOutputSource + 3] = 3;  // CH-D: (IN-A + IN-B) / 2
     program[330] = 128 + 10;             // cell 5 on at -20 dB
     OpenOnPage(9);
-    QTest::mouseClick(W().UCComboSrc[2], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCComboSrc[2]));
     EXPECT_EQ(ModCommon::PopupOwner, 2);
     Choose(5);  // IN-D for CH-C
     EXPECT_EQ(P(19), 5);
@@ -204,7 +196,7 @@ TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
 
     sim.ClearLog();
     UCNoiseGen* gen = W().UCNoiseGenerator;
-    QTest::mouseClick(gen->LabelOptionNoiseGenType(1), Qt::LeftButton);  // PINK while off
+    ASSERT_TRUE(UserDriver::Click(gen->LabelOptionNoiseGenType(1)));  // PINK while off
     EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kNoiseGenerator + 1], 0);
     EXPECT_TRUE(Sent().isEmpty());
     Type(gen->Text1(), "-12");
@@ -215,8 +207,8 @@ TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
 TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheScales) {
     ModCommon::OutputUnit = 3;  // watts: the scale depends on the load
     OpenOnPage(9);
-    QTest::mouseClick(W().UCInpLink->Label1(1), Qt::LeftButton);  // B into the input group
-    QTest::mouseClick(W().UCOutLink->Label1(5), Qt::LeftButton);   // outputs 3 && 4
+    ASSERT_TRUE(UserDriver::Click(W().UCInpLink->Label1(1)));  // B into the input group
+    ASSERT_TRUE(UserDriver::Click(W().UCOutLink->Label1(5)));   // outputs 3 && 4
     EXPECT_EQ(Sent(), QStringList({"F0 46 01 15 00 04 C3 00 04 04 00 00 00 F7",
                                    "F0 46 01 15 00 04 C3 00 04 04 A0 00 00 F7"}));
     EXPECT_EQ(ModVar::ProgramLists[kSlot].LinkMode[1], 1);
@@ -224,7 +216,7 @@ TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheSca
 
     const auto scaleBefore = W().UCMeterLevel[7]->Face().Label4;
     sim.ClearLog();
-    QTest::mouseClick(W().UCBlockOut[3]->LabelSpeakerDrive(), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCBlockOut[3]->LabelSpeakerDrive()));
     EXPECT_EQ(ModCommon::PopupOwner, 6);
     EXPECT_EQ(ModCommon::PopupArg, 3);
     Choose(2);  // "2 Ohm"

@@ -24,6 +24,7 @@ using ProgramTesting::Hex;
 constexpr qint16 kSlotA = 2;  // sim, 127.0.0.1
 constexpr qint16 kSlotB = 5;  // sim2, 127.0.0.2
 constexpr int kSettings = 0, kLive = 192;
+constexpr std::size_t kDragMoves = 8;  // UserDriver::Drag moves in eight steps
 
 // A frame's first 12 bytes: the whole of a command frame (F0 46 id cmd p1..p8), the head of a
 // block write (address, length, then its payload and F7).
@@ -115,23 +116,25 @@ TEST_F(GroupProgramTest, AddSendsGainMuteMaskAndBitsPerMemberAndOpensTheWindow) 
     ConnectBoth();
 
     bool opened = false;
-    OnNextModal([&](QWidget* modal) {
+    UserDriver::WhenModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<FrmAddGroup*>(modal);
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            ADD_FAILURE() << "the add-group dialog did not open";
+            modal->close();
+            return;
+        }
         opened = true;
-        QTest::mouseClick(dialog->ImageCheckChn(4 * kSlotA + 0), Qt::LeftButton);
-        QTest::mouseClick(dialog->ImageCheckChn(4 * kSlotB + 1), Qt::LeftButton);
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotA + 0)));
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotB + 1)));
         QLineEdit* name = dialog->TextNameGroup();
-        name->clear();
-        QTest::keyClicks(name, QStringLiteral("Ma"));
-        QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u540D"));
-        QApplication::sendEvent(name, &wide);  // no single-byte form: refused
-        QTest::keyClicks(name, QStringLiteral("ins"));
+        // The wide character has no single-byte form: refused.
+        EXPECT_TRUE(UserDriver::Type(name, QStringLiteral("Ma\u540Dins"), false));
         EXPECT_EQ(name->text(), QStringLiteral("Mains"));
         EXPECT_EQ(name->maxLength(), 64);
-        QTest::mouseClick(dialog->Button(0), Qt::LeftButton);
+        EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));
+        if (dialog->isVisible()) dialog->close();
     });
-    QTest::mouseClick(Main().ImageButton[7], Qt::LeftButton);  // add group
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[7]));  // add group
     ASSERT_TRUE(opened);
 
     EXPECT_EQ(Commands(sim), (std::vector<QString>{
@@ -165,14 +168,19 @@ TEST_F(GroupProgramTest, AddSendsGainMuteMaskAndBitsPerMemberAndOpensTheWindow) 
 TEST_F(GroupProgramTest, AddWithNothingTickedShowsItsMessageAndWritesNothing) {
     ConnectBoth();
     bool refused = false;
-    OnNextModal([&](QWidget* modal) {
+    UserDriver::WhenModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<FrmAddGroup*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->Button(0), Qt::LeftButton);
+        if (!dialog) {
+            ADD_FAILURE() << "the add-group dialog did not open";
+            modal->close();
+            return;
+        }
+        EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));
         refused = dialog->isVisible();
-        QTest::mouseClick(dialog->Button(1), Qt::LeftButton);  // CLOSE
+        EXPECT_TRUE(UserDriver::Click(dialog->Button(1)));  // CLOSE
+        if (dialog->isVisible()) dialog->close();
     });
-    QTest::mouseClick(Main().ImageButton[7], Qt::LeftButton);  // add group
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[7]));  // add group
     EXPECT_TRUE(refused);
     const auto& boxes = TestSupport::MessageBoxes().Shown();
     ASSERT_EQ(boxes.size(), 1u);
@@ -193,10 +201,7 @@ TEST_F(GroupProgramTest, FaderGainReachesMembersWithoutConflictAndRemovalRelease
     sim.ClearLog();
     sim2.ClearLog();
 
-    QLineEdit* entry = w->UCGroupGain()->Text1();
-    entry->clear();
-    QTest::keyClicks(entry, QStringLiteral("15"));
-    QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("15")));
     EXPECT_EQ(ModGroup::GroupTable[0].Gain, 240);
     EXPECT_EQ(Commands(sim),
               (std::vector<QString>{"F0 46 " + id + " 04 04 00 00 F0 00 00 00 00"}));
@@ -204,7 +209,7 @@ TEST_F(GroupProgramTest, FaderGainReachesMembersWithoutConflictAndRemovalRelease
 
     sim.ClearLog();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    QTest::mouseClick(w->ImgWinBtn(0), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w->ImgWinBtn(0)));
     EXPECT_EQ(Commands(sim), (std::vector<QString>{
                                  "F0 46 " + id + " 15 00 00 5A 00 01 00 F7",     // bits
                                  "F0 46 " + id + " 15 00 00 52 00 02 00 00 F7",  // mask
@@ -221,7 +226,7 @@ TEST_F(GroupProgramTest, AnsweringNoKeepsTheGroupAndItsWindow) {
     FrmGroupEdit* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    QTest::mouseClick(w->ImgWinBtn(0), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w->ImgWinBtn(0)));
     EXPECT_EQ(ModGroup::GroupTable[0].InUse, -1);
     EXPECT_EQ(app->GroupWindows().Existing(0), w);
     EXPECT_TRUE(w->isVisible());
@@ -241,7 +246,7 @@ TEST_F(GroupProgramTest, MuteInTheMixedStateMutesAllAndASecondClickUnmutesAll) {
     sim.ClearLog();
     sim2.ClearLog();
 
-    QTest::mouseClick(w->LabelMute(), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w->LabelMute()));
     EXPECT_TRUE(Commands(sim).empty());  // already muted
     EXPECT_EQ(Commands(sim2),
               (std::vector<QString>{"F0 46 " + id2 + " 03 00 01 01 00 00 00 00 00"}));
@@ -249,7 +254,7 @@ TEST_F(GroupProgramTest, MuteInTheMixedStateMutesAllAndASecondClickUnmutesAll) {
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x0000FF);  // red
 
     sim2.ClearLog();
-    QTest::mouseClick(w->LabelMute(), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w->LabelMute()));
     EXPECT_EQ(Commands(sim), (std::vector<QString>{"F0 46 " + id + " 03 00 00 00 00 00 00 00 00"}));
     EXPECT_EQ(Commands(sim2),
               (std::vector<QString>{"F0 46 " + id2 + " 03 00 01 00 00 00 00 00 00"}));
@@ -273,7 +278,7 @@ TEST_F(GroupProgramTest, AMemberOutOfStepIsRepairedAndReadsOkAfterTheNextCheck) 
     EXPECT_TRUE(w->LabelSyncWarning()->isVisible());
 
     sim2.ClearLog();
-    QTest::mouseClick(w->LabelSync(mB), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w->LabelSync(mB)));
     const auto sent = Commands(sim2);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(sent[0].startsWith("F0 46 " + id2 + " 09")) << sent[0].toStdString();
@@ -290,27 +295,25 @@ TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMemberWhosePeqIsN
     ASSERT_NE(w, nullptr);
     UCPlotGroup* plot = w->UCPlotEqGroup();
     ASSERT_TRUE(plot->isVisible());
-    QTest::mouseClick(plot->LabelCursor(), Qt::LeftButton);  // handles on
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor()));  // handles on
     ASSERT_TRUE(plot->Shown(0));
     ModVar::DeviceSettings[kSlotB][47] |= 0x80;  // slot 5 locks its PEQ; no administrator
     sim.ClearLog();
     sim2.ClearLog();
 
     QLabel* h = plot->Label5(0);
-    const QPoint grab(2, 2);
-    QTest::mousePress(h, Qt::LeftButton, {}, grab);
+    const QPoint grab(h->width() / 2, h->height() / 2);
     const QPoint delta = (plot->HandleCentre(62, 6) - QPointF(h->geometry().center())).toPoint();
-    const QPointF local = QPointF(grab + delta);
-    QMouseEvent move(QEvent::MouseMove, local, h->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(h, &move);
-    QTest::mouseRelease(h, Qt::LeftButton, {}, grab);
+    ASSERT_TRUE(UserDriver::Drag(h, grab, grab + delta));
 
     const GroupRecord& r = ModGroup::GroupTable[0];
     EXPECT_NEAR(r.PeqGain[0], 42, 2);  // about +6 dB, band on
+    // One band command at most per move; the release repeats the last move's values and sends
+    // nothing new.
     const auto sent = Commands(sim);
-    ASSERT_EQ(sent.size(), 1u);  // the release repeats the move's values: nothing new to send
-    EXPECT_TRUE(sent[0].startsWith("F0 46 " + id + " 09")) << sent[0].toStdString();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_LE(sent.size(), kDragMoves);
+    for (const QString& f : sent) EXPECT_TRUE(f.startsWith("F0 46 " + id + " 09")) << f.toStdString();
     EXPECT_EQ(ModVar::ProgramImages[kSlotA][276], r.PeqGain[0]);  // band 0 of input A
     EXPECT_TRUE(Commands(sim2).empty());
     EXPECT_NE(ModVar::ProgramImages[kSlotB][276 + 1], r.PeqGain[0]);
@@ -321,12 +324,12 @@ TEST_F(GroupProgramTest, DoubleClickOnAMemberOpensItsChannelInTheEditWindow) {
     ConnectBoth();
     FrmGroupEdit* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
-    QTest::mouseDClick(w->LabelDev(4 * kSlotB + 1), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelDev(4 * kSlotB + 1)));
     EXPECT_TRUE(app->EditWindow().IsOpen());
     EXPECT_EQ(ModVar::DeviceTable[kSlotB].EditOpen, -1);
     EXPECT_EQ(ModDevice::EditChannel[kSlotB], 1);
     // A member of another device: the open device's edit state is closed first.
-    QTest::mouseDClick(w->LabelDev(4 * kSlotA), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelDev(4 * kSlotA)));
     EXPECT_EQ(ModVar::DeviceTable[kSlotB].EditOpen, 0);
     EXPECT_EQ(ModVar::DeviceTable[kSlotA].EditOpen, -1);
     EXPECT_EQ(ModDevice::EditChannel[kSlotA], 0);
@@ -347,7 +350,7 @@ TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {
     EXPECT_FALSE(w15->UCvScroll1()->isVisible());
     EXPECT_GT(w16->width(), w15->width());
 
-    QTest::mouseClick(w16->UCvScroll1()->Label2(0), Qt::LeftButton);  // one row down
+    ASSERT_TRUE(UserDriver::Click(w16->UCvScroll1()->Label2(0)));  // one row down
     EXPECT_NEAR(UiLayout::Top(w16->FrameMobile()), -FrmGroupEdit::kRowHeight, 1);
 }
 

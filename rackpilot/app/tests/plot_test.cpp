@@ -22,6 +22,8 @@ namespace {
 namespace PF = ModVar::ProgramField;
 namespace SF = ModVar::SettingsField;
 
+constexpr std::size_t kDragMoves = 8;  // UserDriver::Drag moves in eight steps
+
 class PlotProgramTest : public ProgramTest {
 protected:
     void SetUp() override {
@@ -80,9 +82,8 @@ protected:
         ModDevice::ResetDeviceCurves(kSlot);  // as the add-device dialog does when it lists one
         ConnectThroughToolbar(1);
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-        ASSERT_TRUE(app->EditWindow().IsOpen());
-        QTest::mouseClick(W().UCBlockInp[0]->LabelBlockTitle(0), Qt::LeftButton);
+        OpenEditWindow();
+        ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[0]->LabelBlockTitle(0)));
         ASSERT_EQ(ModDevice::SelChannel[kSlot], 0);
         ASSERT_NE(Plot(), nullptr);
     }
@@ -104,7 +105,7 @@ TEST_F(PlotProgramTest, TheEditWindowDocksThePlotAndCursorShowsTheHandles) {
 
     ASSERT_EQ(ModVar::ProgramLists[kSlot].CursorOn[0], 0);
     for (int h = 0; h < FrmPlotEdit::kHandles; ++h) EXPECT_FALSE(plot->HandleShown(h)) << h;
-    QTest::mouseClick(plot->LabelCursor, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
     EXPECT_EQ(ModVar::ProgramLists[kSlot].CursorOn[0], 1);
     EXPECT_TRUE(plot->Label5[0]->isVisible());
     EXPECT_TRUE(plot->Label5[2]->isVisible());
@@ -115,17 +116,16 @@ TEST_F(PlotProgramTest, TheEditWindowDocksThePlotAndCursorShowsTheHandles) {
 TEST_F(PlotProgramTest, DraggingABellHandleSendsEachMoveAndTheReleaseAndClampsAt15dB) {
     OpenOnInputA();
     FrmPlotEdit* plot = Plot();
-    QTest::mouseClick(plot->LabelCursor, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
     QLabel* handle = plot->Label5[0];
     ASSERT_TRUE(handle->isVisible());
     sim.ClearLog();
     const QPoint grab(handle->width() / 2, handle->height() / 2);
-    QTest::mousePress(handle, Qt::LeftButton, {}, grab);
-    for (int i = 0; i < 3; ++i) QTest::mouseMove(handle, grab + QPoint(0, -60));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, grab);
+    ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(0, -60)));
+
 
     const auto frames = FramesOf(ModRxTx::CmdPeqBand);
-    ASSERT_EQ(frames.size(), 4u);  // three moves and the release
+    ASSERT_EQ(frames.size(), kDragMoves + 1);  // each move and the release
     // F0 46 id 09, input PEQ, input A, band 0, type, frequency high, low, Q, gain, F7. The
     // frequency is read back from the handle's pixel column: within a pixel of 1 kHz.
     const auto& f = frames.back();
@@ -157,23 +157,26 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
     ASSERT_EQ(a.Magnitude.size(), std::size_t(ModGraph::kPoints));
     // VIEW opens the window modally, lit while it is open, grey again after.
     bool opened = false;
-    OnNextModal([&](QWidget* modal) {
-        opened = qobject_cast<FrmViewGraph*>(modal) != nullptr;
+    std::size_t traces = 0;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        opened = view != nullptr;
         EXPECT_EQ(Plot()->ShapeBtnView->FillColor(), 0x1CA0FAu);
         EXPECT_EQ(ModRxTx::Busy, -1);
+        if (view) {
+            EXPECT_EQ(ModGraph::ViewChannelFlags[0], 1);  // the load stored the selected channel
+            for (int c = 1; c < 8; ++c) EXPECT_EQ(ModGraph::ViewChannelFlags[std::size_t(c)], 0) << c;
+            EXPECT_TRUE(UserDriver::Click(view->UCBtnCh[4]));
+            EXPECT_TRUE(UserDriver::Click(view->UCBtnIn1[0]));  // output 1 + input A
+            traces = view->UCPlotView->Plot()->Pic->Traces().size();
+        }
         modal->close();
     });
-    QTest::mouseClick(Plot()->LabelBtnView, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(Plot()->LabelBtnView));
     EXPECT_TRUE(opened);
     EXPECT_EQ(Plot()->ShapeBtnView->FillColor(), 0x646464u);
     EXPECT_EQ(ModRxTx::Busy, 0);
 
-    FrmViewGraph view;
-    view.Form_Load();
-    EXPECT_EQ(ModGraph::ViewChannelFlags[0], 1);  // the load stored the selected channel
-    for (int c = 1; c < 8; ++c) EXPECT_EQ(ModGraph::ViewChannelFlags[std::size_t(c)], 0) << c;
-    view.UCBtnCh_Click(4);
-    view.UCBtnIn1_Click(0);  // output 1 + input A
     const auto& mag = ModGraph::ViewCurveMag[4];
     const auto& phase = ModGraph::ViewCurvePhase[4];
     const std::size_t k1k = 341;  // 999 Hz
@@ -187,7 +190,7 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
         ASSERT_FLOAT_EQ(phase[p], v) << p;
         prevIn = x, prevOut = v;
     }
-    EXPECT_EQ(view.UCPlotView->Plot()->Pic->Traces().size(), 2u);
+    EXPECT_EQ(traces, 2u);
     const auto& record = ModVar::ViewEntries[kSlot];
     EXPECT_EQ(record[4], 1);
     EXPECT_EQ(record[8], 1);  // (output 1, first source)
@@ -206,10 +209,9 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
 
 TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
     OpenOnInputA();
-    QTest::mouseClick(Plot()->LabelCursor, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(Plot()->LabelCursor));
     SaveReview(&W(), "channel-plot-docked.png");
     Plot()->Expander();
-    Plot()->resize(1000, 340);
     SaveReview(Plot(), "channel-plot-floating.png");
     Plot()->Expander();
 
@@ -230,17 +232,24 @@ TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
     }
     ModVar::ViewEntries[kSlot].fill(0);
     for (int c = 0; c < 8; ++c) ModVar::ViewEntries[kSlot][std::size_t(c)] = 1;
-    FrmViewGraph view;
-    view.Form_Load();
-    view.resize(UiLayout::Px(16110), UiLayout::Px(10645));
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    const auto& traces = view.UCPlotView->Plot()->Pic->Traces();
-    ASSERT_EQ(traces.size(), 8u);
-    EXPECT_EQ(traces[0].Color, QColor(255, 0, 0));    // input A red
-    EXPECT_EQ(traces[7].Color, QColor(255, 128, 0));  // output 4 orange, on top
-    for (int c = 0; c < 8; ++c)  // each bell on the plot: -3 .. -12 dB at its centre
-        EXPECT_GT(ModGraph::ViewCurveMag[std::size_t(c)][341], -30.0f) << c;
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(view.UCBtnCh[std::size_t(c)]->Status(), 1) << c;
-    SaveReview(&view, "all-channel-view.png");
+    bool opened = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        opened = view != nullptr;
+        if (view) {
+            const auto& traces = view->UCPlotView->Plot()->Pic->Traces();
+            EXPECT_EQ(traces.size(), 8u);
+            if (traces.size() == 8u) {
+                EXPECT_EQ(traces[0].Color, QColor(255, 0, 0));    // input A red
+                EXPECT_EQ(traces[7].Color, QColor(255, 128, 0));  // output 4 orange, on top
+            }
+            for (int c = 0; c < 8; ++c)  // each bell on the plot: -3 .. -12 dB at its centre
+                EXPECT_GT(ModGraph::ViewCurveMag[std::size_t(c)][341], -30.0f) << c;
+            for (int c = 0; c < 8; ++c) EXPECT_EQ(view->UCBtnCh[std::size_t(c)]->Status(), 1) << c;
+            SaveReview(view, "all-channel-view.png");
+        }
+        modal->close();
+    });
+    ASSERT_TRUE(UserDriver::Click(Plot()->LabelBtnView));
+    EXPECT_TRUE(opened);
 }

@@ -17,8 +17,8 @@ TEST_F(ProgramTest, TileMuteAndStandbyPutTheirCommandsOnTheWire) {
     ConnectThroughToolbar();
     ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     sim.ClearLog();
-    QTest::mouseClick(Tile(kSlot)->UCBtnMasterMute, Qt::LeftButton);
-    QTest::mouseClick(Tile(kSlot)->UCBtnStandby, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnMasterMute));
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
     const auto frames = sim.Frames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 03 02 00 01 00 00 00 00 00 F7");  // master mute on
@@ -64,12 +64,12 @@ TEST_F(ProgramTest, LoadModeConnectWritesEveryOutputsTapsBeforeTheCommit) {
 
 TEST_F(ProgramTest, SearchButtonOpensTheSearchDialog) {
     bool opened = false;
-    OnNextModal([&opened](QWidget* modal) {
+    UserDriver::WhenModal([&opened](QWidget* modal) {
         auto* search = qobject_cast<FrmSearch*>(modal);
         opened = search != nullptr;
         modal->close();
     });
-    QTest::mouseClick(Main().ImageButton[3], Qt::LeftButton);  // FIND
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[3]));  // FIND
     EXPECT_TRUE(opened);
     EXPECT_EQ(ModRxTx::Busy, 0);
 }
@@ -112,13 +112,12 @@ TEST_F(ProgramTest, LanguageSwitchRetitlesTheTiles) {
     ListSimulator();
     const QString english = Tile(kSlot)->Label1->text();
     ASSERT_TRUE(Main().LabelButtonLanguage->isEnabled());
-    QTest::mouseClick(Main().LabelButtonLanguage, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
     ASSERT_TRUE(Main().GenericMenu->isVisible());
-    Main().GenericMenuItem[1]->trigger();  // Chinese
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[1]->text()));  // Chinese
     EXPECT_EQ(ModLanguage::Language, 1);
     EXPECT_EQ(Tile(kSlot)->Label1->text(), ModLanguage::GetString("StrMUTE"));
     EXPECT_NE(Tile(kSlot)->Label1->text(), english);
-    Main().GenericMenu->hide();
 }
 
 TEST_F(ProgramTest, ConnectWithAnUnansweredBlockReadNamesTheDeviceOnceAndReturns) {

@@ -24,7 +24,10 @@
 #include <vector>
 
 #include "platform/testsupport/testdialogs.h"
+#include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/rackpilotapp.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
@@ -42,6 +45,8 @@
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/mdifrmmain.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/uilayout.h"
 #include "tools/ampsim/simulator.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -98,6 +103,9 @@ protected:
     }
 
     void TearDown() override {
+        // An awaited dialog that never opened leaves its act pending; it must not run in the
+        // next test (the driver's waits are the application's only direct child timers).
+        for (QTimer* t : qApp->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) delete t;
         app.reset();
         splash.reset();
         Hooks::SetUnsetReporter(nullptr);
@@ -160,36 +168,41 @@ protected:
         ASSERT_NE(Tile(slot), nullptr);
     }
 
-    // Runs act on the next modal dialog once it is open (inside its exec()).
-    void OnNextModal(std::function<void(QWidget*)> act) {
-        auto* timer = new QTimer(&Main());
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        });
-        timer->start();
-    }
-
     // Clicks the toolbar's connect button and confirms the connect dialog in the mode given
     // (1: read the device's settings, 0: load the program's into it).
     void ConnectThroughToolbar(int mode = 1) {
         bool opened = false;
-        OnNextModal([mode, &opened](QWidget* modal) {
+        UserDriver::WhenModal([mode, &opened](QWidget* modal) {
             auto* dialog = qobject_cast<FrmConnect*>(modal);
             if (!dialog) {
                 ADD_FAILURE() << "the connect dialog did not open";
+                modal->close();
                 return;
             }
             opened = true;
-            QTest::mouseClick(dialog->OptionModeConnect[mode], Qt::LeftButton);
-            QTest::mouseClick(dialog->LabelButton[0], Qt::LeftButton);
+            EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[mode]));
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+            if (dialog->isVisible()) dialog->close();
         });
-        QTest::mouseClick(Main().ImageButton[5], Qt::LeftButton);  // CONN
+        ASSERT_TRUE(UserDriver::Click(Main().ImageButton[5]));  // CONN
         EXPECT_TRUE(opened);
+    }
+
+    // The tile's EDIT: the edit window opens on the slot's device.
+    void OpenEditWindow(qint16 slot = kSlot) {
+        ASSERT_NE(Tile(slot), nullptr);
+        ASSERT_TRUE(UserDriver::Click(Tile(slot)->ImageEditDev));
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+    }
+
+    // A click on the edit window's page bar: the page of channel 0..7, or the other pages.
+    void ShowEditPage(qint16 page) {
+        FrmEditDevice& w = app->EditWindow().Window();
+        const QRectF area = w.UCButtonPage->Button(page).ClickArea;
+        ASSERT_TRUE(UserDriver::Click(
+            w.UCButtonPage,
+            QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
+        ASSERT_EQ(ModDevice::EditChannel[ModDevice::CurrentDevice], page);
     }
 
     std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {

@@ -51,18 +51,26 @@ protected:
         ModDevice::CurrentDevice = kSlot;
     }
 
-    // Opens the dialog as the edit window's toolbar does and runs act inside it with both ticks
-    // stepped by hand; the exit entry closes it afterwards.
+    // Opens the dialog and runs act inside it with both ticks stepped by hand; the exit entry
+    // closes it afterwards.
+    // The simulator's slot opens it from the edit window's toolbar; a slot without a tile
+    // through the program's own dialog hook.
     void WithDialog(qint16 slot, bool powerSave, const std::function<void(FrmSettings&)>& act) {
+        if (slot == kSlot && !powerSave) {
+            if (!app->EditWindow().IsOpen()) OpenEditWindow();
+            WithDialog([this] { Click(app->EditWindow().Window().ImageBtn[13]); }, act);
+            return;
+        }
         WithDialog([&] { ModMainWin::Dialogs.ShowSettingsDialog(slot, powerSave); }, act);
     }
     // The same, opened by open (a click on the edit window's toolbar).
     void WithDialog(const std::function<void()>& open, const std::function<void(FrmSettings&)>& act) {
         bool ran = false;
-        OnNextModal([&](QWidget* modal) {
+        UserDriver::WhenModal([&](QWidget* modal) {
             auto* d = qobject_cast<FrmSettings*>(modal);
             if (!d) {
                 ADD_FAILURE() << "the settings dialog did not open";
+                modal->close();
                 return;
             }
             d->Timer1.SetManual(true);
@@ -70,7 +78,8 @@ protected:
             sim.ClearLog();
             act(*d);
             ran = true;
-            if (d->isVisible()) QTest::mouseClick(d->LblSetup[FrmSettings::kExitEntry], Qt::LeftButton);
+            if (d->isVisible()) EXPECT_TRUE(UserDriver::Click(d->LblSetup[FrmSettings::kExitEntry]));
+            if (d->isVisible()) d->reject();
         });
         open();
         EXPECT_TRUE(ran);
@@ -79,10 +88,11 @@ protected:
     // Runs act inside the next modal dialog of type D, which the caller then opens.
     template <class D>
     void InNextDialog(bool& ran, std::function<void(D&)> act) {
-        OnNextModal([&ran, act](QWidget* modal) {
+        UserDriver::WhenModal([&ran, act](QWidget* modal) {
             auto* d = qobject_cast<D*>(modal);
             if (!d) {
                 ADD_FAILURE() << "the expected dialog did not open";
+                modal->close();
                 return;
             }
             act(*d);
@@ -91,10 +101,10 @@ protected:
         });
     }
 
-    static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    static void Click(QWidget* w) { EXPECT_TRUE(UserDriver::Click(w)); }
+    // Types into the box without Enter.
     static void Type(QLineEdit* box, const QString& text) {
-        box->clear();
-        QTest::keyClicks(box, text);
+        EXPECT_TRUE(UserDriver::Type(box, text, false));
     }
 
     // Every frame but the meter tick's reads.
@@ -121,10 +131,9 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
     const QByteArray name = QByteArrayLiteral("SIM AMPLIFIER").leftJustified(16);
     for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
     ConnectDevice(0x01);  // model 0, variant 1: no LAN page
-    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-    ASSERT_TRUE(app->EditWindow().IsOpen());
+    OpenEditWindow();
     FrmEditDevice& w = app->EditWindow().Window();
-    WithDialog([&] { QTest::mouseClick(w.ImageBtn[13], Qt::LeftButton); }, [&](FrmSettings& d) {
+    WithDialog([&] { Click(w.ImageBtn[13]); }, [&](FrmSettings& d) {
         EXPECT_EQ(d.CurrentPage, 1);
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[1]));
         EXPECT_FALSE(d.LblSetup[0]->isVisible());
@@ -142,24 +151,24 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
         EXPECT_EQ(d.LabelAmpGain[2]->text(), "23dB");
         EXPECT_EQ(d.LabelAmpGain[3]->text(), "29dB");
 
-        QTest::keyClicks(d.TextNameDev, "X");
+        Type(d.TextNameDev, "X");
         EXPECT_EQ(d.PageChanged[1], 0);
         d.Timer1.Advance(499);
         EXPECT_EQ(d.PageChanged[1], 0);
         d.Timer1.Advance(1);
         EXPECT_EQ(d.PageChanged[1], -1);
-        d.TextNameDev->setText(QStringLiteral("  SIM AMPLIFIER "));  // blanks do not count
+        Type(d.TextNameDev, QStringLiteral("  SIM AMPLIFIER "));  // blanks do not count
         d.Timer1.Advance(500);
         EXPECT_EQ(d.PageChanged[1], 0);
-        QTest::keyClicks(d.TextNameDev, "Y");
+        Type(d.TextNameDev, "Y");
         d.Timer1.Advance(500);
         Click(d.LblSetup[5]);  // leave the page with the name not applied
     });
     EXPECT_TRUE(DeviceFrames(sim).empty());
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "SIM AMPLIFIER");
 
-    WithDialog([&] { QTest::mouseClick(w.UCBtnPowerSave[0], Qt::LeftButton); },
-               [](FrmSettings& d) {  // from the power-save button
+    WithDialog([&] { Click(w.UCBtnPowerSave[1]); },
+               [](FrmSettings& d) {  // from the routing page's power-save button
         EXPECT_EQ(d.CurrentPage, 8);
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[8]));
         EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeSetup[1]));
@@ -280,9 +289,7 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
     WithDialog(kSlot, false, [&](FrmSettings& d) {
         d.RefreshFormSettings(kSlot);
         for (int k : {2, 3, 6, 7}) EXPECT_FALSE(d.TextInpName[k]->isVisible());
-        QKeyEvent accent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                         QStringLiteral("\u00e9"));
-        QApplication::sendEvent(d.TextInpName[0], &accent);  // not ASCII: the box is emptied
+        Type(d.TextInpName[0], QStringLiteral("\u00e9"));  // not ASCII: the box is emptied
         EXPECT_EQ(d.TextInpName[0]->text(), "");
         Type(d.TextNameDev, "STAGE");
         Type(d.TextInpName[0], "  KICK ");
@@ -427,8 +434,7 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         settings[SF::kAdminPassword + i] = quint8(admin[i]);
     }
     ConnectDevice(0x20);
-    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-    ASSERT_TRUE(app->EditWindow().IsOpen());
+    OpenEditWindow();
     FrmEditDevice& w = app->EditWindow().Window();
     sim.ClearLog();
 
@@ -437,20 +443,19 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         d.RetryTimer.SetManual(true);
         EXPECT_EQ(d.Label3->text(), ModLanguage::GetString("StrLockGUI"));
         EXPECT_EQ(d.Text1->echoMode(), QLineEdit::Password);
-        QTest::keyClicks(d.Text1, "12");  // without its padding spaces
         TestSupport::MessageBoxes().Clear();
-        QTest::keyClick(d.Text1, Qt::Key_Return);
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "12"));  // without its padding spaces
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrWrongPassword"));
         EXPECT_EQ(d.Text1->text(), "");
         EXPECT_FALSE(d.Text1->isEnabled());
         d.RetryTimer.Advance(1000);
         ASSERT_TRUE(d.Text1->isEnabled());
-        QTest::keyClicks(d.Text1, "12    ");
+        Type(d.Text1, "12    ");
         Click(d.Label2[0]);
         EXPECT_FALSE(d.isVisible());
     });
-    QTest::mouseClick(w.ImageBtn[4], Qt::LeftButton);  // the user-interface lock
+    Click(w.ImageBtn[4]);  // the user-interface lock
     EXPECT_TRUE(ran);
     EXPECT_EQ(ModRxTx::Busy, 0);
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 36 00 01 01 F7"});
@@ -460,10 +465,10 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
     sim.ClearLog();
     ran = false;
     InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
-        QTest::keyClicks(d.Text1, "admin ");
+        Type(d.Text1, "admin ");
         Click(d.Label2[0]);
     });
-    QTest::mouseClick(w.ImageBtn[5], Qt::LeftButton);  // the administrator login
+    Click(w.ImageBtn[5]);  // the administrator login
     EXPECT_TRUE(ran);
     EXPECT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
     EXPECT_TRUE(DeviceFrames(sim).empty());
@@ -473,10 +478,10 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
     ran = false;
     InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
         EXPECT_EQ(d.Label3->text(), ModLanguage::GetString("StrLockPanel"));
-        QTest::keyClicks(d.Text1, "12    ");
-        QTest::keyClick(d.Text1, Qt::Key_Enter);
+        Type(d.Text1, "12    ");
+        EXPECT_TRUE(UserDriver::Key(d.Text1, Qt::Key_Enter));
     });
-    QTest::mouseClick(w.ImageBtn[15], Qt::LeftButton);  // the front-panel lock
+    Click(w.ImageBtn[15]);  // the front-panel lock
     EXPECT_TRUE(ran);
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 37 00 01 01 F7"});
 
@@ -485,7 +490,7 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
     ModVar::DeviceTable[kSlot].Connected = 0;
     ran = false;
     InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
-        QTest::keyClicks(d.Text1, "12    ");
+        Type(d.Text1, "12    ");
         TestSupport::MessageBoxes().Clear();
         Click(d.Label2[0]);
         ASSERT_EQ(Boxes().size(), 1u);
@@ -498,6 +503,8 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
 
 TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFirmware) {
     ConnectDevice(0x20);
+    OpenEditWindow();
+    FrmEditDevice& w = app->EditWindow().Window();
     const QString fw = ModVar::FwVersionText[kSlot];
     ASSERT_FALSE(fw.isEmpty());
     bool ran = false;
@@ -507,7 +514,7 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
         EXPECT_EQ(d.Label3->text(), fw);
         EXPECT_EQ(ModRxTx::Busy, -1);
     });
-    ModMainWin::Dialogs.ShowVersionDialog(kSlot);
+    Click(w.ImageBtn[6]);  // the version box
     EXPECT_TRUE(ran);
     EXPECT_EQ(ModRxTx::Busy, 0);
 
@@ -515,7 +522,7 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
     ModVar::DeviceTable[kSlot].Connected = 0;
     ran = false;
     InNextDialog<FrmVersion>(ran, [](FrmVersion& d) { EXPECT_EQ(d.Label3->text(), "?"); });
-    ModMainWin::Dialogs.ShowVersionDialog(kSlot);
+    Click(w.ImageBtn[6]);  // the version box
     EXPECT_TRUE(ran);
     EXPECT_EQ(ModVar::FwVersionText[kSlot], fw);
     ModDevice::TileDevice = kSlot;
@@ -524,28 +531,32 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
 
 TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWithTheEditWindow) {
     ConnectDevice(0x20);
-    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-    ASSERT_TRUE(app->EditWindow().IsOpen());
+    const qint16 testMode = ModCommon::TestMode;
+    ModCommon::TestMode = -1;  // the TEST label is shown only then
+    OpenEditWindow();
+    FrmEditDevice& edit = app->EditWindow().Window();
     auto testWindow = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* t = qobject_cast<FrmTest*>(w); t && t->isVisible()) return t;
         return static_cast<FrmTest*>(nullptr);
     };
-    ModMainWin::Services.ShowTestWindow();
+    Click(edit.Label12);  // TEST
     FrmTest* w = testWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ModCommon::TestFormShown, -1);
-    QTest::keyClick(w->Slider3Test[0], Qt::Key_Home);
-    ModMainWin::Services.ShowTestWindow();  // open already: only to the front
+    Click(w->Slider3Test[0]);
+    EXPECT_TRUE(UserDriver::Key(w->Slider3Test[0], Qt::Key_Home));
+    Click(edit.Label12);  // open already: only to the front
     EXPECT_EQ(testWindow(), w);
     EXPECT_EQ(w->Text1Test[0]->text(), "7F");
     sim.ClearLog();
-    QTest::mouseClick(w->Command1Test[0], Qt::LeftButton);
+    Click(w->Command1Test[0]);
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 40 0F 01 00 7F 00 00 00 00 F7"});
 
-    app->EditWindow().Window().close();
+    edit.close();
     EXPECT_EQ(ModCommon::TestFormShown, 0);
     EXPECT_EQ(testWindow(), nullptr);
+    ModCommon::TestMode = testMode;
 }
 
 TEST_F(SettingsProgramTest, FirmwareWindowHandsTheFileToTheLoaderAndLeavesTheDeviceOffLine) {

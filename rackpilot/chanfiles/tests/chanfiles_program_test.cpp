@@ -64,21 +64,27 @@ protected:
         ListSimulator();
         ConnectThroughToolbar(1);
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-        ASSERT_TRUE(app->EditWindow().IsOpen());
+        OpenEditWindow();
     }
 
     FrmEditDevice& W() { return app->EditWindow().Window(); }
     static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
 
     void ShowChannel(int ch) {
-        QWidget* title = ch < 4 ? W().UCBlockInp[ch]->LabelBlockTitle(0)
-                                : W().UCBlockOut[ch - 4]->LabelBlockTitle(0);
-        QTest::mouseClick(title, Qt::LeftButton);
+        ShowEditPage(qint16(ch));
         ASSERT_EQ(ModDevice::SelChannel[kSlot], ch);
         QApplication::processEvents();
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
+    }
+
+    // The output page's equalizer expanded (its bands and target) or folded, with its button.
+    void ExpandEq(bool expanded) {
+        const int ch = ModDevice::SelChannel[kSlot];
+        ASSERT_GE(ch, 4);
+        if ((ModVar::ProgramLists[kSlot].EqOpen[ch] == 1) == expanded) return;
+        ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[expanded ? 0 : 1]));
+        ASSERT_EQ(ModVar::ProgramLists[kSlot].EqOpen[ch], expanded ? 1 : 0);
     }
 
     // Every frame the simulator received apart from the meter poll's.
@@ -113,7 +119,7 @@ TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) 
     ShowChannel(4);
     const QString path = Preset("Out 1.och");
     TestSupport::FileDialogs().QueueAnswer(path);
-    QTest::mouseClick(W().ImageSaveChnPreset, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageSaveChnPreset));
     EXPECT_TRUE(DeviceFrames().empty());
     const auto file = ReadFile(path);
     ASSERT_GT(file.size(), 10u);
@@ -129,7 +135,7 @@ TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) 
 
     ShowChannel(5);
     TestSupport::FileDialogs().QueueAnswer(path);
-    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageLoadChnPreset));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     const auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
@@ -157,7 +163,7 @@ TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) 
     Main().TimerVuMeter.stop();  // no meter read between here and the count of frames
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 8 + 2);
     TestSupport::FileDialogs().QueueAnswer(path);
-    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageLoadChnPreset));
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, S("StrChannelPresetNotLoaded"));
     EXPECT_TRUE(FramesOf(ModRxTx::CmdCommitProgram).empty());
@@ -179,13 +185,13 @@ TEST_F(ChannelFilesProgramTest, InputPresetSidesModelAndExportLock) {
     ShowChannel(0);
     const QString input = Preset("In.ich");
     TestSupport::FileDialogs().QueueAnswer(input);
-    QTest::mouseClick(W().ImageSaveChnPreset, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageSaveChnPreset));
     ASSERT_TRUE(QFile::exists(input));
 
     ShowChannel(4);  // an input preset on an output: its message, nothing sent or changed
     const ModVar::ProgramImage before = Image();
     TestSupport::FileDialogs().QueueAnswer(input);
-    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageLoadChnPreset));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               "The input channel preset can't be loaded to the output channel");
@@ -202,7 +208,7 @@ TEST_F(ChannelFilesProgramTest, InputPresetSidesModelAndExportLock) {
 
     // Into input 2: no taps, the program block and the commit; its mute and the source stay.
     TestSupport::FileDialogs().QueueAnswer(input);
-    QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageLoadChnPreset));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     std::vector<int> writes;
     for (const auto& f : DeviceFrames())
@@ -219,7 +225,7 @@ TEST_F(ChannelFilesProgramTest, InputPresetSidesModelAndExportLock) {
         SCOPED_TRACE(name);
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(Preset(name));
-        QTest::mouseClick(W().ImageLoadChnPreset, Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(W().ImageLoadChnPreset));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrWrongFileFormat"));
     }
@@ -231,7 +237,7 @@ TEST_F(ChannelFilesProgramTest, InputPresetSidesModelAndExportLock) {
     Image()[PF::kProgramLockBits] = 0x10;  // bit 12
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().Clear();
-    QTest::mouseClick(W().ImageSaveChnPreset, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageSaveChnPreset));
     EXPECT_TRUE(TestSupport::FileDialogs().Asked().empty());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrThecurrentprogramcantbeexported"));
@@ -259,21 +265,23 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
     const Save kSaves[] = {{0, W().UCInpPeq->ImageSaveEQ(), "In.Peq", 67},
                            {4, W().UCOutPeq->ImageSaveEQ(0), "Out.Peq", 117},
                            {5, W().UCOutPeq->ImageSaveEQ(0), "Mode1.Peq", 82},
-                           {4, W().UCOutPeq->ImageSaveEQ(1), "Target.trg", 42}};
+                           {5, W().UCOutPeq->ImageSaveEQ(1), "Target.trg", 42}};
     for (const Save& s : kSaves) {
         SCOPED_TRACE(s.name);
         ShowChannel(s.channel);
+        if (s.channel >= 4) ExpandEq(true);
         TestSupport::FileDialogs().QueueAnswer(Preset(s.name));
-        QTest::mouseClick(s.icon, Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(s.icon));
         EXPECT_EQ(ReadFile(Preset(s.name)).size(), s.size);
     }
     EXPECT_TRUE(DeviceFrames().empty());
 
     // 12 input bands into output 1 (22 bands): the question, Yes pads bands 12..21.
     ShowChannel(4);
+    ExpandEq(false);
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     TestSupport::FileDialogs().QueueAnswer(Preset("In.Peq"));
-    QTest::mouseClick(W().ImageLoadEQ[0], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageLoadEQ[0]));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     const auto& box = TestSupport::MessageBoxes().Shown()[0];
     EXPECT_EQ(box.Buttons, Platform::MsgButtons::YesNo);
@@ -311,7 +319,7 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
     WriteFile(Preset("Used.Peq"), ModEditDevice::EncodePeqFile(129, 1, 0, wide));
     ShowChannel(0);
     TestSupport::FileDialogs().QueueAnswer(Preset("Wide.Peq"));
-    QTest::mouseClick(W().UCInpPeq->ImageLoadEQ(), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->ImageLoadEQ()));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     EXPECT_EQ(FramesOf(ModRxTx::CmdPeqBand).size(), 12u);
     EXPECT_EQ(ModCommon::GetBit(0, Image()[PF::kEqToolFlags]), 1);
@@ -321,7 +329,7 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
     const ModVar::ProgramImage before = Image();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
     TestSupport::FileDialogs().QueueAnswer(Preset("Used.Peq"));
-    QTest::mouseClick(W().UCInpPeq->ImageLoadEQ(), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->ImageLoadEQ()));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.endsWith(S("StrMsgLoadPEQ_3") + " 12 " +
                                                                      S("StrMsgLoadPEQ_1") + "?"));
@@ -330,8 +338,10 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
 }
 
 TEST_F(ChannelFilesProgramTest, TargetFilesAreCheckedBeforeAnythingChanges) {
+    program[PF::kOutputEqMode] = 0x01;  // output 1 in EQ mode 1: its target is shown
     ConnectAndEdit();
     ShowChannel(4);
+    ExpandEq(true);
     using ModEditDevice::PeqFileBand;
     const std::vector<PeqFileBand> typeOne = {{0, 3, 232, 10, 40}, {1, 3, 232, 10, 40}};
     WriteFile(Preset("Shelf.trg"), ModEditDevice::EncodePeqFile(128, 1, 0, typeOne));
@@ -350,7 +360,7 @@ TEST_F(ChannelFilesProgramTest, TargetFilesAreCheckedBeforeAnythingChanges) {
         SCOPED_TRACE(c.name);
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(Preset(c.name));
-        QTest::mouseClick(W().ImageLoadEQ[1], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(W().ImageLoadEQ[1]));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S(c.key));
         EXPECT_TRUE(DeviceFrames().empty());
@@ -363,7 +373,7 @@ TEST_F(ChannelFilesProgramTest, TargetFilesAreCheckedBeforeAnythingChanges) {
                                       128, 1, 1, std::vector<PeqFileBand>(5, {0, 3, 232, 10, 40})));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(Preset("Five.trg"));
-    QTest::mouseClick(W().ImageLoadEQ[1], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().ImageLoadEQ[1]));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     const auto bands = FramesOf(ModRxTx::CmdPeqBand);
     ASSERT_EQ(bands.size(), 7u);

@@ -66,14 +66,13 @@ protected:
         ListSimulator();
         ConnectThroughToolbar(1);
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
-        ASSERT_TRUE(app->EditWindow().IsOpen());
+        OpenEditWindow();
     }
 
     // Opens the dialog with the toolbar's copy button, runs act in it and closes it.
     void WithDialog(const std::function<void(FrmCopyCh&)>& act) {
         bool opened = false;
-        OnNextModal([&](QWidget* modal) {
+        UserDriver::WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<FrmCopyCh*>(modal);
             if (!dialog) {
                 ADD_FAILURE() << "the copy dialog did not open";
@@ -84,15 +83,14 @@ protected:
             EXPECT_EQ(ModRxTx::Busy, -1);
             act(*dialog);
             Click(dialog->UCBtn[1]);  // CLOSE
+            if (dialog->isVisible()) dialog->close();
         });
-        QTest::mouseClick(app->EditWindow().Window().ImageBtn[16], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[16]));
         EXPECT_TRUE(opened);
         EXPECT_EQ(ModRxTx::Busy, 0);
     }
 
-    static void Click(UCButton* b) {
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
-    }
+    static void Click(UCButton* b) { EXPECT_TRUE(UserDriver::Click(b)); }
 
     // Source, destinations and blocks of the side chosen by clicks, then COPY.
     static void Copy(FrmCopyCh& d, int side, int source, std::initializer_list<int> destinations,

@@ -207,6 +207,28 @@ TEST(ModCommonKeysTest, NumericKeyFilter) {
     ModCountry::DecimalComma = 0;
 }
 
+// A key typed over a selection replaces it: "-" and the separator are judged against the text
+// that stays, with the caret at the selection's start (Ctrl+A leaves the cursor at the end).
+TEST(ModCommonKeysTest, KeysOverASelectionAreJudgedOnTheTextThatStays) {
+    struct Case {
+        const char* text;
+        int from, length;  // the selection
+        char key, keyAfter;
+    };
+    const Case kCases[] = {{"-40", 0, 3, '-', '-'}, {"12", 0, 2, '-', '-'},
+                           {"-40", 1, 2, '-', 0},   {"12", 1, 1, '-', 0},
+                           {"1.5", 0, 3, '.', '.'}, {"1.5", 2, 1, '.', 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from));
+        QLineEdit box;
+        box.setText(c.text);
+        box.setSelection(c.from, c.length);
+        qint16 key = c.key;
+        EXPECT_EQ(FilterNumericKey(box, key, 1, 1), 0);
+        EXPECT_EQ(key, qint16(c.keyAfter));
+    }
+}
+
 TEST(ModCommonTextTest, ParseNumberTextReadsDecimalExponents) {
     struct Case {
         const char* text;

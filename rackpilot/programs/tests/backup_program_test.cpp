@@ -74,11 +74,14 @@ protected:
         path = home.filePath("Backup/amp.bck");
     }
 
+    // The edit window's BACKUP with the file chosen; true when the file dialog was asked.
     bool RunBackupThroughTheRoot() {
+        if (!app->EditWindow().IsOpen()) OpenEditWindow();
+        if (!app->EditWindow().IsOpen()) return false;
+        TestSupport::FileDialogs().Clear();
         TestSupport::FileDialogs().QueueAnswer(path);
-        if (!ModMainWin::Dialogs.ChooseBackupFile(kSlot)) return false;
-        ModMainWin::Dialogs.ShowBackupDialog(kSlot);
-        return true;
+        EXPECT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[18]));
+        return !TestSupport::FileDialogs().Asked().empty();
     }
 
     QString path;
@@ -126,7 +129,7 @@ TEST_F(BackupProgramTest, AbortAfterSlot20LeavesNoFileAndKeepsAnOlderOne) {
         auto* dialog = qobject_cast<FrmBackup*>(QApplication::activeModalWidget());
         if (!dialog || dialog->ProgressBar1->value() < 22) return;
         presser.stop();
-        QTest::mouseClick(dialog->LabelButton, Qt::LeftButton);
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton));
     });
     presser.start();
     TestSupport::MessageBoxes().Clear();

@@ -1,6 +1,9 @@
 // Program memories and program files in the running program: the composition root's dialogs
 // driven with real widget events against the simulator, frames asserted on the wire.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QFile>
 #include <QKeyEvent>
 #include <QCheckBox>
@@ -70,15 +73,14 @@ protected:
         ListSimulator();
         ConnectThroughToolbar(1);
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        ModDevice::CurrentDevice = kSlot;
-        app->EditWindow().Show(kSlot);
-        ASSERT_TRUE(app->EditWindow().IsOpen());
+        OpenEditWindow();
+        ASSERT_EQ(ModDevice::CurrentDevice, kSlot);
     }
 
     // Opens the memory dialog from the edit window's toolbar and runs act on it.
     void WithStoreDialog(bool store, std::function<void(FrmStore&)> act) {
         bool opened = false;
-        OnNextModal([&](QWidget* modal) {
+        UserDriver::WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<FrmStore*>(modal);
             if (!dialog) {
                 ADD_FAILURE() << "the program memory dialog did not open";
@@ -90,8 +92,35 @@ protected:
             if (dialog->isVisible()) dialog->reject();
         });
         // The edit window's toolbar: STORE (2) or RECALL (3).
-        QTest::mouseClick(app->EditWindow().Window().ImageBtn[store ? 2 : 3], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[store ? 2 : 3]));
         EXPECT_TRUE(opened);
+    }
+
+    // A click on row of the memory list, scrolled into view first.
+    static void ClickRow(QListWidget* list, int row) {
+        QListWidgetItem* item = list->item(row);
+        ASSERT_NE(item, nullptr);
+        list->scrollToItem(item);
+        ASSERT_TRUE(UserDriver::Click(list->viewport(), list->visualItemRect(item).center()));
+        EXPECT_EQ(list->currentRow(), row);
+    }
+
+    // Memory index (0..49) from the number box's menu: its range, then its number.
+    void ChooseMemory(FrmStore& d, int index) {
+        ASSERT_TRUE(UserDriver::Click(d.LabelCombo));
+        ASSERT_TRUE(Main().PresetMenu->isVisible());
+        QMenu* range = Main().PresetRangeMenu[index / 10];
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(range->title()));
+        ASSERT_TRUE(QTest::qWaitFor([range] { return QApplication::activePopupWidget() == range; }));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(QString::number(index + 1)));
+    }
+
+    // Text pasted into the field with Ctrl+V, replacing what it held.
+    static void Paste(QLineEdit* field, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        ASSERT_TRUE(UserDriver::Click(field));
+        ASSERT_TRUE(UserDriver::Key(field, Qt::Key_A, Qt::ControlModifier));
+        ASSERT_TRUE(UserDriver::Key(field, Qt::Key_V, Qt::ControlModifier));
     }
 
     QString Title() { return app->EditWindow().Window().windowTitle(); }
@@ -117,18 +146,19 @@ TEST_F(ProgramsProgramTest, UserStoresAbcIntoMemory49ChosenFromThePresetMenu) {
     WithStoreDialog(true, [this](FrmStore& d) {
         EXPECT_EQ(d.List1->currentRow(), 3);
         // The number box pops the main window's menu up; its item 10 of "Program 41 - 50".
-        QTest::mouseClick(d.LabelCombo, Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(d.LabelCombo));
         EXPECT_TRUE(Main().PresetMenu->isVisible());
         EXPECT_TRUE(Main().PresetMenuItem[0][3]->isChecked());  // the current program, 4
         EXPECT_EQ(Main().PresetMenuItem[4][9]->text(), "50");
         EXPECT_EQ(Main().PresetRangeMenu[2]->title(), "Program 21 - 30");
-        Main().PresetMenu->close();
-        Main().PresetMenuItem[4][9]->trigger();
+        ASSERT_TRUE(UserDriver::ChooseMenuItem("Program 41 - 50"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return QApplication::activePopupWidget() == Main().PresetRangeMenu[4]; }));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem("50"));
         EXPECT_EQ(d.List1->currentRow(), 49);
         EXPECT_EQ(d.LabelComboFix->text(), "50");
-        d.Text1->clear();
-        QTest::keyClicks(d.Text1, "abc");
-        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);  // Yes to the question
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));  // Yes to the question
     });
     EXPECT_EQ(Sent(sim), (std::vector<QString>{kNameWrite49, kStore49}));
     EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames[49], "abc             ");
@@ -143,12 +173,12 @@ TEST_F(ProgramsProgramTest, AdminInUnlockStateWritesOnlyTheFlagTheNameAndTheStor
     ConnectSeeded();
     ModVar::ProgramLists[kSlot].AdminState = 1;
     sim.ClearLog();
-    WithStoreDialog(true, [](FrmStore& d) {
+    WithStoreDialog(true, [this](FrmStore& d) {
         EXPECT_EQ(d.Panel->PanelMode, 1);
-        d.PresetMenuItemSelected(49);
-        QTest::mouseClick(d.CheckLockProgram, Qt::LeftButton);
-        d.Text1->setText("abc");
-        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        ChooseMemory(d, 49);
+        EXPECT_TRUE(UserDriver::Click(d.CheckLockProgram));
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     EXPECT_EQ(Sent(sim),
               (std::vector<QString>{"F0 46 01 15 00 00 D0 00 01 01 F7", kNameWrite49,
@@ -163,10 +193,10 @@ TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSay
     sim.ClearLog();
     sim.SetFault(AmpSim::Fault::FailCommand, ModRxTx::CmdStoreProgram);  // the meter polls go on
     TestSupport::MessageBoxes().Clear();
-    WithStoreDialog(true, [](FrmStore& d) {
-        d.PresetMenuItemSelected(10);
-        d.Text1->setText("abc");
-        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+    WithStoreDialog(true, [this](FrmStore& d) {
+        ChooseMemory(d, 10);
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     EXPECT_EQ(Sent(sim).back(), "F0 46 01 1F 0A 00 00 00 00 00 00 00 F7");
     EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames, names);
@@ -183,8 +213,8 @@ TEST_F(ProgramsProgramTest, RecallOfMemory0ReadsTheProgramAndTapsBack) {
     WithStoreDialog(false, [](FrmStore& d) {
         EXPECT_FALSE(d.Text1->isEnabled());
         EXPECT_FALSE(d.FrameCombo1->isVisible());
-        d.List1->setCurrentRow(0);
-        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        ClickRow(d.List1, 0);
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     const auto sent = Sent(sim);
     ASSERT_EQ(sent.size(), 1u + 6 + 32);
@@ -214,21 +244,20 @@ TEST_F(ProgramsProgramTest, NameBoxFilterRefusalsAndCancelSendNothing) {
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
     WithStoreDialog(true, [](FrmStore& d) {
-        d.Text1->setText("ab");
-        QKeyEvent typed(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
-        QApplication::sendEvent(d.Text1, &typed);  // a typed e acute empties the box
+        // A typed e acute empties the box.
+        EXPECT_TRUE(UserDriver::Type(d.Text1, QStringLiteral("ab\u00e9"), false));
         EXPECT_EQ(d.Text1->text(), "");
-        d.Text1->setText(QStringLiteral("\u00e9t\u00e9"));  // pasted: emptied as well
+        Paste(d.Text1, QStringLiteral("\u00e9t\u00e9"));  // pasted: emptied as well
         EXPECT_EQ(d.Text1->text(), "");
-        d.Text1->setText(QStringLiteral("a\u00e9"));  // kept until the store refuses it
+        Paste(d.Text1, QStringLiteral("a\u00e9"));  // kept until the store refuses it
         EXPECT_EQ(d.Text1->text(), QStringLiteral("a\u00e9"));
-        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
         EXPECT_EQ(d.Text1->text(), "");
         EXPECT_TRUE(d.isVisible());
-        d.Text1->setText("   ");
-        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "   ", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
         EXPECT_TRUE(d.isVisible());
-        QTest::mouseClick(d.LabelButton[1], Qt::LeftButton);  // cancel
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));  // cancel
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_TRUE(Sent(sim).empty());
@@ -245,11 +274,11 @@ TEST_F(ProgramsProgramTest, UserCannotOverwriteAFlaggedMemory) {
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
     WithStoreDialog(true, [](FrmStore& d) {
-        d.List1->setCurrentRow(7);
+        ClickRow(d.List1, 7);
         EXPECT_TRUE(d.LabelLock->isVisible());
         EXPECT_FALSE(d.CheckLockProgram->isVisible());
-        d.Text1->setText("abc");
-        QTest::mouseClick(d.LabelButton[0], Qt::LeftButton);
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
         EXPECT_TRUE(d.isVisible());
     });
     EXPECT_TRUE(Sent(sim).empty());
@@ -262,7 +291,7 @@ TEST_F(ProgramsProgramTest, AdminExportsWithTheAdminPasswordAndTheDeviceLocks) {
     ConnectSeeded();
     ModVar::ProgramLists[kSlot].AdminState = 1;
     bool opened = false;
-    OnNextModal([&opened](QWidget* modal) {
+    UserDriver::WhenModal([&opened](QWidget* modal) {
         auto* dialog = qobject_cast<FrmExportProgram*>(modal);
         if (!dialog) {
             modal->close();
@@ -271,13 +300,14 @@ TEST_F(ProgramsProgramTest, AdminExportsWithTheAdminPasswordAndTheDeviceLocks) {
         opened = true;
         EXPECT_EQ(dialog->Panel->PanelMode, 0);
         EXPECT_TRUE(dialog->Panel->Check1[4]->isChecked());
-        QTest::mouseClick(dialog->LabelButton[0], Qt::LeftButton);  // OK
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // OK
+        if (dialog->isVisible()) dialog->reject();
     });
-    EXPECT_TRUE(ModMainWin::Dialogs.ShowExportProgram(kSlot));
-    EXPECT_TRUE(opened);
     const QString path = home.filePath("Preset/Locked.mlc");
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(ModMainWin::Dialogs.SaveProgramFile(kSlot));
+    // SAVE: the administrator's export options, then the file.
+    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[1]));
+    EXPECT_TRUE(opened);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();
@@ -296,19 +326,19 @@ TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
     ConnectSeeded();
     ModVar::ProgramLists[kSlot].AdminState = 1;
     EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 0);
-    OnNextModal([](QWidget* modal) {
+    UserDriver::WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<FrmPwdProgram*>(modal);
         if (!dialog) {
             modal->close();
             return;
         }
-        QTest::keyClicks(dialog->Text1, "secret");
-        QTest::keyClick(dialog->Text1, Qt::Key_Return);
+        EXPECT_TRUE(UserDriver::Type(dialog->Text1, "secret"));
+        if (dialog->isVisible()) dialog->reject();
     });
     ModMainWin::Dialogs.ShowProgramPasswordDialog();
     EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 1);
     // A disconnect forgets it.
-    QTest::mouseClick(Main().ImageButton[6], Qt::LeftButton);  // DISC
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[6]));  // DISC
     EXPECT_EQ(ModVar::TypedProgramPwd[kSlot], (std::array<quint8, 6>{}));
 }
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/frmrestore.h"
@@ -60,9 +61,9 @@ protected:
         deviceSettings = second.Memory(0, 192);
         // The backup of the first amplifier.
         path = home.filePath("Backup/first.bck");
+        OpenEditWindow(kSlot);
         TestSupport::FileDialogs().QueueAnswer(path);
-        ASSERT_TRUE(ModMainWin::Dialogs.ChooseBackupFile(kSlot));
-        ModMainWin::Dialogs.ShowBackupDialog(kSlot);
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[18]));  // BACKUP
         ASSERT_TRUE(QFile::exists(path));
     }
     void TearDown() override {
@@ -84,7 +85,7 @@ protected:
     // Opens the restore dialog on the second amplifier, picks the backup and presses OK.
     void CloneThroughTheDialog() {
         bool opened = false;
-        OnNextModal([&](QWidget* modal) {
+        UserDriver::WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<FrmRestore*>(modal);
             if (!dialog) {
                 modal->close();
@@ -93,12 +94,14 @@ protected:
             opened = true;
             EXPECT_FALSE(dialog->LabelOptionFix[3]->isEnabled());  // clone preselected
             TestSupport::FileDialogs().QueueAnswer(path);
-            QTest::mouseClick(dialog->ImageBtn, Qt::LeftButton);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
             EXPECT_EQ(dialog->LabelNameFileBackup->text(), "first.bck");
-            QTest::mouseClick(dialog->LabelButton[0], Qt::LeftButton);
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
             if (dialog->isVisible()) dialog->reject();
         });
-        ModMainWin::Dialogs.ShowRestoreDialog(kSecond);
+        OpenEditWindow(kSecond);
+        ASSERT_EQ(ModDevice::CurrentDevice, kSecond);
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
         EXPECT_TRUE(opened);
     }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QLocale>
+#include <QTest>
 
 #include "rackpilot/widgets/tests/peqtestutil.h"
 #include "rackpilot/widgets/typedentry.h"
@@ -167,4 +169,18 @@ TEST(TypedEntry, KeyFilter) {
     }
     EXPECT_TRUE(FilterKey("1", 1, QChar(13), true, true, false).Enter);
     EXPECT_EQ(FilterKey("1", 1, QChar('x'), true, false, false).Key, QChar('x'));
+}
+
+// Ctrl+A selects the whole entry, and what is typed next replaces it: a minus sign and a
+// decimal point are judged against the text that stays, not the text selected.
+TEST(TypedEntryFilterTest, KeysTypedOverTheSelectionReplaceIt) {
+    QLineEdit box;
+    const bool comma = false;
+    new TypedEntryFilter(&box, true, true, &comma);
+    box.setText(QStringLiteral("-1.5"));
+    box.setCursorPosition(4);
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(box.selectedText(), QStringLiteral("-1.5"));
+    QTest::keyClicks(&box, QStringLiteral("-2.5"));
+    EXPECT_EQ(box.text(), QStringLiteral("-2.5"));
 }
