@@ -170,7 +170,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
     const bool minPhase = latency < 0;
     const bool complexError = !r.phaseRad.empty();
     // A hair below the limit, so that no frequency between the bins passes it.
-    const double limitDb = r.maxBoostDb - 0.01;
+    const double limitDb = r.maxBoostDb - 0.05;
     Candidate c;
     c.minPhase = minPhase;
     Spectrum wanted;
@@ -232,7 +232,8 @@ FirDesign DesignFir(const FirRequest& r0) {
         double fade = 1;
         if (f >= fadeEnd) fade = 0;
         else if (f > r.freqLimitHz) fade = 0.5 * (1 + std::cos(kPi * (f - r.freqLimitHz) / (fadeEnd - r.freqLimitHz)));
-        magnitude[k] = std::pow(10.0, std::min(r.magnitudeDb[k], r.maxBoostDb) * fade / 20);
+        const double rest = std::min(r.restDb, r.maxBoostDb);
+        magnitude[k] = std::pow(10.0, (rest + (std::min(r.magnitudeDb[k], r.maxBoostDb) - rest) * fade) / 20);
     }
     if (!r.phaseRad.empty())
         for (std::size_t k = 0; k < bins && k < r.phaseRad.size(); ++k) {
