@@ -22,12 +22,25 @@ double MeanLevelDb(std::span<const double> magDb, double df, double lo, double h
 double CutLevelDb(std::span<const double> magDb, std::span<const double> weight, double df, double lo,
                   double hi, double maxBoostDb) {
     const double mean = MeanLevelDb(magDb, df, lo, hi);
-    double lowest = mean;
+    // The level below which kCutLevelShare of the counted points lie (each weighted equally
+    // per octave): single deep points and the range's edges do not decide it.
+    std::vector<std::pair<double, double>> points;  // level, weight
+    double total = 0;
     for (std::size_t k = 1; k < magDb.size() && k < weight.size(); ++k) {
         const double f = double(k) * df;
-        if (f >= lo && f <= hi && weight[k] >= 0.5) lowest = std::min(lowest, magDb[k]);
+        if (f < lo || f > hi || weight[k] < 0.5) continue;
+        points.push_back({magDb[k], 1 / f});
+        total += 1 / f;
     }
-    return std::min(mean, lowest + maxBoostDb);
+    if (points.empty()) return mean;
+    std::sort(points.begin(), points.end());
+    double below = 0, low = points.front().first;
+    for (const auto& [level, w] : points) {
+        low = level;
+        below += w;
+        if (below >= kCutLevelShare * total) break;
+    }
+    return std::min(mean, low + maxBoostDb);
 }
 
 std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz) {

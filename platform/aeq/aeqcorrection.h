@@ -18,8 +18,10 @@ std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double d
 double MeanLevelDb(std::span<const double> magDb, double df, double lo, double hi);
 
 // The automatic target level for a correction that cuts freely and boosts by at most
-// maxBoostDb: the highest level every counted point of lo..hi (weight at least 0.5) reaches,
-// the lowest of them plus maxBoostDb, never above the mean level.
+// maxBoostDb: the highest level nearly every counted point of lo..hi (weight at least 0.5)
+// reaches, the level of the lowest kCutLevelShare of them (equal weight per octave) plus
+// maxBoostDb, never above the mean level.
+inline constexpr double kCutLevelShare = 0.05;
 double CutLevelDb(std::span<const double> magDb, std::span<const double> weight, double df, double lo,
                   double hi, double maxBoostDb);
 

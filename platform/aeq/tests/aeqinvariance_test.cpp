@@ -19,8 +19,9 @@ using namespace Platform;
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kFs = 48000;
-// How far 0.1 % more noise may move the filter's magnitude (dB): no more than it moves the
-// open reference's filter on the same measurements.
+// How far 0.1 % more noise may move the filter's magnitude (dB): the same noise moves the
+// open reference drc's filters by 0.4 to 2.4 dB on the quality set (docs/aeq-quality.md),
+// 1.9 dB on the room measurement.
 constexpr double kNoiseToleranceDb = 1.5;
 
 struct Biquad {
@@ -214,9 +215,7 @@ TEST(AeqInvariance, NoiseFloorOfAOneSecondMeasurement) {
 
 // The same loudspeaker measured inverted, 60 dB quieter or louder, or 1000 samples later
 // gives the same filter magnitude (within 0.1 dB); mixed phase gives the same filter up to
-// its sign. With 0.1 % more noise the magnitude moves no more than the same noise moves the
-// open reference drc's (measured by tools/aeqquality: 1.5 dB and more on these two
-// measurements at 4096 taps).
+// its sign. With 0.1 % more noise the magnitude moves no more than kNoiseToleranceDb.
 TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
     struct Variant {
         const char* name;

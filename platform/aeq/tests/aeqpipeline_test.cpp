@@ -280,3 +280,36 @@ TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
         if (r.PhaseCorrUpToHz == 0) EXPECT_LT(r.AeqLatencySamples, 48);  // minimum phase
     }
 }
+
+// Bell sections stay inside the correction range: a loudspeaker cut off at 45 Hz gets no
+// boost below the automatic range's low end (where it cannot play), nor above its high end.
+TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
+    const double w = 2 * kPi * 45 / 48000, al = std::sin(w) / (2 * 0.7), c = std::cos(w), a0 = 1 + al;
+    const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - al) / a0;
+    const std::vector<double> hp = Biquad(b0, b1, b0, a1, a2);  // 45 Hz high-pass
+    // Through the high-pass a second time: fourth order.
+    std::vector<double> s(hp.size());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        s[i] = b0 * hp[i] + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = hp[i], y2 = y1, y1 = s[i];
+    }
+    for (std::size_t i = 240 + 192; i < s.size(); ++i) s[i] += 0.4 * s[i - 192];  // a reflection 4 ms late
+    AeqInputs in = Inputs(s);
+    in.corrType = 1;
+    in.maxBoostDb = 6;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+    ASSERT_TRUE(r.AeqReady);
+    const double lo = r.MagnCorrResult.AutoMinFreq, hi = r.MagnCorrResult.AutoMaxFreq;
+    EXPECT_GT(lo, 30);
+    for (std::size_t k = 1; k < r.ResultFreqLin.size(); ++k) {
+        const double f = r.ResultFreqLin[k];
+        if (f < 20 || f > 20000) continue;
+        if (f < lo || f > hi) {
+            ASSERT_LE(r.AeqMagn[k], 1.0) << f;
+        } else {
+            ASSERT_LE(r.AeqMagn[k], 6.5) << f;
+        }
+    }
+}
