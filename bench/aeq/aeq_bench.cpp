@@ -79,7 +79,8 @@ double ThreadCpuSeconds() {
 
 // The engine's whole minimum-phase design (measurement to taps) against one run of the open
 // reference drc on the same capture and length, both CPU time in the same run; skipped when
-// drc is not installed. Counters: engine_ms, drc_ms and ratio (drc / engine).
+// drc is not installed. Counters: engine_ms, drc_ms and ratio (drc / engine); engine_mixed_ms
+// for one mixed-phase design (drc makes both kinds in its one run).
 void EngineAgainstDrc(benchmark::State& state) {
     if (!AeqQuality::DrcAvailable()) {
         state.SkipWithError("drc is not installed");
@@ -95,6 +96,7 @@ void EngineAgainstDrc(benchmark::State& state) {
     in.fir.Taps = int(state.range(0));
     in.fir.AutoLatency = false;
     in.fir.MinimumPhase = true;
+    in.phaseCorr.Enabled = false;
     in.maxBoostDb = 6;
     double engine = 0, drc = 0;
     int runs = 0;
@@ -112,6 +114,13 @@ void EngineAgainstDrc(benchmark::State& state) {
         return;
     }
     drc = filters->seconds;
+    // The mixed-phase design (phase correction, automatic latency) once, for comparison.
+    in.fir.AutoLatency = true;
+    in.fir.MinimumPhase = false;
+    in.phaseCorr.Enabled = true;
+    const double start = ThreadCpuSeconds();
+    benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll));
+    state.counters["engine_mixed_ms"] = (ThreadCpuSeconds() - start) * 1000;
     state.counters["engine_ms"] = engine / runs * 1000;
     state.counters["drc_ms"] = drc * 1000;
     state.counters["ratio"] = drc / (engine / runs);

@@ -458,6 +458,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 res.PhaseCorrUpToHz = 0;
                 break;
             }
+            // The latency found for the fuller correction serves the smaller ones.
+            r.autoLatency = false;
+            r.latencyMs = fir.latencySamples * 1000 / kSampleRate;
             res.PhaseCorrCurve = WeightCurve(freqs, phaseLo, top, phaseBands);
             corrPhase = phaseCorrection();
             for (std::size_t k = 0; k < bins; ++k) {

@@ -217,7 +217,8 @@ int main(int argc, char** argv) {
         << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     bool allGood = true;
     // The criteria, summed up at the end.
-    int rows = 0, compared = 0, devNotWorse = 0, preNotWorse = 0, preCompared = 0, limitKept = 0;
+    int rows = 0, compared = 0, devNotWorse = 0, allNotWorse = 0, preNotWorse = 0, preCompared = 0, limitKept = 0;
+    QStringList allWorseRows;
     double slowest = 0, lowestRatio = 1e300;
     QStringList worseRows;
     struct Timing {
@@ -265,6 +266,10 @@ int main(int argc, char** argv) {
                 if (d) {
                     ++compared;
                     devNotWorse += devOk;
+                    const bool allOk = e.maxAllDb <= d->maxAllDb + 1e-9 && e.rmsAllDb <= d->rmsAllDb + 1e-9;
+                    allNotWorse += allOk;
+                    if (!allOk)
+                        allWorseRows << QStringLiteral("%1, %2 taps, %3").arg(QString::fromStdString(sp.name)).arg(taps).arg(mixed ? "mixed" : "minimum");
                     preNotWorse += preOk;
                     preCompared += drcSameKind;
                 }
@@ -344,12 +349,16 @@ int main(int argc, char** argv) {
     out << "\n## Summary\n\n"
         << "- Engine no worse than `drc` in max and RMS deviation: "
         << (compared ? QStringLiteral("%1 of %2 rows").arg(devNotWorse).arg(compared) : QStringLiteral("not compared"))
+        << ".\n- The same over every point (limited ones included): "
+        << (compared ? QStringLiteral("%1 of %2 rows; worse on: %3").arg(allNotWorse).arg(compared)
+                           .arg(allWorseRows.isEmpty() ? QStringLiteral("none") : allWorseRows.join(QStringLiteral("; ")))
+                     : QStringLiteral("not compared"))
         << ".\n- Engine pre-ring no worse than `drc`'s: "
         << (preCompared ? QStringLiteral("%1 of %2 rows where `drc` made a filter of the same kind")
                                   .arg(preNotWorse - (compared - preCompared)).arg(preCompared)
                         : QStringLiteral("not compared"))
         << ".\n- Boost limit never exceeded by the engine: " << limitKept << " of " << rows << " designs.\n"
-        << "- Rows where the engine is worse than `drc`: "
+        << "- Rows where the engine is worse than `drc` (deviation on the unlimited points, or pre-ring): "
         << (worseRows.isEmpty() ? QStringLiteral("none") : worseRows.join(QStringLiteral("; "))) << ".\n"
         << "- Slowest 4096-tap computation: " << QString::number(slowest * 1000, 'f', 0) << " ms CPU"
         << (lowestRatio < 1e300 ? QStringLiteral(", at least %1 × faster than `drc`").arg(lowestRatio, 0, 'f', 0)
