@@ -1,13 +1,18 @@
 // Time from the last setter to EndProcessing for a 1 s impulse response at 48 kHz, and the
 // FIR design alone.
+#include "drcrun.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqfir.h"
+#include "platform/aeq/aeqpipeline.h"
+#include "platform/aeq/aeqresponse.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 
 using namespace Platform;
 
@@ -65,8 +70,64 @@ void FirDesign(benchmark::State& state, bool minimumPhase) {
     r.maxBoostDb = 6;
     for (auto _ : state) benchmark::DoNotOptimize(Aeq::DesignFir(r));
 }
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The engine's whole minimum-phase design (measurement to taps) against one run of the open
+// reference drc on the same capture and length, both CPU time in the same run; skipped when
+// drc is not installed. Counters: engine_ms, drc_ms and ratio (drc / engine); engine_mixed_ms
+// for one mixed-phase design (drc makes both kinds in its one run).
+void EngineAgainstDrc(benchmark::State& state) {
+    if (!AeqQuality::DrcAvailable()) {
+        state.SkipWithError("drc is not installed");
+        return;
+    }
+    const std::vector<double> capture = OneSecondCapture();
+    AeqInputs in;
+    auto ir = std::make_shared<AeqIrData>();
+    Aeq::SamplesToResponse(capture, ir->freq, ir->magnDb, ir->phaseDeg);
+    in.ir = ir;
+    in.target.Mode = 1;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    in.fir.Taps = int(state.range(0));
+    in.fir.AutoLatency = false;
+    in.fir.MinimumPhase = true;
+    in.phaseCorr.Enabled = false;
+    in.maxBoostDb = 6;
+    double engine = 0, drc = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll));
+        engine += ThreadCpuSeconds() - start;
+        ++runs;
+    }
+    QTemporaryDir work;
+    QString error;
+    const auto filters = AeqQuality::RunDrc(capture, int(state.range(0)), 6, work.path(), error);
+    if (!filters) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    drc = filters->seconds;
+    // The mixed-phase design (phase correction, automatic latency) once, for comparison.
+    in.fir.AutoLatency = true;
+    in.fir.MinimumPhase = false;
+    in.phaseCorr.Enabled = true;
+    const double start = ThreadCpuSeconds();
+    benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll));
+    state.counters["engine_mixed_ms"] = (ThreadCpuSeconds() - start) * 1000;
+    state.counters["engine_ms"] = engine / runs * 1000;
+    state.counters["drc_ms"] = drc * 1000;
+    state.counters["ratio"] = drc / (engine / runs);
+}
 }  // namespace
 
+BENCHMARK(EngineAgainstDrc)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(FirDesign, minimum_phase, true)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirDesign, automatic_latency, false)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SetterToEnd, after_SetFir, 0)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,21 +19,28 @@ double MeanLevelDb(std::span<const double> magDb, double df, double lo, double h
     return weight > 0 ? sum / weight : 0.0;
 }
 
-double ReachableLevelDb(std::span<const double> magDb, double df, double lo, double hi,
-                        double maxBoostDb) {
-    double level = MeanLevelDb(magDb, df, lo, hi);
-    for (int pass = 0; pass < 4; ++pass) {
-        double sum = 0, weight = 0;
-        for (std::size_t k = 1; k < magDb.size(); ++k) {
-            const double f = double(k) * df;
-            if (f < lo || f > hi || magDb[k] < level - maxBoostDb) continue;
-            sum += magDb[k] / f;
-            weight += 1 / f;
-        }
-        if (weight <= 0) break;
-        level = sum / weight;
+double CutLevelDb(std::span<const double> magDb, std::span<const double> weight, double df, double lo,
+                  double hi, double maxBoostDb) {
+    const double mean = MeanLevelDb(magDb, df, lo, hi);
+    // The level below which kCutLevelShare of the counted points lie (each weighted equally
+    // per octave): single deep points and the range's edges do not decide it.
+    std::vector<std::pair<double, double>> points;  // level, weight
+    double total = 0;
+    for (std::size_t k = 1; k < magDb.size() && k < weight.size(); ++k) {
+        const double f = double(k) * df;
+        if (f < lo || f > hi || weight[k] < 0.5) continue;
+        points.push_back({magDb[k], 1 / f});
+        total += 1 / f;
     }
-    return level;
+    if (points.empty()) return mean;
+    std::sort(points.begin(), points.end());
+    double below = 0, low = points.front().first;
+    for (const auto& [level, w] : points) {
+        low = level;
+        below += w;
+        if (below >= kCutLevelShare * total) break;
+    }
+    return std::min(mean, low + maxBoostDb);
 }
 
 std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz) {
@@ -113,10 +120,11 @@ std::vector<double> WeightCurve(std::span<const double> freqs, double lo, double
 
 std::vector<double> MagnitudeCorrectionDb(std::span<const double> targetDb,
                                           std::span<const double> measuredDb,
-                                          std::span<const double> weight, double maxBoostDb) {
+                                          std::span<const double> weight, double maxBoostDb,
+                                          double restDb) {
     std::vector<double> c(targetDb.size());
     for (std::size_t k = 0; k < c.size(); ++k)
-        c[k] = std::min(weight[k] * (targetDb[k] - measuredDb[k]), maxBoostDb);
+        c[k] = std::min(weight[k] * (targetDb[k] - measuredDb[k]) + (1 - weight[k]) * restDb, maxBoostDb);
     return c;
 }
 

@@ -16,10 +16,14 @@ std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double d
 
 // Mean level (dB, log-frequency weighted) of magDb between lo and hi.
 double MeanLevelDb(std::span<const double> magDb, double df, double lo, double hi);
-// The same mean over the points a correction boosted by at most maxBoostDb can bring to it:
-// deep dips and roll-offs out of reach do not pull the level down.
-double ReachableLevelDb(std::span<const double> magDb, double df, double lo, double hi,
-                        double maxBoostDb);
+
+// The automatic target level for a correction that cuts freely and boosts by at most
+// maxBoostDb: the highest level nearly every counted point of lo..hi (weight at least 0.5)
+// reaches, the level of the lowest kCutLevelShare of them (equal weight per octave) plus
+// maxBoostDb, never above the mean level.
+inline constexpr double kCutLevelShare = 0.05;
+double CutLevelDb(std::span<const double> magDb, std::span<const double> weight, double df, double lo,
+                  double hi, double maxBoostDb);
 
 // Automatic bands: the narrow dips (at least 6 dB below the one-octave trend) inside
 // lo..hi, deepest first, at most 10. A dip of 12 dB or more gets amount 0, shallower ones
@@ -32,9 +36,11 @@ std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double 
 std::vector<double> WeightCurve(std::span<const double> freqs, double lo, double hi,
                                 const std::vector<CorrBandParam>& bands);
 
-// weight x (target - measured) in dB, never above maxBoostDb.
+// weight x (target - measured) + (1 - weight) x restDb in dB, never above maxBoostDb:
+// where the correction fades out it keeps the level change restDb.
 std::vector<double> MagnitudeCorrectionDb(std::span<const double> targetDb,
                                           std::span<const double> measuredDb,
-                                          std::span<const double> weight, double maxBoostDb);
+                                          std::span<const double> weight, double maxBoostDb,
+                                          double restDb = 0);
 
 }  // namespace Platform::Aeq

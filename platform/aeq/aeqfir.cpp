@@ -89,12 +89,24 @@ bool SolveToeplitz(const std::vector<double>& t, const std::vector<double>& b, s
     a[0] = 1;
     double err = t[0];
     x[0] = b[0] / t[0];
+    // t reversed, so the two sums of each step run forward through memory.
+    if (t.size() < n) return false;
+    std::vector<double> tr(t.rend() - long(n), t.rend());
     for (std::size_t m = 1; m < n; ++m) {
-        double delta = 0, gamma = 0;
-        for (std::size_t i = 0; i < m; ++i) {
-            delta += a[i] * t[m - i];
-            gamma += x[i] * t[m - i];
+        // Four partial sums each: independent chains the processor overlaps.
+        const double* tm = tr.data() + (n - 1 - m);  // tm[i] = t[m - i]
+        double d[4] = {0, 0, 0, 0}, g[4] = {0, 0, 0, 0};
+        std::size_t i = 0;
+        for (; i + 4 <= m; i += 4)
+            for (std::size_t j = 0; j < 4; ++j) {
+                d[j] += a[i + j] * tm[i + j];
+                g[j] += x[i + j] * tm[i + j];
+            }
+        for (; i < m; ++i) {
+            d[0] += a[i] * tm[i];
+            g[0] += x[i] * tm[i];
         }
+        const double delta = (d[0] + d[1]) + (d[2] + d[3]), gamma = (g[0] + g[1]) + (g[2] + g[3]);
         const double k = -delta / err;
         for (std::size_t i = 0, j = m; i <= j; ++i, --j) {
             const double ai = a[i], aj = a[j];
@@ -170,7 +182,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
     const bool minPhase = latency < 0;
     const bool complexError = !r.phaseRad.empty();
     // A hair below the limit, so that no frequency between the bins passes it.
-    const double limitDb = r.maxBoostDb - 0.01;
+    const double limitDb = r.maxBoostDb - 0.05;
     Candidate c;
     c.minPhase = minPhase;
     Spectrum wanted;
@@ -232,7 +244,8 @@ FirDesign DesignFir(const FirRequest& r0) {
         double fade = 1;
         if (f >= fadeEnd) fade = 0;
         else if (f > r.freqLimitHz) fade = 0.5 * (1 + std::cos(kPi * (f - r.freqLimitHz) / (fadeEnd - r.freqLimitHz)));
-        magnitude[k] = std::pow(10.0, std::min(r.magnitudeDb[k], r.maxBoostDb) * fade / 20);
+        const double rest = std::min(r.restDb, r.maxBoostDb);
+        magnitude[k] = std::pow(10.0, (rest + (std::min(r.magnitudeDb[k], r.maxBoostDb) - rest) * fade) / 20);
     }
     if (!r.phaseRad.empty())
         for (std::size_t k = 0; k < bins && k < r.phaseRad.size(); ++k) {

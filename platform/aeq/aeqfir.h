@@ -26,7 +26,8 @@ struct FirRequest {
     bool autoLatency = true, minimizeLatency = true, minimizeError = true;
     bool minimumPhase = false, linearPhase = false;  // used while phaseRad is empty
     double maxBoostDb = 20;           // the realised magnitude (with fixedDb) never exceeds it
-    double freqLimitHz = 18000;       // above: the FIR leaves the response alone
+    double freqLimitHz = 18000;       // above: the FIR only keeps the level change restDb
+    double restDb = 0;
 };
 
 struct FirDesign {

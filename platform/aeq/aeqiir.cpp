@@ -13,6 +13,10 @@ struct Fitter {
     const IirFitRequest& r;
     int minCode, maxCode;
 
+    double Ceiling(std::size_t k) const {
+        return k < r.ceilingDb.size() ? std::min(r.ceilingDb[k], r.maxBoostDb) : r.maxBoostDb;
+    }
+
     // Weighted squared error of residual - section, plus a steep cost for passing the boost
     // limit with the other sections (fixedDb) in place.
     double Cost(const IirSection& s, const std::vector<double>& residual,
@@ -22,7 +26,7 @@ struct Fitter {
         for (std::size_t k = 0; k < db.size(); ++k) {
             const double e = residual[k] - db[k];
             sum += r.weight[k] * e * e;
-            const double over = fixedDb[k] + db[k] - r.maxBoostDb;
+            const double over = fixedDb[k] + db[k] - Ceiling(k);
             if (over > 0) sum += 100 * over * over;
         }
         return sum;
@@ -158,13 +162,14 @@ IirFit FitIir(const IirFitRequest& r) {
             const std::vector<double> rest = SectionsDb(others, r.freqs);
             out.sections[i] = fit.Refine(out.sections[i], residualOf(rest), rest);
         }
-    // The boost limit is a hard one: step down the section that lifts most where the sum
-    // passes it.
+    // The boost limit and the ceilings are hard ones: step down the section that lifts most
+    // where the sum passes them most.
     for (int guard = 0; guard < 2000 && !out.sections.empty(); ++guard) {
         const std::vector<double> sum = SectionsDb(out.sections, r.freqs);
-        const auto worst = std::max_element(sum.begin(), sum.end());
-        if (*worst <= r.maxBoostDb + 1e-9) break;
-        const std::size_t k = std::size_t(worst - sum.begin());
+        std::size_t k = 0;
+        for (std::size_t j = 1; j < n; ++j)
+            if (sum[j] - fit.Ceiling(j) > sum[k] - fit.Ceiling(k)) k = j;
+        if (n == 0 || sum[k] <= fit.Ceiling(k) + 1e-9) break;
         std::size_t lifter = 0;
         double most = -1e300;
         for (std::size_t i = 0; i < out.sections.size(); ++i) {

@@ -22,6 +22,8 @@ struct IirFitRequest {
     int count = 10;
     double minGainDb = -15, maxGainDb = 15;
     double maxBoostDb = 20;        // the sum of the sections stays below it
+    std::vector<double> ceilingDb; // per point, a lower limit of the sum than maxBoostDb
+                                   // (outside the correction range); empty: none
 };
 
 struct IirFit {

@@ -21,14 +21,26 @@ constexpr std::size_t kIirImpulse = 4096;     // samples shown of an IIR correct
 constexpr std::size_t kMinSamplesAfterPeak = 96;  // 2 ms
 // Frequency-dependent window of the automatic room mode: stops between these (s).
 constexpr double kFdwMinStop = 0.001, kFdwMaxStop = 0.5;
+// Periods of a frequency its window holds: enough that every frequency above 2 Hz sees the
+// longest window the noise allows, so the correction follows the response as it is heard
+// (the room included), not only its first milliseconds.
+constexpr double kFdwCycles = 1000;
 // Periods of a frequency the FIR must hold for that frequency to be corrected (the
 // least-squares fit makes the best of the rest).
 constexpr double kFirResolvablePeriods = 0.5;
 // Refinements of the magnitude correction against the smoothed corrected response.
 constexpr int kRefinePasses = 3;
 constexpr double kRefineStep = 0.6;  // of the remaining error per pass
-// Most pre-ringing a phase correction may leave in the corrected response (dB re its peak).
-constexpr double kMaxPreRingingDb = -33;
+// Most pre-ring a phase correction may leave in the corrected response: its energy more
+// than kPreRingGuard before the peak, in dB re the whole response's energy.
+constexpr double kMaxPreRingDb = -40;
+constexpr double kPreRingGuard = 0.00025;  // s
+// Highest frequency a phase correction starts from, and the lowest it is cut back to before
+// the correction falls back to minimum phase.
+constexpr double kPhaseTopHz = 2000, kPhaseLowestTopHz = 150;
+// Magnitude error (dB RMS) a phase correction may add before the FIR falls back to minimum
+// phase.
+constexpr double kPhaseCostDb = 0.25;
 
 // The four curves of one spectrum.
 struct Curves {
@@ -71,6 +83,7 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
         s.start = window.start;
         s.minStop = std::max(window.stop, kFdwMinStop);
         s.maxStop = kFdwMaxStop;
+        s.cycles = kFdwCycles;
         FdwResult r = FrequencyDependentWindow(ir, s, w.n);
         w.spectrum = std::move(r.spectrum);
         w.resolvableHz = r.resolvableHz;
@@ -81,19 +94,49 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
     return w;
 }
 
-// Largest sample of the response times the filter more than 1 ms before its peak, in dB
-// below the peak (spectrum of n/2 + 1 bins).
-double PreRingingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n) {
+// Pre-ring of the response times the filter (spectrum of n/2 + 1 bins): its energy in the
+// half of the circle before its largest sample, kPreRingGuard excepted, in dB re its whole
+// energy.
+double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n) {
     Spectrum y = SpectrumAt(taps, 0, n);
     for (std::size_t k = 0; k < y.size(); ++k) y[k] *= response[k];
     const std::vector<double> h = SpectrumToSamples(y, n);
     std::size_t peak = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    double all = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        all += h[i] * h[i];
         if (std::abs(h[i]) > std::abs(h[peak])) peak = i;
-    const std::size_t guard = std::size_t(kSampleRate / 1000);
+    }
     double pre = 0;
-    for (std::size_t back = guard; back < n / 2; ++back) pre = std::max(pre, std::abs(h[(peak + n - back) % n]));
-    return pre > 0 && h[peak] != 0 ? 20 * std::log10(pre / std::abs(h[peak])) : kFloorDb;
+    for (std::size_t back = std::size_t(kPreRingGuard * kSampleRate) + 1; back < n / 2; ++back)
+        pre += h[(peak + n - back) % n] * h[(peak + n - back) % n];
+    return pre > 0 && all > 0 ? std::max(10 * std::log10(pre / all), kFloorDb) : kFloorDb;
+}
+
+// Weighted (equal per octave) RMS difference (dB) between the magnitude the taps realise in
+// series with the fixed part and the wanted correction.
+double MagnitudeErrorDb(const std::vector<double>& taps, const std::vector<double>& wantedDb,
+                        const std::vector<double>& weight, const Spectrum& fixed, std::size_t n) {
+    const Spectrum got = SpectrumAt(taps, 0, n);
+    double sum = 0, total = 0;
+    for (std::size_t k = 1; k < got.size(); ++k) {
+        const double w = weight[k] / double(k);
+        const double db = 20 * std::log10(std::max(std::abs(got[k] * fixed[k]), 1e-12));
+        sum += w * (db - wantedDb[k]) * (db - wantedDb[k]);
+        total += w;
+    }
+    return total > 0 ? std::sqrt(sum / total) : 0.0;
+}
+
+// Weighted (1/f, equal per octave, times weight) mean of values over the bins.
+double WeightedMean(const std::vector<double>& values, const std::vector<double>& weight, double df) {
+    double sum = 0, total = 0;
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        const double w = weight[k] / (double(k) * df);
+        sum += w * values[k];
+        total += w;
+    }
+    return total > 0 ? sum / total : 0.0;
 }
 
 // Values of a uniform-axis curve (step df) at arbitrary frequencies.
@@ -184,6 +227,14 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         res.IrUnwrap = std::move(c.unwrap);
         res.IrGrpDly = std::move(c.grpDly);
     }
+    {
+        const NoiseEstimate noise = EstimateNoise(ir);
+        double largest = 0;
+        for (double v : ir.samples) largest = std::max(largest, std::abs(v));
+        res.NoiseDb = noise.rms > 0 ? std::max(20 * std::log10(noise.rms / largest), kFloorDb) : kFloorDb;
+        res.NoiseSamples = qint32(noise.samples);
+        res.NoiseFromTail = noise.fromTail;
+    }
     if (stop()) return {};
 
     // The cut response.
@@ -238,8 +289,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     res.ResolvableHz = resolvable;
     const double firLimit = std::isfinite(in.fir.FixedSetting) ? std::clamp(in.fir.FixedSetting, 1000.0, 24000.0) : 18000;
     auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, resolvable);
+    // Where the loudspeaker plays (the automatic range before the FIR's limit): the automatic
+    // level is not pulled down by a roll-off outside it.
+    const double playsLo = autoLo, playsHi = autoHi;
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
-    const double phaseHi = std::min(autoHi, 2000.0);
+    const double phaseHi = std::min(autoHi, kPhaseTopHz);
     // Below what the window resolves there is nothing to correct, in a typed range as well.
     const auto resolved = [resolvable](std::pair<double, double> r) {
         r.first = std::max(r.first, std::min(resolvable, 20000.0));
@@ -257,9 +311,23 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     res.PhaseCorrResult = in.phaseCorr.Detached();
     SetAutoResult(res.PhaseCorrResult, autoLo, std::max(autoLo, phaseHi), autoPhaseBands);
 
+    const std::size_t bins = freqs.size();
+    const bool magnOn = in.magnCorr.Enabled;
+    const bool phaseOn = in.phaseCorr.Enabled && corrType != 1;
+    res.MagnCorrCurve = magnOn ? WeightCurve(freqs, magnLo, magnHi,
+                                             in.magnCorr.AutoBands ? autoMagnBands : UserBands(in.magnCorr))
+                               : std::vector<double>(bins, 0.0);
+    const std::vector<CorrBandParam> phaseBands = in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr);
+    res.PhaseCorrCurve = phaseOn ? WeightCurve(freqs, phaseLo, phaseHi2, phaseBands) : std::vector<double>(bins, 0.0);
+
     // Target and post EQ.
-    // The target at the measured level; the correction works at the normalised one.
-    const double autoLevel = ReachableLevelDb(res.IrCSMagn, df, magnLo, magnHi, maxBoost) + levelDb;
+    // The target at the measured level; the correction works at the normalised one. The
+    // automatic level lets the correction cut rather than boost; Bell sections alone cannot
+    // cut broadband, so for them it is the mean level.
+    const double autoLevel = (useFir ? CutLevelDb(res.IrCSMagn, res.MagnCorrCurve, df, std::max(magnLo, playsLo),
+                                                  std::min(magnHi, playsHi), maxBoost)
+                                     : MeanLevelDb(res.IrCSMagn, df, magnLo, magnHi)) +
+                             levelDb;
     res.TargetMagn = TargetCurveDb(in.target, freqs, autoLevel);
     res.PostEqMagn = PostEqCurveDb(in.postEq, freqs);
     res.TargetPostEqMagn = res.TargetMagn;
@@ -267,17 +335,15 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     std::vector<double> normalisedTarget = res.TargetPostEqMagn;
     for (double& v : normalisedTarget) v -= levelDb;
 
-    // Correction.
-    const std::size_t bins = freqs.size();
-    const bool magnOn = in.magnCorr.Enabled;
-    const bool phaseOn = in.phaseCorr.Enabled && corrType != 1;
-    res.MagnCorrCurve = magnOn ? WeightCurve(freqs, magnLo, magnHi,
-                                             in.magnCorr.AutoBands ? autoMagnBands : UserBands(in.magnCorr))
-                               : std::vector<double>(bins, 0.0);
-    res.PhaseCorrCurve = phaseOn ? WeightCurve(freqs, phaseLo, phaseHi2,
-                                               in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr))
-                                 : std::vector<double>(bins, 0.0);
-    std::vector<double> corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost);
+    // Correction. Outside its range it keeps its mean level change when that is a cut (a
+    // FIR only), so nothing is lifted where the loudspeaker is not corrected.
+    double restDb = 0;
+    if (magnOn && useFir) {
+        std::vector<double> change(bins);
+        for (std::size_t k = 0; k < bins; ++k) change[k] = normalisedTarget[k] - res.IrCSMagn[k];
+        restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
+    }
+    std::vector<double> corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost, restDb);
     if (magnOn) {
         // What is heard is the corrected response smoothed, not the smoothed response
         // corrected: on slopes and around narrow dips the two differ, so the correction is
@@ -292,15 +358,27 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]), maxBoost);
         }
     }
+    std::vector<double> excessPhase;
+    const auto phaseCorrection = [&] {
+        std::vector<double> p(bins);
+        for (std::size_t k = 0; k < bins; ++k) p[k] = -res.PhaseCorrCurve[k] * excessPhase[k];
+        return p;
+    };
     std::vector<double> corrPhase;
     if (phaseOn) {
-        corrPhase.resize(bins);
         // Only the excess phase: the minimum-phase part goes with the magnitude correction.
+        // A constant is no phase error and is left alone: half a turn for an inverted
+        // measurement (its direct sound negative), and the whole turns nearest its mean.
         std::vector<double> linear(bins);
         for (std::size_t k = 0; k < bins; ++k) linear[k] = std::pow(10.0, res.IrCSMagn[k] / 20);
         const std::vector<double> minPhase = UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(linear, nc)));
-        for (std::size_t k = 0; k < bins; ++k)
-            corrPhase[k] = -res.PhaseCorrCurve[k] * (res.IrCSUnwrap[k] - minPhase[k]);
+        excessPhase.resize(bins);
+        for (std::size_t k = 0; k < bins; ++k) excessPhase[k] = res.IrCSUnwrap[k] - minPhase[k];
+        const double polarity = ir.samples[ir.reference] < 0 ? kPi : 0.0;
+        const double mean = WeightedMean(excessPhase, res.PhaseCorrCurve, df);
+        const double constant = polarity + 2 * kPi * std::round((mean - polarity) / (2 * kPi));
+        for (double& p : excessPhase) p -= constant;
+        corrPhase = phaseCorrection();
     }
     if (stop()) return {};
 
@@ -310,8 +388,17 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         IirFitRequest r;
         r.freqs = LogGrid(24);
         r.wantedDb = Resample(corrDb, df, r.freqs);
+        for (double& v : r.wantedDb) v -= restDb;  // the FIR makes the broadband level change
         r.weight = Resample(res.MagnCorrCurve, df, r.freqs);
-        for (double& w : r.weight) w = w > 0.01 ? 1.0 : 0.0;  // the fit follows the curve where it corrects
+        // The fit follows the curve where it corrects, and keeps near 0 dB elsewhere: below
+        // the range (what the measurement resolves and the loudspeaker plays) and above it,
+        // where no section may lift.
+        r.ceilingDb.resize(r.weight.size());
+        for (std::size_t k = 0; k < r.weight.size(); ++k) {
+            const bool inside = r.freqs[k] >= magnLo && r.freqs[k] <= magnHi;
+            r.ceilingDb[k] = inside ? maxBoost : std::min(maxBoost, 0.5);
+            r.weight[k] = r.weight[k] > 0.01 ? 1.0 : 0.2;
+        }
         r.count = in.iir.FilterCount;
         r.minGainDb = std::isfinite(in.iir.MinGain) ? in.iir.MinGain : -15;
         r.maxGainDb = std::isfinite(in.iir.MaxGain) ? in.iir.MaxGain : 15;
@@ -355,20 +442,48 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.linearPhase = in.fir.LinearPhase;
         r.maxBoostDb = maxBoost;
         r.freqLimitHz = firLimit;
-        // The excess-phase correction is halved until the corrected response's pre-ringing
-        // stays below kMaxPreRingingDb; when even a quarter of it rings, none is made.
+        r.restDb = restDb;
+        // The excess-phase correction's top is lowered an octave at a time until the corrected
+        // response's pre-ring stays below kMaxPreRingDb; when it still rings with its top at
+        // kPhaseLowestTopHz, the FIR falls back to minimum phase.
         FirDesign fir = DesignFir(r);
-        for (int attempt = 0; phaseOn && PreRingingDb(cutSpectrum, fir.taps, nc) > kMaxPreRingingDb; ++attempt) {
-            if (attempt == 2) {
+        res.PhaseCorrUpToHz = phaseOn ? phaseHi2 : 0;
+        for (double top = phaseHi2 / 2; phaseOn && PreRingDb(cutSpectrum, fir.taps, nc) > kMaxPreRingDb; top /= 2) {
+            if (top < std::max(kPhaseLowestTopHz, phaseLo)) {
                 r.phaseRad.clear();
                 r.autoLatency = false;
                 r.minimumPhase = true;
                 r.linearPhase = false;
                 fir = DesignFir(r);
+                res.PhaseCorrUpToHz = 0;
                 break;
             }
-            for (double& p : r.phaseRad) p *= 0.5;
+            // The latency found for the fuller correction serves the smaller ones.
+            r.autoLatency = false;
+            r.latencyMs = fir.latencySamples * 1000 / kSampleRate;
+            res.PhaseCorrCurve = WeightCurve(freqs, phaseLo, top, phaseBands);
+            corrPhase = phaseCorrection();
+            for (std::size_t k = 0; k < bins; ++k) {
+                r.phaseRad[k] = corrPhase[k] - std::arg(correction[k]);
+                r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
+            }
             fir = DesignFir(r);
+            res.PhaseCorrUpToHz = top;
+        }
+        if (res.PhaseCorrUpToHz > 0) {
+            // A phase correction the taps cannot hold costs magnitude accuracy: it is given up
+            // when the minimum-phase design meets the magnitude clearly better.
+            FirRequest m = r;
+            m.phaseRad.clear();
+            m.autoLatency = false;
+            m.minimumPhase = true;
+            m.linearPhase = false;
+            const FirDesign minimum = DesignFir(m);
+            if (MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc) + kPhaseCostDb <
+                MagnitudeErrorDb(fir.taps, corrDb, res.MagnCorrCurve, correction, nc)) {
+                fir = minimum;
+                res.PhaseCorrUpToHz = 0;
+            }
         }
         res.AeqFirTaps = fir.taps;
         res.AeqLatencySamples = fir.latencySamples;

@@ -78,6 +78,15 @@ struct AeqEngineResults {
     double ResolvableHz = 0;
     // IIR fit quality: weighted RMS (dB) of the wanted correction before and after the fit.
     double IirRmsBeforeDb = 0, IirRmsAfterDb = 0;
+    // The measurement noise the window was shortened for (dB re the impulse response's
+    // largest sample; kFloorDb when none was found), how many measured samples it was taken
+    // from (0: none) and whether they were the tail (else those before the direct sound).
+    double NoiseDb = -200;
+    qint32 NoiseSamples = 0;
+    bool NoiseFromTail = false;
+    // Highest frequency the FIR's excess-phase correction reaches: lowered where a fuller one
+    // would pre-ring; 0 when the phase correction is off or the FIR fell back to minimum phase.
+    double PhaseCorrUpToHz = 0;
 
     IrCutParam CutWindowResult;
     CorrParam MagnCorrResult, PhaseCorrResult;

@@ -28,6 +28,20 @@ std::size_t FindIrPeakIndex(std::span<const double> s) {
     return (-(min * 0.5) > max && maxIndex >= minIndex) ? minIndex : maxIndex;
 }
 
+std::size_t FindDirectSoundIndex(std::span<const double> s) {
+    if (s.empty()) return 0;
+    std::size_t loudest = 0;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if (std::abs(s[i]) > std::abs(s[loudest])) loudest = i;
+    const double threshold = std::abs(s[loudest]) * std::pow(10.0, -kDirectSoundDb / 20);
+    std::size_t first = loudest > kDirectSoundLookBack ? loudest - kDirectSoundLookBack : 0;
+    while (std::abs(s[first]) < threshold) ++first;
+    std::size_t direct = first;
+    for (std::size_t i = first; i < std::min(s.size(), first + kDirectSoundSpan); ++i)
+        if (std::abs(s[i]) > std::abs(s[direct])) direct = i;
+    return direct;
+}
+
 QString CheckSamples(std::span<const double> s) {
     if (s.size() < 2) return QStringLiteral("The impulse response holds no samples.");
     if (s.size() > kMaxIrSamples)
@@ -76,7 +90,7 @@ bool SamplesToResponse(std::span<const double> samples, std::vector<double>& fre
     std::vector<double> normalised(samples.begin(), samples.end());
     for (double& v : normalised) v /= peak;
     const std::size_t n = NextPowerOfTwo(samples.size());
-    const Spectrum s = SpectrumAt(normalised, FindIrPeakIndex(normalised), n);
+    const Spectrum s = SpectrumAt(normalised, FindDirectSoundIndex(normalised), n);
     magDb = MagnitudeDb(s);
     const double levelDb = 20 * std::log10(peak);
     for (double& m : magDb) m += levelDb;
@@ -144,7 +158,14 @@ ImpulseResponse ResponseToIr(std::span<const double> freq, std::span<const doubl
     for (std::size_t k : {std::size_t(0), bins - 1})
         s[k] = std::abs(s[k]) * (std::cos(phase[k]) < 0 ? -1.0 : 1.0);
     const std::vector<double> circular = SpectrumToSamples(s, n);
-    const std::size_t peak = FindIrPeakIndex(circular);
+    // The search runs on the circle unrolled with the loudest sample in the middle, so the
+    // arrivals before it are seen in their order.
+    std::size_t loudest = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if (std::abs(circular[i]) > std::abs(circular[loudest])) loudest = i;
+    std::vector<double> unrolled(n);
+    for (std::size_t i = 0; i < n; ++i) unrolled[i] = circular[(loudest + n / 2 + i) % n];
+    const std::size_t peak = (FindDirectSoundIndex(unrolled) + loudest + n / 2) % n;
     ImpulseResponse ir;
     ir.reference = n / 4;
     ir.samples.resize(n);

@@ -30,6 +30,15 @@ std::size_t NextPowerOfTwo(std::size_t n);
 // excursion is bigger and comes no later. Ties keep the earlier index. 0 for empty input.
 std::size_t FindIrPeakIndex(std::span<const double> s);
 
+// Index of the direct sound: the first arrival whose magnitude comes within
+// kDirectSoundDb of the largest one (at most kDirectSoundLookBack before it), at that
+// arrival's largest magnitude within kDirectSoundSpan. The same for x and -x, for any scale
+// and delay. 0 for empty input.
+inline constexpr double kDirectSoundDb = 15;
+inline constexpr std::size_t kDirectSoundLookBack = 4800;  // 100 ms
+inline constexpr std::size_t kDirectSoundSpan = 48;        // 1 ms
+std::size_t FindDirectSoundIndex(std::span<const double> s);
+
 // Empty when the samples can be used; otherwise the reason (empty, too long, not finite,
 // all zero).
 QString CheckSamples(std::span<const double> s);
@@ -38,7 +47,7 @@ QString CheckResponse(std::span<const double> freq, std::span<const double> magD
                       std::span<const double> phaseDeg);
 
 // Samples at 48 kHz to the response arrays of an impulse-response file: frequency (Hz),
-// magnitude (dB) and phase (degrees, wrapped), with the main peak moved to t = 0. The FFT
+// magnitude (dB) and phase (degrees, wrapped), with the direct sound moved to t = 0. The FFT
 // length is the next power of two of the sample count. False (outputs emptied) when
 // CheckSamples refuses the samples.
 bool SamplesToResponse(std::span<const double> samples, std::vector<double>& freq,
@@ -53,7 +62,7 @@ struct ImpulseResponse {
 
 // Rebuilds the impulse response from checked response arrays. Arrays on a uniform axis
 // 0..24000 Hz are used as they are; any other axis is interpolated onto a uniform one
-// (magnitude in dB and unwrapped phase, linear in frequency). The main peak becomes the
+// (magnitude in dB and unwrapped phase, linear in frequency). The direct sound becomes the
 // reference; a quarter of the length lies before it.
 ImpulseResponse ResponseToIr(std::span<const double> freq, std::span<const double> magDb,
                              std::span<const double> phaseDeg);

@@ -74,14 +74,51 @@ CutWindow AutoCutWindow(const ImpulseResponse& ir, int aeqMode) {
     return w;
 }
 
-double NoiseRms(const ImpulseResponse& ir) {
-    const std::size_t guard = std::size_t(kSampleRate * 0.005);
-    if (ir.reference < guard + 256) return 0;
-    const std::size_t count = ir.reference - guard;
-    double sum = 0;
-    for (std::size_t i = 0; i < count; ++i) sum += ir.samples[i] * ir.samples[i];
-    return std::sqrt(sum / double(count));
+NoiseEstimate EstimateNoise(const ImpulseResponse& ir) {
+    const std::vector<double>& h = ir.samples;
+    const std::size_t n = h.size();
+    NoiseEstimate e;
+    if (n == 0 || ir.reference >= n) return e;
+    double peak = 0;
+    for (double v : h) peak = std::max(peak, std::abs(v));
+    // The longest run of padding on the circle; the measured samples are the rest.
+    const double silent = peak * 1e-10;
+    std::size_t runStart = 0, runLength = 0;
+    for (std::size_t i = 0, length = 0; i < 2 * n && runLength < n; ++i) {
+        length = std::abs(h[i % n]) <= silent ? length + 1 : 0;
+        if (length > runLength) runLength = std::min(length, n), runStart = (i + 1 + n - runLength) % n;
+    }
+    if (runLength < 64) runLength = 0;
+    // Measured samples as offsets from the reference: first .. last.
+    const long ref = long(ir.reference), ln = long(n);
+    long first = -ref, last = ln - 1 - ref;
+    if (runLength > 0) {
+        // The measurement starts after the run and ends before it (offsets on the circle).
+        long start = long((runStart + runLength) % n) - ref;
+        if (start > last) start -= ln;
+        if (start < first) start += ln;
+        first = start <= 0 ? start : start - ln;
+        last = first + ln - long(runLength) - 1;
+    }
+    const auto sample = [&](long offset) { return h[std::size_t(((offset + ref) % ln + ln) % ln)]; };
+    const auto rmsOf = [&](long from, long to) {
+        double sum = 0;
+        for (long o = from; o <= to; ++o) sum += sample(o) * sample(o);
+        e.rms = std::sqrt(sum / double(to - from + 1));
+        e.samples = std::size_t(to - from + 1);
+    };
+    const long guard = long(kSampleRate * 0.005);
+    const long tail = std::max<long>(long(kMinNoiseSamples), (last - first + 1) / 10);
+    if (-guard - first >= long(kMinNoiseSamples)) {
+        rmsOf(first, -guard - 1);
+    } else if (last - tail + 1 >= long(kSampleRate * 0.1)) {
+        rmsOf(last - tail + 1, last);
+        e.fromTail = true;
+    }
+    return e;
 }
+
+double NoiseRms(const ImpulseResponse& ir) { return EstimateNoise(ir).rms; }
 
 FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings& s, std::size_t n) {
     const std::size_t bins = n / 2 + 1;
@@ -94,7 +131,8 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
     std::vector<double> stops;
     for (double t = minStop; t < maxStop * 1.0001; t *= std::exp2(0.5)) stops.push_back(t);
     if (stops.back() < maxStop * 0.999) stops.push_back(maxStop);
-    const double sigma = NoiseRms(ir);
+    const NoiseEstimate noise = EstimateNoise(ir);
+    const double sigma = noise.rms;
     const std::vector<SmoothBand> octave{{0, 24000, 1.0}};
     std::vector<Spectrum> spectra(stops.size());
     Platform::RealFftPlan plan(n);
@@ -123,6 +161,7 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
         }
     }
     FdwResult r;
+    r.noise = noise;
     r.spectrum.assign(bins, 0.0);
     r.stop.assign(bins, minStop);
     r.resolvableHz = 0;

@@ -43,16 +43,29 @@ struct FdwSettings {
     double cycles = 15;
     double snrDb = 10;
 };
+// The measurement noise, estimated from measured samples only: a rebuilt response's zero
+// padding (the longest run of samples more than 200 dB below the peak) is left out. Taken
+// from the samples more than 5 ms before the reference when at least kMinNoiseSamples are
+// there, else from the last tenth of the measured samples when that part starts at least
+// 100 ms after the reference; else none (rms 0, samples 0).
+inline constexpr std::size_t kMinNoiseSamples = 1024;
+struct NoiseEstimate {
+    double rms = 0;
+    std::size_t samples = 0;  // how many samples it was taken from
+    bool fromTail = false;
+};
+NoiseEstimate EstimateNoise(const ImpulseResponse& ir);
+
 struct FdwResult {
     Spectrum spectrum;
     std::vector<double> stop;  // s, the window's stop per bin
     double resolvableHz = 0;   // above it the window holds three periods at every frequency
     double longestStop = 0;    // s, the longest window used
+    NoiseEstimate noise;       // the noise the window was shortened for
 };
 FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings& s, std::size_t n);
 
-// RMS of the measurement noise: the samples more than 5 ms before the reference (0 when
-// fewer than 256 are there).
+// RMS of the measurement noise (EstimateNoise).
 double NoiseRms(const ImpulseResponse& ir);
 
 }  // namespace Platform::Aeq

@@ -54,6 +54,23 @@ bool DrcAvailable() {
 std::optional<DrcFilters> RunDrc(const std::vector<double>& samples, int taps, double maxBoostDb,
                                  const QString& workDir, QString& error) {
     QDir dir(workDir);
+    // A finished run of the same job in workDir is read back instead of run again.
+    double sum = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) sum += samples[i] * double(i % 977 + 1);
+    const QString key = QStringLiteral("%1 %2 %3 %4").arg(taps).arg(maxBoostDb).arg(samples.size()).arg(sum, 0, 'g', 17);
+    QFile keyFile(dir.filePath(QStringLiteral("job.txt")));
+    if (keyFile.open(QIODevice::ReadOnly)) {
+        const QStringList saved = QString::fromUtf8(keyFile.readAll()).split(QLatin1Char('\n'));
+        keyFile.close();
+        if (saved.size() >= 2 && saved[0] == key) {
+            DrcFilters out;
+            out.seconds = saved[1].toDouble();
+            out.minimumPhase = ReadFloats(dir.filePath(QStringLiteral("ms.pcm")));
+            out.mixedPhase = ReadFloats(dir.filePath(QStringLiteral("ps.pcm")));
+            if (taps < kMinMixedTaps) out.mixedPhase.clear();
+            if (!out.minimumPhase.empty()) return out;
+        }
+    }
     if (!dir.mkpath(QStringLiteral(".")) || !WriteFloats(dir.filePath(QStringLiteral("ir.pcm")), samples)) {
         error = QStringLiteral("cannot write to %1").arg(workDir);
         return std::nullopt;
@@ -87,11 +104,12 @@ std::optional<DrcFilters> RunDrc(const std::vector<double>& samples, int taps, d
     out.seconds = ChildrenCpuSeconds() - before;
     out.minimumPhase = ReadFloats(dir.filePath(QStringLiteral("ms.pcm")));
     out.mixedPhase = ReadFloats(dir.filePath(QStringLiteral("ps.pcm")));
-    if (taps < kMinMixedTaps) out.mixedPhase.clear();
-    if (out.minimumPhase.empty() || (taps >= kMinMixedTaps && out.mixedPhase.empty())) {
+    if (out.minimumPhase.empty() || out.mixedPhase.empty()) {
         error = QStringLiteral("drc left no filters");
         return std::nullopt;
     }
+    if (keyFile.open(QIODevice::WriteOnly)) keyFile.write((key + QLatin1Char('\n') + QString::number(out.seconds)).toUtf8());
+    if (taps < kMinMixedTaps) out.mixedPhase.clear();
     return out;
 }
 

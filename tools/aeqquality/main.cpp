@@ -1,12 +1,16 @@
-// aeqquality — runs the AEQ engine (and drc, when installed) on synthetic loudspeakers and
-// writes the quality tables (Markdown) to the file named by the first argument, or
-// docs/aeq-quality.md. --no-drc leaves the reference out.
+// aeqquality — runs the AEQ engine (and drc, when installed) on synthetic loudspeakers and a
+// real room measurement and writes the quality tables (Markdown) to the file named by the
+// first argument, or docs/aeq-quality.md. Options: --no-drc leaves the reference out;
+// --room=FILE names the room measurement (default: the shared test data); --drc-cache=DIR
+// keeps drc's filters there and reads them back on the next run of the same job.
 #include "drcrun.h"
+#include "roomir.h"
 #include "score.h"
 #include "synthspeaker.h"
 
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
+#include "platform/fft.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <random>
 
 using namespace Platform;
 
@@ -28,10 +33,10 @@ namespace {
 constexpr double kMaxBoost = 6;
 constexpr double kLo = 60, kHi = 16000;
 
-AeqInputs BaseInputs(const AeqQuality::Speaker& s) {
+AeqInputs BaseInputs(const std::vector<double>& samples) {
     AeqInputs in;
     auto ir = std::make_shared<AeqIrData>();
-    Aeq::SamplesToResponse(s.samples, ir->freq, ir->magnDb, ir->phaseDeg);
+    Aeq::SamplesToResponse(samples, ir->freq, ir->magnDb, ir->phaseDeg);
     in.ir = ir;
     in.irCut.AutoWindow = true;
     in.smoothMagn.SetBandOctave({1.0 / 6});
@@ -52,11 +57,12 @@ double ThreadCpuSeconds() {
 struct EngineRun {
     std::vector<double> taps;
     double seconds = 0;
+    AeqEngineResults results;
 };
 
 // The FIR design as the wizard asks for it: typed range, flat target at the automatic level.
-EngineRun RunEngine(const AeqQuality::Speaker& sp, int taps, bool mixed) {
-    AeqInputs in = BaseInputs(sp);
+EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed) {
+    AeqInputs in = BaseInputs(samples);
     in.corrType = 0;
     in.fir.Taps = taps;
     in.magnCorr.AutoRange = false;
@@ -66,140 +72,269 @@ EngineRun RunEngine(const AeqQuality::Speaker& sp, int taps, bool mixed) {
     in.fir.MinimumPhase = !mixed;
     in.phaseCorr.Enabled = mixed;
     const double start = ThreadCpuSeconds();
-    const AeqEngineResults r = ComputeAeq(in, DirtyAll);
-    return {r.AeqFirTaps, ThreadCpuSeconds() - start};
+    AeqEngineResults r = ComputeAeq(in, DirtyAll);
+    const double seconds = ThreadCpuSeconds() - start;
+    std::vector<double> t = r.AeqFirTaps;
+    return {std::move(t), seconds, std::move(r)};
 }
 
-// drc's filters for one loudspeaker and length.
-std::optional<AeqQuality::DrcFilters> DrcFor(const AeqQuality::Speaker& sp, std::size_t index, int taps,
+// drc's filters for one measurement and length.
+std::optional<AeqQuality::DrcFilters> DrcFor(const std::vector<double>& samples, const QString& job, int taps,
                                              const QString& workDir) {
-    const QString dir = QStringLiteral("%1/%2-%3").arg(workDir).arg(index).arg(taps);
+    const QString dir = QStringLiteral("%1/%2-%3").arg(workDir, job).arg(taps);
     QString error;
-    const auto drc = AeqQuality::RunDrc(sp.samples, taps, kMaxBoost, dir, error);
-    if (!drc) std::fprintf(stderr, "aeqquality: %s: %s\n", sp.name.c_str(), qPrintable(error));
+    const auto drc = AeqQuality::RunDrc(samples, taps, kMaxBoost, dir, error);
+    if (!drc) std::fprintf(stderr, "aeqquality: %s: %s\n", qPrintable(job), qPrintable(error));
     return drc;
 }
 
+// Largest difference (dB) of two filters' magnitudes between kLo and kHi, 48 points per
+// octave; a filter's own delay and sign do not count.
+double MagnitudeDifferenceDb(const std::vector<double>& a, const std::vector<double>& b) {
+    const std::size_t n = 65536;
+    const auto fa = RealFft(a, n), fb = RealFft(b, n);
+    double worst = 0;
+    for (double f = kLo; f <= kHi * 1.0001; f *= std::exp2(1.0 / 48)) {
+        const std::size_t k = std::size_t(std::lround(f * double(n) / Aeq::kSampleRate));
+        const double d = 20 * std::log10(std::max(std::abs(fa[k]), 1e-12) / std::max(std::abs(fb[k]), 1e-12));
+        worst = std::max(worst, std::abs(d));
+    }
+    return worst;
+}
+
+// The measurement variants of the invariance table.
+struct Variant {
+    const char* name;
+    std::vector<double> (*make)(const std::vector<double>&);
+};
+std::vector<double> Inverted(const std::vector<double>& x) {
+    std::vector<double> y = x;
+    for (double& v : y) v = -v;
+    return y;
+}
+std::vector<double> Quieter(const std::vector<double>& x) {
+    std::vector<double> y = x;
+    for (double& v : y) v *= 1e-3;
+    return y;
+}
+std::vector<double> Louder(const std::vector<double>& x) {
+    std::vector<double> y = x;
+    for (double& v : y) v *= 1e3;
+    return y;
+}
+std::vector<double> Delayed(const std::vector<double>& x) {
+    std::vector<double> y(1000, 0.0);
+    y.insert(y.end(), x.begin(), x.end());
+    return y;
+}
+// Noise of 0.1 % of the peak (RMS) added.
+std::vector<double> Noisier(const std::vector<double>& x) {
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::abs(v));
+    std::mt19937 rng(77);
+    std::normal_distribution<double> noise(0.0, 1e-3 * peak);
+    std::vector<double> y = x;
+    for (double& v : y) v += noise(rng);
+    return y;
+}
+const Variant kVariants[] = {{"inverted", Inverted},  {"x 1e-3", Quieter}, {"x 1e3", Louder},
+                             {"1000 samples later", Delayed}, {"+0.1 % noise", Noisier}};
+
 QString Db(double v) { return QString::number(v, 'f', 2); }
-QString Better(double ours, double theirs) { return ours <= theirs + 1e-9 ? Db(ours) : "**" + Db(ours) + "**"; }
+QString Db1(double v) { return QString::number(v, 'f', 1); }
+// Bold where ours is worse than theirs.
+QString Marked(const QString& text, bool worse) { return worse ? "**" + text + "**" : text; }
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString path = QStringLiteral("docs/aeq-quality.md");
-    bool useDrc = true;
+    QString roomPath = QStringLiteral(AEQ_SHARED_DATA_DIR "/room-clap-ir.wav");
+    QString cacheDir, only;
+    bool useDrc = true, invarianceRuns = true;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--no-drc")) useDrc = false;
+        else if (a.startsWith(QLatin1String("--room="))) roomPath = a.mid(7);
+        else if (a.startsWith(QLatin1String("--drc-cache="))) cacheDir = a.mid(12);
+        else if (a.startsWith(QLatin1String("--only="))) only = a.mid(7);
+        else if (a == QLatin1String("--no-invariance")) invarianceRuns = false;
         else path = a;
     }
     useDrc = useDrc && AeqQuality::DrcAvailable();
     QTemporaryDir work;
+    const QString drcDir = cacheDir.isEmpty() ? work.path() : cacheDir;
     const AeqQuality::ScoreRange range{kLo, kHi, 1.0 / 6, kMaxBoost};
-    const auto speakers = AeqQuality::MakeSpeakers();
+    auto speakers = AeqQuality::MakeSpeakers();
+    {
+        QString error;
+        auto room = AeqQuality::LoadMeasuredIr(
+            roomPath, "room (real measurement)",
+            "a seminar room excited by a clap of two boards, 44.1 kHz resampled to 48 kHz; its loudest "
+            "arrival is not its first",
+            error);
+        if (!room) {
+            std::fprintf(stderr, "aeqquality: the room measurement is needed: %s\n", qPrintable(error));
+            return 2;
+        }
+        speakers.push_back(std::move(*room));
+    }
+    if (!only.isEmpty())
+        std::erase_if(speakers, [&](const AeqQuality::Speaker& sp) { return !QString::fromStdString(sp.name).contains(only); });
 
     QString text;
     QTextStream out(&text);
     out << "# AEQ engine quality\n\n"
         << "Generated by `tools/aeqquality` (do not edit by hand). Six synthetic loudspeakers, each a\n"
-        << "1 s impulse response at 48 kHz with reflections and measurement noise; the engine sees only\n"
-        << "the noisy measurement, the score uses the loudspeaker without noise.\n\n";
+        << "1 s impulse response at 48 kHz with reflections and measurement noise (the engine sees only\n"
+        << "the noisy measurement, the score uses the loudspeaker without noise), and one real room\n"
+        << "measurement (scored on itself, its noise included).\n\n";
     for (const auto& sp : speakers)
         out << "- **" << QString::fromStdString(sp.name) << "**: " << QString::fromStdString(sp.about) << "\n";
     out << "\nEngine settings: automatic window (frequency-dependent), magnitude smoothing 1/6 octave, phase\n"
         << "smoothing 1/3 octave, flat target at the automatic level, correction range " << kLo << " Hz–"
-        << kHi / 1000 << " kHz typed, max boost " << kMaxBoost << " dB. "
+        << kHi / 1000 << " kHz typed, max boost " << kMaxBoost << " dB; minimum phase, or mixed phase\n"
+        << "(phase correction on, automatic latency). "
         << (useDrc ? "The open reference `drc` (DRC-FIR 3.2, Debian package `drc`) runs its\n"
                      "normal 48 kHz configuration on the same measurement with a flat target, no microphone\n"
                      "compensation, the same boost limit (`PLMaxGain`) and the same length (`MSOutWindow` for\n"
-                     "its minimum-phase filter, `PSOutWindow` for its mixed-phase one, which it makes from 4096\n"
-                     "taps up only).\n\n"
+                     "its minimum-phase filter, `PSOutWindow` for its mixed-phase one). Its configuration makes\n"
+                     "no mixed-phase filter shorter than its 2044-tap excess-phase window: on the 512-tap mixed\n"
+                     "rows its minimum-phase filter stands in (marked \"(min)\").\n\n"
                    : "`drc` is not installed: the reference columns are left out.\n\n")
-        << "## FIR correction, minimum phase\n\n"
-        << "Score: the full loudspeaker response (every reflection kept, nothing cut away) convolved with\n"
-        << "the filter, smoothed over 1/6 octave, on 48 points per octave from " << kLo << " Hz to "
-        << kHi / 1000 << " kHz. Deviation from\n"
-        << "the corrected response's own mean level on every point where flattening needs no more than\n"
-        << "the boost limit; the points that need more are counted apart (\"limited\": their share, and\n"
-        << "how far they stay below the level at most). Largest gain: the filter's largest gain above\n"
-        << "the level change it applies; the engine's absolute largest gain is checked against the\n"
-        << "limit. Bold: the engine scores worse than `drc`.\n\n"
-        << "| loudspeaker | taps | none max / RMS | engine max / RMS (dB) | drc max / RMS (dB) | largest deviation at, engine / drc (Hz) | limited | engine limited below | drc limited below | engine largest gain | drc largest gain | boost limit kept |\n"
-        << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+        << "## FIR correction\n\n"
+        << "Score: the full response (every reflection kept, nothing cut away) convolved with the\n"
+        << "filter, smoothed over 1/6 octave, on 48 points per octave from " << kLo << " Hz to "
+        << kHi / 1000 << " kHz. Deviation\n"
+        << "(max / RMS, dB) from the corrected response's own mean level on every point where flattening\n"
+        << "needs no more than the boost limit; the points that need more are counted apart (\"limited\":\n"
+        << "their share). Pre-ring: energy of the corrected response more than 0.25 ms before its\n"
+        << "largest sample, in dB re the whole response's energy. Boost used: the filter's largest gain\n"
+        << "above the level change it applies (for the engine also its absolute largest gain, which the\n"
+        << "limit bounds). Phase up to: how far up the engine's excess-phase correction reaches (0: it\n"
+        << "fell back to minimum phase). Bold: the engine scores worse than `drc`.\n\n"
+        << "| loudspeaker | taps | phase | none max / RMS | engine max / RMS | drc max / RMS | all points: none / engine / drc max, RMS | none pre-ring | engine pre-ring | drc pre-ring | engine boost used (absolute) | drc boost used | limited | limit kept | phase up to (Hz) |\n"
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     bool allGood = true;
     // The criteria, summed up at the end.
-    int rows = 0, notWorse = 0, preRingingLow = 0, limitKept = 0, compared = 0;
+    int rows = 0, compared = 0, devNotWorse = 0, allNotWorse = 0, preNotWorse = 0, preCompared = 0, limitKept = 0;
+    QStringList allWorseRows;
     double slowest = 0, lowestRatio = 1e300;
-    QStringList longerWorse;
+    QStringList worseRows;
     struct Timing {
         std::string name;
         int taps;
         double engine, drc;
     };
     std::vector<Timing> timings;
-    struct MixedRow {
+    struct Invariance {
         std::string name;
-        int taps;
-        AeqQuality::Score engine;
-        std::optional<AeqQuality::Score> drc;
+        bool mixed;
+        std::vector<double> engineDb, drcDb;  // per variant; drc: inverted and noise only
     };
-    std::vector<MixedRow> mixedRows;
+    std::vector<Invariance> invariance;
+    QStringList noiseLines;
     for (std::size_t i = 0; i < speakers.size(); ++i) {
         const auto& sp = speakers[i];
+        const QString job = QString::number(i);
         const AeqQuality::Score none = AeqQuality::ScoreCorrection(sp.clean, {}, range);
-        AeqQuality::Score shorter;
         for (int taps : {512, 4096}) {
-            const EngineRun run = RunEngine(sp, taps, false);
-            const AeqQuality::Score e = AeqQuality::ScoreCorrection(sp.clean, run.taps, range);
-            const auto drc = useDrc ? DrcFor(sp, i, taps, work.path()) : std::nullopt;
-            std::optional<AeqQuality::Score> d;
-            if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drc->minimumPhase, range);
-            const bool kept = e.gainDb <= kMaxBoost + 1e-6;
-            allGood = allGood && kept && (!d || (e.maxDevDb <= d->maxDevDb && e.rmsDevDb <= d->rmsDevDb));
-            ++rows;
-            limitKept += kept;
-            if (d) ++compared, notWorse += e.maxDevDb <= d->maxDevDb && e.rmsDevDb <= d->rmsDevDb;
-            if (taps == 4096 && (e.maxDevDb > shorter.maxDevDb || e.rmsDevDb > shorter.rmsDevDb))
-                longerWorse << QStringLiteral("%1 (%2 / %3 dB at 4096 against %4 / %5 dB at 512)")
-                                   .arg(QString::fromStdString(sp.name), Db(e.maxDevDb), Db(e.rmsDevDb),
-                                        Db(shorter.maxDevDb), Db(shorter.rmsDevDb));
-            shorter = e;
-            if (taps == 4096) slowest = std::max(slowest, run.seconds);
-            if (drc) lowestRatio = std::min(lowestRatio, drc->seconds / run.seconds);
-            out << "| " << QString::fromStdString(sp.name) << " | " << taps << " | " << Db(none.maxDevDb)
-                << " / " << Db(none.rmsDevDb) << " | "
-                << (d ? Better(e.maxDevDb, d->maxDevDb) + " / " + Better(e.rmsDevDb, d->rmsDevDb)
-                      : Db(e.maxDevDb) + " / " + Db(e.rmsDevDb))
-                << " | " << (d ? Db(d->maxDevDb) + " / " + Db(d->rmsDevDb) : QStringLiteral("–")) << " | "
-                << QString::number(e.maxDevHz, 'f', 0) << " / "
-                << (d ? QString::number(d->maxDevHz, 'f', 0) : QStringLiteral("–")) << " | "
-                << QString::number(none.limitedPercent, 'f', 1) << " % | " << Db(e.limitedMaxDb) << " | "
-                << (d ? Db(d->limitedMaxDb) : QStringLiteral("–")) << " | " << Db(e.gainOverLevelDb) << " ("
-                << Db(e.gainDb) << ") | " << (d ? Db(d->gainOverLevelDb) : QStringLiteral("–")) << " | "
-                << (kept ? "yes" : "NO") << " |\n";
-            timings.push_back({sp.name, taps, run.seconds, drc ? drc->seconds : 0.0});
-            const EngineRun mixed = RunEngine(sp, taps, true);
-            MixedRow row{sp.name, taps, AeqQuality::ScoreCorrection(sp.clean, mixed.taps, range), std::nullopt};
-            if (drc && !drc->mixedPhase.empty())
-                row.drc = AeqQuality::ScoreCorrection(sp.clean, drc->mixedPhase, range);
-            allGood = allGood && row.engine.preRingingDb < -30 && row.engine.gainDb <= kMaxBoost + 1e-6;
-            preRingingLow += row.engine.preRingingDb < -30;
-            limitKept += row.engine.gainDb <= kMaxBoost + 1e-6;
-            mixedRows.push_back(row);
+            const auto drc = useDrc ? DrcFor(sp.samples, job, taps, drcDir) : std::nullopt;
+            for (bool mixed : {false, true}) {
+                const EngineRun run = RunEngine(sp.samples, taps, mixed);
+                if (!mixed && taps == 4096) {
+                    const AeqEngineResults& r = run.results;
+                    noiseLines << QStringLiteral("| %1 | %2 | %3 | %4 |")
+                                      .arg(QString::fromStdString(sp.name),
+                                           sp.noiseDb < 0 ? Db1(sp.noiseDb) : QStringLiteral("–"),
+                                           Db1(r.NoiseDb),
+                                           QStringLiteral("%1 samples %2").arg(r.NoiseSamples).arg(r.NoiseFromTail ? "from the tail" : "before the direct sound"));
+                }
+                const AeqQuality::Score e = AeqQuality::ScoreCorrection(sp.clean, run.taps, range);
+                std::optional<AeqQuality::Score> d;
+                // drc makes no mixed-phase filter this short: its minimum-phase one stands in.
+                const bool drcMixed = mixed && drc && !drc->mixedPhase.empty();
+                if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drcMixed ? drc->mixedPhase : drc->minimumPhase, range);
+                const bool kept = e.gainDb <= kMaxBoost + 1e-6;
+                const bool devOk = !d || (e.maxDevDb <= d->maxDevDb + 1e-9 && e.rmsDevDb <= d->rmsDevDb + 1e-9);
+                // Pre-ring is compared with drc's filter of the same kind only.
+                const bool drcSameKind = d && (!mixed || drcMixed);
+                const bool preOk = !drcSameKind || e.preEnergyDb <= d->preEnergyDb + 1e-9;
+                allGood = allGood && kept && devOk && preOk;
+                ++rows;
+                limitKept += kept;
+                if (d) {
+                    ++compared;
+                    devNotWorse += devOk;
+                    const bool allOk = e.maxAllDb <= d->maxAllDb + 1e-9 && e.rmsAllDb <= d->rmsAllDb + 1e-9;
+                    allNotWorse += allOk;
+                    if (!allOk)
+                        allWorseRows << QStringLiteral("%1, %2 taps, %3").arg(QString::fromStdString(sp.name)).arg(taps).arg(mixed ? "mixed" : "minimum");
+                    preNotWorse += preOk;
+                    preCompared += drcSameKind;
+                }
+                if (!devOk || !preOk)
+                    worseRows << QStringLiteral("%1, %2 taps, %3").arg(QString::fromStdString(sp.name)).arg(taps).arg(mixed ? "mixed" : "minimum");
+                if (taps == 4096 && !mixed) slowest = std::max(slowest, run.seconds);
+                if (drc && !mixed) {
+                    lowestRatio = std::min(lowestRatio, drc->seconds / run.seconds);
+                    timings.push_back({sp.name, taps, run.seconds, drc->seconds});
+                } else if (!mixed) {
+                    timings.push_back({sp.name, taps, run.seconds, 0.0});
+                }
+                out << "| " << QString::fromStdString(sp.name) << " | " << taps << " | " << (mixed ? "mixed" : "min")
+                    << " | " << Db(none.maxDevDb) << " / " << Db(none.rmsDevDb) << " | "
+                    << Marked(Db(e.maxDevDb), d && e.maxDevDb > d->maxDevDb + 1e-9) << " / "
+                    << Marked(Db(e.rmsDevDb), d && e.rmsDevDb > d->rmsDevDb + 1e-9) << " | "
+                    << (d ? Db(d->maxDevDb) + " / " + Db(d->rmsDevDb) + (mixed && !drcMixed ? " (min)" : "") : QStringLiteral("–")) << " | "
+                    << Db1(none.maxAllDb) << " / " << Marked(Db1(e.maxAllDb), d && e.maxAllDb > d->maxAllDb + 1e-9) << " / "
+                    << (d ? Db1(d->maxAllDb) : QStringLiteral("–")) << ", " << Db1(none.rmsAllDb) << " / "
+                    << Marked(Db1(e.rmsAllDb), d && e.rmsAllDb > d->rmsAllDb + 1e-9) << " / "
+                    << (d ? Db1(d->rmsAllDb) : QStringLiteral("–")) << " | "
+                    << Db1(none.preEnergyDb) << " | " << Marked(Db1(e.preEnergyDb), !preOk) << " | "
+                    << (drcSameKind ? Db1(d->preEnergyDb) : QStringLiteral("–")) << " | " << Db(e.gainOverLevelDb) << " ("
+                    << Db(e.gainDb) << ") | " << (d ? Db(d->gainOverLevelDb) : QStringLiteral("–")) << " | "
+                    << QString::number(none.limitedPercent, 'f', 1) << " % | " << (kept ? "yes" : "NO") << " | "
+                    << (mixed ? QString::number(run.results.PhaseCorrUpToHz, 'f', 0) : QStringLiteral("–")) << " |\n";
+                if (taps == 4096 && invarianceRuns) {
+                    Invariance inv{sp.name, mixed, {}, {}};
+                    for (const Variant& v : kVariants)
+                        inv.engineDb.push_back(MagnitudeDifferenceDb(RunEngine(v.make(sp.samples), taps, mixed).taps, run.taps));
+                    if (drc)
+                        for (const Variant& v : {kVariants[0], kVariants[4]}) {
+                            const auto other = DrcFor(v.make(sp.samples), job + "-" + QString::fromLatin1(v.name).remove(' '),
+                                                      taps, drcDir);
+                            inv.drcDb.push_back(other ? MagnitudeDifferenceDb(mixed ? other->mixedPhase : other->minimumPhase,
+                                                                              mixed ? drc->mixedPhase : drc->minimumPhase)
+                                                      : -1);
+                        }
+                    invariance.push_back(inv);
+                }
+            }
         }
     }
-    out << "\n## FIR correction, mixed phase\n\n"
-        << "Magnitude and phase correction with automatic latency. Pre-ringing: the largest sample of\n"
-        << "the corrected response more than 1 ms before its peak, in dB below the peak.\n\n"
-        << "| loudspeaker | taps | engine max / RMS (dB) | drc max / RMS (dB) | engine pre-ringing (dB) | drc pre-ringing (dB) | engine largest gain |\n"
-        << "|---|---|---|---|---|---|---|\n";
-    for (const MixedRow& r : mixedRows)
-        out << "| " << QString::fromStdString(r.name) << " | " << r.taps << " | " << Db(r.engine.maxDevDb)
-            << " / " << Db(r.engine.rmsDevDb) << " | "
-            << (r.drc ? Db(r.drc->maxDevDb) + " / " + Db(r.drc->rmsDevDb) : QStringLiteral("–")) << " | "
-            << QString::number(r.engine.preRingingDb, 'f', 1) << " | "
-            << (r.drc ? QString::number(r.drc->preRingingDb, 'f', 1) : QStringLiteral("–")) << " | "
-            << Db(r.engine.gainDb) << " |\n";
+    out << "\n## Same design from an equivalent measurement\n\n"
+        << "Largest difference (dB) of the filter's magnitude between " << kLo << " Hz and " << kHi / 1000
+        << " kHz (48 points per octave), 4096 taps, against the design from the measurement as it is:\n"
+        << "inverted, scaled, delayed by 1000 samples, and with noise of 0.1 % of the peak (RMS) added;\n"
+        << "`drc` for the inverted and the noisier measurement.\n\n"
+        << "| loudspeaker | phase |";
+    for (const Variant& v : kVariants) out << " engine " << v.name << " |";
+    out << " drc inverted | drc +0.1 % noise |\n|---|---|";
+    for (std::size_t k = 0; k < std::size(kVariants) + 2; ++k) out << "---|";
+    out << "\n";
+    for (const Invariance& inv : invariance) {
+        out << "| " << QString::fromStdString(inv.name) << " | " << (inv.mixed ? "mixed" : "min") << " |";
+        for (double v : inv.engineDb) out << " " << Db(v) << " |";
+        for (std::size_t k = 0; k < 2; ++k)
+            out << " " << (k < inv.drcDb.size() && inv.drcDb[k] >= 0 ? Db(inv.drcDb[k]) : QStringLiteral("–")) << " |";
+        out << "\n";
+    }
+    out << "\n## Noise estimate\n\n"
+        << "The engine's estimate of the measurement noise (dB re the peak) and where it took it from,\n"
+        << "against the noise the synthetic measurements were given.\n\n"
+        << "| loudspeaker | noise given (dB) | engine estimate (dB) | taken from |\n|---|---|---|---|\n";
+    for (const QString& line : noiseLines) out << line << "\n";
     out << "\n## Run times\n\n"
         << "CPU time of one minimum-phase design on this machine, both single-threaded: the engine's\n"
         << "whole computation from the measurement to the taps (all its curves included), and one `drc`\n"
@@ -212,33 +347,51 @@ int main(int argc, char** argv) {
             << (t.drc > 0 ? QString::number(t.drc * 1000, 'f', 0) : QStringLiteral("–")) << " | "
             << (t.drc > 0 ? QString::number(t.drc / t.engine, 'f', 0) + " ×" : QStringLiteral("–")) << " |\n";
     out << "\n## Summary\n\n"
-        << "- Minimum phase, engine no worse than `drc` in max and RMS deviation: "
-        << (compared ? QStringLiteral("%1 of %2 rows").arg(notWorse).arg(compared) : QStringLiteral("not compared"))
-        << ".\n- Mixed phase, engine pre-ringing below -30 dB: " << preRingingLow << " of " << rows
-        << " rows (where a phase correction would ring more, the engine gives it up: -200 dB).\n"
-        << "- Boost limit never exceeded by the engine: " << limitKept << " of " << 2 * rows << " designs.\n"
+        << "- Engine no worse than `drc` in max and RMS deviation: "
+        << (compared ? QStringLiteral("%1 of %2 rows").arg(devNotWorse).arg(compared) : QStringLiteral("not compared"))
+        << ".\n- The same over every point (limited ones included): "
+        << (compared ? QStringLiteral("%1 of %2 rows; worse on: %3").arg(allNotWorse).arg(compared)
+                           .arg(allWorseRows.isEmpty() ? QStringLiteral("none") : allWorseRows.join(QStringLiteral("; ")))
+                     : QStringLiteral("not compared"))
+        << ".\n- Engine pre-ring no worse than `drc`'s: "
+        << (preCompared ? QStringLiteral("%1 of %2 rows where `drc` made a filter of the same kind")
+                                  .arg(preNotWorse - (compared - preCompared)).arg(preCompared)
+                        : QStringLiteral("not compared"))
+        << ".\n- Boost limit never exceeded by the engine: " << limitKept << " of " << rows << " designs.\n"
+        << "- Rows where the engine is worse than `drc` (deviation on the unlimited points, or pre-ring): "
+        << (worseRows.isEmpty() ? QStringLiteral("none") : worseRows.join(QStringLiteral("; "))) << ".\n"
         << "- Slowest 4096-tap computation: " << QString::number(slowest * 1000, 'f', 0) << " ms CPU"
         << (lowestRatio < 1e300 ? QStringLiteral(", at least %1 × faster than `drc`").arg(lowestRatio, 0, 'f', 0)
                                 : QString())
-        << ".\n- 4096 taps scoring worse than 512 taps on the same loudspeaker (minimum phase): "
-        << (longerWorse.isEmpty() ? QStringLiteral("none") : longerWorse.join(QStringLiteral("; "))) << ".\n";
+        << ".\n";
     out << "\n## IIR correction\n\n"
         << "Weighted RMS deviation of the wanted correction (target minus smoothed measurement, limited\n"
         << "by the boost) from the fitted Bell sections over the correction range, 20 Hz–20 kHz grid\n"
-        << "of 1/24 octave; gains ±15 dB in 0.5 dB steps, Q values of the device's table.\n\n"
-        << "| loudspeaker | filters | sections used | RMS before (dB) | RMS after (dB) | reduction |\n"
-        << "|---|---|---|---|---|---|\n";
+        << "of 1/24 octave; gains ±15 dB in 0.5 dB steps, Q values of the device's table. Largest gain:\n"
+        << "the sections' largest gain below the correction range's low end, inside it and above its high end.\n\n"
+        << "| loudspeaker | filters | sections used | RMS before (dB) | RMS after (dB) | reduction | range (Hz) | largest gain below / inside / above (dB) |\n"
+        << "|---|---|---|---|---|---|---|---|\n";
     for (const auto& sp : speakers) {
         for (int count : {5, 10}) {
-            AeqInputs in = BaseInputs(sp);
+            AeqInputs in = BaseInputs(sp.samples);
             in.corrType = 1;
             in.iir.FilterCount = count;
             const AeqEngineResults r = ComputeAeq(in, DirtyAll);
             const double reduction = r.IirRmsBeforeDb > 0 ? 100 * (1 - r.IirRmsAfterDb / r.IirRmsBeforeDb) : 0;
+            const double lo = r.MagnCorrResult.AutoMinFreq, hi = r.MagnCorrResult.AutoMaxFreq;
+            double below = -1e9, inside = -1e9, above = -1e9;
+            for (std::size_t k = 1; k < r.AeqMagn.size(); ++k) {
+                const double f = r.ResultFreqLin[k];
+                if (f < 20 || f > 20000) continue;
+                double& slot = f < lo ? below : f > hi ? above : inside;
+                slot = std::max(slot, r.AeqMagn[k]);
+            }
+            const auto shown = [](double v) { return v > -1e8 ? Db1(v) : QStringLiteral("–"); };
             out << "| " << QString::fromStdString(sp.name) << " | " << count << " | " << r.AeqIirFreq.size()
                 << " | " << QString::number(r.IirRmsBeforeDb, 'f', 2) << " | "
                 << QString::number(r.IirRmsAfterDb, 'f', 2) << " | " << QString::number(reduction, 'f', 0)
-                << " % |\n";
+                << " % | " << QString::number(lo, 'f', 0) << "–" << QString::number(hi, 'f', 0) << " | "
+                << shown(below) << " / " << shown(inside) << " / " << shown(above) << " |\n";
         }
     }
     out.flush();

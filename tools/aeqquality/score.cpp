@@ -18,6 +18,17 @@ std::vector<double> Convolve(const std::vector<double>& a, const std::vector<dou
     return Platform::InverseRealFft(fa, n);
 }
 
+// Energy before peak - 0.25 ms over the whole energy, in dB (-200 when none).
+double PreEnergyDb(const std::vector<double>& h, std::size_t peak) {
+    const std::size_t guard = std::size_t(kSampleRate * 0.00025);
+    double before = 0, all = 0;
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        all += h[i] * h[i];
+        if (i + guard < peak) before += h[i] * h[i];
+    }
+    return before > 0 && all > 0 ? std::max(10 * std::log10(before / all), -200.0) : -200.0;
+}
+
 double At(const std::vector<double>& y, double df, double f) {
     const double x = f / df;
     const std::size_t k = std::min(std::size_t(x), y.size() - 2);
@@ -79,6 +90,17 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
         sum += dev * dev;
     }
     s.rmsDevDb = std::sqrt(sum / double(free));
+    {
+        double mean = 0, squares = 0;
+        for (double f : freqs) mean += At(correctedDb, df, f);
+        mean /= double(freqs.size());
+        for (double f : freqs) {
+            const double dev = At(correctedDb, df, f) - mean;
+            s.maxAllDb = std::max(s.maxAllDb, std::abs(dev));
+            squares += dev * dev;
+        }
+        s.rmsAllDb = std::sqrt(squares / double(freqs.size()));
+    }
     s.limitedPercent = 100.0 * double(limitedCount) / double(freqs.size());
     s.gainDb = *std::max_element(filterDb.begin(), filterDb.end());
     s.gainOverLevelDb = s.gainDb - (level - levelMeasured);
@@ -90,6 +112,7 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
     const std::size_t guard = std::size_t(kSampleRate / 1000);
     for (std::size_t i = 0; i + guard < peak; ++i) pre = std::max(pre, std::abs(corrected[i]));
     s.preRingingDb = pre > 0 ? std::max(20 * std::log10(pre / std::abs(corrected[peak])), -200.0) : -200.0;
+    s.preEnergyDb = PreEnergyDb(corrected, peak);
     return s;
 }
 

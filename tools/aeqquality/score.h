@@ -16,6 +16,8 @@ struct Score {
     // where the boost limit allows the full correction.
     double maxDevDb = 0, rmsDevDb = 0;
     double maxDevHz = 0;  // where the largest deviation lies
+    // The same deviation over every point, the limited ones included.
+    double maxAllDb = 0, rmsAllDb = 0;
     // Points where flattening needs more than the boost limit: their share and how far the
     // corrected response stays below the level there, at most.
     double limitedPercent = 0, limitedMaxDb = 0;
@@ -24,6 +26,9 @@ struct Score {
     double gainOverLevelDb = 0, gainDb = 0;
     // Largest sample of the corrected response more than 1 ms before its peak, dB re peak.
     double preRingingDb = 0;
+    // Energy of the corrected response more than 0.25 ms before its peak (its largest
+    // sample), dB re the whole response's energy.
+    double preEnergyDb = 0;
 };
 
 // clean: the loudspeaker's full impulse response at 48 kHz; taps: the correction filter

@@ -61,14 +61,15 @@ TEST(AeqPipeline, FlatMeasurementGivesANeutralCorrection) {
     EXPECT_NEAR(r.TargetMagn[1000], 20 * std::log10(0.25), 1e-6);  // automatic level
 }
 
-// The phase correction straightens an all-pass: inside its range the equalized group delay
-// is the FIR's latency, while the measurement's varies.
+// The phase correction straightens an all-pass: the equalized group delay is the FIR's
+// latency, while the measurement's varies. Corrected over the whole band it leaves no
+// pre-ring, so nothing of it is given up.
 TEST(AeqPipeline, PhaseCorrectionFlattensTheGroupDelay) {
     AeqInputs in = Inputs(AllPass(1000, 0.7));
     in.phaseCorr.Enabled = true;
     in.phaseCorr.AutoRange = false;
-    in.phaseCorr.MinFreq = 200;
-    in.phaseCorr.MaxFreq = 3000;
+    in.phaseCorr.MinFreq = 20;
+    in.phaseCorr.MaxFreq = 20000;
     in.fir.Taps = 4096;
     in.fir.AutoLatency = false;
     in.fir.Latency = 40;
@@ -78,6 +79,7 @@ TEST(AeqPipeline, PhaseCorrectionFlattensTheGroupDelay) {
     const std::size_t k = std::size_t(1000 / r.ResultFreqLin[1]);
     EXPECT_NEAR(r.IrCEqGrpDly[k], 40.0, 0.05);
     EXPECT_NEAR(r.IrCEqMagn[k], r.IrCMagn[k], 0.2);  // the magnitude stays flat
+    EXPECT_EQ(r.PhaseCorrUpToHz, 20000);
 }
 
 // FIR and IIR together keep the boost limit; the IIR sections stay on the device's codes.
@@ -144,8 +146,8 @@ TEST(AeqPipeline, AutomaticLatencyCriteria) {
     AeqInputs in = Inputs(AllPass(1000, 0.7));
     in.phaseCorr.Enabled = true;
     in.phaseCorr.AutoRange = false;
-    in.phaseCorr.MinFreq = 200;
-    in.phaseCorr.MaxFreq = 3000;
+    in.phaseCorr.MinFreq = 20;
+    in.phaseCorr.MaxFreq = 20000;
     in.fir.Taps = 1024;
     in.fir.MinimizeError = true;
     in.fir.MinimizeLatency = false;
@@ -250,8 +252,10 @@ TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
     }
 }
 
-// A mixed-phase correction of an all-pass with a reflection 2 ms late flattens the group
-// delay without ringing before the corrected response's peak.
+// A mixed-phase correction of an all-pass with a reflection 2 ms late never leaves more
+// pre-ring than -40 dB (energy more than 0.25 ms before the corrected response's peak, re
+// its whole energy): the phase correction's top comes down, or the FIR falls back to minimum
+// phase, and the results say how far up it reaches.
 TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
     std::vector<double> s = AllPass(800, 1.5);
     for (std::size_t i = 240; i + 96 < s.size(); ++i) s[i + 96] += 0.3 * AllPass(800, 1.5)[i];
@@ -264,12 +268,48 @@ TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
         ASSERT_TRUE(r.AeqReady);
         const std::vector<double>& y = r.IrCEqAmpLin;
         std::size_t peak = 0;
-        for (std::size_t i = 0; i < y.size(); ++i)
+        double all = 0, pre = 0;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            all += y[i] * y[i];
             if (std::abs(y[i]) > std::abs(y[peak])) peak = i;
-        double pre = 0;
-        for (std::size_t i = 0; i + 48 < peak; ++i) pre = std::max(pre, std::abs(y[i]));
-        EXPECT_LT(20 * std::log10(pre / std::abs(y[peak])), -30);
-        EXPECT_LT(Spread(r.IrCSEqGrpDly, r.ResultFreqLin, 400, 1600),
-                  0.5 * Spread(r.IrCSGrpDly, r.ResultFreqLin, 400, 1600));
+        }
+        for (std::size_t i = 0; i + 12 < peak; ++i) pre += y[i] * y[i];
+        EXPECT_LT(10 * std::log10(std::max(pre, 1e-300) / all), -40);
+        EXPECT_GE(r.PhaseCorrUpToHz, 0.0);
+        EXPECT_LE(r.PhaseCorrUpToHz, 2000.0);
+        if (r.PhaseCorrUpToHz == 0) EXPECT_LT(r.AeqLatencySamples, 48);  // minimum phase
+    }
+}
+
+// Bell sections stay inside the correction range: a loudspeaker cut off at 45 Hz gets no
+// boost below the automatic range's low end (where it cannot play), nor above its high end.
+TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
+    const double w = 2 * kPi * 45 / 48000, al = std::sin(w) / (2 * 0.7), c = std::cos(w), a0 = 1 + al;
+    const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - al) / a0;
+    const std::vector<double> hp = Biquad(b0, b1, b0, a1, a2);  // 45 Hz high-pass
+    // Through the high-pass a second time: fourth order.
+    std::vector<double> s(hp.size());
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        s[i] = b0 * hp[i] + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = hp[i], y2 = y1, y1 = s[i];
+    }
+    for (std::size_t i = 240 + 192; i < s.size(); ++i) s[i] += 0.4 * s[i - 192];  // a reflection 4 ms late
+    AeqInputs in = Inputs(s);
+    in.corrType = 1;
+    in.maxBoostDb = 6;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+    ASSERT_TRUE(r.AeqReady);
+    const double lo = r.MagnCorrResult.AutoMinFreq, hi = r.MagnCorrResult.AutoMaxFreq;
+    EXPECT_GT(lo, 30);
+    for (std::size_t k = 1; k < r.ResultFreqLin.size(); ++k) {
+        const double f = r.ResultFreqLin[k];
+        if (f < 20 || f > 20000) continue;
+        if (f < lo || f > hi) {
+            ASSERT_LE(r.AeqMagn[k], 1.0) << f;
+        } else {
+            ASSERT_LE(r.AeqMagn[k], 6.5) << f;
+        }
     }
 }

@@ -1,0 +1,259 @@
+// The design depends on the loudspeaker, not on how the measurement came out: its polarity,
+// level, delay and a little more noise; the direct sound and the noise floor are found on
+// measured samples.
+#include "platform/aeq/aeqpipeline.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqwindow.h"
+#include "platform/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+using namespace Platform;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kFs = 48000;
+// How far 0.1 % more noise may move the filter's magnitude (dB): the same noise moves the
+// open reference drc's filters by 0.4 to 2.4 dB on the quality set (docs/aeq-quality.md),
+// 1.9 dB on the room measurement.
+constexpr double kNoiseToleranceDb = 1.5;
+
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+};
+Biquad Norm(double b0, double b1, double b2, double a0, double a1, double a2) {
+    return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+}
+Biquad LowPass(double f, double q) {
+    const double w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
+    return Norm((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + al, -2 * c, 1 - al);
+}
+Biquad HighPass(double f, double q) {
+    const double w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
+    return Norm((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al);
+}
+Biquad Peak(double f, double q, double db) {
+    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
+    return Norm(1 + al * a, -2 * c, 1 - al * a, 1 + al / a, -2 * c, 1 - al / a);
+}
+std::vector<double> Filtered(std::vector<double> x, const std::vector<Biquad>& chain) {
+    for (const Biquad& s : chain) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            const double y = s.b0 * v + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = y;
+        }
+    }
+    return x;
+}
+
+std::vector<double> WithNoise(std::vector<double> x, double rms, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> noise(0.0, rms);
+    for (double& v : x) v += noise(rng);
+    return x;
+}
+
+// A two-way loudspeaker, 1 s at 48 kHz: woofer and inverted tweeter crossed at 2 kHz, a
+// dip, a floor reflection 4 ms late, noise 60 dB below the peak, the direct sound at 100 ms.
+std::vector<double> TwoWay() {
+    std::vector<double> impulse(48000, 0.0);
+    impulse[4800] = 1;
+    std::vector<double> woofer = Filtered(impulse, {HighPass(50, 0.9), LowPass(2000, 0.7), Peak(700, 3, -6)});
+    const std::vector<double> tweeter = Filtered(impulse, {HighPass(2000, 0.7), Peak(9000, 2, 3)});
+    for (std::size_t i = 0; i < woofer.size(); ++i) woofer[i] -= tweeter[i];
+    std::vector<double> x = woofer;
+    for (std::size_t i = 192; i < x.size(); ++i) x[i] += 0.4 * woofer[i - 192];
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::abs(v));
+    return WithNoise(x, 1e-3 * peak, 11);
+}
+
+// The shared room measurement (44.1 kHz), brought to 48 kHz by zero-padding its spectrum.
+std::vector<double> RoomIr() {
+    const std::string path = AEQ_SHARED_DATA_DIR "/room-clap-ir.wav";
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) {
+        ADD_FAILURE() << "the shared room measurement is missing: " << path;
+        return {};
+    }
+    std::vector<double> frames(std::size_t(info.frames) * std::size_t(info.channels));
+    sf_readf_double(f, frames.data(), info.frames);
+    sf_close(f);
+    std::vector<double> x;
+    for (std::size_t i = 0; i < frames.size(); i += std::size_t(info.channels)) x.push_back(frames[i]);
+    const std::size_t n = x.size(), m = std::size_t(std::lround(double(n) * kFs / info.samplerate));
+    auto bins = RealFft(x, n);
+    if (n % 2 == 0) bins.back() *= 0.5;
+    bins.resize(m / 2 + 1, 0.0);
+    std::vector<double> y = InverseRealFft(bins, m);
+    for (double& v : y) v *= double(m) / double(n);
+    return y;
+}
+
+std::vector<double> Design(const std::vector<double>& samples, int taps, bool mixed) {
+    AeqInputs in;
+    auto ir = std::make_shared<AeqIrData>();
+    Aeq::SamplesToResponse(samples, ir->freq, ir->magnDb, ir->phaseDeg);
+    in.ir = ir;
+    in.target.Mode = 1;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    in.smoothPhase.SetBandOctave({1.0 / 3});
+    in.magnCorr.AutoRange = false;
+    in.magnCorr.MinFreq = 60;
+    in.magnCorr.MaxFreq = 16000;
+    in.maxBoostDb = 6;
+    in.fir.Taps = taps;
+    in.fir.AutoLatency = mixed;
+    in.fir.MinimumPhase = !mixed;
+    in.phaseCorr.Enabled = mixed;
+    const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+    EXPECT_TRUE(r.AeqReady) << r.ErrorText.toStdString();
+    return r.AeqFirTaps;
+}
+
+// Largest difference (dB) of two filters' magnitudes, 60 Hz..16 kHz, 48 points per octave.
+double MagnitudeDifferenceDb(const std::vector<double>& a, const std::vector<double>& b) {
+    const std::size_t n = 65536;
+    const auto fa = RealFft(a, n), fb = RealFft(b, n);
+    double worst = 0;
+    for (double f = 60; f <= 16000; f *= std::exp2(1.0 / 48)) {
+        const std::size_t k = std::size_t(std::lround(f * double(n) / kFs));
+        worst = std::max(worst, std::abs(20 * std::log10(std::abs(fa[k]) / std::abs(fb[k]))));
+    }
+    return worst;
+}
+
+// Largest sample-by-sample difference of two filters, re the larger's largest tap.
+double TapDifference(const std::vector<double>& a, const std::vector<double>& b) {
+    double worst = 0, largest = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        worst = std::max(worst, std::abs(a[i] - b[i]));
+        largest = std::max({largest, std::abs(a[i]), std::abs(b[i])});
+    }
+    return largest > 0 ? worst / largest : 0.0;
+}
+}  // namespace
+
+// The direct sound is the first arrival near the loudest one, whatever its sign: a room's
+// first arrival 5 ms before a louder, opposite reflection stays the reference for x and -x,
+// where the largest-sample rule jumps to the reflection or flips with the polarity.
+TEST(AeqInvariance, DirectSoundIsTheFirstArrivalForEitherPolarity) {
+    std::vector<double> x(9600, 0.0);
+    x[2000] = 0.7;
+    x[2001] = -0.2;
+    x[2250] = -1.0;
+    x[2251] = 0.3;
+    std::vector<double> minus = x;
+    for (double& v : minus) v = -v;
+    EXPECT_EQ(Aeq::FindDirectSoundIndex(x), 2000u);
+    EXPECT_EQ(Aeq::FindDirectSoundIndex(minus), 2000u);
+    EXPECT_NE(Aeq::FindIrPeakIndex(x), Aeq::FindIrPeakIndex(minus));  // the old rule flips
+    // Far below the loudest (-20 dB), an earlier arrival is not the direct sound.
+    x[1000] = 0.1;
+    EXPECT_EQ(Aeq::FindDirectSoundIndex(x), 2000u);
+    // The rebuilt response keeps that reference for either polarity.
+    for (const auto* s : {&x, &minus}) {
+        std::vector<double> f, m, p;
+        ASSERT_TRUE(Aeq::SamplesToResponse(*s, f, m, p));
+        const Aeq::ImpulseResponse ir = Aeq::ResponseToIr(f, m, p);
+        EXPECT_NEAR(std::abs(ir.samples[ir.reference]), 0.7, 1e-9);
+        EXPECT_NEAR(std::abs(ir.samples[ir.reference + 250]), 1.0, 1e-9);
+    }
+}
+
+// The noise floor of a 1 s measurement is read from measured samples, never from the zero
+// padding of the rebuilt response: before the direct sound when enough are there, else from
+// the tail; within 3 dB of the truth either way, and reported in the results.
+TEST(AeqInvariance, NoiseFloorOfAOneSecondMeasurement) {
+    struct Case {
+        const char* name;
+        std::size_t direct;
+        double noiseDb;
+        bool fromTail;
+    };
+    const Case cases[] = {{"100 ms before the direct sound", 4800, -60, false},
+                          {"2 ms before the direct sound", 96, -60, true},
+                          {"noisier", 4800, -40, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> x(48000, 0.0);
+        for (std::size_t i = c.direct; i < x.size(); ++i) {
+            const double t = double(i - c.direct) / kFs;
+            x[i] = std::exp(-t / 0.02) * std::cos(2 * kPi * 700 * t);  // decays below the noise by 0.3 s
+        }
+        x = WithNoise(x, std::pow(10, c.noiseDb / 20), 5);
+        double peak = 0;
+        for (double v : x) peak = std::max(peak, std::abs(v));
+        std::vector<double> f, m, p;
+        ASSERT_TRUE(Aeq::SamplesToResponse(x, f, m, p));
+        const Aeq::ImpulseResponse ir = Aeq::ResponseToIr(f, m, p);
+        const Aeq::NoiseEstimate e = Aeq::EstimateNoise(ir);
+        EXPECT_EQ(e.fromTail, c.fromTail);
+        EXPECT_GE(e.samples, Aeq::kMinNoiseSamples);
+        double largest = 0;
+        for (double v : ir.samples) largest = std::max(largest, std::abs(v));
+        const double trueDb = c.noiseDb - 20 * std::log10(peak);
+        EXPECT_NEAR(20 * std::log10(e.rms / largest), trueDb, 3);
+
+        AeqInputs in;
+        in.ir = std::make_shared<AeqIrData>(AeqIrData{f, m, p});
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        EXPECT_NEAR(r.NoiseDb, trueDb, 3);
+        EXPECT_EQ(r.NoiseFromTail, c.fromTail);
+        EXPECT_EQ(std::size_t(r.NoiseSamples), e.samples);
+    }
+}
+
+// The same loudspeaker measured inverted, 60 dB quieter or louder, or 1000 samples later
+// gives the same filter magnitude (within 0.1 dB); mixed phase gives the same filter up to
+// its sign. With 0.1 % more noise the magnitude moves no more than kNoiseToleranceDb.
+TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
+    struct Variant {
+        const char* name;
+        std::function<std::vector<double>(std::vector<double>)> make;
+        double toleranceDb;
+    };
+    const auto scaled = [](double g) {
+        return [g](std::vector<double> x) {
+            for (double& v : x) v *= g;
+            return x;
+        };
+    };
+    const Variant variants[] = {
+        {"inverted", scaled(-1), 0.1},
+        {"x 1e-3", scaled(1e-3), 0.1},
+        {"x 1e3", scaled(1e3), 0.1},
+        {"1000 samples later", [](std::vector<double> x) { x.insert(x.begin(), 1000, 0.0); return x; }, 0.1},
+        {"+0.1 % noise", [](std::vector<double> x) {
+             double peak = 0;
+             for (double v : x) peak = std::max(peak, std::abs(v));
+             return WithNoise(x, 1e-3 * peak, 99);
+         }, kNoiseToleranceDb},
+    };
+    const std::pair<const char*, std::vector<double>> irs[] = {{"two-way", TwoWay()}, {"room", RoomIr()}};
+    for (const auto& [irName, x] : irs) {
+        ASSERT_FALSE(x.empty());
+        for (bool mixed : {false, true}) {
+            const std::vector<double> base = Design(x, 4096, mixed);
+            for (const Variant& v : variants) {
+                SCOPED_TRACE(std::string(irName) + (mixed ? ", mixed, " : ", minimum, ") + v.name);
+                const std::vector<double> other = Design(v.make(x), 4096, mixed);
+                EXPECT_LE(MagnitudeDifferenceDb(other, base), v.toleranceDb);
+                if (mixed && v.toleranceDb < 1) {
+                    std::vector<double> flipped = other;
+                    for (double& t : flipped) t = -t;
+                    EXPECT_LT(std::min(TapDifference(other, base), TapDifference(flipped, base)), 1e-3);
+                }
+            }
+        }
+    }
+}
