@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "platform/testsupport/testdialogs.h"
+#include "platform/testsupport/userdriver.h"
 
 namespace {
 Platform::RecordingMessageBox g_messageBoxes;
@@ -19,6 +20,7 @@ class ClearDialogs : public testing::EmptyTestEventListener {
         g_messageBoxes.Clear();
         g_fileDialogs.Clear();
     }
+    void OnTestEnd(const testing::TestInfo&) override { UserDriver::CancelWaits(); }
 };
 // The offscreen screen a user of the program would have: 1366x768 unless TEST_SCREEN says
 // WxH. Written as the offscreen platform's configuration file; a real display (xcb under Xvfb)

@@ -173,6 +173,7 @@ testing::AssertionResult Send(QWidget* control, QPoint at, Press how) {
 
 void WhenOpen(std::function<QWidget*()> find, std::function<void(QWidget*)> act) {
     auto* timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("UserDriverWait"));
     timer->setInterval(10);
     auto deadline = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, find, act, deadline] {
@@ -403,7 +404,10 @@ testing::AssertionResult Type(QWidget* field, const QString& text, bool enter) {
                << Describe(field).toStdString()
                << ": the click left the keyboard focus on " << Describe(focus).toStdString();
     QWindow* handle = HandleOf(top);
-    QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+    // Ctrl+A as a keyboard sends it: the key with the control character U+0001 as its text.
+    const QString selectAll(QChar(0x01));
+    QTest::sendKeyEvent(QTest::Press, handle, Qt::Key_A, selectAll, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, handle, Qt::Key_A, selectAll, Qt::ControlModifier);
     for (const QChar ch : text) {
         if (ch.unicode() < 0x80) {
             QTest::keyClick(handle, char(ch.unicode()));
@@ -455,6 +459,14 @@ testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at) {
 
 void WhenModal(std::function<void(QWidget*)> act) {
     WhenOpen([] { return QApplication::activeModalWidget(); }, std::move(act));
+}
+
+void CancelWaits() {
+    for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("UserDriverWait"),
+                                                Qt::FindDirectChildrenOnly)) {
+        t->stop();
+        t->deleteLater();
+    }
 }
 
 void WhenPopup(std::function<void(QWidget*)> act) {

@@ -51,6 +51,9 @@ testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at);
 void WhenModal(std::function<void(QWidget* dialog)> act);
 // The same for the next popup (a context menu or a combo list).
 void WhenPopup(std::function<void(QWidget* popup)> act);
+// Drops the waits no dialog or popup answered; the shared test main calls it after every test,
+// so a wait never acts on a later test's dialog.
+void CancelWaits();
 
 // Clicks the control of dialog that shows text (a button's or a label's text, a text or caption
 // property, or the accessible name), found among the dialog's shown controls.

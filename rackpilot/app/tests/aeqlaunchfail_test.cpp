@@ -1,0 +1,56 @@
+// A tool that ends without signing in on the bridge: rackpilot gives back the AEQ button and the
+// pointer within a few seconds, removes the hand-over file and says so once.
+#include <QDir>
+#include <QFile>
+
+#include "platform/testsupport/userdriver.h"
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/link/modinterproc.h"
+#include "rackpilot/widgets/ucbutton.h"
+
+namespace {
+
+class AeqLaunchFailTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
+        // Stands in for a tool that cannot start (a missing library, a bad folder): it ends at
+        // once with an error.
+        QFile tool(home.filePath("Bin/eqwizard"));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\nexit 1\n");
+        tool.close();
+        QFile::setPermissions(tool.fileName(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ProgramTest::SetUp();
+    }
+};
+
+TEST_F(AeqLaunchFailTest, ToolThatEndsWithoutSigningInGivesTheButtonBackAndSaysSoOnce) {
+    ListSimulator();
+    ConnectThroughToolbar();
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    FrmEditDevice& w = app->EditWindow().Window();
+    ASSERT_TRUE(UserDriver::WaitShown(&w));
+    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));  // output 2
+
+    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
+    EXPECT_EQ(w.UCButtonAEQ->Status(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.UCButtonAEQ->Status() == 0; }, 5000));
+    EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
+    EXPECT_EQ(ModDevice::AeqConnected, 0);
+    EXPECT_EQ(ModDevice::AeqDevice, 0);
+    EXPECT_FALSE(w.testAttribute(Qt::WA_SetCursor));  // the busy pointer is gone
+    int told = 0;
+    for (const auto& box : TestSupport::MessageBoxes().Shown())
+        told += box.Text == QStringLiteral("could not start the AEQ tool") ? 1 : 0;
+    EXPECT_EQ(told, 1);
+}
+
+}  // namespace
