@@ -301,6 +301,11 @@ public:
 
     DesignHostControls Host;
 
+signals:
+    // The correction type, a magnitude/phase option or the IIR filter count changed: what the
+    // correction panel shows (its frames, the IIR reset option) is to be laid out again.
+    void CorrPanelChanged();
+
 private:
     struct PeqSide;
     struct SmoothSide;
