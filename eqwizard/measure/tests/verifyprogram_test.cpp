@@ -35,11 +35,10 @@ protected:
     // and marked as the correction in the device, as the session panel and a store leave it.
     void LoadStoredCorrection() {
         EW::FrmWizard& w = *tool->Wizard();
-        Measure([](EW::FrmMeasure& d) { QTest::mouseClick(d.UCBtnStart, Qt::LeftButton); });
+        Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
         ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
         ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
-        QTest::mouseClick(w.UCBtnSelPage[3], Qt::LeftButton);
-        ASSERT_EQ(EW::ModAEQCommon::CurrentPage, 3);
+        ShowPage(3);
         session = ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
         ASSERT_TRUE(ModAEQListen::ReadFileListen(session, kFile));
         ModAEQPlotCalcolate::SetCurrentAeqFile(session, kFile);
@@ -62,7 +61,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
         [](EW::FrmMeasure& d) {
             // The correction under test stays on: only the dynamics are switched off.
             EXPECT_EQ(d.MeasureOptions, (std::array<bool, 3>{true, false, false}));
-            QTest::mouseClick(d.UCBtnStart, Qt::LeftButton);
+            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
         },
         2);
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
@@ -105,12 +104,12 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     }
 
     // Button 3 toggles between the listen and the verify plots.
-    QTest::mouseClick(w.UCBtnAsio[3], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w.UCBtnAsio[3]));
     EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
     EXPECT_EQ(w.UCBtnAsio[3]->Status(), 0);
     EXPECT_FALSE(w.UCPlotListen1[0]->isHidden());
     EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
-    QTest::mouseClick(w.UCBtnAsio[3], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w.UCBtnAsio[3]));
     EXPECT_EQ(ModAEQListen::VerifyViewOn, 1);
     EXPECT_FALSE(w.UCPlotVerify1[0]->isHidden());
 
