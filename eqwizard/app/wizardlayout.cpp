@@ -90,7 +90,7 @@ void FrmWizard::LShow(QWidget* w, bool shown) { KitGeom::SetShown(w, shown); }
 // ---- built at load ------------------------------------------------------------------------
 
 void FrmWizard::BuildPlots() {
-    QWidget* central = centralWidget();
+    QWidget* central = m_canvas;
     m_plotLang = std::make_unique<PlotLanguage>();
     m_plotLang->LoadFile(ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
     m_plotLang->Language = ModLanguage::LanguageIndex == 1 ? 1 : 0;
