@@ -78,9 +78,12 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
         SCOPED_TRACE(p.name);
         ShowOpen(p.page, p.index);
         ASSERT_TRUE(p.frame->isVisible());
+        // Each is in view and within reach (a read-out with nothing to show yet aside).
         for (QWidget* c : p.controls) {
             EXPECT_TRUE(ScrollIntoView(w, c));
-            EXPECT_TRUE(UserDriver::Reachable(c));
+            const auto* l = qobject_cast<QLabel*>(c);
+            if (!l || !l->text().isEmpty() || !l->pixmap().isNull())
+                EXPECT_TRUE(UserDriver::Reachable(c));
         }
         const QRect content = p.frame->rect().adjusted(0, titleRow, 0, 0);
         for (std::size_t i = 0; i < p.controls.size(); ++i) {

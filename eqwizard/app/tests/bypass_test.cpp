@@ -43,6 +43,11 @@ protected:
         ASSERT_TRUE(user.isValid());
         EW::ModCommon::AeqFolder = user.filePath("AEQ");  // the listen page keeps its session here
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
+        // A session holding a file: the session panel lays out its rows down to the bypass
+        // buttons only then.
+        ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Sessions/Session1")));
+        QFile stored(user.filePath("AEQ/Sessions/Session1/a.aeq"));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
         ModMain::DeviceSlot = kSlot;
         server.Run([this](BridgeServer& s) {
             s.Authorize(kSlot, token);
@@ -92,6 +97,7 @@ protected:
         ASSERT_TRUE(UserDriver::Click(wizard->UCBtnSelPage[3]));
         ASSERT_EQ(EW::ModAEQCommon::CurrentPage, 3);
         Clear();
+        TestSupport::MessageBoxes().Clear();
     }
     std::vector<std::string> Sent() {
         std::lock_guard lock(m_mutex);

@@ -60,7 +60,7 @@ TEST_F(MeasureProgramTest, ClosingTheDialogMidSweepStopsItAndRestores) {
         // Cleared after the start: the restore still sends what was switched off.
         ASSERT_TRUE(UserDriver::Click(d.ImgOptions[0]));
         ASSERT_TRUE(QTest::qWaitFor([&d] { return d.ProgressBar2->value() > 0; }, 10000));
-        QTest::keyClick(&d, Qt::Key_Escape);
+        ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape));
     });
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
     std::vector<quint8> once = AllOptionCommands();
@@ -101,7 +101,7 @@ TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDurin
         // A second test closed through the window while it runs: stopped and restored.
         ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[1]));
         EXPECT_TRUE(dialog->Testing());
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
     ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
     EXPECT_TRUE(opened);

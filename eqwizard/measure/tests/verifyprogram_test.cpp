@@ -124,7 +124,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
 TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
     LoadStoredCorrection();
     EW::FrmWizard& w = *tool->Wizard();
-    Measure([](EW::FrmMeasure& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 2);
+    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape)); }, 2);
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_FALSE(QFile::exists(home.filePath("AEQ/Tmp/IrVerify.tmp")));
