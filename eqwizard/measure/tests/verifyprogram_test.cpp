@@ -2,6 +2,7 @@
 // loaded and marked as the one in the device, the verification button, the measurement with the
 // simulated interface through rackpilot's bridge, and the verify plots drawn with the result.
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/measure/tests/measurefixture.h"
@@ -40,9 +41,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
         ShowPage(3);
         session = ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
-        ASSERT_TRUE(ModAEQListen::ReadFileListen(session, kFile));
+        ASSERT_TRUE(ModAEQListen::ListenLoaded);
+        ASSERT_EQ(ModAEQListen::ListenFile, kFile);
+        // What a STORE of it leaves behind (rackpilot's side here does not take an upload): the
+        // file marked as the device's correction, the panel showing the verification.
         ModAEQPlotCalcolate::SetCurrentAeqFile(session, kFile);
         w.ShowListenFileInfo(true);
+        w.LayoutSessionPanel();
         sim.ClearLog();
     }
 
