@@ -160,6 +160,8 @@ void FrmWizard::Form_Load() {
     BuildCorrPanel();
     BuildSessionPanel();
     BuildAsioPanels();
+    BuildToolBar();
+    BuildWelcomePage();
     AeqResults::InitialFill();
     PageMeasure = new MeasurePage(
         {UCComboAsio, UCBtnAsio, UCBtnCtrlPnl,
@@ -242,6 +244,7 @@ void FrmWizard::CreateDesignPanels() {
     PageDesign.reset();
     PageDesign = std::make_unique<DesignPage>(ModAEQProject::AeqTypeParams, *m_services.gAeq, DesignEnv,
                                                 FramePages[2], host, ModCommon::AeqFolder);
+    connect(PageDesign.get(), &DesignPage::ModeControlsShown, this, &FrmWizard::plotResize);
     // The rows, preset choices and flags the state files kept.
     // The smoothing and correction grids start from the start state: the kept rows, or the
     // default row.
@@ -299,7 +302,7 @@ void FrmWizard::StartAEQ() {
         ModAEQSession::CurrentSessionName = ModAEQSession::LastSessionName;
     ListSessionsMenu();
     PageMeasure->InitAsio();
-    for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
+    SelectPage(0);
     ConnectPageButtons();
     ListenInfo->ShowChannelLimits(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
     LastIrLoaded = LoadLastIr();

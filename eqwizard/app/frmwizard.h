@@ -397,6 +397,10 @@ private:
     void ApplyCaptions();
     void BuildMenus();
     void BuildFixedLabels();
+    // The toolbar's buttons placed with their pictures, and the session group in its frame.
+    void BuildToolBar();
+    // The welcome page's title, mode choice, introduction and note placed and shown.
+    void BuildWelcomePage();
     void Form_QueryUnload();
     bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
     void BuildPlots();

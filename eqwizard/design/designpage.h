@@ -126,6 +126,7 @@ public:
     void UCComboAEQMode_Click();
     void GenericMenuItem_Click(qint16 Index);
     void AEQModeItemSelected(qint16& Index);
+    // Shows the geometry choice in AEQ mode 1 and hides it in mode 0, then ModeControlsShown.
     void ShowModeControls();
     void SelectGeometry(qint16 type);
     qint16 PopupOwner = 0;
@@ -305,6 +306,8 @@ signals:
     // The correction type, a magnitude/phase option or the IIR filter count changed: what the
     // correction panel shows (its frames, the IIR reset option) is to be laid out again.
     void CorrPanelChanged();
+    // The welcome page's controls changed with the AEQ mode: the window lays itself out again.
+    void ModeControlsShown();
 
 private:
     struct PeqSide;

@@ -6,6 +6,8 @@
 #include "eqwizard/app/startgeometry.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/testsupport/userdriver.h"
 #include "platform/twips.h"
 
 namespace {
@@ -31,9 +33,12 @@ TEST(StartRectTest, FitsTheWantedSizeToTheAreaAndCentresIt) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(QStringLiteral("%1x%2 on %3,%4 %5x%6")
-                         .arg(c.wanted.width()).arg(c.wanted.height())
-                         .arg(c.available.x()).arg(c.available.y())
-                         .arg(c.available.width()).arg(c.available.height())
+                         .arg(c.wanted.width())
+                         .arg(c.wanted.height())
+                         .arg(c.available.x())
+                         .arg(c.available.y())
+                         .arg(c.available.width())
+                         .arg(c.available.height())
                          .toStdString());
         EXPECT_EQ(eqwizard::StartRect(c.wanted, c.available), c.expected);
     }
@@ -42,15 +47,16 @@ TEST(StartRectTest, FitsTheWantedSizeToTheAreaAndCentresIt) {
 TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
-    ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    ASSERT_TRUE(
+        tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
     FrmWizard* w = tool.Wizard();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(UserDriver::WaitShown(w));
 
     const QRect area = w->screen()->availableGeometry();
     const QRect outer = w->frameGeometry();
-    EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width()
-                                      << "x" << outer.height();
+    EXPECT_TRUE(area.contains(outer))
+        << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
     // Centred: equal room left and right, above and below (to a pixel of rounding).
     EXPECT_LE(std::abs((outer.left() - area.left()) - (area.right() - outer.right())), 1);
     EXPECT_LE(std::abs((outer.top() - area.top()) - (area.bottom() - outer.bottom())), 1);
@@ -62,9 +68,10 @@ TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
         EXPECT_EQ(w->height(), least.height());
 
     // The design page's plots lie inside the window in every view.
-    w->SelectPage(2);
+    ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[2]));
     for (qint16 view = 0; view < 3; ++view) {
-        w->LoadnPlot(view);
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(%1)").arg(view))));
+        ASSERT_EQ(ModAEQPlotCalcolate::PlotViewIndex, view);
         for (int i = 0; i <= view; ++i) {
             SCOPED_TRACE(QStringLiteral("view %1 plot %2").arg(view).arg(i).toStdString());
             QWidget* plot = w->UCPlot1[std::size_t(i)];
