@@ -1,9 +1,12 @@
-// The wizard window's geometry in the running tool: plot stacks of every view at the floors,
-// the page frame, viewport and scroll bar, a repeated layout that writes nothing, the nested
-// layout when the design panels start scrolling, and the correction panel's frames.
+// The wizard window's geometry: plot stacks of every view at the floors (on a wizard window the
+// test builds and shrinks), and in the running tool at the size it gives itself the page frame,
+// viewport and scroll bar, a repeated layout that writes nothing, the nested layout when the
+// design panels start scrolling, and the correction panel's frames; every step a user takes
+// goes through the user-level driver.
 #include <QLabel>
 #include <cmath>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
@@ -551,14 +554,20 @@ TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
 TEST_F(WizardLayoutTest, GeometryPicturesFollowTheChosenLoudspeaker) {
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
-    qint16 mode = 0;
-    d.AEQModeItemSelected(mode);
+    // The mode chosen in the welcome page's selector.
+    const auto chooseMode = [this](int mode) {
+        ASSERT_TRUE(UserDriver::Click(w->UCComboAEQMode));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return w->GenericMenu->isVisible(); }, 2000));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(
+            eqwizard::ModLanguage::GetLangText(QStringLiteral("strCorrectionMode_%1").arg(mode))));
+        ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, mode);
+    };
+    chooseMode(0);
     for (QLabel* image : d.ImageGeo) {
         EXPECT_EQ(image->parentWidget(), w->PageFrame(0));
         EXPECT_TRUE(image->isHidden());
     }
-    mode = 1;
-    d.AEQModeItemSelected(mode);
+    chooseMode(1);
     std::array<QImage, 3> first, second;
     for (int g = 0; g < 3; ++g) {
         ASSERT_TRUE(UserDriver::Click(d.LabelGeo[std::size_t(g)]));
