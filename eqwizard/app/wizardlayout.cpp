@@ -51,6 +51,9 @@ constexpr double kPlotGap = 60;
 constexpr double kViewportWidth = 3765;
 constexpr double kScrollWidth = 165;
 constexpr double kPanelClosed = 240;
+// The side frame is 240 wider than the panel outline, which starts 30 right of the tab strip:
+// a strip wider than 210 would push the outline and the scroll bar past the frame's edge.
+constexpr double kTabStripWidth = 210;
 constexpr double kSessionWidth = 4245, kSessionHeight = 495;
 
 struct PlotStart {
@@ -144,7 +147,7 @@ std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,
     UiLayout::Place(scroll, 0, 30, kScrollWidth, 1000);
     scroll->hide();
     c.TabStrip = new QWidget(page);
-    UiLayout::Place(c.TabStrip, 0, 30, 300, 1000);
+    UiLayout::Place(c.TabStrip, 0, 30, kTabStripWidth, 1000);
     c.TabStrip->hide();
     c.Viewport = viewport;
     c.Mobile = mobile;

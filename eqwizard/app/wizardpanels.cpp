@@ -174,6 +174,8 @@ void FrmWizard::PlaceDesignControls() {
     connect(d.GridAEQMagn, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutCorrPanel);
     connect(d.GridAEQPhase, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutCorrPanel);
     connect(d.GridIIRAeq, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutCorrPanel);
+    // So does a change of the correction type, its options or the IIR filter count.
+    connect(&d, &DesignPage::CorrPanelChanged, this, &FrmWizard::LayoutCorrPanel);
     LayoutSmoothPanel();
     LayoutTargetPanel();
     LayoutPostEqPanel();

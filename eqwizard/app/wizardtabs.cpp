@@ -12,7 +12,8 @@ namespace eqwizard {
 
 namespace {
 
-constexpr double kTabLeft = 60, kTabWidth = 195, kTabHeight = 1455, kTabPitch = 1470;
+// The tabs fill the 210-twip strip (see the panel stacks' layout) with a small margin.
+constexpr double kTabLeft = 15, kTabWidth = 195, kTabHeight = 1455, kTabPitch = 1470;
 
 // Tab k selected when k is Index, the others not; Index is stored first.
 template <std::size_t N>

@@ -61,6 +61,7 @@ void DesignPage::LabelSelCorr_Click(qint16 Index) {
     for (int i = 0; i < 3; ++i)
         ShapeSelCorr[std::size_t(i)]->SetBox(i == P.CorrType ? kColorChosen : kColorBoxFill,
                                              i == P.CorrType ? kColorChosen : kColorBoxBorder);
+    emit CorrPanelChanged();
 }
 
 void DesignPage::ShowOptionCheck(ClickLabel* img, ClickLabel* label, bool on) {
@@ -100,6 +101,7 @@ void DesignPage::ToggleCorrOption(qint16 Index) {
     }
     if (Index == 1) ShowFirOptions();
     HandCorr(Index == 1);
+    emit CorrPanelChanged();
 }
 
 void DesignPage::ShowAutoLatencyBox() {

@@ -202,6 +202,7 @@ void DesignPage::UCUpDownnFilterIIR_UpDownClick(qint16, qint16) {
     P.Iir->FilterCount = Host.UCUpDownnFilterIIR->Value();
     TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
     gAeq.SetIirParams(*P.Iir);
+    emit CorrPanelChanged();
 }
 
 void DesignPage::TextnFilterIIR_Enter() {
@@ -222,6 +223,7 @@ void DesignPage::SetLimitNrIIR() {
     P.Iir->FilterCount = qint32(Platform::RoundHalfEven(Value(TextnFilterIIR->text()).value_or(1)));
     SetStepper(Host.UCUpDownnFilterIIR, qint16(P.Iir->FilterCount));
     gAeq.SetIirParams(*P.Iir);
+    emit CorrPanelChanged();
 }
 
 void DesignPage::RefreshIirGrid() {

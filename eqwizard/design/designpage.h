@@ -303,6 +303,9 @@ public:
     DesignHostControls Host;
 
 signals:
+    // The correction type, a magnitude/phase option or the IIR filter count changed: what the
+    // correction panel shows (its frames, the IIR reset option) is to be laid out again.
+    void CorrPanelChanged();
     // The welcome page's controls changed with the AEQ mode: the window lays itself out again.
     void ModeControlsShown();
 

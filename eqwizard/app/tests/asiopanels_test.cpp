@@ -26,26 +26,14 @@ protected:
         ASSERT_TRUE(
             tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
         w = tool->Wizard();
-        w->resize(1400, 1000);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(Exposed(w));
     }
     void TearDown() override {
         tool.reset();
         ToolFolderTest::TearDown();
     }
     // Shows page and opens panel of its stack by a click on the panel's icon when closed.
-    void ShowOpen(int page, int panel) {
-        if (ModAEQCommon::CurrentPage != page)
-            QTest::mouseClick(w->UCBtnSelPage[std::size_t(page)], Qt::LeftButton);
-        PanelStack& stack = page == 1   ? *w->MeasurePanels
-                            : page == 2 ? *w->DesignPanels
-                                        : *w->ListenPanels;
-        if (stack.Table[std::size_t(panel)].State == 1) return;
-        QWidget* icon = stack.Controls().Panels[std::size_t(panel)].Icon;
-        QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
-        ASSERT_EQ(stack.Table[std::size_t(panel)].State, 1);
-    }
+    void ShowOpen(int page, int panel) { ASSERT_TRUE(OpenPanel(w, page, panel)); }
 
     std::unique_ptr<EqWizardApp> tool;
     FrmWizard* w = nullptr;
@@ -90,6 +78,13 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
         SCOPED_TRACE(p.name);
         ShowOpen(p.page, p.index);
         ASSERT_TRUE(p.frame->isVisible());
+        // Each is in view and within reach (a read-out with nothing to show yet aside).
+        for (QWidget* c : p.controls) {
+            EXPECT_TRUE(ScrollIntoView(w, c));
+            const auto* l = qobject_cast<QLabel*>(c);
+            if (!l || !l->text().isEmpty() || !l->pixmap().isNull())
+                EXPECT_TRUE(UserDriver::Reachable(c));
+        }
         const QRect content = p.frame->rect().adjusted(0, titleRow, 0, 0);
         for (std::size_t i = 0; i < p.controls.size(); ++i) {
             QWidget* c = p.controls[i];
@@ -108,7 +103,7 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
     // The driver chooser, re-parented into its panel, still opens the driver list below itself.
     ShowOpen(1, 0);
     QMenu* menu = w->PageMeasure->MenuAsio;
-    QTest::mouseClick(w->UCComboAsio[0], Qt::LeftButton);
+    ASSERT_TRUE(ClickInView(w, w->UCComboAsio[0]));
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
     EXPECT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->pos(), w->UCComboAsio[0]->mapToGlobal(QPoint(0, w->UCComboAsio[0]->height())));

@@ -240,15 +240,16 @@ TEST_F(BridgeProgramTest, EngineGetsTheDefaultParameterSetOnceAtStart) {
 // follow once, at the next tick, and not before; on the measure page nothing is refreshed.
 TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoAndThree) {
     EW::FrmWizard& w = *tool->Wizard();
-    w.show();
+    ASSERT_TRUE(ToolTest::Exposed(&w));
     EW::DesignPage& design = *w.PageDesign;
     const Platform::AeqEngine& engine = *tool->Engine();
     QSignalSpy changes(&w, &EW::FrmWizard::DeviceChanged);
     ASSERT_EQ(design.IirFilterLimit, 0);
-    QTest::mouseClick(w.UCBtnSelPage[2], Qt::LeftButton);
+    ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_EQ(design.IirFilterLimit, 22);
-    design.TextnFilterIIR->setText(QStringLiteral("20"));
-    QTest::keyClick(design.TextnFilterIIR, Qt::Key_Return);
+    // The filter count is typed while the IIR frame shows.
+    ASSERT_TRUE(ToolTest::ClickInView(&w, design.LabelSelCorr[2]));
+    ASSERT_TRUE(ToolTest::TypeInView(&w, design.TextnFilterIIR, QStringLiteral("20")));
     ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 
     struct Case {
@@ -259,8 +260,7 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
     const Case kCases[] = {{2, true, 15}, {3, false, 22}, {1, true, 22}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.page);
-        QTest::mouseClick(w.UCBtnSelPage[std::size_t(c.page)], Qt::LeftButton);
-        ASSERT_EQ(EW::ModAEQCommon::CurrentPage, c.page);
+        ASSERT_TRUE(ToolTest::ShowPage(&w, c.page));
         const qint32 limitBefore = design.IirFilterLimit;
         const int signalsBefore = int(changes.count());
         ASSERT_TRUE(DeviceChange(c.fifteenBands, 0x01));

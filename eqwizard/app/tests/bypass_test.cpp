@@ -3,10 +3,12 @@
 // a refused command that changes nothing.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <mutex>
 
 #include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
@@ -14,10 +16,13 @@
 #include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/shell/modmain.h"
 #include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
+#include "platform/testsupport/userdriver.h"
 #include "rackpilot/link/programimage.h"
 
 namespace {
@@ -35,6 +40,14 @@ protected:
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
         EW::ModCommon::FillMasks();
         EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        ASSERT_TRUE(user.isValid());
+        EW::ModCommon::AeqFolder = user.filePath("AEQ");  // the listen page keeps its session here
+        ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
+        // A session holding a file: the session panel lays out its rows down to the bypass
+        // buttons only then.
+        ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Sessions/Session1")));
+        QFile stored(user.filePath("AEQ/Sessions/Session1/a.aeq"));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
         ModMain::DeviceSlot = kSlot;
         server.Run([this](BridgeServer& s) {
             s.Authorize(kSlot, token);
@@ -63,10 +76,14 @@ protected:
         ModAEQDevice::ResetState();
         EW::ModAEQCommon::BypassLink = false;
         EW::ModAEQCommon::CurrentPage = 0;
+        ModAEQSession::ResetState();
+        ModAEQSession::ResetSessionState();
         TestSupport::MessageBoxes().Clear();
     }
-    // The wizard for channel with the program bytes given, on the listen page.
+    // The wizard for channel with the program bytes given, shown, on the listen page (by its
+    // page button).
     void Open(qint16 channel, std::initializer_list<std::pair<int, quint8>> bytes) {
+        wizard.reset();
         std::vector<quint8> block(EW::ModVar::kProgramBytes, 0);
         for (const auto& [at, v] : bytes) block[std::size_t(at)] = v;
         EW::ModVar::ProgramImage = EW::ModVar::UnpackProgram(block);
@@ -75,9 +92,12 @@ protected:
         services.Client = &link;
         wizard = std::make_unique<EW::FrmWizard>(services);
         wizard->Form_Load();
-        EW::ModAEQCommon::CurrentPage = 3;
-        wizard->ShowBypassButtons();
+        wizard->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+        ASSERT_TRUE(UserDriver::Click(wizard->UCBtnSelPage[3]));
+        ASSERT_EQ(EW::ModAEQCommon::CurrentPage, 3);
         Clear();
+        TestSupport::MessageBoxes().Clear();
     }
     std::vector<std::string> Sent() {
         std::lock_guard lock(m_mutex);
@@ -95,10 +115,13 @@ protected:
         m_lock = lockByte;
     }
     quint8 Byte(int at) const { return EW::ModVar::ProgramImage.ByteAt(at); }
-    // The listen page is not switched to here, so the handlers are called as its clicks call them.
-    void Click(int index) { wizard->UCBtnByp_Click(index); }
+    void Click(int index) {
+        ASSERT_TRUE(ToolTest::ClickInView(wizard.get(), wizard->UCBtnByp[std::size_t(index)]));
+    }
+    void ClickLink() { ASSERT_TRUE(ToolTest::ClickInView(wizard.get(), wizard->ImageBypBtnLink)); }
 
     const Platform::BridgeToken token = Platform::NewBridgeToken();
+    QTemporaryDir user;
     BridgeTest::ServerThread server;
     EW::ToolLink link;
     std::unique_ptr<EW::FrmWizard> wizard;
@@ -114,7 +137,7 @@ TEST_F(BypassTest, LinkedOutputSwitchesBothBlocks) {
     Open(6, {});  // output 2, FIR crossover, both corrections active
     EXPECT_FALSE(wizard->UCBtnByp[1]->isHidden());
     EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 1);
-    wizard->ImageBypBtnLink_Click();
+    ClickLink();
     ASSERT_TRUE(EW::ModAEQCommon::BypassLink);
 
     Click(0);
@@ -126,13 +149,13 @@ TEST_F(BypassTest, LinkedOutputSwitchesBothBlocks) {
     EXPECT_EQ(wizard->UCBtnByp[1]->Status(), 0);
 
     // Unlinked, FIR only; then PEQ bypassed and FIR active: a linked FIR click makes both follow.
-    wizard->ImageBypBtnLink_Click();
+    ClickLink();
     Clear();
     Click(1);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 06", "04 46 1F 00 00 00"}));
     EXPECT_EQ(Byte(P::kOutputPeqBypass), 0x04);
     EXPECT_EQ(Byte(P::kFirBypass), 0x00);
-    wizard->ImageBypBtnLink_Click();
+    ClickLink();
     Click(1);
     EXPECT_EQ(Byte(P::kFirBypass), 0x04);
     EXPECT_EQ(Byte(P::kOutputPeqBypass), 0x04);
@@ -169,9 +192,13 @@ TEST_F(BypassTest, InputsAndCrossoverOutputs) {
 
     Open(5, {{P::kXoverMode + 1, 1}});  // output 1 with an IIR crossover: no FIR button
     EXPECT_TRUE(wizard->UCBtnByp[1]->isHidden());
+    // Linked before (without a FIR button the link image is hidden). The hidden FIR button
+    // cannot be clicked; its handler called all the same asks for the lock and changes nothing.
+    EXPECT_FALSE(UserDriver::Reachable(wizard->ImageBypBtnLink));
+    EXPECT_FALSE(UserDriver::Reachable(wizard->UCBtnByp[1]));
     EW::ModAEQCommon::BypassLink = true;
     wizard->UCBtnByp_Click(1);
-    wizard->UCBtnByp_Click(0);
+    Click(0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 05", "04 46 24 00 00 05",
                                                 "04 46 1E 00 00 01"}));
     EXPECT_EQ(Byte(P::kFirBypass), 0);

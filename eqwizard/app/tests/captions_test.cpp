@@ -28,6 +28,7 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucvscroll.h"
+#include "platform/testsupport/userdriver.h"
 
 namespace {
 
@@ -195,16 +196,16 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
         FrmWarning dialog;
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        QTest::mouseClick(dialog.Label1[2], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(dialog.Label1[2]));
         EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 1);
         EXPECT_TRUE(dialog.Check1->isChecked());
-        QTest::mouseClick(dialog.Label1[2], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(dialog.Label1[2]));
         EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 0);
         EXPECT_FALSE(dialog.Check1->isChecked());
-        QTest::mouseClick(dialog.Check1, Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(dialog.Check1));
         EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 1);
         eqwizard::ModCommon::WarningAnswer = 7;
-        QTest::mouseClick(dialog.LabelBtnFix[0], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(dialog.LabelBtnFix[0]));
         EXPECT_EQ(eqwizard::ModCommon::WarningAnswer, 6);
         EXPECT_FALSE(dialog.isVisible());
     }

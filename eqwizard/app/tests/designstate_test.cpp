@@ -16,21 +16,6 @@ namespace {
 
 using namespace ToolTest;
 
-// Types the given cells of a row as the user does (click, select all, type, Enter); a null
-// cell is left alone.
-void TypeRow(GridTab* g, int row, std::initializer_list<const char*> cells) {
-    int col = 0;
-    for (const char* text : cells) {
-        ++col;
-        if (!text) continue;
-        QLineEdit* c = g->Cell(row, col);
-        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
-        c->selectAll();
-        QTest::keyClicks(c, QString::fromLatin1(text));
-        QTest::keyClick(c, Qt::Key_Return);
-    }
-}
-
 std::array<QString, 3> Cells(const GridTab* g, int row) {
     return {g->CellText(row, 1), g->CellText(row, 2), g->CellText(row, 3)};
 }
@@ -52,10 +37,8 @@ protected:
             tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
         FrmWizard* w = tool->Wizard();
         if (!w || !w->PageDesign) return tool;
-        QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
-        for (int i = 0; i < 6; ++i)
-            if (w->DesignPanels->Table[std::size_t(i)].State == 0)
-                QTest::mouseClick(w->ImageWinOpen[std::size_t(i)], Qt::LeftButton);
+        EXPECT_TRUE(Exposed(w));
+        EXPECT_TRUE(OpenDesignPanels(w));
         return tool;
     }
 };
@@ -66,21 +49,28 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         FrmWizard* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
-        TypeRow(d.GridTargetSeg, 0, {"100", "1000", "-3"});
-        TypeRow(d.GridEQTarget, 0, {"500", "-4", "2"});
-        TypeRow(d.GridEQpostTarget, 0, {"700", "3", "1"});
-        TypeRow(d.GridSmoothMagn, 0, {"100", "8000", nullptr});
-        TypeRow(d.GridAEQMagn, 0, {"2000", nullptr, "50"});
+        ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
+        ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
+        ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "3", "1"}));
+        ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "8000", nullptr}));
+        ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
         ASSERT_EQ(Stored(d.Rows.TargetSegRows, 0), (Row{"100", "1000", "-3"}));
         ASSERT_EQ(d.Rows.SmoothMagnRows.Rows[0].Col2, "8000");
         ASSERT_EQ(d.Rows.MagnCorrRows.Rows[0].Col1, "2000");
         ASSERT_TRUE(d.TargetModified);
         ASSERT_TRUE(d.PostTargetModified);
-        QTest::mouseClick(w->Label("LabelOptionIIR"), Qt::LeftButton);
+        // The IIR option shows with an IIR correction: chosen for the click, then the type
+        // chosen before.
+        const qint32 type = ModAEQProject::AeqTypeParams.CorrType;
+        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
+        ASSERT_TRUE(ClickInView(w, w->Label("LabelOptionIIR")));
         ASSERT_EQ(d.IirResetUnused, 1);
-        QTest::mouseClick(w->UCLabelShow[0], Qt::LeftButton);
+        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[std::size_t(type)]));
+        ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, type);
+        ASSERT_TRUE(ClickInView(w, w->UCLabelShow[0]));
         ASSERT_NE(ModAEQPlotCalcolate::ShowCorrPoints[0], 0);
-        ModAEQPlotCalcolate::PlotViewIndex = 1;
+        ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(1)")));
+        ASSERT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
         w->close();
     }
@@ -148,7 +138,7 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     EXPECT_EQ(in.postEq.Bands()[0]->Gain, 3);
     EXPECT_EQ(in.smoothMagn.BandStop(), std::vector<double>{8000});
     EXPECT_EQ(in.magnCorr.Band(0)->Frequency, 2000);
-    TypeRow(d.GridTargetSeg, 0, {nullptr, nullptr, "-6"});
+    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {nullptr, nullptr, "-6"}));
     EXPECT_EQ(in.target.SegStarts(), std::vector<double>{100});
     EXPECT_EQ(in.target.SegSlopes(), std::vector<double>{-6});
     w->close();
@@ -164,9 +154,11 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         FrmWizard* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
-        TypeRow(d.GridTargetSeg, 0, {"100", "1000", "-3"});
-        TypeRow(d.GridSmoothMagn, 0, {"100", "8000", nullptr});
-        ASSERT_TRUE(d.SaveTargetPreset(QStringLiteral("Warm")));
+        ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
+        ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "8000", nullptr}));
+        AnswerNameEntry({QStringLiteral("Warm")});
+        ASSERT_TRUE(ClickInView(w, w->UCLabelSaveTarget));
+        ASSERT_EQ(d.TargetPresetNames.value(d.TargetPresetIndex), QStringLiteral("Warm"));
         w->close();
     }
     ModAEQProject::ResetDesignState();

@@ -1,9 +1,12 @@
-// The wizard window's geometry in the running tool: plot stacks of every view at the floors,
-// the page frame, viewport and scroll bar, a repeated layout that writes nothing, the nested
-// layout when the design panels start scrolling, and the correction panel's frames.
+// The wizard window's geometry: plot stacks of every view at the floors (on a wizard window the
+// test builds and shrinks), and in the running tool at the size it gives itself the page frame,
+// viewport and scroll bar, a repeated layout that writes nothing, the nested layout when the
+// design panels start scrolling, and the correction panel's frames; every step a user takes
+// goes through the user-level driver.
 #include <QLabel>
 #include <cmath>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
@@ -18,6 +21,7 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/ucverticalpic.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/twips.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -31,6 +35,27 @@ using UiLayout::Top;
 using UiLayout::Width;
 namespace M = ModAEQPlotCalcolate;
 
+// The plots of page shown in the wizard (on page 3 those of the view shown).
+std::array<QWidget*, 3> Shown(const FrmWizard* w, int page) {
+    std::array<QWidget*, 3> a{};
+    for (std::size_t i = 0; i < 3; ++i)
+        a[i] = page == 1 ? w->UCPlotMis[i]
+             : page == 2 ? static_cast<QWidget*>(w->UCPlot1[i])
+             : ModAEQListen::VerifyViewOn ? static_cast<QWidget*>(w->UCPlotVerify1[i])
+                                          : static_cast<QWidget*>(w->UCPlotListen1[i]);
+    return a;
+}
+
+int VisiblePlots(const FrmWizard* w) {
+    int n = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (QWidget* p : {w->UCPlotMis[i], static_cast<QWidget*>(w->UCPlot1[i]),
+                           static_cast<QWidget*>(w->UCPlotListen1[i]),
+                           static_cast<QWidget*>(w->UCPlotVerify1[i])})
+            n += p->isHidden() ? 0 : 1;
+    return n;
+}
+
 class WizardLayoutTest : public ToolFolderTest {
 protected:
     void SetUp() override {
@@ -40,31 +65,11 @@ protected:
         ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)},
                                 home.filePath("Bin")));
         w = tool->Wizard();
-        // Far below the floors: every length takes its floor.
-        w->resize(200, 150);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(Exposed(w));
     }
     void TearDown() override {
         tool.reset();
         ToolFolderTest::TearDown();
-    }
-    std::array<QWidget*, 3> Shown(int page) const {
-        std::array<QWidget*, 3> a{};
-        for (std::size_t i = 0; i < 3; ++i)
-            a[i] = page == 1 ? w->UCPlotMis[i]
-                 : page == 2 ? static_cast<QWidget*>(w->UCPlot1[i])
-                 : ModAEQListen::VerifyViewOn ? static_cast<QWidget*>(w->UCPlotVerify1[i])
-                                              : static_cast<QWidget*>(w->UCPlotListen1[i]);
-        return a;
-    }
-    int VisiblePlots() const {
-        int n = 0;
-        for (std::size_t i = 0; i < 3; ++i)
-            for (QWidget* p : {w->UCPlotMis[i], static_cast<QWidget*>(w->UCPlot1[i]),
-                               static_cast<QWidget*>(w->UCPlotListen1[i]),
-                               static_cast<QWidget*>(w->UCPlotVerify1[i])})
-                n += p->isHidden() ? 0 : 1;
-        return n;
     }
 
     std::vector<int> ended;
@@ -72,7 +77,33 @@ protected:
     FrmWizard* w = nullptr;
 };
 
-TEST_F(WizardLayoutTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
+// The layout below its floors, on a wizard window the test builds and makes far too small
+// (the tool's own window keeps the size it gives itself).
+class WizardFloorsTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        ModCommon::AeqFolder = home.filePath("AEQ");
+        ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
+        ModCommon::FillMasks();
+        wizard = std::make_unique<FrmWizard>(WizardServices{});
+        w = wizard.get();
+        w->Form_Load();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->resize(200, 150);  // every length takes its floor
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        wizard.reset();
+        ToolFolderTest::TearDown();
+    }
+    std::unique_ptr<FrmWizard> wizard;
+    FrmWizard* w = nullptr;
+};
+
+TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
     struct View {
         qint16 index;
         int plots;
@@ -92,8 +123,8 @@ TEST_F(WizardLayoutTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
             ModAEQListen::VerifyViewOn = pc.verify;
             M::PlotViewIndex = v.index;
             w->plotResize();
-            const auto a = Shown(pc.page);
-            EXPECT_EQ(VisiblePlots(), v.plots);
+            const auto a = Shown(w, pc.page);
+            EXPECT_EQ(VisiblePlots(w), v.plots);
             for (int i = 0; i < v.plots; ++i) {
                 QWidget* p = a[std::size_t(i)];
                 EXPECT_FALSE(p->isHidden());
@@ -140,7 +171,7 @@ TEST_F(WizardLayoutTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
               Left(w->Image("ImageBtn(2)")) - 4245 - 60);
     ModAEQCommon::CurrentPage = 0;
     w->plotResize();
-    EXPECT_EQ(VisiblePlots(), 0);
+    EXPECT_EQ(VisiblePlots(w), 0);
     EXPECT_EQ(Height(w->PageFrame(0)), 9390);
     EXPECT_EQ(Width(w->PageFrame(0)), 18390);
     QLabel* note = w->Label("Label2(3)");
@@ -151,27 +182,32 @@ TEST_F(WizardLayoutTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
 }
 
 TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
-    ModAEQCommon::CurrentPage = 2;
-    M::PlotViewIndex = 0;
-    w->plotResize();
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(0)")));
+    ASSERT_EQ(M::PlotViewIndex, 0);
     ASSERT_TRUE(w->UCvScroll1->isHidden());
     const double narrowEdge = Left(w->UCPlot1[0]);
     // Panel 0's content is taller than the viewport; opening it makes the stack scroll.
     auto& d = w->DesignPanels->Table[0];
     w->DesignPanels->RegisterPanel(0, 0, true, d.Width, 240, 12000, 0, d.Caption);
     const qint64 before = w->PlotResizeCalls;
-    QTest::mouseClick(w->ImageWinOpen[0], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[0]));
     EXPECT_EQ(w->DesignPanels->Table[0].State, 1);
     EXPECT_EQ(w->PlotResizeCalls, before + 1);
     EXPECT_FALSE(w->UCvScroll1->isHidden());
     EXPECT_EQ(Left(w->UCPlot1[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
     EXPECT_GT(Left(w->UCPlot1[0]), narrowEdge);
-    // A scroll step moves the stack by 135 twips and runs no layout.
-    w->UCvScroll_ValueChanged(2, 2);
+    // A scroll step (a click on the bar's down arrow) moves the stack by 135 twips and runs no
+    // layout.
+    const QRectF down = w->UCvScroll1->ArrowArea(0);
+    const QPoint arrow(UiLayout::Px(down.center().x()), UiLayout::Px(down.center().y()));
+    ASSERT_TRUE(UserDriver::Click(w->UCvScroll1, arrow));
+    ASSERT_TRUE(UserDriver::Click(w->UCvScroll1, arrow));
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), 2);
     EXPECT_EQ(Top(w->FrameParamMobile), -270);
     EXPECT_EQ(w->PlotResizeCalls, before + 1);
     // Closing it again (a double click on the title) hides the bar and lays out once more.
-    QTest::mouseDClick(w->LabelParamTiltle[0], Qt::LeftButton);
+    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltle[0]));
     EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
     EXPECT_TRUE(w->UCvScroll1->isHidden());
     EXPECT_EQ(Top(w->FrameParamMobile), 0);
@@ -304,9 +340,8 @@ QPoint ScreenPx(QWidget* w, double xTwips, double yTwips) {
 TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     KitEnv env;
     env.GetLangText = [](const QString& k) { return k; };
-    w->resize(1600, 1000);
-    ModAEQCommon::CurrentPage = 2;
-    M::PlotViewIndex = 0;
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(0)")));
     // Smoothing panel open and tall, so that the stack scrolls.
     w->DesignPanels->RegisterPanel(2, 1, true, 3765, 240, 20000, 0, "SMOOTH");
     w->plotResize();
@@ -390,7 +425,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     EXPECT_EQ(six->vScroll1()->ucmValue(), rowBefore + 1);
 
     // The tab of a lower panel opens it and scrolls it to the top of the view.
-    w->ScrollToDesignPanel(4);
+    ASSERT_TRUE(UserDriver::Click(w->UCPictureVertical[4]));
     EXPECT_EQ(w->DesignPanels->Table[4].State, 1);
     const double panelTop = Top(w->FrameParam[4]);
     const qint32 v = std::min(qint32(panelTop / 135), w->UCvScroll1->ucmMax());
@@ -443,18 +478,12 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
 
     // A committed segment row and ADD: the grid grows, the controls below it move down and the
     // panel grows by as much.
+    ASSERT_TRUE(OpenPanel(w, 2, 3));
     const double gridBefore = Height(d.GridTargetSeg);
     const double saveBefore = Top(w->UCLabelSaveTarget);
     const float panelBefore = w->DesignPanels->Table[3].Height[1];
-    const char* cells[3] = {"100", "1000", "-3"};
-    for (int c = 1; c <= 3; ++c) {
-        QLineEdit* box = d.GridTargetSeg->Cell(0, c);
-        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(cells[c - 1]));
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-    QTest::mouseClick(d.GridTargetSeg->ButtonWidget(0), Qt::LeftButton);
+    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
+    ASSERT_TRUE(ClickInView(w, d.GridTargetSeg->ButtonWidget(0)));
     const double grown = Height(d.GridTargetSeg) - gridBefore;
     EXPECT_GT(grown, 0);
     EXPECT_EQ(Top(w->UCLabelSaveTarget), saveBefore + grown);
@@ -468,9 +497,7 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
     p.CorrType = 2;
     p.MagnCorr->Enabled = p.PhaseCorr->Enabled = true;
     p.Iir->FilterCount = 1;
-    for (int i = 0; i < 6; ++i)
-        if (w->DesignPanels->Table[std::size_t(i)].State == 0)
-            QTest::mouseClick(w->ImageWinOpen[std::size_t(i)], Qt::LeftButton);
+    ASSERT_TRUE(OpenDesignPanels(w));
     w->LayoutCorrPanel();
     const QWidget* frames[] = {w->FrameParam[1], w->FrameParam[2], w->FrameParam[3],
                                w->FrameParam[4], w->FrameParam[5], w->FrameMagn,
@@ -512,10 +539,13 @@ TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
     for (const char* name : {"LabelOptionIIR", "ImgOptionIIR", "LabelCheckMinError"})
         EXPECT_EQ(w->findChildren<QLabel*>(QString::fromLatin1(name)).size(), 1) << name;
     // A click on the placed label toggles the option.
+    // (The option shows with an IIR correction in the open correction panel.)
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
     const qint16 before = d.IirResetUnused;
-    QTest::mouseClick(w->Label("LabelOptionIIR"), Qt::LeftButton);
+    ASSERT_TRUE(ClickInView(w, w->Label("LabelOptionIIR")));
     EXPECT_EQ(d.IirResetUnused, 1 - before);
-    QTest::mouseClick(w->ImgOptionIIR, Qt::LeftButton);
+    ASSERT_TRUE(ClickInView(w, w->ImgOptionIIR));
     EXPECT_EQ(d.IirResetUnused, before);
 }
 
@@ -524,17 +554,23 @@ TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
 TEST_F(WizardLayoutTest, GeometryPicturesFollowTheChosenLoudspeaker) {
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
-    qint16 mode = 0;
-    d.AEQModeItemSelected(mode);
+    // The mode chosen in the welcome page's selector.
+    const auto chooseMode = [this](int mode) {
+        ASSERT_TRUE(UserDriver::Click(w->UCComboAEQMode));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return w->GenericMenu->isVisible(); }, 2000));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(
+            eqwizard::ModLanguage::GetLangText(QStringLiteral("strCorrectionMode_%1").arg(mode))));
+        ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, mode);
+    };
+    chooseMode(0);
     for (QLabel* image : d.ImageGeo) {
         EXPECT_EQ(image->parentWidget(), w->PageFrame(0));
         EXPECT_TRUE(image->isHidden());
     }
-    mode = 1;
-    d.AEQModeItemSelected(mode);
+    chooseMode(1);
     std::array<QImage, 3> first, second;
     for (int g = 0; g < 3; ++g) {
-        QTest::mouseClick(d.LabelGeo[std::size_t(g)], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(d.LabelGeo[std::size_t(g)]));
         EXPECT_EQ(d.Geometry, g);
         first[std::size_t(g)] = d.ImageGeo[0]->pixmap().toImage();
         second[std::size_t(g)] = d.ImageGeo[1]->pixmap().toImage();

@@ -18,6 +18,7 @@
 #include "eqwizard/widgets/ucbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
+#include "platform/twips.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -43,15 +44,14 @@ protected:
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
-    // Starts the tool in the shared folder, far below the layout's floors.
+    // Starts the tool in the shared folder; its window as the tool shows it.
     FrmWizard* Start() {
         EXPECT_TRUE(WriteHandOver());
         tool = std::make_unique<EqWizardApp>([](int) {});
         EXPECT_TRUE(
             tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
         FrmWizard* w = tool->Wizard();
-        if (w) w->resize(200, 150);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(Exposed(w));
         return w;
     }
     QString Tmp(const QString& name) const { return home.filePath("AEQ/Tmp/" + name); }
@@ -71,7 +71,7 @@ protected:
     void ClickView(FrmWizard* w, int i) {
         QLabel* image = w->Image(QStringLiteral("ImagePlotView(%1)").arg(i));
         ASSERT_NE(image, nullptr);
-        QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+        ASSERT_TRUE(UserDriver::Click(image));
     }
     // The view buttons show view pressed, the others normal.
     static void ExpectPressed(FrmWizard* w, int view) {
@@ -83,10 +83,15 @@ protected:
             EXPECT_NE(shown, PlotViewPicture(i + 1, i != view).toImage());
         }
     }
-    // The design page shows plots design plots stacked at the floors, nothing else.
+    // The design page shows plots design plots stacked down to the window's bottom edge (at
+    // least the floors), nothing else.
     static void ExpectDesignPlots(FrmWizard* w, int plots) {
-        const double heights[] = {8790, 4365, 2890};
-        const double h = heights[plots - 1];
+        const double area = std::max(
+            Platform::PxToTwips(w->frameGeometry().height()) - Top(w->UCPlot1[0]), 9390.0);
+        const double heights[] = {area - 600, area / 2 - 330, area / 3 - 240};
+        const double h = double(float(heights[plots - 1]));
+        const double width = std::max(
+            Platform::PxToTwips(w->frameGeometry().width()) - Left(w->UCPlot1[0]), 14040.0);
         for (std::size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             QWidget* p = w->UCPlot1[i];
@@ -94,7 +99,7 @@ protected:
             EXPECT_FALSE(w->UCPlotMis[i]->isVisible());
             if (int(i) >= plots) continue;
             EXPECT_EQ(Height(p), h);
-            EXPECT_EQ(Width(p), 13800);
+            EXPECT_EQ(Width(p), double(float(width - 240)));
             EXPECT_EQ(Left(p), Left(w->UCPlot1[0]));
             EXPECT_EQ(Top(p), 810 + double(i) * (h + 60));
         }
@@ -109,7 +114,7 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     ASSERT_TRUE(w && w->PageDesign);
     ASSERT_EQ(M::PlotViewIndex, 2);  // three plots without a kept view
     ExpectPressed(w, 2);
-    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_EQ(ModAEQCommon::CurrentPage, 2);
     ExpectDesignPlots(w, 3);
 
@@ -142,12 +147,12 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
 
     // Entering the design page reads the shown flags back: a flag changed in plot 0's file
     // while the measure page was up is shown afterwards.
-    QTest::mouseClick(w->UCBtnSelPage[1], Qt::LeftButton);
+    ASSERT_TRUE(ShowPage(w, 1));
     ExpectPressed(w, 1);
     KindValues shown = w->UCPlot1[0]->Traces().ShownValues();
     shown[1][0] = qint16(shown[1][0] == 0 ? -1 : 0);
     ASSERT_TRUE(Platform::SaveWholeFile(Tmp("PlotTraces0.tmp"), EncodeTraceValues(shown)));
-    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    ASSERT_TRUE(ShowPage(w, 2));
     EXPECT_EQ(w->UCPlot1[0]->Traces().ShownValues(), shown);
     ExpectDesignPlots(w, 2);
 
@@ -164,7 +169,7 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     ASSERT_TRUE(w);
     EXPECT_EQ(M::PlotViewIndex, 1);
     ExpectPressed(w, 1);
-    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    ASSERT_TRUE(ShowPage(w, 2));
     ExpectDesignPlots(w, 2);
     EXPECT_EQ(w->UCPlot1[0]->Traces().ShownValues(), shown);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -194,18 +199,19 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "mode " << int(c.xover) << " type " << c.type);
         // The type is chosen with the mouse while the channel takes both.
-        QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+        // The filter count is typed while the IIR frame shows.
+        ASSERT_TRUE(OpenPanel(w, 2, 4));
         setChannel(0, false);
-        QTest::mouseClick(d.LabelSelCorr[std::size_t(c.type)], Qt::LeftButton);
+        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
+        ASSERT_TRUE(TypeInView(w, d.TextnFilterIIR, QStringLiteral("20")));
+        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[std::size_t(c.type)]));
         ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, c.type);
-        d.TextnFilterIIR->setText(QStringLiteral("20"));
-        QTest::keyClick(d.TextnFilterIIR, Qt::Key_Return);
         ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 
-        QTest::mouseClick(w->UCBtnSelPage[1], Qt::LeftButton);
+        ASSERT_TRUE(ShowPage(w, 1));
         setChannel(c.xover, c.fifteen);
         TestSupport::MessageBoxes().Clear();
-        QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+        ASSERT_TRUE(ShowPage(w, 2));
         EXPECT_EQ(ModAEQProject::AeqTypeParams.CorrType, c.after);
         EXPECT_EQ(engine.Inputs().corrType, c.after);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -216,7 +222,7 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
 
     // A change notice seen on the design page fits the design the same way at the next tick.
     setChannel(0, false);
-    QTest::mouseClick(d.LabelSelCorr[2], Qt::LeftButton);
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
     ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, 2);
     setChannel(1, true);
     ModAEQCommon::DeviceChangePending = true;
@@ -237,7 +243,7 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
     ASSERT_TRUE(SaveTraceColors(Tmp("TraceColor.tmp"), mine));
     FrmWizard* w = Start();
     ASSERT_TRUE(w);
-    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    ASSERT_TRUE(ShowPage(w, 2));
     // Magnitude colours of each plot against the catalogue list of its family.
     const auto expectColours = [w] {
         const auto same = [](const TraceTables& t, const std::vector<quint32>& list) {
@@ -267,21 +273,17 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // apply the colours
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // reset the traces
     bool seen = false;
-    QTimer::singleShot(0, [&seen] {
-        auto* d = qobject_cast<FrmAEQSettings*>(QApplication::activeModalWidget());
+    UserDriver::WhenModal([&seen](QWidget* dialog) {
+        auto* d = qobject_cast<FrmAEQSettings*>(dialog);
         if (!d) return;
         seen = true;
-        const auto click = [](QWidget* b) {
-            QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-        };
-        click(d->ButtonResetColor());
+        EXPECT_TRUE(UserDriver::Click(d->ButtonResetColor()));
         d->Blink();  // the one-second tick marks the edit as pending
-        click(d->ButtonApply());
-        click(d->ButtonResetTraces());
-        click(d->ButtonExit());
+        EXPECT_TRUE(UserDriver::Click(d->ButtonApply()));
+        EXPECT_TRUE(UserDriver::Click(d->ButtonResetTraces()));
+        EXPECT_TRUE(UserDriver::Click(d->ButtonExit()));
     });
-    QLabel* settings = w->Image(QStringLiteral("ImageBtn(4)"));
-    QTest::mouseClick(settings, Qt::LeftButton, {}, settings->rect().center());
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
     ASSERT_TRUE(seen);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
 

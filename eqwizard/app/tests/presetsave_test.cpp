@@ -14,7 +14,6 @@
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/store/tests/nameentryanswer.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -23,18 +22,6 @@ namespace {
 
 using namespace ToolTest;
 using PresetFiles::Kind;
-
-using NameEntryAnswer::AnswerNameEntry;
-
-// Types a row into a grid cell by cell, each ended by Return; the last one commits the row.
-void TypeRow(GridTab* grid, int row, const QStringList& cells) {
-    for (int c = 1; c <= 3; ++c) {
-        QLineEdit* box = grid->Cell(row, c);
-        box->clear();
-        QTest::keyClicks(box, cells[c - 1]);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-}
 
 // What the engine holds of the target (post: the post EQ): the bands with a gain (frequency, Q,
 // gain), and the target's segments and mode.
@@ -87,8 +74,9 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
     DesignPage* page = w->PageDesign.get();
     ASSERT_NE(page, nullptr);
     Platform::AeqEngine* engine = tool.Engine();
-    w->show();
-    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    ASSERT_TRUE(Exposed(w));
+    ASSERT_TRUE(OpenPanel(w, 2, 5));  // post EQ
+    ASSERT_TRUE(OpenPanel(w, 2, 3));  // target
 
     struct Case {
         const char* what;
@@ -118,8 +106,8 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         const auto sent = [&] { return Snapshot(*engine, c.post); };
 
         // A design of its own, typed: one band (frequency, gain, Q), and for the target a segment.
-        if (!c.post) TypeRow(page->GridTargetSeg, 0, {"100.5", "1000", "-3"});
-        TypeRow(c.bands, 0, {"1000", "-3", "1.5"});
+        if (!c.post) ASSERT_TRUE(TypeRow(w, page->GridTargetSeg, 0, {"100.5", "1000", "-3"}));
+        ASSERT_TRUE(TypeRow(w, c.bands, 0, {"1000", "-3", "1.5"}));
         ASSERT_TRUE(modified());
         const Sent saved = sent();
         ASSERT_EQ(saved.Bands.size(), 1u);
@@ -129,7 +117,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         TestSupport::MessageBoxes().Clear();
         const QStringList refused{"../x", "a/b", "..", ".hidden", "a:b", QString(65, QLatin1Char('n'))};
         AnswerNameEntry(refused + QStringList{"  Hall A  "});
-        QTest::mouseClick(c.save, Qt::LeftButton);
+        ASSERT_TRUE(ClickInView(w, c.save));
         const auto& boxes = TestSupport::MessageBoxes().Shown();
         ASSERT_EQ(boxes.size(), std::size_t(refused.size()));
         for (const auto& b : boxes) EXPECT_EQ(b.Text, ModLanguageStrings::SaveDialogTexts.value(7));
@@ -147,31 +135,33 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         EXPECT_GE(current(), c.firstFile);
         EXPECT_FALSE(modified());
         EXPECT_EQ(c.combo->MyCaption, QStringLiteral("Hall A"));
-        QTest::mouseClick(c.combo, Qt::LeftButton);
+        ASSERT_TRUE(ClickInView(w, c.combo));
+        ASSERT_TRUE(c.menu->isVisible());
         QStringList listed, checked;
         for (QAction* a : c.menu->actions()) {
             listed << a->text();
             if (a->isChecked()) checked << a->text();
         }
-        c.menu->close();
         EXPECT_EQ(listed, names());
         EXPECT_EQ(checked, QStringList{"Hall A"});
 
         // FLAT, then the saved preset chosen from the menu, gives the saved design back.
-        c.menu->actions().at(0)->trigger();
+        ASSERT_EQ(names().value(0), QStringLiteral("FLAT"));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("FLAT")));
         EXPECT_TRUE(sent().Bands.empty());
-        c.menu->actions().at(int(names().indexOf(QStringLiteral("Hall A"))))->trigger();
+        ASSERT_TRUE(ClickInView(w, c.combo));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall A")));
         EXPECT_EQ(sent(), saved);
 
         // A listed name is overwritten only after Yes. No keeps the dialog open and the file as it
         // was; "FLAT" names a built-in entry, so it asks too, and the saved file (not the
         // built-in preset) becomes current.
         TestSupport::MessageBoxes().Clear();
-        TypeRow(c.bands, 0, {"2000", "4", "2"});
+        ASSERT_TRUE(TypeRow(w, c.bands, 0, {"2000", "4", "2"}));
         const auto before = Platform::ReadWholeFile(folder + QStringLiteral("/Hall A.txt"));
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
         AnswerNameEntry({"Hall A"});
-        QTest::mouseClick(c.save, Qt::LeftButton);
+        ASSERT_TRUE(ClickInView(w, c.save));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Buttons, Platform::MsgButtons::YesNo);
         EXPECT_EQ(boxes[0].Title, ModLanguageStrings::SaveDialogTexts.value(c.post ? 1 : 0));
@@ -180,7 +170,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
 
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
         AnswerNameEntry({"FLAT"});
-        QTest::mouseClick(c.save, Qt::LeftButton);
+        ASSERT_TRUE(ClickInView(w, c.save));
         EXPECT_EQ(boxes.size(), 2u);
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/FLAT.txt")));
         EXPECT_EQ(names().count(QStringLiteral("FLAT")), 2);

@@ -166,10 +166,8 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool.Engine();
-    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
-    for (int i = 0; i < 6; ++i)
-        if (w->DesignPanels->Table[std::size_t(i)].State == 0)
-            QTest::mouseClick(w->ImageWinOpen[std::size_t(i)], Qt::LeftButton);
+    ASSERT_TRUE(Exposed(w));
+    ASSERT_TRUE(OpenDesignPanels(w));
 
     std::vector<double> f, db, deg;
     SyntheticResponse(f, db, deg);
@@ -184,11 +182,8 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
         ++results;
         for (std::size_t i = 0; i < 3; ++i) atResult[i] = w->UCPlot1[i]->RedrawCount();
     });
-    const auto type = [](QLineEdit* box, const char* text) {
-        QTest::mouseClick(box, Qt::LeftButton);
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(text));
-        QTest::keyClick(box, Qt::Key_Return);
+    const auto type = [w](QLineEdit* box, const char* text) {
+        ASSERT_TRUE(TypeInView(w, box, QString::fromLatin1(text)));
     };
     struct Change {
         const char* name;
@@ -199,7 +194,7 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
         {"target level", [&] { type(d.TextTargetLevel, "-6"); }},
         {"smoothing row", [&] { type(d.GridSmoothMagn->Cell(0, 2), "8000"); }},
         {"max boost", [&] { type(d.TextBoost, "12"); }},
-        {"automatic range", [&] { QTest::mouseClick(w->UCLabelAutoFreq[0], Qt::LeftButton); }},
+        {"automatic range", [&] { ASSERT_TRUE(ClickInView(w, w->UCLabelAutoFreq[0])); }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);

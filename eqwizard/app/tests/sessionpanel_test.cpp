@@ -21,7 +21,6 @@
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
-#include "eqwizard/store/tests/nameentryanswer.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -31,8 +30,6 @@ using namespace ToolTest;
 using BridgeTest::Hex;
 
 enum Button { kDeleteSession, kRenameSession, kDeleteFile, kRenameFile, kStore, kEdit };
-
-using NameEntryAnswer::AnswerNameEntry;
 
 class SessionPanelTest : public ToolFolderTest {
 protected:
@@ -58,9 +55,7 @@ protected:
         w = tool->Wizard();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
-        w->resize(1400, 900);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(Exposed(w));
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
@@ -99,10 +94,7 @@ protected:
         ASSERT_TRUE(ModAEQSession::StoreAeq(Sessions() + "/" + session + "/" + name, in, &why))
             << why.toStdString();
     }
-    void ShowListenPage() {
-        QTest::mouseClick(w->UCBtnSelPage[3], Qt::LeftButton);
-        ASSERT_EQ(ModAEQCommon::CurrentPage, 3);
-    }
+    void ShowListenPage() { ASSERT_TRUE(ShowPage(w, 3)); }
     GridTabFile& Grid() { return *w->GridTabSession; }
     qint16 RowOf(const QString& name) {
         for (qint16 i = 0; i <= Grid().LastIndex(); ++i)
@@ -118,15 +110,14 @@ protected:
     void ClickRow(const QString& name) {
         const qint16 r = RowOf(name);
         ASSERT_GE(r, 0) << name.toStdString();
-        QTest::mouseClick(Grid().LabelFile(r), Qt::LeftButton);
+        ASSERT_TRUE(ClickInView(w, Grid().LabelFile(r)));
     }
     void DoubleClickRow(const QString& name) {
         const qint16 r = RowOf(name);
         ASSERT_GE(r, 0) << name.toStdString();
-        QTest::mouseClick(Grid().LabelFile(r), Qt::LeftButton);
-        QTest::mouseDClick(Grid().LabelFile(r), Qt::LeftButton);
+        ASSERT_TRUE(DoubleClickInView(w, Grid().LabelFile(r)));
     }
-    void Press(Button b) { QTest::mouseClick(w->UCBtnSession[std::size_t(b)], Qt::LeftButton); }
+    void Press(Button b) { ASSERT_TRUE(ClickInView(w, w->UCBtnSession[std::size_t(b)])); }
     QImage ListenPicture(int i) { return w->UCPlotListen1[std::size_t(i)]->grab().toImage(); }
     std::vector<std::string> Sent() {
         std::lock_guard lock(m_mutex);
@@ -197,19 +188,18 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     Store("S2", "z", 0);
     ModAEQSession::CurrentSessionName = "S1";
     w->ListSessionsMenu();
-    QTest::mouseClick(w->UCComboSession, Qt::LeftButton);
+    ASSERT_TRUE(ClickInView(w, w->UCComboSession));
     ASSERT_TRUE(w->SessionMenu->isVisible());
     ASSERT_EQ(w->SessionMenu->actions().size(), 2);
     EXPECT_TRUE(w->SessionMenu->actions()[0]->isChecked());
     // The current session chosen again keeps the list and the loaded file.
-    w->SessionMenu->actions()[0]->trigger();
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S1")));
     EXPECT_EQ(ModAEQListen::ListenFile, "a");
     EXPECT_TRUE(ModAEQListen::ListenLoaded);
     EXPECT_TRUE(Listed().contains("B"));
     EXPECT_EQ(w->SessionFileRows.Rows[std::size_t(RowOf("a"))].fCheck, -1);
-    QTest::mouseClick(w->UCComboSession, Qt::LeftButton);
-    w->SessionMenu->actions()[1]->trigger();
-    w->SessionMenu->hide();
+    ASSERT_TRUE(ClickInView(w, w->UCComboSession));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S2")));
     EXPECT_EQ(Listed(), QStringList{"z"});
     EXPECT_FALSE(ModAEQListen::ListenLoaded);
     EXPECT_EQ(w->UCComboSession->MyCaption, "S2");
@@ -248,7 +238,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_FALSE(ModAEQListen::ListenLoaded);
     ClearSent();
     Press(kStore);
-    QTest::mouseDClick(Grid().LabelFile(RowOf("bad")), Qt::LeftButton);
+    ASSERT_TRUE(DoubleClickInView(w, Grid().LabelFile(RowOf("bad"))));
     EXPECT_EQ(Sent(), std::vector<std::string>{"05 46 20 00 00 00"});  // the ready query only
     EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
     ClickRow("a");
@@ -338,7 +328,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     TestSupport::MessageBoxes().Clear();
     Press(kDeleteSession);
     Press(kRenameSession);
-    QTest::mouseClick(w->UCComboSession, Qt::LeftButton);
+    ASSERT_TRUE(ClickInView(w, w->UCComboSession));
     EXPECT_TRUE(Texts().empty());
     EXPECT_FALSE(w->SessionMenu->isVisible());
 
@@ -347,7 +337,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S3/keep"));
     ModAEQSession::CurrentSessionName = "S3";
     w->ListSessionsMenu();
-    QTest::mouseClick(w->UCBtnSelPage[2], Qt::LeftButton);
+    ASSERT_TRUE(ShowPage(w, 2));
     ShowListenPage();
     ASSERT_TRUE(Listed().contains("x"));
     Press(kDeleteSession);
@@ -356,21 +346,22 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_TRUE(QDir(Sessions() + "/S3/keep").exists());
     EXPECT_FALSE(Listed().contains("x"));
 
-    QTest::mouseDClick(w->LabelParamTiltleListen[1], Qt::LeftButton);
+    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltleListen[1]));
     EXPECT_EQ(panel.State, 0);
     EXPECT_EQ(UiLayout::Height(w->FrameParamListen[1]), 240);
-    QTest::mouseDClick(w->LabelParamTiltleListen[1], Qt::LeftButton);
+    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltleListen[1]));
     EXPECT_EQ(panel.State, 1);
 }
 
 // EDIT loads the loaded file into the design page and switches to it.
 TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
     DesignPage& page = *w->PageDesign;
-    page.TargetSeg_AddRow();
-    page.TargetSeg_CurveChanged(1, "200", "2000", "-2");
+    ASSERT_TRUE(OpenPanel(w, 2, 3));
+    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"200", "2000", "-2"}));
     const GridRows stored = page.Rows.TargetSegRows;
+    ASSERT_EQ(stored.LastRow, 0);
     Store("S1", "a", 0);
-    page.TargetSeg_CurveChanged(1, "300", "4000", "3");
+    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"300", "4000", "3"}));
     ModAEQSession::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();

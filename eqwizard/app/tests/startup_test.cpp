@@ -53,15 +53,18 @@ TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
     ASSERT_NE(tool.Wizard(), nullptr);
     DesignPage* page = tool.Wizard()->PageDesign.get();
     ASSERT_NE(page, nullptr);
+    FrmWizard* w = tool.Wizard();
+    ASSERT_TRUE(Exposed(w));
     Platform::AeqEngine* engine = tool.Engine();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
+    ASSERT_TRUE(OpenPanel(w, 2, 1));  // the IR window panel holds the taper
+    ASSERT_TRUE(OpenPanel(w, 2, 3));  // the target panel holds its level
     const quint64 before = engine->Generation();
-    page->TextTaper->setText(QStringLiteral("37"));
-    QTest::keyClick(page->TextTaper, Qt::Key_Return);
+    ASSERT_TRUE(TypeInView(w, page->TextTaper, QStringLiteral("37")));
     EXPECT_EQ(engine->Inputs().irCut.Taper, 35);
     EXPECT_EQ(tool.Wizard()->UCUpDownTaper->Value(), 7);
     EXPECT_EQ(engine->Generation(), before + 1);
-    page->TextTargetLevel->setText(QStringLiteral("7.3"));
-    QTest::keyClick(page->TextTargetLevel, Qt::Key_Return);
+    ASSERT_TRUE(TypeInView(w, page->TextTargetLevel, QStringLiteral("7.3")));
     EXPECT_EQ(engine->Inputs().target.Level, 7.5);
     EXPECT_EQ(engine->Generation(), before + 2);
 }
@@ -74,11 +77,8 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     EqWizardApp tool([](int) {});
     ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
     FrmWizard* w = tool.Wizard();
-    ASSERT_NE(w, nullptr);
-    w->show();
-    const auto click = [&](int i) {
-        QTest::mouseClick(w->UCBtnSelPage[std::size_t(i)], Qt::LeftButton);
-    };
+    ASSERT_TRUE(Exposed(w));
+    const auto click = [&](int i) { ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(i)])); };
     const auto pageShown = [&](int page) {
         for (int i = 0; i < 4; ++i)
             if (w->PageFrame(i)->isVisible() != (i == page)) return false;

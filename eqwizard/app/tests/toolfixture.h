@@ -1,14 +1,19 @@
 // Whole-tool fixture: a temporary program folder (<home>/Bin, the two language tables above
-// it) and a bridge server holding the launch token, answering every request with its echo.
+// it) and a bridge server holding the launch token, answering every request with its echo; and
+// the steps a user takes in the tool's window (page buttons, panels, scrolling, typing), each
+// through the user-level driver, so a step fails where a user could not take it.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "eqwizard/app/designparams.h"
@@ -23,11 +28,18 @@
 #include "eqwizard/shell/modmain.h"
 #include "eqwizard/shell/modrxtxstate.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
+#include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/results/aeqresults.h"
+#include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/ucvscroll.h"
 #include "platform/bridge/tests/rawpeer.h"
+#include "platform/testsupport/userdriver.h"
+#include "rackpilot/widgets/uilayout.h"
 
 namespace ToolTest {
 
@@ -35,6 +47,164 @@ using namespace eqwizard;
 using Platform::BridgeServer;
 
 constexpr qint16 kSlot = 5;
+
+// Answers the modal name-entry dialog as a user: each name typed into its box, then its save
+// button clicked. The dialog stays open on a refusal or a No, so the next name goes into the same
+// dialog; with no name left an open dialog is cancelled.
+inline void AnswerNameEntry(QStringList names) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, names]() mutable {
+        auto* dialog = qobject_cast<eqwizard::FrmAEQSaveFile*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();  // no second answer while this one runs a nested message box
+        if (names.isEmpty()) {
+            dialog->reject();
+            timer->deleteLater();
+            return;
+        }
+        EXPECT_TRUE(UserDriver::Type(dialog->Text1, names.takeFirst(), false));
+        EXPECT_TRUE(UserDriver::Click(dialog->UCBtnSave));
+        if (dialog->isVisible()) timer->start();
+        else timer->deleteLater();
+    });
+    timer->start();
+}
+
+// ---- the user's steps in the wizard window ----------------------------------------------------
+
+// The window the tool showed, at the size and place it gave itself, exposed.
+inline testing::AssertionResult Exposed(FrmWizard* w) {
+    if (!w) return testing::AssertionFailure() << "no wizard window";
+    if (!w->isVisible()) return testing::AssertionFailure() << "the wizard window is not shown";
+    if (!QTest::qWaitForWindowExposed(w)) return testing::AssertionFailure() << "not exposed";
+    return testing::AssertionSuccess();
+}
+
+// Shows page by its page button (nothing when it is the page shown).
+inline testing::AssertionResult ShowPage(FrmWizard* w, int page) {
+    if (ModAEQCommon::CurrentPage == page) return testing::AssertionSuccess();
+    auto r = UserDriver::Click(w->UCBtnSelPage[std::size_t(page)]);
+    if (!r) return r;
+    if (ModAEQCommon::CurrentPage != page)
+        return testing::AssertionFailure() << "page " << page << " not shown after its button";
+    return testing::AssertionSuccess();
+}
+
+// The panel stack of page 1..3.
+inline PanelStack& Stack(FrmWizard* w, int page) {
+    return page == 1 ? *w->MeasurePanels : page == 2 ? *w->DesignPanels : *w->ListenPanels;
+}
+
+// Scrolls the panel stack holding c with its scroll bar's arrows until c lies inside the
+// stack's viewport; controls outside the panel stacks are left as they are.
+inline testing::AssertionResult ScrollIntoView(FrmWizard* w, QWidget* c) {
+    for (int page = 1; page <= 3; ++page) {
+        const PanelStackControls& s = Stack(w, page).Controls();
+        if (!s.Mobile->isAncestorOf(c)) continue;
+        for (int step = 0; step < 400; ++step) {
+            const QRect r(c->mapTo(s.Viewport, QPoint(0, 0)), c->size());
+            const bool below = r.bottom() >= s.Viewport->height();
+            const bool above = r.top() < 0;
+            if (!below && !above) return testing::AssertionSuccess();
+            if (s.Scroll->isHidden())
+                return testing::AssertionFailure() << "outside its viewport, and no scroll bar";
+            const qint32 before = s.Scroll->ucmValue();
+            const QRectF arrow = s.Scroll->ArrowArea(below ? 0 : 1);
+            const QPoint at(UiLayout::Px(arrow.center().x()), UiLayout::Px(arrow.center().y()));
+            auto clicked = UserDriver::Click(s.Scroll, at);
+            if (!clicked) return clicked;
+            if (s.Scroll->ucmValue() == before)
+                return testing::AssertionFailure() << "the scroll bar does not reach it";
+        }
+        return testing::AssertionFailure() << "still outside its viewport";
+    }
+    return testing::AssertionSuccess();
+}
+
+// Clicks c as a user does, scrolling its panel stack first when it lies outside the view.
+inline testing::AssertionResult ClickInView(FrmWizard* w, QWidget* c) {
+    auto r = ScrollIntoView(w, c);
+    return r ? UserDriver::Click(c) : r;
+}
+inline testing::AssertionResult DoubleClickInView(FrmWizard* w, QWidget* c) {
+    auto r = ScrollIntoView(w, c);
+    return r ? UserDriver::DoubleClick(c) : r;
+}
+// The key a user presses for ch in a number or name box.
+inline int KeyFor(QChar ch) {
+    const ushort u = ch.toUpper().unicode();
+    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || u == ' ') return u;  // Qt::Key_0.. etc.
+    switch (u) {
+        case '-': return Qt::Key_Minus;
+        case '+': return Qt::Key_Plus;
+        case '.': return Qt::Key_Period;
+        case ',': return Qt::Key_Comma;
+        case '/': return Qt::Key_Slash;
+        default: return Qt::Key_unknown;
+    }
+}
+
+// Replaces the text of a number box as a user does there: a click into it, End, Shift+Home to
+// select what it holds, the keys of text, Enter. (The tool's number boxes take only digits, signs,
+// separators and the edit keys, so select-all by Ctrl+A is not one of them.)
+inline testing::AssertionResult TypeNumber(QWidget* field, const QString& text) {
+    auto r = UserDriver::Click(field);
+    if (!r) return r;
+    QWidget* focus = field->window()->focusWidget();
+    if (focus != field && !field->isAncestorOf(focus))
+        return testing::AssertionFailure() << "the click left the keyboard focus elsewhere";
+    UserDriver::Key(field, Qt::Key_End);
+    UserDriver::Key(field, Qt::Key_Home, Qt::ShiftModifier);
+    for (const QChar ch : text) {
+        const int key = KeyFor(ch);
+        if (key == Qt::Key_unknown) return testing::AssertionFailure() << "no key for " << int(ch.unicode());
+        UserDriver::Key(field, key);
+    }
+    return UserDriver::Key(field, Qt::Key_Return);
+}
+
+inline testing::AssertionResult TypeInView(FrmWizard* w, QWidget* field, const QString& text) {
+    auto r = ScrollIntoView(w, field);
+    return r ? TypeNumber(field, text) : r;
+}
+
+// Opens panel of page's stack by a click on its icon, the page shown first (nothing when the
+// panel is open).
+inline testing::AssertionResult OpenPanel(FrmWizard* w, int page, int panel) {
+    auto r = ShowPage(w, page);
+    if (!r) return r;
+    PanelStack& stack = Stack(w, page);
+    if (stack.Table[std::size_t(panel)].State == 1) return testing::AssertionSuccess();
+    r = ClickInView(w, stack.Controls().Panels[std::size_t(panel)].Icon);
+    if (!r) return r;
+    if (stack.Table[std::size_t(panel)].State != 1)
+        return testing::AssertionFailure() << "panel " << panel << " not opened by its icon";
+    return testing::AssertionSuccess();
+}
+
+// Shows the design page and opens every design panel, the lowest first, so that each icon is
+// clicked where it stood.
+inline testing::AssertionResult OpenDesignPanels(FrmWizard* w) {
+    for (int i = 5; i >= 0; --i) {
+        auto r = OpenPanel(w, 2, i);
+        if (!r) return r;
+    }
+    return testing::AssertionSuccess();
+}
+
+// Types the given cells of a grid row (a null cell is left alone); each ends with Enter.
+inline testing::AssertionResult TypeRow(FrmWizard* w, GridTab* g, int row,
+                                        std::initializer_list<const char*> cells) {
+    int col = 0;
+    for (const char* text : cells) {
+        ++col;
+        if (!text) continue;
+        auto r = TypeInView(w, g->Cell(row, col), QString::fromLatin1(text));
+        if (!r) return r << " (row " << row << ", column " << col << ")";
+    }
+    return testing::AssertionSuccess();
+}
 
 // A program folder: <home>/Bin holding the tool, the two language tables above it.
 class ToolFolderTest : public testing::Test {

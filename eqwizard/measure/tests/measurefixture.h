@@ -38,6 +38,7 @@
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
+#include "platform/testsupport/userdriver.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modinterproc.h"
@@ -86,6 +87,7 @@ protected:
         ASSERT_TRUE(tool->Start({"eqwizard", QString::number(kSlot), QString::number(server.Port)},
                                 home.filePath("Bin")));
         ASSERT_TRUE(QTest::qWaitFor([this] { return server.Connected == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tool->Wizard()));
         SetImage();
         ChooseSimulatedInterface();
         sim.ClearLog();
@@ -147,9 +149,17 @@ protected:
         EW::ModVar::ProgramImage.SetByte(415, 0x00);
     }
 
+    // Shows page by its page button (nothing when it is shown).
+    void ShowPage(int page) {
+        if (EW::ModAEQCommon::CurrentPage == page) return;
+        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnSelPage[std::size_t(page)]));
+        ASSERT_EQ(EW::ModAEQCommon::CurrentPage, page);
+    }
+
     // The simulated interface (the last driver), its first input and output, through the
     // measure page's combos and menu.
     void ChooseSimulatedInterface() {
+        ShowPage(1);
         Pick(0, -1);
         Pick(1, 0);
         Pick(2, 0);
@@ -160,28 +170,25 @@ protected:
     // Opens combo's list by a click and chooses item (-1: the last one).
     void Pick(int combo, int item) {
         EW::FrmWizard& w = *tool->Wizard();
-        QTest::mouseClick(w.UCComboAsio[std::size_t(combo)], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(w.UCComboAsio[std::size_t(combo)]));
+        ASSERT_TRUE(w.PageMeasure->MenuAsio->isVisible());
         const auto actions = w.PageMeasure->MenuAsio->actions();
         ASSERT_GT(actions.size(), item < 0 ? 0 : item);
-        actions[item < 0 ? actions.size() - 1 : item]->trigger();
-        w.PageMeasure->MenuAsio->hide();
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(actions[item < 0 ? actions.size() - 1 : item]->text()));
     }
 
-    // Clicks measure button (0 measurement, 2 verification); act runs on the measurement dialog
-    // once it is open.
+    // Clicks measure button (0 measurement on the measure page, 2 verification on the listen
+    // page); act runs on the measurement dialog once it is open.
     void Measure(std::function<void(EW::FrmMeasure&)> act, int button = 0) {
-        auto* timer = new QTimer;
+        ShowPage(button < 2 ? 1 : 3);
         bool opened = false;
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, act, &opened] {
-            auto* dialog = qobject_cast<EW::FrmMeasure*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            timer->stop();
-            timer->deleteLater();
+        UserDriver::WhenModal([act, &opened](QWidget* dialog) {
+            auto* d = qobject_cast<EW::FrmMeasure*>(dialog);
+            if (!d) return;
             opened = true;
-            act(*dialog);
+            act(*d);
         });
-        timer->start(10);
-        QTest::mouseClick(tool->Wizard()->UCBtnAsio[std::size_t(button)], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[std::size_t(button)]));
         EXPECT_TRUE(opened);
     }
 

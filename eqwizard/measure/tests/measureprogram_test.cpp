@@ -11,7 +11,7 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     Measure([](EW::FrmMeasure& d) {
         EXPECT_TRUE(d.MeasureOptions[0] && d.MeasureOptions[1] && d.MeasureOptions[2]);
         EXPECT_FALSE(d.ImgOptions[2]->isHidden());
-        QTest::mouseClick(d.UCBtnStart, Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
     });
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -54,13 +54,13 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
 TEST_F(MeasureProgramTest, ClosingTheDialogMidSweepStopsItAndRestores) {
     const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
     Measure([](EW::FrmMeasure& d) {
-        d.ImgOptions_Click(2);  // no FIR this time
-        QTest::mouseClick(d.UCBtnStart, Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(d.ImgOptions[2]));  // no FIR this time
+        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
         ASSERT_TRUE(d.Running());
         // Cleared after the start: the restore still sends what was switched off.
-        d.ImgOptions_Click(0);
+        ASSERT_TRUE(UserDriver::Click(d.ImgOptions[0]));
         ASSERT_TRUE(QTest::qWaitFor([&d] { return d.ProgressBar2->value() > 0; }, 10000));
-        QTest::keyClick(&d, Qt::Key_Escape);
+        ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape));
     });
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
     std::vector<quint8> once = AllOptionCommands();
@@ -77,8 +77,8 @@ TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
     // retry and the rest fail too, and every block left as it is gets named.
     sim.SetFault(AmpSim::Fault::FailNthFrame, 23);
     Measure([](EW::FrmMeasure& d) {
-        for (int i = 1; i < 3; ++i) d.ImgOptions_Click(i);  // dynamics only
-        QTest::mouseClick(d.UCBtnStart, Qt::LeftButton);
+        for (int i = 1; i < 3; ++i) ASSERT_TRUE(UserDriver::Click(d.ImgOptions[std::size_t(i)]));  // dynamics only
+        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
     });
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
     const QString text = TestSupport::MessageBoxes().Shown().back().Text;
@@ -88,25 +88,22 @@ TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
 }
 
 TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDuringOne) {
-    auto* timer = new QTimer;
+    ShowPage(1);
     bool opened = false;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, &opened] {
-        auto* dialog = qobject_cast<EW::FrmTestMic*>(QApplication::activeModalWidget());
+    UserDriver::WhenModal([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<EW::FrmTestMic*>(modal);
         if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
         opened = true;
-        QTest::mouseClick(dialog->UCBtn[1], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[1]));
         EXPECT_TRUE(dialog->Testing());
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Testing(); }, 20000));
         EXPECT_EQ(dialog->UCBtn[1]->Caption(), "TEST");
         // A second test closed through the window while it runs: stopped and restored.
-        QTest::mouseClick(dialog->UCBtn[1], Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[1]));
         EXPECT_TRUE(dialog->Testing());
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
-    timer->start(10);
-    QTest::mouseClick(tool->Wizard()->UCBtnAsio[1], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
     EXPECT_TRUE(opened);
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
     EXPECT_EQ(EW::ModAEQCommon::SaveFileMode, 0);

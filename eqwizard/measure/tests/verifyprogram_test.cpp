@@ -2,6 +2,7 @@
 // loaded and marked as the one in the device, the verification button, the measurement with the
 // simulated interface through rackpilot's bridge, and the verify plots drawn with the result.
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/measure/tests/measurefixture.h"
@@ -35,15 +36,18 @@ protected:
     // and marked as the correction in the device, as the session panel and a store leave it.
     void LoadStoredCorrection() {
         EW::FrmWizard& w = *tool->Wizard();
-        Measure([](EW::FrmMeasure& d) { QTest::mouseClick(d.UCBtnStart, Qt::LeftButton); });
+        Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
         ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
         ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
-        QTest::mouseClick(w.UCBtnSelPage[3], Qt::LeftButton);
-        ASSERT_EQ(EW::ModAEQCommon::CurrentPage, 3);
+        ShowPage(3);
         session = ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
-        ASSERT_TRUE(ModAEQListen::ReadFileListen(session, kFile));
+        ASSERT_TRUE(ModAEQListen::ListenLoaded);
+        ASSERT_EQ(ModAEQListen::ListenFile, kFile);
+        // What a STORE of it leaves behind (rackpilot's side here does not take an upload): the
+        // file marked as the device's correction, the panel showing the verification.
         ModAEQPlotCalcolate::SetCurrentAeqFile(session, kFile);
         w.ShowListenFileInfo(true);
+        w.LayoutSessionPanel();
         sim.ClearLog();
     }
 
@@ -62,7 +66,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
         [](EW::FrmMeasure& d) {
             // The correction under test stays on: only the dynamics are switched off.
             EXPECT_EQ(d.MeasureOptions, (std::array<bool, 3>{true, false, false}));
-            QTest::mouseClick(d.UCBtnStart, Qt::LeftButton);
+            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
         },
         2);
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
@@ -105,12 +109,12 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     }
 
     // Button 3 toggles between the listen and the verify plots.
-    QTest::mouseClick(w.UCBtnAsio[3], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w.UCBtnAsio[3]));
     EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
     EXPECT_EQ(w.UCBtnAsio[3]->Status(), 0);
     EXPECT_FALSE(w.UCPlotListen1[0]->isHidden());
     EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
-    QTest::mouseClick(w.UCBtnAsio[3], Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(w.UCBtnAsio[3]));
     EXPECT_EQ(ModAEQListen::VerifyViewOn, 1);
     EXPECT_FALSE(w.UCPlotVerify1[0]->isHidden());
 
@@ -125,7 +129,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
 TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
     LoadStoredCorrection();
     EW::FrmWizard& w = *tool->Wizard();
-    Measure([](EW::FrmMeasure& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 2);
+    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape)); }, 2);
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_FALSE(QFile::exists(home.filePath("AEQ/Tmp/IrVerify.tmp")));
