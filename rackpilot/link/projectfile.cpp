@@ -117,6 +117,7 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
         if (!DecodeProjectSlotRecord(r, rec) || !ProjectSlotRecordIsSane(rec)) return std::nullopt;
     for (int g = 0; g < ModGroup::kGroupCount; ++g) {
         if (!DecodeGroupRecord(r, p.Groups[g]) || !SaneProjectText(p.Groups[g].Name) ||
+            !GroupRecordIsSane(p.Groups[g]) ||
             !r.I32LE(p.Tops[g]) || !r.I32LE(p.Lefts[g]))
             return std::nullopt;
     }
