@@ -220,7 +220,7 @@ void RackpilotApp::WirePrograms() {
         if (!ModVar::IsValidSlot(dev)) return false;
         FrmExportProgram dialog(dev, &w);
         dialog.exec();
-        return ModCommon::ExportConfirmed == -1;
+        return true;
     };
     d.ShowProgramPasswordDialog = [&w] {
         FrmPwdProgram dialog(ModDevice::CurrentDevice, &w);
