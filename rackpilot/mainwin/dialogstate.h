@@ -18,6 +18,7 @@ struct GenericMenuItem {
     QString Caption = QStringLiteral("---");
     bool Visible = false;
     bool Checked = false;
+    bool Enabled = true;  // false: shown greyed, not choosable, for the next showing only
 };
 extern std::array<GenericMenuItem, kGenericMenuItems> GenericMenu;
 

@@ -64,7 +64,7 @@ bool TypedEntryFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
         key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
-        key->key() == Qt::Key_Backspace)
+        key->matches(QKeySequence::SelectAll) || key->key() == Qt::Key_Backspace)
         return false;
     const QString typed = key->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) return false;

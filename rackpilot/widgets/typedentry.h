@@ -31,7 +31,8 @@ std::optional<double> ParseTypedNumber(const QString& text);
 std::optional<qint32> ParseTypedInteger(const QString& text);
 
 // Applies FilterKey to the keys typed into a QLineEdit and reports Enter. Keys that type no
-// character (arrows, Delete, Tab) and the copy, paste, cut and undo shortcuts pass untouched.
+// character (arrows, Delete, Tab) and the copy, paste, cut, undo and select-all shortcuts pass
+// untouched.
 class TypedEntryFilter : public QObject {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "rackpilot/chanfiles/peqfile.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/link/modlanguage.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/frmexportprogram.h"
 #include "rackpilot/programs/frmpwdprogram.h"
 #include "rackpilot/programs/programfile.h"
@@ -84,7 +85,7 @@ TEST_F(ProgramFilesTest, ANameTypedWithoutExtensionIsSavedAsAProgramFileTheLoadF
 
     sim.ClearLog();
     TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/S.mlc"));
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[0]));  // load program
+    ASSERT_TRUE(ModMainWin::Dialogs.LoadProgramFile(kSlot));  // as the toolbar's load
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
     EXPECT_FALSE(Sent().isEmpty());
     TestSupport::FileDialogs().Clear();

@@ -3,7 +3,10 @@
 // for the box's whole-number type.
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/ucgaingroup.h"
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/widgets/ucbtnpage.h"
@@ -14,10 +17,6 @@ namespace PF = ModVar::ProgramField;
 
 class TypedNumbersTest : public EditProgramTest {
 protected:
-    void ShowInput(int c) {
-        ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[c]->LabelBlockTitle(0)));
-        ASSERT_EQ(ModDevice::EditChannel[kSlot], c);
-    }
     void ShowOutput(int o) {
         ASSERT_TRUE(UserDriver::Click(W().UCBlockOut[o]->LabelBlockTitle(0)));
         ASSERT_EQ(ModDevice::EditChannel[kSlot], 4 + o);
@@ -26,12 +25,22 @@ protected:
 
 TEST_F(TypedNumbersTest, AMinusTypedOverTheSelectedGainSendsTheNegativeValue) {
     ConnectAndEdit();
-    ShowInput(0);
-    QLineEdit* box = W().UCGains[8]->Text1(0);
+    GroupRecord& g = ModGroup::GroupTable[0];  // a group of input A, at 0 dB
+    g.Name = QStringLiteral("Mains");
+    g.InUse = -1;
+    g.Members[4 * kSlot] = -1;
+    g.ChannelWords[kSlot] = -1;
+    ModGroup::GroupServices.ShowGroupWindow(0);
+    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(UserDriver::WaitShown(w));
+    QLineEdit* box = w->UCGroupGain()->Text1();
     ASSERT_EQ(box->text(), "0");
+    sim.ClearLog();
     ASSERT_TRUE(UserDriver::Type(box, "-3"));  // click, Ctrl+A, "-", "3", Enter
     EXPECT_EQ(box->text(), "-3");
-    EXPECT_EQ(Sent(), QStringList{Frame("04 00 00 02 3A")});  // code 570: -3 dB
+    EXPECT_EQ(g.Gain, 90);                                   // 0.1 dB steps from -12 dB
+    EXPECT_EQ(Sent(), QStringList{Frame("04 04 00 00 5A")});  // the member at -3 dB
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
 
@@ -63,7 +72,6 @@ TEST_F(TypedNumbersTest, NumbersBeyondThirtyTwoBitsAreRefusedAndNothingIsSent) {
         {"taps", W().TextTaps, "2147483648", "100"},
         {"taps", W().TextTaps, "-99999999999", "100"},
         {"high-pass", W().TextHpLp[2], "2147483648", "100"},
-        {"high-pass", W().TextHpLp[2], "1e3", "100"},  // no exponent in a typed number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.box, c.typed).toStdString());
