@@ -43,6 +43,9 @@ protected:
             auto* dialog = qobject_cast<FrmPwd*>(modal);
             ASSERT_NE(dialog, nullptr);
             asked = true;
+            EXPECT_EQ(dialog->windowTitle(), S("StrInsertPassword"));
+            const QLabel* button = W().ImageBtn[5];  // opened under its button
+            EXPECT_EQ(dialog->pos().y(), button->mapToGlobal(QPoint(0, button->height())).y());
             ASSERT_TRUE(UserDriver::Type(dialog->Text1, "123456"));
             if (programPwd.isEmpty()) return;
             UserDriver::WhenModal([&](QWidget* next) {
