@@ -46,18 +46,19 @@ NoSend::NoSend() : m_saved(ModRxTx::CommDisabled) { ModRxTx::CommDisabled = -1; 
 NoSend::~NoSend() { ModRxTx::CommDisabled = m_saved; }
 
 void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
-               std::function<void(qint16)> handler) {
+               std::function<void(qint16)> handler, int greyed) {
     ShowPopupAt(below->mapToGlobal(QPoint(0, below->height())), captions, checked, owner, arg,
-                std::move(handler));
+                std::move(handler), greyed);
 }
 
 void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
-                 qint16 arg, std::function<void(qint16)> handler) {
+                 qint16 arg, std::function<void(qint16)> handler, int greyed) {
     auto& menu = ModMainWin::GenericMenu;
     for (int i = 0; i < int(menu.size()); ++i) {
         const bool shown = i < captions.size();
         menu[i].Visible = shown;
         menu[i].Checked = shown && i == checked;
+        menu[i].Enabled = i != greyed;
         if (shown) menu[i].Caption = captions[i];
     }
     ModCommon::PopupOwner = owner;

@@ -48,17 +48,19 @@ private:
     qint16 m_saved;
 };
 
-// The shared popup: items 0..n-1 show the captions, item `checked` carries the check mark, the
-// others up to 32 are hidden; the owner and its argument are set, handler takes the chosen item
-// for that owner, and the menu pops up below the lower left corner of `below`.
+// The shared popup: items 0..n-1 show the captions, item `checked` carries the check mark, item
+// `greyed` (when one of them) is shown disabled, the others up to 32 are hidden; the owner and
+// its argument are set, handler takes the chosen item for that owner, and the menu pops up below
+// the lower left corner of `below`.
 void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
-               std::function<void(qint16)> handler);
+               std::function<void(qint16)> handler, int greyed = -1);
 // The same at a global point (pixels).
 void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
-                 qint16 arg, std::function<void(qint16)> handler);
+                 qint16 arg, std::function<void(qint16)> handler, int greyed = -1);
 
 // Applies ModCommon::FilterNumericKey to the keys typed into a number box (numeric only) and
-// calls enter when it reports Enter. Keys that type no character (arrows, Delete) pass.
+// calls enter when it reports Enter. Keys that type no character (arrows, Delete) and the
+// copy, paste, cut, undo and select-all shortcuts pass.
 class NumericKeyFilter : public QObject {
 public:
     NumericKeyFilter(QLineEdit* box, bool allowDecimal, std::function<void()> enter);

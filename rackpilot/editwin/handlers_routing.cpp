@@ -39,11 +39,13 @@ void FrmEditDevice::UCComboInpSrc_Click(qint16 Index) {
     const qint16 bit = ModCommon::GetBit(Index, ModVar::ProgramImages[d][PF::kInputSource]);
     const auto& names = ModLanguageStrings::InputSourceNames;
     QPointer<FrmEditDevice> self(this);
-    EditHandlers::ShowPopup(UCComboInpSrc[Index], {names[0], names[1]},
-                            HasSecondInputSource(d) ? bit : 0, kOwnerInputSource, Index,
-                            [self](qint16 item) {
-                                if (self) self->InpSrcSelectedItem(item);
-                            });
+    const bool second = HasSecondInputSource(d);
+    EditHandlers::ShowPopup(
+        UCComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0, kOwnerInputSource, Index,
+        [self](qint16 item) {
+            if (self) self->InpSrcSelectedItem(item);
+        },
+        second ? -1 : 1);  // without the network input its item shows greyed
 }
 
 // A variant without the second source offers it greyed: choosing changes nothing.

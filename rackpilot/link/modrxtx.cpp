@@ -66,6 +66,15 @@ std::optional<Request> BuildRequest(quint8 busId, quint8 cmd, const std::array<q
 
 QString ComName(int port) { return QStringLiteral("COM") + QString::number(port); }
 
+// "Device: <name> - <address>" and a line end: which amplifier a failure message is about.
+QString FailedDeviceLine(const DeviceEntry& e) {
+    QString device = e.Name.trimmed();
+    if (!e.Address.isEmpty())
+        device += (device.isEmpty() ? QString() : QStringLiteral(" - ")) + e.Address;
+    return ModLanguage::GetString(QStringLiteral("StrDeviceLC")) + QStringLiteral(": ") + device +
+           QStringLiteral("\r\n");
+}
+
 // Marks the slot not connected, closes its link, tells the user when its edit window is open
 // and messages are allowed, refreshes its tile. Busy is -1 while the message is up and then
 // returns to busyBefore, so a caller's multi-command sequence keeps discovery held off.
@@ -80,8 +89,9 @@ qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore) {
         SerialLink.Close();
     }
     if (e.EditOpen == -1 && ModCommon::NoCommErrorBox == 0) {
-        Platform::MsgBox(ModLanguage::GetString(
-                             QStringLiteral("StrThesystemwillclosethecommunicationwiththisdevice")),
+        Platform::MsgBox(FailedDeviceLine(e) +
+                             ModLanguage::GetString(QStringLiteral(
+                                 "StrThesystemwillclosethecommunicationwiththisdevice")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          ModLanguage::GetString(QStringLiteral("StrCommunicationproblem")));
     }
@@ -114,6 +124,7 @@ Outcome ExchangeSerial(qint16 comPort, const Request& r, std::span<quint8> reply
 const std::array<ReplyTimeout, 256> ReplyTimeoutTable = MakeReplyTimeoutTable();
 
 qint16 Busy = 0;
+qint16 StoreBusy = 0;
 qint16 CommDisabled = 0;
 std::array<quint8, kRxBufferSize> RxBuffer{};
 std::array<quint8, kTxPayloadSize> TxPayload{};

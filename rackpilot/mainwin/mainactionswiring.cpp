@@ -74,6 +74,9 @@ void ShowGenericMenu(MDIFrmMain& w, int x, int y) {
         a->setVisible(known && item.Visible);
         a->setCheckable(true);
         a->setChecked(item.Checked);
+        a->setEnabled(!known || item.Enabled);
     }
+    // A greyed item lasts one showing: the menu is shared, its next owner finds all enabled.
+    for (auto& item : ModMainWin::GenericMenu) item.Enabled = true;
     w.GenericMenu->popup(QPoint(x, y));
 }

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/msgbox.h"
 #include "rackpilot/editwin/designparts.h"
@@ -24,6 +26,7 @@ FrmPwd::FrmPwd(qint16 device, qint16 mode, QWidget* parent)
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
     resize(UiLayout::Px(4200), UiLayout::Px(1900));
+    setWindowTitle(S("StrInsertPassword"));
     Label3 = EditDesign::MakeLabel(this, QString(), 120, 120, 3960, 285, UiLayout::kLit);
     Label1 = EditDesign::MakeLabel(this, QString(), 120, 480, 3960, 285);
     Text1 = new QLineEdit(this);
@@ -58,6 +61,16 @@ FrmPwd::FrmPwd(qint16 device, qint16 mode, QWidget* parent)
             break;
         default: break;
     }
+}
+
+void FrmPwd::PlaceUnder(const QWidget* button) {
+    QPoint at = button->mapToGlobal(QPoint(0, button->height()));
+    if (const QScreen* screen = button->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    }
+    move(at);
 }
 
 void FrmPwd::Label2_Click(qint16 index) {

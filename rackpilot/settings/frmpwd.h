@@ -26,6 +26,8 @@ public:
     FrmPwd(qint16 device, qint16 mode, QWidget* parent = nullptr);
 
     void Label2_Click(qint16 index);  // 0 OK, 1 Cancel
+    // Moves the dialog below button's lower left corner, kept on button's screen.
+    void PlaceUnder(const QWidget* button);
     // Compares the box with the stored password of the mode. Right: the state switches (a lock
     // byte only once the device confirmed its write) and the dialog closes. Wrong: the message,
     // the box cleared and disabled for a wait that grows with each wrong try.

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <cmath>
+#include <limits>
 
 #include "platform/vbnum.h"
 
@@ -33,6 +35,16 @@ std::optional<double> ParseTypedNumber(const QString& text) {
     return Platform::ParseNumber(t, QLatin1Char('.'), false);
 }
 
+std::optional<qint32> ParseTypedInteger(const QString& text) {
+    const std::optional<double> v = ParseTypedNumber(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    const double rounded = Platform::RoundHalfEven(*v);
+    if (rounded < double(std::numeric_limits<qint32>::min()) ||
+        rounded > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(rounded);
+}
+
 TypedEntryFilter::TypedEntryFilter(QLineEdit* entry, bool allowDecimal, bool numericOnly,
                                    const bool* decimalComma)
     : QObject(entry),
@@ -52,12 +64,11 @@ bool TypedEntryFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
         key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
-        key->matches(QKeySequence::SelectAll) ||
-        key->key() == Qt::Key_Backspace)
+        key->matches(QKeySequence::SelectAll) || key->key() == Qt::Key_Backspace)
         return false;
     const QString typed = key->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
-    // A key typed over a selection replaces it: the rules see the text without it.
+    // A typed key replaces the selection, so the checks look at the text without it.
     QString text = m_entry->text();
     int caret = m_entry->cursorPosition();
     if (m_entry->hasSelectedText()) {

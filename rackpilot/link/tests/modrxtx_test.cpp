@@ -183,8 +183,11 @@ TEST_F(ModRxTxTest, SilentDeviceFailsAfterTheTimeOut) {
     EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
     ASSERT_EQ(Shown(), 1u);
     const auto& shown = TestSupport::MessageBoxes().Shown()[0];
-    EXPECT_EQ(shown.Text,
-              ModLanguage::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
+    const DeviceEntry& e = ModVar::DeviceTable[kLanSlot];
+    const QString device = e.Name.trimmed().isEmpty() ? e.Address : e.Name.trimmed() + " - " + e.Address;
+    EXPECT_EQ(shown.Text, ModLanguage::GetString("StrDeviceLC") + ": " + device + "\r\n" +
+                              ModLanguage::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
+    EXPECT_FALSE(e.Address.isEmpty());  // the message names the amplifier
     EXPECT_EQ(shown.Title, ModLanguage::GetString("StrCommunicationproblem"));
     EXPECT_EQ(shown.Icon, Platform::MsgIcon::Exclamation);
     EXPECT_EQ(box.busyWhileShown, std::vector<qint16>{-1});
