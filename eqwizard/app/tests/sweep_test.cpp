@@ -42,7 +42,7 @@ protected:
     static void Settle() { QCoreApplication::processEvents(); }
 
     static QString T(const char* key) {
-        return ModLanguage::GetLangText(QString::fromLatin1(key));
+        return eqwizard::ModLanguage::GetLangText(QString::fromLatin1(key));
     }
 
     std::string State(const QString& what) const {
@@ -59,9 +59,12 @@ protected:
     // Clicks opener, sweeps the modal dialog it opens, then closes it with the control showing
     // closeText, or, for a dialog without one, as its window frame's close button does.
     void SweepModal(QWidget* opener, const QString& what, const QString& closeText) {
-        bool opened = false;
-        UserDriver::WhenModal([&](QWidget* dialog) {
-            opened = true;
+        // The act outlives this call when no dialog opens; it then does nothing.
+        auto opened = std::make_shared<bool>(false);
+        auto waiting = std::make_shared<bool>(true);
+        UserDriver::WhenModal([this, opened, waiting, what, closeText](QWidget* dialog) {
+            if (!*waiting) return;
+            *opened = true;
             SweepWindow(dialog, what);
             if (!dialog->isVisible()) return;
             if (closeText.isEmpty()) {
@@ -72,7 +75,8 @@ protected:
             if (dialog->isVisible()) dialog->close();  // so that a failure does not hang
         });
         EXPECT_TRUE(UserDriver::Click(opener)) << State(what);
-        EXPECT_TRUE(opened) << State(what) << ": no dialog opened";
+        *waiting = false;
+        EXPECT_TRUE(*opened) << State(what) << ": no dialog opened";
         Settle();
     }
 
@@ -98,8 +102,9 @@ TEST_P(EqWizardSweep, MeasurePageWithEachPanelOpen) {
     ShowPage(1);
     SweepWindow(w, "measure page as entered");
     for (int i = 0; i < 3; ++i) {
-        if (w->MeasurePanels->Table[std::size_t(i)].State != 1)
+        if (w->MeasurePanels->Table[std::size_t(i)].State != 1) {
             ASSERT_TRUE(UserDriver::Click(w->ImageWinOpenMis[std::size_t(i)]));
+        }
         EXPECT_TRUE(UserDriver::Click(w->UCPictureVerticalMis[std::size_t(i)]));
         SweepWindow(w, QStringLiteral("measure page, panel %1 open").arg(i));
     }

@@ -66,9 +66,12 @@ protected:
     // one, as its window frame's close button does.
     void SweepModal(QWidget* opener, const QString& what, const QString& closeText,
                     const std::function<void(QWidget*)>& inside = {}) {
-        bool opened = false;
-        UserDriver::WhenModal([&](QWidget* dialog) {
-            opened = true;
+        // The act outlives this call when no dialog opens; it then does nothing.
+        auto opened = std::make_shared<bool>(false);
+        auto waiting = std::make_shared<bool>(true);
+        UserDriver::WhenModal([this, opened, waiting, what, closeText, inside](QWidget* dialog) {
+            if (!*waiting) return;
+            *opened = true;
             SweepWindow(dialog, what);
             if (inside) inside(dialog);
             if (!dialog->isVisible()) return;
@@ -80,7 +83,8 @@ protected:
             if (dialog->isVisible()) dialog->close();  // so that a failure does not hang
         });
         EXPECT_TRUE(UserDriver::Click(opener)) << State(what);
-        EXPECT_TRUE(opened) << State(what) << ": no dialog opened";
+        *waiting = false;
+        EXPECT_TRUE(*opened) << State(what) << ": no dialog opened";
         Settle();
     }
 
@@ -176,6 +180,7 @@ TEST_P(RackpilotSweep, EditWindowToolbarDialogs) {
 TEST_P(RackpilotSweep, PlotWindows) {
     ListAndConnect();
     OpenEditWindow();
+    ClickPage(0);  // a channel page shows the response window
     FrmPlotEdit* plot = W().PlotWindow();
     ASSERT_NE(plot, nullptr);
     SweepModal(plot->LabelBtnView, "all-channel response window", QString());
