@@ -98,8 +98,9 @@ void FrmPlotEdit::BuildControls() {
     ShapeCursor = new PlotShape(PlotShape::Kind::Face, FrameCursor);
     ShapeCursor->setGeometry(0, 0, 80, kRowHeight);
     ShapeCursor->SetColors(kFaceBorder, kFaceGrey);
-    LabelCursorFix = Caption(FrameCursor, QStringLiteral("CURSOR"), QRect(0, 0, 80, kRowHeight));
+    // Each caption lies on its click area, which thus shows it to the user.
     LabelCursor = ClickArea(FrameCursor, this, QRect(0, 0, 80, kRowHeight));
+    LabelCursorFix = Caption(LabelCursor, QStringLiteral("CURSOR"), QRect(0, 0, 80, kRowHeight));
 
     FrameExtIr = new QFrame(m_plot);
     FrameExtIr->resize(128, kRowHeight);
@@ -121,8 +122,8 @@ void FrmPlotEdit::BuildControls() {
     ShapeBtnView = new PlotShape(PlotShape::Kind::Face, FrameBtnView);
     ShapeBtnView->setGeometry(0, 0, 60, kRowHeight);
     ShapeBtnView->SetColors(kFaceBorder, kFaceGrey);
-    LabelBtnViewFix = Caption(FrameBtnView, QStringLiteral("VIEW"), QRect(0, 0, 60, kRowHeight));
     LabelBtnView = ClickArea(FrameBtnView, this, QRect(0, 0, 60, kRowHeight));
+    LabelBtnViewFix = Caption(LabelBtnView, QStringLiteral("VIEW"), QRect(0, 0, 60, kRowHeight));
 
     FrameCover = new QFrame(this);
     FrameCover->setObjectName("FrameCover");

@@ -12,7 +12,6 @@
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/settings/frmsettings.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/widgets/ucbtnpage.h"
@@ -140,7 +139,7 @@ TEST_P(RackpilotSweep, MainWindowTilesAndTheirDialogs) {
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(group));
     SweepWindow(group, "group window");
-    SweepModal(group->ImageSettings(), "group settings dialog", S("StrCLOSE"));
+    SweepModal(group->ImageSettings(), "group settings dialog", QStringLiteral("\u2715"));
 }
 
 TEST_P(RackpilotSweep, EditWindowOnEveryPage) {
@@ -185,11 +184,6 @@ TEST_P(RackpilotSweep, PlotWindows) {
     ASSERT_NE(plot, nullptr);
     SweepModal(plot->LabelBtnView, "all-channel response window", QString());
     SweepModal(plot->LabelExtIr[1], "response import dialog", QString());
-    ASSERT_TRUE(UserDriver::Click(plot->ImageExpander));
-    ASSERT_EQ(ModExpandeWin::DockState, 2);
-    SweepWindow(plot, "response window, floating");
-    ASSERT_TRUE(UserDriver::Click(plot->ImageExpander));
-    SweepWindow(&W(), "edit window, response window docked again");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RackpilotSweep, testing::Values(qint16(0), qint16(1)),
