@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <QAction>
+#include <QApplication>
 
 #include "rackpilot/app/appliveviews.h"
 #include "rackpilot/blockcmd/editviews.h"
@@ -55,6 +56,7 @@
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/programs/programstate.h"
 #include "platform/firmwareloader.h"
+#include "platform/windowplacement.h"
 #include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/frmsettings.h"
@@ -78,8 +80,11 @@ private:
 }  // namespace
 
 RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
+    // Every window the program shows starts whole on the screen.
+    m_screenGuard = std::make_unique<Platform::ScreenGuard>();
+    qApp->installEventFilter(m_screenGuard.get());
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit = std::make_unique<EditWindowHost>([this] { return UiLayout::Twips(m_main->width()); });
+    m_edit = std::make_unique<EditWindowHost>(m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
@@ -161,6 +166,8 @@ void RackpilotApp::WireMainWindow() {
         }
         m_testWindow = std::make_unique<FrmTest>();
         m_testWindow->resize(UiLayout::Px(4395), UiLayout::Px(6405));
+        QWidget* owner = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : m_main.get();
+        Platform::PlaceBeside(m_testWindow.get(), owner);
         m_testWindow->show();
         ModCommon::TestFormShown = -1;
     };

@@ -22,6 +22,7 @@ class LiveViews;
 
 namespace Platform {
 class FirmwareLoader;
+class ScreenGuard;
 }
 
 class RackpilotApp {
@@ -38,6 +39,7 @@ public:
     ToolBridge* Bridge() { return m_bridge.get(); }
     EditWindowHost& EditWindow() { return *m_edit; }
     GroupWindowSet& GroupWindows() { return *m_groups; }
+    FrmTest* TestWindow() { return m_testWindow.get(); }  // the engineering window, or none
 
     // A new firmware loader for each opening of the firmware window. The program's loader
     // reports that flashing is not available; the tests give a scripted one.
@@ -54,6 +56,7 @@ private:
     void OpenGroupMember(qint16 device, qint16 channel);
     void OnLoaded();
 
+    std::unique_ptr<Platform::ScreenGuard> m_screenGuard;  // first: it outlives every window
     std::unique_ptr<MDIFrmMain> m_main;
     std::unique_ptr<ModAutoUpdate::LiveViews> m_liveViews;
     std::unique_ptr<EditWindowHost> m_edit;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "platform/twips.h"
+#include "platform/windowplacement.h"
 #include "rackpilot/dspmath/previewpicture.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/moddevice.h"
@@ -38,15 +39,17 @@ QString Text(const char* key) { return ModLanguage::GetString(QString::fromLatin
 
 FrmImportFdt::FrmImportFdt(QWidget* parent) : QDialog(parent) {
     setModal(true);
-    resize(Platform::TwipsToPx(15000), Platform::TwipsToPx(12600));
+    // Taller than small screens: the dialog scrolls there.
+    QWidget* body = Platform::ScrollingBody(
+        this, QSize(Platform::TwipsToPx(15000), Platform::TwipsToPx(12600)));
 
-    ImageBtn = new QToolButton(this);
+    ImageBtn = new QToolButton(body);
     ImageBtn->setText(QStringLiteral("..."));
     ImageBtn->setToolTip(QStringLiteral("Load External IR"));
     ImageBtn->setGeometry(TwipsRect(kPictureLeft, 150, 600, 450));
     connect(ImageBtn, &QToolButton::clicked, this, [this] { ImageBtn_Click(); });
 
-    FrameSmoothing = new QFrame(this);
+    FrameSmoothing = new QFrame(body);
     FrameSmoothing->setGeometry(TwipsRect(2000, 150, 3600, 450));
     Label3 = new QLabel(FrameSmoothing);
     Label3->setGeometry(TwipsRect(0, 0, 1600, 450));
@@ -60,17 +63,17 @@ FrmImportFdt::FrmImportFdt(QWidget* parent) : QDialog(parent) {
     LabelSmoothingFix->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     for (int p = 0; p < 2; ++p) {
-        Label1[p] = new QLabel(this);
+        Label1[p] = new QLabel(body);
         Label1[p]->setGeometry(TwipsRect(kPictureLeft, kPictureTop[p] - 330, 4000, 300));
-        Picture1[p] = new PreviewPicture(this);
+        Picture1[p] = new PreviewPicture(body);
         Picture1[p]->setGeometry(
             TwipsRect(kPictureLeft, kPictureTop[p], kPictureWidth, kPictureHeight));
         m_view.Picture1[p] = Picture1[p];
     }
-    for (auto& l : m_view.LblFreqGraph) l = new QLabel(this);
-    for (auto& l : m_view.LblAmpGraph) l = new QLabel(this);
+    for (auto& l : m_view.LblFreqGraph) l = new QLabel(body);
+    for (auto& l : m_view.LblAmpGraph) l = new QLabel(body);
 
-    ShapeCursor = new QFrame(this);
+    ShapeCursor = new QFrame(body);
     ShapeCursor->setGeometry(TwipsRect(11500, 12000, 1800, 450));
     LabelCursor = new QLabel(ShapeCursor);
     LabelCursor->setGeometry(TwipsRect(0, 0, 1800, 450));

@@ -1,6 +1,7 @@
 // The edit window's part of the slot operations' views.
 #include "rackpilot/editwin/editdeviceviews.h"
 
+#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
@@ -33,4 +34,9 @@ void EditDeviceViews::SetFirTapsCaption(qint16 slot, const QString& caption) {
 
 void EditDeviceViews::SetFirNameCaption(qint16 slot, const QString& caption) {
     if (Shows(slot)) m_host.Window().LabelNameFIR->setText(caption);
+}
+
+void EditDeviceViews::ShowStandbyState(qint16 slot) {
+    m_next.ShowStandbyState(slot);
+    if (Shows(slot)) ModEditDevice::ShowStandbyState(slot);
 }

@@ -17,6 +17,8 @@ public:
     void SetFirLatencyCaption(qint16 slot, qint16 index, const QString& caption) override;
     void SetFirTapsCaption(qint16 slot, const QString& caption) override;
     void SetFirNameCaption(qint16 slot, const QString& caption) override;
+    // The tile, and the open window when it shows slot, whoever changed the state.
+    void ShowStandbyState(qint16 slot) override;
 
     // Not the edit window's.
     std::unique_ptr<ModDevice::DeviceTile> CreateTile(qint16 slot) override {
@@ -26,7 +28,6 @@ public:
     void ShowMuteState(qint16 slot, qint16 channel, qint16 value) override {
         m_next.ShowMuteState(slot, channel, value);
     }
-    void ShowStandbyState(qint16 slot) override { m_next.ShowStandbyState(slot); }
     void RefreshGroupMemberNames() override { m_next.RefreshGroupMemberNames(); }
     void SetGroupWindowsEnabled(bool enabled) override { m_next.SetGroupWindowsEnabled(enabled); }
     void SetMainWindowLockControl(bool enabled) override {

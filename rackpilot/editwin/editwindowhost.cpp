@@ -6,9 +6,8 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/mainstate.h"
 
-EditWindowHost::EditWindowHost(std::function<double()> mainWidth)
-    : m_window(std::make_unique<FrmEditDevice>()) {
-    m_window->MainWidth = std::move(mainWidth);
+EditWindowHost::EditWindowHost(QWidget* owner) : m_window(std::make_unique<FrmEditDevice>()) {
+    m_window->Owner = owner;
 }
 
 EditWindowHost::~EditWindowHost() { Shutdown(); }

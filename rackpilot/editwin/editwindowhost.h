@@ -7,11 +7,13 @@
 #include <memory>
 
 class FrmEditDevice;
+class QWidget;
 
 class EditWindowHost {
 public:
-    // mainWidth: the main window's width in twips (the window centres itself in it).
-    explicit EditWindowHost(std::function<double()> mainWidth = {});
+    // owner: the window the edit window opens over (it centres itself across it); none = the
+    // screen.
+    explicit EditWindowHost(QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

@@ -135,8 +135,10 @@ public:
     QWidget* FrameParPlot = nullptr;  // hosts the docked plot window
     // Called once the window has closed (after Form_QueryUnload), so its owner can drop it.
     std::function<void()> Closed;
-    // The main window's width in twips, for the horizontal centring at load; 0 = none.
-    std::function<double()> MainWidth;
+    // The window it opens over (the main window): centred across it at load; none = the screen.
+    QPointer<QWidget> Owner;
+    // Holds every control at the design size; the window scrolls it where the screen is smaller.
+    QWidget* Body = nullptr;
 
     // ModEditDevice::EditViews.
     void ButtonStatus(ModEditDevice::EditButton button, int element, qint16 state,
@@ -373,6 +375,8 @@ private:
     void ImageButtonIdentify_Release();
     void ImageStandby_Click();
     void UCBtnPowerSave_Click();
+    void Label12_Click();
+    void PlaceOnScreen();
     void FactoryRecall(qint16 d);
     void AdminLogin(qint16 d);
     void ProgramPasswordPrompt(qint16 d);

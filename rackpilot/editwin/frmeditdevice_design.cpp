@@ -60,7 +60,7 @@ QLabel* LockMark(QWidget* parent, double left, double top) {
 }  // namespace
 
 void FrmEditDevice::BuildToolbar() {
-    FrameBtnIcon = MakeFrame(this, 0, 0, kWindowWidth, kToolbarHeight);
+    FrameBtnIcon = MakeFrame(Body, 0, 0, kWindowWidth, kToolbarHeight);
     // Toolbar order on screen; the index is the button's element number.
     constexpr int kOrder[] = {0, 1, 2, 3, 14, 16, 12, 13, 4, 15, 5, 18, 17, 6};
     const char* kDesign[19] = {
@@ -81,7 +81,7 @@ void FrmEditDevice::BuildToolbar() {
     LblButtonIdentify->setAlignment(Qt::AlignCenter);
     LabelStatusEdit = MakeLabel(FrameBtnIcon, "ON-LINE", 16500, 150, 1800, 285);
     Label12 = MakeLabel(FrameBtnIcon, "TEST", 19200, 150, 600, 285);
-    UCButtonPage = new UCBtnPage(this);
+    UCButtonPage = new UCBtnPage(Body);
     Place(UCButtonPage, kEditorLeft, kToolbarHeight, 6000, 480);
 }
 
@@ -402,7 +402,7 @@ void FrmEditDevice::LoadFocusBoxes() {
     // Element 0 belongs to the design; 1..10 join at load, all at its place, out of sight.
     for (int i = 0; i <= 10; ++i) {
         if (!TextFocus[i]) {
-            TextFocus[i] = new QLineEdit(this);
+            TextFocus[i] = new QLineEdit(Body);
             Place(TextFocus[i], -600, -600, 300, 285);
         }
         TextFocus[i]->setVisible(true);

@@ -2,6 +2,8 @@
 // handler wiring), its load and the fill of the window for one device.
 #include <QLineEdit>
 
+#include "platform/windowplacement.h"
+
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
@@ -38,16 +40,17 @@ FrmEditDevice::FrmEditDevice(QWidget* parent) : QWidget(parent, Qt::Window) {
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
-    resize(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight));
+    Body = Platform::ScrollingBody(
+        this, QSize(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight)));
     for (int i = 0; i < 4; ++i)
-        FramePage[i] = EditDesign::MakeFrame(this, 0, kPageTop, kWindowWidth, kPageHeight);
+        FramePage[i] = EditDesign::MakeFrame(Body, 0, kPageTop, kWindowWidth, kPageHeight);
     BuildToolbar();
     BuildChannelPage();
     BuildLevelPage();
     BuildRoutingPage();
     FramePage[3]->hide();
-    FrameParPlot = EditDesign::MakeFrame(this, 0, kPageTop + kPageHeight, kWindowWidth, kPlotHeight);
-    TextFocus[0] = new QLineEdit(this);
+    FrameParPlot = EditDesign::MakeFrame(Body, 0, kPageTop + kPageHeight, kWindowWidth, kPlotHeight);
+    TextFocus[0] = new QLineEdit(Body);
     UiLayout::Place(TextFocus[0], -600, -600, 300, 285);
     ConnectHandlers();
 }
@@ -69,8 +72,24 @@ void FrmEditDevice::Form_Load() {
     m_loaded = true;
     qint16 opener = ModDevice::EditOpener;
     InitGUI(opener);
-    const double mainWidth = MainWidth ? MainWidth() : 0;
-    move(UiLayout::Px(mainWidth / 2 - UiLayout::Twips(width()) / 2), UiLayout::Px(400));
+    PlaceOnScreen();
+}
+
+// Centred across the owner, 400 twips below its top, and whole on the screen. Where the screen
+// is lower than the design, the window takes the screen's height and scrolls; it is then wider
+// by the scroll bar, so that no horizontal one is needed.
+void FrmEditDevice::PlaceOnScreen() {
+    const QRect area = Platform::FreeScreenArea(Owner ? Owner.data() : this);
+    const QMargins frame = Platform::FrameMarginsOf(this, Owner);
+    const QSize size = Platform::ScrollingSize(this, Body->size(), area, frame);
+    resize(size);
+    QPoint at(area.x() + (area.width() - size.width()) / 2, area.y() + UiLayout::Px(400));
+    if (Owner && Owner->isVisible()) {
+        const QRect owner = Owner->frameGeometry();
+        at = QPoint(owner.x() + (owner.width() - size.width() - frame.left() - frame.right()) / 2,
+                    owner.y() + UiLayout::Px(400));
+    }
+    Platform::PlaceAt(this, at, Owner);
 }
 
 void FrmEditDevice::InitGUI(qint16& device) {

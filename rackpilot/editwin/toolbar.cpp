@@ -17,6 +17,7 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -72,12 +73,18 @@ void FrmEditDevice::ConnectToolbarHandlers() {
     PictureClick::OnPressRelease(
         ImageButtonIdentify, [this] { ImageButtonIdentify_Press(); },
         [this] { ImageButtonIdentify_Release(); });
-    // The standby picture sits beside the identify button.
-    ImageStandby->setParent(FrameBtnIcon);
-    UiLayout::Place(ImageStandby, UiLayout::Twips(ImageButtonIdentify->x()) + 900, 15, 405, 300);
+    // The standby picture sits beside the identify button, on the window itself: standby hides
+    // the toolbar, and the picture must stay there to wake the amplifier.
+    ImageStandby->setParent(Body);
+    UiLayout::Place(ImageStandby, UiLayout::Left(FrameBtnIcon) +
+                                      UiLayout::Twips(ImageButtonIdentify->x()) + 900,
+                    UiLayout::Top(FrameBtnIcon) + 15, 405, 300);
     ImageStandby->setAlignment(Qt::AlignCenter);
     ImageStandby->setCursor(UiLayout::PointerCursor(kHandPointer));
+    ImageStandby->show();
+    ImageStandby->raise();
     PictureClick::OnClick(ImageStandby, [this] { ImageStandby_Click(); });
+    PictureClick::OnClick(Label12, [this] { Label12_Click(); });
     for (UCButton* b : UCBtnPowerSave)
         connect(b, &UCButton::Click, this, [this] { UCBtnPowerSave_Click(); });
 }
@@ -301,6 +308,11 @@ void FrmEditDevice::ImageButtonIdentify_Press() {
 void FrmEditDevice::ImageButtonIdentify_Release() {
     EditDesign::SetTextColor(LblButtonIdentify, Platform::ColorFromVb(kSilver));
     IdentifyHeld = 0;
+}
+
+// The engineering test window; a second click only brings it to the front.
+void FrmEditDevice::Label12_Click() {
+    Hooks::Call(ModMainWin::Services.ShowTestWindow, "ModMainWin::Services.ShowTestWindow");
 }
 
 void FrmEditDevice::ImageStandby_Click() {

@@ -126,7 +126,7 @@ void FrmGroupEdit::CreateMemberRow(qint16 i) {
     row->ShapeSync = shape(4500, 645);
     row->LabelIP = MakeLabel(row->Frame, 1920, 45, 1245, 195);
     row->LabelName = MakeLabel(row->Frame, 60, 45, 1785, 195);
-    row->LabelCh = MakeLabel(row->Frame, 3270, 45, 270, 195);
+    row->LabelCh = MakeLabel(row->Frame, 3240, 38, 390, 210);  // "CH A" whole at the design font
     row->LabelSync = MakeLabel(row->Frame, 4500, 45, 645, 195, QStringLiteral("-"));
     row->LabelSync->setAlignment(Qt::AlignCenter);
     row->LabelSync->installEventFilter(this);

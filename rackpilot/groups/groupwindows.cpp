@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "platform/windowplacement.h"
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/link/modrxtx.h"
@@ -51,14 +52,22 @@ FrmGroupEdit* GroupWindowSet::Window(qint16 g) {
     return w;
 }
 
+// A window at its remembered place, moved onto the screen where the place is off it (another
+// screen size); one without a place yet (0, 0) beside the main window.
 void GroupWindowSet::ShowGroupWindow(qint16 g) {
     if (!ValidGroup(g)) return;
     ModGroup::WindowGroup = g;
     FrmGroupEdit* w = Window(g);
+    if (CanPlaceWindows()) {
+        const QPoint remembered(UiLayout::Px(ModGroup::WindowLeft[g]),
+                                UiLayout::Px(ModGroup::WindowTop[g]));
+        if (remembered.isNull())
+            Platform::PlaceBeside(w, m_parent);
+        else
+            Platform::PlaceAt(w, remembered, m_parent);
+    }
     w->show();
     ModGroup::GroupTable[g].WindowState = 0;
-    if (CanPlaceWindows())
-        w->move(UiLayout::Px(ModGroup::WindowLeft[g]), UiLayout::Px(ModGroup::WindowTop[g]));
 }
 
 void GroupWindowSet::UnloadGroupWindow(qint16 g) {

@@ -262,6 +262,14 @@ void FrmDevice::ShowStandbyState(qint16 value) {
     UCBtnStandby->eStatus(value == 1 ? 1 : 0, ModLanguageStrings::OffOnNames[value == 1 ? 1 : 0]);
 }
 
+void FrmDevice::SetMasterMuteStatus(qint16 state, const QString& caption) {
+    UCBtnMasterMute->eStatus(state == 1 ? 1 : 0, caption);
+}
+
+void FrmDevice::SetStandbyStatus(qint16 state, const QString& caption) {
+    UCBtnStandby->eStatus(state == 1 ? 1 : 0, caption);
+}
+
 void FrmDevice::ShowEditState(bool open) {
     SetTextColor(LabelName, open ? quint32(ModCommon::SelectedColor) : kGreyText);
     SetTextColor(ImageEditDev, open ? quint32(ModCommon::SelectedColor) : kGreyText);

@@ -55,6 +55,8 @@ public:
     void ShowMuteState(qint16 value);
     void ShowStandbyState(qint16 value);
     void ShowEditState(bool open) override;  // edit picture and name colour
+    void SetMasterMuteStatus(qint16 state, const QString& caption) override;
+    void SetStandbyStatus(qint16 state, const QString& caption) override;
 
     // Event handlers.
     void LabelName_MouseDown(double x, double y);  // twips inside the label

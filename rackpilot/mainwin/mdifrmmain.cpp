@@ -9,6 +9,7 @@
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
+#include "platform/windowplacement.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/grouprecord.h"
@@ -234,6 +235,7 @@ bool MDIFrmMain::Form_Load() {
 bool MDIFrmMain::ShowMain() {
     ModCommon::StartupFailed = 0;
     if (!Form_Load()) return false;
+    Platform::PlaceCentred(this, nullptr);
     show();
     Form_Resize();
     return true;

@@ -1,6 +1,8 @@
 #include "rackpilot/meters/meterface.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/twips.h"
 
@@ -76,7 +78,33 @@ bool MeterFace::SetLabelScale(const DeviceScale& device, qint16 scale) {
     return true;
 }
 
-void MeterFace::Paint(QPainter& p, const Geometry& g) const {
+QRect MeterFace::LabelRect(const Geometry& g, int i, int width) const {
+    const QRect r = Twips(g.LabelLeft, g.LabelTop[i], LabelWidth[i], kLabelHeight);
+    return QRect(r.x(), r.y(), std::max(r.width(), width - r.x()), r.height());
+}
+
+QRect MeterFace::UnitRect(const Geometry& g) {
+    return Twips(g.Unit.x(), g.Unit.y(), g.Unit.width(), g.Unit.height());
+}
+
+QFont MeterFace::LabelFont() {
+    QFont small(QStringLiteral("MS Serif"));
+    small.setPointSizeF(6.75);
+    return small;
+}
+
+QFont MeterFace::FittedFont(QFont base, const QString& text, int px) {
+    constexpr double kSmallest = 4;
+    double size = base.pointSizeF() > 0 ? base.pointSizeF() : 9;
+    base.setPointSizeF(size);
+    while (QFontMetrics(base).horizontalAdvance(text) > px && size > kSmallest) {
+        size = std::max(kSmallest, size - 0.25);
+        base.setPointSizeF(size);
+    }
+    return base;
+}
+
+void MeterFace::Paint(QPainter& p, const Geometry& g, int width) const {
     p.fillRect(p.window(), kBackground);
     for (int m = 0; m < Bars; ++m)
         for (int j = 0; j < kSegments; ++j)
@@ -85,18 +113,17 @@ void MeterFace::Paint(QPainter& p, const Geometry& g) const {
     p.fillRect(Twips(g.RedLamp.x(), g.RedLamp.y(), kLedWidth, kLedHeight), Red);
     if (LimitVisible)
         p.fillRect(Twips(g.YellowLamp.x(), g.YellowLamp.y(), kLedWidth, kLedHeight), Yellow);
-    QFont small(QStringLiteral("MS Serif"));
-    small.setPointSizeF(6.75);
+    const QFont small = LabelFont();
     p.setPen(kText);
-    p.setFont(small);
     for (int i = 0; i < 15; ++i) {
         if (i == 0 && !LimitVisible) continue;
-        p.drawText(Twips(g.LabelLeft, g.LabelTop[i], LabelWidth[i], kLabelHeight),
-                   Qt::AlignLeft | Qt::AlignVCenter, Label4[i]);
+        const QRect r = LabelRect(g, i, width);
+        p.setFont(FittedFont(small, Label4[i], r.width()));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, Label4[i]);
     }
-    if (Kind == Meter::Chn) p.setFont(QFont());
-    p.drawText(Twips(g.Unit.x(), g.Unit.y(), g.Unit.width(), g.Unit.height()), Qt::AlignCenter,
-               Label4[15]);
+    const QRect unit = UnitRect(g);
+    p.setFont(FittedFont(Kind == Meter::Chn ? QFont() : small, Label4[15], unit.width()));
+    p.drawText(unit, Qt::AlignCenter, Label4[15]);
     p.setFont(QFont());
     for (int m = 0; m < Bars && Kind == Meter::Chn; ++m)
         p.drawText(Twips(g.CaptionLeft[m], g.CaptionTop, kLedWidth, kLedWidth), Qt::AlignCenter,

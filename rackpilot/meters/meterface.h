@@ -4,6 +4,7 @@
 // them so a steady display can be seen to write nothing.
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -53,7 +54,16 @@ public:
         std::array<int, 3> CaptionLeft{};
         int CaptionTop = 0;
     };
-    void Paint(QPainter& p, const Geometry& g) const;
+    // Paints the face on a control width pixels wide.
+    void Paint(QPainter& p, const Geometry& g, int width) const;
+    // Pixels label i (0..14) takes on a control width pixels wide: from its left edge to the
+    // control's right edge, at least its own width, so that no scale text is cut.
+    QRect LabelRect(const Geometry& g, int i, int width) const;
+    // The font text is drawn with in a rectangle px pixels wide: base, made smaller only where
+    // the text would not fit.
+    static QFont FittedFont(QFont base, const QString& text, int px);
+    static QFont LabelFont();  // the small font of the scale labels
+    static QRect UnitRect(const Geometry& g);  // pixels of the unit caption
 
     Meter Kind;
     int Bars;

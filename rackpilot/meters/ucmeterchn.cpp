@@ -52,5 +52,5 @@ void UCMeterChn::GestVuMeterLev(qint16 idx, qint16 ch, qint16 modeMeter, qint16 
 
 void UCMeterChn::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    m_face.Paint(p, m_geometry);
+    m_face.Paint(p, m_geometry, width());
 }

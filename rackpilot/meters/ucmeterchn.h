@@ -19,6 +19,7 @@ public:
                         qint16 valLim);  // modeMeter 0..2
 
     const MeterScale::MeterFace& Face() const { return m_face; }
+    const MeterScale::MeterFace::Geometry& FaceGeometry() const { return m_geometry; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -46,5 +46,5 @@ void UCMeterLabel::GestVuMeterLev(qint16 idx, qint16 ch, qint16 ValdB, qint16 Va
 
 void UCMeterLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    m_face.Paint(p, m_geometry);
+    m_face.Paint(p, m_geometry, width());
 }

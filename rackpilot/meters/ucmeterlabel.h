@@ -15,6 +15,7 @@ public:
     void GestVuMeterLev(qint16 idx, qint16 ch, qint16 ValdB, qint16 ValClip, qint16 valLim);
 
     const MeterScale::MeterFace& Face() const { return m_face; }
+    const MeterScale::MeterFace::Geometry& FaceGeometry() const { return m_geometry; }
     QRect UnitCaptionTwips() const { return m_geometry.Unit; }
 
 protected:

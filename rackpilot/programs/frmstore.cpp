@@ -133,6 +133,7 @@ void FrmStore::Form_Load() {
         Label2[0]->hide();
         Label2[1]->hide();
         Text1->setEnabled(false);
+        Text1->hide();  // right of the narrower recall form
         LabelLock->hide();
         CheckLockProgram->hide();
         List1->setToolTip(QString());
@@ -141,6 +142,7 @@ void FrmStore::Form_Load() {
         LabelButton[2]->hide();
     } else {
         Text1->setText(List1->currentItem() ? List1->currentItem()->text().mid(4) : QString());
+        Text1->show();
         FrameCombo1->show();
         LabelComboFix->setText(QString::number(List1->currentRow() + 1));
         List1->setToolTip(S("StrDoubleclicktocopyname"));

@@ -1,5 +1,6 @@
 // The device edit window in the running program: the tile's EDIT opens it against the
 // simulator, and the meter tick and the change follow-up reach it.
+#include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/editwin/editwindowhost.h"
@@ -57,8 +58,9 @@ protected:
 
     void ClickPage(qint16 page) {
         const QRectF area = W().UCButtonPage->Button(page).ClickArea;
-        QTest::mouseClick(W().UCButtonPage, Qt::LeftButton, {},
-                          QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y())));
+        ASSERT_TRUE(UserDriver::Click(
+            W().UCButtonPage,
+            QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
     }
 
     // Every frame the simulator received except the meter tick's reads.
@@ -82,21 +84,21 @@ TEST_F(EditWindowProgramTest, EditOnATileOpensTheWindowAndNothingReachesTheDevic
     ListSimulator(2);  // a second amplifier, listed but off-line
     sim.ClearLog();
 
-    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ASSERT_TRUE(app->EditWindow().IsOpen());
     EXPECT_EQ(W().windowTitle(), "SIM AMPLIFIER - IP:127.0.0.1 - P3: BAR");
     EXPECT_EQ(ModDevice::EditChannel[kSlot], 9);
     EXPECT_EQ(ModVar::DeviceTable[kSlot].EditOpen, -1);
     EXPECT_EQ(W().UCGains[2]->Text1(0)->text(), "-3");
 
-    QTest::mouseClick(W().UCBlockInp[1]->LabelBlockTitle(0), Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[1]->LabelBlockTitle(0)));
     EXPECT_EQ(ModDevice::EditChannel[kSlot], 1);
     EXPECT_EQ(W().UCGains[8]->Text1(0)->text(), "-2");
     for (qint16 page : {8, 5, 9}) {
         ClickPage(page);
         EXPECT_EQ(ModDevice::EditChannel[kSlot], page);
     }
-    QTest::mouseClick(Tile(2)->ImageEditDev, Qt::LeftButton);  // re-target
+    ASSERT_TRUE(UserDriver::Click(Tile(2)->ImageEditDev));  // re-target
     EXPECT_EQ(ModDevice::CurrentDevice, 2);
     EXPECT_EQ(ModVar::DeviceTable[kSlot].EditOpen, 0);
     W().close();
@@ -109,7 +111,7 @@ TEST_F(EditWindowProgramTest, MetersAndDeviceSideChangesReachTheOpenWindow) {
     SeedDevice();
     ListSimulator();
     ConnectThroughToolbar(1);
-    QTest::mouseClick(Tile(kSlot)->ImageEditDev, Qt::LeftButton);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ClickPage(8);
     ASSERT_EQ(ModDevice::EditChannel[kSlot], 8);
 

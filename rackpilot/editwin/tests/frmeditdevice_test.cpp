@@ -17,7 +17,7 @@
 namespace {
 // The page frame drawn on top: the last raised of the four.
 int TopPage(const FrmEditDevice& w) {
-    const QObjectList& order = w.children();
+    const QObjectList& order = w.Body->children();
     int top = -1;
     qsizetype at = -1;
     for (int i = 0; i < 4; ++i)

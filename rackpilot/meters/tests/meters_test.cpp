@@ -1,6 +1,8 @@
 // Level meters: which segments light in which colour, lamps, write-on-change, scale texts.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/meters/meterdevice.h"
 #include "rackpilot/meters/ucmeterchn.h"
@@ -128,6 +130,38 @@ TEST_F(MeterTest, ScaleIndexAndLampCaptions) {
     UCMeterChn other;
     other.SetLabelScale(1, 4, 4);  // group 0 keeps no scale
     EXPECT_EQ(other.Face().CurrentScaleIndex, 0);
+}
+
+// Every text of every scale, model and gain setting fits where the control draws it ("+43" was
+// drawn as "+4").
+TEST_F(MeterTest, EveryScaleTextFitsItsLabel) {
+    const auto fits = [](const MeterFace& f, const MeterFace::Geometry& g, int width) {
+        QStringList cut;
+        for (int i = 0; i < 15; ++i) {
+            const QRect r = f.LabelRect(g, i, width);
+            const QFont font = MeterFace::FittedFont(MeterFace::LabelFont(), f.Label4[i], r.width());
+            if (QFontMetrics(font).horizontalAdvance(f.Label4[i]) > r.width() ||
+                r.right() >= width)
+                cut << f.Label4[i];
+        }
+        const QRect unit = MeterFace::UnitRect(g);
+        const QFont base = f.Kind == Meter::Chn ? QFont() : MeterFace::LabelFont();
+        const QFont font = MeterFace::FittedFont(base, f.Label4[15], unit.width());
+        if (QFontMetrics(font).horizontalAdvance(f.Label4[15]) > unit.width()) cut << f.Label4[15];
+        return cut.join(' ').toStdString();
+    };
+    for (qint16 model = 0; model <= 8; ++model)
+        for (quint8 gain : {0, 1, 3})
+            for (qint16 scale = 0; scale <= 6; ++scale) {
+                SCOPED_TRACE(QStringLiteral("model %1 gain %2 scale %3").arg(model).arg(gain).arg(scale).toStdString());
+                Device(model, gain);
+                UCMeterChn chn;
+                UCMeterLabel label;
+                chn.SetLabelScale(1, 4, scale);
+                label.SetLabelScale(1, 4, scale);
+                EXPECT_EQ(fits(chn.Face(), chn.FaceGeometry(), chn.width()), "");
+                EXPECT_EQ(fits(label.Face(), label.FaceGeometry(), label.width()), "");
+            }
 }
 
 TEST(MeterValueText, RoundingAndKilowatts) {

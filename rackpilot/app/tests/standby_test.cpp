@@ -1,0 +1,80 @@
+// Standby through the program: the tile, the main window and the edit window's own standby
+// picture put the amplifier in standby and wake it, and the open edit window follows each time.
+#include "platform/testsupport/userdriver.h"
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/ucbutton.h"
+
+namespace {
+using ProgramTesting::Hex;
+namespace SF = ModVar::SettingsField;
+
+class StandbyProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ListSimulator();
+        ConnectThroughToolbar();
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+        sim.ClearLog();
+    }
+
+    FrmEditDevice& W() { return app->EditWindow().Window(); }
+
+    // The window behind its standby cover: no toolbar, no page bar, the wake picture at hand.
+    void ExpectCovered() {
+        EXPECT_TRUE(W().FramePage[3]->isVisible());
+        EXPECT_FALSE(W().FrameBtnIcon->isVisible());
+        EXPECT_FALSE(W().UCButtonPage->isVisible());
+        EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
+    }
+    // The window working: toolbar, page bar and the shown page's controls at hand again.
+    void ExpectAwake() {
+        EXPECT_FALSE(W().FramePage[3]->isVisible());
+        EXPECT_TRUE(UserDriver::Reachable(W().UCButtonPage));
+        EXPECT_TRUE(UserDriver::Reachable(W().ImageBtn[13]));  // settings
+        EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
+    }
+
+    std::vector<QString> StandbyFrames() const {
+        std::vector<QString> out;
+        for (const auto& f : FramesOf(ModRxTx::CmdStandby)) out.push_back(Hex(f));
+        return out;
+    }
+};
+
+const QString kStandbyOn = "F0 46 01 01 01 00 00 00 00 00 00 00 F7";
+const QString kStandbyOff = "F0 46 01 01 00 00 00 00 00 00 00 00 F7";
+
+TEST_F(StandbyProgramTest, TheTileSendsTheOpenWindowToStandbyAndWakesIt) {
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
+    ExpectCovered();
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
+    ExpectAwake();
+    EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kStandby], 0);
+}
+
+TEST_F(StandbyProgramTest, TheWindowsOwnStandbyPictureWakesTheAmplifierFromBehindTheCover) {
+    ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+    ExpectCovered();
+    EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 1);
+    ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+    ExpectAwake();
+    EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
+    EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
+}
+
+TEST_F(StandbyProgramTest, TheMainWindowsStandbyAllCoversTheOpenWindowAndTheTileWakesIt) {
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[9]));  // STBY
+    ExpectCovered();
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
+    ExpectAwake();
+    EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
+}
+
+}  // namespace
