@@ -2,6 +2,7 @@
 // real dialogs; tests install a RecordingFileDialog that records each request and answers at once.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <vector>
 
@@ -48,7 +49,18 @@ private:
 void SetFileDialogService(FileDialogService* service);
 FileDialogService& CurrentFileDialogService();
 
-// Asks through the installed service; "" when cancelled.
+// The extensions of a filter entry's patterns (its last parenthesised group), dot included:
+// "Program (*.mlc *.Mlc)" gives ".mlc", ".Mlc"; a "*" or "*.*" pattern gives none.
+QStringList FilterExtensions(const QString& filterEntry);
+// A save path carries the extension of the filter entry shown (SelectedFilter, else the first):
+// a file name ending in none of that entry's extensions (case ignored) gets the first appended,
+// so "S" becomes "S.mlc" and the load dialog of the same kind lists it.
+QString WithSaveExtension(const QString& path, const QString& filter,
+                          const QString& selectedFilter = QString());
+
+// Asks through the installed service; "" when cancelled. A save answer passes through
+// WithSaveExtension.
+QString AskFile(const FileDialogRequest& request);
 QString GetOpenFileName(const QString& title, const QString& path, const QString& filter);
 QString GetSaveFileName(const QString& title, const QString& path, const QString& filter);
 

@@ -12,6 +12,9 @@ class FirmwareLoader {
 public:
     virtual ~FirmwareLoader() = default;
     virtual void Configure(quint8 value) = 0;
+    // False when this loader cannot flash any device: the update is refused before the device
+    // is released or its link touched.
+    virtual bool CanLoad() const { return true; }
     // Loads the file at path (handed over as it stands, never through a shell) into the device
     // on port ("COM" and its number) at baud. Returns when the load has ended: 0 loaded, any
     // other value failed. Meanwhile FwLoadProgress: code 0 progress (status text, percent
@@ -32,6 +35,7 @@ class UnavailableFirmwareLoader : public FirmwareLoader {
 public:
     static constexpr qint32 kNotAvailable = 8;
     void Configure(quint8) override {}
+    bool CanLoad() const override { return false; }
     qint32 LoadSerial(const QString&, const QString&, qint32) override {
         Progress(kNotAvailable, QString(), 0);
         return kNotAvailable;

@@ -303,7 +303,7 @@ bool MeasurePage::ImportIr() {
     req.Path = UserFolder() + QStringLiteral("/IR");
     req.Filter = filters.join(QStringLiteral(";;"));
     req.SelectedFilter = filters.value(std::clamp<int>(ModAEQCommon::IrFilterIndex, 1, 4) - 1);
-    const QString path = Platform::CurrentFileDialogService().Ask(req);
+    const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
     const QString name = TitleOf(path);
 
@@ -367,7 +367,7 @@ bool MeasurePage::ExportIr() {
     req.Kind = Platform::FileDialogRequest::Mode::Save;
     req.Path = UserFolder() + QStringLiteral("/IR");
     req.Filter = QStringLiteral("AEQ IR (*.Air) (*.air)");
-    const QString path = Platform::CurrentFileDialogService().Ask(req);
+    const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
     const auto bytes = Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")));
     auto r = bytes ? DecodeIrFile(*bytes) : std::nullopt;

@@ -41,6 +41,40 @@ TEST(DialogServiceTest, FileDialogsRecordTheRequestAndCancelByDefault) {
     EXPECT_EQ(dialogs.Asked()[1].Filter, "Programs (*.mlc)");
 }
 
+// A name typed without its extension gets the one of the kind being saved, for every save
+// dialog of both programs; a name that already ends in it is kept.
+TEST(DialogServiceTest, SaveDialogsAddTheKindsExtension) {
+    struct Case {
+        const char *filter, *typed, *saved;
+    };
+    const Case cases[] = {
+        {"file program (*.Mlc) (*.mlc)", "/p/S", "/p/S.mlc"},
+        {"file program (*.Mlc) (*.mlc)", "/p/S.mlc", "/p/S.mlc"},
+        {"file program (*.Mlc) (*.mlc)", "/p/S.MLC", "/p/S.MLC"},
+        {"file program (*.Mlc) (*.mlc)", "/p/S.v2", "/p/S.v2.mlc"},
+        {"file Backup (*.bck *.Bck)", "/p/rack", "/p/rack.bck"},
+        {"file project (*.prj)", "/p/hall", "/p/hall.prj"},
+        {"FIR (*.saf)", "/p/f", "/p/f.saf"},
+        {"file Equalizer (*.Peq) (*.Peq)", "/p/e", "/p/e.Peq"},
+        {"file Equalizer (*.Trg) (*.trg)", "/p/t", "/p/t.trg"},
+        {"Channel Preset (*.ich) (*.Ich)", "/p/in", "/p/in.Ich"},
+        {"Channel Preset (*.och) (*.Och)", "/p/out", "/p/out.Och"},
+        {"AEQ IR (*.Air) (*.air)", "/p/ir", "/p/ir.air"},
+        {"All files (*)", "/p/any", "/p/any"},
+    };
+    auto& dialogs = TestSupport::FileDialogs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        dialogs.Clear();
+        dialogs.QueueAnswer(c.typed);
+        EXPECT_EQ(Platform::GetSaveFileName("Save", "/p", c.filter), c.saved);
+    }
+    dialogs.QueueAnswer("/p/S");  // an open dialog returns the name as chosen
+    EXPECT_EQ(Platform::GetOpenFileName("Load", "/p", "file program (*.Mlc) (*.mlc)"), "/p/S");
+    EXPECT_EQ(Platform::GetSaveFileName("Save", "/p", "FIR (*.saf)"), QString());  // cancel
+    dialogs.Clear();
+}
+
 TEST(DialogServiceTest, RealBoxesShowMarkupLiterally) {
     Platform::SetMessageBoxService(nullptr);
     Qt::TextFormat format = Qt::RichText;

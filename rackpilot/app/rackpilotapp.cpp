@@ -227,7 +227,7 @@ void RackpilotApp::WirePrograms() {
         if (!ModVar::IsValidSlot(dev)) return false;
         FrmExportProgram dialog(dev, &w);
         dialog.exec();
-        return ModCommon::ExportConfirmed == -1;
+        return true;
     };
     d.ShowProgramPasswordDialog = [&w] {
         FrmPwdProgram dialog(ModDevice::CurrentDevice, &w);
@@ -288,14 +288,7 @@ void RackpilotApp::WireEditWindow() {
     auto& s = ModMainWin::Services;
     // The opener docks the plot window: back from floating before the edit window changes
     // device, and into the plot frame when it is not shown yet.
-    s.ShowEditWindow = [&host](qint16 slot) {
-        FrmPlotEdit* plot = host.Window().PlotWindow();
-        if (plot && host.IsOpen() && ModExpandeWin::DockState == 2) plot->Expander();
-        host.Show(slot);
-        plot = host.Window().PlotWindow();
-        if (plot && !plot->isVisible())
-            ModExpandeWin::DockWindow(plot, host.IsOpen() ? host.Window().FrameParPlot : nullptr);
-    };
+    s.ShowEditWindow = [this](qint16 slot) { ShowEditWindowDocked(slot); };
     s.BringEditWindowToFront = [&host](qint16 slot) { host.BringToFront(slot); };
     auto& d = ModMainWin::Dialogs;
     d.InitEditGui = [&host](qint16 slot) { host.Show(slot); };
@@ -472,8 +465,21 @@ void RackpilotApp::WireGroups() {
     ModGraph::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
 }
 
+// The opener docks the plot window: back from floating before the edit window changes device,
+// and into the plot frame when it is not shown yet.
+void RackpilotApp::ShowEditWindowDocked(qint16 slot) {
+    EditWindowHost& host = *m_edit;
+    FrmPlotEdit* plot = host.Window().PlotWindow();
+    if (plot && host.IsOpen() && ModExpandeWin::DockState == 2) plot->Expander();
+    host.Show(slot);
+    plot = host.Window().PlotWindow();
+    if (plot && !plot->isVisible())
+        ModExpandeWin::DockWindow(plot, host.IsOpen() ? host.Window().FrameParPlot : nullptr);
+}
+
 // A member channel into the edit window: the window serves one device, so another device's
-// open edit state is closed first; an open window of the device only changes its page.
+// open edit state is closed first; an open window of the device only changes its page. A
+// window opened here docks its plot and takes the focus, as EDIT opens it.
 void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
     if (device < 1 || device >= ModVar::kSlotCount || channel < 0 || channel > 3) return;
     DeviceEntry& entry = ModVar::DeviceTable[device];
@@ -496,9 +502,10 @@ void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
     }
     ModDevice::EditChannel[device] = channel;
     ModDevice::EditOpener = device;
-    m_edit->Show(device);
+    ShowEditWindowDocked(device);
     entry.EditOpen = -1;
     if (FrmDevice* tile = m_main->Tile(device)) tile->ShowEditState(true);
+    m_edit->BringToFront(device);
 }
 
 void RackpilotApp::WireTool() {

@@ -53,6 +53,7 @@ private:
     void WireTool();
     void WireEditWindow();
     void WireGroups();
+    void ShowEditWindowDocked(qint16 slot);
     void OpenGroupMember(qint16 device, qint16 channel);
     void OnLoaded();
 

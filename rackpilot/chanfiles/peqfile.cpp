@@ -73,18 +73,33 @@ bool InUse(const PeqFileBand& b) { return (b[4] & 0x80) == 0 && (b[4] & 0x7F) !=
 
 // Writes the band into the image, sends it to the channel and its linked channels and
 // recomputes its curve.
-void ApplyBand(qint16 d, qint16 ch, int band, const PeqFileBand& b) {
+void PutImageBand(qint16 d, qint16 ch, int band, const PeqFileBand& b) {
     for (int k = 0; k < 5; ++k)
         ModVar::ProgramImages[d][ModVar::TableByte(Tables(ch)[k], Entry(ch), band)] = b[k];
-    if (IsInput(ch)) {
-        SendInputPeqBand(d, ch, qint16(band));
-        ApplyInputPeqBandToLinkedChannels(d, ch, qint16(band));
-    } else {
-        SendOutputPeqBand(d, ch, qint16(band));
-        ApplyOutputPeqBandToLinkedChannels(d, ch, qint16(band));
-    }
-    ModFilter::CalcPeqBandResponse(d, ch, qint16(band));
 }
+
+// Writes the band into the image and the device, then its linked channels. A band the device
+// did not take goes back to its old bytes in the image: false, and nothing more is sent.
+bool ApplyBand(qint16 d, qint16 ch, int band, const PeqFileBand& b) {
+    const PeqFileBand old = ImageBand(d, ch, band);
+    PutImageBand(d, ch, band, b);
+    if (IsInput(ch))
+        SendInputPeqBand(d, ch, qint16(band));
+    else
+        SendOutputPeqBand(d, ch, qint16(band));
+    if (ModCommon::LastResult != 0) {
+        PutImageBand(d, ch, band, old);
+        return false;
+    }
+    if (IsInput(ch))
+        ApplyInputPeqBandToLinkedChannels(d, ch, qint16(band));
+    else
+        ApplyOutputPeqBandToLinkedChannels(d, ch, qint16(band));
+    ModFilter::CalcPeqBandResponse(d, ch, qint16(band));
+    return true;
+}
+
+enum class BandLoad { Done, Refused, LinkFailed };
 
 Platform::MsgResult AskBandCount(int n, int c, bool more) {
     const QString crlf = QStringLiteral("\r\n");
@@ -103,49 +118,56 @@ Platform::MsgResult AskBandCount(int n, int c, bool more) {
 }
 
 // Input or output PEQ: false when the user declined the more-bands question (nothing changed).
-bool LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
+BandLoad LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
     const int c = file.Count;
     if (c > n) {
         const bool used = std::any_of(file.Bands.begin() + n, file.Bands.end(), InUse);
-        if (used && AskBandCount(n, c, true) != Platform::MsgResult::Yes) return false;
+        if (used && AskBandCount(n, c, true) != Platform::MsgResult::Yes) return BandLoad::Refused;
     }
     bool pad = false;
     if (c < n) pad = AskBandCount(n, c, false) == Platform::MsgResult::Yes;
-    for (int b = 0; b < std::min(c, n); ++b) ApplyBand(d, ch, b, file.Bands[std::size_t(b)]);
+    for (int b = 0; b < std::min(c, n); ++b)
+        if (!ApplyBand(d, ch, b, file.Bands[std::size_t(b)])) return BandLoad::LinkFailed;
     if (pad) {
         for (int b = c; b < n; ++b) {
             PeqFileBand band = ImageBand(d, ch, b);
             band[4] = kPaddedGain;
-            ApplyBand(d, ch, b, band);
+            if (!ApplyBand(d, ch, b, band)) return BandLoad::LinkFailed;
         }
     }
     quint8& bypass =
         ModVar::ProgramImages[d][IsInput(ch) ? PF::kInputPeqBypass : PF::kOutputPeqBypass];
+    const quint8 oldBypass = bypass;
     ModCommon::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
-    if (IsInput(ch)) {
+    if (IsInput(ch))
         SendInputPeqBypass(d, ch);
-        ApplyInputPeqBypassToLinkedChannels(d, ch);
-    } else {
+    else
         SendOutputPeqBypass(d, ch);
-        ApplyOutputPeqBypassToLinkedChannels(d, ch);
+    if (ModCommon::LastResult != 0) {
+        bypass = oldBypass;
+        return BandLoad::LinkFailed;
     }
-    return true;
+    if (IsInput(ch))
+        ApplyInputPeqBypassToLinkedChannels(d, ch);
+    else
+        ApplyOutputPeqBypassToLinkedChannels(d, ch);
+    return BandLoad::Done;
 }
 
 // Target bands of an output: false, with a message and nothing changed, for a count above 7 or
 // a band type the target section does not take.
-bool LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
+BandLoad LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
     const int c = file.Count;
     if (c > kTargetBands) {
         Warn("StrWrongdatamismatchnumberoffilters");
-        return false;
+        return BandLoad::Refused;
     }
     for (int n = 0; n < c; ++n) {
         const quint8 type = file.Bands[std::size_t(n)][0];
         if (std::find(std::begin(kTargetTypes), std::end(kTargetTypes), type) ==
             std::end(kTargetTypes)) {
             Warn("StrWrongdatamismatchtypeoffilters");
-            return false;
+            return BandLoad::Refused;
         }
     }
     for (int n = 0; n < kTargetBands; ++n) {
@@ -157,13 +179,18 @@ bool LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
             band[0] = 0;
             band[4] = kPaddedGain;
         }
-        ApplyBand(d, ch, kFirstTargetBand + n, band);
+        if (!ApplyBand(d, ch, kFirstTargetBand + n, band)) return BandLoad::LinkFailed;
     }
-    ModCommon::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0,
-                      ModVar::ProgramImages[d][PF::kTargetPeqBypass]);
+    quint8& bypass = ModVar::ProgramImages[d][PF::kTargetPeqBypass];
+    const quint8 oldBypass = bypass;
+    ModCommon::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
     SendTargetPeqBypass(d, ch);
+    if (ModCommon::LastResult != 0) {
+        bypass = oldBypass;
+        return BandLoad::LinkFailed;
+    }
     ApplyTargetPeqBypassToLinkedChannels(d, ch);
-    return true;
+    return BandLoad::Done;
 }
 
 // The PEQ editor of the edit window, the plot handles and the channel's plot.
@@ -273,16 +300,27 @@ bool LoadPeqFile(qint16 d, qint16 ch, qint16 kind) {
     }
     if (file->Count < 1) return false;
 
-    bool applied = true, refresh = true;
+    BandLoad load = BandLoad::Done;
+    bool refresh = true;
     if (kind == InputPeq && IsInput(ch))
-        applied = LoadPeqBands(d, ch, *file, PF::kInPeqBands);
+        load = LoadPeqBands(d, ch, *file, PF::kInPeqBands);
     else if (kind == OutputPeq && IsOutput(ch))
-        applied = LoadPeqBands(d, ch, *file, OutputBandCount(d, ch));
+        load = LoadPeqBands(d, ch, *file, OutputBandCount(d, ch));
     else if (kind == TargetPeq && IsOutput(ch))
-        applied = LoadTargetBands(d, ch, *file);
+        load = LoadTargetBands(d, ch, *file);
     else
         refresh = false;
-    if (!applied) return false;
+    if (load == BandLoad::Refused) return false;
+    if (load == BandLoad::LinkFailed) {
+        // The bands the device took before the failure stay; the window shows what it holds.
+        const int bypassByte = kind == TargetPeq ? PF::kTargetPeqBypass
+                               : IsInput(ch)     ? PF::kInputPeqBypass
+                                                 : PF::kOutputPeqBypass;
+        RefreshAfterLoad(d, ch,
+                         quint8(ModCommon::GetBit(Entry(ch), ModVar::ProgramImages[d][bypassByte])));
+        Warn("StrPeqFileNotLoaded");
+        return false;
+    }
     if (refresh) RefreshAfterLoad(d, ch, file->Bypass);
     if (file->AeqFlag == 1) ModCommon::SetBit(ch, 1, ModVar::ProgramImages[d][PF::kEqToolFlags]);
     return true;

@@ -84,7 +84,8 @@ bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     else
         return false;  // arrows, Delete and the like
     if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
-        k->matches(QKeySequence::Cut) || k->matches(QKeySequence::Undo))
+        k->matches(QKeySequence::Cut) || k->matches(QKeySequence::Undo) ||
+        k->matches(QKeySequence::SelectAll))
         return false;
     const qint16 typed = key;
     if (ModCommon::FilterNumericKey(*m_box, key, m_allowDecimal ? 1 : 0, 1) == 1) {

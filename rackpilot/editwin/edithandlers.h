@@ -58,7 +58,8 @@ void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qin
                  qint16 arg, std::function<void(qint16)> handler);
 
 // Applies ModCommon::FilterNumericKey to the keys typed into a number box (numeric only) and
-// calls enter when it reports Enter. Keys that type no character (arrows, Delete) pass.
+// calls enter when it reports Enter. Keys that type no character (arrows, Delete) and the
+// copy, paste, cut, undo and select-all shortcuts pass.
 class NumericKeyFilter : public QObject {
 public:
     NumericKeyFilter(QLineEdit* box, bool allowDecimal, std::function<void()> enter);

@@ -104,14 +104,14 @@ void FrmEditDevice::TextHpLp_Enter(qint16 index) {
     const int high = low ? PF::kLowPassFreqHigh + o : PF::kHighPassFreqHigh + o;
     const int lowByte = low ? PF::kLowPassFreqLow + o : PF::kHighPassFreqLow + o;
     QLineEdit* box = TextHpLp[index];
-    const std::optional<double> typed = ParseTypedNumber(box->text());
+    const std::optional<qint32> typed = ParseTypedInteger(box->text());
     if (!typed) {
         Platform::MsgBox(S("StrWrongValue"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, S("StrERROR"));
         box->setText(QString::number(image[high] * 256 + image[lowByte]));
         return;
     }
-    const int value = std::clamp(int(Platform::RoundHalfEven(*typed)), kMinFreq, kMaxFreq);
+    const int value = std::clamp<qint32>(*typed, kMinFreq, kMaxFreq);
     box->setText(QString::number(value));
     image[high] = quint8(value >> 8);
     image[lowByte] = quint8(value & 255);

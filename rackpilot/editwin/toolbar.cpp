@@ -102,6 +102,8 @@ void FrmEditDevice::ImageBtn_Click(qint16 index) {
             break;
         case 1:
             if (Admin(d)) {
+                // CANCEL only drops the export choices: the save still runs, with the
+                // program's own password and locks.
                 if (Dialog(dialogs.ShowExportProgram, "ModMainWin::Dialogs.ShowExportProgram", d))
                     Dialog(dialogs.SaveProgramFile, "ModMainWin::Dialogs.SaveProgramFile", d);
             } else if (ModCommon::IsLockedAny(d, kExportLock) == 1) {
@@ -218,6 +220,9 @@ void FrmEditDevice::AdminLogin(qint16 d) {
     };
     if (state != 0) {
         state = 0;
+        // The program password was typed as administrator: it ends with the login, so later
+        // checks (backup marks, export locks) see the program locked again.
+        ModVar::TypedProgramPwd[d].fill(0);
         loggedOut();
         ModEditDevice::ApplyModelAndLockState(*this, d);
         return;

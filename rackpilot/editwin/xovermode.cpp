@@ -93,15 +93,14 @@ void Restore(qint16 d, int o, const SavedOutput& s) {
     ModVar::FirTaps[ModVar::FirTapIndex(d, o)] = s.Taps;
 }
 
-// A typed whole number, or nothing after the wrong-value message.
-std::optional<int> TypedValue(const QLineEdit* box) {
-    const std::optional<double> v = ParseTypedNumber(box->text());
-    if (!v) {
+// A typed whole number, or nothing after the wrong-value message (also for a number too large
+// for 32 bits).
+std::optional<qint32> TypedValue(const QLineEdit* box) {
+    const std::optional<qint32> v = ParseTypedInteger(box->text());
+    if (!v)
         Platform::MsgBox(S("StrWrongValue"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, S("StrERROR"));
-        return std::nullopt;
-    }
-    return int(Platform::RoundHalfEven(*v));
+    return v;
 }
 
 void ConnectEnter(QObject* owner, QLineEdit* box, std::function<void()> enter) {
@@ -356,7 +355,7 @@ void FrmEditDevice::UCUpDownTaps_Change(qint16 value) {
 void FrmEditDevice::TextTaps_Enter() {
     const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    const std::optional<int> typed = TypedValue(TextTaps);
+    const std::optional<qint32> typed = TypedValue(TextTaps);
     if (!typed) {
         ShowFirTapCount(d, ch);
         return;
@@ -379,7 +378,7 @@ void FrmEditDevice::TextFreq_Enter(bool low) {
     const int lowHigh = PF::kFirFreq2 + o, lowLow = PF::kFirFreq2 + 4 + o;
     const int highHigh = PF::kFirFreq1 + o, highLow = PF::kFirFreq1 + 4 + o;
     QLineEdit* box = low ? TextLoFreq : TextHiFreq;
-    const std::optional<int> typed = TypedValue(box);
+    const std::optional<qint32> typed = TypedValue(box);
     if (!typed) {
         box->setText(QString::number(low ? Word(image, lowHigh, lowLow)
                                          : Word(image, highHigh, highLow)));

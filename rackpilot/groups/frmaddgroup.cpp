@@ -1,6 +1,7 @@
 #include "rackpilot/groups/frmaddgroup.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
@@ -18,6 +19,7 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/ucupdown.h"
 #include "rackpilot/widgets/uilayout.h"
 
 using UiLayout::Place;
@@ -34,6 +36,8 @@ constexpr double kNameTop = kTitleHeight + 300;
 constexpr double kTabTop = kNameTop + 420;
 constexpr double kTabHeight = 285;
 constexpr double kScrollWidth = 255;
+constexpr qint16 kBandsPerStep = 7;  // the band-count choice counts in steps of seven bands
+constexpr qint16 kMaxBandSteps = 1;  // of the 12 input PEQ bands
 const QColor kBack{32, 32, 32};
 const QColor kTitleBack{45, 45, 48};
 
@@ -130,6 +134,14 @@ FrmAddGroup::FrmAddGroup(GroupWindowSet& set, QWidget* parent)
         m_btn[i] = new UCButton(this);
         connect(m_btn[i], &UCButton::Click, this, [this, i] { UCBtn_Click(i); });
     }
+    m_frameMaxFilter = new QWidget(this);
+    MakeLabel(m_frameMaxFilter, 0, 30, 900, QStringLiteral("NR. PEQ"));
+    m_upDownMaxFilter = new UCUpDown(m_frameMaxFilter);
+    Place(m_upDownMaxFilter, 900, 0, 600, 285);
+    m_upDownMaxFilter->Inizialize(0, kMaxBandSteps, 0, true, 600, 285);
+    connect(m_upDownMaxFilter, &UCUpDown::UpDownClick, this,
+            [this](qint16, qint16 value) { UpDownMaxFilter_Change(value); });
+    m_labelMaxFilter = MakeLabel(m_frameMaxFilter, 1590, 30, 400);
     Form_Load();
 }
 
@@ -206,6 +218,7 @@ void FrmAddGroup::Form_Load() {
     const double buttonsTop = kTabTop + kTabHeight + bottom + 240;
     Place(m_btn[0], kGridLeft + kRowWidth + s - 1125, buttonsTop, 1125, 285);
     Place(m_btn[1], kGridLeft, buttonsTop, 1125, 285);
+    Place(m_frameMaxFilter, kGridLeft + 1125 + 240, buttonsTop, 2000, 285);
     Place(m_titleBar, 0, 0, width, kTitleHeight);
     Place(m_moveFrm, 0, 0, width, kTitleHeight);
     Place(m_closeImage, width - 300 - 90, 30, 300, 285);
@@ -224,14 +237,18 @@ void FrmAddGroup::Form_Load() {
         m_title->setText(Text("StrAddGroup"));
         m_btn[0]->cCaption(Text("StrADD"));
         m_groupFilterCount = 0;
+        m_upDownMaxFilter->SetValues(0);
     } else {
         m_groupFilterCount = edited ? edited->PeqCount : 0;
+        m_upDownMaxFilter->SetValues(qint16(std::clamp<double>(
+            Platform::RoundHalfEven(m_groupFilterCount / double(kBandsPerStep)), 0, kMaxBandSteps)));
         m_name->setText(edited ? edited->Name : QString());
         QString shown = m_name->text();
         while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
         m_title->setText(shown + QStringLiteral(": ") + Text("StrSettingsLC"));
         m_btn[0]->cCaption(QStringLiteral("OK"));
     }
+    m_labelMaxFilter->setText(QString::number(m_groupFilterCount));
 }
 
 void FrmAddGroup::ShowChannelCheck(qint16 k) {
@@ -249,6 +266,11 @@ void FrmAddGroup::ImageCheckChn_Click(qint16 k) {
     if (m_state[k] == 2) return;
     m_state[k] = qint16(1 - m_state[k]);
     ShowChannelCheck(k);
+}
+
+void FrmAddGroup::UpDownMaxFilter_Change(qint16 value) {
+    m_groupFilterCount = qint16(kBandsPerStep * std::clamp<qint16>(value, 0, kMaxBandSteps));
+    m_labelMaxFilter->setText(QString::number(m_groupFilterCount));
 }
 
 void FrmAddGroup::DevGroupMenuItemSelected(qint16 index) { m_syncSource = index; }
@@ -324,7 +346,7 @@ bool FrmAddGroup::AddNewGroup(qint16 group) {
             }
         }
     }
-    r.PeqCount = m_settingsMode ? m_groupFilterCount : 0;
+    r.PeqCount = m_groupFilterCount;
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 class GroupWindowSet;
 class UCButton;
+class UCUpDown;
 
 // One input's box: pictures 0 empty, 1 ticked, 2 grey, 3 red, 4 red ticked, 5 grey.
 class ChannelCheck : public QWidget {
@@ -61,6 +62,11 @@ public:
     QScrollBar* VScroll1() const { return m_scroll; }
     QWidget* FrameMobile() const { return m_mobile; }
     qint16 SyncSource() const { return m_syncSource; }
+    UCUpDown* UpDownMaxFilter() const { return m_upDownMaxFilter; }
+    QLabel* LabelMaxFilter() const { return m_labelMaxFilter; }
+    qint16 GroupFilterCount() const { return m_groupFilterCount; }
+    // The band-count choice: GroupFilterCount := 7 x the up-down's value.
+    void UpDownMaxFilter_Change(qint16 value);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -93,4 +99,7 @@ private:
     QWidget* m_frameTab = nullptr;
     QScrollBar* m_scroll = nullptr;
     std::array<UCButton*, 2> m_btn{};
+    QWidget* m_frameMaxFilter = nullptr;
+    UCUpDown* m_upDownMaxFilter = nullptr;
+    QLabel* m_labelMaxFilter = nullptr;
 };

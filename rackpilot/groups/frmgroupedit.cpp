@@ -157,6 +157,7 @@ void FrmGroupEdit::DeleteMemberRow(qint16 i) {
 
 QLabel* FrmGroupEdit::LabelSync(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelSync : nullptr; }
 QLabel* FrmGroupEdit::LabelName(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelName : nullptr; }
+QLabel* FrmGroupEdit::LabelCh(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelCh : nullptr; }
 QLabel* FrmGroupEdit::LabelIP(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelIP : nullptr; }
 QWidget* FrmGroupEdit::LabelDev(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelDev : nullptr; }
 QWidget* FrmGroupEdit::FrameDev(qint16 i) const { return m_rows[i] ? m_rows[i]->Frame : nullptr; }
@@ -587,7 +588,7 @@ void FrmGroupEdit::UCGroupGain_Change(quint8 gain) {
 void FrmGroupEdit::UCGroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint16 freqLow,
                                    qint16 q, qint16 gain) {
     IdentifyGroup();
-    if (band < 0 || band >= GroupRecord::kBands) return;
+    if (!ModGroup::IsGroupBand(m_group, band)) return;
     ModGroup::SetGroupBand(ModGroup::GroupTable[m_group], band,
                            {quint8(type), quint8(freqHigh), quint8(freqLow), quint8(q), quint8(gain)});
     AfterBandEdit(band);
@@ -611,6 +612,7 @@ void FrmGroupEdit::UCGroupPeq_Flat(const std::vector<quint8>& bands) {
     IdentifyGroup();
     if (bands.size() < 5 * GroupRecord::kBands) return;
     for (qint16 b = 0; b < GroupRecord::kBands; ++b) {
+        if (!ModGroup::IsGroupBand(m_group, b)) continue;  // the members' own bands stay
         const std::size_t o = 5 * std::size_t(b);
         ModGroup::SetGroupBand(ModGroup::GroupTable[m_group], b,
                                {bands[o], bands[o + 1], bands[o + 2], bands[o + 3], bands[o + 4]});
@@ -621,7 +623,7 @@ void FrmGroupEdit::UCGroupPeq_Flat(const std::vector<quint8>& bands) {
 }
 
 void FrmGroupEdit::BandCursorMoved(qint16 band, qint32 frequency, qint16 gainIndex, qint16) {
-    if (band < 0 || band >= GroupRecord::kBands) return;
+    if (!ModGroup::IsGroupBand(m_group, band)) return;
     GroupRecord& r = ModGroup::GroupTable[m_group];
     const qint16 bypass = ModCommon::GetBit(7, r.PeqGain[band]);
     r.PeqFreqHigh[band] = quint8((frequency >> 8) & 0xFF);
@@ -631,7 +633,7 @@ void FrmGroupEdit::BandCursorMoved(qint16 band, qint32 frequency, qint16 gainInd
 }
 
 void FrmGroupEdit::QCursorMoved(qint16 band, qint16 qIndex, qint16) {
-    if (band < 0 || band >= GroupRecord::kBands) return;
+    if (!ModGroup::IsGroupBand(m_group, band)) return;
     ModGroup::GroupTable[m_group].PeqQ[band] = quint8(qIndex);
     AfterBandEdit(band);
 }

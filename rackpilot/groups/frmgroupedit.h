@@ -96,6 +96,7 @@ public:
     QLabel* LabelSync(qint16 index) const;
     QLabel* LabelName(qint16 index) const;
     QLabel* LabelIP(qint16 index) const;
+    QLabel* LabelCh(qint16 index) const;
     QWidget* LabelDev(qint16 index) const;
     QWidget* FrameDev(qint16 index) const;
     ColorShape* ShapeDev(qint16 index) const;

@@ -154,8 +154,12 @@ void SendGroupGain(qint16 g) {
     if (ValidGroup(g)) ForReachableMembers(g, [g](qint16 s, qint16 i) { SendChannelGain(g, s, i); });
 }
 
+bool IsGroupBand(qint16 g, qint16 b) {
+    return ValidGroup(g) && ValidBand(b) && b < GroupTable[g].PeqCount;
+}
+
 void SendGroupPeqBand(qint16 g, qint16 b) {
-    if (!ValidGroup(g) || !ValidBand(b)) return;
+    if (!IsGroupBand(g, b)) return;
     ForReachableMembers(g, [g, b](qint16 s, qint16 i) { ApplyChannelPeqBand(g, s, i, b); });
 }
 

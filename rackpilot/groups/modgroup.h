@@ -46,7 +46,10 @@ void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n);
 // Fan-out walks over the reachable members (Member set and CanApplyToChannel).
 void SendGroupMute(qint16 g);
 void SendGroupGain(qint16 g);
+// Sends nothing for a band at or above the group's PeqCount: those bands are the members' own.
 void SendGroupPeqBand(qint16 g, qint16 b);
+// Band b is one the group drives (0 <= b < its PeqCount, at most 12).
+bool IsGroupBand(qint16 g, qint16 b);
 void SendGroupPeqEnable(qint16 g);
 
 // Group-wide operations of the group window.

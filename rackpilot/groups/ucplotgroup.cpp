@@ -230,8 +230,16 @@ void UCPlotGroup::PlaceQHandles(int band, double length) {
     m_qHandle[1]->move(m_qLine[1]->x() - kQHandle, y - kQHandle / 2);
 }
 
+QString UCPlotGroup::BandReadout(int band, double frequency, double gain, int qIndex) const {
+    const GroupRecord& r = ModGroup::GroupTable[m_group];
+    return HandleReadoutText(frequency, gain, HandleQText(r.PeqType[band], qIndex));
+}
+
 void UCPlotGroup::QPress(QPointF pos) {
     m_timerCursor.stop();
+    const GroupRecord& r = ModGroup::GroupTable[m_group];
+    ShowHandleReadout(*m_plot, BandReadout(m_qBand, BandFrequency(r, m_qBand),
+                                           BandGain(r, m_qBand), r.PeqQ[m_qBand]));
     m_qDrag = true;
     m_qStartX = pos.x();
     m_qStartLength = QLineLength();
@@ -242,11 +250,16 @@ void UCPlotGroup::QMove(int side, QPointF pos) {
     const double dx = (pos.x() - m_qStartX) * (side == 0 ? 1 : -1);
     const double length = std::clamp(m_qStartLength + dx, kQMin, kQMax);
     PlaceQHandles(m_qBand, length);
-    emit QCursorMoved(m_qBand, qint16(std::lround(kQMax - length)), 0);
+    const qint16 q = qint16(std::lround(kQMax - length));
+    emit QCursorMoved(m_qBand, q, 0);
+    const GroupRecord& r = ModGroup::GroupTable[m_group];
+    ShowHandleReadout(*m_plot,
+                      BandReadout(m_qBand, BandFrequency(r, m_qBand), BandGain(r, m_qBand), q));
 }
 
 void UCPlotGroup::QRelease() {
     m_qDrag = false;
+    m_plot->LabelShowAxis->hide();
     emit QCursorMoved(m_qBand, qint16(std::lround(kQMax - QLineLength())), 0);
     m_timerCursor.start(kCursorMs);
 }
@@ -293,6 +306,9 @@ void UCPlotGroup::BandPress(int band, QPointF pos) {
         m_qHandle[side]->setVisible(HasQ(m_dragType));
         m_qLine[side]->setVisible(HasQ(m_dragType));
     }
+    const double f = Platform::RoundHalfEven(e.PixelToFreq(float(m_left + m_half)));
+    const double g = std::floor(2 * e.PixelToLevel(float(m_top + m_half))) / 2;
+    ShowHandleReadout(*m_plot, BandReadout(band, f, g, r.PeqQ[band]));
 }
 
 void UCPlotGroup::BandMove(int band, QPointF pos) {
@@ -315,6 +331,8 @@ void UCPlotGroup::BandMove(int band, QPointF pos) {
     m_lastFreq = float(Platform::RoundHalfEven(e.PixelToFreq(float(m_left + m_half))));
     m_lastGain = float(std::floor(2 * e.PixelToLevel(float(m_top + m_half))) / 2);
     m_lastGain = std::clamp(m_lastGain, -15.0f, 15.0f);
+    ShowHandleReadout(*m_plot, BandReadout(band, m_lastFreq, m_lastGain,
+                                           ModGroup::GroupTable[m_group].PeqQ[band]));
     m_echoSuppress = true;
     emit BandCursorMoved(qint16(band), qint32(m_lastFreq), qint16(m_lastGain * 2 + 30), 0);
     m_moved = true;
@@ -322,6 +340,7 @@ void UCPlotGroup::BandMove(int band, QPointF pos) {
 
 void UCPlotGroup::BandRelease(int band) {
     m_held = false;
+    m_plot->LabelShowAxis->hide();
     if (m_moved) {
         m_moved = false;
         m_echoSuppress = false;

@@ -66,6 +66,8 @@ private:
     void QPress(QPointF pos);
     void QMove(int side, QPointF pos);
     void QRelease();
+    // The read-out of a band: frequency (Hz), gain (dB) and the Q text of its type and qIndex.
+    QString BandReadout(int band, double frequency, double gain, int qIndex) const;
 
     qint16 m_group = 0;
     std::unique_ptr<ResponsePlot> m_plot;

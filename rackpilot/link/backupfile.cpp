@@ -25,9 +25,12 @@ const QString kFilter = QStringLiteral("file Backup (*.bck *.Bck)");
 QString BackupFolder() { return ModCommon::AppPath + QStringLiteral("/Backup"); }
 
 // The chosen file's title without its 4-character extension must pass the name check.
+// The title loses its last four characters (the extension); one shorter than that ends the
+// routine as a cancel, without a message.
 bool TitlePassesCheck(const QString& path, bool saving) {
     const QString title = QFileInfo(path).fileName();
-    return ModEditDevice::CheckFileNameChars(title.left(qMax(0, title.size() - 4)), saving);
+    if (title.size() < 4) return false;
+    return ModEditDevice::CheckFileNameChars(title.left(title.size() - 4), saving);
 }
 
 class BusyScope {

@@ -1,5 +1,7 @@
 #include "rackpilot/link/grouprecord.h"
 
+#include <algorithm>
+
 #include "rackpilot/link/devicerecords.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/modcommon.h"
@@ -90,6 +92,24 @@ bool EncodeGroupRecord(Platform::ByteWriter& out, const GroupRecord& g) {
     w.I16LE(g.SyncMode);
     out.Put(w.Bytes());
     return true;
+}
+
+bool GroupRecordIsSane(const GroupRecord& g) {
+    constexpr int kMaxGain = 240, kMaxType = 16, kMinFreq = 20, kMaxFreq = 20000, kMaxQ = 100,
+                  kMaxBandGain = 60;
+    auto isFlag = [](qint16 v) { return v == 0 || v == -1; };
+    if (!isFlag(g.InUse)) return false;
+    if (g.InUse == 0) return true;  // an unused record is never sent; a new group resets it
+    if (g.Mute > 1 || g.PeqBypass > 1 || g.Gain > kMaxGain) return false;
+    if (g.PeqCount < 0 || g.PeqCount > GroupRecord::kBands) return false;
+    for (int b = 0; b < GroupRecord::kBands; ++b) {
+        const int freq = g.PeqFreqHigh[b] * 256 + g.PeqFreqLow[b];
+        if (g.PeqType[b] > kMaxType || freq < kMinFreq || freq > kMaxFreq || g.PeqQ[b] > kMaxQ ||
+            (g.PeqGain[b] & 0x7F) > kMaxBandGain)
+            return false;
+    }
+    return std::all_of(g.ChannelWords.begin(), g.ChannelWords.end(), isFlag) &&
+           std::all_of(g.Members.begin(), g.Members.end(), isFlag);
 }
 
 bool DecodeGroupRecord(Platform::ByteReader& r, GroupRecord& out) {

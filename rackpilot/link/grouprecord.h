@@ -43,6 +43,12 @@ bool EncodeGroupRecord(Platform::ByteWriter& w, const GroupRecord& g);
 // assigned only on success.
 bool DecodeGroupRecord(Platform::ByteReader& r, GroupRecord& out);
 
+// Every field a loaded record would send or show lies in its range: InUse 0 or -1; for a group
+// in use also Mute and PeqBypass 0 or 1, Gain 0..240 (-12..+12 dB), each band's type 0..16,
+// frequency 20..20000 Hz, Q index 0..100 and gain index 0..60, PeqCount 0..12, and every
+// channel and member word 0 or -1. A record that fails is refused whole.
+bool GroupRecordIsSane(const GroupRecord& g);
+
 namespace ModGroup {
 inline constexpr int kGroupCount = 8;
 extern std::array<GroupRecord, kGroupCount> GroupTable;

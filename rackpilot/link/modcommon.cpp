@@ -221,9 +221,15 @@ qint16 FilterNumericKey(QLineEdit& box, qint16& key, qint16 allowDecimal, qint16
         if (strict != 0) key = 0;
         return 0;
     }
+    // A typed key replaces the selection, so the checks look at the text without it.
+    QString kept = box.text();
+    int caret = box.cursorPosition();
+    if (box.hasSelectedText()) {
+        caret = box.selectionStart();
+        kept.remove(caret, box.selectedText().size());
+    }
     if (key == '-') {
-        if (strict != 0 && (box.text().contains(QLatin1Char('-')) || box.cursorPosition() != 0))
-            key = 0;
+        if (strict != 0 && (kept.contains(QLatin1Char('-')) || caret != 0)) key = 0;
         return 0;
     }
     if (key == '.' || key == ',') {
@@ -232,7 +238,7 @@ qint16 FilterNumericKey(QLineEdit& box, qint16& key, qint16 allowDecimal, qint16
             return 0;
         }
         const char sep = ModCountry::DecimalComma == 1 ? ',' : '.';
-        key = box.text().contains(QLatin1Char(sep)) ? 0 : sep;
+        key = kept.contains(QLatin1Char(sep)) ? 0 : sep;
         return 0;
     }
     if (key == 13) {

@@ -84,7 +84,8 @@ double DbuToWatt8Ohm(double dbu);
 // The 13 segment thresholds (dB) of the slot's output meters, from its model and gain setting.
 std::array<qint16, 13> GetAmpGainDb(qint16 slot);
 
-// Key filter of the numeric text boxes. A dropped key is set to 0. Returns 1 when the key was
+// Key filter of the numeric text boxes; the key replaces the box's selection, so the sign and
+// separator checks ignore the selected text. A dropped key is set to 0. Returns 1 when the key was
 // Enter and the box text was tidied ("1:" prefix and ":1" suffix removed), else 0.
 qint16 FilterNumericKey(QLineEdit& box, qint16& key, qint16 allowDecimal, qint16 strict);
 

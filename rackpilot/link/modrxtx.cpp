@@ -114,6 +114,7 @@ Outcome ExchangeSerial(qint16 comPort, const Request& r, std::span<quint8> reply
 const std::array<ReplyTimeout, 256> ReplyTimeoutTable = MakeReplyTimeoutTable();
 
 qint16 Busy = 0;
+qint16 StoreBusy = 0;
 qint16 CommDisabled = 0;
 std::array<quint8, kRxBufferSize> RxBuffer{};
 std::array<quint8, kTxPayloadSize> TxPayload{};

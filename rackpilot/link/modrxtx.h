@@ -77,6 +77,9 @@ inline constexpr int kMeterStatusSize = 50;
 
 // Module state; defined in modrxtx.cpp, zero at start-up.
 extern qint16 Busy;          // -1 during dialogs and multi-command operations
+// -1 while a program dialog changes its own list selection or check boxes: their change
+// handlers then do nothing. The all-channel response window clears it when it loads.
+extern qint16 StoreBusy;
 extern qint16 CommDisabled;  // -1: SendCommand sends nothing and returns 0
 extern std::array<quint8, kRxBufferSize> RxBuffer;          // last successful reply, from index 0
 extern std::array<quint8, kTxPayloadSize> TxPayload;        // payload of the next CmdWriteBlock

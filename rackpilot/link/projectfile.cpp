@@ -25,9 +25,12 @@ const QString kFilter = QStringLiteral("file project (*.prj)");
 
 QString ProjectFolder() { return ModCommon::AppPath + QStringLiteral("/Project/"); }
 
+// The title loses its last four characters (the extension); one shorter than that ends the
+// routine as a cancel, without a message.
 bool TitlePassesCheck(const QString& path, bool saving) {
     const QString title = QFileInfo(path).fileName();
-    return ModEditDevice::CheckFileNameChars(title.left(qMax(0, title.size() - 4)), saving);
+    if (title.size() < 4) return false;
+    return ModEditDevice::CheckFileNameChars(title.left(title.size() - 4), saving);
 }
 
 void ShowError(const QString& text, Platform::MsgIcon icon) {
@@ -117,6 +120,7 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
         if (!DecodeProjectSlotRecord(r, rec) || !ProjectSlotRecordIsSane(rec)) return std::nullopt;
     for (int g = 0; g < ModGroup::kGroupCount; ++g) {
         if (!DecodeGroupRecord(r, p.Groups[g]) || !SaneProjectText(p.Groups[g].Name) ||
+            !GroupRecordIsSane(p.Groups[g]) ||
             !r.I32LE(p.Tops[g]) || !r.I32LE(p.Lefts[g]))
             return std::nullopt;
     }

@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/bytes.h"
 #include "platform/cp1252.h"
+#include "platform/msgbox.h"
 #include "platform/savefile.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
@@ -94,6 +96,7 @@ struct SessionContent {
     bool HasProject = false;
     std::array<ProjectSlotRecord, ModVar::kSlotCount> Slots;  // 1..32
     bool HasGroups = false;
+    bool GroupsRefused = false;  // the groups file was whole but a record was out of range
     std::array<GroupRecord, ModGroup::kGroupCount> Groups;
     std::array<qint32, ModGroup::kGroupCount> Tops{}, Lefts{};
     std::optional<std::array<std::array<QString, kSessionPrograms>, ModVar::kSlotCount>> Names;
@@ -118,7 +121,9 @@ bool DecodeGroupsFile(const std::vector<quint8>& bytes, SessionContent& s) {
         if (!DecodeGroupRecord(r, s.Groups[g]) || !SaneProjectText(s.Groups[g].Name) ||
             !r.I32LE(s.Tops[g]) || !r.I32LE(s.Lefts[g]))
             return false;
-    s.HasGroups = true;
+    // Out-of-range values would go to the amplifiers: the groups are refused, the rest loads.
+    s.GroupsRefused = !std::all_of(s.Groups.begin(), s.Groups.end(), GroupRecordIsSane);
+    s.HasGroups = !s.GroupsRefused;
     return true;
 }
 
@@ -232,6 +237,11 @@ qint16 LoadSession() {
     auto s = std::make_unique<SessionContent>();
     const bool ok = ReadSession(*s);
     if (ok && s->HasProject) ApplyProject(*s);
+    if (ok && s->GroupsRefused)
+        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongFileFormat")) +
+                             QStringLiteral("\r\n") + kGroupsFile,
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetString(QStringLiteral("StrGroup")));
     for (int slot = 1; slot <= kDeviceSlots; ++slot)
         for (int p = 0; p < kSessionPrograms; ++p)
             ModVar::ProgramLists[slot].ProgramNames[p] =

@@ -38,7 +38,9 @@ struct DialogHooks {
     // each for device slot d. A false answer means cancelled or refused (the callee said why).
     std::function<bool(qint16 d)> LoadProgramFile;        // program file into the device
     std::function<bool(qint16 d)> SaveProgramFile;        // the device's program to a file
-    std::function<bool(qint16 d)> ShowExportProgram;      // modal export options and passwords
+    // Modal export options and passwords; true once the dialog ran, whether OK or CANCEL
+    // closed it (ModCommon::ExportConfirmed tells which).
+    std::function<bool(qint16 d)> ShowExportProgram;
     std::function<void(qint16 d, bool store)> ShowStoreDialog;  // modal, store or recall
     // Copies the items the recall-mode keep bits protect from d's image into ModVar::ProgramCopy.
     std::function<void(qint16 d)> SaveRecallKeepValues;

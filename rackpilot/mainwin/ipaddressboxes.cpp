@@ -35,11 +35,12 @@ std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes) {
     for (QLineEdit* box : boxes) {
         bool ok = false;
         const double value = ModCommon::ParseNumberText(box->text(), &ok);
-        if (!ok || box->text().trimmed().isEmpty()) {
+        const double octet = Platform::RoundHalfEven(value);
+        if (!ok || box->text().trimmed().isEmpty() || !(octet >= 0 && octet <= 255)) {
             ShowCantAddMessage("StrInvalidIPaddress");
             return std::nullopt;
         }
-        box->setText(QString::number(qint64(Platform::RoundHalfEven(value))));
+        box->setText(QString::number(int(octet)));
         octets << box->text();
     }
     return octets.join(QLatin1Char('.'));

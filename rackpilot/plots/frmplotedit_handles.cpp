@@ -268,35 +268,9 @@ void FrmPlotEdit::SetQHandleColor(quint32 colour) {
     Line2->SetColors(colour, colour);
 }
 
-QString FrmPlotEdit::FormatQText(int h, int q) const {
-    const qint16 type = GetBandType(h);
-    const auto& table = ModCommon::ValueTable;
-    switch (type) {
-        case 0:
-            return q >= 0 && q + 5 < int(table.size()) ? Num(table[std::size_t(q + 5)]) : QStringLiteral("--");
-        case 13:
-        case 14:
-            return QString::number(q + 4);
-        case 15:
-        case 16:
-            return q >= 0 && q < int(table.size()) ? Num(table[std::size_t(q)]) : QStringLiteral("--");
-        case 3:
-        case 6:
-        case 9:
-        case 12:
-            return Num(Platform::RoundHalfEven(0.1 + 0.05 * q, 2));
-        default:
-            return QStringLiteral("--");
-    }
-}
+QString FrmPlotEdit::FormatQText(int h, int q) const { return HandleQText(GetBandType(h), q); }
 
-void FrmPlotEdit::ShowHandleReadout(const QString& text) {
-    QLabel* r = m_plot->LabelShowAxis;
-    if (r->text() != text) r->setText(text);
-    m_plot->AlignReadout();
-    r->show();
-    r->raise();
-}
+void FrmPlotEdit::ShowHandleReadout(const QString& text) { ::ShowHandleReadout(*m_plot, text); }
 
 void FrmPlotEdit::ShrinkEnlarged() {
     for (int h = 0; h < kHandles; ++h) {

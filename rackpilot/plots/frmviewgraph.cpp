@@ -9,6 +9,7 @@
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/plots/ucplotviewall.h"
 #include "rackpilot/widgets/ucbutton.h"
@@ -103,6 +104,7 @@ void FrmViewGraph::Form_Load() {
     UiLayout::SetLeft(UCBtnReset, UiLayout::Width(UCPlotView) - UiLayout::Width(UCBtnReset) - 120);
     UiLayout::SetTop(UCBtnReset, UiLayout::Top(UCBtnCh[0]));
     for (int i = 0; i < 8; ++i) ShowChannelButton(i);
+    ModRxTx::StoreBusy = 0;
     RefreshCurrentView();
     resize(width(), UiLayout::Px(10645));
     setWindowTitle(ModLanguage::GetString(QStringLiteral("StrViewAlllc")));
@@ -164,7 +166,7 @@ void FrmViewGraph::UCBtnIn1_Click(qint16 k) { InputAddClick(k, 0); }
 void FrmViewGraph::UCBtnIn2_Click(qint16 k) { InputAddClick(k, 1); }
 
 void FrmViewGraph::UCBtnReset_Click() {
-    const auto answer = Platform::MsgBox(QStringLiteral("Are yuo sure?"), Platform::MsgButtons::YesNo,
+    const auto answer = Platform::MsgBox(QStringLiteral("Are you sure?"), Platform::MsgButtons::YesNo,
                                          Platform::MsgIcon::None, ResetCaption);
     if (answer != Platform::MsgResult::Yes) return;
     const qint16 cur = ModDevice::CurrentDevice;

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "platform/color.h"
+#include "platform/vbnum.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
@@ -441,4 +442,43 @@ void ResponsePlot::Pic_MouseUp() {
     m_readout = false;
     Pic->unsetCursor();
     LabelShowAxis->hide();
+}
+
+QString HandleQText(int type, int q) {
+    const auto& table = ModCommon::ValueTable;
+    auto num = [](double v) { return Platform::NumberToText(v); };
+    switch (type) {
+        case 0:
+            return q >= 0 && q + 5 < int(table.size()) ? num(table[std::size_t(q + 5)])
+                                                       : QStringLiteral("--");
+        case 13:
+        case 14:
+            return QString::number(q + 4);
+        case 15:
+        case 16:
+            return q >= 0 && q < int(table.size()) ? num(table[std::size_t(q)])
+                                                   : QStringLiteral("--");
+        case 3:
+        case 6:
+        case 9:
+        case 12:
+            return num(Platform::RoundHalfEven(0.1 + 0.05 * q, 2));
+        default:
+            return QStringLiteral("--");
+    }
+}
+
+QString HandleReadoutText(double frequency, double gain, const QString& qText) {
+    QString text = QStringLiteral("Freq=") + Platform::NumberToText(frequency) +
+                   QStringLiteral("Hz; Gain=") + Platform::NumberToText(gain) + QStringLiteral("dB");
+    if (!qText.isEmpty()) text += QStringLiteral("; Q=") + qText;
+    return text;
+}
+
+void ShowHandleReadout(ResponsePlot& plot, const QString& text) {
+    QLabel* r = plot.LabelShowAxis;
+    if (r->text() != text) r->setText(text);
+    plot.AlignReadout();
+    r->show();
+    r->raise();
 }

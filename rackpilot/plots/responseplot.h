@@ -69,6 +69,16 @@ private:
     int m_picture = 0;
 };
 
+class ResponsePlot;
+
+// The Q text of a band handle's read-out for a PEQ filter type and Q index: the Q value of the
+// Bell, band-pass and notch, all-pass and variable-Q types, "--" for the others.
+QString HandleQText(int type, int qIndex);
+// A band handle's read-out: "Freq=<f>Hz; Gain=<g>dB" and, when qText is not empty, "; Q=" qText.
+QString HandleReadoutText(double frequency, double gain, const QString& qText);
+// Shows the read-out label with text, right-aligned over the picture and in front.
+void ShowHandleReadout(ResponsePlot& plot, const QString& text);
+
 class ResponsePlot : public QWidget {
     Q_OBJECT
 public:

@@ -27,7 +27,7 @@ std::optional<ChosenFile> RunFileStep(const FileStepRequest& request) {
         ask.SelectedFilter = entries[request.FilterIndex - 1];
     if (!request.Folder.isEmpty())
         ask.Path = ModCommon::AppPath + QLatin1Char('/') + request.Folder + QLatin1Char('/');
-    const QString path = Platform::CurrentFileDialogService().Ask(ask);
+    const QString path = Platform::AskFile(ask);
     if (path.isEmpty()) return std::nullopt;
 
     ChosenFile chosen{path, QFileInfo(path).fileName(), QString()};

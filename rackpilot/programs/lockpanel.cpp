@@ -285,6 +285,8 @@ void LockPanel::SetCaptions() {
     Label4->setText(S("StrPASSWORD"));
     Label7->setText(S("StrPROGRAMPASSWORD"));
     CheckPwdAdmin->setText(S("StrUSEADMINPASSWORD"));
+    // An exported file is only compressed, not encrypted: whoever has it can read the password.
+    CheckPwdAdmin->setToolTip(m_host == Host::Export ? S("StrExportAdminPasswordTip") : QString());
     Label6[0]->setText(S("StrINSERTNEW"));
     Label6[1]->setText(S("StrPROGRAMPASSWORD"));
     Label5[0]->setText(S("StrINSERTTHE") + QLatin1Char(' ') + S("StrPROGRAMPASSWORD"));

@@ -7,10 +7,6 @@ std::array<quint8, 6> ExportPassword{};
 std::array<quint8, 2> ExportLockBits{};
 }  // namespace ModCommon
 
-namespace ModRxTx {
-qint16 StoreBusy = 0;
-}  // namespace ModRxTx
-
 namespace Programs {
 void ResetProgramState() {
     ModCommon::StoreMode = 0;

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/link/modrxtx.h"
+
 namespace ModCommon {
 extern qint16 StoreMode;        // 1: the program memory dialog stores, 0: it recalls
 extern qint16 ExportConfirmed;  // -1: the export dialog was closed with OK
@@ -11,11 +13,7 @@ extern std::array<quint8, 6> ExportPassword;  // six character codes; all 0 = no
 extern std::array<quint8, 2> ExportLockBits;  // [0] bits 8..15 (image 1046), [1] bits 0..7
 }  // namespace ModCommon
 
-namespace ModRxTx {
-// -1 while a program dialog changes its own list selection or check boxes: their change
-// handlers then do nothing.
-extern qint16 StoreBusy;
-}  // namespace ModRxTx
+// ModRxTx::StoreBusy lives with the link module (rackpilot/link/modrxtx.h).
 
 namespace Programs {
 // Every variable above back to its start-up value.

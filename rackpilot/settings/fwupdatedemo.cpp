@@ -97,6 +97,10 @@ void FwUpdateDemo::ImageSetDefault_Click() {
         return;
     }
     if (!FwLoader) return;
+    if (!FwLoader->CanLoad()) {  // refused before the device lets go of its link
+        FwLoader_FwLoadProgress(Platform::UnavailableFirmwareLoader::kNotAvailable, QString(), 0);
+        return;
+    }
     const qint16 dev = Device;
     DeviceEntry& e = ModVar::DeviceTable[dev];
     qint16 port = 0;

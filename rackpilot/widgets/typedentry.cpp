@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <cmath>
+#include <limits>
 
 #include "platform/vbnum.h"
 
@@ -33,6 +35,16 @@ std::optional<double> ParseTypedNumber(const QString& text) {
     return Platform::ParseNumber(t, QLatin1Char('.'), false);
 }
 
+std::optional<qint32> ParseTypedInteger(const QString& text) {
+    const std::optional<double> v = ParseTypedNumber(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    const double rounded = Platform::RoundHalfEven(*v);
+    if (rounded < double(std::numeric_limits<qint32>::min()) ||
+        rounded > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(rounded);
+}
+
 TypedEntryFilter::TypedEntryFilter(QLineEdit* entry, bool allowDecimal, bool numericOnly,
                                    const bool* decimalComma)
     : QObject(entry),
@@ -56,8 +68,15 @@ bool TypedEntryFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const QString typed = key->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
-    const FilterKeyResult r = FilterKey(m_entry->text(), m_entry->cursorPosition(), typed.at(0),
-                                        m_allowDecimal, m_numericOnly, *m_decimalComma);
+    // A typed key replaces the selection, so the checks look at the text without it.
+    QString text = m_entry->text();
+    int caret = m_entry->cursorPosition();
+    if (m_entry->hasSelectedText()) {
+        caret = m_entry->selectionStart();
+        text.remove(caret, m_entry->selectedText().size());
+    }
+    const FilterKeyResult r =
+        FilterKey(text, caret, typed.at(0), m_allowDecimal, m_numericOnly, *m_decimalComma);
     if (r.Key.isNull()) return true;
     if (r.Key == typed.at(0)) return false;
     m_entry->insert(QString(r.Key));

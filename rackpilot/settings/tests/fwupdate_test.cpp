@@ -1,6 +1,6 @@
 // The firmware window's own refusals and the program's loader: an empty file is refused and
 // kept, a device on no port is not handed to the loader, and the program's loader says that
-// flashing is not available.
+// flashing is not available before it lets go of the device.
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -57,11 +57,14 @@ TEST_F(FwUpdateTest, RefusalsAndTheProgramsLoader) {
     TestSupport::FileDialogs().QueueAnswer(File("b.sfu", "x"));
     program.ImageLoad_Click();
     TestSupport::MessageBoxes().Clear();
+    sim.ClearLog();
     program.ImageSetDefault_Click();
+    EXPECT_TRUE(sim.Frames().empty());  // no release: the refusal comes before the link
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               ModLanguage::GetString("StrFirmwareupdatenotavailable"));
     EXPECT_EQ(program.Label1->text(), ModLanguage::GetString("StrStatus") + ":");
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_TRUE(ModRxTx::TcpLink.IsConnected(kSlot));
 }
 }  // namespace

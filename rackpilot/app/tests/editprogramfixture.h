@@ -1,0 +1,86 @@
+// rackpilot/app/tests/editprogramfixture.h — the running program with the simulated four-output
+// amplifier connected (its settings and live program from the fixture) and the edit window
+// opened by the tile's EDIT, as a user opens it.
+#pragma once
+#include <QLineEdit>
+
+#include "platform/testsupport/userdriver.h"
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/blockpack.h"
+
+class EditProgramTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        AmpSim::Identity id;
+        id.modelByte = 0x20;  // model 2, four outputs
+        sim.SetIdentity(id);
+        ProgramTest::SetUp();
+        namespace PF = ModVar::ProgramField;
+        namespace SF = ModVar::SettingsField;
+        const QByteArray name = QByteArrayLiteral("SIM").leftJustified(16);
+        for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
+        for (int c = 0; c < 4; ++c) {  // every channel at 0 dB, plain crossovers
+            program[PF::kInputGainHigh + c] = program[PF::kOutputGainHigh + c] = 2;
+            program[PF::kInputGainLow + c] = program[PF::kOutputGainLow + c] = 88;
+            program[PF::kHighPassFreqLow + c] = 100;
+            program[PF::kLowPassFreqHigh + c] = 0x4E;  // 20000 Hz
+            program[PF::kLowPassFreqLow + c] = 0x20;
+            program[PF::kFirType + c] = 4;
+            program[PF::kFirTapCountLow + c] = 1;
+        }
+    }
+
+    // The simulator takes the fixture's settings and program (device form).
+    void PutDeviceState() {
+        ModVar::DeviceSettings[0] = settings;
+        ModVar::ProgramImages[0] = program;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
+    }
+
+    // Connects (reading the device) and opens the edit window from the tile.
+    void ConnectAndEdit() {
+        PutDeviceState();
+        ListSimulator();
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+        ASSERT_TRUE(UserDriver::WaitShown(&W()));
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+    }
+
+    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
+
+    // Every frame the simulator received except the meter tick's reads, as hex.
+    QStringList Sent() const {
+        QStringList out;
+        for (const auto& f : sim.Frames())
+            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out << ProgramTesting::Hex(f);
+        return out;
+    }
+
+    // A processing frame of bus id 1: "F0 46 01 <cmd and parameters, padded to 8> F7".
+    static QString Frame(const QString& body) {
+        QStringList parts = body.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        while (parts.size() < 9) parts << QStringLiteral("00");
+        return QStringLiteral("F0 46 01 ") + parts.join(QLatin1Char(' ')) + QStringLiteral(" F7");
+    }
+
+    QStringList BoxTexts() const {
+        QStringList out;
+        for (const auto& b : TestSupport::MessageBoxes().Shown()) out << b.Text;
+        return out;
+    }
+
+    ModVar::SettingsBlock settings{};
+    ModVar::ProgramImage program{};
+};

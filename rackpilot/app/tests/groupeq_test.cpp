@@ -1,0 +1,201 @@
+// Group EQ in the running program: the band count chosen in the add-group dialog bounds every
+// group band edit, group records from a session are range-checked before anything is sent, a
+// member row opens the edit window as EDIT does, and the group plot reads out a dragged handle.
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/groups/frmaddgroup.h"
+#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/ucplotgroup.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/sessionfiles.h"
+#include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/responseplot.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/ucupdown.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+
+class GroupEqTest : public EditProgramTest {
+protected:
+    void Connect() {
+        PutDeviceState();
+        ListSimulator();
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+    }
+
+    // Group g in use with inputs of the simulator, as a session or project brings it.
+    static void MakeGroup(qint16 g, std::initializer_list<qint16> inputs, qint16 peqCount) {
+        GroupRecord& r = ModGroup::GroupTable[g];
+        r.Name = QStringLiteral("G%1").arg(g);
+        r.InUse = -1;
+        r.PeqCount = peqCount;
+        for (qint16 i : inputs) {
+            r.Members[kSlot * 4 + i] = -1;
+            r.ChannelWords[kSlot + 33 * i] = -1;
+        }
+    }
+
+    FrmGroupEdit* ShowWindow(qint16 g) {
+        ModGroup::GroupServices.ShowGroupWindow(g);
+        FrmGroupEdit* w = app->GroupWindows().Existing(g);
+        EXPECT_NE(w, nullptr);
+        if (w) EXPECT_TRUE(UserDriver::WaitShown(w));
+        return w;
+    }
+
+    // The bands of the PEQ band frames sent for input i.
+    std::vector<int> BandsSent(int input) const {
+        std::vector<int> out;
+        for (const auto& f : sim.Frames())
+            if (f.size() == 13 && f[3] == ModRxTx::CmdPeqBand && f[5] == input) out.push_back(f[6]);
+        return out;
+    }
+};
+
+TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBands) {
+    const int band9 = 4 * 9;  // band 9 of input 0: the member's own, 1 kHz at +5 dB
+    program[PF::kInPeqFreqHigh + band9] = 0x03;
+    program[PF::kInPeqFreqLow + band9] = 0xE8;
+    program[PF::kInPeqQ + band9] = 21;
+    program[PF::kInPeqGain + band9] = 40;
+    Connect();
+
+    bool added = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 0)));
+        ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 1)));
+        EXPECT_EQ(dialog->LabelMaxFilter()->text(), "0");
+        UCUpDown* count = dialog->UpDownMaxFilter();
+        ASSERT_TRUE(UserDriver::Click(count, QPoint(count->width() * 3 / 4, count->height() / 2)));
+        EXPECT_EQ(dialog->LabelMaxFilter()->text(), "7");
+        added = true;
+        ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+    });
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[7]));  // add group
+    ASSERT_TRUE(added);
+    EXPECT_EQ(ModGroup::GroupTable[0].PeqCount, 7);
+    for (int input : {0, 1}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(BandsSent(input), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    }
+
+    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(UserDriver::WaitShown(w));
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(w->UCGroupPeq()->FlatButton()));
+    for (int input : {0, 1}) {
+        SCOPED_TRACE(input);
+        for (int b : BandsSent(input)) EXPECT_LT(b, 7);
+    }
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain + band9], 40);
+    EXPECT_EQ(sim.Memory(192 + PF::kInPeqGain + band9, 1), std::vector<quint8>{40});
+}
+
+TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(GroupRecord&)> spoil;
+    };
+    const Case cases[] = {
+        {"gain code 250", [](GroupRecord& r) { r.Gain = 250; }},
+        {"filter type 200", [](GroupRecord& r) { r.PeqType[2] = 200; }},
+        {"band count 13", [](GroupRecord& r) { r.PeqCount = 13; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModGroup::ResetAllGroups();
+        MakeGroup(0, {0, 1}, 3);
+        c.spoil(ModGroup::GroupTable[0]);
+        ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+
+        app.reset();
+        splash.reset();
+        ResetGlobals();
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(BoxTexts(), QStringList{ModLanguage::GetString("StrWrongFileFormat") +
+                                          "\r\ntmpPrj.grp"});
+        EXPECT_EQ(ModGroup::GroupTable[0].InUse, 0);
+        EXPECT_EQ(app->GroupWindows().Existing(0), nullptr);
+
+        sim.ClearLog();
+        ListSimulator();
+        ConnectThroughToolbar(1);
+        for (const auto& f : sim.Frames())  // no gain, mute or PEQ band reached the amplifier
+            EXPECT_TRUE(f[3] != 0x03 && f[3] != 0x04 && f[3] != ModRxTx::CmdPeqBand)
+                << ProgramTesting::Hex(f).toStdString();
+    }
+}
+
+TEST_F(GroupEqTest, AMemberRowOpensTheEditWindowWithItsPlotDocked) {
+    Connect();
+    MakeGroup(0, {2}, 1);
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    const qint16 row = 4 * kSlot + 2;
+    ASSERT_NE(w->LabelCh(row), nullptr);
+    EXPECT_EQ(w->LabelCh(row)->text(), "CH C");
+    EXPECT_LE(w->LabelCh(row)->fontMetrics().horizontalAdvance("CH C"), w->LabelCh(row)->width());
+
+    ASSERT_FALSE(app->EditWindow().IsOpen());
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelDev(row)));
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    EXPECT_EQ(ModDevice::EditChannel[kSlot], 2);
+    FrmPlotEdit* plot = W().PlotWindow();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
+    EXPECT_TRUE(UserDriver::Reachable(plot));
+}
+
+TEST_F(GroupEqTest, TheGroupPlotReadsOutADraggedBandAndQHandle) {
+    Connect();
+    MakeGroup(0, {0}, 2);
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    UCPlotGroup* plot = w->UCPlotEqGroup();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor()));  // handles on
+    QLabel* handle = plot->Label5(0);
+    ASSERT_TRUE(handle->isVisible());
+
+    QStringList duringBand, duringQ;
+    QObject::connect(plot, &UCPlotGroup::BandCursorMoved, plot, [&] {
+        QLabel* r = plot->Plot()->LabelShowAxis;
+        duringBand << (r->isVisible() ? r->text() : QStringLiteral("<hidden>"));
+    });
+    QObject::connect(plot, &UCPlotGroup::QCursorMoved, plot, [&] {
+        QLabel* r = plot->Plot()->LabelShowAxis;
+        duringQ << (r->isVisible() ? r->text() : QStringLiteral("<hidden>"));
+    });
+    const QPoint c(handle->width() / 2, handle->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(handle, c, c + QPoint(30, -20)));
+    ASSERT_FALSE(duringBand.isEmpty());
+    for (const QString& t : duringBand) {
+        EXPECT_TRUE(t.startsWith("Freq=")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Hz; Gain=") && t.contains("dB; Q=")) << t.toStdString();
+    }
+    EXPECT_FALSE(plot->Plot()->LabelShowAxis->isVisible());  // hidden at the release
+
+    QLabel* q = plot->QHandle(0);
+    ASSERT_TRUE(q->isVisible());
+    const QPoint qc(q->width() / 2, q->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(q, qc, qc + QPoint(15, 0)));
+    ASSERT_FALSE(duringQ.isEmpty());
+    EXPECT_TRUE(duringQ.front().startsWith("Freq=")) << duringQ.front().toStdString();
+    EXPECT_TRUE(duringQ.front().contains("; Q=")) << duringQ.front().toStdString();
+    EXPECT_FALSE(plot->Plot()->LabelShowAxis->isVisible());
+}
+}  // namespace

@@ -1,0 +1,169 @@
+// Program and PEQ files and the administrator login in the running program: a name typed without
+// its extension, CANCEL in the export dialog, the typed program password ending with the login,
+// and a PEQ file load that the link breaks off.
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/programs/frmexportprogram.h"
+#include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/programs/programfile.h"
+#include "rackpilot/settings/frmpwd.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+class ProgramFilesTest : public EditProgramTest {
+protected:
+    void SetUp() override {
+        EditProgramTest::SetUp();
+        const QByteArray admin = "123456", own = "abcdef";
+        std::copy(admin.begin(), admin.end(), settings.begin() + SF::kAdminPassword);
+        std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
+        program[PF::kProgramLockBits] = 0x00;
+        program[PF::kProgramLockBits + 1] = 0x10;  // the program locks its output delay
+        ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
+    }
+
+    // Logs in through the toolbar's administrator button and the password dialog; the program
+    // password question that follows is answered Yes (typing programPwd) or No (empty).
+    void LoginAsAdmin(const QString& programPwd) {
+        bool asked = false, typed = false;
+        if (programPwd.isEmpty()) TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+        UserDriver::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmPwd*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            ASSERT_TRUE(UserDriver::Type(dialog->Text1, "123456"));
+            if (programPwd.isEmpty()) return;
+            UserDriver::WhenModal([&](QWidget* next) {
+                auto* pwd = qobject_cast<FrmPwdProgram*>(next);
+                ASSERT_NE(pwd, nullptr);
+                typed = true;
+                ASSERT_TRUE(UserDriver::Type(pwd->Text1, programPwd));
+            });
+        });
+        ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));
+        ASSERT_TRUE(asked);
+        ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+        ASSERT_EQ(typed, !programPwd.isEmpty());
+    }
+
+    // The decoded block of a program file.
+    static std::vector<quint8> ProgramBlock(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray raw = f.readAll();
+        auto decoded = Programs::DecodeProgramFile(std::vector<quint8>(raw.begin(), raw.end()), 2);
+        return decoded.Status == Programs::ProgramFileStatus::Ok ? decoded.Block
+                                                                 : std::vector<quint8>{};
+    }
+};
+
+TEST_F(ProgramFilesTest, ANameTypedWithoutExtensionIsSavedAsAProgramFileTheLoadFinds) {
+    program[PF::kProgramLockBits + 1] = 0;  // exportable without administrator
+    ConnectAndEdit();
+    TestSupport::FileDialogs().Clear();
+    TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/S"));
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
+    EXPECT_TRUE(BoxTexts().isEmpty());
+    EXPECT_FALSE(QFile::exists(home.filePath("Preset/S")));
+    EXPECT_EQ(QDir(home.filePath("Preset")).entryList({"*.mlc"}, QDir::Files), QStringList{"S.mlc"});
+    const std::vector<quint8> block = ProgramBlock(home.filePath("Preset/S.mlc"));
+    ASSERT_FALSE(block.empty());
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data()) + 192, 16),
+              QByteArray("S").leftJustified(16));
+
+    sim.ClearLog();
+    TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/S.mlc"));
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[0]));  // load program
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
+    EXPECT_FALSE(Sent().isEmpty());
+    TestSupport::FileDialogs().Clear();
+}
+
+TEST_F(ProgramFilesTest, CancelInTheExportDialogStillSavesWithTheProgramsOwnPasswordAndLocks) {
+    ConnectAndEdit();
+    LoginAsAdmin({});
+    bool shown = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        ASSERT_NE(qobject_cast<FrmExportProgram*>(modal), nullptr);
+        shown = true;
+        ASSERT_TRUE(UserDriver::AnswerDialog(modal, S("StrCANCEL")));
+    });
+    TestSupport::FileDialogs().Clear();
+    TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/Own.mlc"));
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
+    ASSERT_TRUE(shown);
+    const std::vector<quint8> block = ProgramBlock(home.filePath("Preset/Own.mlc"));
+    ASSERT_FALSE(block.empty());
+    EXPECT_EQ(ProgramTesting::Hex(std::vector<quint8>(block.begin() + 1232, block.begin() + 1240)),
+              "61 62 63 64 65 66 00 10");
+    TestSupport::FileDialogs().Clear();
+}
+
+TEST_F(ProgramFilesTest, LoggingOutEndsTheTypedProgramPassword) {
+    ConnectAndEdit();
+    LoginAsAdmin("abcdef");
+    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 1);
+
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));  // logout: no dialog
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].AdminState, 0);
+    EXPECT_EQ(ModCommon::IsTypedProgramPwd(kSlot), 0);
+
+    TestSupport::MessageBoxes().Clear();
+    LoginAsAdmin({});  // the program password is asked for again
+    EXPECT_TRUE(BoxTexts().contains(S("StrPleaseinserttheprogrampassword") + "\n" +
+                                    S("Strdoyouwanttocontinue")))
+        << BoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 0);
+}
+
+TEST_F(ProgramFilesTest, APeqLoadStopsWhereTheLinkFailsAndKeepsTheBandsTheDeviceDidNotTake) {
+    ConnectAndEdit();
+    ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[0]->LabelBlockTitle(0)));
+    ASSERT_EQ(ModDevice::EditChannel[kSlot], 0);
+    std::vector<ModEditDevice::PeqFileBand> bands(12, {0, 0x03, 0xE8, 21, 40});  // 1 kHz +5 dB
+    const auto bytes = ModEditDevice::EncodePeqFile(ModEditDevice::kPeqFileTag, 0, 0, bands);
+    const QString path = home.filePath("Preset/Hall.Peq");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    const ModVar::ProgramImage before = Image();
+    sim.ClearLog();
+    sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);  // bands 0 and 1 get through
+    TestSupport::FileDialogs().Clear();
+    TestSupport::FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->ImageLoadEQ()));
+    sim.SetFault(AmpSim::Fault::None);
+
+    EXPECT_TRUE(BoxTexts().contains(S("StrPeqFileNotLoaded"))) << BoxTexts().join(" | ").toStdString();
+    const int kinds[5] = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ,
+                          PF::kInPeqGain};
+    for (int b = 0; b < 12; ++b) {
+        SCOPED_TRACE(b);
+        for (int k = 0; k < 5; ++k) {
+            const int at = kinds[k] + 4 * b;
+            EXPECT_EQ(Image()[at], b < 2 ? bands[b][k] : before[at]);
+        }
+    }
+    int peqFrames = 0;
+    for (const auto& f : sim.Frames())
+        if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) {
+            EXPECT_EQ(f[3], ModRxTx::CmdPeqBand);  // nothing after the failed band
+            ++peqFrames;
+        }
+    EXPECT_EQ(peqFrames, 3);
+    TestSupport::FileDialogs().Clear();
+}
+}  // namespace
