@@ -86,6 +86,18 @@ protected:
         Settle();
     }
 
+    // Opens panel i of a page's stack as a user does: its open icon when it is closed, then its
+    // tab, which scrolls it into view (the tab strip shows only while the stack scrolls).
+    void OpenPanel(PanelStack& stack, QLabel* icon, QWidget* tab, int i) {
+        if (stack.Table[std::size_t(i)].State != 1) {
+            EXPECT_TRUE(UserDriver::Click(icon)) << State(QStringLiteral("panel %1 icon").arg(i));
+        }
+        if (tab->isVisibleTo(w)) {
+            EXPECT_TRUE(UserDriver::Click(tab)) << State(QStringLiteral("panel %1 tab").arg(i));
+        }
+        Settle();
+    }
+
     QLabel* Toolbar(int i) const { return w->Image(QStringLiteral("ImageBtn(%1)").arg(i)); }
 
     std::vector<int> ended;
@@ -102,10 +114,8 @@ TEST_P(EqWizardSweep, MeasurePageWithEachPanelOpen) {
     ShowPage(1);
     SweepWindow(w, "measure page as entered");
     for (int i = 0; i < 3; ++i) {
-        if (w->MeasurePanels->Table[std::size_t(i)].State != 1) {
-            ASSERT_TRUE(UserDriver::Click(w->ImageWinOpenMis[std::size_t(i)]));
-        }
-        EXPECT_TRUE(UserDriver::Click(w->UCPictureVerticalMis[std::size_t(i)]));
+        OpenPanel(*w->MeasurePanels, w->ImageWinOpenMis[std::size_t(i)],
+                  w->UCPictureVerticalMis[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("measure page, panel %1 open").arg(i));
     }
 }
@@ -114,8 +124,8 @@ TEST_P(EqWizardSweep, DesignPageWithEachPanelOpen) {
     ShowPage(2);
     SweepWindow(w, "design page as entered");
     for (int i = 0; i < 6; ++i) {
-        // The tab opens its panel and scrolls it to the top of the view.
-        EXPECT_TRUE(UserDriver::Click(w->UCPictureVertical[std::size_t(i)]));
+        OpenPanel(*w->DesignPanels, w->ImageWinOpen[std::size_t(i)],
+                  w->UCPictureVertical[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("design page, panel %1 open").arg(i));
     }
     SweepModal(w->UCLabelSaveTarget, "target preset name entry", QString());
@@ -126,7 +136,8 @@ TEST_P(EqWizardSweep, ListenPageWithEachPanelOpen) {
     ShowPage(3);
     SweepWindow(w, "listen page as entered");
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(UserDriver::Click(w->UCPictureVerticalListen[std::size_t(i)]));
+        OpenPanel(*w->ListenPanels, w->ImageWinOpenListen[std::size_t(i)],
+                  w->UCPictureVerticalListen[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("listen page, panel %1 open").arg(i));
     }
 }

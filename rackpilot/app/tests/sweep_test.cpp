@@ -164,7 +164,7 @@ TEST_P(RackpilotSweep, EditWindowToolbarDialogs) {
     SweepModal(w.ImageBtn[6], "about box", QString());
     SweepModal(w.ImageBtn[16], "channel copy dialog", S("StrCLOSE"));
     SweepModal(w.ImageBtn[17], "restore dialog", S("StrCANCEL"));
-    SweepModal(w.ImageBtn[13], "settings dialog", S("StrEXIT"), [this](QWidget* d) {
+    SweepModal(w.ImageBtn[13], "settings dialog", QString(), [this](QWidget* d) {
         auto* dialog = qobject_cast<FrmSettings*>(d);
         ASSERT_NE(dialog, nullptr);
         for (int page = 0; page < FrmSettings::kPages; ++page) {
@@ -173,6 +173,8 @@ TEST_P(RackpilotSweep, EditWindowToolbarDialogs) {
             EXPECT_TRUE(UserDriver::Click(entry)) << State(QStringLiteral("settings entry %1").arg(page));
             SweepWindow(dialog, QStringLiteral("settings dialog, page %1").arg(page));
         }
+        // The exit entry's caption lies under its click area, which closes the dialog.
+        EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[FrmSettings::kExitEntry]));
     });
 }
 
