@@ -128,7 +128,10 @@ TEST_P(EqWizardSweep, DesignPageWithEachPanelOpen) {
                   w->UCPictureVertical[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("design page, panel %1 open").arg(i));
     }
+    // Each SAVE sits in its panel (target 2, post EQ 5), scrolled into view by its tab.
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[2], w->UCPictureVertical[2], 2);
     SweepModal(w->UCLabelSaveTarget, "target preset name entry", QString());
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[5], w->UCPictureVertical[5], 5);
     SweepModal(w->UCLabelSavePost, "post-EQ preset name entry", QString());
 }
 
@@ -146,6 +149,8 @@ TEST_P(EqWizardSweep, ToolbarDialogs) {
     ShowPage(2);
     SweepModal(Toolbar(4), "plot settings dialog", T("StrCLOSE"));
     SweepModal(Toolbar(3), "new-session name entry", QString());
+    // A project is saved only once the engine has finished computing.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->TimerProcessing.isActive(); }, 10000));
     SweepModal(Toolbar(6), "project name entry", QString());
 }
 
