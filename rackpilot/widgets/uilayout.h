@@ -1,5 +1,6 @@
 // rackpilot/widgets/uilayout.h — what the program's own controls share: placing child widgets
-// by twips, the design font, the two-state colours and the mouse pointers by their codes.
+// by twips, the design font and fitted label texts, the two-state colours and the mouse
+// pointers by their codes.
 #pragma once
 #include <QColor>
 #include <QCursor>
