@@ -73,7 +73,7 @@ done
 REVIEW="$(pwd)/build/review"
 rm -rf "$REVIEW"
 mkdir -p "$REVIEW"
-for bin in build/rackpilot/app/rackpilot_sweep_tests build/eqwizard/app/eqwizard_sweep_tests; do
+for bin in build/rackpilot/app/rackpilot_app_sweep_tests build/eqwizard/app/eqwizard_app_sweep_tests; do
     [ -x "$bin" ] || { echo "missing $bin: build first (scripts/build.sh)" >&2; exit 1; }
     REVIEW_DIR="$REVIEW" TEST_SCREEN=1366x768 QT_QPA_PLATFORM=offscreen "$bin" >/dev/null 2>&1 ||
         echo "note: $bin reported problems (run it alone to see them)" >&2

@@ -6,6 +6,7 @@
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/widgets/uilayout.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
@@ -71,8 +72,8 @@ void FrmEditDevice::RefreshLanguageGUI(qint16& device) {
     UCBtnLinkGain[1]->cCaption(OffOn(image[ModVar::ProgramField::kLinkFlag2]));
     for (UCGain* g : UCGains) g->ChangeLanguage(lang);
     for (UCButton* b : UCBtnMute) b->cCaption(LS::Mute);
-    Text(Label10[18], LS::InputsMeterLegend);
-    Text(Label10[20], LS::OutputsMeterLegend);
+    UiLayout::SetDashedLegend(Label10[18], LS::InputsMeterLegend);
+    UiLayout::SetDashedLegend(Label10[20], LS::OutputsMeterLegend);
     Text(Label13[0], LS::PowerSave);
     Text(Label13[5], LS::PowerSave);
     for (int i : {4, 36}) Text(Label8[i], LS::AutoSleepMode);

@@ -52,6 +52,9 @@ public:
     // cancels. Safe to call twice: the second call finds the window already closed.
     void Form_QueryUnload();
     void ChangePages(qint16 idx, qint16 nPg);
+    // Page frame 0..2 (channel, level, routing) shown on top; the other two are hidden, so
+    // none of their controls lies under it.
+    void ShowPageFrame(int page);
     void SetPageChannel(qint16 idx, qint16 ch);
     void PlotClickView();
     void ArrangeModelLayout(qint16 device);

@@ -278,8 +278,9 @@ void FrmEditDevice::BuildLevelPage() {
         Label8[kBridgeHeader[i]] = MakeLabel(bridge, kOutNames[i], x, 300, 900, 255);
         ShapeBridge[i] = MakeShape(bridge, x, 600, 900, 285, kShapeOff, kShapeBorder);
     }
-    Label8[6] = MakeLabel(bridge, "&&", 975, 600, 90, 255);
-    Label8[15] = MakeLabel(bridge, "&&", 2975, 600, 90, 255);
+    Label8[6] = MakeLabel(bridge, "&", 975, 600, 90, 255);
+    Label8[15] = MakeLabel(bridge, "&", 2975, 600, 90, 255);
+    for (int i : {6, 15}) UiLayout::FitTextFont(Label8[i], Label8[i]->font());
 }
 
 void FrmEditDevice::BuildRoutingPage() {

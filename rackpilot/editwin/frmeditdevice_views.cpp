@@ -103,6 +103,10 @@ void FrmEditDevice::SetVisible(EditElement element, int index, bool visible) {
 }
 
 void FrmEditDevice::BringToFront(EditElement element, int index) {
+    if (element == EditElement::FramePage && index >= 0 && index < 3) {
+        ShowPageFrame(index);
+        return;
+    }
     if (QWidget* w = Element(*this, element, index)) w->raise();
 }
 

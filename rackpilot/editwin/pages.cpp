@@ -41,15 +41,15 @@ void FrmEditDevice::ChangePages(qint16 idx, qint16 nPg) {
             SetPageChannel(idx, ModDevice::SelChannel[idx]);
         }
         ModEditDevice::ShowStandbyState(idx);
-        if (!InStandby(idx)) FramePage[0]->raise();
+        if (!InStandby(idx)) ShowPageFrame(0);
     } else if (nPg == 8) {
         ModEditDevice::LockPageControls(*this, idx);
         ModEditDevice::ShowStandbyState(idx);
-        if (!InStandby(idx)) FramePage[1]->raise();
+        if (!InStandby(idx)) ShowPageFrame(1);
     } else if (nPg == 9) {
         ModEditDevice::ShowPageControls(*this, idx);
         ModEditDevice::ShowStandbyState(idx);
-        if (!InStandby(idx)) FramePage[2]->raise();
+        if (!InStandby(idx)) ShowPageFrame(2);
     } else {
         return;
     }
@@ -61,6 +61,12 @@ void FrmEditDevice::ChangePages(qint16 idx, qint16 nPg) {
             QString::fromLatin1(ModCommon::ChannelLetters[ch].data(),
                                 qsizetype(ModCommon::ChannelLetters[ch].size())));
     }
+}
+
+void FrmEditDevice::ShowPageFrame(int page) {
+    if (page < 0 || page > 2) return;
+    for (int i = 0; i < 3; ++i) FramePage[std::size_t(i)]->setVisible(i == page);
+    FramePage[std::size_t(page)]->raise();
 }
 
 void FrmEditDevice::SetPageChannel(qint16 idx, qint16 ch) {

@@ -52,6 +52,7 @@ UCBlockOutput::UCBlockOutput(QWidget* parent) : QWidget(parent) {
         l->setStyleSheet(QString("background-color:%1;color:black;").arg(kTitleBack.name()));
         l->setAlignment(Qt::AlignCenter);
         l->setFont(UiLayout::DesignFont(6.75, false));
+        l->setWordWrap(true);  // a long block name takes two lines
         l->setCursor(UiLayout::PointerCursor(99));
         l->installEventFilter(this);
         m_titles[i] = l;
@@ -111,7 +112,10 @@ void UCBlockOutput::ShowBlock(qint16 index, bool tvisible) {
 }
 
 void UCBlockOutput::RefreshCaptions() {
-    for (int i = 0; i < kBlocks; ++i) m_titles[i]->setText(ModLanguageStrings::OutputBlockNames[i]);
+    for (int i = 0; i < kBlocks; ++i) {
+        m_titles[i]->setText(ModLanguageStrings::OutputBlockNames[i]);
+        UiLayout::FitTextFont(m_titles[i], UiLayout::DesignFont(6.75, false));
+    }
 }
 
 void UCBlockOutput::SpeakerDrive(const QString& tCaption) { m_driveCaption->setText(tCaption); }

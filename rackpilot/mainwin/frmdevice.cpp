@@ -107,6 +107,7 @@ FrmDevice::FrmDevice(TilePopup popup, qint32 handle)
     LabelName->installEventFilter(this);
 
     ImageEditDev = MakeLabel(this, QStringLiteral("EDIT"), 2400, 30, 420, 270);
+    UiLayout::FitTextFont(ImageEditDev, ImageEditDev->font());
     ImageAbout = MakeLabel(this, QStringLiteral("i"), 2850, 30, 200, 270);
     ImgWinBtn = MakeLabel(this, QStringLiteral("X"), 3080, 30, 220, 270);
     for (QLabel* l : {ImageEditDev, ImageAbout, ImgWinBtn}) {

@@ -78,6 +78,7 @@ void FrmViewGraph::Form_Load() {
     }
     Label1[0]->setText(ModLanguage::GetString(QStringLiteral("StrINPUT")));
     Label1[1]->setText(ModLanguage::GetString(QStringLiteral("StrOUTPUT")));
+    for (QLabel* l : Label1) UiLayout::FitTextFont(l, l->font());
     ResetCaption = ModLanguage::Language == 0 ? QStringLiteral("RESET ALL")
                                               : QStringLiteral("\u91CD\u7F6E\u5168\u90E8");
     UCBtnReset->Initialize(ResetCaption, 8, QString(), 0, kButtonBack, 0, true, 285, 1455);

@@ -265,6 +265,7 @@ void FrmSettings::BuildUserPages() {
     const std::array<int, 7> rightColumn = {2, 3, 1, 0, 11, 15, 8};
     auto row = [&](int n, double left, double top) {
         LabelLockPar[n] = Caption(user, captions[n], left, top, 1900);
+        UiLayout::FitTextFont(LabelLockPar[n], LabelLockPar[n]->font());
         LabelLockMode[n] = SettingsParts::MakeButton(user, S(n == 11 || n == 15 ? "StrHIDE" : "StrLOCK"),
                                                      left + 1950, top - 45, 850, 345,
                                                      &ShapeLockMode[n]);

@@ -145,6 +145,7 @@ void PeqEditorBase::BuildRow(int b) {
     grp->setPalette(pal);
     UiLayout::Place(grp, g.FrameWidth / 2 - kGroupMarkWidth / 2 + kOutOfView, 985, kGroupMarkWidth,
                     kGroupMarkHeight);
+    UiLayout::FitTextFont(grp, grp->font());
     r.LabelGrp = grp;
 
     auto* step = new PeqRow::QStep(frame);
@@ -379,7 +380,7 @@ std::array<QLabel*, 8> PeqEditorBase::MakeRowCaptions(double left, double frameT
     for (int k = 0; k < 8; ++k) {
         labels[k] = MakeCaption(this, QString::fromLatin1(captions[k].Text), left,
                                 frameTop + captions[k].Top, 585, kEntryHeight);
-        labels[k]->setFont(UiLayout::DesignFont(7.5, false));  // "BW [Oct]" fits 585 twips
+        UiLayout::FitTextFont(labels[k], UiLayout::DesignFont(7.5, false));
     }
     return labels;
 }

@@ -9,6 +9,8 @@
 
 class UCButton : public QWidget {
     Q_OBJECT
+    // The painted caption, as accessibility and the tests' dialog answers read it.
+    Q_PROPERTY(QString Caption READ Caption)
 public:
     explicit UCButton(QWidget* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "rackpilot/widgets/uilayout.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QVariant>
 #include <QWidget>
@@ -14,7 +16,46 @@ void Apply(QWidget* w, const QRectF& r) {
     w->setProperty(kTwipsProperty, r);
     w->setGeometry(Px(r.left()), Px(r.top()), Px(r.width()), Px(r.height()));
 }
+
+// The rectangle the label's text needs in font f, laid out as the label lays it out.
+QSize TextNeed(const QLabel* label, const QFont& f) {
+    const QRect area = label->contentsRect();
+    int flags = int(label->alignment());
+    if (label->wordWrap()) flags |= Qt::TextWordWrap;
+    return QFontMetrics(f)
+        .boundingRect(QRect(area.topLeft(), QSize(area.width(), 100000)), flags, label->text())
+        .size();
+}
+
+bool Fits(const QLabel* label, const QFont& f) {
+    const QSize need = TextNeed(label, f), room = label->contentsRect().size();
+    return need.width() <= room.width() && need.height() <= room.height();
+}
 }  // namespace
+
+void FitTextFont(QLabel* label, QFont base) {
+    QFont& f = base;
+    constexpr double kFloor = 5.0;
+    while (!Fits(label, f) && f.pointSizeF() - 0.25 >= kFloor) f.setPointSizeF(f.pointSizeF() - 0.25);
+    if (f != label->font()) label->setFont(f);
+}
+
+void SetDashedLegend(QLabel* label, const QString& text) {
+    QString core = text;
+    while (!core.isEmpty() && (core.front() == QLatin1Char('-') || core.front().isSpace()))
+        core.remove(0, 1);
+    while (!core.isEmpty() && (core.back() == QLatin1Char('-') || core.back().isSpace()))
+        core.chop(1);
+    QString shown = core;
+    for (int n = 1;; ++n) {
+        const QString dashes(n, QLatin1Char('-'));
+        const QString next = dashes + QLatin1Char(' ') + core + QLatin1Char(' ') + dashes;
+        if (QFontMetrics(label->font()).horizontalAdvance(next) > label->contentsRect().width())
+            break;
+        shown = next;
+    }
+    label->setText(shown);
+}
 
 int Px(double twips) { return Platform::TwipsToPx(twips); }
 

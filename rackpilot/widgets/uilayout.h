@@ -1,5 +1,6 @@
 // rackpilot/widgets/uilayout.h — what the program's own controls share: placing child widgets
-// by twips, the design font, the two-state colours and the mouse pointers by their codes.
+// by twips, the design font and fitted label texts, the two-state colours and the mouse
+// pointers by their codes.
 #pragma once
 #include <QColor>
 #include <QCursor>
@@ -7,7 +8,9 @@
 #include <QRectF>
 #include <QtGlobal>
 
+class QLabel;
 class QMouseEvent;
+class QString;
 class QWidget;
 
 namespace UiLayout {
@@ -39,6 +42,13 @@ inline double Height(const QWidget* w) { return Rect(w).height(); }
 // The design's "MS Sans Serif" at a point size; Linux gets a (semi-condensed) sans-serif of the
 // same size.
 QFont DesignFont(double pointSize, bool bold);
+
+// Gives the label font base, narrowed in quarter points (not below 5 pt) until the label's text
+// fits its rectangle; the rectangle stays as placed. For texts another language makes longer.
+void FitTextFont(QLabel* label, QFont base);
+// A legend drawn as a line, "----- text -----": the label shows text (its own dashes dropped)
+// with as many dashes on each side as its width holds.
+void SetDashedLegend(QLabel* label, const QString& text);
 
 // Mouse pointer by its control code: 0 the platform default, 11 busy, 99 the controls' own
 // pointing hand; other codes map to the nearest standard shape.

@@ -1,0 +1,162 @@
+// Reachability sweep of eqwizard: its four pages with every side panel open, the toolbar and its
+// dialogs, opened as a user opens them, in English and Chinese, on the screen size of the run
+// (TEST_SCREEN). Each state is swept: every control wired to an action reachable, every label's
+// text inside its rectangle, every window on the screen.
+#include <QLabel>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/ucverticalpic.h"
+#include "platform/testsupport/userdriver.h"
+
+namespace {
+
+using namespace ToolTest;
+
+const char* LanguageName(qint16 language) { return language == 1 ? "Chinese" : "English"; }
+
+class EqWizardSweep : public ToolFolderTest, public testing::WithParamInterface<qint16> {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        HandOverTest::Device d;
+        d.Slot = kSlot;
+        d.Channel = 5;
+        d.Port = server->Port;
+        d.Language = GetParam();
+        ASSERT_TRUE(HandOverTest::Write(HandOver(), d));
+        tool = std::make_unique<EqWizardApp>([this](int code) { ended.push_back(code); });
+        ASSERT_TRUE(tool->Start({"eqwizard", QString::number(kSlot), QString::number(server->Port)},
+                                home.filePath("Bin")));
+        w = tool->Wizard();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        Settle();
+    }
+    void TearDown() override {
+        tool.reset();
+        ToolFolderTest::TearDown();
+    }
+
+    static void Settle() { QCoreApplication::processEvents(); }
+
+    static QString T(const char* key) {
+        return eqwizard::ModLanguage::GetLangText(QString::fromLatin1(key));
+    }
+
+    std::string State(const QString& what) const {
+        return QStringLiteral("%1, %2").arg(what, QLatin1String(LanguageName(GetParam())))
+            .toStdString();
+    }
+
+    void SweepWindow(QWidget* window, const QString& what) {
+        ASSERT_NE(window, nullptr) << State(what);
+        Settle();
+        EXPECT_TRUE(UserDriver::Sweep(window)) << State(what);
+    }
+
+    // Clicks opener, sweeps the modal dialog it opens, then closes it with the control showing
+    // closeText, or, for a dialog without one, as its window frame's close button does.
+    void SweepModal(QWidget* opener, const QString& what, const QString& closeText) {
+        // The act outlives this call when no dialog opens; it then does nothing.
+        auto opened = std::make_shared<bool>(false);
+        auto waiting = std::make_shared<bool>(true);
+        UserDriver::WhenModal([this, opened, waiting, what, closeText](QWidget* dialog) {
+            if (!*waiting) return;
+            *opened = true;
+            SweepWindow(dialog, what);
+            if (!dialog->isVisible()) return;
+            if (closeText.isEmpty()) {
+                dialog->close();
+                return;
+            }
+            EXPECT_TRUE(UserDriver::AnswerDialog(dialog, closeText)) << State(what);
+            if (dialog->isVisible()) dialog->close();  // so that a failure does not hang
+        });
+        EXPECT_TRUE(UserDriver::Click(opener)) << State(what);
+        *waiting = false;
+        EXPECT_TRUE(*opened) << State(what) << ": no dialog opened";
+        Settle();
+    }
+
+    void ShowPage(int page) {
+        ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(page)])) << State("page button");
+        ASSERT_EQ(ModAEQCommon::CurrentPage, page);
+        Settle();
+    }
+
+    // Opens panel i of a page's stack as a user does: its open icon when it is closed, then its
+    // tab, which scrolls it into view (the tab strip shows only while the stack scrolls).
+    void OpenPanel(PanelStack& stack, QLabel* icon, QWidget* tab, int i) {
+        if (stack.Table[std::size_t(i)].State != 1) {
+            EXPECT_TRUE(UserDriver::Click(icon)) << State(QStringLiteral("panel %1 icon").arg(i));
+        }
+        if (tab->isVisibleTo(w)) {
+            EXPECT_TRUE(UserDriver::Click(tab)) << State(QStringLiteral("panel %1 tab").arg(i));
+        }
+        Settle();
+    }
+
+    QLabel* Toolbar(int i) const { return w->Image(QStringLiteral("ImageBtn(%1)").arg(i)); }
+
+    std::vector<int> ended;
+    std::unique_ptr<EqWizardApp> tool;
+    FrmWizard* w = nullptr;
+};
+
+TEST_P(EqWizardSweep, WelcomePage) {
+    ShowPage(0);
+    SweepWindow(w, "welcome page");
+}
+
+TEST_P(EqWizardSweep, MeasurePageWithEachPanelOpen) {
+    ShowPage(1);
+    SweepWindow(w, "measure page as entered");
+    for (int i = 0; i < 3; ++i) {
+        OpenPanel(*w->MeasurePanels, w->ImageWinOpenMis[std::size_t(i)],
+                  w->UCPictureVerticalMis[std::size_t(i)], i);
+        SweepWindow(w, QStringLiteral("measure page, panel %1 open").arg(i));
+    }
+}
+
+TEST_P(EqWizardSweep, DesignPageWithEachPanelOpen) {
+    ShowPage(2);
+    SweepWindow(w, "design page as entered");
+    for (int i = 0; i < 6; ++i) {
+        OpenPanel(*w->DesignPanels, w->ImageWinOpen[std::size_t(i)],
+                  w->UCPictureVertical[std::size_t(i)], i);
+        SweepWindow(w, QStringLiteral("design page, panel %1 open").arg(i));
+    }
+    // Each SAVE sits in its panel (target 2, post EQ 5), scrolled into view by its tab.
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[2], w->UCPictureVertical[2], 2);
+    SweepModal(w->UCLabelSaveTarget, "target preset name entry", QString());
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[5], w->UCPictureVertical[5], 5);
+    SweepModal(w->UCLabelSavePost, "post-EQ preset name entry", QString());
+}
+
+TEST_P(EqWizardSweep, ListenPageWithEachPanelOpen) {
+    ShowPage(3);
+    SweepWindow(w, "listen page as entered");
+    for (int i = 0; i < 2; ++i) {
+        OpenPanel(*w->ListenPanels, w->ImageWinOpenListen[std::size_t(i)],
+                  w->UCPictureVerticalListen[std::size_t(i)], i);
+        SweepWindow(w, QStringLiteral("listen page, panel %1 open").arg(i));
+    }
+}
+
+TEST_P(EqWizardSweep, ToolbarDialogs) {
+    ShowPage(2);
+    SweepModal(Toolbar(4), "plot settings dialog", T("StrCLOSE"));
+    SweepModal(Toolbar(3), "new-session name entry", QString());
+    // A project is saved only once the engine has finished computing.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->TimerProcessing.isActive(); }, 10000));
+    SweepModal(Toolbar(6), "project name entry", QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EqWizardSweep, testing::Values(qint16(0), qint16(1)),
+                         [](const testing::TestParamInfo<qint16>& i) {
+                             return std::string(LanguageName(i.param));
+                         });
+
+}  // namespace

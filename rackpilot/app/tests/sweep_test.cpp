@@ -1,0 +1,196 @@
+// Reachability sweep of rackpilot: every window, page and dialog opened as a user opens it, in
+// English and Chinese, on the screen size of the run (TEST_SCREEN). Each state is swept: every
+// control wired to an action reachable, every label's text inside its rectangle, every window
+// on the screen.
+#include <QLabel>
+
+#include "platform/testsupport/userdriver.h"
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/groups/frmaddgroup.h"
+#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+
+namespace SF = ModVar::SettingsField;
+
+QString S(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+
+const char* LanguageName(qint16 language) { return language == 1 ? "Chinese" : "English"; }
+
+class RackpilotSweep : public ProgramTest, public testing::WithParamInterface<qint16> {
+protected:
+    void SetUp() override {
+        AmpSim::Identity id;
+        id.modelByte = 0x20;  // four inputs, four outputs
+        sim.SetIdentity(id);
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        Settle();
+        if (GetParam() == 1) ChooseChinese();
+    }
+
+    // Lets queued layouts and paints run, as a shown window gets them.
+    static void Settle() { QCoreApplication::processEvents(); }
+
+    // The language button's popup, as a user switches the language.
+    void ChooseChinese() {
+        ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Chinese | 中文")));
+        ASSERT_EQ(ModLanguage::Language, 1);
+        Settle();
+    }
+
+    std::string State(const QString& what) const {
+        return (QStringLiteral("%1, %2").arg(what, QLatin1String(LanguageName(GetParam()))))
+            .toStdString();
+    }
+
+    void SweepWindow(QWidget* window, const QString& what) {
+        ASSERT_NE(window, nullptr) << State(what);
+        Settle();
+        EXPECT_TRUE(UserDriver::Sweep(window)) << State(what);
+    }
+
+    // Clicks opener, sweeps the modal dialog it opens, runs inside (more states of the open
+    // dialog), then closes it: with the control showing closeText, or, for a dialog without
+    // one, as its window frame's close button does.
+    void SweepModal(QWidget* opener, const QString& what, const QString& closeText,
+                    const std::function<void(QWidget*)>& inside = {}) {
+        // The act outlives this call when no dialog opens; it then does nothing.
+        auto opened = std::make_shared<bool>(false);
+        auto waiting = std::make_shared<bool>(true);
+        UserDriver::WhenModal([this, opened, waiting, what, closeText, inside](QWidget* dialog) {
+            if (!*waiting) return;
+            *opened = true;
+            SweepWindow(dialog, what);
+            if (inside) inside(dialog);
+            if (!dialog->isVisible()) return;
+            if (closeText.isEmpty()) {
+                dialog->close();
+                return;
+            }
+            EXPECT_TRUE(UserDriver::AnswerDialog(dialog, closeText)) << State(what);
+            if (dialog->isVisible()) dialog->close();  // so that a failure does not hang
+        });
+        EXPECT_TRUE(UserDriver::Click(opener)) << State(what);
+        *waiting = false;
+        EXPECT_TRUE(*opened) << State(what) << ": no dialog opened";
+        Settle();
+    }
+
+    // The simulator listed in slot 1 and connected through the toolbar's connect dialog.
+    void ListAndConnect() {
+        ListSimulator();
+        Settle();
+        UserDriver::WhenModal([](QWidget* dialog) {
+            EXPECT_TRUE(UserDriver::AnswerDialog(dialog, S("StrOK")));
+        });
+        ASSERT_TRUE(UserDriver::Click(Main().ImageButton[5]));  // CONN
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        Settle();
+    }
+
+    FrmEditDevice& W() { return app->EditWindow().Window(); }
+
+    void OpenEditWindow() {
+        ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+        ASSERT_TRUE(app->EditWindow().IsOpen());
+        Settle();
+    }
+
+    void ClickPage(int page) {
+        const QRectF area = W().UCButtonPage->Button(page).ClickArea;
+        EXPECT_TRUE(UserDriver::Click(
+            W().UCButtonPage,
+            QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))))
+            << State(QStringLiteral("page button %1").arg(page));
+        Settle();
+    }
+};
+
+TEST_P(RackpilotSweep, MainWindowTilesAndTheirDialogs) {
+    SweepWindow(&Main(), "main window, empty");
+    ListSimulator();
+    SweepWindow(&Main(), "main window, one device listed off-line");
+    SweepModal(Tile(kSlot)->UCBtnIpUSB, "change-link dialog", S("StrCLOSE"));
+    SweepModal(Main().ImageButton[4], "add-device dialog", S("StrCLOSE"));
+    SweepModal(Main().ImageButton[3], "search dialog", S("StrCLOSE"));
+    SweepModal(Main().ImageButton[5], "connect dialog", S("StrOK"));
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    SweepWindow(&Main(), "main window, one device connected");
+
+    // A group of input A: the add-group dialog, the group window, its settings dialog.
+    SweepModal(Main().ImageButton[7], "add-group dialog", S("StrCLOSE"), [](QWidget* d) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(d);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 0)));
+        ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));
+    });
+    FrmGroupEdit* group = app->GroupWindows().Existing(0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(group));
+    SweepWindow(group, "group window");
+    SweepModal(group->ImageSettings(), "group settings dialog", QStringLiteral("\u2715"));
+}
+
+TEST_P(RackpilotSweep, EditWindowOnEveryPage) {
+    ListAndConnect();
+    OpenEditWindow();
+    SweepWindow(&W(), "edit window as opened");
+    for (int page = 0; page < 10; ++page) {
+        ClickPage(page);
+        SweepWindow(&W(), QStringLiteral("edit window, page %1").arg(page));
+    }
+}
+
+TEST_P(RackpilotSweep, EditWindowToolbarDialogs) {
+    ListAndConnect();
+    OpenEditWindow();
+    FrmEditDevice& w = W();
+    SweepModal(w.ImageBtn[2], "store dialog", S("StrCANCEL"));
+    SweepModal(w.ImageBtn[3], "recall dialog", S("StrCANCEL"));
+    SweepModal(w.ImageBtn[4], "user-interface lock dialog", S("StrCANCEL"));
+    SweepModal(w.ImageBtn[15], "front-panel lock dialog", S("StrCANCEL"));
+    SweepModal(w.ImageBtn[5], "administrator login dialog", S("StrCANCEL"));
+    SweepModal(w.ImageBtn[6], "about box", QString());
+    SweepModal(w.ImageBtn[16], "channel copy dialog", S("StrCLOSE"));
+    SweepModal(w.ImageBtn[17], "restore dialog", S("StrCANCEL"));
+    SweepModal(w.ImageBtn[13], "settings dialog", QString(), [this](QWidget* d) {
+        auto* dialog = qobject_cast<FrmSettings*>(d);
+        ASSERT_NE(dialog, nullptr);
+        for (int page = 0; page < FrmSettings::kPages; ++page) {
+            ClickLabel* entry = dialog->LblSetup[std::size_t(page)];
+            if (!entry || !entry->isVisible()) continue;
+            EXPECT_TRUE(UserDriver::Click(entry)) << State(QStringLiteral("settings entry %1").arg(page));
+            SweepWindow(dialog, QStringLiteral("settings dialog, page %1").arg(page));
+        }
+        // The exit entry's caption lies under its click area, which closes the dialog.
+        EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[FrmSettings::kExitEntry]));
+    });
+}
+
+TEST_P(RackpilotSweep, PlotWindows) {
+    ListAndConnect();
+    OpenEditWindow();
+    ClickPage(0);  // a channel page shows the response window
+    FrmPlotEdit* plot = W().PlotWindow();
+    ASSERT_NE(plot, nullptr);
+    SweepModal(plot->LabelBtnView, "all-channel response window", QString());
+    SweepModal(plot->LabelExtIr[1], "response import dialog", QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RackpilotSweep, testing::Values(qint16(0), qint16(1)),
+                         [](const testing::TestParamInfo<qint16>& i) {
+                             return std::string(LanguageName(i.param));
+                         });
+
+}  // namespace
