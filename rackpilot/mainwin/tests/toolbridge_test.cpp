@@ -374,11 +374,15 @@ TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNoth
     EXPECT_EQ(Image()[415], 0);
 
     tool->Write(4, Request(35, {}));
-    a = Ask(*tool, 5, Request(32, {}));
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a->Counter, 5 | kBridgeAnswerFlag);
-    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Err Cmd");
+    // An unknown command gets the empty answer at once; nothing is asked of the user.
+    for (quint8 unknown : {quint8(32), quint8(200)}) {
+        SCOPED_TRACE(int(unknown));
+        a = Ask(*tool, 5 + unknown, Request(unknown, {}));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->Counter, (5 + unknown) | kBridgeAnswerFlag);
+        EXPECT_TRUE(a->Frame.empty());
+    }
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
 TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
