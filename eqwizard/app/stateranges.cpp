@@ -126,7 +126,10 @@ int LimitSavedRanges(SavedDesignState& s) {
     }
     if (s.Fir) {
         l.Range("FIR taps", s.Fir->Taps, 256, Platform::Aeq::kMaxFirTaps, qint32(512));
-        const double limit = Platform::RoundHalfEven((s.Fir->Taps - 48) * 0.0208333333333333, 1);
+        // The taps bound a typed latency; an automatic one keeps the latency last typed, which
+        // a later change of the taps does not clamp.
+        const auto bound = [](qint32 taps) { return Platform::RoundHalfEven((taps - 48) * 0.0208333333333333, 1); };
+        const double limit = bound(s.Fir->AutoLatency != 0 ? Platform::Aeq::kMaxFirTaps : s.Fir->Taps);
         l.Range("FIR latency", s.Fir->Latency, 1, limit, std::min(5.0, limit));
     }
     if (s.Iir) {
