@@ -1,6 +1,7 @@
 #include "rackpilot/mainwin/udpannounce.h"
 
 #include <QDebug>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <span>
@@ -90,15 +91,19 @@ struct UdpAnnounce::Announced {
     }
 };
 
-UdpAnnounce::UdpAnnounce(AnnounceServices services)
-    : m_services(std::move(services)), m_probe(std::make_unique<ModelProbe>()) {}
+UdpAnnounce::UdpAnnounce(AnnounceServices services) : m_services(std::move(services)) {}
 
 UdpAnnounce::~UdpAnnounce() = default;
 
-bool UdpAnnounce::ProbeRunning() const { return m_probe->Running(); }
+bool UdpAnnounce::ProbeRunning() const {
+    return std::any_of(m_probes.begin(), m_probes.end(),
+                       [](const auto& p) { return p.second->Running(); });
+}
 
 bool UdpAnnounce::GetDeviceModel(const Announced& a) {
-    if (m_probe->Running() || ProbeOnHold(a.Host)) return false;
+    // Finished probes go here, never from inside their own result.
+    std::erase_if(m_probes, [](const auto& p) { return !p.second->Running(); });
+    if (m_probes.contains(a.Host) || ProbeOnHold(a.Host)) return false;
     const qint64 now = NowMs();
     while (!m_probeStarts.empty() && now - m_probeStarts.front() >= kProbeRetryMs)
         m_probeStarts.pop_front();
@@ -108,12 +113,15 @@ bool UdpAnnounce::GetDeviceModel(const Announced& a) {
         return false;
     }
     const auto request = DeviceFrame::Build(0x00, ModRxTx::CmdModelQuery, {});
-    const bool started = m_probe->Start(
+    auto probe = std::make_unique<ModelProbe>();
+    const bool started = probe->Start(
         a.Host, Platform::DevicePort(), m_connectMs, m_replyMs,
         std::vector<quint8>(request.begin(), request.end()),
         [this, a](const ModelProbe::Result& r) { ProbeFinished(a, r); });
-    if (started) m_probeStarts.push_back(now);
-    return started;
+    if (!started) return false;
+    m_probeStarts.push_back(now);
+    m_probes[a.Host] = std::move(probe);
+    return true;
 }
 
 void UdpAnnounce::ProbeFinished(const Announced& announced, const ModelProbe::Result& r) {

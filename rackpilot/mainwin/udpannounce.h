@@ -27,14 +27,15 @@ public:
     // Handler of UdpDiscovery::DeviceAnnounce. Strictly one announcement at a time: one that
     // arrives while a question of an earlier one is open (its modal loop) is dropped. A sender
     // that already is a connected device is not probed. A reachable sender's model is probed
-    // on a connection and thread of their own (the window never waits for it); the
-    // announcement is dealt with when the reply arrives, after the same checks again. While a
-    // probe runs, announcements that need one are dropped (the sender announces again); a
-    // sender whose probe timed out is not probed for kProbeRetryMs, and at most
-    // kMaxProbesPerMinute probes start in any kProbeRetryMs, whatever the senders.
+    // on a connection and thread of their own (the window never waits for it, and a silent
+    // sender delays no other sender's probe); the announcement is dealt with when the reply
+    // arrives, after the same checks again. While a sender's probe runs its further
+    // announcements are dropped (it announces again); a sender whose probe timed out is not
+    // probed for kProbeRetryMs, and at most kMaxProbesPerMinute probes start in any
+    // kProbeRetryMs, whatever the senders.
     void UDP_DeviceAnnounce(const QString& HostAddress, const QByteArray& msg, bool IsReachable);
 
-    // True while a model probe runs.
+    // True while a model probe of any sender runs.
     bool ProbeRunning() const;
 
     static constexpr qint64 kProbeRetryMs = 60000;
@@ -52,8 +53,8 @@ public:
 private:
     struct Announced;
     // Starts the model probe of the sender (its 13-byte reply goes to ModRxTx::RxBuffer 0..12
-    // when it arrives). False when no probe started: one runs, the sender is on hold or the
-    // minute's probes are used up.
+    // when it arrives). False when no probe started: the sender's runs, the sender is on hold
+    // or the minute's probes are used up.
     bool GetDeviceModel(const Announced& a);
     void ProbeFinished(const Announced& a, const ModelProbe::Result& r);
     void Reconcile(const Announced& a);
@@ -73,7 +74,7 @@ private:
     std::function<qint64()> m_nowMs;
     std::map<QString, qint64> m_probeTimedOut;  // sender -> when its last probe timed out
     std::deque<qint64> m_probeStarts;           // when the probes of the last minute started
-    std::unique_ptr<ModelProbe> m_probe;
+    std::map<QString, std::unique_ptr<ModelProbe>> m_probes;  // sender -> its latest probe
     bool m_handling = false;
     int m_connectMs = 2000;
     int m_replyMs = 4000;

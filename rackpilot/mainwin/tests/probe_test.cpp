@@ -79,7 +79,11 @@ TEST_F(ProbeTest, ManyAddressesStartNoMoreProbesThanTheCap) {
     qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(any.Port()));
     handler->SetProbeTimeouts(500, 300);
 
-    // 20 addresses within one second: the window never waits, one probe at a time runs.
+    const auto seen = [&](std::size_t n) {
+        return QTest::qWaitFor([&] { return any.Frames().size() >= n; }, 2000) && any.Frames().size() == n;
+    };
+    // 20 addresses within one second: the window never waits, and the probes running side by
+    // side stop at the cap.
     {
         LoopWatch watch;
         for (int i = 1; i <= 20; ++i) {
@@ -89,19 +93,15 @@ TEST_F(ProbeTest, ManyAddressesStartNoMoreProbesThanTheCap) {
         }
         ASSERT_TRUE(ProbeEnds());
         EXPECT_LT(watch.LongestMs(), 100);
-        EXPECT_LE(any.Frames().size(), UdpAnnounce::kMaxProbesPerMinute);
+        EXPECT_TRUE(seen(UdpAnnounce::kMaxProbesPerMinute)) << any.Frames().size();
     }
 
-    // Each waited for in turn, new addresses stop being probed at the cap for the minute.
-    handler->SetProbeTimeouts(500, 20);
-    for (int i = 21; i <= 60; ++i) {
+    // New addresses later in the minute are not probed either.
+    for (int i = 21; i <= 30; ++i) {
         nowMs += 10;
         Announce(QStringLiteral("127.0.0.%1").arg(i));
-        ASSERT_TRUE(ProbeEnds());
+        EXPECT_FALSE(handler->ProbeRunning());
     }
-    const auto seen = [&](std::size_t n) {
-        return QTest::qWaitFor([&] { return any.Frames().size() >= n; }, 2000) && any.Frames().size() == n;
-    };
     EXPECT_TRUE(seen(UdpAnnounce::kMaxProbesPerMinute)) << any.Frames().size();
 
     // A minute later probes start again.
