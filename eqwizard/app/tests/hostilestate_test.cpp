@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,8 @@
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/stateranges.h"
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "platform/aeq/aeqengine.h"
@@ -142,6 +145,42 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     TestSupport::MessageBoxes().Clear();
     EXPECT_TRUE(w.LoadLastIr());
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ToolTest;
+
+// The whole start with a hostile AEQ/Tmp: the tool comes up, says what it set aside, and
+// shows the defaults in place of the values out of range.
+TEST_F(ToolFolderTest, StartWithHostileStateFilesComesUpWithTheDefaults) {
+    ASSERT_TRUE(WriteHandOver());
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
+    std::vector<double> f(4097), m(4097, 0.0), p(4097, 0.0);
+    for (std::size_t k = 0; k < f.size(); ++k) f[k] = 24000.0 * double(k) / 4096;
+    p[1000] = 1e308;
+    const auto write = [&](const char* name, const std::vector<quint8>& bytes) {
+        QFile file(home.filePath(QStringLiteral("AEQ/Tmp/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    };
+    write("Ir.tmp", EncodeIr({f, m, p, "Hostile"}));
+    write("Param.tmp", EncodeParam({0, 0, kNaN}));
+    TestSupport::MessageBoxes().Clear();
+
+    EqWizardApp tool([](int) {});
+    ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    ASSERT_NE(tool.Wizard(), nullptr);
+    EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Ir.tmp.bad")));
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));
+    EXPECT_EQ(eqwizard::ModAEQCommon::CurrentIrName, "Default");
+    ASSERT_TRUE(tool.Engine()->Inputs().ir);
+    EXPECT_EQ(tool.Engine()->Inputs().ir->freq.size(), 6001u);
+    EXPECT_EQ(tool.Engine()->Inputs().maxBoostDb, 20);
+    EXPECT_EQ(tool.Wizard()->PageDesign->TextBoost->text(), "20");
 }
 
 }  // namespace
