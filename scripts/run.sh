@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs dependencies, builds, and starts rackpilot.
 # By default one simulated amplifier listens on 127.0.0.1 so the program can be tried without
-# hardware; pass --real to start rackpilot alone for real amplifiers.
+# hardware (eqwizard then offers a simulated audio interface as well); pass --real to start
+# rackpilot alone for real amplifiers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,5 +14,6 @@ if [ "${1:-}" != "--real" ] && [ -x build/tools/ampsim/ampsim ]; then
     SIM=$!
     trap 'kill $SIM 2>/dev/null || true' EXIT
     export RACKPILOT_DEVICE_PORT="$PORT"
+    export RACKPILOT_SIMULATED_AUDIO=1  # eqwizard offers the simulated audio interface too
 fi
 "$APP/rackpilot"

@@ -4,6 +4,8 @@
 # English and in Chinese, then PNGs of the device edit window for a four-output (model 2) and a
 # two-output (model 7) amplifier in both languages. For people to look at, not a test.
 #   scripts/screenshot.sh [OUTPUT_FOLDER]   (default build/screenshots)
+# Then a picture of every window and page of both programs, as the reachability sweep opens
+# them, at 1366x768 in English and Chinese, into build/review/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT="${1:-build/screenshots}"
@@ -65,3 +67,15 @@ for model in 2 7; do
             "$OUT/editwindow-model$model-$name"
     done
 done
+
+# Every window, page, panel and dialog of both programs as the reachability sweep opens them, at
+# 1366x768 in English and Chinese: build/review/<test>-<screen>-<n>-<window>.png.
+REVIEW="$(pwd)/build/review"
+rm -rf "$REVIEW"
+mkdir -p "$REVIEW"
+for bin in build/rackpilot/app/rackpilot_sweep_tests build/eqwizard/app/eqwizard_sweep_tests; do
+    [ -x "$bin" ] || { echo "missing $bin: build first (scripts/build.sh)" >&2; exit 1; }
+    REVIEW_DIR="$REVIEW" TEST_SCREEN=1366x768 QT_QPA_PLATFORM=offscreen "$bin" >/dev/null 2>&1 ||
+        echo "note: $bin reported problems (run it alone to see them)" >&2
+done
+echo "saved $(ls "$REVIEW" | wc -l) pictures in $REVIEW"

@@ -1,6 +1,7 @@
 #include "eqwizard/app/eqwizardapp.h"
 
 #include <QDir>
+#include <cstdio>
 
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
@@ -18,6 +19,11 @@ namespace eqwizard {
 EqWizardApp::EqWizardApp(std::function<void(int)> endProcess)
     : m_endProcess(std::move(endProcess)) {}
 
+namespace {
+// A refused start ends the tool without a window; stderr says why.
+void Refused(const char* why) { std::fprintf(stderr, "eqwizard: not started: %s\n", why); }
+}  // namespace
+
 EqWizardApp::~EqWizardApp() {
     m_wizard.reset();  // before the services it holds
 }
@@ -25,11 +31,18 @@ EqWizardApp::~EqWizardApp() {
 bool EqWizardApp::Start(const QStringList& arguments, const QString& programFolder) {
     ModCommon::FillMasks();
     const auto commandLine = ModMain::ParseCommandLine(ModMain::CommandLineText(arguments));
-    if (!commandLine) return false;
+    if (!commandLine) {
+        Refused("it is started by rackpilot with a device slot and a bridge port");
+        return false;
+    }
     ModMain::DeviceSlot = commandLine->DeviceSlot;
     ModMain::BridgePort = commandLine->BridgePort;
     const auto base = ModMain::BaseFolderOf(QDir::cleanPath(programFolder));
-    if (!base) return false;
+    if (!base) {
+        Refused(qPrintable(QStringLiteral("its folder %1 is not a folder named Bin")
+                               .arg(QDir::cleanPath(programFolder))));
+        return false;
+    }
     QDir::setCurrent(*base);
 
     // The shipped data, the user's files and the hand-over file as rackpilot finds them (the
@@ -37,7 +50,12 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     const Platform::AppFolders folders = Platform::FindAppFolders(Platform::AppProgram::EqWizard);
     ModCommon::BaseFolder = folders.dataFolder;
     ModMain::HandOverPath = folders.handOverFile;
-    if (!ModMain::ReadBinIni()) return false;
+    if (!ModMain::ReadBinIni()) {
+        Refused(qPrintable(QStringLiteral("no usable hand-over file at %1 (rackpilot writes it "
+                                          "when it starts the tool)")
+                               .arg(ModMain::HandOverPath)));
+        return false;
+    }
     ModCommon::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
     // Nothing else creates the tool's state folder; without it no state file could be kept.
     Platform::MakeFolderPath(ModCommon::AeqFolder + QStringLiteral("/Tmp"), false);
@@ -64,7 +82,11 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     m_wizard->Form_Load();
     m_wizard->show();
 
-    return m_client->ConnectToServer(ModMain::BridgePort);
+    if (!m_client->ConnectToServer(ModMain::BridgePort)) {
+        Refused("rackpilot's bridge did not admit it");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace eqwizard

@@ -27,9 +27,9 @@ public:
     ~EqWizardApp();
 
     // The start-up. arguments as the program got them (the program name first); programFolder
-    // the folder of the running executable. False when the tool must end at once, silently: a
-    // bad command line or folder, a missing or refused hand-over file, a bridge that refuses.
-    // Nothing is saved then.
+    // the folder of the running executable. False when the tool must end at once, without a
+    // window: a bad command line or folder, a missing or refused hand-over file, a bridge that
+    // refuses; stderr says which. Nothing is saved then.
     bool Start(const QStringList& arguments, const QString& programFolder);
 
     FrmWizard* Wizard() const { return m_wizard.get(); }

@@ -1,14 +1,20 @@
 #include "eqwizard/app/frmwizard.h"
 
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QWindow>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/processingimage.h"
+#include "eqwizard/app/startgeometry.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotlanguage.h"
@@ -41,6 +47,22 @@ constexpr int kTickMs = 150;
 constexpr int kProcessingMs = 150;
 constexpr int kListenPage = 3;
 constexpr float kPageGapTwips = 4;
+// The least client area at which every page lays out inside the window: the toolbar's least
+// width, and down to the welcome page's note in AEQ mode 1 (page height 10400 below the plot
+// column's top at 810, the note ending 600 above). The window opens at this size.
+constexpr double kLeastWidthTwips = 18390;
+constexpr double kLeastHeightTwips = 810 + 10400 - 600;
+
+// Frame and caption the window system adds around the client area: the window's own when the
+// window system already told them, else an estimate from the style.
+QSize FrameAllowance(const QWidget* w) {
+    if (const QWindow* handle = w->windowHandle()) {
+        const QMargins m = handle->frameMargins();
+        if (!m.isNull()) return {m.left() + m.right(), m.top() + m.bottom()};
+    }
+    const int border = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
+    return {border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border};
+}
 }  // namespace
 
 QString WizardTitle(const QString& name, qint16 link, const QString& address, qint16 channel) {
@@ -59,8 +81,18 @@ FrmWizard::FrmWizard(WizardServices services, QWidget* parent)
     : QMainWindow(parent), m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    // Below the least size the pages keep their floors and the window scrolls over them.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("WizardScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* central = new QWidget;
+    central->setObjectName(QStringLiteral("WizardCanvas"));
+    central->setMinimumSize(Platform::TwipsToPx(kLeastWidthTwips),
+                            Platform::TwipsToPx(kLeastHeightTwips));
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
+    m_canvas = central;
     FrameToolBar = new QWidget(central);
     for (auto& page : FramePages) page = new QWidget(central);
     TimerMouseDisplay.setParent(this);
@@ -89,7 +121,19 @@ FrmWizard::~FrmWizard() {
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
 }
 
+void FrmWizard::PlaceAtStart() {
+    const QSize client(Platform::TwipsToPx(kLeastWidthTwips),
+                       Platform::TwipsToPx(kLeastHeightTwips));
+    winId();  // the platform window, so that its frame is known where the system tells it early
+    const QSize frame = FrameAllowance(this);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect outer = StartRect(client + frame, screen ? screen->availableGeometry() : QRect());
+    resize(outer.size() - frame);
+    move(outer.topLeft());
+}
+
 void FrmWizard::Form_Load() {
+    PlaceAtStart();
     ModCommon::WarningNoShow = 0;
     ModCountry::DecimalComma = ModCountry::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     BuildFixedLabels();
@@ -118,6 +162,8 @@ void FrmWizard::Form_Load() {
     BuildCorrPanel();
     BuildSessionPanel();
     BuildAsioPanels();
+    BuildToolBar();
+    BuildWelcomePage();
     AeqResults::InitialFill();
     PageMeasure = new MeasurePage(
         {UCComboAsio, UCBtnAsio, UCBtnCtrlPnl,
@@ -200,6 +246,7 @@ void FrmWizard::CreateDesignPanels() {
     PageDesign.reset();
     PageDesign = std::make_unique<DesignPage>(ModAEQProject::AeqTypeParams, *m_services.gAeq, DesignEnv,
                                                 FramePages[2], host, ModCommon::AeqFolder);
+    connect(PageDesign.get(), &DesignPage::ModeControlsShown, this, &FrmWizard::plotResize);
     // The rows, preset choices and flags the state files kept.
     // The smoothing and correction grids start from the start state: the kept rows, or the
     // default row.
@@ -257,7 +304,7 @@ void FrmWizard::StartAEQ() {
         ModAEQSession::CurrentSessionName = ModAEQSession::LastSessionName;
     ListSessionsMenu();
     PageMeasure->InitAsio();
-    for (std::size_t p = 0; p < FramePages.size(); ++p) FramePages[p]->setVisible(p == 0);
+    SelectPage(0);
     ConnectPageButtons();
     ListenInfo->ShowChannelLimits(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
     LastIrLoaded = LoadLastIr();

@@ -69,8 +69,12 @@ public:
     explicit FrmWizard(WizardServices services, QWidget* parent = nullptr);
     ~FrmWizard() override;
 
-    // The load: texts, menus, trace colours, controls, page frames, then StartAEQ.
+    // The load: start size and place, texts, menus, trace colours, controls, page frames, then
+    // StartAEQ.
     void Form_Load();
+    // The window's start size (the least size at which every page fits), fitted to the screen's
+    // available area and centred on it.
+    void PlaceAtStart();
     // Second half of the start: sessions, first page, the 150 ms tick (first after 1500 ms),
     // the title.
     void StartAEQ();
@@ -393,6 +397,10 @@ private:
     void ApplyCaptions();
     void BuildMenus();
     void BuildFixedLabels();
+    // The toolbar's buttons placed with their pictures, and the session group in its frame.
+    void BuildToolBar();
+    // The welcome page's title, mode choice, introduction and note placed and shown.
+    void BuildWelcomePage();
     void Form_QueryUnload();
     bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
     void BuildPlots();
@@ -439,6 +447,7 @@ private:
     void ResetPlotTraces();
 
     WizardServices m_services;
+    QWidget* m_canvas = nullptr;  // holds the toolbar, pages and plots; scrolls below its least size
     QWidget* FrameToolBar = nullptr;
     std::array<QWidget*, 4> FramePages{};
     QMap<QString, QLabel*> m_labels;

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "eqwizard/app/frmwizard.h"
+#include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
@@ -71,9 +72,10 @@ void FrmWizard::InitWizAeqOcx() {
         ->Initialize(S::SaveText, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
     Make(UCLabelSavePost, design)
         ->Initialize(S::SaveText, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
+    // The show-points switches start with the caption their clicks give them.
+    const QString show = ModLanguage::GetLangText(QStringLiteral("StrSHOW"));
     for (auto*& b : UCLabelShow)
-        Make(b, design)->Initialize(S::MainBtn5Text, 8, QString(), 0, kPanelBack, kBlack, true,
-                                    285, 1095);
+        Make(b, design)->Initialize(show, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
     for (auto*& b : UCLabelAutoFreq)
         Make(b, design)->Initialize(S::EnableText, 8, QString(), 0, kPanelBack, kBlack, true,
                                     285, 1095);
@@ -107,9 +109,9 @@ void FrmWizard::InitWizAeqOcx() {
             connect(UCBtnByp[std::size_t(i)], &UCButton::Click, this, [this, i] { UCBtnByp_Click(i); });
     }
 
-    Make(UCComboLabelSession, welcome)
+    Make(UCComboLabelSession, FrameToolBar)
         ->Initialize(S::MainBtn3Text, 10, QString(), kToolBack, kComboFore, true, 315, 2220);
-    Make(UCComboAEQMode, design)
+    Make(UCComboAEQMode, welcome)
         ->Initialize(S::CorrectionModeTexts.value(0), 11, QString(), kBlack, kComboFore, true, 435,
                      3735);
     UCComboAEQMode->Center(0);

@@ -90,7 +90,7 @@ void FrmWizard::LShow(QWidget* w, bool shown) { KitGeom::SetShown(w, shown); }
 // ---- built at load ------------------------------------------------------------------------
 
 void FrmWizard::BuildPlots() {
-    QWidget* central = centralWidget();
+    QWidget* central = m_canvas;
     m_plotLang = std::make_unique<PlotLanguage>();
     m_plotLang->LoadFile(ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
     m_plotLang->Language = ModLanguage::LanguageIndex == 1 ? 1 : 0;
@@ -375,10 +375,17 @@ void FrmWizard::plotResize() {
         if (h < kMinAreaHeight) h = kMinAreaHeight;
         LSetHeight(FramePages[0], h);
         LSetWidth(FramePages[0], Width(FrameToolBar));
-        if (QLabel* title = Label(QStringLiteral("LabelTitle")))
-            LSetWidth(title, Width(FramePages[0]));
+        // The title, as wide as its text, centres in the client area (the page is as wide as the
+        // window's frame), so that a window narrower than the page still shows it whole.
+        if (QLabel* title = Label(QStringLiteral("LabelTitle"))) {
+            const double text = UiLayout::Twips(title->sizeHint().width());
+            LSetWidth(title, text);
+            LSetLeft(title, (Width(FramePages[0]) - 2 * b - text) / 2);
+        }
         double p = Height(FramePages[0]);
         if (ModAEQProject::AeqTypeParams.AeqMode == 1 && p <= kNoteMinPage) p = kNoteMinPage;
+        // The page holds its note also below its floor height.
+        if (p > Height(FramePages[0])) LSetHeight(FramePages[0], p);
         if (QLabel* note = Label(QStringLiteral("Label2(3)")))
             LSetTop(note, p - Height(note) - 600);
         return;

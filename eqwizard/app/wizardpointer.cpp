@@ -9,6 +9,7 @@
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/ucplotreview.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/verify/ucplotverify.h"
 #include "eqwizard/widgets/gridtab.h"
@@ -107,8 +108,10 @@ void FrmWizard::TrackPointer() {
     if (page == 1) {
         H::SetPanelRect(FrameParamFixMis);
         WheelOnPanels = H::InPanel(x, y);
-        // The measure page's plots provide their read-outs themselves.
-        hideReadouts(UCPlotMis, [](int) {});
+        hideReadouts(UCPlotMis, [this](int i) {
+            if (auto* plot = qobject_cast<UCPlotReview*>(UCPlotMis[std::size_t(i)]))
+                plot->hideLabelShowAxis();
+        });
     } else if (page == 2) {
         H::SetPanelRect(FrameParamFix);
         struct Target {

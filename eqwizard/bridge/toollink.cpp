@@ -50,10 +50,19 @@ void ToolLink::Disconnect() {
 }
 
 void ToolLink::RequestReplay(const QByteArray& BuffReceive) {
-    if (BuffReceive.size() == kNoticeBytes &&
-        quint8(BuffReceive[2]) == Platform::BridgeCommand::CmdDeviceChanged &&
-        quint8(BuffReceive[0]) == quint8(ModMain::DeviceSlot) &&
-        quint8(BuffReceive[1]) == ModRxTx::Id2 && ModMain::ReadBinIni()) {
+    const bool notice = BuffReceive.size() == kNoticeBytes &&
+                        quint8(BuffReceive[2]) == Platform::BridgeCommand::CmdDeviceChanged &&
+                        quint8(BuffReceive[0]) == quint8(ModMain::DeviceSlot) &&
+                        quint8(BuffReceive[1]) == ModRxTx::Id2;
+    if (!notice) {
+        // Only the device-changed notice is the tool's to accept: anything else gets the
+        // bridge's empty (refusing) answer, never an echo that reads as accepted.
+        qWarning("eqwizard bridge: refused a server frame of %d bytes, command %d",
+                 int(BuffReceive.size()), BuffReceive.size() > 2 ? int(quint8(BuffReceive[2])) : -1);
+        m_client.Reply(QByteArray());
+        return;
+    }
+    if (ModMain::ReadBinIni()) {
         const quint8 flags = quint8(BuffReceive[5]);
         ModAEQCommon::DeviceChangePending = true;
         ModAEQCommon::DeviceChangeBit0 = (flags & 1) != 0;

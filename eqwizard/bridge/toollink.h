@@ -1,6 +1,6 @@
 // eqwizard/bridge/toollink.h — the wizard's side of the bridge to rackpilot: connecting with the
 // per-launch token, one request and its reply at a time, and the requests rackpilot sends (the
-// device-changed notice) answered with their echo.
+// device-changed notice) answered with their echo, any other frame with the empty refusal.
 #pragma once
 #include <QByteArray>
 #include <QObject>

@@ -55,6 +55,7 @@ void DesignPage::ShowModeControls() {
                        static_cast<QWidget*>(ImageGeo[1]), static_cast<QWidget*>(LabelGeoNotes[0]),
                        static_cast<QWidget*>(LabelGeoNotes[1])})
         w->setVisible(v);
+    emit ModeControlsShown();
 }
 
 void DesignPage::SelectGeometry(qint16 type) {

@@ -126,6 +126,7 @@ public:
     void UCComboAEQMode_Click();
     void GenericMenuItem_Click(qint16 Index);
     void AEQModeItemSelected(qint16& Index);
+    // Shows the geometry choice in AEQ mode 1 and hides it in mode 0, then ModeControlsShown.
     void ShowModeControls();
     void SelectGeometry(qint16 type);
     qint16 PopupOwner = 0;
@@ -300,6 +301,10 @@ public:
     std::array<QAction*, 2> ModeItems{};
 
     DesignHostControls Host;
+
+signals:
+    // The welcome page's controls changed with the AEQ mode: the window lays itself out again.
+    void ModeControlsShown();
 
 private:
     struct PeqSide;

@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kMaxListed = 32767;
 
-QString SelectPrompt() {
-    return eqwizard::ModLanguageStrings::MainBtn4Text + QStringLiteral(" ...");
-}
+// The caption of a combo with a list but no valid choice ("Choose sound card ..."): the
+// language text already ends in " ...".
+QString SelectPrompt() { return eqwizard::ModLanguageStrings::MainBtn4Text; }
 
 void Caption(const AsioCombos& combos, int first, const QString& text) {
     for (int i : {first, first + 3})

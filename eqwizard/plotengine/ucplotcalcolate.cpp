@@ -432,6 +432,9 @@ void UCPlotCalcolate::hideLabelShowAxis() {
 
 void UCPlotCalcolate::ShowLabel(const QString& caption) {
     if (m_labelShowAxis->text() != caption) m_labelShowAxis->setText(caption);
+    // As wide as its text; the height stays the layout's.
+    const int width = m_labelShowAxis->sizeHint().width();
+    if (m_labelShowAxis->width() != width) m_labelShowAxis->resize(width, m_labelShowAxis->height());
     const int left = m_pic->x() + m_pic->width() - m_labelShowAxis->width();
     if (m_labelShowAxis->x() != left) m_labelShowAxis->move(left, m_labelShowAxis->y());
     if (m_labelShowAxis->isHidden()) m_labelShowAxis->show();

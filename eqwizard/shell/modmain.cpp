@@ -63,9 +63,9 @@ QString CommandLineText(const QStringList& arguments) {
 
 std::optional<QString> BaseFolderOf(const QString& programFolder) {
     const QString bin = QStringLiteral("/Bin");
-    const qsizetype at = programFolder.indexOf(bin);
-    if (at < 0 || at != programFolder.size() - bin.size()) return std::nullopt;
-    return programFolder.left(at);
+    if (!programFolder.endsWith(bin)) return std::nullopt;
+    const QString base = programFolder.left(programFolder.size() - bin.size());
+    return base.isEmpty() ? QStringLiteral("/") : base;
 }
 
 bool ReadBinIni() {

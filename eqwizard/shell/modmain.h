@@ -29,9 +29,9 @@ std::optional<CommandLine> ParseCommandLine(const QString& text);
 // The arguments as the shell passed them, joined with single blanks (argv[1..]).
 QString CommandLineText(const QStringList& arguments);
 
-// The base folder for a program folder: the path before its one "/Bin", which must end it.
-// nullopt for a folder that does not end in "/Bin" or holds an earlier "/Bin" (also as the start
-// of a longer name); the test is case-sensitive.
+// The base folder for a program folder: the parent of its last folder, which must be named
+// "Bin" (case-sensitive); earlier folders may have any name ("/opt/Binaries/Bin" gives
+// "/opt/Binaries"). nullopt for a folder whose last name is not "Bin".
 std::optional<QString> BaseFolderOf(const QString& programFolder);
 
 // Reads the hand-over file at HandOverPath into the device state (ModAEQDevice, eqwizard::ModVar,

@@ -34,7 +34,9 @@ private:
 
 }  // namespace
 
-AsioDeviceList::AsioDeviceList() : m_sim(DefaultSimulation()) {
+bool SimulatedAudioOffered() { return qgetenv("RACKPILOT_SIMULATED_AUDIO") == "1"; }
+
+AsioDeviceList::AsioDeviceList(bool withSimulation) : m_sim(DefaultSimulation()) {
     m_paReady = Pa_Initialize() == paNoError;
     if (m_paReady) {
         const int count = Pa_GetDeviceCount();
@@ -49,7 +51,7 @@ AsioDeviceList::AsioDeviceList() : m_sim(DefaultSimulation()) {
                                  info->maxInputChannels, info->maxOutputChannels});
         }
     }
-    m_entries.push_back({SimulatedDriverName(), -1, 0, 0});
+    if (withSimulation) m_entries.push_back({SimulatedDriverName(), -1, 0, 0});
 }
 
 AsioDeviceList::~AsioDeviceList() {

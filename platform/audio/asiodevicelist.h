@@ -1,6 +1,6 @@
 // platform/audio/asiodevicelist.h — AsioDeviceList: the audio interfaces ("drivers") of this
 // computer and their channels. On Linux these are the ALSA and JACK devices that PortAudio
-// reports, plus the simulated interface, always present as the last entry.
+// reports, plus the simulated interface as the last entry where it is offered.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -14,11 +14,16 @@
 
 namespace Platform {
 
+// True when RACKPILOT_SIMULATED_AUDIO is "1": tests and demonstrations offer the simulated
+// interface; a user in front of a real amplifier never measures a fake loudspeaker.
+bool SimulatedAudioOffered();
+
 class AsioDeviceList {
 public:
     // Scans the interfaces once; the list stays as scanned for the object's life (an interface
-    // plugged in later shows after a restart). Without PortAudio only the simulation is listed.
-    AsioDeviceList();
+    // plugged in later shows after a restart). withSimulation adds the simulated interface as
+    // the last entry.
+    explicit AsioDeviceList(bool withSimulation = SimulatedAudioOffered());
     ~AsioDeviceList();  // every stream opened through it must be gone
     AsioDeviceList(const AsioDeviceList&) = delete;
     AsioDeviceList& operator=(const AsioDeviceList&) = delete;

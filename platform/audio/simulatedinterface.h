@@ -1,6 +1,7 @@
 // platform/audio/simulatedinterface.h — an audio interface without hardware: whatever is played
 // on its output comes back on its input through an impulse response, a latency and noise, in
-// real time on its own thread. Tests, demos and users without an interface measure with it.
+// real time on its own thread. Tests and demonstrations measure with it (offered only when
+// RACKPILOT_SIMULATED_AUDIO=1).
 #pragma once
 #include <QString>
 #include <memory>

@@ -146,7 +146,10 @@ bool LaunchTool(qint16 slot, qint16 channel) {
     tool.setProgram(ToolExePath);
     tool.setArguments(AeqToolCommandLine(slot));
     tool.setProcessEnvironment(env);
-    return tool.startDetached();
+    qint64 pid = 0;
+    if (!tool.startDetached(&pid)) return false;
+    Server->WatchLaunch(slot, pid);
+    return true;
 }
 
 }  // namespace ModInterproc

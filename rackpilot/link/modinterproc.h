@@ -28,6 +28,9 @@ public:
     // Sends CmdBuf and waits for CmdLenRx answer bytes into ReplyBuffer; result 0 = answered.
     virtual void WriteDataToClient(qint32 ConnId, const QByteArray& CmdBuf, qint16 CmdLen,
                                    qint16 CmdLenRx, qint32& result) = 0;
+    // Watches the tool process pid just started for the slot until it signs in; a tool that
+    // ends before it does is a failed start.
+    virtual void WatchLaunch(qint16 slot, qint64 pid) = 0;
 };
 extern ToolServer* Server;
 

@@ -1,6 +1,8 @@
 #include "rackpilot/mainwin/toolbridge.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QTimer>
 #include <array>
 #include <vector>
 
@@ -49,6 +51,17 @@ std::vector<double> TapCoefficients(const QByteArray& request, int n) {
     return c;
 }
 
+constexpr int kLaunchPollMs = 250;
+
+// The process exists and has not ended (an ended child nobody reaped is a zombie: state Z).
+bool ProcessRunning(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');  // the name may hold blanks and parentheses
+    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
 }  // namespace
 
 ToolBridge::ToolBridge(Platform::BridgeServer& server, QObject* parent)
@@ -94,6 +107,38 @@ void ToolBridge::Server_ClientCommandReceived(qint32 ConnId, quint64 CmdCounter,
     if (double(CmdCounter) <= last) return;
     last = double(CmdCounter);
     RequestReplay(ConnId, Data);
+}
+
+void ToolBridge::WatchLaunch(qint16 slot, qint64 pid) {
+    if (!ModVar::IsValidSlot(slot)) return;
+    m_launchPid[std::size_t(slot)] = pid;
+    auto* timer = new QTimer(this);
+    timer->setInterval(kLaunchPollMs);
+    connect(timer, &QTimer::timeout, this, [this, timer, slot, pid] {
+        const bool current = m_launchPid[std::size_t(slot)] == pid;
+        const bool signedIn = ModInterproc::ClientFlags[std::size_t(slot)] == 1;
+        if (current && !signedIn && ProcessRunning(pid)) return;
+        timer->stop();
+        timer->deleteLater();
+        if (!current) return;
+        m_launchPid[std::size_t(slot)] = 0;
+        if (!signedIn) LaunchFailed(slot);
+    });
+    timer->start();
+}
+
+void ToolBridge::LaunchFailed(qint16 slot) {
+    qWarning("rackpilot: the AEQ tool for slot %d ended without signing in", int(slot));
+    if (QFile::exists(ModInterproc::HandOverPath)) QFile::remove(ModInterproc::HandOverPath);
+    if (ModDevice::AeqConnected == 0 && ModDevice::AeqDevice == slot) ModDevice::AeqDevice = 0;
+    const DeviceEntry& e = ModVar::DeviceTable[std::size_t(slot)];
+    if (e.Listed != 0 && e.EditOpen != 0) {
+        Hooks::Call(Button.Status, "ToolBridge::Button.Status", slot, qint16(0),
+                    ModLanguage::GetString(QStringLiteral("StrAEQ")));
+        Hooks::Call(Button.ToolStarted, "ToolBridge::Button.ToolStarted", slot);
+    }
+    Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrAeqNotStarted")),
+                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 
 quint8 ToolBridge::DeviceState(qint32 ConnId) const {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QtGlobal>
+#include <array>
 #include <functional>
 
 #include "platform/bridge/bridgeserver.h"
@@ -49,12 +50,19 @@ public:
     void AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) override;
     void WriteDataToClient(qint32 ConnId, const QByteArray& CmdBuf, qint16 CmdLen,
                            qint16 CmdLenRx, qint32& result) override;
+    // Polls the process until the tool signs in; when it ends first, LaunchFailed runs once.
+    void WatchLaunch(qint16 slot, qint64 pid) override;
 
     ToolButtonHooks Button;
 
 private:
+    // A tool that ended without signing in: its hand-over file goes, the tool button and the
+    // pointers are given back, and the user is told once.
+    void LaunchFailed(qint16 slot);
+
     QByteArray ForwardedFrameReply(qint32 ConnId, const QByteArray& request);
     quint8 DeviceState(qint32 ConnId) const;
 
     Platform::BridgeServer& m_server;
+    std::array<qint64, ModInterproc::MaxClients> m_launchPid{};  // the launch watched per slot
 };

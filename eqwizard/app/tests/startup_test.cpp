@@ -122,7 +122,7 @@ TEST_F(ToolFolderTest, RefusedStartsEndWithoutWindowOrConnection) {
     const QString port = QString::number(server->Port);
     const Case kCases[] = {
         {"two blanks", {"eqwizard", "12", "", port}, "Bin", -1, 0},
-        {"folder Binaries/Bin", {"eqwizard", "12", port}, "Binaries/Bin", -1, 0},
+        {"folder Tools/bin", {"eqwizard", "12", port}, "Tools/bin", -1, 0},
         {"negative channel", {"eqwizard", "12", port}, "Bin", 2, -1},
         {"device 0", {"eqwizard", "12", port}, "Bin", 0, 0},
     };
@@ -146,7 +146,7 @@ class ToolProcessTest : public ToolFolderTest {
 protected:
     void SetUp() override {
         ToolFolderTest::SetUp();
-        for (const char* folder : {"Bin", "Binaries/Bin"}) {
+        for (const char* folder : {"Bin", "Binaries/Bin", "Tools/bin"}) {
             ASSERT_TRUE(QDir(home.path()).mkpath(folder));
             const QString exe = home.filePath(QString::fromLatin1(folder) + "/eqwizard");
             ASSERT_TRUE(QFile::copy(QStringLiteral(EQWIZARD_EXE), exe));
@@ -180,6 +180,16 @@ TEST_F(ToolProcessTest, SignsInAsItsDeviceAndEndsWhenTheServerCloses) {
     EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
 }
 
+// Any folder named Bin holds the tool, whatever the folders above it are called.
+TEST_F(ToolProcessTest, SignsInFromABinBelowAFolderWhoseNameStartsWithBin) {
+    ASSERT_TRUE(WriteHandOver());
+    QProcess tool;
+    ASSERT_EQ(Run(tool, "Binaries/Bin", {"12", QString::number(server->Port)}, 0), -1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Connected == 1; }, 20000));
+    tool.kill();
+    tool.waitForFinished(10000);
+}
+
 TEST_F(ToolProcessTest, BadStartsEndTheProcessWithoutConnecting) {
     const QString port = QString::number(server->Port);
     struct Case {
@@ -190,7 +200,7 @@ TEST_F(ToolProcessTest, BadStartsEndTheProcessWithoutConnecting) {
     };
     const Case kCases[] = {
         {"12  7000", {"12  " + port}, "Bin", -1, 0},
-        {"folder Binaries/Bin", {"12", port}, "Binaries/Bin", -1, 0},
+        {"folder Tools/bin", {"12", port}, "Tools/bin", -1, 0},
         {"negative channel", {"12", port}, "Bin", 2, -1},
         {"device 0", {"12", port}, "Bin", 0, 0},
     };
@@ -200,6 +210,7 @@ TEST_F(ToolProcessTest, BadStartsEndTheProcessWithoutConnecting) {
         if (c.word >= 0) PatchWord(c.word, qint16(c.value));
         QProcess tool;
         EXPECT_EQ(Run(tool, c.folder, c.arguments, 20000), 1);
+        EXPECT_TRUE(tool.readAllStandardError().contains("eqwizard: not started: "));
         EXPECT_TRUE(QFile::exists(HandOver()));
         QFile::remove(HandOver());
     }

@@ -196,4 +196,31 @@ TEST_F(ToolCommandTest, ChangeNoticeIsEchoedAndSetsThePendingChangeOnlyAfterAGoo
     EXPECT_FALSE(eqwizard::ModAEQCommon::DeviceChangePending);
 }
 
+// Only the device-changed notice to this tool is echoed; any other server frame gets the empty
+// answer, which the server reads as a refusal (another length than the echo).
+TEST_F(ToolCommandTest, OtherServerFramesAreRefusedNotEchoed) {
+    ASSERT_TRUE(link.ConnectToServer(ModMain::BridgePort));
+    struct Case {
+        const char* name;
+        QByteArray frame;
+    };
+    const Case kCases[] = {
+        {"another command", QByteArray("\x05\x46\x21\x00\x00\x03", 6)},
+        {"another slot", QByteArray("\x05\x46\x23\x00\x00\x03", 6).replace(0, 1, "\x06")},
+        {"a notice with a payload", QByteArray("\x05\x46\x23\x00\x01\x03\x00", 7)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<qint32> status{-1};
+        server.Post([&](BridgeServer& s) {
+            QByteArray buf(c.frame.size(), 0);
+            qint32 r = s.Send(kSlot, c.frame);
+            if (r == 0) r = s.Receive(kSlot, buf);
+            status = r;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status != -1; }, 5000));
+        EXPECT_NE(status, 0);
+    }
+}
+
 }  // namespace

@@ -14,7 +14,8 @@ using eqwizard::UCCombo;
 TEST(AsioListsTest, SavedIndexesAreKeptOnlyWhenTheyFitTheLists) {
     Platform::AsioDeviceList devices;
     const qint16 sim = qint16(devices.GetDriverNames().size() - 1);  // the simulation, last
-    eqwizard::ModLanguageStrings::MainBtn4Text = QStringLiteral("CHOOSE");
+    // As the language load builds it: the text, then " ...". The prompt adds nothing more.
+    eqwizard::ModLanguageStrings::MainBtn4Text = QStringLiteral("CHOOSE ...");
     struct Case {
         const char* what;
         qint16 driver, input, output;

@@ -30,6 +30,7 @@ public:
     void WriteDataToClient(qint32, const QByteArray&, qint16, qint16, qint32& result) override {
         result = 1;
     }
+    void WatchLaunch(qint16, qint64) override {}
 
 private:
     qint32 m_port;

@@ -101,10 +101,19 @@ TEST(StartUpTest, CommandLineHasExactlyTwoNumbers) {
     EXPECT_EQ(ModMain::CommandLineText({"eqwizard", "12", "", "7000"}), "12  7000");
 }
 
-TEST(StartUpTest, ProgramFolderMustEndInItsOnlyBin) {
-    EXPECT_EQ(ModMain::BaseFolderOf("/opt/Tools/Amp/Bin"), "/opt/Tools/Amp");
-    for (const char* bad : {"/Bin/Tools/Bin", "/opt/Binaries/Bin", "/opt/Tools/bin", "/opt/Tools",
-                            "/opt/Bin/x"})
+TEST(StartUpTest, ProgramFolderIsTheLastFolderNamedBin) {
+    struct Case {
+        const char* folder;
+        const char* base;
+    };
+    const Case kGood[] = {{"/opt/Tools/Amp/Bin", "/opt/Tools/Amp"},
+                          {"/opt/Binaries/Bin", "/opt/Binaries"},
+                          {"/Bin/Tools/Bin", "/Bin/Tools"},
+                          {"/usr/libexec/rackpilot/Bin", "/usr/libexec/rackpilot"}};
+    for (const Case& c : kGood)
+        EXPECT_EQ(ModMain::BaseFolderOf(QString::fromLatin1(c.folder)), QString::fromLatin1(c.base))
+            << c.folder;
+    for (const char* bad : {"/opt/Tools/bin", "/opt/Tools", "/opt/Bin/x", "/opt/ToolsBin"})
         EXPECT_FALSE(ModMain::BaseFolderOf(QString::fromLatin1(bad)).has_value()) << bad;
 }
 

@@ -4,8 +4,24 @@
 
 using namespace Platform;
 
+TEST(AsioDeviceListTest, SimulatedInterfaceIsOfferedOnlyWhenTheSettingAsks) {
+    const QByteArray saved = qgetenv("RACKPILOT_SIMULATED_AUDIO");
+    for (const char* value : {"", "0", "yes"}) {
+        SCOPED_TRACE(value);
+        qputenv("RACKPILOT_SIMULATED_AUDIO", value);
+        EXPECT_FALSE(SimulatedAudioOffered());
+        EXPECT_FALSE(AsioDeviceList().GetDriverNames().contains(AsioDeviceList::SimulatedDriverName()));
+    }
+    qunsetenv("RACKPILOT_SIMULATED_AUDIO");
+    EXPECT_FALSE(SimulatedAudioOffered());
+    qputenv("RACKPILOT_SIMULATED_AUDIO", "1");
+    EXPECT_TRUE(SimulatedAudioOffered());
+    EXPECT_EQ(AsioDeviceList().GetDriverNames().last(), AsioDeviceList::SimulatedDriverName());
+    qputenv("RACKPILOT_SIMULATED_AUDIO", saved);
+}
+
 TEST(AsioDeviceListTest, SimulatedInterfaceIsTheLastEntryWithItsChannels) {
-    AsioDeviceList list;
+    AsioDeviceList list(true);
     const QStringList names = list.GetDriverNames();
     ASSERT_FALSE(names.isEmpty());
     const qint32 sim = qint32(names.size() - 1);

@@ -1,0 +1,186 @@
+// The running tool's toolbar as a user meets it at the size the tool gives itself: every command
+// button shows its picture and tooltip at its own place on every page and opens what it names;
+// the upload button and the session box show on the design page only.
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/store/frmaeqsavefile.h"
+#include "eqwizard/widgets/frmaeqsettings.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombolabel.h"
+#include "platform/testsupport/testdialogs.h"
+#include "platform/testsupport/userdriver.h"
+
+namespace {
+
+using namespace ToolTest;
+
+class ToolbarTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        TestSupport::MessageBoxes().Clear();
+    }
+    void TearDown() override {
+        tool.reset();
+        TestSupport::MessageBoxes().Clear();
+        ToolFolderTest::TearDown();
+    }
+    FrmWizard* Start(qint16 language = 0) {
+        HandOverTest::Device d;
+        d.Slot = kSlot;
+        d.Channel = 5;
+        d.Name = QStringLiteral("Amp1");
+        d.Port = server->Port;
+        d.Language = language;
+        EXPECT_TRUE(HandOverTest::Write(HandOver(), d));
+        tool = std::make_unique<EqWizardApp>([](int) {});
+        EXPECT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        FrmWizard* w = tool->Wizard();
+        EXPECT_TRUE(w && UserDriver::WaitShown(w));
+        return w;
+    }
+    static QLabel* Button(FrmWizard* w, int i) {
+        return w->Image(QStringLiteral("ImageBtn(%1)").arg(i));
+    }
+    // Opens the dialog of toolbar button i and hands it to check; Escape closes it after.
+    void OpenDialogOf(FrmWizard* w, int i, const std::function<void(QWidget*)>& check) {
+        bool opened = false;
+        UserDriver::WhenModal([&](QWidget* dialog) {
+            opened = true;
+            check(dialog);
+            if (dialog->isVisible()) EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+        });
+        EXPECT_TRUE(UserDriver::Click(Button(w, i)));
+        EXPECT_TRUE(opened) << "button " << i << " opened no dialog";
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+};
+
+TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    const int commands[] = {1, 3, 4, 6, 7};
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
+        if (page > 0) ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(page)]));
+        ASSERT_EQ(ModAEQCommon::CurrentPage, page);
+        EXPECT_TRUE(UserDriver::Sweep(w));
+        std::vector<QWidget*> shown;
+        for (int i : commands) {
+            QLabel* b = Button(w, i);
+            EXPECT_TRUE(UserDriver::Reachable(b));
+            EXPECT_FALSE(b->pixmap().isNull()) << i;
+            EXPECT_FALSE(b->toolTip().isEmpty()) << i;
+            shown.push_back(b);
+        }
+        // Upload and session box: the design page only.
+        const bool design = page == 2;
+        EXPECT_EQ(Button(w, 2)->isVisible(), design);
+        EXPECT_EQ(w->UCComboLabelSession->isVisible(), design);
+        if (design) {
+            EXPECT_TRUE(UserDriver::Reachable(Button(w, 2)));
+            EXPECT_FALSE(Button(w, 2)->pixmap().isNull());
+            EXPECT_TRUE(UserDriver::Reachable(w->UCComboLabelSession));
+            EXPECT_TRUE(UserDriver::Reachable(w->Label(QStringLiteral("Label4"))));
+            shown.push_back(Button(w, 2));
+            shown.push_back(w->UCComboLabelSession);
+        }
+        for (UCButton* b : w->UCBtnSelPage) {
+            EXPECT_TRUE(UserDriver::Reachable(b));
+            shown.push_back(b);
+        }
+        for (int v = 0; v < 3 && page > 0; ++v) {
+            QLabel* view = w->Image(QStringLiteral("ImagePlotView(%1)").arg(v));
+            EXPECT_TRUE(UserDriver::Reachable(view));
+            shown.push_back(view);
+        }
+        // No two toolbar controls share a pixel.
+        for (std::size_t a = 0; a < shown.size(); ++a)
+            for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                const QRect ra(shown[a]->mapTo(w, QPoint(0, 0)), shown[a]->size());
+                const QRect rb(shown[b]->mapTo(w, QPoint(0, 0)), shown[b]->size());
+                EXPECT_FALSE(ra.intersects(rb))
+                    << UserDriver::Describe(shown[a]).toStdString() << " / "
+                    << UserDriver::Describe(shown[b]).toStdString();
+            }
+    }
+}
+
+TEST_F(ToolbarTest, InChineseTheTooltipsAreChineseAndEveryPageSweepsClean) {
+    FrmWizard* w = Start(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Button(w, 1)->toolTip(), QString::fromUtf8("在会话中保存 AEQ"));
+    EXPECT_EQ(Button(w, 6)->toolTip(), QString::fromUtf8("保存 AEQ 工程"));
+    EXPECT_EQ(Button(w, 4)->toolTip(), QString::fromUtf8("设置"));
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
+        if (page > 0) ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(page)]));
+        EXPECT_TRUE(UserDriver::Sweep(w));
+    }
+}
+
+TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+
+    // New session: the name entry makes the session, which becomes the current one.
+    OpenDialogOf(w, 3, [&](QWidget* dialog) {
+        auto* entry = qobject_cast<FrmAEQSaveFile*>(dialog);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(ModAEQCommon::DialogMode, 2);
+        ASSERT_TRUE(UserDriver::Type(entry->Text1, QStringLiteral("Stage"), false));
+        ASSERT_TRUE(UserDriver::Click(entry->UCBtnSave));
+    });
+    EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).exists());
+    EXPECT_EQ(ModAEQSession::CurrentSessionName, "Stage");
+
+    // Store in the session and new project (refused while the engine computes): the name entry
+    // in its mode.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerProcessing.isActive(); }, 10000));
+    for (const auto& [button, mode] : {std::pair{1, 3}, std::pair{6, 6}}) {
+        SCOPED_TRACE(button);
+        OpenDialogOf(w, button, [mode = mode](QWidget* dialog) {
+            EXPECT_NE(qobject_cast<FrmAEQSaveFile*>(dialog), nullptr);
+            EXPECT_EQ(ModAEQCommon::DialogMode, mode);
+        });
+    }
+    // Settings: the colour and trace dialog.
+    OpenDialogOf(
+        w, 4, [](QWidget* dialog) { EXPECT_NE(qobject_cast<FrmAEQSettings*>(dialog), nullptr); });
+
+    // Projects: without a project a message, with one the list of projects below the button.
+    ASSERT_TRUE(UserDriver::Click(Button(w, 7)));
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_6")));
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Hall"));
+    ASSERT_TRUE(UserDriver::Click(Button(w, 7)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+    QStringList listed;
+    for (const QAction* a : w->MenuODM->actions())
+        if (a->isVisible()) listed << a->text();
+    EXPECT_EQ(listed, QStringList{"Hall"});
+    w->MenuODM->close();
+
+    // Design page: the session box lists the sessions; the upload asks rackpilot or says why not.
+    ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[2]));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboLabelSession));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Stage")));
+    EXPECT_EQ(w->UCComboLabelSession->MyCaption, "Stage");
+    TestSupport::MessageBoxes().Clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerProcessing.isActive(); }, 10000));
+    const int before = server->Requests;
+    ASSERT_TRUE(UserDriver::Click(Button(w, 2)));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return server->Requests > before || !TestSupport::MessageBoxes().Shown().empty(); },
+        5000));
+}
+
+}  // namespace

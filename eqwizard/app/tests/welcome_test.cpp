@@ -1,0 +1,94 @@
+// The running tool's welcome page as a user meets it: title, mode choice, introduction and note
+// shown; choosing AEQ mode 1 shows the loudspeaker geometry (the window laid out again), a
+// click on a geometry shows its pictures, and mode 0 hides them again.
+#include <QMenu>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "platform/testsupport/userdriver.h"
+
+namespace {
+
+using namespace ToolTest;
+
+class WelcomeTest : public ToolFolderTest {
+protected:
+    void TearDown() override {
+        tool.reset();
+        ToolFolderTest::TearDown();
+    }
+    FrmWizard* Start() {
+        EXPECT_TRUE(WriteHandOver());
+        tool = std::make_unique<EqWizardApp>([](int) {});
+        EXPECT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        FrmWizard* w = tool->Wizard();
+        EXPECT_TRUE(w && UserDriver::WaitShown(w));
+        return w;
+    }
+    // The geometry controls: heading, the three choices, the two pictures and their notes.
+    static std::vector<QWidget*> Geometry(FrmWizard* w) {
+        std::vector<QWidget*> out = {w->Label(QStringLiteral("LabelPage0(1)")),
+                                     w->Label(QStringLiteral("Label2(1)")),
+                                     w->Label(QStringLiteral("Label2(2)"))};
+        const DesignPage& d = *w->PageDesign;
+        for (QWidget* l : d.LabelGeo) out.push_back(l);
+        for (QWidget* i : d.ImageGeo) out.push_back(i);
+        return out;
+    }
+    void ChooseMode(FrmWizard* w, int mode) {
+        ASSERT_TRUE(UserDriver::Click(w->UCComboAEQMode));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->GenericMenu->isVisible(); }, 2000));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(
+            eqwizard::ModLanguage::GetLangText(QStringLiteral("strCorrectionMode_%1").arg(mode))));
+        ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, mode);
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+};
+
+TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->PageDesign, nullptr);
+    ASSERT_EQ(ModAEQCommon::CurrentPage, 0);
+    ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, 0);
+
+    std::vector<QWidget*> always = {w->Label(QStringLiteral("LabelTitle")),
+                                    w->Label(QStringLiteral("LabelPage0(0)")), w->UCComboAEQMode,
+                                    w->Label(QStringLiteral("Label2(3)"))};
+    for (int i = 0; i < 10; ++i) always.push_back(w->Label(QStringLiteral("Label9(%1)").arg(i)));
+    for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
+    EXPECT_EQ(UserDriver::ShownText(w->Label(QStringLiteral("LabelTitle"))),
+              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrInfoPage_0")));
+    for (QWidget* c : Geometry(w))
+        EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
+    EXPECT_TRUE(UserDriver::Sweep(w));
+
+    // Mode 1: the geometry shows, and the window is laid out for it.
+    const qint64 layouts = w->PlotResizeCalls;
+    ChooseMode(w, 1);
+    EXPECT_GT(w->PlotResizeCalls, layouts);
+    for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
+    for (QWidget* c : Geometry(w)) EXPECT_TRUE(UserDriver::Reachable(c));
+    EXPECT_TRUE(UserDriver::Sweep(w));
+
+    // A geometry chosen by a click: its label lit, its pictures shown.
+    const DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(UserDriver::Click(d.LabelGeo[2]));
+    EXPECT_EQ(d.Geometry, 2);
+    EXPECT_EQ(d.ImageGeo[0]->property("picture").toInt(), 2);
+    EXPECT_EQ(d.ImageGeo[1]->property("picture").toInt(), 1);
+    ASSERT_TRUE(UserDriver::Click(d.LabelGeo[0]));
+    EXPECT_EQ(d.ImageGeo[0]->property("picture").toInt(), 0);
+    EXPECT_EQ(d.ImageGeo[1]->property("picture").toInt(), 0);
+
+    // Back to mode 0: the geometry goes again.
+    ChooseMode(w, 0);
+    for (QWidget* c : Geometry(w))
+        EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
+    for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// eqwizard/app/wizardwelcome.cpp — FrmWizard's welcome page: the title across the page, the
+// mode choice and the geometry below it on the left, the introduction lines on the right and the
+// note at the bottom (its top follows the page height, plotResize).
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace eqwizard {
+
+namespace {
+
+constexpr double kLeft = 600;
+constexpr double kTitleTop = 240, kTitleHeight = 480;
+constexpr double kModeTop = 1200, kModeComboTop = 1500;
+constexpr double kIntroLeft = 9000, kIntroTop = 1200, kIntroWidth = 9000, kIntroStep = 360;
+constexpr double kCaptionHeight = 255;
+constexpr double kNoteWidth = 12000;
+constexpr double kComboRoom = 720;  // the arrow and the margins beside a combo's caption
+constexpr int kIntroLines = 10;     // Label9(0..9); Label9(10..12) carry no text
+
+// Places a label of the page at least as wide as its text.
+void PlaceLabel(QLabel* l, QWidget* page, double left, double top, double width, double height) {
+    if (!l) return;
+    if (l->parentWidget() != page) l->setParent(page);
+    const double textWidth = UiLayout::Twips(l->sizeHint().width());
+    UiLayout::Place(l, left, top, std::max(width, textWidth), height);
+    l->show();
+}
+
+}  // namespace
+
+void FrmWizard::BuildWelcomePage() {
+    QWidget* page = FramePages[0];
+    if (QLabel* title = Label(QStringLiteral("LabelTitle"))) {
+        title->setFont(UiLayout::DesignFont(16, true));
+        title->setAlignment(Qt::AlignCenter);
+        PlaceLabel(title, page, 0, kTitleTop, UiLayout::Width(FrameToolBar), kTitleHeight);
+    }
+    PlaceLabel(Label(QStringLiteral("LabelPage0(0)")), page, kLeft, kModeTop, 3000, kCaptionHeight);
+    if (UCComboAEQMode) {
+        if (UCComboAEQMode->parentWidget() != page) UCComboAEQMode->setParent(page);
+        // Wide enough for either mode's name beside the arrow.
+        const QFontMetrics fm(UCComboAEQMode->font());
+        double width = UiLayout::Width(UCComboAEQMode);
+        for (const QString& name : ModLanguageStrings::CorrectionModeTexts)
+            width = std::max(width, UiLayout::Twips(fm.horizontalAdvance(name)) + kComboRoom);
+        UiLayout::Place(UCComboAEQMode, kLeft, kModeComboTop, width,
+                        UiLayout::Height(UCComboAEQMode));
+        UCComboAEQMode->show();
+    }
+    for (int i = 0; i < kIntroLines; ++i)
+        PlaceLabel(Label(QStringLiteral("Label9(%1)").arg(i)), page, kIntroLeft,
+                   kIntroTop + kIntroStep * i, kIntroWidth, kCaptionHeight);
+    PlaceLabel(Label(QStringLiteral("Label2(3)")), page, kLeft, 0, kNoteWidth, kCaptionHeight);
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,594 @@
+// platform/testsupport/userdriver.cpp — the user-level test driver: reachability rules, and
+// clicks, keys, drags and wheel steps delivered through the top-level window.
+#include "platform/testsupport/userdriver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace UserDriver {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// isSignalConnected is protected; a cast to this subclass reads it for any object.
+struct SignalPeek : QObject {
+    using QObject::isSignalConnected;
+};
+
+QString Rect(const QRect& r) {
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString Strip(QString text) {
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+// The control's rectangle in its top-level window's coordinates.
+QRect RectInWindow(const QWidget* w) {
+    const QWidget* top = w->window();
+    return QRect(w == top ? QPoint(0, 0) : w->mapTo(top, QPoint(0, 0)), w->size());
+}
+
+bool IsAncestorOf(const QWidget* ancestor, const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p == ancestor) return true;
+    return false;
+}
+
+// A user scrolls a scroll area until the control is in view.
+void ScrollIntoView(QWidget* control) {
+    for (QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(p)) {
+            if (area->widget() && IsAncestorOf(area->widget(), control)) {
+                area->ensureWidgetVisible(control, 0, 0);
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+}
+
+// Every colour of the image is the same.
+bool Uniform(const QImage& img, QRgb& colour) {
+    if (img.isNull() || img.width() == 0 || img.height() == 0) return true;
+    colour = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != colour) return false;
+    return true;
+}
+
+// A control has a look when it draws something: not one flat colour, or one flat colour that
+// stands out from what surrounds it (a colour swatch).
+bool HasLook(QWidget* w) {
+    QRgb colour = 0;
+    const QImage own = w->grab().toImage();
+    if (!Uniform(own, colour)) return true;
+    QWidget* parent = w->parentWidget();
+    if (!parent) return false;
+    const QRect around = w->geometry().adjusted(-2, -2, 2, 2).intersected(parent->rect());
+    const QImage img = parent->grab(around).toImage();
+    const QRect inner = w->geometry().translated(-around.topLeft());
+    const double dpr = img.devicePixelRatio() > 0 ? img.devicePixelRatio() : 1.0;
+    int outside = 0, same = 0;
+    for (int y = 0; y < around.height(); ++y) {
+        for (int x = 0; x < around.width(); ++x) {
+            if (inner.contains(x, y)) continue;
+            const int px = int(x * dpr), py = int(y * dpr);
+            if (px >= img.width() || py >= img.height()) continue;
+            ++outside;
+            if (img.pixel(px, py) == colour) ++same;
+        }
+    }
+    return outside > 0 && same * 2 < outside;
+}
+
+// Qt's own parts of a composite control (a spin box's line edit, a scroll area's bars) are
+// reached through their owner.
+bool IsQtInternal(const QWidget* w) {
+    if (w->objectName().startsWith(QLatin1String("qt_"))) return true;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (p->isWindow()) break;
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
+            return true;
+        if (p->objectName().startsWith(QLatin1String("qt_"))) return true;
+    }
+    return false;
+}
+
+// The program connected one of the control's own signals (declared below QWidget) to an action.
+bool ConnectedToAction(QWidget* w) {
+    const QMetaObject* mo = w->metaObject();
+    auto* peek = static_cast<SignalPeek*>(static_cast<QObject*>(w));
+    for (int i = QWidget::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.methodType() == QMetaMethod::Signal && peek->isSignalConnected(m)) return true;
+    }
+    return false;
+}
+
+QScreen* ScreenOf(const QWidget* w) {
+    if (QScreen* s = w->screen()) return s;
+    return QGuiApplication::primaryScreen();
+}
+
+QWindow* HandleOf(QWidget* top) {
+    if (!top->windowHandle()) top->winId();
+    return top->windowHandle();
+}
+
+// A user's click brings the window to the front and gives it the keyboard.
+void Activate(QWidget* top) {
+    if (QApplication::activeWindow() == top) return;
+    top->raise();
+    top->activateWindow();
+    (void)QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, 200);
+}
+
+enum class Press { Click, Double, Right };
+
+testing::AssertionResult Send(QWidget* control, QPoint at, Press how) {
+    if (auto r = Reachable(control, at); !r) return r;
+    QWidget* top = control->window();
+    Activate(top);
+    QWindow* handle = HandleOf(top);
+    const QPoint p = control == top ? at : control->mapTo(top, at);
+    switch (how) {
+        case Press::Click:
+            QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, p);
+            break;
+        case Press::Double:
+            QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, p);
+            break;
+        case Press::Right:
+            QTest::mouseClick(handle, Qt::RightButton, Qt::NoModifier, p);
+            break;
+    }
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
+}
+
+void WhenOpen(std::function<QWidget*()> find, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    auto deadline = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, find, act, deadline] {
+        QWidget* w = find();
+        if (!w || !w->isVisible()) {
+            if (++*deadline * 10 > 30000) {
+                timer->stop();
+                timer->deleteLater();
+                ADD_FAILURE() << "the awaited dialog or popup never opened";
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+    });
+    timer->start();
+}
+
+// The rich-text-free text a label or button shows, and whether it fits its rectangle.
+QString FitProblem(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QString text = label->text();
+        if (text.isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            return {};
+        const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                          -label->margin(), -label->margin());
+        const QFontMetrics fm(label->font());
+        int flags = int(label->alignment());
+        if (label->wordWrap()) flags |= Qt::TextWordWrap;
+        const QRect need = fm.boundingRect(QRect(area.topLeft(), QSize(area.width(), 100000)),
+                                           flags, text);
+        if (need.width() > area.width() + 1 || need.height() > area.height() + 1)
+            return QStringLiteral("text \"%1\" needs %2x%3 px, has %4x%5")
+                .arg(text)
+                .arg(need.width())
+                .arg(need.height())
+                .arg(area.width())
+                .arg(area.height());
+        return {};
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        if (b->text().isEmpty()) return {};
+        const QSize need = b->sizeHint();
+        if (need.width() > b->width() + 1)
+            return QStringLiteral("text \"%1\" needs %2 px, has %3")
+                .arg(b->text())
+                .arg(need.width())
+                .arg(b->width());
+        return {};
+    }
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        const QString text = Strip(b->text());
+        if (text.isEmpty()) return {};
+        const int need = QFontMetrics(b->font()).horizontalAdvance(text);
+        if (need > b->width())
+            return QStringLiteral("text \"%1\" needs %2 px, has %3")
+                .arg(text)
+                .arg(need)
+                .arg(b->width());
+    }
+    return {};
+}
+
+// With REVIEW_DIR set, each swept window is kept as a picture for a person to look at, named
+// after the test, the screen and a running number.
+void SaveReviewPicture(QWidget* topLevel) {
+    const QString dir = QString::fromLocal8Bit(qgetenv("REVIEW_DIR"));
+    if (dir.isEmpty() || !topLevel || !topLevel->isVisible()) return;
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    QString name = info ? QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                       QString::fromLatin1(info->name()))
+                        : QStringLiteral("sweep");
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    const QRect screen = ScreenOf(topLevel)->geometry();
+    for (int n = 1;; ++n) {
+        const QString path = QDir(dir).filePath(QStringLiteral("%1-%2x%3-%4-%5.png")
+                                                    .arg(name)
+                                                    .arg(screen.width())
+                                                    .arg(screen.height())
+                                                    .arg(n, 2, 10, QLatin1Char('0'))
+                                                    .arg(QString::fromLatin1(
+                                                        topLevel->metaObject()->className())));
+        if (QFileInfo::exists(path)) continue;
+        QDir().mkpath(dir);
+        topLevel->grab().save(path);
+        return;
+    }
+}
+
+}  // namespace
+
+QString Describe(const QWidget* w) {
+    if (!w) return QStringLiteral("(no control)");
+    QString s = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) s += QStringLiteral(" \"%1\"").arg(w->objectName());
+    const QString text = ShownText(w);
+    if (!text.isEmpty()) s += QStringLiteral(" showing \"%1\"").arg(text.left(40));
+    else if (!w->toolTip().isEmpty()) s += QStringLiteral(" tip \"%1\"").arg(w->toolTip().left(40));
+    s += QStringLiteral(" at ") + Rect(RectInWindow(w));
+    const QWidget* top = w->window();
+    if (top != w) {
+        s += QStringLiteral(" in ") + QString::fromLatin1(top->metaObject()->className());
+        if (!top->windowTitle().isEmpty()) s += QStringLiteral(" \"%1\"").arg(top->windowTitle());
+    }
+    return s;
+}
+
+QString ShownText(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return Strip(b->text());
+    if (auto* l = qobject_cast<const QLabel*>(w)) return Strip(l->text());
+    for (const char* name : {"text", "caption", "Caption"}) {
+        const QVariant v = w->property(name);
+        if (v.isValid() && v.canConvert<QString>() && !v.toString().isEmpty())
+            return Strip(v.toString());
+    }
+    return w->accessibleName();
+}
+
+testing::AssertionResult Reachable(QWidget* control) {
+    if (!control) return testing::AssertionFailure() << "no control (null)";
+    return Reachable(control, control->rect().center());
+}
+
+testing::AssertionResult Reachable(QWidget* control, QPoint at) {
+    if (!control) return testing::AssertionFailure() << "no control (null)";
+    QWidget* top = control->window();
+    const auto fail = [control](const QString& why) {
+        return testing::AssertionFailure()
+               << Describe(control).toStdString() << ": " << why.toStdString();
+    };
+    if (!top->isVisible())
+        return fail(QStringLiteral("its window %1 is not shown")
+                        .arg(QString::fromLatin1(top->metaObject()->className())));
+    for (const QWidget* p = control; p && p != top; p = p->parentWidget())
+        if (p->isHidden())
+            return fail(p == control ? QStringLiteral("it is hidden")
+                                     : QStringLiteral("its parent %1 is hidden").arg(Describe(p)));
+    if (control->width() <= 0 || control->height() <= 0)
+        return fail(QStringLiteral("its rectangle is empty"));
+    if (!control->rect().contains(at))
+        return fail(QStringLiteral("the point (%1,%2) is outside it").arg(at.x()).arg(at.y()));
+    ScrollIntoView(control);
+    // Every parent clips: the whole control must lie inside each of them.
+    const QRect mine = RectInWindow(control);
+    for (const QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {
+        const QRect clip = RectInWindow(p);
+        if (!clip.contains(mine))
+            return fail(QStringLiteral("it reaches outside %1 %2")
+                            .arg(p == top ? QStringLiteral("its window") : Describe(p),
+                                 p == top ? Rect(clip) : QString()));
+        if (p == top) break;
+    }
+    QScreen* screen = ScreenOf(top);
+    const QRect global(control->mapToGlobal(QPoint(0, 0)), control->size());
+    if (screen && !screen->geometry().contains(global))
+        return fail(QStringLiteral("it lies off the screen %1 (on screen at %2)")
+                        .arg(Rect(screen->geometry()), Rect(global)));
+    const QPoint inTop = control == top ? at : control->mapTo(top, at);
+    if (control != top) {
+        QWidget* hit = top->childAt(inTop);
+        if (!hit || !IsAncestorOf(control, hit)) {
+            if (!hit || !IsAncestorOf(hit, control))
+                return fail(QStringLiteral("it is covered at (%1,%2) by %3")
+                                .arg(inTop.x())
+                                .arg(inTop.y())
+                                .arg(Describe(hit ? hit : top)));
+            return fail(QStringLiteral("a click at (%1,%2) reaches %3 instead (the control lets "
+                                       "mouse events through)")
+                            .arg(inTop.x())
+                            .arg(inTop.y())
+                            .arg(Describe(hit)));
+        }
+    }
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !IsAncestorOf(modal, control))
+        return fail(QStringLiteral("the modal dialog %1 blocks it").arg(Describe(modal)));
+    const auto* button = qobject_cast<QAbstractButton*>(control);
+    const bool standard = (button && (!button->text().isEmpty() || !button->icon().isNull())) ||
+                          qobject_cast<QLineEdit*>(control) ||
+                          qobject_cast<QComboBox*>(control) ||
+                          qobject_cast<QAbstractSpinBox*>(control) ||
+                          qobject_cast<QAbstractScrollArea*>(control) ||
+                          qobject_cast<QScrollBar*>(control);
+    if (!standard && !HasLook(control))
+        return fail(QStringLiteral("it shows neither a text nor a picture"));
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Click(QWidget* control) {
+    if (!control) return testing::AssertionFailure() << "no control (null)";
+    return Send(control, control->rect().center(), Press::Click);
+}
+testing::AssertionResult Click(QWidget* control, QPoint at) {
+    return Send(control, at, Press::Click);
+}
+testing::AssertionResult DoubleClick(QWidget* control) {
+    if (!control) return testing::AssertionFailure() << "no control (null)";
+    return Send(control, control->rect().center(), Press::Double);
+}
+testing::AssertionResult DoubleClick(QWidget* control, QPoint at) {
+    return Send(control, at, Press::Double);
+}
+testing::AssertionResult RightClick(QWidget* control) {
+    if (!control) return testing::AssertionFailure() << "no control (null)";
+    return Send(control, control->rect().center(), Press::Right);
+}
+testing::AssertionResult RightClick(QWidget* control, QPoint at) {
+    return Send(control, at, Press::Right);
+}
+
+testing::AssertionResult Key(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {
+    if (!control) return testing::AssertionFailure() << "no control (null)";
+    QWindow* handle = HandleOf(control->window());
+    QTest::keyClick(handle, Qt::Key(key), modifiers);
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Type(QWidget* field, const QString& text, bool enter) {
+    if (auto r = Click(field); !r) return r;
+    QWidget* top = field->window();
+    QWidget* focus = top->focusWidget();
+    if (!focus || !(IsAncestorOf(field, focus) || IsAncestorOf(focus, field) ||
+                    field->focusProxy() == focus))
+        return testing::AssertionFailure()
+               << Describe(field).toStdString()
+               << ": the click left the keyboard focus on " << Describe(focus).toStdString();
+    QWindow* handle = HandleOf(top);
+    QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(handle, char(ch.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, handle, Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, handle, Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        }
+    }
+    if (enter) QTest::keyClick(handle, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Drag(QWidget* control, QPoint from, QPoint to) {
+    if (auto r = Reachable(control, from); !r) return r;
+    QWidget* top = control->window();
+    Activate(top);
+    QWindow* handle = HandleOf(top);
+    const QPoint a = control->mapTo(top, from), b = control->mapTo(top, to);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, a);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i)
+        QTest::mouseMove(handle, a + (b - a) * i / kSteps);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, b);
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Wheel(QWidget* control, int steps) {
+    if (!control) return testing::AssertionFailure() << "no control (null)";
+    return Wheel(control, steps, control->rect().center());
+}
+
+testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at) {
+    if (auto r = Reachable(control, at); !r) return r;
+    QWidget* top = control->window();
+    const QPoint inTop = control->mapTo(top, at);
+    QWidget* target = top->childAt(inTop);
+    if (!target) target = top;
+    const QPointF local = target->mapFrom(top, inTop);
+    QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * steps),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
+}
+
+void WhenModal(std::function<void(QWidget*)> act) {
+    WhenOpen([] { return QApplication::activeModalWidget(); }, std::move(act));
+}
+
+void WhenPopup(std::function<void(QWidget*)> act) {
+    WhenOpen([] { return QApplication::activePopupWidget(); }, std::move(act));
+}
+
+QWidget* FindByText(QWidget* root, const QString& text) {
+    const QString wanted = Strip(text);
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (ShownText(w).compare(wanted, Qt::CaseInsensitive) == 0) return w;
+    }
+    return nullptr;
+}
+
+testing::AssertionResult AnswerDialog(QWidget* dialog, const QString& text) {
+    if (!dialog) return testing::AssertionFailure() << "no dialog (null)";
+    QWidget* w = FindByText(dialog, text);
+    if (!w) {
+        QStringList shown;
+        for (QWidget* c : dialog->findChildren<QWidget*>())
+            if (c->isVisible() && !ShownText(c).isEmpty()) shown << ShownText(c);
+        return testing::AssertionFailure()
+               << Describe(dialog).toStdString() << " shows no \"" << text.toStdString()
+               << "\"; it shows: " << shown.join(QStringLiteral(" | ")).toStdString();
+    }
+    return Click(w);
+}
+
+testing::AssertionResult ChooseMenuItem(const QString& text) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return testing::AssertionFailure() << "no popup is open to choose \""
+                                                   << text.toStdString() << "\" from";
+    const QString wanted = Strip(text);
+    if (auto* menu = qobject_cast<QMenu*>(popup)) {
+        QStringList items;
+        for (QAction* a : menu->actions()) {
+            if (!a->isVisible() || a->isSeparator()) continue;
+            items << Strip(a->text());
+            if (Strip(a->text()) != wanted) continue;
+            if (!a->isEnabled())
+                return testing::AssertionFailure()
+                       << "the menu item \"" << text.toStdString() << "\" is disabled";
+            QTest::mouseClick(HandleOf(menu), Qt::LeftButton, Qt::NoModifier,
+                              menu->actionGeometry(a).center());
+            QCoreApplication::processEvents();
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "the menu has no \"" << text.toStdString()
+                                           << "\"; it has: "
+                                           << items.join(QStringLiteral(" | ")).toStdString();
+    }
+    if (auto* view = popup->findChild<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        const auto* combo = qobject_cast<QComboBox*>(popup->parentWidget());
+        const int column = combo ? combo->modelColumn() : 0;
+        QStringList items;
+        for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, column, view->rootIndex());
+            const QString shown = Strip(index.data().toString());
+            items << shown;
+            if (shown != wanted) continue;
+            view->scrollTo(index);
+            const QRect r = view->visualRect(index);
+            QWidget* vp = view->viewport();
+            if (!(index.flags() & Qt::ItemIsEnabled))
+                return testing::AssertionFailure()
+                       << "the list item \"" << text.toStdString() << "\" is disabled";
+            QTest::mouseClick(HandleOf(popup), Qt::LeftButton, Qt::NoModifier,
+                              vp->mapTo(popup, r.center()));
+            QCoreApplication::processEvents();
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "the list has no \"" << text.toStdString()
+                                           << "\"; it has: "
+                                           << items.join(QStringLiteral(" | ")).toStdString();
+    }
+    return testing::AssertionFailure() << "the open popup " << Describe(popup).toStdString()
+                                       << " is neither a menu nor a list";
+}
+
+testing::AssertionResult Choose(QComboBox* combo, const QString& text) {
+    if (auto r = Click(combo); !r) return r;
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kWaitMs))
+        return testing::AssertionFailure() << Describe(combo).toStdString()
+                                           << ": the click opened no list";
+    return ChooseMenuItem(text);
+}
+
+QStringList SweepProblems(QWidget* topLevel) {
+    QStringList problems;
+    if (!topLevel || !topLevel->isVisible()) {
+        problems << QStringLiteral("%1: the window is not shown").arg(Describe(topLevel));
+        return problems;
+    }
+    const QString window = QString::fromLatin1(topLevel->metaObject()->className());
+    if (QScreen* screen = ScreenOf(topLevel)) {
+        const QRect frame = topLevel->frameGeometry();
+        const QRect area = screen->availableGeometry();
+        if (frame.width() > area.width() || frame.height() > area.height())
+            problems << QStringLiteral("%1: the window %2 is larger than the screen %3")
+                            .arg(window, Rect(frame), Rect(area));
+        else if (!area.contains(frame))
+            problems << QStringLiteral("%1: the window %2 starts outside the screen %3")
+                            .arg(window, Rect(frame), Rect(area));
+    }
+    for (QWidget* w : topLevel->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || IsQtInternal(w)) continue;
+        if (w->window() != topLevel) continue;
+        if (const QString fit = FitProblem(w); !fit.isEmpty())
+            problems << QStringLiteral("%1: %2").arg(Describe(w), fit);
+        if (!ConnectedToAction(w)) continue;
+        if (auto r = Reachable(w); !r) problems << QString::fromStdString(r.message());
+    }
+    return problems;
+}
+
+testing::AssertionResult Sweep(QWidget* topLevel) {
+    SaveReviewPicture(topLevel);
+    const QStringList problems = SweepProblems(topLevel);
+    if (problems.isEmpty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << problems.size() << " problem(s):\n"
+                                       << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+testing::AssertionResult WaitShown(QWidget* topLevel) {
+    if (!topLevel) return testing::AssertionFailure() << "no window (null)";
+    if (!QTest::qWaitFor([topLevel] { return topLevel->isVisible(); }, kWaitMs))
+        return testing::AssertionFailure() << Describe(topLevel).toStdString()
+                                           << ": the window was never shown";
+    if (!QTest::qWaitForWindowExposed(topLevel, kWaitMs))
+        return testing::AssertionFailure() << Describe(topLevel).toStdString()
+                                           << ": the window was never exposed";
+    return testing::AssertionSuccess();
+}
+
+}  // namespace UserDriver

@@ -1,0 +1,82 @@
+// platform/testsupport/userdriver.h — acts on a running program as a user does: a control is
+// clicked, typed into or dragged only when a user could reach it (shown, on the window and the
+// screen, not covered, with a text or a picture), and the events go to the top-level window at
+// that point, so they reach whatever a real click would reach. Whole-program tests act only
+// through these functions; a failure message names the control and why it cannot be reached.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+namespace UserDriver {
+
+// The control and all its parents are shown; its rectangle is non-empty, inside every parent,
+// its top-level window and the screen; nothing covers the point (the control's centre when at is
+// left out); it shows a text or a picture; no modal dialog of another window blocks it. A
+// control inside a scroll area is scrolled into view first, as a user would.
+testing::AssertionResult Reachable(QWidget* control);
+testing::AssertionResult Reachable(QWidget* control, QPoint at);
+
+// Reachable, then press and release (at the control's centre, or at a point in its pixels)
+// sent to its top-level window.
+testing::AssertionResult Click(QWidget* control);
+testing::AssertionResult Click(QWidget* control, QPoint at);
+testing::AssertionResult DoubleClick(QWidget* control);
+testing::AssertionResult DoubleClick(QWidget* control, QPoint at);
+testing::AssertionResult RightClick(QWidget* control);
+testing::AssertionResult RightClick(QWidget* control, QPoint at);
+
+// Clicks the field, selects all with Ctrl+A, types the text key by key and, when enter is set,
+// presses Enter. Fails when the click leaves the keyboard focus elsewhere.
+testing::AssertionResult Type(QWidget* field, const QString& text, bool enter = true);
+// Presses one key (with modifiers) into the focused control of the control's window.
+testing::AssertionResult Key(QWidget* control, int key,
+                             Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Press at from, moves in steps, release at to; both in the control's pixels. Only from must be
+// reachable: a drag may leave the control.
+testing::AssertionResult Drag(QWidget* control, QPoint from, QPoint to);
+// Wheel steps (120 units each, positive away from the user) over the control.
+testing::AssertionResult Wheel(QWidget* control, int steps);
+testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at);
+
+// Runs act once the next modal dialog is open, inside its event loop. Call it before the click
+// that opens the dialog: that click returns only when the dialog has closed.
+void WhenModal(std::function<void(QWidget* dialog)> act);
+// The same for the next popup (a context menu or a combo list).
+void WhenPopup(std::function<void(QWidget* popup)> act);
+
+// Clicks the control of dialog that shows text (a button's or a label's text, a text or caption
+// property, or the accessible name), found among the dialog's shown controls.
+testing::AssertionResult AnswerDialog(QWidget* dialog, const QString& text);
+// The shown control of root that shows text, or null.
+QWidget* FindByText(QWidget* root, const QString& text);
+// What a control shows as its text, as FindByText reads it (empty when nothing is known).
+QString ShownText(const QWidget* w);
+
+// Clicks the item showing text in the open popup menu or combo list.
+testing::AssertionResult ChooseMenuItem(const QString& text);
+// Opens the combo box with a click and chooses the item showing text.
+testing::AssertionResult Choose(QComboBox* combo, const QString& text);
+
+// The whole window as a user meets it: it lies on the screen and is no larger; every shown
+// control the program connected to an action is reachable; every label's text fits. The
+// message lists each problem on its own line. With REVIEW_DIR set, a picture of the window is
+// saved there for a person to look at.
+testing::AssertionResult Sweep(QWidget* topLevel);
+// The problems Sweep reports, one line each (empty when none).
+QStringList SweepProblems(QWidget* topLevel);
+
+// Waits until the window is shown and exposed.
+testing::AssertionResult WaitShown(QWidget* topLevel);
+
+// The control, as a failure message names it: class, name, text and rectangle in its window.
+QString Describe(const QWidget* w);
+
+}  // namespace UserDriver
