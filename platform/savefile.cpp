@@ -58,4 +58,13 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path) {
     return std::vector<quint8>(data.begin(), data.end());
 }
 
+std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 maxBytes) {
+    QFile f(path);
+    if (!f.exists() || f.size() > maxBytes || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+    // One byte more than allowed tells a file that grew since its size was taken.
+    const QByteArray data = f.read(maxBytes + 1);
+    if (f.error() != QFileDevice::NoError || data.size() > maxBytes) return std::nullopt;
+    return std::vector<quint8>(data.begin(), data.end());
+}
+
 }  // namespace Platform

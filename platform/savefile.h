@@ -18,5 +18,8 @@ bool SaveWholeFile(const QString& path, std::span<const quint8> bytes,
 
 // The file's bytes; nullopt when it does not exist or cannot be read.
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path);
+// The same for a file whose format holds at most maxBytes: a larger file is refused (nullopt)
+// from its size, before anything is read, and never more than maxBytes are read.
+std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 maxBytes);
 
 }  // namespace Platform

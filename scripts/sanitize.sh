@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (leak checks on) into
 # ./build-asan and runs the whole test suite there. Any finding ends its test with a failure.
+# Then builds the fuzz targets with Clang into ./build-fuzz and runs each for FUZZ_SECONDS.
 # JOBS sets the parallel build and test jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,5 +15,23 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 cmake --build build-asan -j"$jobs"
-cd build-asan
-ctest --output-on-failure -j"$jobs" --timeout 1200
+(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 1200)
+
+# The loaders' fuzz targets (Clang's libFuzzer), each run for FUZZ_SECONDS on a copy of its kept
+# corpus; a finding stops the script with the input that caused it.
+fuzz_seconds="${FUZZ_SECONDS:-20}"
+fuzz_flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${launcher[@]}" -DFUZZ=ON -DCMAKE_CXX_FLAGS="$fuzz_flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_all
+for dir in fuzz/corpus/*/; do
+    entry="$(basename "$dir")"
+    work="build-fuzz/corpus/$entry"
+    mkdir -p "$work"
+    cp -n "$dir"* "$work"/ 2>/dev/null || true
+    echo "fuzz_$entry: ${fuzz_seconds}s"
+    QT_QPA_PLATFORM=offscreen "build-fuzz/fuzz/fuzz_$entry" -max_total_time="$fuzz_seconds" \
+        -rss_limit_mb=4096 -artifact_prefix="build-fuzz/fuzz_$entry-" "$work" 2>&1 | tail -n 3
+    test "${PIPESTATUS[0]}" -eq 0
+done

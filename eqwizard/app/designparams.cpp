@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/stateranges.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/results/aeqresults.h"
@@ -197,6 +198,7 @@ SavedDesignState LoadSavedDesignState() {
     s.Fir = Read<FirRecord>("AeqFir.tmp", DecodeFir);
     s.Iir = Read<IirFile>("AeqIir.tmp", DecodeIir);
     s.Param = Read<ParamSetRecord>("Param.tmp", DecodeParam);
+    LimitSavedRanges(s);
     return s;
 }
 

@@ -31,7 +31,8 @@ struct SavedDesignState {
     std::optional<StateFiles::ParamSetRecord> Param;
 };
 
-// Reads the design state files from AEQ/Tmp in the start-up order.
+// Reads the design state files from AEQ/Tmp in the start-up order; values out of their
+// controls' ranges fall back to the defaults (LimitSavedRanges).
 SavedDesignState LoadSavedDesignState();
 
 struct DesignParamSets {

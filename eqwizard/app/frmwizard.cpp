@@ -24,6 +24,8 @@
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/msgbox.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/measure/measurepage.h"
@@ -330,13 +332,26 @@ bool FrmWizard::LoadLastIr() {
         return false;
     }
     auto ir = StateFiles::DecodeIr(*bytes);
-    if (!ir) return false;
+    QString why = ir ? Platform::Aeq::CheckResponse(ir->First, ir->Second, ir->Third)
+                     : QStringLiteral("The file is damaged.");
+    if (why.isEmpty() && m_services.gAeq &&
+        m_services.gAeq->SetIrResponse(ir->First, ir->Second, ir->Third) != Platform::kAeqOk)
+        why = m_services.gAeq->LastError();
+    if (!why.isEmpty()) {
+        // Kept for a look, but never read again: the tool starts with the default response.
+        ModAEQProject::SetAsideTmp(QStringLiteral("Ir.tmp"), why);
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrIrSetAside")) +
+                             QStringLiteral(" Ir.tmp.bad\r\n") + why,
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetLangText(QStringLiteral("StrERROR")));
+        LoadDefaultIR();
+        return false;
+    }
     ModAEQCommon::CurrentIrName = ir->Name;
     if (QLabel* l = Label(QStringLiteral("LabelImportExportIR"))) {
         l->setText(ir->Name);
         l->setToolTip(ir->Name);
     }
-    if (m_services.gAeq) m_services.gAeq->SetIrResponse(ir->First, ir->Second, ir->Third);
     return true;
 }
 

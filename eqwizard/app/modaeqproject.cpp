@@ -1,6 +1,8 @@
 #include "eqwizard/app/modaeqproject.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/app/designparams.h"
@@ -31,6 +33,15 @@ std::optional<std::vector<quint8>> ReadTmp(const QString& name) {
 
 bool SaveTmp(const QString& name, const std::vector<quint8>& bytes) {
     return !bytes.empty() && Platform::SaveWholeFile(TmpPath(name), bytes);
+}
+
+bool SetAsideTmp(const QString& name, const QString& why) {
+    const QString path = TmpPath(name), aside = path + QStringLiteral(".bad");
+    QFile::remove(aside);
+    const bool moved = QFile::rename(path, aside);
+    qWarning().noquote() << "State file" << path << "set aside:" << why
+                         << (moved ? QString() : QStringLiteral("(could not be moved)"));
+    return moved;
 }
 
 bool LoadAsioTmp() {

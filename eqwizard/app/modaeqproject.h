@@ -28,6 +28,10 @@ std::optional<std::vector<quint8>> ReadTmp(const QString& name);
 // Writes a state file whole; false for empty bytes (nothing encoded) or a failed write.
 bool SaveTmp(const QString& name, const std::vector<quint8>& bytes);
 
+// Moves a state file that cannot be used out of the way (to name + ".bad", replacing an older
+// one), so the next start does not read it again; logs why. False when it could not be moved.
+bool SetAsideTmp(const QString& name, const QString& why);
+
 // Reads the three audio indexes; false (indexes unchanged) for a missing, short or foreign file.
 bool LoadAsioTmp();
 // Reads the name of the session shown last into ModAEQSession::LastSessionName.

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <cmath>
+#include <utility>
 
 #include "eqwizard/measure/ffthelper.h"
 #include "platform/aeq/aeqresponse.h"
@@ -92,19 +93,22 @@ bool IsRitaText(const QByteArray& text) {
 
 std::optional<IrResponse> ReadSmaartIr(const QByteArray& text) {
     if (text.size() < 2) return std::nullopt;
-    const QList<QByteArray> lines = Platform::SplitLines(text);
-    if (lines.size() < 3) return std::nullopt;
     constexpr double kFirstRow[4] = {0.1, 0, 0, 1};
     std::array<std::vector<double>, 4> cols;
-    for (auto& c : cols) c.reserve(std::size_t(lines.size() - 2));
-    for (qsizetype row = 2; row < lines.size(); ++row) {
-        const QList<QByteArray> cells = lines[row].split('\t');
+    qsizetype lines = 0;
+    // Read line by line; a file with more rows than a response holds is refused at that row.
+    const bool whole = Platform::ForEachLine(text, [&](QByteArrayView line) {
+        if (lines++ < 2) return true;  // the two header lines
+        if (cols[0].size() > std::size_t(kMaxIrUpper)) return false;
+        const QList<QByteArray> cells = line.toByteArray().split('\t');
         for (int c = 0; c < 4; ++c) {
             const auto v = c < cells.size() ? Number(cells[c].trimmed()) : std::nullopt;
             auto& col = cols[std::size_t(c)];
             col.push_back(v ? *v : (col.empty() ? kFirstRow[c] : col.back()));
         }
-    }
+        return true;
+    });
+    if (!whole || lines < 3) return std::nullopt;
     IrResponse out;
     out.Freq = std::move(cols[0]);
     out.Magn = std::move(cols[1]);
@@ -119,23 +123,26 @@ std::optional<IrResponse> ReadRitaIr(const QByteArray& text, FftHelper& fft, qin
     } rateBack{fft};
 
     std::vector<double> times, values;
-    const QList<QByteArray> lines = Platform::SplitLines(text);
-    for (qsizetype k = 1; k < lines.size(); ++k) {
-        const QByteArray line = lines[k].trimmed();
-        if (line.isEmpty()) continue;
+    bool header = true;
+    // Read line by line; the first line that cannot be taken ends the read and refuses the file.
+    const bool whole = Platform::ForEachLine(text, [&](QByteArrayView view) {
+        if (std::exchange(header, false)) return true;
+        const QByteArray line = view.toByteArray().trimmed();
+        if (line.isEmpty()) return true;
         const qsizetype comma = line.indexOf(',');
-        if (comma < 0 || times.size() >= std::size_t(kMaxRitaSamples)) return std::nullopt;
+        if (comma < 0 || times.size() >= std::size_t(kMaxRitaSamples)) return false;
         const auto t = Platform::ParseNumber(QString::fromLatin1(line.left(comma)).trimmed(),
                                              QLatin1Char('.'));
-        const int end = int(line.indexOf(',', comma + 1));
+        const qsizetype end = line.indexOf(',', comma + 1);
         const auto v = Platform::ParseNumber(
             QString::fromLatin1(line.mid(comma + 1, end < 0 ? -1 : end - comma - 1)).trimmed(),
             QLatin1Char('.'));
-        if (!t || !v || (!times.empty() && !(*t > times.back()))) return std::nullopt;
+        if (!t || !v || (!times.empty() && !(*t > times.back()))) return false;
         times.push_back(*t);
         values.push_back(*v);
-    }
-    if (values.size() < 2) return std::nullopt;
+        return true;
+    });
+    if (!whole || values.size() < 2) return std::nullopt;
     const double fs = Platform::RoundHalfEven(1000.0 / (times[1] - times[0]));
     if (!(fs >= 1) || fs > 1e7) return std::nullopt;
 

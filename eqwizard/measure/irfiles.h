@@ -24,6 +24,12 @@ inline constexpr quint16 kIrFileVersion = 2;
 inline constexpr qint32 kMaxIrUpper = 1 << 20;       // highest index N of a response file
 inline constexpr qint32 kMaxIrwUpper = (1 << 21) - 1;  // highest sample index of a .irw file
 inline constexpr int kMaxRitaSamples = 1 << 21;
+// Largest files of each kind read: the binary response file at kMaxIrUpper with a name of the
+// longest length, the Wiz file at kMaxIrwUpper, and a text export (SMAART or RiTA) of 64 bytes
+// a row at the most rows either takes.
+inline constexpr qint64 kMaxIrFileBytes = 2 + 4 + 24 * (qint64(kMaxIrUpper) + 1) + 2 + 2 * 32767;
+inline constexpr qint64 kMaxIrwFileBytes = 4 + 8 * (qint64(kMaxIrwUpper) + 1);
+inline constexpr qint64 kMaxIrTextFileBytes = 64 * qint64(kMaxRitaSamples);
 
 // Binary response file, little-endian: version 2 (16 bit), N (32 bit), three arrays of N + 1
 // doubles, name length L (16 bit), L character codes (16 bit each). Empty for arrays of unequal
@@ -42,7 +48,8 @@ bool IsRitaText(const QByteArray& text);
 
 // SMAART text: two header lines, then tab-separated frequency, magnitude, phase (and a fourth
 // field). "." and "," both read as the decimal separator. A cell that is not a number takes the
-// cell above; in the first row it becomes 0.1 Hz, 0 dB, 0 degrees. Needs 3 lines at least.
+// cell above; in the first row it becomes 0.1 Hz, 0 dB, 0 degrees. Needs 3 lines at least and
+// at most kMaxIrUpper + 1 rows (the read stops at the first row beyond).
 std::optional<IrResponse> ReadSmaartIr(const QByteArray& text);
 
 // RiTA text: a header line, then "time ms,value" lines; empty lines are left out. Needs 2

@@ -307,8 +307,12 @@ bool MeasurePage::ImportIr() {
     if (path.isEmpty()) return false;
     const QString name = TitleOf(path);
 
-    const auto bytes = Platform::ReadWholeFile(path);
     const QString ext = path.right(3).toUpper();
+    // No file is read that is larger than its kind holds.
+    const qint64 limit = ext == QStringLiteral("IRW")   ? kMaxIrwFileBytes
+                         : ext == QStringLiteral("AIR") ? kMaxIrFileBytes
+                                                        : kMaxIrTextFileBytes;
+    const auto bytes = Platform::ReadWholeFile(path, limit);
     std::optional<IrResponse> r;
     if (ext == QStringLiteral("TXT")) {
         const QByteArray text = bytes ? QByteArray(reinterpret_cast<const char*>(bytes->data()),

@@ -3,12 +3,13 @@
 
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "platform/savefile.h"
+#include "platform/textlines.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 bool PlotLanguage::LoadFile(const QString& path) {
-    const auto bytes = Platform::ReadWholeFile(path);
+    const auto bytes = Platform::ReadWholeFile(path, Platform::kMaxTextTableBytes);
     if (!bytes) return false;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()),
                                            qsizetype(bytes->size()));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "eqwizard/shell/modcommon.h"
+#include "platform/savefile.h"
 #include "platform/textlines.h"
 
 namespace eqwizard::ModLanguage {
@@ -62,12 +63,14 @@ QStringList SectionTexts(const QStringList& lines, const QString& section) {
 }
 
 void LoadLanguageFile() {
-    QFile f(ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
-    if (!f.open(QIODevice::ReadOnly)) {
+    const auto bytes = Platform::ReadWholeFile(
+        ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"), Platform::kMaxTextTableBytes);
+    if (!bytes) {
         SetMissingTable();
         return;
     }
-    QStringList lines = Platform::SplitLines(QString::fromUtf8(f.readAll()));
+    QStringList lines = Platform::SplitLines(QString::fromUtf8(
+        reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
     for (QString& l : lines) l = l.trimmed();
     const QString cn = QStringLiteral("StringCN");
     const QString en = QStringLiteral("StringEN");

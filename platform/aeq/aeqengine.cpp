@@ -144,8 +144,9 @@ qint32 AeqEngine::IrToResponse(const std::vector<double>& samples, std::vector<d
         m_lastError = QStringLiteral("Only impulse responses at 48000 Hz are taken.");
         return kAeqRefused;
     }
-    if (!Aeq::SamplesToResponse(samples, frequency, values1, values2)) {
-        m_lastError = Aeq::CheckSamples(samples);
+    QString why;
+    if (!Aeq::SamplesToResponse(samples, frequency, values1, values2, &why)) {
+        m_lastError = why;
         return kAeqRefused;
     }
     return kAeqOk;

@@ -68,7 +68,7 @@ public:
     // Synchronous helpers.
     // Samples at sampleRate (48000 only) to frequency, magnitude (dB), phase (degrees) with
     // the main peak at t = 0. kAeqRefused (outputs emptied) for empty, too long, silent or
-    // non-finite samples.
+    // non-finite samples, and for samples whose response the response check refuses.
     qint32 IrToResponse(const std::vector<double>& samples, std::vector<double>& frequency,
                         std::vector<double>& values1, std::vector<double>& values2,
                         qint32 sampleRate);

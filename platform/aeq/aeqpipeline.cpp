@@ -174,6 +174,23 @@ void SetAutoResult(CorrParam& result, double lo, double hi, const std::vector<Co
 }
 }  // namespace
 
+QString CheckCorrection(const AeqEngineResults& r) {
+    const auto finite = [](const std::vector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+    };
+    if (!finite(r.AeqFirTaps) || !std::isfinite(r.AeqLatencySamples) || !std::isfinite(r.AeqLatencyMs))
+        return QStringLiteral("The correction could not be computed: its FIR holds invalid numbers.");
+    const std::size_t n = r.AeqIirFreq.size();
+    if (r.AeqIirGainCode.size() != n || r.AeqIirQCode.size() != n)
+        return QStringLiteral("The correction could not be computed: its IIR sections are incomplete.");
+    for (std::size_t i = 0; i < n; ++i) {
+        if (r.AeqIirFreq[i] < 20 || r.AeqIirFreq[i] > 20000 || r.AeqIirGainCode[i] < 0 ||
+            r.AeqIirGainCode[i] > 60 || r.AeqIirQCode[i] < 0 || r.AeqIirQCode[i] > 105)
+            return QStringLiteral("The correction could not be computed: an IIR section is out of range.");
+    }
+    return {};
+}
+
 AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                             const std::function<bool()>& cancelled) {
     AeqEngineResults res;
@@ -542,6 +559,13 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     for (std::vector<double>* db : {&res.IrCMagn, &res.IrCSMagn, &res.IrCEqMagn, &res.IrCSEqMagn})
         withLevel(*db);
 
+    if (const QString bad = CheckCorrection(res); !bad.isEmpty()) {
+        AeqEngineResults refused;
+        refused.ErrorReady = true;
+        refused.ErrorText = bad;
+        return refused;
+    }
+
     const unsigned measured = DirtyIr | DirtyCut | DirtySmooth;
     res.IrReady = dirty & DirtyIr;
     res.IrCReady = dirty & (DirtyIr | DirtyCut);
@@ -559,10 +583,8 @@ bool ComputeVerificationResult(const std::vector<double>& samples, qint32 aeqMod
                                const IrCutParam& cutParam, const SmoothParam& magn,
                                const SmoothParam& phase, AeqVerification& out, QString& error) {
     out = {};
-    error = CheckSamples(samples);
-    if (!error.isEmpty()) return false;
     std::vector<double> freq, magDb, phaseDeg;
-    SamplesToResponse(samples, freq, magDb, phaseDeg);
+    if (!SamplesToResponse(samples, freq, magDb, phaseDeg, &error)) return false;
     const ImpulseResponse ir = ResponseToIr(freq, magDb, phaseDeg);
     const qint32 mode = aeqMode != 0 ? 1 : 0;
     // The stored automatic window when there is one, so the cut matches the stored design.

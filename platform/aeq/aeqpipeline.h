@@ -92,6 +92,11 @@ struct AeqEngineResults {
     CorrParam MagnCorrResult, PhaseCorrResult;
 };
 
+// Empty when a result's correction can go to a device: finite FIR taps and latency, IIR
+// sections on the device's codes (20..20000 Hz, gain code 0..60, Q code 0..105); otherwise
+// why not. ComputeAeq reports no correction ready that fails it.
+QString CheckCorrection(const AeqEngineResults& r);
+
 // Runs the computation. dirty selects the ready flags. cancelled is polled between stages;
 // when it returns true the function gives up and returns results with nothing ready.
 AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,

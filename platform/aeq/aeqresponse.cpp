@@ -67,6 +67,9 @@ QString CheckResponse(std::span<const double> freq, std::span<const double> magD
     for (std::size_t i = 0; i < freq.size(); ++i) {
         if (!std::isfinite(freq[i]) || !std::isfinite(magDb[i]) || !std::isfinite(phaseDeg[i]))
             return QStringLiteral("The response holds invalid numbers.");
+        if (std::abs(phaseDeg[i]) > kMaxPhaseDeg)
+            return QStringLiteral("The response's phases are out of range (beyond %1 degrees).")
+                .arg(kMaxPhaseDeg, 0, 'g', 3);
         if (i > 0 && !(freq[i] > freq[i - 1]))
             return QStringLiteral("The response's frequencies do not rise.");
     }
@@ -79,11 +82,18 @@ QString CheckResponse(std::span<const double> freq, std::span<const double> magD
 }
 
 bool SamplesToResponse(std::span<const double> samples, std::vector<double>& freq,
-                       std::vector<double>& magDb, std::vector<double>& phaseDeg) {
+                       std::vector<double>& magDb, std::vector<double>& phaseDeg, QString* error) {
     freq.clear();
     magDb.clear();
     phaseDeg.clear();
-    if (!CheckSamples(samples).isEmpty()) return false;
+    const auto refuse = [&](const QString& why) {
+        freq.clear();
+        magDb.clear();
+        phaseDeg.clear();
+        if (error) *error = why;
+        return false;
+    };
+    if (const QString why = CheckSamples(samples); !why.isEmpty()) return refuse(why);
     // At a peak of 1 the dB floor lies far below anything a measurement holds.
     double peak = 0;
     for (double v : samples) peak = std::max(peak, std::abs(v));
@@ -98,6 +108,9 @@ bool SamplesToResponse(std::span<const double> samples, std::vector<double>& fre
     for (double& p : phaseDeg) p *= 180.0 / kPi;
     std::vector<double> unusedLog;
     MakeFreqAxes(s.size(), freq, unusedLog);
+    // The response must pass the same check as any response handed to the engine.
+    if (const QString why = CheckResponse(freq, magDb, phaseDeg); !why.isEmpty()) return refuse(why);
+    if (error) error->clear();
     return true;
 }
 

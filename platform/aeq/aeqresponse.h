@@ -21,6 +21,10 @@ inline constexpr std::size_t kMaxResponsePoints = (std::size_t(1) << 20) + 1;
 // Floor of every dB value: silence and exact zeros show here instead of -inf.
 inline constexpr double kFloorDb = -200.0;
 inline constexpr double kMaxLevelDb = 1000.0;  // |level| a response may have: 1e50 in amplitude
+// |phase| a response may have, in degrees: an unwrapped phase of the longest impulse response
+// at 24 kHz stays far below it, and every phase inside converts to finite radians whose cosine
+// and sine keep their precision.
+inline constexpr double kMaxPhaseDeg = 1e10;
 
 using Spectrum = std::vector<std::complex<double>>;
 
@@ -48,10 +52,11 @@ QString CheckResponse(std::span<const double> freq, std::span<const double> magD
 
 // Samples at 48 kHz to the response arrays of an impulse-response file: frequency (Hz),
 // magnitude (dB) and phase (degrees, wrapped), with the direct sound moved to t = 0. The FFT
-// length is the next power of two of the sample count. False (outputs emptied) when
-// CheckSamples refuses the samples.
+// length is the next power of two of the sample count. False (outputs emptied, the reason in
+// *error when given) when CheckSamples refuses the samples or CheckResponse their response.
 bool SamplesToResponse(std::span<const double> samples, std::vector<double>& freq,
-                       std::vector<double>& magDb, std::vector<double>& phaseDeg);
+                       std::vector<double>& magDb, std::vector<double>& phaseDeg,
+                       QString* error = nullptr);
 
 // An impulse response with its reference sample: samples[reference] lies at t = 0.
 struct ImpulseResponse {

@@ -133,6 +133,8 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
     if (stops.back() < maxStop * 0.999) stops.push_back(maxStop);
     const NoiseEstimate noise = EstimateNoise(ir);
     const double sigma = noise.rms;
+    // Without a finite noise level there is no SNR table: every window counts as quiet.
+    const bool noisy = std::isfinite(sigma) && sigma > 0;
     const std::vector<SmoothBand> octave{{0, 24000, 1.0}};
     std::vector<Spectrum> spectra(stops.size());
     Platform::RealFftPlan plan(n);
@@ -149,7 +151,7 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
         for (std::size_t i = 0; i < cut.samples.size(); ++i)
             buffer[(i + n - cut.reference % n) % n] += cut.samples[i];
         plan.Forward(buffer, spectra[j]);
-        if (sigma > 0) {
+        if (noisy) {
             // Noise power per bin: sigma^2 times the window's energy.
             double energy = 0;
             const std::vector<double> tw = TukeyWindow(long(cut.reference) - 1,
@@ -169,7 +171,7 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
         const double f = std::max(double(k) * df, df / 2);
         double want = std::clamp(s.cycles / f, minStop, maxStop);
         // The longest ladder window the noise allows, and no longer than wanted.
-        const auto quiet = [&](std::size_t j) { return sigma <= 0 || snrDb[j][k] >= s.snrDb; };
+        const auto quiet = [&](std::size_t j) { return !noisy || snrDb[j][k] >= s.snrDb; };
         std::size_t top = 0;
         for (std::size_t j = 1; j < stops.size() && stops[j] <= want * 1.0001; ++j)
             if (quiet(j)) top = j;
@@ -181,7 +183,7 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
             want = stops[top];
             r.spectrum[k] = spectra[top][k];
         }
-        if (sigma > 0) {
+        if (noisy) {
             // The noise adds its power to the signal's: take it out again.
             const double snr = std::pow(10.0, snrDb[top][k] / 10);
             r.spectrum[k] *= std::sqrt(std::max(1 - 1 / std::max(snr, 1e-9), 0.5));

@@ -223,8 +223,9 @@ std::optional<std::vector<quint8>> DecodeChannelPresetBlock(std::span<const quin
     qint16 bound = 0, rawBound = 0;
     std::vector<quint8> encoded;
     // The plain bound is read but not relied on: the block must decode to exactly 8192 bytes.
+    // The size is fixed by the encoded bound: nothing may follow the block.
     if (!r.I16LE(bound) || !r.I16LE(rawBound) || bound < 0 ||
-        !r.Take(std::size_t(bound) + 1, encoded))
+        !r.Take(std::size_t(bound) + 1, encoded) || r.Remaining() != 0)
         return std::nullopt;
     auto block = Platform::BlockCodec().Decode(encoded, ModVar::kProgramFileBlockSize);
     if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return std::nullopt;

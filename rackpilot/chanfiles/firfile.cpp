@@ -145,7 +145,8 @@ FirFileContents DecodeFirFile(std::span<const quint8> bytes) {
     if (plain < 0 || encoded < 0) return Refused(FirFileError::WrongFile);
     const int taps = plain / 3;
     if (taps > kMaxFirFileTaps) return Refused(FirFileError::MaxTaps);
-    if (r.Remaining() < std::size_t(encoded) + 1) return Refused(FirFileError::WrongFormat);
+    // The size is fixed by the encoded bound: nothing may follow the block.
+    if (r.Remaining() != std::size_t(encoded) + 1) return Refused(FirFileError::WrongFormat);
     const std::span<const quint8> block = bytes.subspan(4, std::size_t(encoded) + 1);
     const auto raw = Platform::BlockCodec().Decode(block, std::size_t(plain) + 1);
     if (!raw || raw->empty()) return Refused(FirFileError::WrongFormat);
@@ -202,6 +203,12 @@ bool LoadFirFile(qint16 device, qint16 channel) {
     if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), false)) return false;
     ModCommon::LastFirFile = title;
     const QString ext = path.right(3).toUpper();
+    // Refused by size before anything is read: no FIR file of ours is larger.
+    const qint64 size = QFileInfo(path).size();
+    if (ext == QLatin1String("SAF") ? size > kMaxFirFileBytes : size > kMaxFirTextFileBytes) {
+        TellLoad(ext == QLatin1String("SAF") ? FirFileError::WrongFormat : FirFileError::MaxTaps);
+        return false;
+    }
     const auto bytes = Platform::ReadWholeFile(path);
     FirFileContents read;
     if (ext == QLatin1String("TXT")) {

@@ -27,6 +27,10 @@ extern QString LastFirFile;  // title (with extension) of the FIR file chosen fo
 namespace ModEditDevice {
 
 inline constexpr int kMaxFirFileTaps = 512;
+// Largest FirFile: its header and the longest encoded block the 16-bit bound allows.
+inline constexpr qint64 kMaxFirFileBytes = 4 + 32768;
+// Largest FirTextFile taken: 512 values of up to 512 characters with their separators.
+inline constexpr qint64 kMaxFirTextFileBytes = 512 * 512;
 
 // Why a decode refused a file; each has its message (StrWrongFile, MsgMaxTaps,
 // StrWrongFileFormat).

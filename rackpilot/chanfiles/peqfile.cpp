@@ -10,6 +10,7 @@
 #include "platform/savefile.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/peqband.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/modcommon.h"
@@ -241,11 +242,12 @@ std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes) {
     PeqFileContents f;
     if (!r.I16LE(f.Tag) || !r.I16LE(f.AeqFlag) || !r.U8(f.Bypass) || !r.I16LE(f.Count))
         return std::nullopt;
-    if (f.Count <= 0) return f;
-    if (r.Remaining() < 5 * std::size_t(f.Count)) return std::nullopt;
-    f.Bands.resize(std::size_t(f.Count));
+    // The size is fixed by the count: nothing may follow the bands.
+    const std::size_t count = f.Count > 0 ? std::size_t(f.Count) : 0;
+    if (r.Remaining() != kPeqBandBytes * count) return std::nullopt;
+    f.Bands.resize(count);
     for (PeqFileBand& b : f.Bands)
-        if (!r.Take(b)) return std::nullopt;
+        if (!r.Take(b) || !ValidPeqBand(b)) return std::nullopt;
     return f;
 }
 

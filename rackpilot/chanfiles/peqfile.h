@@ -31,7 +31,8 @@ struct PeqFileContents {
 
 std::vector<quint8> EncodePeqFile(qint16 tag, qint16 aeqFlag, quint8 bypass,
                                   std::span<const PeqFileBand> bands);
-// nullopt when the header is cut short or the file holds fewer bands than a positive count.
+// nullopt when the header is cut short, the file's size differs from what its count holds
+// (none for a count below 1), or a band fails ValidPeqBand.
 std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes);
 
 // Asks for a file and writes the channel's set of the kind (input PEQ of an input, output PEQ or

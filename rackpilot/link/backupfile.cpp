@@ -18,7 +18,8 @@ namespace ModDevice {
 namespace {
 constexpr quint32 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
 // An encoded block is a little longer than its raw block at worst; anything far larger is not one.
-constexpr quint32 kMaxEncodedBytes = 4 * ModVar::kProgramFileBlockSize;
+constexpr quint32 kMaxEncodedBytes = kMaxBackupEncodedBytes;
+static_assert(kMaxBackupEncodedBytes == 4 * ModVar::kProgramFileBlockSize);
 
 const QString kFilter = QStringLiteral("file Backup (*.bck *.Bck)");
 
@@ -115,7 +116,7 @@ QString RestoreBackup(qint16 slot) {
     {
         const BusyScope busy;
         // The whole file is checked now, so a damaged backup is refused before the restore starts.
-        const auto bytes = Platform::ReadWholeFile(path);
+        const auto bytes = Platform::ReadWholeFile(path, kMaxBackupFileBytes);
         whole = bytes && DecodeBackupFile(*bytes, ModVar::DeviceTable[slot].ModelCode).has_value();
     }
     if (!whole) {

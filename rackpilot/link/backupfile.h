@@ -19,6 +19,10 @@
 namespace ModDevice {
 inline constexpr qint16 kBackupHeaderBase = 132;
 inline constexpr int kBackupEntryCount = 51;
+// Longest encoded block of an entry, and so the largest backup file there is.
+inline constexpr quint32 kMaxBackupEncodedBytes = 4 * 8192;
+inline constexpr qint64 kMaxBackupFileBytes =
+    2 + kBackupEntryCount * (1 + 4 + 4 + qint64(kMaxBackupEncodedBytes));
 
 struct BackupEntry {
     quint8 Locked = 0;

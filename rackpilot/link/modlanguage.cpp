@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/savefile.h"
 #include "platform/textlines.h"
 #include "rackpilot/link/installpaths.h"
 
@@ -51,9 +52,10 @@ QStringList Texts(const QString& section) {
 }  // namespace
 
 QStringList ReadLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = Platform::SplitLines(QString::fromUtf8(f.readAll()));
+    const auto bytes = Platform::ReadWholeFile(path, Platform::kMaxTextTableBytes);
+    if (!bytes) return {};
+    QStringList lines = Platform::SplitLines(QString::fromUtf8(
+        reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
     for (QString& l : lines) l = l.trimmed();
     return lines;
 }

@@ -171,13 +171,6 @@ void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     ModDevice::ShowFirLatency(slot, channel, 0);
 }
 
-bool ValidPeqBand(std::span<const quint8> band) {
-    if (band.size() != std::size_t(kBandBytes)) return false;
-    const int frequency = band[1] * 256 + band[2];
-    return band[0] <= 16 && frequency >= 20 && frequency <= 20000 && band[3] <= 105 &&
-           (band[4] & 0x7F) <= 60;
-}
-
 void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
     if (!ToolGuard(slot) || channel != ModDevice::AeqChannel || channel < 0 || channel > 7) return;
     const bool input = channel < 4;

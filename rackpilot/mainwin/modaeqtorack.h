@@ -88,10 +88,7 @@ void LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficient
 void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients);
 
 // 5 bytes per band from band 0; bands beyond the channel's PEQ are ignored. The caller
-// validates the band values (ValidPeqBand).
+// validates the band values (ModEditDevice::ValidPeqBand).
 void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands);
-
-// Type 0..16, frequency 20..20000 Hz, Q index 0..105, gain index 0..60 (bit 7: bypass).
-bool ValidPeqBand(std::span<const quint8> band);
 
 }  // namespace ModAeqToRack

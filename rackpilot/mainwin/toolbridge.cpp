@@ -1,5 +1,6 @@
 #include "rackpilot/mainwin/toolbridge.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QTimer>
 #include <array>
@@ -14,6 +15,7 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/blockcmd/peqband.h"
 #include "rackpilot/mainwin/modaeqtorack.h"
 
 namespace {
@@ -207,7 +209,7 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         bool valid = true;
         for (std::size_t b = 0; b + ModAeqToRack::kBandBytes <= bands.size();
              b += ModAeqToRack::kBandBytes)
-            valid = valid && ModAeqToRack::ValidPeqBand(bands.subspan(b, ModAeqToRack::kBandBytes));
+            valid = valid && ModEditDevice::ValidPeqBand(bands.subspan(b, ModAeqToRack::kBandBytes));
         if (!valid) break;
         ModAeqToRack::LoadAeqPeq(slot, ModDevice::AeqChannel, bands);
         reply = head + char(DeviceState(ConnId));
@@ -221,8 +223,9 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         break;
     }
     default:
-        Platform::MsgBox(QStringLiteral("Err Cmd"), Platform::MsgButtons::Ok);
-        return;
+        // The empty answer tells the tool the command was refused; nothing to ask the user.
+        qWarning().noquote() << "Bridge: unknown command" << int(cmd) << "from slot" << slot;
+        break;
     }
     m_server.Reply(ConnId, reply);
 }

@@ -1,5 +1,7 @@
 #include "rackpilot/mainwin/udpannounce.h"
 
+#include <QDebug>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <span>
@@ -89,24 +91,57 @@ struct UdpAnnounce::Announced {
     }
 };
 
-bool UdpAnnounce::GetDeviceModel(const QString& HostIpAddress) {
-    const auto request = DeviceFrame::Build(0x00, ModRxTx::CmdModelQuery, {});
-    auto& link = ModRxTx::TcpLink;
-    if (ProbeOnHold(HostIpAddress)) return false;
-    const qint32 connected =
-        link.Connect(kProbeSlot, HostIpAddress, Platform::DevicePort(), m_connectMs);
-    if (connected != 0) {
-        if (connected == Platform::kLinkTimeout) m_probeTimedOut[HostIpAddress] = NowMs();
+UdpAnnounce::UdpAnnounce(AnnounceServices services) : m_services(std::move(services)) {}
+
+UdpAnnounce::~UdpAnnounce() = default;
+
+bool UdpAnnounce::ProbeRunning() const {
+    return std::any_of(m_probes.begin(), m_probes.end(),
+                       [](const auto& p) { return p.second->Running(); });
+}
+
+bool UdpAnnounce::GetDeviceModel(const Announced& a) {
+    // Finished probes go here, never from inside their own result.
+    std::erase_if(m_probes, [](const auto& p) { return !p.second->Running(); });
+    if (m_probes.contains(a.Host) || ProbeOnHold(a.Host)) return false;
+    const qint64 now = NowMs();
+    while (!m_probeStarts.empty() && now - m_probeStarts.front() >= kProbeRetryMs)
+        m_probeStarts.pop_front();
+    if (m_probeStarts.size() >= kMaxProbesPerMinute) {
+        qWarning().noquote() << "Announcement of" << a.Host
+                             << "not probed: too many probes in the last minute";
         return false;
     }
-    link.Send(kProbeSlot, request);
-    std::array<quint8, 13> reply{};
-    const qint32 received = link.Receive(kProbeSlot, reply, m_replyMs);
-    if (received == Platform::kLinkTimeout) m_probeTimedOut[HostIpAddress] = NowMs();
-    const bool ok = received == 0;
-    if (ok) std::copy(reply.begin(), reply.end(), ModRxTx::RxBuffer.begin());
-    link.Close(kProbeSlot);
-    return ok;
+    const auto request = DeviceFrame::Build(0x00, ModRxTx::CmdModelQuery, {});
+    auto probe = std::make_unique<ModelProbe>();
+    const bool started = probe->Start(
+        a.Host, Platform::DevicePort(), m_connectMs, m_replyMs,
+        std::vector<quint8>(request.begin(), request.end()),
+        [this, a](const ModelProbe::Result& r) { ProbeFinished(a, r); });
+    if (!started) return false;
+    m_probeStarts.push_back(now);
+    m_probes[a.Host] = std::move(probe);
+    return true;
+}
+
+void UdpAnnounce::ProbeFinished(const Announced& announced, const ModelProbe::Result& r) {
+    if (r.ConnectTimedOut || r.Status == Platform::kLinkTimeout)
+        m_probeTimedOut[announced.Host] = NowMs();
+    if (r.Status != Platform::kLinkOk) return;
+    // Things may have changed while the probe ran: the announcement's checks again.
+    if (m_handling || ModRxTx::Busy == -1) return;
+    if (m_services.AeqConnected && m_services.AeqConnected()) return;
+    if (ConnectedAt(announced.Host)) return;
+    std::copy(r.Reply.begin(), r.Reply.end(), ModRxTx::RxBuffer.begin());
+    const auto m = DeviceFrame::DecodeModelReply(ModRxTx::RxBuffer);
+    if (!m || m->Foreign) return;
+    Announced a = announced;
+    a.Model = m->Model;
+    a.Variant = m->Variant;
+    if (a.Model >= ModVar::kModelCount) return;
+    m_handling = true;
+    Reconcile(a);
+    m_handling = false;
 }
 
 void UdpAnnounce::UDP_DeviceAnnounce(const QString& HostAddress, const QByteArray& msg,
@@ -119,14 +154,10 @@ void UdpAnnounce::UDP_DeviceAnnounce(const QString& HostAddress, const QByteArra
     if (!packet) return;
     // A connected device at the address settles the announcement: nothing to ask or probe.
     if (ConnectedAt(HostAddress)) return;
-    Announced a{HostAddress, packet->UniqueId, packet->Name, 0, 0, IsReachable};
+    const Announced a{HostAddress, packet->UniqueId, packet->Name, 0, 0, IsReachable};
     if (IsReachable) {
-        if (!GetDeviceModel(HostAddress)) return;
-        const auto m = DeviceFrame::DecodeModelReply(ModRxTx::RxBuffer);
-        if (!m || m->Foreign) return;
-        a.Model = m->Model;
-        a.Variant = m->Variant;
-        if (a.Model >= ModVar::kModelCount) return;
+        GetDeviceModel(a);  // the announcement goes on in ProbeFinished
+        return;
     }
     m_handling = true;
     Reconcile(a);

@@ -5,8 +5,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+
+#include "rackpilot/mainwin/modelprobe.h"
 
 // Operations of other parts of the program the handler calls; an unset one is skipped.
 struct AnnounceServices {
@@ -17,22 +21,25 @@ struct AnnounceServices {
 
 class UdpAnnounce {
 public:
-    explicit UdpAnnounce(AnnounceServices services = {}) : m_services(std::move(services)) {}
-
-    // Model probe on its own connection (TcpLink slot 0, device port): true when the 13-byte
-    // reply arrived, its bytes then in ModRxTx::RxBuffer 0..12 (unchanged otherwise). The
-    // slot is closed afterwards whenever it connected. An address whose connect or reply timed
-    // out is not probed again (false at once) for kProbeRetryMs.
-    bool GetDeviceModel(const QString& HostIpAddress);
+    explicit UdpAnnounce(AnnounceServices services = {});
+    ~UdpAnnounce();
 
     // Handler of UdpDiscovery::DeviceAnnounce. Strictly one announcement at a time: one that
     // arrives while a question of an earlier one is open (its modal loop) is dropped. A sender
-    // that already is a connected device is not probed; one whose probe timed out has its
-    // announcements dropped for kProbeRetryMs, so a silent sender costs one probe wait, not
-    // one per announcement.
+    // that already is a connected device is not probed. A reachable sender's model is probed
+    // on a connection and thread of their own (the window never waits for it, and a silent
+    // sender delays no other sender's probe); the announcement is dealt with when the reply
+    // arrives, after the same checks again. While a sender's probe runs its further
+    // announcements are dropped (it announces again); a sender whose probe timed out is not
+    // probed for kProbeRetryMs, and at most kMaxProbesPerMinute probes start in any
+    // kProbeRetryMs, whatever the senders.
     void UDP_DeviceAnnounce(const QString& HostAddress, const QByteArray& msg, bool IsReachable);
 
+    // True while a model probe of any sender runs.
+    bool ProbeRunning() const;
+
     static constexpr qint64 kProbeRetryMs = 60000;
+    static constexpr std::size_t kMaxProbesPerMinute = 10;
 
     // Test hook: the monotonic clock in milliseconds (default: the system's steady clock).
     void SetClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
@@ -45,6 +52,11 @@ public:
 
 private:
     struct Announced;
+    // Starts the model probe of the sender (its 13-byte reply goes to ModRxTx::RxBuffer 0..12
+    // when it arrives). False when no probe started: the sender's runs, the sender is on hold
+    // or the minute's probes are used up.
+    bool GetDeviceModel(const Announced& a);
+    void ProbeFinished(const Announced& a, const ModelProbe::Result& r);
     void Reconcile(const Announced& a);
     void HandleKnownSlot(qint16 i, const Announced& a);
     bool HandleSameAddress(const Announced& a);
@@ -61,6 +73,8 @@ private:
     AnnounceServices m_services;
     std::function<qint64()> m_nowMs;
     std::map<QString, qint64> m_probeTimedOut;  // sender -> when its last probe timed out
+    std::deque<qint64> m_probeStarts;           // when the probes of the last minute started
+    std::map<QString, std::unique_ptr<ModelProbe>> m_probes;  // sender -> its latest probe
     bool m_handling = false;
     int m_connectMs = 2000;
     int m_replyMs = 4000;

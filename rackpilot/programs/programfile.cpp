@@ -70,8 +70,9 @@ DecodedProgramFile DecodeProgramFile(std::span<const quint8> bytes, qint16 model
         return out;
     }
     std::vector<quint8> encoded;
+    // The size is fixed by the encoded bound: nothing may follow the block.
     if (!r.I16LE(bound) || !r.I16LE(rawBound) || bound < 0 || rawBound != kRawUpperBound ||
-        !r.Take(std::size_t(bound) + 1, encoded))
+        !r.Take(std::size_t(bound) + 1, encoded) || r.Remaining() != 0)
         return out;
     auto block = Platform::BlockCodec().Decode(encoded, ModVar::kProgramFileBlockSize);
     if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return out;

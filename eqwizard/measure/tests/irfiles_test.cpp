@@ -128,6 +128,17 @@ TEST_F(IrImportTest, EveryKindReadsOrIsRefusedWithoutChangingTheCurrentResponse)
         {"ok.air", bytes(EncodeIrFile(Small("inside"))), 0, true, 4, 0},
         {"v3.air", bytes(air3), 0, false, 4, 0},
         {"n0.air", bytes(air0), 0, false, 4, 0},
+        // A finite phase no radian converts: refused before it reaches Ir.tmp.
+        {"phase.txt", "SMAART\nFreq\tMag\tPhase\n20\t0\t1e308\t1\n1000\t0\t0\t1\n", 0, false, 1, 0},
+        {"phase.air", bytes(EncodeIrFile({{0, 100, 200}, {-1, 0, 1}, {0, 1e308, 90}, "x"})), 0, false, 4, 0},
+        {"loud.irw", [&] {
+             std::vector<quint8> b = IrwBytes(255);
+             Platform::ByteWriter w;
+             w.F64LE(1e60);  // 1200 dB
+             const std::vector<quint8> v = w.Take();
+             std::copy(v.begin(), v.end(), b.begin() + 4 + 8 * 10);
+             return bytes(b);
+         }(), 0, false, 3, 0},
         {"huge.air", bytes(airHuge), 0, false, 4, 0},
         {"other.wav", "RIFF....", 0, false, 4, 0},
     };

@@ -346,7 +346,7 @@ TEST_F(ChannelFilesProgramTest, TargetFilesAreCheckedBeforeAnythingChanges) {
     const std::vector<PeqFileBand> typeOne = {{0, 3, 232, 10, 40}, {1, 3, 232, 10, 40}};
     WriteFile(Preset("Shelf.trg"), ModEditDevice::EncodePeqFile(128, 1, 0, typeOne));
     WriteFile(Preset("Eight.trg"),
-              ModEditDevice::EncodePeqFile(128, 0, 0, std::vector<PeqFileBand>(8)));
+              ModEditDevice::EncodePeqFile(128, 0, 0, std::vector<PeqFileBand>(8, {0, 3, 232, 10, 40})));
     WriteFile(Preset("Peq.trg"), ModEditDevice::EncodePeqFile(129, 0, 0, typeOne));
     struct Case {
         const char* name;

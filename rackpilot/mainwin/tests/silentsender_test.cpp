@@ -69,11 +69,14 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
     ASSERT_TRUE(udp && udp->IsListening());
     QSignalSpy handled(udp, &Platform::UdpDiscovery::DeviceAnnounce);  // after the handler
 
-    // The first announcement costs one probe wait; the real device announces meanwhile.
+    // The silent sender's probe waits; the real device announces meanwhile.
     MessageBoxes().QueueAnswer(MsgResult::No);
     ASSERT_TRUE(silent.SendAnnouncement("127.0.0.1", udpPort));
     ASSERT_TRUE(device.SendAnnouncement("127.0.0.1", udpPort));
     ASSERT_TRUE(QTest::qWaitFor([&] { return handled.count() == 2; }, 15000));
+    // The probes run beside the window: the real device's reply comes while the silent
+    // sender's probe still waits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MessageBoxes().Shown().empty(); }, 15000));
     EXPECT_EQ(silent.FrameLog().size(), 1u);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains("SIM AMPLIFIER"));

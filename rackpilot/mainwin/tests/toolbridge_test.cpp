@@ -373,12 +373,18 @@ TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNoth
     EXPECT_EQ(Hex(a->Frame), "03 46 1F 00 00 01");
     EXPECT_EQ(Image()[415], 0);
 
-    tool->Write(4, Request(35, {}));
-    a = Ask(*tool, 5, Request(32, {}));
+    // An unknown command gets the empty answer at once; nothing is asked of the user.
+    for (quint8 unknown : {quint8(35), quint8(200)}) {
+        SCOPED_TRACE(int(unknown));
+        a = Ask(*tool, 4 + unknown, Request(unknown, {}));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->Counter, (4 + unknown) | kBridgeAnswerFlag);
+        EXPECT_TRUE(a->Frame.empty());
+    }
+    a = Ask(*tool, 300, Request(32, {}));
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->Counter, 5 | kBridgeAnswerFlag);
-    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Err Cmd");
+    EXPECT_EQ(a->Counter, 300 | kBridgeAnswerFlag);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
 TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {

@@ -108,9 +108,11 @@ protected:
         handler = std::make_unique<UdpAnnounce>(s);
         handler->SetClock([this] { return nowMs; });
     }
+    // One announcement, dealt with to its end (the probe's result included).
     void Announce(const QString& host = "127.0.0.1", bool reachable = true) {
         handler->UDP_DeviceAnnounce(host, Bytes(AmpSim::AnnouncePacket(sim.GetIdentity())),
                                     reachable);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !handler->ProbeRunning(); }, 10000));
     }
     static DeviceEntry& Slot(int s) { return ModVar::DeviceTable[s]; }
     static void List(int s, const QString& address, qint16 model, const QString& id = {}) {

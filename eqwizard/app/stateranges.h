@@ -1,0 +1,17 @@
+// eqwizard/app/stateranges.h — the value ranges of the design state files: every stored value
+// is held to the range its control takes when typed, so a damaged or hand-edited file cannot
+// hand the page or the engine a value no user could have entered.
+#pragma once
+#include <QtGlobal>
+
+namespace eqwizard {
+
+struct SavedDesignState;
+
+// Replaces each stored value outside its control's range (NaN and infinities included) by the
+// value the start uses when the file is missing, with one log line per replaced value. The FIR
+// taps may reach the most any device takes (the channel's own limit applies on the design
+// page). Returns how many values were replaced.
+int LimitSavedRanges(SavedDesignState& saved);
+
+}  // namespace eqwizard

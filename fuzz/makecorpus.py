@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes the hostile fixtures and a few good seeds of the fuzz corpus (fuzz/corpus/<entry>/).
+Inputs the fuzzer finds are added beside them by hand; this script only rewrites its own files."""
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+NAN = float("nan")
+
+
+def put(entry, name, data):
+    os.makedirs(os.path.join(HERE, entry), exist_ok=True)
+    with open(os.path.join(HERE, entry, name), "wb") as f:
+        f.write(data)
+
+
+def doubles(values):
+    return b"".join(struct.pack("<d", v) for v in values)
+
+
+def ir_file(freq, magn, phase, name="x"):
+    b = struct.pack("<Hi", 2, len(freq) - 1) + doubles(freq) + doubles(magn) + doubles(phase)
+    return b + struct.pack("<h", len(name)) + b"".join(struct.pack("<H", ord(c)) for c in name)
+
+
+def flat(points):
+    return [24000.0 * k / (points - 1) for k in range(points)], [0.0] * points, [0.0] * points
+
+
+# Impulse-response files: one huge phase, and a good small one.
+f, m, p = flat(257)
+p[100] = 1e308
+put("irfile", "phase-1e308.air", ir_file(f, m, p))
+put("irfile", "good.air", ir_file([0, 100, 200], [-1, 0, 1], [0, 45, 90]))
+put("irfile", "level-1001dB.air", ir_file([0, 100, 200], [-1, 1001, 1], [0, 45, 90]))
+samples = [0.001 * i for i in range(256)]
+samples[10] = 1e60
+put("irw", "level-1200dB.irw", struct.pack("<i", 255) + doubles(samples))
+samples[10] = 1.0
+put("irw", "good.irw", struct.pack("<i", 255) + doubles(samples))
+put("smaart", "phase-1e308.txt", b"SMAART\nFreq\tMag\tPhase\n20\t0\t1e308\t1\n1000\t0\t0\t1\n")
+put("smaart", "good.txt", b"SMAART\nFreq\tMag\tPhase\n20.5\t-3.25\t10.5\t1\n500,5\t--\t--\n1000\t0.5\t-90\t1\n")
+put("rita", "good.txt", b"Time (ms),Frequency,Values\r\n" +
+    b"".join(b"%.7f,%.6f\r\n" % (i * 0.0208333, 1.0 if i == 5 else 0.01 * math.sin(i)) for i in range(64)))
+put("rita", "falling-times.txt", b"FREQUENCY,VALUES\n1,0.5\n1,0.25\n")
+
+# State files of AEQ/Tmp: the first byte picks the decoder (fuzz/fuzzentries.cpp).
+put("statefile", "param-nan-boost.tmp", bytes([1]) + struct.pack("<Hiid", 3, 1, 2, NAN))
+put("statefile", "fir-taps-2e31.tmp", bytes([3]) + struct.pack("<Hid5h", 4, 2**31 - 1, NAN, 0, -1, 0, -1, 0))
+put("statefile", "iir-count-2e31.tmp", bytes([4]) + struct.pack("<Hiiddh", 5, 48000, 2**31 - 1, 15, -15, 0))
+put("statefile", "ircut-nan.tmp", bytes([2]) + struct.pack("<Hh10d", 1, -1, NAN, float("inf"), 0, 0,
+                                                            -0.004, -float("inf"), NAN, 0, 30, 0))
+put("statefile", "ir-phase-1e308.tmp", bytes([11]) + ir_file(f, m, p))
+
+put("preset", "target.txt", bytes([0]) + b"2\r\n[Segments]\r\n20 2000 -1\r\n[Bands]\r\n1000 1 -3\r\n")
+put("preset", "post-comma.txt", bytes([3]) + b"[Bands]\r\n1000,5;1,5;-3\r\n")
+put("aeqproject", "short.bin", b"\x01\x00\x02")
+put("tracecolors", "short.bin", b"\x00\x00\x00")
+
+
+def peq(bands, tag=129, extra=b""):
+    return struct.pack("<hhBh", tag, 0, 0, len(bands)) + b"".join(bytes(b) for b in bands) + extra
+
+
+GOOD_BAND = (0, 3, 232, 10, 40)
+put("peqfile", "good.Peq", peq([GOOD_BAND]))
+put("peqfile", "type-255.Peq", peq([GOOD_BAND, (255, 3, 232, 10, 40)]))
+put("peqfile", "65535Hz.Peq", peq([(0, 255, 255, 10, 40)]))
+put("peqfile", "q-255.Peq", peq([(0, 3, 232, 255, 40)]))
+put("peqfile", "gain-127.Peq", peq([(0, 3, 232, 10, 127)]))
+put("peqfile", "trailing.Peq", peq([GOOD_BAND], extra=b"\x00" * 64))
+
+
+def saf(taps, marker=b"S", extra=b""):
+    plain = marker + b"".join(struct.pack(">i", t)[1:] for t in taps)
+    enc = zlib.compress(plain, 9)
+    return struct.pack("<HH", len(plain) - 1, len(enc) - 1) + enc + extra
+
+
+put("firfile", "good.saf", saf([0x200000, 0x1234]))
+put("firfile", "trailing.saf", saf([0x200000], extra=b"A" * 4096))
+put("firtext", "plain.txt", bytes([2]) + b"0.5\n-0.25\n")
+put("firtext", "too-large.csv", bytes([0]) + b"1e400,5.0,-4,x\n")
+
+block = bytes((i * 31) % 251 for i in range(8192))
+enc = zlib.compress(block, 9)
+preset_file = struct.pack("<hhhhh", 127, 2, 6, len(enc) - 1, 8191) + enc
+put("chnpreset", "good.och", preset_file)
+put("chnpreset", "trailing.och", preset_file + b"\x00" * 1000)
+program = struct.pack("<hhhh", 131, 2, len(enc) - 1, 8191) + enc
+put("programfile", "good.mlc", program)
+put("programfile", "trailing.mlc", program + b"\xff" * 1000)
+entry = struct.pack("<BII", 0, len(enc) - 1, 8191) + enc
+put("backup", "good.bck", struct.pack("<h", 2 + 132) + entry * 51)
+put("backup", "short.bck", struct.pack("<h", 2 + 132) + entry * 3)
+put("project", "short.prj", b"\x00\x01\x02\x03")
+packet = bytearray(26)
+packet[0] = 0x46
+packet[25] = sum(packet[:25]) & 0xFF
+put("announce", "zeros.bin", bytes(packet))
+
+# The engine's entry: first byte = mode and correction type, then frequency, magnitude and
+# phase arrays.
+f, m, p = flat(1025)
+put("engine", "flat-mode1.bin", bytes([1]) + doubles(f) + doubles(m) + doubles(p))
+p[300] = 1e308
+put("engine", "phase-1e308-mode0.bin", bytes([8]) + doubles(f) + doubles(m) + doubles(p))

@@ -1,0 +1,39 @@
+// rackpilot/mainwin/modelprobe.h — the model probe of an announcing sender on a thread of its
+// own, with its own connection: a sender that accepts and never answers costs the window
+// nothing while the probe waits.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ModelProbe {
+public:
+    struct Result {
+        qint32 Status = -1;  // 0 = the reply arrived; else a link code (platform/linkio.h)
+        bool ConnectTimedOut = false;
+        std::array<quint8, 13> Reply{};
+    };
+    using Done = std::function<void(const Result&)>;
+
+    ModelProbe();
+    // Never waits for a probe still running: its result is dropped.
+    ~ModelProbe();
+    ModelProbe(const ModelProbe&) = delete;
+    ModelProbe& operator=(const ModelProbe&) = delete;
+
+    // Connects to host:port within connectMs, sends request and waits replyMs for 13 bytes, all
+    // on a worker thread; done runs afterwards on this object's thread through its event loop.
+    // False (nothing started) while an earlier probe runs.
+    bool Start(const QString& host, quint16 port, int connectMs, int replyMs,
+               std::vector<quint8> request, Done done);
+    bool Running() const { return m_running; }
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    bool m_running = false;
+};
