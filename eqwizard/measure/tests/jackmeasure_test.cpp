@@ -77,6 +77,7 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
     EW::FrmWizard& w = *tool->Wizard();
     const qint32 jack = qint32(ModAEQAsio::DriverNames.indexOf(QStringLiteral("JACK: system")));
     ASSERT_GE(jack, 0) << ModAEQAsio::DriverNames.join(", ").toStdString();
+    ShowPage(1);
     Pick(0, jack);
     EXPECT_EQ(ModAEQAsio::InputChannel, -1);  // another interface: the channels are chosen anew
     EXPECT_EQ(ModAEQAsio::OutputChannel, -1);
@@ -90,8 +91,12 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
                           Case{2, "StrMsgIRASIO_2"}}) {
         SCOPED_TRACE(c.button);
         TestSupport::MessageBoxes().Clear();
-        if (c.button < 2) QTest::mouseClick(w.UCBtnAsio[std::size_t(c.button)], Qt::LeftButton);
-        else w.PageMeasure->UCBtnAsio_Click(c.button);
+        if (c.button < 2) {
+            ShowPage(1);
+            ASSERT_TRUE(UserDriver::Click(w.UCBtnAsio[std::size_t(c.button)]));
+        } else {
+            w.PageMeasure->UCBtnAsio_Click(c.button);
+        }
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
                   EW::ModLanguage::GetLangText("StrMsgIRASIO_0"));
@@ -101,23 +106,24 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
     }
     EXPECT_TRUE(sim.Frames().empty());
     // An input chosen on the listen page is the measure page's too, checked in its list.
+    ShowPage(3);
     Pick(4, 1);
     EXPECT_EQ(ModAEQAsio::InputChannel, 1);
     EXPECT_EQ(w.UCComboAsio[1]->MyCaption, "Input 2");
-    QTest::mouseClick(w.UCComboAsio[1], Qt::LeftButton);
+    ShowPage(1);
+    ASSERT_TRUE(UserDriver::Click(w.UCComboAsio[1]));
     const auto items = w.PageMeasure->MenuAsio->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), "Input 1");
     EXPECT_TRUE(items[1]->isChecked() && !items[0]->isChecked());
-    items[0]->trigger();
-    w.PageMeasure->MenuAsio->hide();
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Input 1")));
     EXPECT_EQ(w.UCComboAsio[4]->MyCaption, "Input 1");
     Pick(2, 0);
     ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
     EXPECT_EQ(w.UCComboAsio[3]->MyCaption, "JACK: system");
 
     Measure([this](EW::FrmMeasure& d) {
-        QTest::mouseClick(d.UCBtnStart, Qt::LeftButton);
+        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
         ASSERT_TRUE(d.Running());
         // The sweep starts after a silent preroll: time enough to wire it back to the input.
         QByteArray out, in;

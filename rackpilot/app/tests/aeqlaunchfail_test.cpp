@@ -46,7 +46,8 @@ TEST_F(AeqLaunchFailTest, ToolThatEndsWithoutSigningInGivesTheButtonBackAndSaysS
     EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
     EXPECT_EQ(ModDevice::AeqConnected, 0);
     EXPECT_EQ(ModDevice::AeqDevice, 0);
-    EXPECT_FALSE(w.testAttribute(Qt::WA_SetCursor));  // the busy pointer is gone
+    EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);  // the busy pointer is gone
+    EXPECT_NE(w.UCButtonAEQ->cursor().shape(), Qt::WaitCursor);
     int told = 0;
     for (const auto& box : TestSupport::MessageBoxes().Shown())
         told += box.Text == QStringLiteral("could not start the AEQ tool") ? 1 : 0;

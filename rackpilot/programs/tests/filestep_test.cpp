@@ -52,9 +52,9 @@ TEST_F(FileStepTest, ChosenTitlesAreCutAndChecked) {
     const Case kCases[] = {
         {"/p/Front A.mlc", true, 0, "Front A", nullptr},
         {"/p/.mlc", false, 0, "", nullptr},
-        {"/p/report", true, 0, "re", nullptr},
+        {"/p/report", true, 0, "report", nullptr},         // a save gets its extension
         {"/p/name.\u00e912", false, 0, "name", nullptr},  // only the last four are cut
-        {"/p/abc", true, 0, nullptr, nullptr},             // shorter than four: ends silently
+        {"/p/abc", false, 0, nullptr, nullptr},            // shorter than four: ends silently
         {"/p/Pr\u00fcfung.mlc", true, 0, nullptr, "Can't save the file."},
         {"/p/\u524d.mlc", false, 1, nullptr, "无法调入文件."},
         {"/p/\u524d.mlc", true, 1, nullptr, "无法保存文件"},
@@ -69,7 +69,10 @@ TEST_F(FileStepTest, ChosenTitlesAreCutAndChecked) {
         if (c.name) {
             ASSERT_TRUE(chosen);
             EXPECT_EQ(chosen->Name, QString::fromUtf8(c.name));
-            EXPECT_EQ(chosen->Path, QString::fromUtf8(c.path));
+            const QString path = QString::fromUtf8(c.path);
+            EXPECT_EQ(chosen->Path, c.save && !path.endsWith(QStringLiteral(".mlc"))
+                                        ? path + QStringLiteral(".mlc")
+                                        : path);
         } else {
             EXPECT_FALSE(chosen);
         }
