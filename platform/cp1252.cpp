@@ -24,6 +24,12 @@ QString DecodeCp1252(std::span<const quint8> bytes) {
     return s;
 }
 
+QString DecodeCp1252Name(std::span<const quint8> bytes) {
+    std::size_t n = 0;
+    while (n < bytes.size() && bytes[n] != 0) ++n;
+    return DecodeCp1252(bytes.first(n));
+}
+
 std::optional<quint8> CharToCp1252(QChar c) {
     const char16_t u = c.unicode();
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return quint8(u);

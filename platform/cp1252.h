@@ -14,6 +14,10 @@ QChar Cp1252ToChar(quint8 b);
 // Bytes to text, one character per byte.
 QString DecodeCp1252(std::span<const quint8> bytes);
 
+// A device's fixed-width name field as text: the bytes before the first zero byte (a field a
+// device never wrote is all zeros, and a zero ends the text wherever the device shows it).
+QString DecodeCp1252Name(std::span<const quint8> bytes);
+
 // The byte of one character; nullopt when it has no single-byte form.
 std::optional<quint8> CharToCp1252(QChar c);
 

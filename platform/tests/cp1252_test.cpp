@@ -41,3 +41,20 @@ TEST(Cp1252Test, RefusesCharactersWithoutSingleByteForm) {
     }
     EXPECT_TRUE(Platform::IsCp1252(QStringLiteral("Caf\u00E9 \u20AC5")));
 }
+
+// A name field ends at its first zero byte: an unwritten (all-zero) field is empty, a
+// zero-padded name is shown without the padding.
+TEST(Cp1252Test, NameFieldsEndAtTheirFirstZeroByte) {
+    struct Case {
+        std::vector<quint8> bytes;
+        const char* text;
+    };
+    const Case kCases[] = {{{0, 0, 0, 0}, ""},
+                           {{'A', 'm', 'p', 0, 0, 0}, "Amp"},
+                           {{'L', ' ', 'R', ' '}, "L R "},
+                           {{'A', 0, 'B'}, "A"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Platform::DecodeCp1252Name(c.bytes), QString::fromLatin1(c.text));
+    }
+}

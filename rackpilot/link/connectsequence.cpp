@@ -145,7 +145,7 @@ QString GetChannelName(qint16 slot, qint16 ch) {
     std::array<quint8, ModVar::ProgramField::kChannelNameLength> bytes{};
     for (int k = 0; k < int(bytes.size()); ++k)
         bytes[k] = ModVar::ProgramImages[slot][ChannelNameByte(ch, k)];
-    return Platform::DecodeCp1252(bytes).trimmed();
+    return Platform::DecodeCp1252Name(bytes).trimmed();
 }
 
 void SetChannelName(qint16 slot, const QString& text, qint16 ch) {

@@ -41,7 +41,7 @@ std::optional<IdentifyReply> DecodeIdentifyReply(std::span<const quint8> reply) 
     for (std::size_t i = 0; i < kUniqueIdSize; ++i) r.UniqueId += ModCommon::ByteToHex(reply[kUniqueIdAt + i]);
     r.ModelByteRaw = reply[kModelAt];
     r.Model = DecodeModelByte(reply[kModelAt]);
-    r.Name = Platform::DecodeCp1252(reply.subspan(kNameAt, kNameSize));
+    r.Name = Platform::DecodeCp1252Name(reply.subspan(kNameAt, kNameSize));
     return r;
 }
 

@@ -132,7 +132,7 @@ bool ReadStoredProgramName(qint16 slot, qint16 p) {
     if (!ReadPiece(slot, StoredProgramAddress(p), kStoredProgramHeaderBytes)) return false;
     const auto data = PieceData(kStoredProgramHeaderBytes);
     ProgramListRecord& record = ModVar::ProgramLists[slot];
-    record.ProgramNames[p] = Platform::DecodeCp1252(data.first(P::kNameLength));
+    record.ProgramNames[p] = Platform::DecodeCp1252Name(data.first(P::kNameLength));
     record.ProgramFlags[p] = data[P::kFlag];
     return true;
 }

@@ -200,12 +200,12 @@ QString GetFirName(qint16 slot, qint16 ch) {
     const ModVar::ProgramImage& image = ModVar::ProgramImages[slot];
     std::array<quint8, P::kFirNameLength> name{};
     for (int k = 0; k < P::kFirNameLength; ++k) name[k] = image[TableByte(P::kFirNames, ch - 4, k)];
-    return TrimSpaces(Platform::DecodeCp1252(name));
+    return TrimSpaces(Platform::DecodeCp1252Name(name));
 }
 
 QString GetProgramName(qint16 slot) {
     if (!ValidSlot(slot)) return {};
-    return TrimSpaces(Platform::DecodeCp1252(
+    return TrimSpaces(Platform::DecodeCp1252Name(
         std::span(ModVar::ProgramImages[slot]).subspan(P::kName, P::kNameLength)));
 }
 

@@ -140,7 +140,7 @@ qint16 GetModelCode(qint16) { return 0; }
 QString GetDeviceName(qint16 slot) {
     if (!ModVar::IsValidSlot(slot)) return QString();
     const auto& settings = ModVar::DeviceSettings[slot];
-    return TrimSpaces(Platform::DecodeCp1252(
+    return TrimSpaces(Platform::DecodeCp1252Name(
         std::span<const quint8>(settings).subspan(kNameOffset, kNameLength)));
 }
 
