@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -384,6 +385,40 @@ testing::AssertionResult RightClick(QWidget* control) {
 }
 testing::AssertionResult RightClick(QWidget* control, QPoint at) {
     return Send(control, at, Press::Right);
+}
+
+namespace {
+// Reachable, then fn(window, point in the window) on the control's top-level window.
+testing::AssertionResult AtControl(QWidget* control, QPoint at,
+                                   const std::function<void(QWindow*, QPoint)>& fn) {
+    if (auto r = Reachable(control, at); !r) return r;
+    QWidget* top = control->window();
+    Activate(top);
+    fn(HandleOf(top), control == top ? at : control->mapTo(top, at));
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
+}
+}  // namespace
+
+testing::AssertionResult Press(QWidget* control) {
+    if (!control) return testing::AssertionFailure() << "no control (null)";
+    return AtControl(control, control->rect().center(), [](QWindow* w, QPoint p) {
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, p);
+    });
+}
+
+testing::AssertionResult Release(QWidget* control) {
+    if (!control) return testing::AssertionFailure() << "no control (null)";
+    return AtControl(control, control->rect().center(), [](QWindow* w, QPoint p) {
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
+    });
+}
+
+testing::AssertionResult Hover(QWidget* control, QPoint at) {
+    return AtControl(control, at, [control](QWindow* w, QPoint p) {
+        QCursor::setPos(control->window()->mapToGlobal(p));
+        QTest::mouseMove(w, p);
+    });
 }
 
 testing::AssertionResult Key(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {

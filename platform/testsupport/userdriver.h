@@ -32,6 +32,14 @@ testing::AssertionResult DoubleClick(QWidget* control, QPoint at);
 testing::AssertionResult RightClick(QWidget* control);
 testing::AssertionResult RightClick(QWidget* control, QPoint at);
 
+// Reachable, then the left button held down (Press) or let go (Release) over the control, as a
+// user holding a button; between them the test checks what holding does.
+testing::AssertionResult Press(QWidget* control);
+testing::AssertionResult Release(QWidget* control);
+// Reachable, then the pointer moved over that point of the control (the screen cursor too, for
+// code that reads it).
+testing::AssertionResult Hover(QWidget* control, QPoint at);
+
 // Clicks the field, selects all with Ctrl+A, types the text key by key and, when enter is set,
 // presses Enter. Fails when the click leaves the keyboard focus elsewhere.
 testing::AssertionResult Type(QWidget* field, const QString& text, bool enter = true);

@@ -13,14 +13,6 @@ namespace {
 
 using namespace ToolTest;
 
-// Moves the pointer to a point of control, through its top-level window.
-void MovePointer(QWidget* control, QPoint at) {
-    QWidget* top = control->window();
-    const QPoint inTop = control->mapTo(top, at);
-    QCursor::setPos(top->mapToGlobal(inTop));
-    QTest::mouseMove(top->windowHandle(), inTop);
-}
-
 TEST_F(ToolFolderTest, MeasurePlotReadoutGoesOnceThePointerLeftThePlot) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
@@ -37,14 +29,14 @@ TEST_F(ToolFolderTest, MeasurePlotReadoutGoesOnceThePointerLeftThePlot) {
     ASSERT_NE(plot, nullptr);
     ASSERT_TRUE(UserDriver::Reachable(plot->Pic()));
     QLabel* readout = plot->LabelShowAxis();
-    MovePointer(plot->Pic(), plot->Pic()->rect().center());
+    ASSERT_TRUE(UserDriver::Hover(plot->Pic(), plot->Pic()->rect().center()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return readout->isVisible(); }, 2000));
     // Ticks while the pointer stays over the plot keep it.
     w->TimerMouseDisplay_Timer();
     EXPECT_TRUE(readout->isVisible());
 
     // The pointer over the page's panels: the next tick takes the read-out away.
-    MovePointer(w->PageFrame(1), QPoint(20, 20));
+    ASSERT_TRUE(UserDriver::Hover(w->PageFrame(1), QPoint(20, 20)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !readout->isVisible(); }, 3000));
 }
 

@@ -81,19 +81,6 @@ protected:
         ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[i]->text()));
     }
 
-    // The left button pressed (down) or released over a reachable control, as a user holding it.
-    static testing::AssertionResult Hold(QWidget* control, bool down) {
-        if (auto r = UserDriver::Reachable(control); !r) return r;
-        QWidget* top = control->window();
-        const QPoint at = control->mapTo(top, control->rect().center());
-        if (down)
-            QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-        else
-            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-        QCoreApplication::processEvents();
-        return testing::AssertionSuccess();
-    }
-
     std::vector<std::vector<quint8>> DeviceFrames() const {
         std::vector<std::vector<quint8>> out;
         for (const auto& f : sim.Frames())
@@ -344,10 +331,10 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
 TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     ConnectAndEdit();
     sim.ClearLog();
-    ASSERT_TRUE(Hold(W().ImageButtonIdentify, true));
+    ASSERT_TRUE(UserDriver::Press(W().ImageButtonIdentify));
     EXPECT_EQ(W().IdentifyHeld, -1);
     EXPECT_EQ(DeviceFrames().size(), 1u);
-    ASSERT_TRUE(Hold(W().ImageButtonIdentify, false));
+    ASSERT_TRUE(UserDriver::Release(W().ImageButtonIdentify));
     auto frames = DeviceFrames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 23 00 00 00 00 00 00 00 00 F7");
