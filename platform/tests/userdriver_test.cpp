@@ -132,6 +132,24 @@ TEST_F(UserDriverTest, ModalDialogsAreAnsweredByTheirVisibleButtonsAndBlockOther
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(UserDriverTest, ClickIntoDialogActsInsideTheOpenedDialogAndFailsWhenNoneOpens) {
+    QDialog dialog(&window);
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&] { dialog.exec(); });
+    bool acted = false;
+    EXPECT_TRUE(UserDriver::ClickIntoDialog(button, [&](QWidget* d) { acted = d == &dialog; }));
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(dialog.isVisible());  // closed after the act
+
+    auto* plain = new QPushButton(QStringLiteral("NOTHING"), &window);
+    plain->setGeometry(10, 60, 80, 30);
+    plain->show();
+    acted = false;
+    const auto r = UserDriver::ClickIntoDialog(plain, [&](QWidget*) { acted = true; });
+    ASSERT_FALSE(r);
+    EXPECT_NE(std::string(r.message()).find("opened no dialog"), std::string::npos);
+    EXPECT_FALSE(acted);
+}
+
 TEST_F(UserDriverTest, MenuItemsAreChosenByTheirText) {
     QMenu menu;
     int chosen = 0;

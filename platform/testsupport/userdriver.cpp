@@ -508,6 +508,25 @@ void WhenPopup(std::function<void(QWidget*)> act) {
     WhenOpen([] { return QApplication::activePopupWidget(); }, std::move(act));
 }
 
+testing::AssertionResult ClickIntoDialog(QWidget* opener,
+                                         std::function<void(QWidget*)> act) {
+    auto opened = std::make_shared<bool>(false);
+    auto waiting = std::make_shared<bool>(true);
+    WhenModal([opened, waiting, act](QWidget* dialog) {
+        if (!*waiting) return;
+        *opened = true;
+        act(dialog);
+        if (dialog->isVisible()) dialog->close();  // so that a failed act never hangs the test
+    });
+    auto r = Click(opener);
+    *waiting = false;
+    if (!r) return r;
+    if (!*opened)
+        return testing::AssertionFailure() << Describe(opener).toStdString()
+                                           << ": the click opened no dialog";
+    return testing::AssertionSuccess();
+}
+
 QWidget* FindByText(QWidget* root, const QString& text) {
     const QString wanted = Strip(text);
     for (QWidget* w : root->findChildren<QWidget*>()) {

@@ -63,6 +63,12 @@ void WhenPopup(std::function<void(QWidget* popup)> act);
 // so a wait never acts on a later test's dialog.
 void CancelWaits();
 
+// Clicks opener, then runs act on the modal dialog the click opens, inside the dialog's event
+// loop; a dialog act leaves open is closed as its frame's close button would. Fails when the
+// click fails or opens no dialog (act then never runs, not even later).
+testing::AssertionResult ClickIntoDialog(QWidget* opener,
+                                         std::function<void(QWidget* dialog)> act);
+
 // Clicks the control of dialog that shows text (a button's or a label's text, a text or caption
 // property, or the accessible name), found among the dialog's shown controls.
 testing::AssertionResult AnswerDialog(QWidget* dialog, const QString& text);

@@ -59,24 +59,12 @@ protected:
     // Clicks opener, sweeps the modal dialog it opens, then closes it with the control showing
     // closeText, or, for a dialog without one, as its window frame's close button does.
     void SweepModal(QWidget* opener, const QString& what, const QString& closeText) {
-        // The act outlives this call when no dialog opens; it then does nothing.
-        auto opened = std::make_shared<bool>(false);
-        auto waiting = std::make_shared<bool>(true);
-        UserDriver::WhenModal([this, opened, waiting, what, closeText](QWidget* dialog) {
-            if (!*waiting) return;
-            *opened = true;
+        const auto r = UserDriver::ClickIntoDialog(opener, [&](QWidget* dialog) {
             SweepWindow(dialog, what);
-            if (!dialog->isVisible()) return;
-            if (closeText.isEmpty()) {
-                dialog->close();
-                return;
-            }
-            EXPECT_TRUE(UserDriver::AnswerDialog(dialog, closeText)) << State(what);
-            if (dialog->isVisible()) dialog->close();  // so that a failure does not hang
+            if (dialog->isVisible() && !closeText.isEmpty())
+                EXPECT_TRUE(UserDriver::AnswerDialog(dialog, closeText)) << State(what);
         });
-        EXPECT_TRUE(UserDriver::Click(opener)) << State(what);
-        *waiting = false;
-        EXPECT_TRUE(*opened) << State(what) << ": no dialog opened";
+        EXPECT_TRUE(r) << State(what);
         Settle();
     }
 
