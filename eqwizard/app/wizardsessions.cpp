@@ -337,6 +337,8 @@ void FrmWizard::RedrawListenPlots() {
             for (qint16 k = 0; k <= last; ++k) p->AddCurve_Listen(k, kind);
     for (UCPlotListen* p : UCPlotListen1)
         if (!p->ucPlotEnabled()) p->ucPlotEnabled(true);
+    // The zoom histories and limit boxes start afresh from the file's ranges.
+    for (UCPlotListen* p : UCPlotListen1) p->ReInitUndo();
 }
 
 void FrmWizard::ClearListenPlots() {
@@ -499,6 +501,9 @@ void FrmWizard::UCBtnSession_Click(int Index) {
                                  QStringLiteral(" AEQ.\r\n") + Text("StrMsgBox_3") +
                                  QStringLiteral(",\r\n") + Text("Strdoyouwanttocontinue");
             if (!AskYesNo(text, Text("StrEDIT"))) return;
+            // The file loaded for listening, also when a project was loaded after it.
+            ModAEQProject::Stored = ModAEQListen::ListenStored;
+            ModAEQProject::StoredValid = true;
             if (LoadEdit(ModMain::DeviceSlot, ModAEQDevice::AeqChannel)) SelectPage(2);
             break;
         }

@@ -14,6 +14,7 @@
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
 #include "platform/vbnum.h"
 #include "eqwizard/bridge/toollink.h"
@@ -297,7 +298,14 @@ bool FrmWizard::ListenFileFitsChannel(const ModAEQDevice::UploadData& data) {
 
 void FrmWizard::ImageBtn_Click(int Index) {
     if (Index == kSessionButton) {
-        ShowNameEntry(2);
+        if (ShowNameEntry(2) && ModAEQCommon::CurrentPage == kListenPage) {
+            // The listen page's panel turns to the new session, which holds nothing yet.
+            ModAEQListen::ListenFile.clear();
+            ModAEQListen::ListenLoaded = false;
+            ModAEQListen::ListenFileInDevice = false;
+            if (UCComboSession) UCComboSession->cCaption(ModAEQSession::CurrentSessionName);
+            ReInitfileListen();
+        }
         return;
     }
     if (Index == kStoreButton) {

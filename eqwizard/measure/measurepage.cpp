@@ -44,6 +44,9 @@ QString TitleOf(const QString& path) {
     return title.left(std::max<qsizetype>(0, title.size() - 4));
 }
 
+// Where the import and export dialogs start: the IR folder made together with the AEQ folder.
+QString IrFolder() { return ModCommon::AeqFolder + QStringLiteral("/IR"); }
+
 }  // namespace
 
 QString IrTmpPath(const QString& name) { return ModCommon::AeqFolder + QStringLiteral("/Tmp/") + name; }
@@ -300,7 +303,7 @@ bool MeasurePage::ImportIr() {
     for (const char* f : kImportFilters) filters << QString::fromLatin1(f);
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Open;
-    req.Path = UserFolder() + QStringLiteral("/IR");
+    req.Path = IrFolder();
     req.Filter = filters.join(QStringLiteral(";;"));
     req.SelectedFilter = filters.value(std::clamp<int>(ModAEQCommon::IrFilterIndex, 1, 4) - 1);
     const QString path = Platform::AskFile(req);
@@ -369,7 +372,7 @@ bool MeasurePage::ExportIr() {
     if (ModAEQCommon::IrFilterIndex == 0) ModAEQCommon::IrFilterIndex = 1;
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Save;
-    req.Path = UserFolder() + QStringLiteral("/IR");
+    req.Path = IrFolder();
     req.Filter = QStringLiteral("AEQ IR (*.Air) (*.air)");
     const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;

@@ -23,6 +23,7 @@ QString ListenSession, ListenFile;
 bool ListenLoaded = false;
 qint16 ListenTapCount = 0, ListenIirCount = 0;
 StoredAeqInfoRecord ListenInfo;
+StoredAeq ListenStored;
 
 void ResetListenStore() {
     StoredFirTaps = {2097152};
@@ -38,6 +39,7 @@ void ResetListenStore() {
     ListenLoaded = false;
     ListenTapCount = ListenIirCount = 0;
     ListenInfo = {};
+    ListenStored = {};
     ListenFileInDevice = false;
 }
 
@@ -227,6 +229,7 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
     ListenTapCount = qint16(b.TapCodes.size());
     ListenIirCount = qint16(b.IirFreq.size());
     ListenInfo = aeq.Info;
+    ListenStored = aeq;
     ModAEQProject::Stored = std::move(aeq);
     ModAEQProject::StoredValid = true;
     return true;

@@ -25,6 +25,9 @@ extern QString ListenSession, ListenFile;  // empty until a file was loaded
 extern bool ListenLoaded;
 extern qint16 ListenTapCount, ListenIirCount;  // what the block held (the arrays keep placeholders)
 extern StoredAeqInfoRecord ListenInfo;  // type, modes, counts and time stamp of the loaded file
+// The loaded file as read: what EDIT on the listen page puts into the design page, whatever a
+// project loaded since has left in ModAEQProject::Stored.
+extern StoredAeq ListenStored;
 
 void ResetListenStore();
 
@@ -34,7 +37,7 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 // Reads AEQ/Sessions/<pathFile>/<NameFile>.aeq. A missing file ("StrMsgBox_17"), another
 // version or a damaged file ("StrWrongFileFormat"), titled "StrMsgBox_18", changes nothing and
 // gives false. Otherwise fills the listen curves, ranges, parameters, the stored taps and
-// sections, and ModAEQProject::Stored (for editing).
+// sections, ListenStored and ModAEQProject::Stored.
 bool ReadFileListen(const QString& pathFile, const QString& NameFile);
 
 // What an upload from the listen page sends: the stored taps as values, the stored sections.

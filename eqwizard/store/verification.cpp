@@ -5,6 +5,7 @@
 
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotaxes.h"
+#include "eqwizard/results/aeqresults.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/store/listenloader.h"
 #include "platform/aeq/aeqengine.h"
@@ -28,21 +29,19 @@ void ToDegrees(std::vector<double>& v) {
     for (double& d : v) d *= kDegrees;
 }
 
-// The extremes of the curves, widened outward to multiples of 180 degrees.
+// The unwrapped-phase view of the six verify curves: the extremes of every point, from 0
+// outward, rounded out to whole 180-degree steps. Points that are not numbers are left out.
 std::pair<double, double> UnwrapSpan(std::initializer_list<const std::vector<double>*> curves) {
     double lo = 0, hi = 0;
-    bool any = false;
     for (const auto* c : curves)
         for (double v : *c) {
             if (!std::isfinite(v)) continue;
-            lo = any ? std::min(lo, v) : v;
-            hi = any ? std::max(hi, v) : v;
-            any = true;
+            if (hi < v) hi = v;
+            if (lo > v) lo = v;
         }
-    lo = 180.0 * std::floor(lo / 180.0);
-    hi = 180.0 * std::ceil(hi / 180.0);
-    if (hi - lo < 360.0) hi = lo + 360.0;
-    return {lo, hi};
+    double yMin = 0, yMax = 0;
+    eqwizard::AeqResults::UnwrapRule(hi, lo, yMin, yMax);
+    return {yMin, yMax};
 }
 
 }  // namespace
@@ -89,9 +88,12 @@ bool ComputeVerify(Platform::AeqEngine& engine, const std::vector<double>& sampl
         tMin = std::min(tMin, axis->front());
     }
     namespace PC = ModAEQPlotCalcolate;
-    const auto [uLo, uHi] = UnwrapSpan({&v.IrcAfterPhaseUnWr, &v.IrcsAfterPhaseUnWr,
-                                        &l.IrcPhaseUnWr, &l.IrcsPhaseUnWr, &l.IrcEqPhaseUnWr,
+    const auto [uLo, uHi] = UnwrapSpan({&l.IrcPhaseUnWr, &v.IrcAfterPhaseUnWr, &l.IrcsPhaseUnWr,
+                                        &v.IrcsAfterPhaseUnWr, &l.IrcEqPhaseUnWr,
                                         &l.IrcsEqPhaseUnWr});
+    // What "X to original" and the time kind's automatic range return to (a span too short to
+    // draw leaves the one before).
+    if (tMax - tMin >= PlotCore::MinXWidth(kTimeKind)) PC::VerifyOriginalRanges = {tMin, tMax};
     for (int r = 0; r < 3; ++r) {
         PlotCore::SetRangeX(PC::VerifyRangeTime[r], kTimeKind, tMin, tMax);
         PlotCore::SetRangeX(PC::VerifyRangeMagn[r], kMagnKind, 10, 22000);

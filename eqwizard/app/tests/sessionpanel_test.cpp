@@ -14,6 +14,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/measure/listenfileinfo.h"
+#include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/modaeqsession.h"
@@ -74,7 +75,15 @@ protected:
     // fir: a FIR correction of three taps instead.
     void Store(const QString& session, const QString& name, double level, bool fir = false,
                const QDateTime& when = QDateTime::currentDateTime()) {
-        ASSERT_TRUE(QDir().mkpath(Sessions() + "/" + session));
+        StoreAt(Sessions() + "/" + session, name, level, fir, when);
+    }
+    // The same as the project name (AEQ/Project/name/name.aeq).
+    void StoreProject(const QString& name) {
+        StoreAt(ModCommon::AeqFolder + "/Project/" + name, name, 0);
+    }
+    void StoreAt(const QString& folder, const QString& name, double level, bool fir = false,
+                 const QDateTime& when = QDateTime::currentDateTime()) {
+        ASSERT_TRUE(QDir().mkpath(folder));
         ModAEQSession::StoreInputs in = w->CurrentStoreInputs();
         in.When = when;
         in.CorrectionType = fir ? 0 : 1;
@@ -91,8 +100,7 @@ protected:
                             &in.Project.Curves.IrCSMagn, &in.Project.Curves.IrCSEqMagn})
             for (double& v : *curve) v += level;
         QString why;
-        ASSERT_TRUE(ModAEQSession::StoreAeq(Sessions() + "/" + session + "/" + name, in, &why))
-            << why.toStdString();
+        ASSERT_TRUE(ModAEQSession::StoreAeq(folder + "/" + name, in, &why)) << why.toStdString();
     }
     void ShowListenPage() { ASSERT_TRUE(ShowPage(w, 3)); }
     GridTabFile& Grid() { return *w->GridTabSession; }
@@ -381,6 +389,81 @@ TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
         EXPECT_EQ(now.Rows[std::size_t(i)].Col1, stored.Rows[std::size_t(i)].Col1);
         EXPECT_EQ(now.Rows[std::size_t(i)].Col2, stored.Rows[std::size_t(i)].Col2);
         EXPECT_EQ(now.Rows[std::size_t(i)].Col3, stored.Rows[std::size_t(i)].Col3);
+    }
+}
+
+// EDIT takes the file loaded for listening, also when a project was loaded after it.
+TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
+    DesignPage& page = *w->PageDesign;
+    const auto rows = [&page] {
+        const GridRows& r = page.Rows.TargetSegRows;
+        QStringList out;
+        for (int i = 0; i <= r.LastRow; ++i)
+            out << r.Rows[std::size_t(i)].Col1 + "/" + r.Rows[std::size_t(i)].Col2 + "/" +
+                       r.Rows[std::size_t(i)].Col3;
+        return out;
+    };
+    ASSERT_TRUE(OpenPanel(w, 2, 3));
+    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"200", "2000", "-2"}));
+    const QStringList listened = rows();
+    Store("S1", "a", 0);
+    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"300", "4000", "3"}));
+    const QStringList project = rows();
+    ASSERT_NE(project, listened);
+    StoreProject("P");
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    ClickRow("a");
+
+    // The project from the toolbar's project list, on the listen page.
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("P")));
+    EXPECT_EQ(rows(), project);
+    EXPECT_EQ(ModAEQCommon::CurrentPage, 3);
+    EXPECT_EQ(ModAEQListen::ListenFile, "a");
+
+    TestSupport::MessageBoxes().Clear();
+    Press(kEdit);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(" a AEQ."));
+    EXPECT_EQ(ModAEQCommon::CurrentPage, 2);
+    EXPECT_EQ(rows(), listened);
+}
+
+// A file loaded for listening starts every listen plot's zoom history from its ranges: the limit
+// boxes show the axis, and undo after a zoom returns to it, no further.
+TEST_F(SessionPanelTest, AListenLoadStartsTheZoomHistoriesFromTheFilesRanges) {
+    Store("S1", "a", 0);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    ClickRow("a");
+    UCPlotListen* plot = w->UCPlotListen1[0];
+    ASSERT_EQ(plot->ucPlotType(), 0);  // time
+    const PlotCore::RangeRecord loaded = plot->Rec(0);
+    EXPECT_EQ(loaded.XMin, ModAEQPlotCalcolate::ListenTimeOriginal[0]);
+    EXPECT_EQ(loaded.XMax, ModAEQPlotCalcolate::ListenTimeOriginal[1]);
+    ASSERT_NE(loaded.XMin, -0.1);  // not the start-up range
+    const auto boxesShow = [plot](double lo, double hi) {
+        const auto value = [](const QLineEdit* box) {
+            return QString(box->text()).replace(',', '.').toDouble();
+        };
+        EXPECT_NEAR(value(plot->Text1(0)), lo * 1000, 0.01);
+        EXPECT_NEAR(value(plot->Text1(1)), hi * 1000, 0.01);
+    };
+    boxesShow(loaded.XMin, loaded.XMax);
+
+    ASSERT_TRUE(UserDriver::Click(plot->Toolbar().ZoomX[1]));  // zoom in
+    EXPECT_LT(plot->Rec(0).XMax - plot->Rec(0).XMin, loaded.XMax - loaded.XMin);
+    boxesShow(plot->Rec(0).XMin, plot->Rec(0).XMax);
+    for (int undo = 0; undo < 2; ++undo) {
+        SCOPED_TRACE(undo);
+        ASSERT_TRUE(UserDriver::Click(plot->Toolbar().UndoRedo[0]));
+        EXPECT_NEAR(plot->Rec(0).XMin, loaded.XMin, 1e-6);
+        EXPECT_NEAR(plot->Rec(0).XMax, loaded.XMax, 1e-6);
+        boxesShow(loaded.XMin, loaded.XMax);
     }
 }
 

@@ -1,5 +1,6 @@
 // The verification of a stored correction: the "after" curves of a measured response, the FIR
-// latency shifting the after time axis and IIR not, and the refusal without a stored correction.
+// latency shifting the after time axis and IIR not, the verify plots' starting views, and the
+// refusal without a stored correction.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <cmath>
 
 #include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/store/listenloader.h"
@@ -83,9 +85,42 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
         const auto [lo, hi] =
             std::minmax_element(v.IrcAfterPhaseUnWr.begin(), v.IrcAfterPhaseUnWr.end());
         EXPECT_GT(*hi - *lo, 2 * M_PI);
+
+        // The starting views: time over the three time axes, also what "X to original" gives;
+        // unwrapped phase from 0 out past the six curves' extremes by whole 180-degree steps;
+        // group delay -10..10 ms.
+        namespace PC = ModAEQPlotCalcolate;
+        const auto& l = ModAEQListen::ListenResults;
+        double top = 0, bottom = 0;
+        for (const auto* curve : {&l.IrcPhaseUnWr, &v.IrcAfterPhaseUnWr, &l.IrcsPhaseUnWr,
+                                  &v.IrcsAfterPhaseUnWr, &l.IrcEqPhaseUnWr, &l.IrcsEqPhaseUnWr})
+            for (double p : *curve) {
+                top = std::max(top, p);
+                bottom = std::min(bottom, p);
+            }
+        const double tMin = std::min({cutAxis.front(), l.IrcEqTimeAxis.front(),
+                                      v.IrcAfterTimeAxis.front()});
+        const double tMax = std::max({cutAxis.back(), l.IrcEqTimeAxis.back(),
+                                      v.IrcAfterTimeAxis.back()});
+        EXPECT_EQ(PC::VerifyOriginalRanges.XMin, tMin);
+        EXPECT_EQ(PC::VerifyOriginalRanges.XMax, tMax);
+        for (int r = 0; r < 3; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(PC::VerifyRangeTime[r].XMin, tMin);
+            EXPECT_EQ(PC::VerifyRangeTime[r].XMax, tMax);
+            const auto& u = PC::VerifyRangeUnwrap[r];
+            EXPECT_EQ(u.YMax, 180.0 * (std::floor(top / 180) + 1));
+            EXPECT_EQ(u.YMin, -180.0 * (std::floor(-bottom / 180) + 1));
+            EXPECT_EQ(u.OrigYMin, u.YMin);
+            EXPECT_EQ(u.OrigYMax, u.YMax);
+            const auto& g = PC::VerifyRangeGroupDly[r];
+            EXPECT_EQ((std::array{g.YMin, g.YMax, g.OrigYMin, g.OrigYMax}),
+                      (std::array{-10.0, 10.0, -10.0, 10.0}));
+        }
     }
     ModAEQListen::ResetListenStore();
     ModAEQListen::ClearCurves();
+    ModAEQPlotCalcolate::InitReviewRanges();
     eqwizard::ModCommon::ResetState();
     TestSupport::MessageBoxes().Clear();
 }

@@ -1,0 +1,90 @@
+// The measure page's impulse-response export and import in the running tool: the dialogs start
+// in the AEQ folder's IR folder, a name typed without extension is written with ".air", the
+// panel shows the name as typed, and the file imports back to the same response.
+#include <QLabel>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/measure/measurepage.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
+
+namespace {
+
+using namespace ToolTest;
+
+class IrExportTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/IR"));
+        ASSERT_TRUE(WriteHandOver());
+        tool = std::make_unique<EqWizardApp>([](int) {});
+        ASSERT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        w = tool->Wizard();
+        ASSERT_TRUE(Exposed(w));
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().Clear();
+    }
+    void TearDown() override {
+        tool.reset();
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().Clear();
+        ToolFolderTest::TearDown();
+    }
+    std::optional<IrResponse> Read(const QString& path) {
+        const auto bytes = Platform::ReadWholeFile(path);
+        return bytes ? DecodeIrFile(*bytes) : std::nullopt;
+    }
+    // Clicks the import (0) or export (1) button of the open import/export panel, the file
+    // dialog answered with path.
+    void ClickIr(int i, const QString& path) {
+        TestSupport::FileDialogs().QueueAnswer(path);
+        ASSERT_TRUE(ClickInView(w, w->Image(QStringLiteral("ImageBtnIr(%1)").arg(i))));
+        ASSERT_FALSE(TestSupport::FileDialogs().Asked().empty());
+        EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path, home.filePath("AEQ/IR"));
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+    FrmWizard* w = nullptr;
+};
+
+TEST_F(IrExportTest, ANameWithoutExtensionIsWrittenAsAirAndImportsBackEqual) {
+    ASSERT_TRUE(OpenPanel(w, 1, 2));
+    QLabel* shown = w->Label(QStringLiteral("LabelImportExportIR"));
+    ASSERT_NE(shown, nullptr);
+    const auto current = Read(home.filePath("AEQ/Tmp/Ir.tmp"));
+    ASSERT_TRUE(current);
+
+    ClickIr(1, home.filePath("AEQ/IR/outname"));
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_FALSE(QFile::exists(home.filePath("AEQ/IR/outname")));
+    const auto written = Read(home.filePath("AEQ/IR/outname.air"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->Name, "outname");
+    EXPECT_EQ(written->Freq, current->Freq);
+    EXPECT_EQ(written->Magn, current->Magn);
+    EXPECT_EQ(written->Phase, current->Phase);
+    EXPECT_EQ(shown->text(), "outname");
+    // The current response keeps its stored name.
+    EXPECT_EQ(Read(home.filePath("AEQ/Tmp/Ir.tmp"))->Name, current->Name);
+
+    // A name typed with its extension keeps the one it has.
+    ClickIr(1, home.filePath("AEQ/IR/second.AIR"));
+    EXPECT_TRUE(QFile::exists(home.filePath("AEQ/IR/second.AIR")));
+    EXPECT_EQ(shown->text(), "second");
+
+    ClickIr(0, home.filePath("AEQ/IR/outname.air"));
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    const auto imported = Read(home.filePath("AEQ/Tmp/Ir.tmp"));
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->Name, "outname");
+    EXPECT_EQ(imported->Freq, current->Freq);
+    EXPECT_EQ(imported->Magn, current->Magn);
+    EXPECT_EQ(imported->Phase, current->Phase);
+    EXPECT_EQ(shown->text(), "outname");
+    EXPECT_EQ(ModAEQCommon::CurrentIrName, "outname");
+}
+
+}  // namespace
