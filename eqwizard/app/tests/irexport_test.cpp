@@ -43,7 +43,8 @@ protected:
         TestSupport::FileDialogs().QueueAnswer(path);
         ASSERT_TRUE(ClickInView(w, w->Image(QStringLiteral("ImageBtnIr(%1)").arg(i))));
         ASSERT_FALSE(TestSupport::FileDialogs().Asked().empty());
-        EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path, home.filePath("AEQ/IR"));
+        EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path.toStdString(),
+                  home.filePath("AEQ/IR").toStdString());
     }
 
     std::unique_ptr<EqWizardApp> tool;

@@ -401,14 +401,14 @@ TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
         for (int i = 0; i <= r.LastRow; ++i)
             out << r.Rows[std::size_t(i)].Col1 + "/" + r.Rows[std::size_t(i)].Col2 + "/" +
                        r.Rows[std::size_t(i)].Col3;
-        return out;
+        return out.join(' ').toStdString();
     };
     ASSERT_TRUE(OpenPanel(w, 2, 3));
     ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"200", "2000", "-2"}));
-    const QStringList listened = rows();
+    const std::string listened = rows();
     Store("S1", "a", 0);
     ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"300", "4000", "3"}));
-    const QStringList project = rows();
+    const std::string project = rows();
     ASSERT_NE(project, listened);
     StoreProject("P");
     ModAEQSession::CurrentSessionName = "S1";

@@ -7,9 +7,12 @@
 #include <QMenu>
 
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/store/frmaeqsavefile.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/widgets/frmaeqsettings.h"
 #include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
@@ -181,6 +184,43 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return server->Requests > before || !TestSupport::MessageBoxes().Shown().empty(); },
         5000));
+}
+
+// New session works on every page, the first one included: the name entry makes the folder and
+// the session is current in the toolbar's box; on the listen page its panel shows it, empty.
+TEST_F(ToolbarTest, NewSessionFromEveryPage) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(QDir(home.filePath("AEQ/Sessions")).exists() &&
+                 !QDir(home.filePath("AEQ/Sessions")).isEmpty());
+    for (int page : {1, 2, 3, 0}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(ShowPage(w, page));
+        const QString name = QStringLiteral("Room%1").arg(page);
+        OpenDialogOf(w, 3, [&](QWidget* dialog) {
+            auto* entry = qobject_cast<FrmAEQSaveFile*>(dialog);
+            ASSERT_NE(entry, nullptr);
+            ASSERT_TRUE(UserDriver::Type(entry->Text1, name, false));
+            ASSERT_TRUE(UserDriver::Click(entry->UCBtnSave));
+        });
+        EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/" + name)).exists());
+        EXPECT_EQ(ModAEQSession::CurrentSessionName, name);
+        EXPECT_EQ(w->UCComboLabelSession->MyCaption, name);
+        if (page == 3) {
+            EXPECT_EQ(w->UCComboSession->MyCaption, name);
+            EXPECT_FALSE(ModAEQListen::ListenLoaded);
+            EXPECT_FALSE(w->GridTabSession->isVisible());
+        }
+    }
+    // The toolbar's box lists every one of them.
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboLabelSession));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
+    QStringList listed;
+    for (const QAction* a : w->SessionMenu->actions()) listed << a->text();
+    for (const char* name : {"Room0", "Room1", "Room2", "Room3"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(name))) << name;
+    w->SessionMenu->close();
 }
 
 }  // namespace
