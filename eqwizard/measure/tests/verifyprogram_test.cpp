@@ -7,6 +7,8 @@
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/measure/tests/measurefixture.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/store/verification.h"
@@ -138,6 +140,47 @@ TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
     EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
     EXPECT_EQ(w.UCBtnAsio[2]->Status(), 0);
     EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
+}
+
+// The verify plots start from the verification's own ranges: "X to original" and the time
+// kind's automatic range both return to the span of the three time axes, not to the start-up
+// -100..100 ms; the two verification buttons say what they do.
+TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
+    LoadStoredCorrection();
+    EW::FrmWizard& w = *tool->Wizard();
+    EXPECT_EQ(w.UCBtnAsio[2]->Caption(), "VERIFY");
+    EXPECT_EQ(w.UCBtnAsio[3]->Caption(), "SHOW");
+    EXPECT_EQ(w.UCBtnAsio[3]->toolTip(), "Show or hide the verification plot");
+    EXPECT_EQ(w.UCBtnSelPage[3]->Caption(), "LISTEN");
+    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); }, 2);
+    ASSERT_EQ(ModAEQListen::VerifyViewOn, 1);
+
+    const ListenResultArrays& l = ModAEQListen::ListenResults;
+    const VerifyResultArrays& v = ModAEQListen::VerifyResults;
+    const double tMin =
+        std::min({l.IrcTimeAxis.front(), l.IrcEqTimeAxis.front(), v.IrcAfterTimeAxis.front()});
+    const double tMax =
+        std::max({l.IrcTimeAxis.back(), l.IrcEqTimeAxis.back(), v.IrcAfterTimeAxis.back()});
+    ASSERT_NE(tMax - tMin, 0.2);
+    UCPlotVerify* plot = w.UCPlotVerify1[0];
+    ASSERT_EQ(plot->ucPlotType(), 0);  // time
+    const auto showsTheVerification = [&] {
+        EXPECT_EQ(plot->Rec(0).XMin, tMin);
+        EXPECT_EQ(plot->Rec(0).XMax, tMax);
+        EXPECT_NEAR(QString(plot->Text1(0)->text()).replace(',', '.').toDouble(), tMin * 1000,
+                    0.01);
+        EXPECT_NEAR(QString(plot->Text1(1)->text()).replace(',', '.').toDouble(), tMax * 1000,
+                    0.01);
+    };
+    showsTheVerification();
+    const PlotToolbar& tb = plot->Toolbar();
+    for (PlotImage* back : {tb.ToOriginal, tb.Adapt}) {
+        SCOPED_TRACE(back->toolTip().toStdString());
+        ASSERT_TRUE(UserDriver::Click(tb.ZoomX[1]));  // zoom in
+        ASSERT_LT(plot->Rec(0).XMax - plot->Rec(0).XMin, tMax - tMin);
+        ASSERT_TRUE(UserDriver::Click(back));
+        showsTheVerification();
+    }
 }
 
 }  // namespace
