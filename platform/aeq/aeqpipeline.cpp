@@ -28,6 +28,7 @@ constexpr double kFdwCycles = 1000;
 // Periods of a frequency the FIR must hold for that frequency to be corrected (the
 // least-squares fit makes the best of the rest).
 constexpr double kFirResolvablePeriods = 0.5;
+constexpr double kResolvedFadeLow = 0.75, kResolvedFadeHigh = 1.5;
 // Refinements of the magnitude correction against the smoothed corrected response.
 constexpr int kRefinePasses = 3;
 constexpr double kRefineStep = 0.6;  // of the remaining error per pass
@@ -305,15 +306,27 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     if (useFir) resolvable = std::max(resolvable, kFirResolvablePeriods * kSampleRate / taps);
     res.ResolvableHz = resolvable;
     const double firLimit = std::isfinite(in.fir.FixedSetting) ? std::clamp(in.fir.FixedSetting, 1000.0, 24000.0) : 18000;
-    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, resolvable);
+    // The correction fades in over an octave around that limit, from nothing at
+    // kResolvedFadeLow x resolvable to all of it at kResolvedFadeHigh x resolvable: a little
+    // more noise, which shortens the window a little, then moves it a little.
+    const double fadeLo = std::min(kResolvedFadeLow * resolvable, 20000.0), fadeHi = kResolvedFadeHigh * resolvable;
+    const auto resolvedFade = [&](std::vector<double> w) {
+        for (std::size_t k = 0; k < w.size(); ++k) {
+            const double f = double(k) * df;
+            if (f <= fadeLo) w[k] = 0;
+            else if (f < fadeHi) w[k] *= 0.5 * (1 - std::cos(kPi * std::log(f / fadeLo) / std::log(fadeHi / fadeLo)));
+        }
+        return w;
+    };
+    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, fadeLo);
     // Where the loudspeaker plays (the automatic range before the FIR's limit): the automatic
     // level is not pulled down by a roll-off outside it.
     const double playsLo = autoLo, playsHi = autoHi;
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
     const double phaseHi = std::min(autoHi, kPhaseTopHz);
     // Below what the window resolves there is nothing to correct, in a typed range as well.
-    const auto resolved = [resolvable](std::pair<double, double> r) {
-        r.first = std::max(r.first, std::min(resolvable, 20000.0));
+    const auto resolved = [fadeLo](std::pair<double, double> r) {
+        r.first = std::max(r.first, fadeLo);
         r.second = std::max(r.second, r.first);
         return r;
     };
@@ -331,11 +344,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const std::size_t bins = freqs.size();
     const bool magnOn = in.magnCorr.Enabled;
     const bool phaseOn = in.phaseCorr.Enabled && corrType != 1;
-    res.MagnCorrCurve = magnOn ? WeightCurve(freqs, magnLo, magnHi,
-                                             in.magnCorr.AutoBands ? autoMagnBands : UserBands(in.magnCorr))
+    res.MagnCorrCurve = magnOn ? resolvedFade(WeightCurve(freqs, magnLo, magnHi,
+                                                          in.magnCorr.AutoBands ? autoMagnBands : UserBands(in.magnCorr)))
                                : std::vector<double>(bins, 0.0);
     const std::vector<CorrBandParam> phaseBands = in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr);
-    res.PhaseCorrCurve = phaseOn ? WeightCurve(freqs, phaseLo, phaseHi2, phaseBands) : std::vector<double>(bins, 0.0);
+    res.PhaseCorrCurve = phaseOn ? resolvedFade(WeightCurve(freqs, phaseLo, phaseHi2, phaseBands)) : std::vector<double>(bins, 0.0);
 
     // Target and post EQ.
     // The target at the measured level; the correction works at the normalised one. The
@@ -372,7 +385,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             for (std::size_t k = 0; k < bins; ++k) corrected[k] = res.IrCMagn[k] + corrDb[k];
             corrected = SmoothMagnitudeDb(corrected, df, bands);
             for (std::size_t k = 0; k < bins; ++k)
-                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]), maxBoost);
+                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]),
+                                     BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb));
         }
     }
     std::vector<double> excessPhase;
@@ -478,7 +492,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             // The latency found for the fuller correction serves the smaller ones.
             r.autoLatency = false;
             r.latencyMs = fir.latencySamples * 1000 / kSampleRate;
-            res.PhaseCorrCurve = WeightCurve(freqs, phaseLo, top, phaseBands);
+            res.PhaseCorrCurve = resolvedFade(WeightCurve(freqs, phaseLo, top, phaseBands));
             corrPhase = phaseCorrection();
             for (std::size_t k = 0; k < bins; ++k) {
                 r.phaseRad[k] = corrPhase[k] - std::arg(correction[k]);
