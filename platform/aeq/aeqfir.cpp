@@ -285,6 +285,7 @@ FirDesign DesignFir(const FirRequest& r0) {
     // design settled on; the fit is kept when it is closer.
     const double latency = chosen->minPhase ? -1.0 : chosen->latency;
     const Candidate windowed = DesignOne(r, magnitude, latency, 5, fft);
+    if (!r.leastSquares) return {windowed.taps, windowed.latency, windowed.error};
     const std::vector<double> lsWeight = FitWeights(r);
     const Candidate fitted = DesignOne(r, windowed.magnitude, latency, 3, fft, &lsWeight);
     const Candidate& kept = fitted.error < windowed.error ? fitted : windowed;

@@ -28,6 +28,7 @@ struct FirRequest {
     double maxBoostDb = 20;           // the realised magnitude (with fixedDb) never exceeds it
     double freqLimitHz = 18000;       // above: the FIR only keeps the level change restDb
     double restDb = 0;
+    bool leastSquares = true;         // false: the windowed design alone (quick, for trials)
 };
 
 struct FirDesign {

@@ -476,30 +476,47 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.restDb = restDb;
         // The excess-phase correction's top is lowered an octave at a time until the corrected
         // response's pre-ring stays below kMaxPreRingDb; when it still rings with its top at
-        // kPhaseLowestTopHz, the FIR falls back to minimum phase.
-        FirDesign fir = DesignFir(r);
-        res.PhaseCorrUpToHz = phaseOn ? phaseHi2 : 0;
-        for (double top = phaseHi2 / 2; phaseOn && PreRingDb(cutSpectrum, fir.taps, nc) > kMaxPreRingDb; top /= 2) {
-            if (top < std::max(kPhaseLowestTopHz, phaseLo)) {
+        // kPhaseLowestTopHz, the FIR falls back to minimum phase. Each top is tried on the
+        // quick windowed design; the one that passes is designed in full and checked again.
+        FirDesign fir;
+        res.PhaseCorrUpToHz = 0;
+        if (!phaseOn) {
+            fir = DesignFir(r);
+        } else {
+            r.leastSquares = false;
+            bool found = false;
+            for (double top = phaseHi2; !found && (top == phaseHi2 || top >= std::max(kPhaseLowestTopHz, phaseLo));
+                 top /= 2) {
+                if (top != phaseHi2) {
+                    // The latency found for the fuller correction serves the smaller ones.
+                    r.autoLatency = false;
+                    res.PhaseCorrCurve = resolvedFade(WeightCurve(freqs, phaseLo, top, phaseBands));
+                    corrPhase = phaseCorrection();
+                    for (std::size_t k = 0; k < bins; ++k) {
+                        r.phaseRad[k] = corrPhase[k] - std::arg(correction[k]);
+                        r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
+                    }
+                }
+                const FirDesign quick = DesignFir(r);
+                r.latencyMs = quick.latencySamples * 1000 / kSampleRate;
+                if (PreRingDb(cutSpectrum, quick.taps, nc) > kMaxPreRingDb) continue;
+                FirRequest full = r;
+                full.autoLatency = false;
+                full.leastSquares = true;
+                FirDesign designed = DesignFir(full);
+                if (PreRingDb(cutSpectrum, designed.taps, nc) > kMaxPreRingDb) continue;
+                fir = std::move(designed);
+                res.PhaseCorrUpToHz = top;
+                found = true;
+            }
+            r.leastSquares = true;
+            if (!found) {
                 r.phaseRad.clear();
                 r.autoLatency = false;
                 r.minimumPhase = true;
                 r.linearPhase = false;
                 fir = DesignFir(r);
-                res.PhaseCorrUpToHz = 0;
-                break;
             }
-            // The latency found for the fuller correction serves the smaller ones.
-            r.autoLatency = false;
-            r.latencyMs = fir.latencySamples * 1000 / kSampleRate;
-            res.PhaseCorrCurve = resolvedFade(WeightCurve(freqs, phaseLo, top, phaseBands));
-            corrPhase = phaseCorrection();
-            for (std::size_t k = 0; k < bins; ++k) {
-                r.phaseRad[k] = corrPhase[k] - std::arg(correction[k]);
-                r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
-            }
-            fir = DesignFir(r);
-            res.PhaseCorrUpToHz = top;
         }
         if (res.PhaseCorrUpToHz > 0) {
             // A phase correction the taps cannot hold costs magnitude accuracy: it is given up
