@@ -29,8 +29,10 @@ constexpr double kFdwCycles = 1000;
 // least-squares fit makes the best of the rest).
 constexpr double kFirResolvablePeriods = 0.5;
 constexpr double kResolvedFadeLow = 0.75, kResolvedFadeHigh = 1.5;
-// Refinements of the magnitude correction against the smoothed corrected response.
-constexpr int kRefinePasses = 3;
+// Refinements of the magnitude correction against the smoothed corrected response. Two: more
+// follow the measurement's noise and the detail of its windowed response, and the response
+// as heard comes out less flat (the quality set's largest deviation grows with each one).
+constexpr int kRefinePasses = 2;
 constexpr double kRefineStep = 0.6;  // of the remaining error per pass
 // Most pre-ring a phase correction may leave in the corrected response: its energy more
 // than kPreRingGuard before the peak, in dB re the whole response's energy.
