@@ -44,6 +44,12 @@ constexpr double kPhaseTopHz = 2000, kPhaseLowestTopHz = 150;
 // Magnitude error (dB RMS) a phase correction may add before the FIR falls back to minimum
 // phase.
 constexpr double kPhaseCostDb = 0.25;
+// Where no phase correction of the whole response stays below kMaxPreRingDb, the direct
+// sound's own correction is kept when it pre-rings at least this much less than the
+// minimum-phase design (dB); its impulse then sits kDirectLatencyStops cut-window stops
+// after the start of the taps (within the taps' first quarter).
+constexpr double kPreRingGainDb = 6;
+constexpr double kDirectLatencyStops = 1.5;
 
 // The four curves of one spectrum.
 struct Curves {
@@ -117,14 +123,17 @@ double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std:
 }
 
 // Weighted (equal per octave) RMS difference (dB) between the magnitude the taps realise in
-// series with the fixed part and the wanted correction.
+// series with the fixed part, smoothed as the measurement is, and the wanted correction.
 double MagnitudeErrorDb(const std::vector<double>& taps, const std::vector<double>& wantedDb,
-                        const std::vector<double>& weight, const Spectrum& fixed, std::size_t n) {
-    const Spectrum got = SpectrumAt(taps, 0, n);
+                        const std::vector<double>& weight, const Spectrum& fixed, std::size_t n,
+                        const std::vector<SmoothBand>& bands) {
+    Spectrum got = SpectrumAt(taps, 0, n);
+    for (std::size_t k = 0; k < got.size(); ++k) got[k] *= fixed[k];
+    const std::vector<double> gotDb = SmoothMagnitudeDb(MagnitudeDb(got), kSampleRate / double(n), bands);
     double sum = 0, total = 0;
     for (std::size_t k = 1; k < got.size(); ++k) {
         const double w = weight[k] / double(k);
-        const double db = 20 * std::log10(std::max(std::abs(got[k] * fixed[k]), 1e-12));
+        const double db = gotDb[k];
         sum += w * (db - wantedDb[k]) * (db - wantedDb[k]);
         total += w;
     }
@@ -376,16 +385,16 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
     }
     std::vector<double> corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost, restDb);
+    const std::vector<SmoothBand> smoothBands =
+        MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
     if (magnOn) {
         // What is heard is the corrected response smoothed, not the smoothed response
         // corrected: on slopes and around narrow dips the two differ, so the correction is
         // refined until the smoothed corrected response meets the target.
-        const std::vector<SmoothBand> bands =
-            MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
         std::vector<double> corrected(bins);
         for (int pass = 0; pass < kRefinePasses; ++pass) {
             for (std::size_t k = 0; k < bins; ++k) corrected[k] = res.IrCMagn[k] + corrDb[k];
-            corrected = SmoothMagnitudeDb(corrected, df, bands);
+            corrected = SmoothMagnitudeDb(corrected, df, smoothBands);
             for (std::size_t k = 0; k < bins; ++k)
                 corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]),
                                      BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb));
@@ -398,19 +407,24 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         return p;
     };
     std::vector<double> corrPhase;
-    if (phaseOn) {
-        // Only the excess phase: the minimum-phase part goes with the magnitude correction.
-        // A constant is no phase error and is left alone: half a turn for an inverted
-        // measurement (its direct sound negative), and the whole turns nearest its mean.
+    // Only the excess phase: the minimum-phase part goes with the magnitude correction. A
+    // constant is no phase error and is left alone: half a turn for an inverted measurement
+    // (its direct sound negative), and the whole turns nearest its mean.
+    const auto excessOf = [&](const std::vector<double>& magnDb, const std::vector<double>& unwrap,
+                              const std::vector<double>& weight) {
         std::vector<double> linear(bins);
-        for (std::size_t k = 0; k < bins; ++k) linear[k] = std::pow(10.0, res.IrCSMagn[k] / 20);
+        for (std::size_t k = 0; k < bins; ++k) linear[k] = std::pow(10.0, magnDb[k] / 20);
         const std::vector<double> minPhase = UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(linear, nc)));
-        excessPhase.resize(bins);
-        for (std::size_t k = 0; k < bins; ++k) excessPhase[k] = res.IrCSUnwrap[k] - minPhase[k];
+        std::vector<double> excess(bins);
+        for (std::size_t k = 0; k < bins; ++k) excess[k] = unwrap[k] - minPhase[k];
         const double polarity = ir.samples[ir.reference] < 0 ? kPi : 0.0;
-        const double mean = WeightedMean(excessPhase, res.PhaseCorrCurve, df);
+        const double mean = WeightedMean(excess, weight, df);
         const double constant = polarity + 2 * kPi * std::round((mean - polarity) / (2 * kPi));
-        for (double& p : excessPhase) p -= constant;
+        for (double& p : excess) p -= constant;
+        return excess;
+    };
+    if (phaseOn) {
+        excessPhase = excessOf(res.IrCSMagn, res.IrCSUnwrap, res.PhaseCorrCurve);
         corrPhase = phaseCorrection();
     }
     if (stop()) return {};
@@ -482,6 +496,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         // quick windowed design; the one that passes is designed in full and checked again.
         FirDesign fir;
         res.PhaseCorrUpToHz = 0;
+        bool checked = false;  // the phase correction's cost is weighed already
         if (!phaseOn) {
             fir = DesignFir(r);
         } else {
@@ -512,6 +527,50 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 found = true;
             }
             r.leastSquares = true;
+            if (!found && fdw) {
+                // A room whose loudest arrival is not its first rings before its loudest part
+                // whatever the phase of the whole response does. The direct sound's own excess
+                // phase (seen through the short cut window, unsmoothed, up to the range's top)
+                // is corrected instead, its impulse a little more than that window after the
+                // start: every arrival of the room then gathers behind its own peak. It is kept
+                // when it rings clearly less than the minimum-phase design and costs no more
+                // magnitude accuracy than a phase correction may.
+                FirRequest m = r;
+                m.phaseRad.clear();
+                m.autoLatency = false;
+                m.minimumPhase = true;
+                m.linearPhase = false;
+                const FirDesign minimum = DesignFir(m);
+                const double goal = PreRingDb(cutSpectrum, minimum.taps, nc) - kPreRingGainDb;
+                const double top = in.phaseCorr.AutoRange ? autoHi : phaseHi2;
+                const double low = std::max(phaseLo, 3 / (window.stop - window.start));
+                const Spectrum direct = SpectrumAt(cut.samples, cut.reference, nc);
+                std::vector<double> curve = resolvedFade(WeightCurve(freqs, low, top, phaseBands));
+                const std::vector<double> excess = excessOf(MagnitudeDb(direct), UnwrapPhase(PhaseRad(direct)), curve);
+                FirRequest d = r;
+                d.autoLatency = false;
+                d.latencyMs = std::min(kDirectLatencyStops * window.stop * 1000, 250.0 * taps / kSampleRate);
+                for (std::size_t k = 0; k < bins; ++k) {
+                    d.phaseRad[k] = -curve[k] * excess[k] - std::arg(correction[k]);
+                    d.weight[k] = std::max(res.MagnCorrCurve[k], curve[k]);
+                }
+                d.leastSquares = false;
+                FirDesign designed;
+                if (PreRingDb(cutSpectrum, DesignFir(d).taps, nc) < goal) {
+                    d.leastSquares = true;
+                    designed = DesignFir(d);
+                }
+                if (!designed.taps.empty() && PreRingDb(cutSpectrum, designed.taps, nc) < goal &&
+                    MagnitudeErrorDb(designed.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) <=
+                        MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb) {
+                    fir = std::move(designed);
+                    res.PhaseCorrCurve = std::move(curve);
+                    res.PhaseCorrUpToHz = top;
+                } else {
+                    fir = minimum;
+                }
+                found = checked = true;
+            }
             if (!found) {
                 r.phaseRad.clear();
                 r.autoLatency = false;
@@ -520,7 +579,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 fir = DesignFir(r);
             }
         }
-        if (res.PhaseCorrUpToHz > 0) {
+        if (res.PhaseCorrUpToHz > 0 && !checked) {
             // A phase correction the taps cannot hold costs magnitude accuracy: it is given up
             // when the minimum-phase design meets the magnitude clearly better.
             FirRequest m = r;
@@ -529,8 +588,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             m.minimumPhase = true;
             m.linearPhase = false;
             const FirDesign minimum = DesignFir(m);
-            if (MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc) + kPhaseCostDb <
-                MagnitudeErrorDb(fir.taps, corrDb, res.MagnCorrCurve, correction, nc)) {
+            if (MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb <
+                MagnitudeErrorDb(fir.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands)) {
                 fir = minimum;
                 res.PhaseCorrUpToHz = 0;
             }
