@@ -3,6 +3,7 @@
 // refined by a weighted least-squares fit.
 #pragma once
 #include "platform/aeq/aeqresponse.h"
+#include "platform/fft.h"
 
 #include <QtGlobal>
 
@@ -38,6 +39,11 @@ struct FirDesign {
 };
 
 FirDesign DesignFir(const FirRequest& r);
+
+// This thread's transform plan of length n, kept for the thread's later designs: planning a
+// transform costs more than the few transforms a design makes with it. Used one transform at
+// a time.
+RealFftPlan& ThreadFftPlan(std::size_t n);
 
 // Minimum-phase spectrum (n/2 + 1 bins) with the given linear magnitude (real cepstrum).
 Spectrum MinimumPhaseSpectrum(const std::vector<double>& magnitude, std::size_t n);

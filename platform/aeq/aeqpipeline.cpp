@@ -107,9 +107,12 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
 // half of the circle before its largest sample, kPreRingGuard excepted, in dB re its whole
 // energy.
 double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n) {
-    Spectrum y = SpectrumAt(taps, 0, n);
+    RealFftPlan& plan = ThreadFftPlan(n);
+    Spectrum y;
+    plan.Forward(taps, y);
     for (std::size_t k = 0; k < y.size(); ++k) y[k] *= response[k];
-    const std::vector<double> h = SpectrumToSamples(y, n);
+    std::vector<double> h;
+    plan.Inverse(y, h);
     std::size_t peak = 0;
     double all = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -127,7 +130,8 @@ double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std:
 double MagnitudeErrorDb(const std::vector<double>& taps, const std::vector<double>& wantedDb,
                         const std::vector<double>& weight, const Spectrum& fixed, std::size_t n,
                         const std::vector<SmoothBand>& bands) {
-    Spectrum got = SpectrumAt(taps, 0, n);
+    Spectrum got;
+    ThreadFftPlan(n).Forward(taps, got);
     for (std::size_t k = 0; k < got.size(); ++k) got[k] *= fixed[k];
     const std::vector<double> gotDb = SmoothMagnitudeDb(MagnitudeDb(got), kSampleRate / double(n), bands);
     double sum = 0, total = 0;
