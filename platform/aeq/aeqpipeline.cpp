@@ -535,8 +535,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 // A room whose loudest arrival is not its first rings before its loudest part
                 // whatever the phase of the whole response does. The direct sound's own excess
                 // phase (seen through the short cut window, unsmoothed, up to the range's top)
-                // is corrected instead, its impulse a little more than that window after the
-                // start: every arrival of the room then gathers behind its own peak. It is kept
+                // is corrected instead, its impulse (automatic latency) a little more than that
+                // window after the start: every arrival of the room then gathers behind its own
+                // peak. It is kept
                 // when it rings clearly less than the minimum-phase design and costs no more
                 // magnitude accuracy than a phase correction may.
                 FirRequest m = r;
@@ -552,8 +553,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 std::vector<double> curve = resolvedFade(WeightCurve(freqs, low, top, phaseBands));
                 const std::vector<double> excess = excessOf(MagnitudeDb(direct), UnwrapPhase(PhaseRad(direct)), curve);
                 FirRequest d = r;
+                if (in.fir.AutoLatency) d.latencyMs = std::min(kDirectLatencyStops * window.stop * 1000, 250.0 * taps / kSampleRate);
                 d.autoLatency = false;
-                d.latencyMs = std::min(kDirectLatencyStops * window.stop * 1000, 250.0 * taps / kSampleRate);
                 for (std::size_t k = 0; k < bins; ++k) {
                     d.phaseRad[k] = -curve[k] * excess[k] - std::arg(correction[k]);
                     d.weight[k] = std::max(res.MagnCorrCurve[k], curve[k]);
