@@ -80,7 +80,7 @@ double ThreadCpuSeconds() {
 // The engine's whole minimum-phase design (measurement to taps) against one run of the open
 // reference drc on the same capture and length, both CPU time in the same run; skipped when
 // drc is not installed. Counters: engine_ms, drc_ms and ratio (drc / engine); engine_mixed_ms
-// for one mixed-phase design (drc makes both kinds in its one run).
+// and ratio_mixed for a mixed-phase design (drc makes both kinds in its one run).
 void EngineAgainstDrc(benchmark::State& state) {
     if (!AeqQuality::DrcAvailable()) {
         state.SkipWithError("drc is not installed");
@@ -114,13 +114,16 @@ void EngineAgainstDrc(benchmark::State& state) {
         return;
     }
     drc = filters->seconds;
-    // The mixed-phase design (phase correction, automatic latency) once, for comparison.
+    // The mixed-phase design (phase correction, automatic latency), mean of a few runs.
     in.fir.AutoLatency = true;
     in.fir.MinimumPhase = false;
     in.phaseCorr.Enabled = true;
+    constexpr int kMixedRuns = 3;
     const double start = ThreadCpuSeconds();
-    benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll));
-    state.counters["engine_mixed_ms"] = (ThreadCpuSeconds() - start) * 1000;
+    for (int i = 0; i < kMixedRuns; ++i) benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll));
+    const double mixed = (ThreadCpuSeconds() - start) / kMixedRuns;
+    state.counters["engine_mixed_ms"] = mixed * 1000;
+    state.counters["ratio_mixed"] = drc / mixed;
     state.counters["engine_ms"] = engine / runs * 1000;
     state.counters["drc_ms"] = drc * 1000;
     state.counters["ratio"] = drc / (engine / runs);

@@ -118,13 +118,19 @@ std::vector<double> WeightCurve(std::span<const double> freqs, double lo, double
     return w;
 }
 
+double BoostCapDb(double weight, double maxBoostDb, double restDb) {
+    const double rest = std::min(restDb, maxBoostDb);
+    return rest + std::clamp(weight, 0.0, 1.0) * (maxBoostDb - rest);
+}
+
 std::vector<double> MagnitudeCorrectionDb(std::span<const double> targetDb,
                                           std::span<const double> measuredDb,
                                           std::span<const double> weight, double maxBoostDb,
                                           double restDb) {
     std::vector<double> c(targetDb.size());
     for (std::size_t k = 0; k < c.size(); ++k)
-        c[k] = std::min(weight[k] * (targetDb[k] - measuredDb[k]) + (1 - weight[k]) * restDb, maxBoostDb);
+        c[k] = std::min(weight[k] * (targetDb[k] - measuredDb[k]) + (1 - weight[k]) * restDb,
+                        BoostCapDb(weight[k], maxBoostDb, restDb));
     return c;
 }
 

@@ -36,7 +36,13 @@ std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double 
 std::vector<double> WeightCurve(std::span<const double> freqs, double lo, double hi,
                                 const std::vector<CorrBandParam>& bands);
 
-// weight x (target - measured) + (1 - weight) x restDb in dB, never above maxBoostDb:
+// The most a correction of the given weight may lift (dB): the boost limit where it counts
+// fully, fading with the weight to the level change restDb. Where the weight fades at the
+// range's edges, a slight shift of the edge then moves the correction slightly, not from the
+// full boost to none.
+double BoostCapDb(double weight, double maxBoostDb, double restDb);
+
+// weight x (target - measured) + (1 - weight) x restDb in dB, never above BoostCapDb:
 // where the correction fades out it keeps the level change restDb.
 std::vector<double> MagnitudeCorrectionDb(std::span<const double> targetDb,
                                           std::span<const double> measuredDb,

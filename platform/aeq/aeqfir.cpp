@@ -7,10 +7,20 @@
 
 namespace Platform::Aeq {
 
+RealFftPlan& ThreadFftPlan(std::size_t n) {
+    constexpr std::size_t kKept = 4;
+    thread_local std::vector<std::unique_ptr<RealFftPlan>> plans;
+    for (const auto& p : plans)
+        if (p->Size() == n) return *p;
+    if (plans.size() == kKept) plans.erase(plans.begin());
+    plans.push_back(std::make_unique<RealFftPlan>(n));
+    return *plans.back();
+}
+
 namespace {
 // One transform plan for every transform of a design (all of length n).
 struct Transforms {
-    explicit Transforms(std::size_t n) : plan(n) {}
+    explicit Transforms(std::size_t n) : plan(ThreadFftPlan(n)) {}
     Spectrum Forward(std::span<const double> x) {
         Spectrum out;
         plan.Forward(x, out);
@@ -21,7 +31,7 @@ struct Transforms {
         plan.Inverse(bins, out);
         return out;
     }
-    RealFftPlan plan;
+    RealFftPlan& plan;
 };
 
 Spectrum MinimumPhase(const std::vector<double>& magnitude, Transforms& fft) {
@@ -177,8 +187,14 @@ double ErrorDb(const FirRequest& r, const std::vector<double>& taps, const Spect
 // Designs one candidate; latency < 0 asks for the minimum-phase design. The wanted magnitude
 // is lowered where the realised response would pass the boost limit, and the taps scaled
 // down as a last resort, so the limit always holds.
+// What every candidate of a design shares: the minimum-phase spectrum of the wanted magnitude
+// before the boost limit lowers it, and the excess-phase correction as unit phasors.
+struct Shared {
+    Spectrum minimumPhase, phasors;
+};
+
 Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency, int passes,
-                    Transforms& fft, const std::vector<double>* lsWeight = nullptr) {
+                    Transforms& fft, const Shared& shared, const std::vector<double>* lsWeight = nullptr) {
     const bool minPhase = latency < 0;
     const bool complexError = !r.phaseRad.empty();
     // A hair below the limit, so that no frequency between the bins passes it.
@@ -187,17 +203,24 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
     c.minPhase = minPhase;
     Spectrum wanted;
     for (int pass = 0; pass < passes; ++pass) {
+        // The wanted magnitude is lowered only after the first pass.
+        const bool unchanged = pass == 0 && shared.minimumPhase.size() == magnitude.size();
         if (minPhase) {
-            wanted = MinimumPhase(magnitude, fft);
+            wanted = unchanged ? shared.minimumPhase : MinimumPhase(magnitude, fft);
         } else {
             // With a phase correction the magnitude correction is minimum phase and the
             // excess phase is added to it; without, it is linear phase around the latency.
-            wanted = complexError ? MinimumPhase(magnitude, fft) : Spectrum(magnitude.size(), 1.0);
+            if (complexError) wanted = unchanged ? shared.minimumPhase : MinimumPhase(magnitude, fft);
+            else wanted.assign(magnitude.begin(), magnitude.end());
+            // The delay's phase turns by a fixed step per bin; taken exactly every kExact bins.
+            constexpr std::size_t kExact = 256;
+            const double turnPerBin = -2 * kPi * latency / double(r.n);
+            const std::complex<double> step = std::polar(1.0, turnPerBin);
+            std::complex<double> turn = 1;
             for (std::size_t k = 0; k < magnitude.size(); ++k) {
-                const double w = 2 * kPi * double(k) / double(r.n);
-                const double phase = (complexError ? r.phaseRad[k] : 0.0) - w * latency;
-                wanted[k] = std::polar(complexError ? std::abs(wanted[k]) : magnitude[k],
-                                       std::arg(wanted[k]) + phase);
+                if (k % kExact == 0) turn = std::polar(1.0, turnPerBin * double(k));
+                wanted[k] *= complexError ? shared.phasors[k] * turn : turn;
+                turn *= step;
             }
             wanted.front() = std::abs(wanted.front());
             wanted.back() = wanted.back().real();
@@ -256,16 +279,22 @@ FirDesign DesignFir(const FirRequest& r0) {
     const double maxLatency = std::max(1.0, double(r.taps - 48));
     const bool phase = !r.phaseRad.empty();
     Transforms fft(r.n);
+    Shared shared;
+    if (phase || r.minimumPhase || r.autoLatency) shared.minimumPhase = MinimumPhase(magnitude, fft);
+    if (phase) {
+        shared.phasors.resize(bins);
+        for (std::size_t k = 0; k < bins; ++k) shared.phasors[k] = std::polar(1.0, k < r.phaseRad.size() ? r.phaseRad[k] : 0.0);
+    }
     std::vector<Candidate> candidates;
     if (!r.autoLatency) {
-        if (!phase && r.minimumPhase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft));
-        else if (!phase && r.linearPhase) candidates.push_back(DesignOne(r, magnitude, (r.taps - 1) / 2.0, 1, fft));
-        else candidates.push_back(DesignOne(r, magnitude, std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency), 1, fft));
+        if (!phase && r.minimumPhase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft, shared));
+        else if (!phase && r.linearPhase) candidates.push_back(DesignOne(r, magnitude, (r.taps - 1) / 2.0, 1, fft, shared));
+        else candidates.push_back(DesignOne(r, magnitude, std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency), 1, fft, shared));
     } else {
-        if (!phase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft));
+        if (!phase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft, shared));
         const double step = std::max(24.0, double(r.taps) / 16);
-        for (double l = 48; l <= maxLatency; l += step) candidates.push_back(DesignOne(r, magnitude, l, 1, fft));
-        if (candidates.empty()) candidates.push_back(DesignOne(r, magnitude, maxLatency, 1, fft));
+        for (double l = 48; l <= maxLatency; l += step) candidates.push_back(DesignOne(r, magnitude, l, 1, fft, shared));
+        if (candidates.empty()) candidates.push_back(DesignOne(r, magnitude, maxLatency, 1, fft, shared));
     }
     double best = 1e300;
     const Candidate* chosen = &candidates.front();
@@ -284,9 +313,12 @@ FirDesign DesignFir(const FirRequest& r0) {
     // the boost limit held, then by the weighted least-squares fit from the magnitude that
     // design settled on; the fit is kept when it is closer.
     const double latency = chosen->minPhase ? -1.0 : chosen->latency;
-    const Candidate windowed = DesignOne(r, magnitude, latency, 5, fft);
+    const Candidate windowed = DesignOne(r, magnitude, latency, 5, fft, shared);
+    if (!r.leastSquares) return {windowed.taps, windowed.latency, windowed.error};
     const std::vector<double> lsWeight = FitWeights(r);
-    const Candidate fitted = DesignOne(r, windowed.magnitude, latency, 3, fft, &lsWeight);
+    Shared phasorsOnly;  // the windowed design's magnitude is its own
+    phasorsOnly.phasors = std::move(shared.phasors);
+    const Candidate fitted = DesignOne(r, windowed.magnitude, latency, 3, fft, phasorsOnly, &lsWeight);
     const Candidate& kept = fitted.error < windowed.error ? fitted : windowed;
     return {kept.taps, kept.latency, kept.error};
 }

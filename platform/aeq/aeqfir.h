@@ -3,6 +3,7 @@
 // refined by a weighted least-squares fit.
 #pragma once
 #include "platform/aeq/aeqresponse.h"
+#include "platform/fft.h"
 
 #include <QtGlobal>
 
@@ -28,6 +29,7 @@ struct FirRequest {
     double maxBoostDb = 20;           // the realised magnitude (with fixedDb) never exceeds it
     double freqLimitHz = 18000;       // above: the FIR only keeps the level change restDb
     double restDb = 0;
+    bool leastSquares = true;         // false: the windowed design alone (quick, for trials)
 };
 
 struct FirDesign {
@@ -37,6 +39,11 @@ struct FirDesign {
 };
 
 FirDesign DesignFir(const FirRequest& r);
+
+// This thread's transform plan of length n, kept for the thread's later designs: planning a
+// transform costs more than the few transforms a design makes with it. Used one transform at
+// a time.
+RealFftPlan& ThreadFftPlan(std::size_t n);
 
 // Minimum-phase spectrum (n/2 + 1 bins) with the given linear magnitude (real cepstrum).
 Spectrum MinimumPhaseSpectrum(const std::vector<double>& magnitude, std::size_t n);

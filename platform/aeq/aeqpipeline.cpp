@@ -28,8 +28,11 @@ constexpr double kFdwCycles = 1000;
 // Periods of a frequency the FIR must hold for that frequency to be corrected (the
 // least-squares fit makes the best of the rest).
 constexpr double kFirResolvablePeriods = 0.5;
-// Refinements of the magnitude correction against the smoothed corrected response.
-constexpr int kRefinePasses = 3;
+constexpr double kResolvedFadeLow = 0.75, kResolvedFadeHigh = 1.5;
+// Refinements of the magnitude correction against the smoothed corrected response. Two: more
+// follow the measurement's noise and the detail of its windowed response, and the response
+// as heard comes out less flat (the quality set's largest deviation grows with each one).
+constexpr int kRefinePasses = 2;
 constexpr double kRefineStep = 0.6;  // of the remaining error per pass
 // Most pre-ring a phase correction may leave in the corrected response: its energy more
 // than kPreRingGuard before the peak, in dB re the whole response's energy.
@@ -41,6 +44,12 @@ constexpr double kPhaseTopHz = 2000, kPhaseLowestTopHz = 150;
 // Magnitude error (dB RMS) a phase correction may add before the FIR falls back to minimum
 // phase.
 constexpr double kPhaseCostDb = 0.25;
+// Where no phase correction of the whole response stays below kMaxPreRingDb, the direct
+// sound's own correction is kept when it pre-rings at least this much less than the
+// minimum-phase design (dB); its impulse then sits kDirectLatencyStops cut-window stops
+// after the start of the taps (within the taps' first quarter).
+constexpr double kPreRingGainDb = 6;
+constexpr double kDirectLatencyStops = 1.5;
 
 // The four curves of one spectrum.
 struct Curves {
@@ -98,9 +107,12 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
 // half of the circle before its largest sample, kPreRingGuard excepted, in dB re its whole
 // energy.
 double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n) {
-    Spectrum y = SpectrumAt(taps, 0, n);
+    RealFftPlan& plan = ThreadFftPlan(n);
+    Spectrum y;
+    plan.Forward(taps, y);
     for (std::size_t k = 0; k < y.size(); ++k) y[k] *= response[k];
-    const std::vector<double> h = SpectrumToSamples(y, n);
+    std::vector<double> h;
+    plan.Inverse(y, h);
     std::size_t peak = 0;
     double all = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -114,14 +126,18 @@ double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std:
 }
 
 // Weighted (equal per octave) RMS difference (dB) between the magnitude the taps realise in
-// series with the fixed part and the wanted correction.
+// series with the fixed part, smoothed as the measurement is, and the wanted correction.
 double MagnitudeErrorDb(const std::vector<double>& taps, const std::vector<double>& wantedDb,
-                        const std::vector<double>& weight, const Spectrum& fixed, std::size_t n) {
-    const Spectrum got = SpectrumAt(taps, 0, n);
+                        const std::vector<double>& weight, const Spectrum& fixed, std::size_t n,
+                        const std::vector<SmoothBand>& bands) {
+    Spectrum got;
+    ThreadFftPlan(n).Forward(taps, got);
+    for (std::size_t k = 0; k < got.size(); ++k) got[k] *= fixed[k];
+    const std::vector<double> gotDb = SmoothMagnitudeDb(MagnitudeDb(got), kSampleRate / double(n), bands);
     double sum = 0, total = 0;
     for (std::size_t k = 1; k < got.size(); ++k) {
         const double w = weight[k] / double(k);
-        const double db = 20 * std::log10(std::max(std::abs(got[k] * fixed[k]), 1e-12));
+        const double db = gotDb[k];
         sum += w * (db - wantedDb[k]) * (db - wantedDb[k]);
         total += w;
     }
@@ -305,15 +321,27 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     if (useFir) resolvable = std::max(resolvable, kFirResolvablePeriods * kSampleRate / taps);
     res.ResolvableHz = resolvable;
     const double firLimit = std::isfinite(in.fir.FixedSetting) ? std::clamp(in.fir.FixedSetting, 1000.0, 24000.0) : 18000;
-    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, resolvable);
+    // The correction fades in over an octave around that limit, from nothing at
+    // kResolvedFadeLow x resolvable to all of it at kResolvedFadeHigh x resolvable: a little
+    // more noise, which shortens the window a little, then moves it a little.
+    const double fadeLo = std::min(kResolvedFadeLow * resolvable, 20000.0), fadeHi = kResolvedFadeHigh * resolvable;
+    const auto resolvedFade = [&](std::vector<double> w) {
+        for (std::size_t k = 0; k < w.size(); ++k) {
+            const double f = double(k) * df;
+            if (f <= fadeLo) w[k] = 0;
+            else if (f < fadeHi) w[k] *= 0.5 * (1 - std::cos(kPi * std::log(f / fadeLo) / std::log(fadeHi / fadeLo)));
+        }
+        return w;
+    };
+    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, fadeLo);
     // Where the loudspeaker plays (the automatic range before the FIR's limit): the automatic
     // level is not pulled down by a roll-off outside it.
     const double playsLo = autoLo, playsHi = autoHi;
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
     const double phaseHi = std::min(autoHi, kPhaseTopHz);
     // Below what the window resolves there is nothing to correct, in a typed range as well.
-    const auto resolved = [resolvable](std::pair<double, double> r) {
-        r.first = std::max(r.first, std::min(resolvable, 20000.0));
+    const auto resolved = [fadeLo](std::pair<double, double> r) {
+        r.first = std::max(r.first, fadeLo);
         r.second = std::max(r.second, r.first);
         return r;
     };
@@ -331,11 +359,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const std::size_t bins = freqs.size();
     const bool magnOn = in.magnCorr.Enabled;
     const bool phaseOn = in.phaseCorr.Enabled && corrType != 1;
-    res.MagnCorrCurve = magnOn ? WeightCurve(freqs, magnLo, magnHi,
-                                             in.magnCorr.AutoBands ? autoMagnBands : UserBands(in.magnCorr))
+    res.MagnCorrCurve = magnOn ? resolvedFade(WeightCurve(freqs, magnLo, magnHi,
+                                                          in.magnCorr.AutoBands ? autoMagnBands : UserBands(in.magnCorr)))
                                : std::vector<double>(bins, 0.0);
     const std::vector<CorrBandParam> phaseBands = in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr);
-    res.PhaseCorrCurve = phaseOn ? WeightCurve(freqs, phaseLo, phaseHi2, phaseBands) : std::vector<double>(bins, 0.0);
+    res.PhaseCorrCurve = phaseOn ? resolvedFade(WeightCurve(freqs, phaseLo, phaseHi2, phaseBands)) : std::vector<double>(bins, 0.0);
 
     // Target and post EQ.
     // The target at the measured level; the correction works at the normalised one. The
@@ -361,18 +389,19 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
     }
     std::vector<double> corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost, restDb);
+    const std::vector<SmoothBand> smoothBands =
+        MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
     if (magnOn) {
         // What is heard is the corrected response smoothed, not the smoothed response
         // corrected: on slopes and around narrow dips the two differ, so the correction is
         // refined until the smoothed corrected response meets the target.
-        const std::vector<SmoothBand> bands =
-            MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
         std::vector<double> corrected(bins);
         for (int pass = 0; pass < kRefinePasses; ++pass) {
             for (std::size_t k = 0; k < bins; ++k) corrected[k] = res.IrCMagn[k] + corrDb[k];
-            corrected = SmoothMagnitudeDb(corrected, df, bands);
+            corrected = SmoothMagnitudeDb(corrected, df, smoothBands);
             for (std::size_t k = 0; k < bins; ++k)
-                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]), maxBoost);
+                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]),
+                                     BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb));
         }
     }
     std::vector<double> excessPhase;
@@ -382,19 +411,24 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         return p;
     };
     std::vector<double> corrPhase;
-    if (phaseOn) {
-        // Only the excess phase: the minimum-phase part goes with the magnitude correction.
-        // A constant is no phase error and is left alone: half a turn for an inverted
-        // measurement (its direct sound negative), and the whole turns nearest its mean.
+    // Only the excess phase: the minimum-phase part goes with the magnitude correction. A
+    // constant is no phase error and is left alone: half a turn for an inverted measurement
+    // (its direct sound negative), and the whole turns nearest its mean.
+    const auto excessOf = [&](const std::vector<double>& magnDb, const std::vector<double>& unwrap,
+                              const std::vector<double>& weight) {
         std::vector<double> linear(bins);
-        for (std::size_t k = 0; k < bins; ++k) linear[k] = std::pow(10.0, res.IrCSMagn[k] / 20);
+        for (std::size_t k = 0; k < bins; ++k) linear[k] = std::pow(10.0, magnDb[k] / 20);
         const std::vector<double> minPhase = UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(linear, nc)));
-        excessPhase.resize(bins);
-        for (std::size_t k = 0; k < bins; ++k) excessPhase[k] = res.IrCSUnwrap[k] - minPhase[k];
+        std::vector<double> excess(bins);
+        for (std::size_t k = 0; k < bins; ++k) excess[k] = unwrap[k] - minPhase[k];
         const double polarity = ir.samples[ir.reference] < 0 ? kPi : 0.0;
-        const double mean = WeightedMean(excessPhase, res.PhaseCorrCurve, df);
+        const double mean = WeightedMean(excess, weight, df);
         const double constant = polarity + 2 * kPi * std::round((mean - polarity) / (2 * kPi));
-        for (double& p : excessPhase) p -= constant;
+        for (double& p : excess) p -= constant;
+        return excess;
+    };
+    if (phaseOn) {
+        excessPhase = excessOf(res.IrCSMagn, res.IrCSUnwrap, res.PhaseCorrCurve);
         corrPhase = phaseCorrection();
     }
     if (stop()) return {};
@@ -462,32 +496,95 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.restDb = restDb;
         // The excess-phase correction's top is lowered an octave at a time until the corrected
         // response's pre-ring stays below kMaxPreRingDb; when it still rings with its top at
-        // kPhaseLowestTopHz, the FIR falls back to minimum phase.
-        FirDesign fir = DesignFir(r);
-        res.PhaseCorrUpToHz = phaseOn ? phaseHi2 : 0;
-        for (double top = phaseHi2 / 2; phaseOn && PreRingDb(cutSpectrum, fir.taps, nc) > kMaxPreRingDb; top /= 2) {
-            if (top < std::max(kPhaseLowestTopHz, phaseLo)) {
+        // kPhaseLowestTopHz, the FIR falls back to minimum phase. Each top is tried on the
+        // quick windowed design; the one that passes is designed in full and checked again.
+        FirDesign fir;
+        res.PhaseCorrUpToHz = 0;
+        bool checked = false;  // the phase correction's cost is weighed already
+        if (!phaseOn) {
+            fir = DesignFir(r);
+        } else {
+            r.leastSquares = false;
+            bool found = false;
+            for (double top = phaseHi2; !found && (top == phaseHi2 || top >= std::max(kPhaseLowestTopHz, phaseLo));
+                 top /= 2) {
+                if (top != phaseHi2) {
+                    // The latency found for the fuller correction serves the smaller ones.
+                    r.autoLatency = false;
+                    res.PhaseCorrCurve = resolvedFade(WeightCurve(freqs, phaseLo, top, phaseBands));
+                    corrPhase = phaseCorrection();
+                    for (std::size_t k = 0; k < bins; ++k) {
+                        r.phaseRad[k] = corrPhase[k] - std::arg(correction[k]);
+                        r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
+                    }
+                }
+                const FirDesign quick = DesignFir(r);
+                r.latencyMs = quick.latencySamples * 1000 / kSampleRate;
+                if (PreRingDb(cutSpectrum, quick.taps, nc) > kMaxPreRingDb) continue;
+                FirRequest full = r;
+                full.autoLatency = false;
+                full.leastSquares = true;
+                FirDesign designed = DesignFir(full);
+                if (PreRingDb(cutSpectrum, designed.taps, nc) > kMaxPreRingDb) continue;
+                fir = std::move(designed);
+                res.PhaseCorrUpToHz = top;
+                found = true;
+            }
+            r.leastSquares = true;
+            if (!found && fdw) {
+                // A room whose loudest arrival is not its first rings before its loudest part
+                // whatever the phase of the whole response does. The direct sound's own excess
+                // phase (seen through the short cut window, unsmoothed, up to the range's top)
+                // is corrected instead, its impulse (automatic latency) a little more than that
+                // window after the start: every arrival of the room then gathers behind its own
+                // peak. It is kept
+                // when it rings clearly less than the minimum-phase design and costs no more
+                // magnitude accuracy than a phase correction may.
+                FirRequest m = r;
+                m.phaseRad.clear();
+                m.autoLatency = false;
+                m.minimumPhase = true;
+                m.linearPhase = false;
+                const FirDesign minimum = DesignFir(m);
+                const double goal = PreRingDb(cutSpectrum, minimum.taps, nc) - kPreRingGainDb;
+                const double top = in.phaseCorr.AutoRange ? autoHi : phaseHi2;
+                const double low = std::max(phaseLo, 3 / (window.stop - window.start));
+                const Spectrum direct = SpectrumAt(cut.samples, cut.reference, nc);
+                std::vector<double> curve = resolvedFade(WeightCurve(freqs, low, top, phaseBands));
+                const std::vector<double> excess = excessOf(MagnitudeDb(direct), UnwrapPhase(PhaseRad(direct)), curve);
+                FirRequest d = r;
+                if (in.fir.AutoLatency) d.latencyMs = std::min(kDirectLatencyStops * window.stop * 1000, 250.0 * taps / kSampleRate);
+                d.autoLatency = false;
+                for (std::size_t k = 0; k < bins; ++k) {
+                    d.phaseRad[k] = -curve[k] * excess[k] - std::arg(correction[k]);
+                    d.weight[k] = std::max(res.MagnCorrCurve[k], curve[k]);
+                }
+                d.leastSquares = false;
+                FirDesign designed;
+                if (PreRingDb(cutSpectrum, DesignFir(d).taps, nc) < goal) {
+                    d.leastSquares = true;
+                    designed = DesignFir(d);
+                }
+                if (!designed.taps.empty() && PreRingDb(cutSpectrum, designed.taps, nc) < goal &&
+                    MagnitudeErrorDb(designed.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) <=
+                        MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb) {
+                    fir = std::move(designed);
+                    res.PhaseCorrCurve = std::move(curve);
+                    res.PhaseCorrUpToHz = top;
+                } else {
+                    fir = minimum;
+                }
+                found = checked = true;
+            }
+            if (!found) {
                 r.phaseRad.clear();
                 r.autoLatency = false;
                 r.minimumPhase = true;
                 r.linearPhase = false;
                 fir = DesignFir(r);
-                res.PhaseCorrUpToHz = 0;
-                break;
             }
-            // The latency found for the fuller correction serves the smaller ones.
-            r.autoLatency = false;
-            r.latencyMs = fir.latencySamples * 1000 / kSampleRate;
-            res.PhaseCorrCurve = WeightCurve(freqs, phaseLo, top, phaseBands);
-            corrPhase = phaseCorrection();
-            for (std::size_t k = 0; k < bins; ++k) {
-                r.phaseRad[k] = corrPhase[k] - std::arg(correction[k]);
-                r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
-            }
-            fir = DesignFir(r);
-            res.PhaseCorrUpToHz = top;
         }
-        if (res.PhaseCorrUpToHz > 0) {
+        if (res.PhaseCorrUpToHz > 0 && !checked) {
             // A phase correction the taps cannot hold costs magnitude accuracy: it is given up
             // when the minimum-phase design meets the magnitude clearly better.
             FirRequest m = r;
@@ -496,8 +593,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             m.minimumPhase = true;
             m.linearPhase = false;
             const FirDesign minimum = DesignFir(m);
-            if (MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc) + kPhaseCostDb <
-                MagnitudeErrorDb(fir.taps, corrDb, res.MagnCorrCurve, correction, nc)) {
+            if (MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb <
+                MagnitudeErrorDb(fir.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands)) {
                 fir = minimum;
                 res.PhaseCorrUpToHz = 0;
             }

@@ -170,22 +170,29 @@ FdwResult FrequencyDependentWindow(const ImpulseResponse& ir, const FdwSettings&
     for (std::size_t k = 0; k < bins; ++k) {
         const double f = std::max(double(k) * df, df / 2);
         double want = std::clamp(s.cycles / f, minStop, maxStop);
-        // The longest ladder window the noise allows, and no longer than wanted.
-        const auto quiet = [&](std::size_t j) { return !noisy || snrDb[j][k] >= s.snrDb; };
-        std::size_t top = 0;
-        for (std::size_t j = 1; j < stops.size() && stops[j] <= want * 1.0001; ++j)
-            if (quiet(j)) top = j;
-        if (top + 1 < stops.size() && stops[top + 1] > want && quiet(top + 1)) {
-            // Between two ladder windows: interpolate on the log of the length.
-            const double a = std::log(want / stops[top]) / std::log(stops[top + 1] / stops[top]);
-            r.spectrum[k] = (1 - a) * spectra[top][k] + a * spectra[top + 1][k];
-        } else {
-            want = stops[top];
-            r.spectrum[k] = spectra[top][k];
+        if (noisy) {
+            // The longest ladder window the noise allows, and no longer than wanted; past it
+            // the length follows the SNR down to the threshold (interpolated on the log of
+            // the length), so a little more noise shortens the window a little.
+            std::size_t top = 0;
+            for (std::size_t j = 1; j < stops.size() && stops[j] <= want * 1.0001; ++j)
+                if (snrDb[j][k] >= s.snrDb) top = j;
+            if (top + 1 < stops.size() && snrDb[top + 1][k] < s.snrDb) {
+                const double a = snrDb[top][k] > snrDb[top + 1][k]
+                                     ? std::clamp((snrDb[top][k] - s.snrDb) / (snrDb[top][k] - snrDb[top + 1][k]), 0.0, 1.0)
+                                     : 0.0;
+                want = std::min(want, stops[top] * std::exp(a * std::log(stops[top + 1] / stops[top])));
+            }
         }
+        // The spectrum between the two ladder windows around the length, on the log of it.
+        std::size_t j = 0;
+        while (j + 1 < stops.size() && stops[j + 1] <= want) ++j;
+        const double a = j + 1 < stops.size() ? std::clamp(std::log(want / stops[j]) / std::log(stops[j + 1] / stops[j]), 0.0, 1.0) : 0.0;
+        const std::size_t j1 = std::min(j + 1, stops.size() - 1);
+        r.spectrum[k] = (1 - a) * spectra[j][k] + a * spectra[j1][k];
         if (noisy) {
             // The noise adds its power to the signal's: take it out again.
-            const double snr = std::pow(10.0, snrDb[top][k] / 10);
+            const double snr = std::pow(10.0, ((1 - a) * snrDb[j][k] + a * snrDb[j1][k]) / 10);
             r.spectrum[k] *= std::sqrt(std::max(1 - 1 / std::max(snr, 1e-9), 0.5));
         }
         r.stop[k] = want;

@@ -34,8 +34,9 @@ CutWindow AutoCutWindow(const ImpulseResponse& ir, int aeqMode);
 // that ends `cycles` periods of f after the reference (never before minStop nor after
 // maxStop), and that is shortened further where the measurement noise would rise above
 // the signal: the window at f is the longest whose noise stays snrDb below the signal's
-// one-octave power. Each stop is one of a ladder of windows (half-octave steps of
-// length) between which the spectra are interpolated. Spectra of n/2 + 1 bins, t = 0 at
+// one-octave power. The spectra are interpolated between a ladder of windows (half-octave
+// steps of length), and so is the length where the noise reaches that limit: the window
+// shortens steadily as the noise rises, never by a whole step at once. Spectra of n/2 + 1 bins, t = 0 at
 // the reference.
 struct FdwSettings {
     double start = -0.005;  // s, < 0

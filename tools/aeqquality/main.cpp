@@ -32,6 +32,9 @@ using namespace Platform;
 namespace {
 constexpr double kMaxBoost = 6;
 constexpr double kLo = 60, kHi = 16000;
+// Equivalent measurements must give the same filter magnitude within kSameDb (dB); more noise
+// may move it as far as the same noise moves drc's.
+constexpr double kSameDb = 0.1;
 
 AeqInputs BaseInputs(const std::vector<double>& samples) {
     AeqInputs in;
@@ -209,7 +212,9 @@ int main(int argc, char** argv) {
         << "(max / RMS, dB) from the corrected response's own mean level on every point where flattening\n"
         << "needs no more than the boost limit; the points that need more are counted apart (\"limited\":\n"
         << "their share). Pre-ring: energy of the corrected response more than 0.25 ms before its\n"
-        << "largest sample, in dB re the whole response's energy. Boost used: the filter's largest gain\n"
+        << "largest sample, in dB re the whole response's energy (where the loudest arrival is not the\n"
+        << "first, a minimum-phase filter cannot move the arrivals: which of two nearly equal ones comes\n"
+        << "out largest decides it). Boost used: the filter's largest gain\n"
         << "above the level change it applies (for the engine also its absolute largest gain, which the\n"
         << "limit bounds). Phase up to: how far up the engine's excess-phase correction reaches (0: it\n"
         << "fell back to minimum phase). Bold: the engine scores worse than `drc`.\n\n"
@@ -317,15 +322,29 @@ int main(int argc, char** argv) {
         << "Largest difference (dB) of the filter's magnitude between " << kLo << " Hz and " << kHi / 1000
         << " kHz (48 points per octave), 4096 taps, against the design from the measurement as it is:\n"
         << "inverted, scaled, delayed by 1000 samples, and with noise of 0.1 % of the peak (RMS) added;\n"
-        << "`drc` for the inverted and the noisier measurement.\n\n"
+        << "`drc` for the inverted and the noisier measurement. Bold: more than " << kSameDb
+        << " dB, or (noise) more than the same noise moves `drc`'s filter.\n\n"
         << "| loudspeaker | phase |";
     for (const Variant& v : kVariants) out << " engine " << v.name << " |";
     out << " drc inverted | drc +0.1 % noise |\n|---|---|";
     for (std::size_t k = 0; k < std::size(kVariants) + 2; ++k) out << "---|";
     out << "\n";
+    int sameRows = 0, sameKept = 0;
+    QStringList notSame;
     for (const Invariance& inv : invariance) {
         out << "| " << QString::fromStdString(inv.name) << " | " << (inv.mixed ? "mixed" : "min") << " |";
-        for (double v : inv.engineDb) out << " " << Db(v) << " |";
+        const double drcNoise = inv.drcDb.size() > 1 && inv.drcDb[1] >= 0 ? inv.drcDb[1] : -1;
+        bool kept = true;
+        for (std::size_t v = 0; v < inv.engineDb.size(); ++v) {
+            const bool noise = v + 1 == inv.engineDb.size();
+            const bool worse = noise ? drcNoise >= 0 && inv.engineDb[v] > drcNoise + 1e-9 : inv.engineDb[v] > kSameDb;
+            kept = kept && !worse;
+            out << " " << Marked(Db(inv.engineDb[v]), worse) << " |";
+        }
+        ++sameRows;
+        sameKept += kept;
+        allGood = allGood && kept;
+        if (!kept) notSame << QStringLiteral("%1, %2").arg(QString::fromStdString(inv.name), inv.mixed ? "mixed" : "minimum");
         for (std::size_t k = 0; k < 2; ++k)
             out << " " << (k < inv.drcDb.size() && inv.drcDb[k] >= 0 ? Db(inv.drcDb[k]) : QStringLiteral("–")) << " |";
         out << "\n";
@@ -358,6 +377,12 @@ int main(int argc, char** argv) {
                                   .arg(preNotWorse - (compared - preCompared)).arg(preCompared)
                         : QStringLiteral("not compared"))
         << ".\n- Boost limit never exceeded by the engine: " << limitKept << " of " << rows << " designs.\n"
+        << "- Same filter from an equivalent measurement (within " << kSameDb
+        << " dB; with more noise, moved no more than `drc`'s): "
+        << (sameRows ? QStringLiteral("%1 of %2 rows; not on: %3").arg(sameKept).arg(sameRows)
+                           .arg(notSame.isEmpty() ? QStringLiteral("none") : notSame.join(QStringLiteral("; ")))
+                     : QStringLiteral("not measured"))
+        << ".\n"
         << "- Rows where the engine is worse than `drc` (deviation on the unlimited points, or pre-ring): "
         << (worseRows.isEmpty() ? QStringLiteral("none") : worseRows.join(QStringLiteral("; "))) << ".\n"
         << "- Slowest 4096-tap computation: " << QString::number(slowest * 1000, 'f', 0) << " ms CPU"

@@ -99,7 +99,7 @@ std::vector<double> RoomIr() {
     return y;
 }
 
-std::vector<double> Design(const std::vector<double>& samples, int taps, bool mixed) {
+AeqEngineResults DesignResults(const std::vector<double>& samples, int taps, bool mixed) {
     AeqInputs in;
     auto ir = std::make_shared<AeqIrData>();
     Aeq::SamplesToResponse(samples, ir->freq, ir->magnDb, ir->phaseDeg);
@@ -117,7 +117,28 @@ std::vector<double> Design(const std::vector<double>& samples, int taps, bool mi
     in.phaseCorr.Enabled = mixed;
     const AeqEngineResults r = ComputeAeq(in, DirtyAll);
     EXPECT_TRUE(r.AeqReady) << r.ErrorText.toStdString();
-    return r.AeqFirTaps;
+    return r;
+}
+std::vector<double> Design(const std::vector<double>& samples, int taps, bool mixed) {
+    return DesignResults(samples, taps, mixed).AeqFirTaps;
+}
+
+// Energy of the measurement times the filter more than 0.25 ms before its largest sample,
+// dB re its whole energy.
+double PreRingDb(const std::vector<double>& x, const std::vector<double>& taps) {
+    const std::size_t n = 131072;
+    auto a = RealFft(x, n);
+    const auto b = RealFft(taps, n);
+    for (std::size_t k = 0; k < a.size(); ++k) a[k] *= b[k];
+    const std::vector<double> y = InverseRealFft(a, n);
+    std::size_t peak = 0;
+    double all = 0, before = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        all += y[i] * y[i];
+        if (std::abs(y[i]) > std::abs(y[peak])) peak = i;
+    }
+    for (std::size_t i = 0; i + 12 < peak; ++i) before += y[i] * y[i];
+    return 10 * std::log10(std::max(before / all, 1e-30));
 }
 
 // Largest difference (dB) of two filters' magnitudes, 60 Hz..16 kHz, 48 points per octave.
@@ -256,4 +277,22 @@ TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
             }
         }
     }
+}
+
+// A room whose loudest arrival is not its first rings before that arrival whatever a
+// minimum-phase filter does. In mixed phase the direct sound's own excess phase is corrected:
+// every arrival gathers behind one peak, the corrected room pre-rings far less, the boost
+// limit holds and the results say how far up the phase correction reaches.
+TEST(AeqRoom, MixedPhaseGathersTheRoomBehindOnePeak) {
+    const std::vector<double> x = RoomIr();
+    ASSERT_FALSE(x.empty());
+    const AeqEngineResults minimum = DesignResults(x, 4096, false);
+    const AeqEngineResults mixed = DesignResults(x, 4096, true);
+    EXPECT_GT(mixed.PhaseCorrUpToHz, 2000);
+    EXPECT_GT(mixed.AeqLatencySamples, 0);
+    const double minimumDb = PreRingDb(x, minimum.AeqFirTaps), mixedDb = PreRingDb(x, mixed.AeqFirTaps);
+    EXPECT_LT(mixedDb, -20);
+    EXPECT_LT(mixedDb, minimumDb - 10);
+    const auto h = RealFft(mixed.AeqFirTaps, 65536);
+    for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
 }
