@@ -4,6 +4,8 @@
 // draw from show the engine's bands.
 #include <cmath>
 
+#include <QRegularExpression>
+
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designcontrols.h"
@@ -199,6 +201,8 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
         EXPECT_EQ(grid->CellText(i, 1), freq);
         EXPECT_EQ(grid->CellText(i, 2), QStringLiteral("1/3"));
         EXPECT_EQ(grid->CellText(i, 3), amount);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{1,3}$")).match(amount).hasMatch())
+            << amount.toStdString();  // a whole percent, as the user's bands
         const GridRow& row = table.Rows[std::size_t(i)];
         EXPECT_TRUE(row.RowAdded && row.RowEnabled);
         EXPECT_EQ(row.Col1, freq);
