@@ -227,6 +227,8 @@ public:
     // traces with one redraw per plot, and the cut-window display.
     void gAeq_DataAvailable();
     void TimerPlot_Timer();
+    // The designed IIR filters of the latest result listed in the IIR grid.
+    void ShowIirResult();
     void ShowAutoCutWindow();
     void ShowManualCutWindow();
     void BuildCutWindowTrace(float start, float stop);

@@ -67,6 +67,12 @@ void FrmWizard::gAeq_DataAvailable() {
     };
     if (act.MagnRangeTexts && TextFreqMinMax[0]) rangeTexts(0, *params.MagnCorr);
     if (act.PhaseRangeTexts && TextFreqMinMax[2]) rangeTexts(2, *params.PhaseCorr);
+    if (PageDesign) {
+        if (act.MagnPoints)
+            PageDesign->TakeEngineBands(false, R::MagnCorrPtFreq, R::MagnCorrPtAmount, R::MagnCorrPtWidth);
+        if (act.PhasePoints)
+            PageDesign->TakeEngineBands(true, R::PhaseCorrPtFreq, R::PhaseCorrPtAmount, R::PhaseCorrPtWidth);
+    }
     TimerPlot.setInterval(kTimerPlotMs);
     TimerPlot.start();
 }
@@ -116,6 +122,7 @@ void FrmWizard::TimerPlot_Timer() {
                 for (qint16 t : {4, 5, 6}) add(d, t, {v});
         }
     }
+    if (f.NewAeq && f.NewIir) ShowIirResult();
     f = {};
     R::IrCutWindowDragged = 0;
     for (std::size_t k = 0; k < design.size(); ++k) {
@@ -126,6 +133,19 @@ void FrmWizard::TimerPlot_Timer() {
     ModAEQDevice::AeqStoredFlag = false;  // a new design is not the one in the device
     R::PlotsReadoutReady = true;
     ++PlotRefreshes;
+}
+
+void FrmWizard::ShowIirResult() {
+    if (!PageDesign) return;
+    DesignPage& d = *PageDesign;
+    d.IirFreqs = R::AeqIirFreq;
+    d.IirGainIndexes = R::AeqIirGainCode;
+    d.IirQIndexes = R::AeqIirQCode;
+    d.RefreshIirGrid();
+    // The result keeps the values the grid shows (held to the section limits).
+    R::AeqIirFreq = d.IirFreqs;
+    R::AeqIirGainCode = d.IirGainIndexes;
+    R::AeqIirQCode = d.IirQIndexes;
 }
 
 void FrmWizard::ShowAutoCutWindow() {

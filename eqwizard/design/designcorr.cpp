@@ -458,4 +458,15 @@ void DesignPage::ShowAutoBands(bool phase) {
     s.grid->refreshGrid();
 }
 
+void DesignPage::TakeEngineBands(bool phase, const std::vector<double>& freqs,
+                                 const std::vector<double>& amounts, const std::vector<double>& widths) {
+    CorrSide s = Corr(phase);
+    s.autoFreqs = freqs;
+    s.autoAmounts = amounts;
+    s.autoWidths = widths;
+    if (!s.param.AutoBands) return;
+    ShowAutoBands(phase);
+    ForPlots([phase](UCPlotCalcolate* p) { phase ? p->ShowCursorAeqCorrCurPhase() : p->ShowCursorAeqCorrCur(); });
+}
+
 }  // namespace eqwizard

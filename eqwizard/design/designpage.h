@@ -223,6 +223,10 @@ public:
     void CorrBand_PointDragged(bool phase, qint16 plotIndex, qint16 k, double myF, double myG);
     void ShowUserBands(bool phase);
     void ShowAutoBands(bool phase);
+    // The engine's automatic bands of a kind (Hz, amount 0..1, octaves) become the automatic
+    // band arrays; while the kind's automatic bands are on, the grid and the plots show them.
+    void TakeEngineBands(bool phase, const std::vector<double>& freqs,
+                         const std::vector<double>& amounts, const std::vector<double>& widths);
     void RebuildCorrBands(bool phase);
     qint16 FindSelectedBand(bool phase) const;
     std::array<std::shared_ptr<Platform::CorrBandParam>, 10> MagnCorrBandParams{}, PhaseCorrBandParams{};

@@ -60,7 +60,8 @@ std::optional<QString> PointerReadout(const PointerInput& in, PlotTransform& t) 
     }
     t.PxPerUnitY = kk;
     if (!(k == kTime && in.LinLog == 0)) t.ZeroPixelY = zero;
-    const QString yText = NumText(double(float(RoundHalfEven(v, dec))), in.Dec);
+    // The level is a single, written as its shortest text (-59.48).
+    const QString yText = FloatText(float(RoundHalfEven(v, dec)), in.Dec);
     return "y:" + yText + unit + "; x:" + xText + (k == kTime ? "ms" : "Hz");
 }
 

@@ -307,6 +307,10 @@ void UCPlotCalcolate::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
             k.Table[std::size_t(idx)].Shown = M::LegendRecords[i].Shown;
             if (i < M::LegendPositions.size()) k.Positions[i] = M::LegendPositions[i];
         }
+        // The user's choice is kept at once: a later reload of the trace state (a page or
+        // view change, the next start) finds it.
+        SavePlotTraces(m_plotIdx);
+        SavePlotPosTraces(m_plotIdx);
     }
     DrawTraces();
 }

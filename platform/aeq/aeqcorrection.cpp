@@ -87,7 +87,8 @@ std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double 
         if (near) continue;
         CorrBandParam b;
         b.Frequency = std::round(d.freq);
-        b.Amount = d.depth >= 12 ? 0.0 : 0.5 * (12 - d.depth) / 6;
+        // Whole percent, as a band grid shows and takes an amount.
+        b.Amount = d.depth >= 12 ? 0.0 : std::round(50 * (12 - d.depth) / 6) / 100;
         b.Bandwidth = 0.333;
         out.push_back(b);
     }

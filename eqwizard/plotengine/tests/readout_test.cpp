@@ -1,5 +1,8 @@
 // The design plot's pointer read-out: the label takes the width of its text at every kind, so
-// the level is never cut off, and its right edge stays on the picture's right edge.
+// the level is never cut off, the level is written short, and its right edge stays on the
+// picture's right edge.
+#include <QRegularExpression>
+
 #include "eqwizard/plotengine/plotpicture.h"
 #include "eqwizard/plotengine/tests/plotfixture.h"
 
@@ -26,7 +29,9 @@ TEST_F(ReadoutTest, LabelIsAsWideAsItsTextAtEveryKind) {
             QTest::mouseMove(pic, at);
             ASSERT_TRUE(label->isVisible());
             const QString text = label->text();
-            EXPECT_TRUE(text.startsWith("y:")) << text.toStdString();
+            // The level at most to its two decimals, never a single's long binary tail.
+            EXPECT_TRUE(QRegularExpression(R"(^y:-?[0-9]+([.][0-9]{1,2})?[^0-9])").match(text).hasMatch())
+                << text.toStdString();
             EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text))
                 << text.toStdString();
             EXPECT_EQ(label->x() + label->width(), pic->x() + pic->width());

@@ -204,8 +204,8 @@ TEST(AeqCorrection, AutoRangeFindsTheUsableBand) {
     EXPECT_GE(AutoRange(db, df, 300).first, 300);
 }
 
-// Dips worth holding back: a deep narrow one gets amount 0; a smooth curve gets one neutral
-// band so the list is never empty.
+// Dips worth holding back: a deep narrow one gets amount 0, a shallower one a whole percent; a
+// smooth curve gets one neutral band so the list is never empty.
 TEST(AeqCorrection, AutoBandsHoldBackDeepNarrowDips) {
     const double df = kSampleRate / double(kN);
     std::vector<double> db(kN / 2 + 1, 0.0);
@@ -217,6 +217,16 @@ TEST(AeqCorrection, AutoBandsHoldBackDeepNarrowDips) {
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_NEAR(bands[0].Frequency, 3000, 30);
     EXPECT_EQ(bands[0].Amount, 0.0);
+    // A shallower dip is held back in part, by a whole percent.
+    for (std::size_t k = 1; k < db.size(); ++k) {
+        const double x = std::log2(FreqOf(k) / 1000) / 0.05;
+        db[k] = -9 * std::exp(-x * x);
+    }
+    const std::vector<CorrBandParam> part = AutoBands(db, df, 100, 10000);
+    ASSERT_EQ(part.size(), 1u);
+    EXPECT_GT(part[0].Amount, 0.0);
+    EXPECT_LT(part[0].Amount, 0.5);
+    EXPECT_NEAR(part[0].Amount * 100, std::round(part[0].Amount * 100), 1e-9);
     const std::vector<CorrBandParam> none = AutoBands(std::vector<double>(kN / 2 + 1, 0.0), df, 100, 10000);
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none[0].Amount, 1.0);
