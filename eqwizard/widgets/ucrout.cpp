@@ -137,8 +137,8 @@ bool UCRout::eventFilter(QObject* watched, QEvent* event) {
             if (t.isEmpty()) break;
             const QChar c = t.front();
             const ushort u = c.unicode();
-            if ((u >= '0' && u <= '9') || c == '-' || c == '+' || u == 3 || u == 22 || u == 24 ||
-                u == 26)
+            if ((u >= '0' && u <= '9') || c == '-' || c == '+' || u == 1 || u == 3 || u == 22 ||
+                u == 24 || u == 26)
                 break;
             if (c == '.' || c == ',') {
                 m_text->insert(QString(m_env ? m_env->DecimalSeparator() : QChar('.')));
