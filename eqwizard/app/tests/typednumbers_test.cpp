@@ -1,6 +1,8 @@
 // Numbers typed into the running tool's number boxes and grid cells over the text they hold
 // (click, Ctrl+A, keys, Enter): each entry gives the typed value, or a message and the value in
 // force; a sign or separator is never lost on the way. And the grids' column tooltips.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QToolTip>
 
@@ -94,6 +96,17 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
             EXPECT_EQ(shown.front().Text, e.message);
         }
     }
+
+    // A ratio pasted in loses its "1:" and ":1" at Enter.
+    TestSupport::MessageBoxes().Clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1:2.5:1"));
+    ASSERT_TRUE(UserDriver::Type(d.TextTargetLevel, QString(), false));
+    ASSERT_TRUE(UserDriver::Key(d.TextTargetLevel, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ(d.TextTargetLevel->text(), "1:2.5:1");
+    ASSERT_TRUE(UserDriver::Key(d.TextTargetLevel, Qt::Key_Return));
+    EXPECT_EQ(d.TextTargetLevel->text(), "2.5");
+    EXPECT_EQ(engine->Inputs().target.Level, 2.5);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
 // Every grid column names what it holds; the pointer over a column title shows it. (The start
