@@ -70,9 +70,9 @@ bool FieldKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (k->key() == Qt::Key_Backspace) return false;
-    const QString t = k->text();
-    if (t.isEmpty()) return false;  // keys that type nothing
-    const QChar c = t.front();
+    const qint16 code = KeyAsciiOf(*k);
+    if (code == 0) return false;  // keys that type nothing
+    const QChar c(code);  // Ctrl with a letter as its control code
     const ushort u = c.unicode();
     if ((u >= '0' && u <= '9') || c == '-' || c == '+' || u == 1 || u == 3 || u == 22 || u == 24 ||
         u == 26)

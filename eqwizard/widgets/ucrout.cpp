@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "eqwizard/widgets/fieldkeyfilter.h"
 #include "eqwizard/widgets/numtext.h"
 #include "platform/msgbox.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -133,9 +134,9 @@ bool UCRout::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (k->key() == Qt::Key_Backspace) break;
-            const QString t = k->text();
-            if (t.isEmpty()) break;
-            const QChar c = t.front();
+            const qint16 code = KeyAsciiOf(*k);
+            if (code == 0) break;  // keys that type nothing
+            const QChar c(code);   // Ctrl with a letter as its control code
             const ushort u = c.unicode();
             if ((u >= '0' && u <= '9') || c == '-' || c == '+' || u == 1 || u == 3 || u == 22 ||
                 u == 24 || u == 26)

@@ -235,6 +235,18 @@ TEST(PageButtonTest, StatusColoursAndDisabledClicks) {
     EXPECT_EQ(b.cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST(FieldKeysTest, SelectAllThenTheKeysReplaceTheText) {
+    eqwizard::KitEnv env = KitTest::Env(0);
+    eqwizard::UCShapeText f(&env);
+    f.Inizialize(8, "10", true, 255, 900);
+    QSignalSpy keys(&f, &eqwizard::ShapeTextBase::KeyPress);
+    f.Text1()->setCursorPosition(1);
+    QTest::keyClick(f.Text1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.Text1(), "7");
+    EXPECT_EQ(f.Text1()->text(), "7");
+    EXPECT_EQ(keys.count(), 0);  // nothing refused
+}
+
 // The number-box key filter judges the text the key will leave: a key typed over a selection
 // replaces it, so a sign or separator inside the selection does not count.
 TEST(NumericKeyFilterTest, KeysAreJudgedOnTheTextTheyLeave) {
