@@ -12,7 +12,8 @@ qint16 FilterNumericKey(QLineEdit& textBox, qint16& KeyAscii, qint16 allowDecima
         default: break;
     }
     if (KeyAscii >= '0' && KeyAscii <= '9') return 0;
-    const bool letter = (KeyAscii >= 'A' && KeyAscii <= 'Z') || (KeyAscii >= 'a' && KeyAscii <= 'z');
+    const bool letter =
+        (KeyAscii >= 'A' && KeyAscii <= 'Z') || (KeyAscii >= 'a' && KeyAscii <= 'z');
     if (letter) {
         if (numericOnly != 0) KeyAscii = 0;
         return 0;

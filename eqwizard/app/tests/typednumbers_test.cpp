@@ -10,8 +10,8 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "platform/aeq/aeqengine.h"
-#include "platform/vbnum.h"
 #include "platform/testsupport/testdialogs.h"
+#include "platform/vbnum.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     // 100 ms; the edge the user asks for beyond that stops there.
     const double first = ModAEQPlotCalcolate::IrFirstTime * 1000;
     ASSERT_LT(first, -2);
-    const QString earliest = first < -100 ? QStringLiteral("-100")
-                                          : QString::number(Platform::RoundHalfEven(first, 3));
+    const QString earliest =
+        first < -100 ? QStringLiteral("-100") : QString::number(Platform::RoundHalfEven(first, 3));
 
     struct Entry {
         const char* box;
@@ -127,14 +127,20 @@ TEST_F(TypedNumbersTest, EveryGridColumnShowsItsTooltip) {
         bool shown;  // on the design page as it starts (the IIR grid shows with an IIR design)
     };
     const Case cases[] = {
-        {"segments", d.GridTargetSeg, {"StartFrequency [Hz]", "StopFrequency [Hz]", "Slope [dB/Oct]"}, true},
+        {"segments",
+         d.GridTargetSeg,
+         {"StartFrequency [Hz]", "StopFrequency [Hz]", "Slope [dB/Oct]"},
+         true},
         {"target EQ", d.GridEQTarget, peq, true},
         {"post EQ", d.GridEQpostTarget, peq, true},
         {"smoothing magnitude", d.GridSmoothMagn, smooth, true},
         {"smoothing phase", d.GridSmoothPhase, smooth, true},
         {"correction magnitude", d.GridAEQMagn, corr, true},
         {"correction phase", d.GridAEQPhase, corr, true},
-        {"IIR filters", d.GridIIRAeq, {"Filter Frequency [Hz]", "Filter Gain [dB]", "Filter Q"}, false},
+        {"IIR filters",
+         d.GridIIRAeq,
+         {"Filter Frequency [Hz]", "Filter Gain [dB]", "Filter Q"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +153,10 @@ TEST_F(TypedNumbersTest, EveryGridColumnShowsItsTooltip) {
             QToolTip::hideText();
             ASSERT_TRUE(UserDriver::Hover(title, title->rect().center()));
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return QToolTip::isVisible() && QToolTip::text() == c.tips[std::size_t(col - 1)]; },
+                [&] {
+                    return QToolTip::isVisible() &&
+                           QToolTip::text() == c.tips[std::size_t(col - 1)];
+                },
                 3000))
                 << QToolTip::text().toStdString();
         }
