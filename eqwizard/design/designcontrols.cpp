@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "eqwizard/widgets/fieldkeyfilter.h"
 #include "platform/color.h"
 
 namespace eqwizard {
@@ -53,24 +54,23 @@ NumericKeyFilter::NumericKeyFilter(QLineEdit* box, const KitEnv* env, bool decim
 
 bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_box || event->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+    qint16 key = KeyAsciiOf(*static_cast<QKeyEvent*>(event));
+    if (key == 0) return false;  // arrows, Home, Delete, Tab: the box's own editing
+    const qint16 typed = key;
+    const QChar sep = m_env ? m_env->DecimalSeparator() : QLatin1Char('.');
+    if (FilterNumericKey(*m_box, key, m_decimals ? 1 : 0, 1, m_minus ? 1 : 0, sep) == 1) {
         emit Enter();
         return true;
     }
-    const QString t = k->text();
-    if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) return false;
-    const QChar c = t.front();
-    if (c.isDigit() || c.unicode() < 0x20) return false;  // digits, copy/paste/cut controls
-    const QChar sep = m_env ? m_env->DecimalSeparator() : QLatin1Char('.');
-    if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && m_decimals) {
-        if (!m_box->text().contains(sep)) m_box->insert(QString(sep));
+    if (key == 0) {
+        if (typed >= 0x20) emit Refused();
         return true;
     }
-    if (c == QLatin1Char('-') && m_minus && m_box->cursorPosition() == 0 &&
-        !m_box->text().startsWith(QLatin1Char('-')))
-        return false;
-    return true;  // dropped
+    if (key != typed) {
+        m_box->insert(QString(QChar(key)));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace eqwizard

@@ -47,10 +47,9 @@ private:
     QString m_text;
 };
 
-// The key filter of a numeric box: digits and editing keys pass; "." or "," becomes the
-// locale's separator while decimals are allowed and the box holds none; "-" passes as the
-// first character while a minus is allowed; every other typing key is dropped. Enter raises
-// Enter() and is consumed.
+// The key filter of a numeric box (FilterNumericKey, numbers only): a key the filter drops that
+// types a character raises Refused(), so the host can say so; Enter, once the box's text is
+// tidied, raises Enter() and is consumed.
 class NumericKeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +57,7 @@ public:
 
 signals:
     void Enter();
+    void Refused();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

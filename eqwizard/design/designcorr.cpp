@@ -226,6 +226,7 @@ void DesignPage::TextFreqMinMax_Enter(qint16 i) {
         if (*other > *own) U->setText(L->text());
         if (Value(U->text()).value_or(20000) > 20000) U->setText(QStringLiteral("20000"));
     }
+    if (Value(box->text()) != own) LimitedValue(T("StrFrequencylc"), box->text());
     c.MinFreq = Value(L->text()).value_or(c.MinFreq);
     c.MaxFreq = Value(U->text()).value_or(c.MaxFreq);
     Rows.TextFreqMinMax[phase ? 2 : 0] = L->text();

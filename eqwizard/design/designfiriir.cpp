@@ -35,6 +35,7 @@ void DesignPage::TextBoost_Enter() {
     if (b < 0) b = 0;
     const qint16 n = qint16(Platform::RoundHalfEven(b));
     TextBoost->setText(QString::number(n));
+    if (b != *v) LimitedValue(T("StrMaxBoostlc"), TextBoost->text());
     SetStepper(Host.UCUpDownBoost, n);
     ApplyMaxBoost(n);
 }
@@ -63,12 +64,14 @@ void DesignPage::SetLimitFIRTap() {
 }
 
 void DesignPage::TextTaps_Enter() {
-    if (!Value(TextTaps->text())) {
+    const auto typed = Value(TextTaps->text());
+    if (!typed) {
         WrongValue(T("StrTapslc"), false);
         TextTaps->setText(QString::number(P.Fir->Taps));
         return;
     }
     SetLimitFIRTap();
+    if (Value(TextTaps->text()) != typed) LimitedValue(T("StrTapslc"), TextTaps->text());
 }
 
 void DesignPage::TextLatency_Enter() {
@@ -82,6 +85,7 @@ void DesignPage::TextLatency_Enter() {
     if (l > LatencyLimit) l = LatencyLimit;
     if (l < 1) l = 1;
     TextLatency->setText(Num(Platform::RoundHalfEven(l, 2)));
+    if (l != *v) LimitedValue(T("StrLatencylc"), TextLatency->text());
     P.Fir->AutoLatency = false;
     if (!P.PhaseCorr->Enabled) {
         P.Fir->MinimumPhase = false;
@@ -206,12 +210,14 @@ void DesignPage::UCUpDownnFilterIIR_UpDownClick(qint16, qint16) {
 }
 
 void DesignPage::TextnFilterIIR_Enter() {
-    if (!Value(TextnFilterIIR->text())) {
+    const auto typed = Value(TextnFilterIIR->text());
+    if (!typed) {
         WrongValue(T("StrNumberFilters"));
         TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
         return;
     }
     SetLimitNrIIR();
+    if (Value(TextnFilterIIR->text()) != typed) LimitedValue(T("StrNumberFilters"), TextnFilterIIR->text());
 }
 
 void DesignPage::SetLimitNrIIR() {

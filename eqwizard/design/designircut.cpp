@@ -116,6 +116,7 @@ void DesignPage::TextIrCutWin_Enter(int Index) {
         }
     }
     box->setText(Num(v));
+    if (v != Platform::RoundHalfEven(*v0, 3)) LimitedValue(T("StrIRCutWin"), box->text());
     const auto other = Value(TextIrCutWin[std::size_t(1 - Index)]->text());
     if (!other) {
         WrongValue(T("StrIRCutWin"));
@@ -185,6 +186,7 @@ void DesignPage::TextTaper_Enter() {
     if (v > 100) v = 100;
     if (v < 0) v = 0;
     TextTaper->setText(QString::number(v));
+    if (v != n) LimitedValue(T("StrLabelIRWin_3"), TextTaper->text());
     const int m = v / 5 * 5;
     SetStepper(Host.UCUpDownTaper, qint16(m / 5));
     SetIrCutTaper(qint16(m));

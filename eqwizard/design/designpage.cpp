@@ -11,6 +11,7 @@
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/modaeqtabgrid.h"
@@ -158,15 +159,17 @@ void DesignPage::BuildControls(QWidget* page) {
                                              : Box(page, QStringLiteral("TextFreqMinMax%1").arg(i));
 
     const KitEnv* env = &m_env;
+    namespace S = ModLanguageStrings;  // the column tooltips, built from the language table
     GridTargetSeg = Grid(env, page, QStringLiteral("GridTargetSeg"));
     GridTargetSeg->InitGrid(39, T("StrSTART"), T("StrSTOPuc"), QStringLiteral("dB/Oct"), 0, 0, 0, 2,
-                            24000, 0, 24000, 0, 100, -100, 255, QString(), QString(), QString(), true);
+                            24000, 0, 24000, 0, 100, -100, 255, S::StartFrequencyHzText,
+                            S::StopFrequencyHzText, S::SlopeDbOctText, true);
     const auto peqGrid = [&](const QString& name) {
         GridTab* g = Grid(env, page, name);
         g->InitGrid(9, T("StrFREQuc"), T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 2,
                     PresetFiles::kBandFreqMax, PresetFiles::kBandFreqMin, PresetFiles::kBandGainMax,
                     PresetFiles::kBandGainMin, PresetFiles::kBandQMax, PresetFiles::kBandQMin, 0,
-                    QString(), QString(), QStringLiteral("EQ Q"), true);
+                    S::EqFrequencyHzText, S::EqGainDbText, QStringLiteral("EQ Q"), true);
         return g;
     };
     GridEQTarget = peqGrid(QStringLiteral("GridEQTarget"));
@@ -175,19 +178,20 @@ void DesignPage::BuildControls(QWidget* page) {
         GridTab* g = Grid(env, page, phase ? QStringLiteral("GridSmoothPhase") : QStringLiteral("GridSmoothMagn"));
         g->SetMenus(Host.BWCorrMenu, Host.SmothingOctMenu);
         g->InitGrid(30, T("StrSTART"), T("StrSTOPuc"), QStringLiteral("OCT"), 0, 0, 1, 2, 24000, 0,
-                    24000, 0, 7, 0, qint16(phase), QString(), QString(), QString(), true);
+                    24000, 0, 7, 0, qint16(phase), S::StartFrequencyHzText, S::StopFrequencyHzText,
+                    S::SmoothingOctText, true);
         (phase ? GridSmoothPhase : GridSmoothMagn) = g;
         GridTab* c = Grid(env, page, phase ? QStringLiteral("GridAEQPhase") : QStringLiteral("GridAEQMagn"));
         c->SetMenus(Host.BWCorrMenu, Host.SmothingOctMenu);
         c->InitGrid(9, T("StrFREQuc"), QStringLiteral("BW"), QStringLiteral("AEQ%"), 0, 1, 0, 3, 20000, 20,
-                    3, 0, 100, 0, qint16(phase), T("StrFrequencylc") + QStringLiteral(" [Hz]"),
-                    T("StrBandwidthlc") + QStringLiteral(" [Oct]"), T("StrCorrectionlc") + QStringLiteral(" [%]"),
-                    true);
+                    3, 0, 100, 0, qint16(phase), S::FrequencyHzText, S::BandwidthOctText,
+                    S::CorrectionPercentText, true);
         (phase ? GridAEQPhase : GridAEQMagn) = c;
     }
     GridIIRAeq = Grid(env, page, QStringLiteral("GridIIRAeq"));
     GridIIRAeq->InitGrid(49, T("StrFREQuc"), T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 0, 20000, 20,
-                         15, -15, 120, 0.4, 0, T("StrFilterlc"), T("StrFrequencylc"), T("StrGainlc"), false);
+                         15, -15, 120, 0.4, 0, S::FilterFrequencyHzText, S::FilterGainDbText,
+                         S::FilterText + QStringLiteral(" Q"), false);
     ModAEQTabGrid::InitRows(Rows.MagnCorrAutoRows, 9);
 
     const char* types[3] = {"FIR", "IIR", "FIR+IIR"};
@@ -238,7 +242,16 @@ void DesignPage::BuildControls(QWidget* page) {
 
 void DesignPage::ConnectControls() {
     auto enter = [this](QLineEdit* box, bool decimals, bool minus, auto handler) {
-        connect(new NumericKeyFilter(box, &m_env, decimals, minus), &NumericKeyFilter::Enter, this, handler);
+        auto* filter = new NumericKeyFilter(box, &m_env, decimals, minus);
+        connect(filter, &NumericKeyFilter::Enter, this, handler);
+        // A refused key spoils the entry: the box's own wrong-value path (its message, the value
+        // in force back, nothing applied) runs on an empty text, and the value shown is selected
+        // so the next key starts a new entry instead of adding to the old value.
+        connect(filter, &NumericKeyFilter::Refused, this, [box, handler] {
+            box->setText(QString());
+            handler();
+            box->selectAll();
+        });
     };
     enter(TextIrCutWin[0], true, true, [this] { TextIrCutWin_Enter(0); });
     enter(TextIrCutWin[1], true, true, [this] { TextIrCutWin_Enter(1); });
@@ -353,6 +366,11 @@ std::optional<double> DesignPage::Value(const QString& text) const { return Pars
 void DesignPage::WrongValue(const QString& title, bool exclamation) const {
     Platform::MsgBox(T("StrWrongValue"), Platform::MsgButtons::Ok,
                      exclamation ? Platform::MsgIcon::Exclamation : Platform::MsgIcon::None, title);
+}
+
+void DesignPage::LimitedValue(const QString& title, const QString& shown) const {
+    Platform::MsgBox(T("StrValueLimited") + QLatin1Char(' ') + shown, Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, title);
 }
 
 bool DesignPage::AskRemove(bool all) const {

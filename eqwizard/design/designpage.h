@@ -328,6 +328,8 @@ private:
     QString Num(double v) const;
     std::optional<double> Value(const QString& text) const;
     void WrongValue(const QString& title, bool exclamation = true) const;
+    // A typed number moved to its limit says so: the message names the value now in force.
+    void LimitedValue(const QString& title, const QString& shown) const;
     bool AskRemove(bool all) const;
     void SetStepper(UCUpDown* s, qint16 v);
     void ShowRows(GridTab* grid, const GridRows& rows);

@@ -178,6 +178,7 @@ void DesignPage::TextTargetLevel_Enter() {
     const qint16 i = ModAEQPlotCalcolate::TargetLevelIndex(level);
     SetStepper(Host.UCUpDownTargetLevel, i);
     TextTargetLevel->setText(Num(i / 2.0 - 50));
+    if (level != *v) LimitedValue(T("StrTargetLevel"), TextTargetLevel->text());
     LoadTargetLevel();
 }
 

@@ -145,6 +145,7 @@ qint16 AxisKeyAscii(const QKeyEvent& e) {
     if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return 13;
     if (e.key() == Qt::Key_Backspace) return 8;
     if (e.key() == Qt::Key_Escape) return 27;
+    if (e.modifiers() & Qt::ControlModifier && e.key() == Qt::Key_A) return 0;  // the box's select-all
     if (e.modifiers() & Qt::ControlModifier && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
         return qint16(e.key() - Qt::Key_A + 1);  // Ctrl+C 3, Ctrl+V 22, Ctrl+X 24
     if (!e.text().isEmpty()) return qint16(e.text().at(0).unicode());

@@ -59,7 +59,8 @@ enum class AxisKey { Pass, Replaced, Enter, Refused };
 // replaced); 13 is Enter; everything else is refused.
 AxisKey ClassifyAxisKey(qint16& KeyAscii, bool decimalComma);
 // The character code a key press stands for (Enter 13, Backspace 8, Escape 27, Ctrl+V 22, the
-// text's first character); 0 for keys without one (arrows, Home, Delete).
+// text's first character); 0 for keys without one (arrows, Home, Delete) and for Ctrl+A, which
+// selects the box's text.
 qint16 AxisKeyAscii(const QKeyEvent& e);
 
 }  // namespace PlotCore

@@ -79,6 +79,8 @@ void GridTab::SetMenuTexts(const QStringList& bandwidthTexts, const QStringList&
     m_smoothTexts = smoothingTexts;
 }
 
+QWidget* GridTab::ColumnTitle(int col) const { return m_titles[std::size_t(col - 1)]; }
+
 QString GridTab::OffText() const { return m_env ? m_env->Text(QStringLiteral("StrOFF")) : QString(); }
 
 void GridTab::InitGrid(qint16 nItemMax, const QString& TitleCol1, const QString& TitleCol2,

@@ -90,6 +90,7 @@ public:
     qint16 MenuRow() const { return m_menuRow; }
     UCvScroll* vScroll1() const { return m_scroll; }
     QWidget* ButtonWidget(int i) const;  // 0 ADD, 1 REMOVE, 2 AUTO
+    QWidget* ColumnTitle(int col) const;  // the title of column col (1..3)
 
 signals:
     void CurveChanged(qint16 Item, const QString& Col1, const QString& Col2,
@@ -119,6 +120,8 @@ private:
     double Number(const QString& text) const;
     QString Clamped(int col, const QString& text) const;
     void WrongValue(int row, int col);
+    // Writes text held to the column's range; a value moved to a limit says so.
+    void WriteClamped(int row, int col, const QString& text);
     void OnKey(int row, int col, QKeyEvent* e, bool& consumed);
     void CommitByKey(int row, int col);
     void LeaveCell(int row, int col);

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "eqwizard/widgets/fieldkeyfilter.h"
 #include "eqwizard/widgets/gridparts.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
@@ -101,6 +102,17 @@ void GridTab::WrongValue(int row, int col) {
     Platform::MsgBox(m_env ? m_env->Text(QStringLiteral("StrWrongValue")) : QString(),
                      Platform::MsgButtons::Ok, Platform::MsgIcon::None, QString());
     WriteCell(row, col, StoredText(row, col));
+    // The next key starts a new entry instead of adding to the text put back.
+    Cell(row, col)->selectAll();
+}
+
+void GridTab::WriteClamped(int row, int col, const QString& text) {
+    const QString limited = Clamped(col, text);
+    WriteCell(row, col, limited);
+    if (limited == text) return;
+    Platform::MsgBox((m_env ? m_env->Text(QStringLiteral("StrValueLimited")) : QString()) +
+                         QLatin1Char(' ') + limited,
+                     Platform::MsgButtons::Ok, Platform::MsgIcon::None, QString());
 }
 
 void GridTab::CommitByKey(int row, int col) {
@@ -109,7 +121,7 @@ void GridTab::CommitByKey(int row, int col) {
         WrongValue(row, col);
         return;
     }
-    WriteCell(row, col, Clamped(col, text));
+    WriteClamped(row, col, text);
     if (CellText(row, col) != StoredText(row, col) && CommitRow(row) == Commit::Failed)
         WrongValue(row, col);
 }
@@ -122,7 +134,7 @@ void GridTab::LeaveCell(int row, int col) {
             WriteCell(row, col, StoredText(row, col));
             return;
         }
-        WriteCell(row, col, Clamped(col, text));
+        WriteClamped(row, col, text);
     }
     if (CellText(row, col) == StoredText(row, col)) return;
     const bool guarded = (col == 1 && m_kind == Kind::Smoothing) ||
@@ -143,10 +155,11 @@ void GridTab::OnKey(int row, int col, QKeyEvent* e, bool& consumed) {
         CommitByKey(row, col);
         return;
     }
-    if (e->key() == Qt::Key_Backspace) return;
-    const QString typed = e->text();
-    if (typed.isEmpty()) return;  // keys that type nothing (arrows, Delete) are no key presses
-    const QChar k = typed.front();
+    // Keys that type nothing (arrows, Delete), Backspace and the Ctrl editing keys (select all,
+    // copy, paste, cut, undo) stay the cell's own.
+    const qint16 code = KeyAsciiOf(*e);
+    if (code < 0x20) return;
+    const QChar k(code);
     if (k.isDigit() && k.unicode() < 128) return;
     if (k == '-' && (col == 2 || (col == 3 && m_segmentGrid == 255))) return;
     if (k == '.' || k == ',') {

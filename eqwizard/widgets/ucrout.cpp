@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "eqwizard/widgets/fieldkeyfilter.h"
 #include "eqwizard/widgets/numtext.h"
 #include "platform/msgbox.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -133,12 +134,12 @@ bool UCRout::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (k->key() == Qt::Key_Backspace) break;
-            const QString t = k->text();
-            if (t.isEmpty()) break;
-            const QChar c = t.front();
+            const qint16 code = KeyAsciiOf(*k);
+            if (code == 0) break;  // keys that type nothing
+            const QChar c(code);   // Ctrl with a letter as its control code
             const ushort u = c.unicode();
-            if ((u >= '0' && u <= '9') || c == '-' || c == '+' || u == 3 || u == 22 || u == 24 ||
-                u == 26)
+            if ((u >= '0' && u <= '9') || c == '-' || c == '+' || u == 1 || u == 3 || u == 22 ||
+                u == 24 || u == 26)
                 break;
             if (c == '.' || c == ',') {
                 m_text->insert(QString(m_env ? m_env->DecimalSeparator() : QChar('.')));

@@ -131,42 +131,9 @@ inline testing::AssertionResult DoubleClickInView(FrmWizard* w, QWidget* c) {
     auto r = ScrollIntoView(w, c);
     return r ? UserDriver::DoubleClick(c) : r;
 }
-// The key a user presses for ch in a number or name box.
-inline int KeyFor(QChar ch) {
-    const ushort u = ch.toUpper().unicode();
-    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || u == ' ') return u;  // Qt::Key_0.. etc.
-    switch (u) {
-        case '-': return Qt::Key_Minus;
-        case '+': return Qt::Key_Plus;
-        case '.': return Qt::Key_Period;
-        case ',': return Qt::Key_Comma;
-        case '/': return Qt::Key_Slash;
-        default: return Qt::Key_unknown;
-    }
-}
-
-// Replaces the text of a number box as a user does there: a click into it, End, Shift+Home to
-// select what it holds, the keys of text, Enter. (The tool's number boxes take only digits, signs,
-// separators and the edit keys, so select-all by Ctrl+A is not one of them.)
-inline testing::AssertionResult TypeNumber(QWidget* field, const QString& text) {
-    auto r = UserDriver::Click(field);
-    if (!r) return r;
-    QWidget* focus = field->window()->focusWidget();
-    if (focus != field && !field->isAncestorOf(focus))
-        return testing::AssertionFailure() << "the click left the keyboard focus elsewhere";
-    UserDriver::Key(field, Qt::Key_End);
-    UserDriver::Key(field, Qt::Key_Home, Qt::ShiftModifier);
-    for (const QChar ch : text) {
-        const int key = KeyFor(ch);
-        if (key == Qt::Key_unknown) return testing::AssertionFailure() << "no key for " << int(ch.unicode());
-        UserDriver::Key(field, key);
-    }
-    return UserDriver::Key(field, Qt::Key_Return);
-}
-
 inline testing::AssertionResult TypeInView(FrmWizard* w, QWidget* field, const QString& text) {
     auto r = ScrollIntoView(w, field);
-    return r ? TypeNumber(field, text) : r;
+    return r ? UserDriver::Type(field, text) : r;
 }
 
 // Opens panel of page's stack by a click on its icon, the page shown first (nothing when the

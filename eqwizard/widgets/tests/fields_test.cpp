@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "eqwizard/widgets/fieldkeyfilter.h"
 #include "eqwizard/widgets/ucbuttonpage.h"
 #include "eqwizard/widgets/ucrout.h"
 #include "eqwizard/widgets/ucshapetext.h"
@@ -232,4 +233,75 @@ TEST(PageButtonTest, StatusColoursAndDisabledClicks) {
     QTest::mouseClick(&b, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 0);
     EXPECT_EQ(b.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(FieldKeysTest, SelectAllThenTheKeysReplaceTheText) {
+    eqwizard::KitEnv env = KitTest::Env(0);
+    eqwizard::UCShapeText f(&env);
+    f.Inizialize(8, "10", true, 255, 900);
+    QSignalSpy keys(&f, &eqwizard::ShapeTextBase::KeyPress);
+    f.Text1()->setCursorPosition(1);
+    QTest::keyClick(f.Text1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.Text1(), "7");
+    EXPECT_EQ(f.Text1()->text(), "7");
+    EXPECT_EQ(keys.count(), 0);  // nothing refused
+}
+
+// The number-box key filter judges the text the key will leave: a key typed over a selection
+// replaces it, so a sign or separator inside the selection does not count.
+TEST(NumericKeyFilterTest, KeysAreJudgedOnTheTextTheyLeave) {
+    struct Case {
+        const char* text;
+        int selStart, selLength;  // selLength 0: the caret at selStart
+        char key;
+        qint16 decimals, numericOnly, negative;
+        QChar separator;
+        int result;  // the key as it goes on; 0 dropped
+    };
+    const Case kCases[] = {
+        {"-5", 0, 2, '-', 1, 1, 1, '.', '-'},      // over the whole text
+        {"-5", 0, 0, '-', 1, 1, 1, '.', 0},        // a second minus
+        {"5", 1, 0, '-', 1, 1, 1, '.', 0},         // not in front
+        {"-5", 0, 2, '-', 1, 1, 0, '.', 0},        // no minus in this box
+        {"x-5", 1, 2, '-', 1, 1, 1, '.', 0},       // in front of the selection, not of the text
+        {"12.5", 0, 4, '.', 1, 1, 1, '.', '.'},
+        {"12.5", 1, 3, '.', 1, 1, 1, '.', '.'},    // the selection holds the separator
+        {"12.5", 4, 0, '.', 1, 1, 1, '.', 0},
+        {"12,5", 0, 4, '.', 1, 1, 1, ',', ','},    // the locale's separator
+        {"12", 2, 0, ',', 0, 1, 1, '.', 0},        // no decimals in this box
+        {"12", 0, 2, 'a', 1, 1, 1, '.', 0},
+        {"12", 0, 2, 'a', 1, 0, 1, '.', 'a'},      // letters pass unless numbers only
+        {"12", 0, 2, ':', 1, 1, 1, '.', 0},
+        {"12", 2, 0, 1, 1, 1, 1, '.', 1},          // Ctrl+A
+        {"12", 0, 2, 22, 1, 1, 1, '.', 22},        // paste
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(int(c.key)));
+        QLineEdit box(QString::fromLatin1(c.text));
+        if (c.selLength > 0) box.setSelection(c.selStart, c.selLength);
+        else box.setCursorPosition(c.selStart);
+        qint16 key = c.key;
+        EXPECT_EQ(eqwizard::FilterNumericKey(box, key, c.decimals, c.numericOnly, c.negative,
+                                             c.separator),
+                  0);
+        EXPECT_EQ(key, c.result);
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.text));  // a key check changes no text
+    }
+}
+
+TEST(NumericKeyFilterTest, EnterTakesTheRatioMarksOut) {
+    struct Case {
+        const char* text;
+        const char* after;
+    };
+    const Case kCases[] = {{"1:2.5:1", "2.5"}, {"1:", ""}, {":1", ""}, {"1:1", "1"},
+                           {"2:15", "2"},      {"12", "12"}, {"-1:", "-1:"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        QLineEdit box(QString::fromLatin1(c.text));
+        qint16 key = 13;
+        EXPECT_EQ(eqwizard::FilterNumericKey(box, key, 1, 1, 1, '.'), 1);
+        EXPECT_EQ(key, 13);
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.after));
+    }
 }

@@ -204,9 +204,17 @@ TEST_F(GridTest, TypedValuesAreHeldToTheColumnRangeUnderEitherLocale) {
         grid->AddRow(0, "1000", "0", "1", true, true, false);
         QSignalSpy curve(grid.get(), &GridTab::CurveChanged);
 
+        // A value moved to its limit says so, naming the value in force.
+        const auto limited = [&](const QString& shown) {
+            ASSERT_EQ(Boxes(), 1);
+            EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text,
+                      "Out of range; set to the nearest limit: " + shown);
+            TestSupport::MessageBoxes().Clear();
+        };
         Type(0, 1, "30000");
         Enter(0, 1);
         EXPECT_EQ(grid->CellText(0, 1), "20000");
+        limited("20000");
         ASSERT_EQ(curve.count(), 1);
         EXPECT_EQ(curve.at(0).at(0).toInt(), 0);
         EXPECT_EQ(curve.at(0).at(1).toString(), "20000");
@@ -215,9 +223,11 @@ TEST_F(GridTest, TypedValuesAreHeldToTheColumnRangeUnderEitherLocale) {
         Type(0, 1, "5");
         Enter(0, 1);
         EXPECT_EQ(grid->CellText(0, 1), "20");
+        limited("20");
         Type(0, 3, "0");
         Enter(0, 3);
         EXPECT_EQ(grid->CellText(0, 3), comma ? "0,1" : "0.1");
+        limited(comma ? "0,1" : "0.1");
         Type(0, 2, "-2.5");  // the typed point becomes the flag's separator
         Enter(0, 2);
         EXPECT_EQ(grid->Row(0).Col2, comma ? "-2,5" : "-2.5");
@@ -258,6 +268,26 @@ TEST_F(GridTest, KeyFilterByColumnAndGrid) {
         const QString stored = QStringList{"100", "2", "3"}[c.col - 1];
         EXPECT_EQ(grid->CellText(0, c.col), c.refused ? stored : "1" + c.key);
     }
+}
+
+TEST_F(GridTest, SelectAllAndARefusedKeyStartTheEntryOver) {
+    Make(Inst::EQTarget);
+    grid->AddRow(0, "100", "2", "3", true, true, false);
+    QSignalSpy curve(grid.get(), &GridTab::CurveChanged);
+    QLineEdit* c = grid->Cell(0, 2);
+    c->setFocus(Qt::MouseFocusReason);
+    c->setCursorPosition(1);
+    QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Boxes(), 0);
+    EXPECT_EQ(c->selectedText(), "2");
+    QTest::keyClicks(c, "1a");  // refused: message, the stored text back and selected
+    EXPECT_EQ(Boxes(), 1);
+    EXPECT_EQ(c->text(), "2");
+    EXPECT_EQ(c->selectedText(), "2");
+    QTest::keyClicks(c, "-4");
+    Enter(0, 2);
+    EXPECT_EQ(grid->Row(0).Col2, "-4");
+    EXPECT_EQ(curve.count(), 1);
 }
 
 TEST_F(GridTest, UnchangedOrEmptiedCellsCommitNothing) {

@@ -1,0 +1,167 @@
+// Numbers typed into the running tool's number boxes and grid cells over the text they hold
+// (click, Ctrl+A, keys, Enter): each entry gives the typed value, or a message and the value in
+// force; a sign or separator is never lost on the way. And the grids' column tooltips.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QToolTip>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/testsupport/testdialogs.h"
+#include "platform/vbnum.h"
+
+namespace {
+
+using namespace ToolTest;
+
+const QString kWrong = QStringLiteral("Wrong value");
+const QString kLimited = QStringLiteral("Out of range; set to the nearest limit: ");
+
+class TypedNumbersTest : public ToolFolderTest {
+protected:
+    // Starts the tool on the design page with every design panel open and the start-up
+    // computation done.
+    std::unique_ptr<EqWizardApp> Start() {
+        EXPECT_TRUE(WriteHandOver());
+        auto tool = std::make_unique<EqWizardApp>([](int) {});
+        EXPECT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        FrmWizard* w = tool->Wizard();
+        if (!w || !w->PageDesign) return tool;
+        EXPECT_TRUE(Exposed(w));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
+        EXPECT_TRUE(OpenDesignPanels(w));
+        return tool;
+    }
+};
+
+TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
+    auto tool = Start();
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    Platform::AeqEngine* engine = tool->Engine();
+    ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
+    // The window's start edge can reach back to the first sample of the response, at most
+    // 100 ms; the edge the user asks for beyond that stops there.
+    const double first = ModAEQPlotCalcolate::IrFirstTime * 1000;
+    ASSERT_LT(first, -2);
+    const QString earliest =
+        first < -100 ? QStringLiteral("-100") : QString::number(Platform::RoundHalfEven(first, 3));
+
+    struct Entry {
+        const char* box;
+        QLineEdit* field;
+        std::function<double()> inForce;  // the value the engine was given
+        const char* typed;
+        QString shown;    // the box's text afterwards
+        QString message;  // empty: none
+    };
+    const auto cutStart = [engine] { return engine->Inputs().irCut.Start0 * 1000; };
+    const auto level = [engine] { return engine->Inputs().target.Level; };
+    const auto gain = [&d] { return d.Rows.TargetPeqRows.Rows[0].Col2.toDouble(); };
+    QLineEdit* gainCell = d.GridEQTarget->Cell(0, 2);
+    const Entry entries[] = {
+        {"cut start", d.TextIrCutWin[0], cutStart, "-5", "-5", {}},
+        {"cut start", d.TextIrCutWin[0], cutStart, "-1.5", "-2", kLimited + "-2"},
+        {"cut start", d.TextIrCutWin[0], cutStart, "-3.5", "-3.5", {}},
+        {"cut start", d.TextIrCutWin[0], cutStart, "-150", earliest, kLimited + earliest},
+        {"cut start", d.TextIrCutWin[0], cutStart, "1:", earliest, kWrong},
+        {"target level", d.TextTargetLevel, level, "12.5", "12.5", {}},
+        {"target level", d.TextTargetLevel, level, "3.5", "3.5", {}},
+        {"target level", d.TextTargetLevel, level, "-150", "-50", kLimited + "-50"},
+        {"target level", d.TextTargetLevel, level, "1:", "-50", kWrong},
+        {"target level", d.TextTargetLevel, level, "-2.5", "-2.5", {}},
+        {"EQ gain cell", gainCell, gain, "12.5", "12.5", {}},
+        {"EQ gain cell", gainCell, gain, "3.5", "3.5", {}},
+        {"EQ gain cell", gainCell, gain, "-150", "-15", kLimited + "-15"},
+        {"EQ gain cell", gainCell, gain, "1:", "-15", kWrong},
+        {"EQ gain cell", gainCell, gain, "-2.5", "-2.5", {}},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(std::string(e.box) + " <- " + e.typed);
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(TypeInView(w, e.field, QString::fromLatin1(e.typed)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
+        EXPECT_EQ(e.field->text(), e.shown);
+        EXPECT_NEAR(e.inForce(), e.shown.toDouble(), 1e-4);  // the window edges are floats
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        if (e.message.isEmpty()) {
+            EXPECT_TRUE(shown.empty()) << shown.front().Text.toStdString();
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown.front().Text, e.message);
+        }
+    }
+
+    // A ratio pasted in loses its "1:" and ":1" at Enter.
+    TestSupport::MessageBoxes().Clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1:2.5:1"));
+    ASSERT_TRUE(UserDriver::Type(d.TextTargetLevel, QString(), false));
+    ASSERT_TRUE(UserDriver::Key(d.TextTargetLevel, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ(d.TextTargetLevel->text(), "1:2.5:1");
+    ASSERT_TRUE(UserDriver::Key(d.TextTargetLevel, Qt::Key_Return));
+    EXPECT_EQ(d.TextTargetLevel->text(), "2.5");
+    EXPECT_EQ(engine->Inputs().target.Level, 2.5);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// Every grid column names what it holds; the pointer over a column title shows it. (The start
+// and stop texts are the language table's trimmed words joined to "Frequency [Hz]" as they are.)
+TEST_F(TypedNumbersTest, EveryGridColumnShowsItsTooltip) {
+    auto tool = Start();
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    using Tips = std::array<QString, 3>;
+    const Tips peq{"EQ Frequency [Hz]", "EQ Gain [dB]", "EQ Q"};
+    const Tips smooth{"StartFrequency [Hz]", "StopFrequency [Hz]", "Smoothing [Oct]"};
+    const Tips corr{"Frequency [Hz]", "Bandwidth [Oct]", "Correction [%]"};
+    struct Case {
+        const char* name;
+        GridTab* grid;
+        Tips tips;
+        bool shown;  // on the design page as it starts (the IIR grid shows with an IIR design)
+    };
+    const Case cases[] = {
+        {"segments",
+         d.GridTargetSeg,
+         {"StartFrequency [Hz]", "StopFrequency [Hz]", "Slope [dB/Oct]"},
+         true},
+        {"target EQ", d.GridEQTarget, peq, true},
+        {"post EQ", d.GridEQpostTarget, peq, true},
+        {"smoothing magnitude", d.GridSmoothMagn, smooth, true},
+        {"smoothing phase", d.GridSmoothPhase, smooth, true},
+        {"correction magnitude", d.GridAEQMagn, corr, true},
+        {"correction phase", d.GridAEQPhase, corr, true},
+        {"IIR filters",
+         d.GridIIRAeq,
+         {"Filter Frequency [Hz]", "Filter Gain [dB]", "Filter Q"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int col = 1; col <= 3; ++col) {
+            SCOPED_TRACE(col);
+            QWidget* title = c.grid->ColumnTitle(col);
+            EXPECT_EQ(title->toolTip(), c.tips[std::size_t(col - 1)]);
+            if (!c.shown || col != 2) continue;  // one column of each grid under the pointer
+            ASSERT_TRUE(ScrollIntoView(w, title));
+            QToolTip::hideText();
+            ASSERT_TRUE(UserDriver::Hover(title, title->rect().center()));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return QToolTip::isVisible() &&
+                           QToolTip::text() == c.tips[std::size_t(col - 1)];
+                },
+                3000))
+                << QToolTip::text().toStdString();
+        }
+    }
+    QToolTip::hideText();
+}
+
+}  // namespace

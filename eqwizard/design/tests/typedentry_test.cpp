@@ -1,0 +1,62 @@
+// Numbers typed into the design page's boxes: a value moved to a limit, or a key the box does not
+// take, says so; a value on the box's own steps or inside its range is taken in silence.
+#include "eqwizard/design/tests/designfixture.h"
+
+namespace eqwizard {
+namespace {
+
+TEST_F(DesignTest, ALimitedOrRefusedEntrySaysSo) {
+    ModAEQDevice::ResetState();  // no device: the channel's limits are the defaults
+    struct Case {
+        const char* name;
+        QLineEdit* box;
+        const char* typed;
+        const char* shown;
+        const char* title;  // nullptr: no message
+        const char* text;
+    };
+    const Case kCases[] = {
+        {"boost above 30", d->TextBoost, "45", "30", "StrMaxBoostlc", "StrValueLimited 30"},
+        {"boost inside", d->TextBoost, "12", "12", nullptr, nullptr},
+        {"taper above 100", d->TextTaper, "150", "100", "StrLabelIRWin_3", "StrValueLimited 100"},
+        {"latency below 1", d->TextLatency, "0.5", "1", "StrLatencylc", "StrValueLimited 1"},
+        {"level below -50", d->TextTargetLevel, "-60", "-50", "StrTargetLevel",
+         "StrValueLimited -50"},
+        {"level on its step", d->TextTargetLevel, "7.3", "7.5", nullptr, nullptr},
+        {"lower edge below 20", d->TextFreqMinMax[0], "10", "20", "StrFrequencylc",
+         "StrValueLimited 20"},
+        {"filters below 1", d->TextnFilterIIR, "0", "1", "StrNumberFilters", "StrValueLimited 1"},
+        {"taps: no minus", d->TextTaps, "-", "512", "StrTapslc", "StrWrongValue"},
+        {"boost: no separator", d->TextBoost, ".", "12", "StrMaxBoostlc", "StrWrongValue"},
+        {"level: a letter", d->TextTargetLevel, "x", "7.5", "StrTargetLevel", "StrWrongValue"},
+    };
+    d->TextTaps->setText(QStringLiteral("512"));
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::MessageBoxes().Clear();
+        Type(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        if (!c.title) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Title, QString::fromLatin1(c.title));
+        EXPECT_EQ(shown[0].Text, QString::fromLatin1(c.text));
+    }
+}
+
+// After a refused key the value in force is selected: the next keys start a new entry.
+TEST_F(DesignTest, ARefusedKeyLeavesTheValueInForceSelected) {
+    Type(d->TextTargetLevel, QStringLiteral("6"));
+    QTest::keyClicks(d->TextTargetLevel, QStringLiteral("3x"));
+    EXPECT_EQ(d->TextTargetLevel->text(), QStringLiteral("6"));
+    EXPECT_EQ(d->TextTargetLevel->selectedText(), QStringLiteral("6"));
+    QTest::keyClicks(d->TextTargetLevel, QStringLiteral("-4"));
+    QTest::keyClick(d->TextTargetLevel, Qt::Key_Return);
+    EXPECT_EQ(In().target.Level, -4);
+}
+
+}  // namespace
+}  // namespace eqwizard
