@@ -253,6 +253,11 @@ void FrmWizard::CreateDesignPanels() {
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this, &FrmWizard::plotResize);
     // The design plots read the page's rows and hand every drag of their handles to the page.
     PageDesign->SetPlots(UCPlot1);
+    // After the result intake (connected first) wrote the range boxes, the range lines follow.
+    connect(m_services.gAeq, &Platform::AeqEngine::DataAvailable, PageDesign.get(), [this] {
+        PageDesign->ShowCorrRangeOnPlots(false);
+        PageDesign->ShowCorrRangeOnPlots(true);
+    });
     // The rows, preset choices and flags the state files kept.
     // The smoothing and correction grids start from the start state: the kept rows, or the
     // default row.

@@ -57,8 +57,9 @@ void UCPlotCalcolate::LayoutPlot() {
         l->SetHeightPx(picH);
         if (l->y() != 0) l->move(l->x(), 0);
     }
+    // These lines keep their top of one pixel and end at the picture's bottom.
     for (auto* arr : {&m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase})
-        for (auto* l : *arr) l->SetHeightPx(picH);
+        for (auto* l : *arr) l->SetHeightPx(picH - l->y());
     DrawTraces();
 }
 

@@ -254,6 +254,11 @@ void UCPlotCalcolate::DragCursorSeg(qint16 Index, float X, float Y) {
         L1 = RoundHalfEven(SegLevelOfRow(p1.y() + h), 2);
         f0 = SegFreqOfColumn(p0.x() + h);
         f1 = SegFreqOfColumn(p1.x() + h);
+        // The handle not in hand keeps the frequency last shown or reported for it: read back
+        // from its pixel it would drift by the pixel's rounding.
+        const double kept = Index == 1 ? (m_segF0 == 0 ? 0.1 : m_segF0) : m_segF1;
+        if (p0.x() == p1.x()) f0 = f1 = kept;
+        else (Index == 1 ? f0 : f1) = kept;
     };
     double L0 = 0, L1 = 0, f0 = 0, f1 = 0, slope = 0;
     if (Index == 1) {
@@ -338,6 +343,7 @@ double UCPlotCalcolate::LineEdge(int family, int i) const {
 
 void UCPlotCalcolate::MoveLine(int family, int i, double left) {
     m_lineLeft[std::size_t(family)][std::size_t(i)] = left;
+    m_lineFreq[std::size_t(family)][std::size_t(i)] = NAN;
     UCverticalLine* l = LinePair(family)[std::size_t(i)];
     MoveTo(l, QPointF(left, l->y()));
 }
@@ -359,6 +365,7 @@ void UCPlotCalcolate::SetCursorSmooth(qint16 modeSmooth, double CurFreqS, double
     const double h = m_halfWidthSmooth;
     MoveLine(family, 0, FreqToPixelX(CurFreqS) - h);
     MoveLine(family, 1, FreqToPixelX(CurFreqE) - h);
+    m_lineFreq[std::size_t(family)] = {CurFreqS, CurFreqE};
 }
 
 void UCPlotCalcolate::SetCursorCorr(qint16 modeSmooth, double CurFreqS, double CurFreqE) {
@@ -369,13 +376,14 @@ void UCPlotCalcolate::SetCursorCorr(qint16 modeSmooth, double CurFreqS, double C
     const double h = m_halfWidthCorr;
     MoveLine(family, 0, FreqToPixelX(CurFreqS) - h);
     MoveLine(family, 1, FreqToPixelX(CurFreqE) - h);
+    m_lineFreq[std::size_t(family)] = {CurFreqS, CurFreqE};
 }
 
 void UCPlotCalcolate::ShowCursorSmooth(bool fmode, qint16 tipeGrid) {
     const qint16 k = m_plotType;
     if (k == kTime) {
         for (auto* arr : {&m_smooth, &m_smoothPhase})
-            for (auto* l : *arr) l->SetHeightPx(m_pic->height());
+            for (auto* l : *arr) l->SetHeightPx(m_pic->height() - l->y());
         return;
     }
     const auto setAll = [](std::array<UCverticalLine*, 2>& a, bool v) {
@@ -438,8 +446,14 @@ void UCPlotCalcolate::LineDown(int family, qint16 Index, float mX) {
     if (family == 0) M::SmoothMagnDragHold = -1;
     if (family == 1) M::SmoothPhaseDragHold = -1;
     if (family >= 2) m_linePos = float(m_lineLeft[std::size_t(family)][std::size_t(Index)]);
-    m_value1 = LineEdge(family, 0);
-    m_value2 = LineEdge(family, 1);
+    // A line still where its placing member put it stands for the frequency it was given; read
+    // back from its pixel it would drift by the pixel's rounding.
+    const auto edge = [&](int i) {
+        const double f = m_lineFreq[std::size_t(family)][std::size_t(i)];
+        return std::isnan(f) ? LineEdge(family, i) : RoundHalfEven(f, 1);
+    };
+    m_value1 = edge(0);
+    m_value2 = edge(1);
     const bool smooth = family < 2;
     BoundEdges(m_value1, m_value2, smooth ? 0 : 20, smooth ? 24000 : 20000);
     const QChar d = m_lang.Decimal;
