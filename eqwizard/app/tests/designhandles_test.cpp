@@ -230,6 +230,44 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
     }
 }
 
+// Band rows kept from the last run offer their markers from the start: selecting a kept row
+// shows its marker without any edit first.
+TEST_F(DesignHandlesTest, KeptBandRowsShowTheirMarkersAtTheNextStart) {
+    {
+        FrmWizard* w = Start();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(TypeRow(w, w->PageDesign->GridEQTarget, 0, {"500", "3", "1"}));
+        ASSERT_TRUE(TypeRow(w, w->PageDesign->GridEQpostTarget, 0, {"2000", "-4", "1"}));
+        ASSERT_TRUE(Settled(w));
+        w->close();
+        tool.reset();
+    }
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    const auto& t = magn->Transform();
+    const double width = magn->Pic()->width();
+    struct Case {
+        const char* name;
+        int trace;
+        GridTab* grid;
+        MarkerHandle* marker;
+        double freq, gain;
+    };
+    const Case cases[] = {{"target", kTargetTrace, d.GridEQTarget, magn->LabelTarget(0), 500, 3},
+                          {"post EQ", kPostEqTrace, d.GridEQpostTarget, magn->LabelTargetPost(0), 2000, -4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TickTrace(magn, c.trace));
+        EXPECT_FALSE(c.marker->isVisible());  // no row selected yet
+        ASSERT_TRUE(ClickInView(w, c.grid->Cell(0, 1)));
+        ASSERT_TRUE(UserDriver::Reachable(c.marker));
+        EXPECT_NEAR(Centre(c.marker).x(), t.FreqToX(c.freq, 0, width), 1.0);
+        EXPECT_NEAR(Centre(c.marker).y(), t.GainToPixelY(c.gain), 1.0);
+    }
+}
+
 // The stop edge of the cut window dragged from 100 to 75 ms on a time axis of four pixels per
 // millisecond: the panel, the engine and the plot all take the window.
 TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
