@@ -118,6 +118,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
     const Case cases[] = {
         {"target PEQ marker",
          [&] {
+             ASSERT_TRUE(ScrollIntoView(w, d.GridEQTarget->Cell(0, 1)));
              ASSERT_TRUE(TickTrace(magn, kTargetTrace));
              ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "-6", "2"}));
          },
@@ -135,6 +136,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          }},
         {"post-EQ marker",
          [&] {
+             ASSERT_TRUE(ScrollIntoView(w, d.GridEQpostTarget->Cell(0, 1)));
              ASSERT_TRUE(TickTrace(magn, kPostEqTrace));
              ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"300", "4", "1"}));
          },
@@ -259,9 +261,11 @@ TEST_F(DesignHandlesTest, KeptBandRowsShowTheirMarkersAtTheNextStart) {
                           {"post EQ", kPostEqTrace, d.GridEQpostTarget, magn->LabelTargetPost(0), 2000, -4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ScrollIntoView(w, c.grid->Cell(0, 1)));
         ASSERT_TRUE(TickTrace(magn, c.trace));
         EXPECT_FALSE(c.marker->isVisible());  // no row selected yet
-        ASSERT_TRUE(ClickInView(w, c.grid->Cell(0, 1)));
+        ASSERT_TRUE(UserDriver::Click(c.grid->Cell(0, 1)));
+        ASSERT_NE(magn->Traces().Kind(kMagn).Table[std::size_t(c.trace)].Shown, 0);
         ASSERT_TRUE(UserDriver::Reachable(c.marker));
         EXPECT_NEAR(Centre(c.marker).x(), t.FreqToX(c.freq, 0, width), 1.0);
         EXPECT_NEAR(Centre(c.marker).y(), t.GainToPixelY(c.gain), 1.0);
