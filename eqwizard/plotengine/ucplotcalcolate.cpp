@@ -367,7 +367,10 @@ bool UCPlotCalcolate::AnyRowSelected(bool post) const {
 void UCPlotCalcolate::ShowMarker(MarkerHandle* m, bool show) {
     if (m->isHidden() != show) return;
     m->setVisible(show);
-    if (show) m->raise();
+    if (show) {
+        m->raise();
+        m_legend->raise();
+    }
 }
 
 void UCPlotCalcolate::MoveMarker(bool post, int i, QPointF topLeft) {
@@ -413,6 +416,7 @@ void UCPlotCalcolate::SetCursorFamily(bool post, qint16 n, double f, double g) {
     const double h = m_halfWidthTarget;
     MoveMarker(post, n, QPointF(FreqToPixelX(f) - h, m_t.GainToPixelY(g) - h));
     Marker(post, n)->raise();
+    m_legend->raise();
 }
 
 void UCPlotCalcolate::UpdateCorrPoint(int i, bool phase) {
