@@ -131,6 +131,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              EXPECT_NEAR(t.GainToPixelY(Number(r.Col2)), c.y(), 1.0);
              EXPECT_EQ(r.Col3, "2");
              EXPECT_EQ(magn->LabelTarget(0)->FillColor(), M::TraceColors[8]);
+             EXPECT_TRUE(magn->FrameScaleInternal()->isVisible());  // the EQ scale of the markers
              EXPECT_NEAR(in.target.Bands()[0]->Frequency, Number(r.Col1), 0.6);
              EXPECT_NEAR(in.target.Bands()[0]->Gain, Number(r.Col2), 0.06);
          }},
