@@ -374,6 +374,7 @@ void UCPlotCalcolate::ShowMarker(MarkerHandle* m, bool show) {
 }
 
 void UCPlotCalcolate::MoveMarker(bool post, int i, QPointF topLeft) {
+    if (MarkerPos(post, i).x() != topLeft.x()) m_markerFreq[post ? 1 : 0][std::size_t(i)] = NAN;
     MarkerPos(post, i) = topLeft;
     MoveTo(Marker(post, i), topLeft);
 }
@@ -415,6 +416,7 @@ void UCPlotCalcolate::SetCursorFamily(bool post, qint16 n, double f, double g) {
     if (n < 0 || n > 9) return;
     const double h = m_halfWidthTarget;
     MoveMarker(post, n, QPointF(FreqToPixelX(f) - h, m_t.GainToPixelY(g) - h));
+    m_markerFreq[post ? 1 : 0][std::size_t(n)] = f;
     Marker(post, n)->raise();
     m_legend->raise();
 }

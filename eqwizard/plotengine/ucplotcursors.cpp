@@ -156,7 +156,10 @@ void UCPlotCalcolate::DragCursorPEQ(bool post, qint16 Index, float X, float Y) {
     if (float(p.y() + h) > float(gLo)) p.setY(gLo - h);
     MoveMarker(post, Index, p);
     const qint16 ll = m_linLog[std::size_t(m_plotType)];
-    if (ll == 0 || ll == 1) m_value1 = RoundHalfEven(PixelXToFreq(p.x() + h), 1);
+    // A marker moved only up or down keeps its band's frequency (its pixel would round it).
+    const double kept = m_markerFreq[post ? 1 : 0][std::size_t(Index)];
+    if (!std::isnan(kept)) m_value1 = RoundHalfEven(kept, 1);
+    else if (ll == 0 || ll == 1) m_value1 = RoundHalfEven(PixelXToFreq(p.x() + h), 1);
     m_value2 = RoundHalfEven(m_t.PixelYToGain(p.y() + h), 1);
     const QChar d = m_lang.Decimal;
     ShowLabel(NumText(m_value1, 0, d) + "Hz; " + NumText(m_value2, 1, d) + "dB");
@@ -518,18 +521,22 @@ void UCPlotCalcolate::LineUp(int family) {
 // ---- correction points -----------------------------------------------------------------
 
 void UCPlotCalcolate::MovePoint(bool phase, int i, QPointF topLeft) {
-    (phase ? m_pointPhasePos : m_pointPos)[std::size_t(i)] = topLeft;
+    QPointF& at = (phase ? m_pointPhasePos : m_pointPos)[std::size_t(i)];
+    if (at.x() != topLeft.x()) m_pointFreq[phase ? 1 : 0][std::size_t(i)] = NAN;
+    at = topLeft;
     MoveTo(phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)], topLeft);
 }
 
 void UCPlotCalcolate::SetCursorAeqCorrCur(qint16 n, double f, double g) {
     if (n < 0 || n > 9) return;
     MovePoint(false, n, QPointF(FreqToPixelX(f) - 4, PlotTransform::PercentToPixelY(g, m_pic->height()) - 4));
+    m_pointFreq[0][std::size_t(n)] = f;
 }
 
 void UCPlotCalcolate::SetCursorAeqCorrCurPhase(qint16 n, double f, double g) {
     if (n < 0 || n > 9) return;
     MovePoint(true, n, QPointF(FreqToPixelX(f) - 4, PlotTransform::PercentToPixelY(g, m_pic->height()) - 4));
+    m_pointFreq[1][std::size_t(n)] = f;
 }
 
 void UCPlotCalcolate::ShowCorrPoints(bool phase) {
@@ -609,7 +616,10 @@ void UCPlotCalcolate::DragCorrPoint(bool phase, qint16 Index, float X, float Y) 
     if (m_posTop > yBottom) m_posTop = yBottom;
     MovePoint(phase, Index, QPointF(m_posLeft, m_posTop));
     const qint16 ll = m_linLog[std::size_t(m_plotType)];
-    if (ll == 0 || ll == 1)
+    // A point moved only up or down keeps its row's frequency (its pixel would round it).
+    const double kept = m_pointFreq[phase ? 1 : 0][std::size_t(Index)];
+    if (!std::isnan(kept)) m_value1 = std::clamp(RoundHalfEven(kept), 20.0, 20000.0);
+    else if (ll == 0 || ll == 1)
         m_value1 = std::clamp(RoundHalfEven(PixelXToFreq(m_posLeft + 4.0)), 20.0, 20000.0);
     m_value2 = PlotTransform::PixelYToPercent(m_posTop + 4.0, h);
     const QChar d = m_lang.Decimal;

@@ -143,10 +143,10 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          },
          [&] { return static_cast<QWidget*>(magn->LabelTargetPost(0)); },
          [&] { return QPointF(x(300), t.GainToPixelY(4)); },
-         QPoint(-30, 25),
+         QPoint(0, 25),  // straight down: the frequency stays
          [&](QPointF c) {
              const GridRow r = row(d.Rows.PostEqRows, 0);
-             EXPECT_NEAR(x(Number(r.Col1)), c.x(), 1.0);
+             EXPECT_EQ(r.Col1, "300");
              EXPECT_NEAR(t.GainToPixelY(Number(r.Col2)), c.y(), 1.0);
              EXPECT_EQ(magn->LabelTargetPost(0)->FillColor(), M::TraceColors[9]);
              EXPECT_NEAR(in.postEq.Bands()[0]->Frequency, Number(r.Col1), 0.6);
@@ -195,10 +195,10 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          },
          [&] { return static_cast<QWidget*>(magn->UCLabelCorrCur(0)); },
          [&] { return QPointF(x(1000), PlotCore::PlotTransform::PercentToPixelY(100, height)); },
-         QPoint(-25, 20),
+         QPoint(0, 20),  // straight down: the frequency stays
          [&](QPointF c) {
              const GridRow r = row(d.Rows.MagnCorrRows, 0);
-             EXPECT_NEAR(x(Number(r.Col1)), c.x(), 1.0);
+             EXPECT_EQ(r.Col1, "1000");
              EXPECT_NEAR(PlotCore::PlotTransform::PercentToPixelY(Number(r.Col3), height), c.y(), 1.0);
              EXPECT_EQ(magn->UCLabelCorrCur(0)->Look(), 1);
              ASSERT_FALSE(in.magnCorr.Bands().empty());
