@@ -152,16 +152,16 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              EXPECT_NEAR(in.postEq.Bands()[0]->Frequency, Number(r.Col1), 0.6);
          }},
         {"segment stop handle",
-         [&] { ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"})); },
+         [&] { ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"1000", "4000", "-3"})); },
          [&] { return static_cast<QWidget*>(magn->LabelSeg(1)); },
-         // two octaves and a third at -3 dB per octave: -10 dB
-         [&] { return QPointF(x(1000), t.ValueToY(t.LabelOffsetY - 10)); }, QPoint(30, -12),
+         // two octaves at -3 dB per octave: -6 dB
+         [&] { return QPointF(x(4000), t.ValueToY(t.LabelOffsetY - 6)); }, QPoint(30, -12),
          [&](QPointF c) {
              const GridRow r = row(d.Rows.TargetSegRows, 0);
-             EXPECT_EQ(r.Col1, "100");
+             EXPECT_EQ(r.Col1, "1000");  // the start handle was not in hand
              EXPECT_NEAR(x(Number(r.Col2)), c.x(), 1.0);
              const double start = level(Centre(magn->LabelSeg(0)).y());
-             const double slope = (level(c.y()) - start) / std::log2(Number(r.Col2) / 100);
+             const double slope = (level(c.y()) - start) / std::log2(Number(r.Col2) / 1000);
              EXPECT_NEAR(Number(r.Col3), slope, 0.11);
              ASSERT_EQ(in.target.SegStops().size(), 1u);
              EXPECT_EQ(in.target.SegStops()[0], Number(r.Col2));
