@@ -19,6 +19,7 @@
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
 #include "eqwizard/widgets/gridtab.h"
@@ -85,6 +86,9 @@ FrmWizard::FrmWizard(WizardServices services, QWidget* parent)
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("WizardScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
+    // A click on a plot handle or a bare frame leaves the keyboard focus where it is (a grid keeps
+    // its selected row while its handle is dragged).
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
     auto* central = new QWidget;
     central->setObjectName(QStringLiteral("WizardCanvas"));
@@ -247,6 +251,13 @@ void FrmWizard::CreateDesignPanels() {
     PageDesign = std::make_unique<DesignPage>(ModAEQProject::AeqTypeParams, *m_services.gAeq, DesignEnv,
                                                 FramePages[2], host, ModCommon::AeqFolder);
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this, &FrmWizard::plotResize);
+    // The design plots read the page's rows and hand every drag of their handles to the page.
+    PageDesign->SetPlots(UCPlot1);
+    // After the result intake (connected first) wrote the range boxes, the range lines follow.
+    connect(m_services.gAeq, &Platform::AeqEngine::DataAvailable, PageDesign.get(), [this] {
+        PageDesign->ShowCorrRangeOnPlots(false);
+        PageDesign->ShowCorrRangeOnPlots(true);
+    });
     // The rows, preset choices and flags the state files kept.
     // The smoothing and correction grids start from the start state: the kept rows, or the
     // default row.
@@ -257,6 +268,11 @@ void FrmWizard::CreateDesignPanels() {
     kept.PhaseCorrRows = DesignStart.CorrPhase;
     PageDesign->TakeSavedState(kept);
     PageDesign->ShowAll();
+    // A band grid that holds rows offers its markers on the plots.
+    for (UCPlotCalcolate* p : UCPlot1) {
+        if (PageDesign->Rows.TargetPeqRows.LastRow >= 0) p->ucShowCursor(true);
+        if (PageDesign->Rows.PostEqRows.LastRow >= 0) p->ucShowCursorPost(true);
+    }
     // The result intake writes the design page's own boxes from here on.
     const auto take = [](auto*& mine, auto* theirs) {
         if (!theirs || mine == theirs) return;

@@ -86,7 +86,9 @@ void DesignPage::ApplyManualIrCutWindow(float xstart, float xstop) {
     CutStart() = double(xstart);
     CutStop() = double(xstop);
     gAeq.SetIrCut(*P.IrCut);
-    LabelIrCutWin->setText(SingleText((xstop - xstart) * 1000.0f, Sep()));
+    // The length is worked out in double and shown in single precision: -5 to 75 ms is "80", not
+    // the "80.00001" of a difference taken in single precision.
+    LabelIrCutWin->setText(SingleText(float((double(xstop) - double(xstart)) * 1000), Sep()));
 }
 
 void DesignPage::TextIrCutWin_Enter(int Index) {

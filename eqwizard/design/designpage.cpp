@@ -262,6 +262,10 @@ void DesignPage::ConnectControls() {
     enter(TextLatency, true, false, [this] { TextLatency_Enter(); });
     enter(TextnFilterIIR, false, false, [this] { TextnFilterIIR_Enter(); });
     for (int i = 0; i < 4; ++i) enter(TextFreqMinMax[std::size_t(i)], false, false, [this, i] { TextFreqMinMax_Enter(qint16(i)); });
+    // The plots draw the range lines from what the boxes show, whoever wrote it (the engine's
+    // automatic range included).
+    for (std::size_t i = 0; i < 4; ++i)
+        connect(TextFreqMinMax[i], &QLineEdit::textChanged, this, [this, i](const QString& t) { Rows.TextFreqMinMax[i] = t; });
 
     if (Host.UCUpDownTaper) connect(Host.UCUpDownTaper, &UCUpDown::UpDownClick, this, &DesignPage::UCUpDownTaper_UpDownClick);
     if (Host.UCUpDownTargetLevel)

@@ -57,8 +57,9 @@ void UCPlotCalcolate::LayoutPlot() {
         l->SetHeightPx(picH);
         if (l->y() != 0) l->move(l->x(), 0);
     }
+    // These lines keep their top of one pixel and end at the picture's bottom.
     for (auto* arr : {&m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase})
-        for (auto* l : *arr) l->SetHeightPx(picH);
+        for (auto* l : *arr) l->SetHeightPx(picH - l->y());
     DrawTraces();
 }
 
@@ -366,10 +367,14 @@ bool UCPlotCalcolate::AnyRowSelected(bool post) const {
 void UCPlotCalcolate::ShowMarker(MarkerHandle* m, bool show) {
     if (m->isHidden() != show) return;
     m->setVisible(show);
-    if (show) m->raise();
+    if (show) {
+        m->raise();
+        m_legend->raise();
+    }
 }
 
 void UCPlotCalcolate::MoveMarker(bool post, int i, QPointF topLeft) {
+    if (MarkerPos(post, i).x() != topLeft.x()) m_markerFreq[post ? 1 : 0][std::size_t(i)] = NAN;
     MarkerPos(post, i) = topLeft;
     MoveTo(Marker(post, i), topLeft);
 }
@@ -411,7 +416,9 @@ void UCPlotCalcolate::SetCursorFamily(bool post, qint16 n, double f, double g) {
     if (n < 0 || n > 9) return;
     const double h = m_halfWidthTarget;
     MoveMarker(post, n, QPointF(FreqToPixelX(f) - h, m_t.GainToPixelY(g) - h));
+    m_markerFreq[post ? 1 : 0][std::size_t(n)] = f;
     Marker(post, n)->raise();
+    m_legend->raise();
 }
 
 void UCPlotCalcolate::UpdateCorrPoint(int i, bool phase) {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <array>
+#include <cmath>
 #include <memory>
 
 class MarkerHandle;
@@ -353,6 +354,15 @@ private:
     std::array<QPointF, 10> m_pointPos{}, m_pointPhasePos{};
     std::array<QPointF, 2> m_segPos{};
     std::array<std::array<double, 2>, 4> m_lineLeft{};  // Left of each drag line, unrounded
+    // The frequency a placing member gave each line; NaN once the line moved otherwise.
+    std::array<std::array<double, 2>, 4> m_lineFreq{{{NAN, NAN}, {NAN, NAN}, {NAN, NAN}, {NAN, NAN}}};
+    // The same for the EQ markers (target, post) and the correction points (magnitude, phase).
+    std::array<std::array<double, 10>, 2> m_markerFreq = NanRows(), m_pointFreq = NanRows();
+    static std::array<std::array<double, 10>, 2> NanRows() {
+        std::array<std::array<double, 10>, 2> a;
+        for (auto& r : a) r.fill(NAN);
+        return a;
+    }
     // segment
     qint16 m_segShown = 0;
     double m_segF0 = 0, m_segF1 = 0, m_segOct = 0, m_segEnd = 0;

@@ -67,6 +67,7 @@ void UCPlotCalcolate::BuildChildren() {
     m_legend->hide();
     BuildCursors();
     ConnectCursors();
+    m_legend->raise();  // the handles pass beneath the legend: its ticks stay clickable
 }
 
 void UCPlotCalcolate::BuildToolbar() {

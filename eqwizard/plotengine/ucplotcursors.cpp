@@ -156,7 +156,10 @@ void UCPlotCalcolate::DragCursorPEQ(bool post, qint16 Index, float X, float Y) {
     if (float(p.y() + h) > float(gLo)) p.setY(gLo - h);
     MoveMarker(post, Index, p);
     const qint16 ll = m_linLog[std::size_t(m_plotType)];
-    if (ll == 0 || ll == 1) m_value1 = RoundHalfEven(PixelXToFreq(p.x() + h), 1);
+    // A marker moved only up or down keeps its band's frequency (its pixel would round it).
+    const double kept = m_markerFreq[post ? 1 : 0][std::size_t(Index)];
+    if (!std::isnan(kept)) m_value1 = RoundHalfEven(kept, 1);
+    else if (ll == 0 || ll == 1) m_value1 = RoundHalfEven(PixelXToFreq(p.x() + h), 1);
     m_value2 = RoundHalfEven(m_t.PixelYToGain(p.y() + h), 1);
     const QChar d = m_lang.Decimal;
     ShowLabel(NumText(m_value1, 0, d) + "Hz; " + NumText(m_value2, 1, d) + "dB");
@@ -254,6 +257,11 @@ void UCPlotCalcolate::DragCursorSeg(qint16 Index, float X, float Y) {
         L1 = RoundHalfEven(SegLevelOfRow(p1.y() + h), 2);
         f0 = SegFreqOfColumn(p0.x() + h);
         f1 = SegFreqOfColumn(p1.x() + h);
+        // The handle not in hand keeps the frequency last shown or reported for it: read back
+        // from its pixel it would drift by the pixel's rounding.
+        const double kept = Index == 1 ? (m_segF0 == 0 ? 0.1 : m_segF0) : m_segF1;
+        if (p0.x() == p1.x()) f0 = f1 = kept;
+        else (Index == 1 ? f0 : f1) = kept;
     };
     double L0 = 0, L1 = 0, f0 = 0, f1 = 0, slope = 0;
     if (Index == 1) {
@@ -338,6 +346,7 @@ double UCPlotCalcolate::LineEdge(int family, int i) const {
 
 void UCPlotCalcolate::MoveLine(int family, int i, double left) {
     m_lineLeft[std::size_t(family)][std::size_t(i)] = left;
+    m_lineFreq[std::size_t(family)][std::size_t(i)] = NAN;
     UCverticalLine* l = LinePair(family)[std::size_t(i)];
     MoveTo(l, QPointF(left, l->y()));
 }
@@ -359,6 +368,7 @@ void UCPlotCalcolate::SetCursorSmooth(qint16 modeSmooth, double CurFreqS, double
     const double h = m_halfWidthSmooth;
     MoveLine(family, 0, FreqToPixelX(CurFreqS) - h);
     MoveLine(family, 1, FreqToPixelX(CurFreqE) - h);
+    m_lineFreq[std::size_t(family)] = {CurFreqS, CurFreqE};
 }
 
 void UCPlotCalcolate::SetCursorCorr(qint16 modeSmooth, double CurFreqS, double CurFreqE) {
@@ -369,13 +379,14 @@ void UCPlotCalcolate::SetCursorCorr(qint16 modeSmooth, double CurFreqS, double C
     const double h = m_halfWidthCorr;
     MoveLine(family, 0, FreqToPixelX(CurFreqS) - h);
     MoveLine(family, 1, FreqToPixelX(CurFreqE) - h);
+    m_lineFreq[std::size_t(family)] = {CurFreqS, CurFreqE};
 }
 
 void UCPlotCalcolate::ShowCursorSmooth(bool fmode, qint16 tipeGrid) {
     const qint16 k = m_plotType;
     if (k == kTime) {
         for (auto* arr : {&m_smooth, &m_smoothPhase})
-            for (auto* l : *arr) l->SetHeightPx(m_pic->height());
+            for (auto* l : *arr) l->SetHeightPx(m_pic->height() - l->y());
         return;
     }
     const auto setAll = [](std::array<UCverticalLine*, 2>& a, bool v) {
@@ -438,8 +449,14 @@ void UCPlotCalcolate::LineDown(int family, qint16 Index, float mX) {
     if (family == 0) M::SmoothMagnDragHold = -1;
     if (family == 1) M::SmoothPhaseDragHold = -1;
     if (family >= 2) m_linePos = float(m_lineLeft[std::size_t(family)][std::size_t(Index)]);
-    m_value1 = LineEdge(family, 0);
-    m_value2 = LineEdge(family, 1);
+    // A line still where its placing member put it stands for the frequency it was given; read
+    // back from its pixel it would drift by the pixel's rounding.
+    const auto edge = [&](int i) {
+        const double f = m_lineFreq[std::size_t(family)][std::size_t(i)];
+        return std::isnan(f) ? LineEdge(family, i) : RoundHalfEven(f, 1);
+    };
+    m_value1 = edge(0);
+    m_value2 = edge(1);
     const bool smooth = family < 2;
     BoundEdges(m_value1, m_value2, smooth ? 0 : 20, smooth ? 24000 : 20000);
     const QChar d = m_lang.Decimal;
@@ -504,18 +521,22 @@ void UCPlotCalcolate::LineUp(int family) {
 // ---- correction points -----------------------------------------------------------------
 
 void UCPlotCalcolate::MovePoint(bool phase, int i, QPointF topLeft) {
-    (phase ? m_pointPhasePos : m_pointPos)[std::size_t(i)] = topLeft;
+    QPointF& at = (phase ? m_pointPhasePos : m_pointPos)[std::size_t(i)];
+    if (at.x() != topLeft.x()) m_pointFreq[phase ? 1 : 0][std::size_t(i)] = NAN;
+    at = topLeft;
     MoveTo(phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)], topLeft);
 }
 
 void UCPlotCalcolate::SetCursorAeqCorrCur(qint16 n, double f, double g) {
     if (n < 0 || n > 9) return;
     MovePoint(false, n, QPointF(FreqToPixelX(f) - 4, PlotTransform::PercentToPixelY(g, m_pic->height()) - 4));
+    m_pointFreq[0][std::size_t(n)] = f;
 }
 
 void UCPlotCalcolate::SetCursorAeqCorrCurPhase(qint16 n, double f, double g) {
     if (n < 0 || n > 9) return;
     MovePoint(true, n, QPointF(FreqToPixelX(f) - 4, PlotTransform::PercentToPixelY(g, m_pic->height()) - 4));
+    m_pointFreq[1][std::size_t(n)] = f;
 }
 
 void UCPlotCalcolate::ShowCorrPoints(bool phase) {
@@ -595,7 +616,10 @@ void UCPlotCalcolate::DragCorrPoint(bool phase, qint16 Index, float X, float Y) 
     if (m_posTop > yBottom) m_posTop = yBottom;
     MovePoint(phase, Index, QPointF(m_posLeft, m_posTop));
     const qint16 ll = m_linLog[std::size_t(m_plotType)];
-    if (ll == 0 || ll == 1)
+    // A point moved only up or down keeps its row's frequency (its pixel would round it).
+    const double kept = m_pointFreq[phase ? 1 : 0][std::size_t(Index)];
+    if (!std::isnan(kept)) m_value1 = std::clamp(RoundHalfEven(kept), 20.0, 20000.0);
+    else if (ll == 0 || ll == 1)
         m_value1 = std::clamp(RoundHalfEven(PixelXToFreq(m_posLeft + 4.0)), 20.0, 20000.0);
     m_value2 = PlotTransform::PixelYToPercent(m_posTop + 4.0, h);
     const QChar d = m_lang.Decimal;

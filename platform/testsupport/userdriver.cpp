@@ -400,6 +400,18 @@ testing::AssertionResult AtControl(QWidget* control, QPoint at,
 }
 }  // namespace
 
+testing::AssertionResult Press(QWidget* control, QPoint at) {
+    return AtControl(control, at, [](QWindow* w, QPoint p) {
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, p);
+    });
+}
+
+testing::AssertionResult Release(QWidget* control, QPoint at) {
+    return AtControl(control, at, [](QWindow* w, QPoint p) {
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
+    });
+}
+
 testing::AssertionResult Press(QWidget* control) {
     if (!control) return testing::AssertionFailure() << "no control (null)";
     return AtControl(control, control->rect().center(), [](QWindow* w, QPoint p) {

@@ -36,6 +36,10 @@ testing::AssertionResult RightClick(QWidget* control, QPoint at);
 // user holding a button; between them the test checks what holding does.
 testing::AssertionResult Press(QWidget* control);
 testing::AssertionResult Release(QWidget* control);
+// The same at a point in the control's pixels (a handle grabbed where it can be held; the button
+// let go where the pointer stands after a Hover).
+testing::AssertionResult Press(QWidget* control, QPoint at);
+testing::AssertionResult Release(QWidget* control, QPoint at);
 // Reachable, then the pointer moved over that point of the control (the screen cursor too, for
 // code that reads it).
 testing::AssertionResult Hover(QWidget* control, QPoint at);

@@ -1,0 +1,322 @@
+// The design plots' drag handles in the running tool: each shows on its plot for the row the
+// user selected, at that row's values; dragging it changes the row and the engine computes once.
+// The IR cut window's stop edge dragged on the time plot becomes the window the panel shows, the
+// engine uses and the plot draws.
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+#include <functional>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/cursors/markerhandle.h"
+#include "eqwizard/cursors/uccursor.h"
+#include "eqwizard/cursors/ucverticalline.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/ucseltrace.h"
+#include "eqwizard/widgets/numtext.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/twips.h"
+
+namespace {
+
+using namespace ToolTest;
+namespace M = ModAEQPlotCalcolate;
+
+constexpr int kTime = 0, kMagn = 1;
+constexpr int kTargetTrace = 4, kPostEqTrace = 7;
+
+double Number(const QString& text) { return ParseNumberText(text, QChar('.')).value_or(NAN); }
+
+// The centre of a handle in its plot's picture; lines stand for the frequency at their middle.
+QPointF Centre(QWidget* handle) {
+    return QPointF(handle->x() + handle->width() / 2, handle->y() + handle->height() / 2);
+}
+
+class DesignHandlesTest : public ToolFolderTest {
+protected:
+    // Starts the tool on the design page with every design panel open, after its first result.
+    FrmWizard* Start() {
+        EXPECT_TRUE(WriteHandOver());
+        tool = std::make_unique<EqWizardApp>([](int) {});
+        EXPECT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        FrmWizard* w = tool->Wizard();
+        if (!w || !w->PageDesign) return nullptr;
+        EXPECT_TRUE(Exposed(w));
+        EXPECT_TRUE(OpenDesignPanels(w));
+        EXPECT_TRUE(Settled(w));
+        return w;
+    }
+    // The engine is idle and its last result is drawn.
+    testing::AssertionResult Settled(FrmWizard* w) {
+        if (QTest::qWaitFor([&] {
+                return !tool->Engine()->Busy() && w->PlotRefreshes > 0 && !w->TimerPlot.isActive();
+            }, 60000))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the engine's result did not arrive";
+    }
+    // Ticks trace of the plot's legend, as a user clicks its tick box.
+    static testing::AssertionResult TickTrace(UCPlotCalcolate* plot, int trace) {
+        UCSelTrace* legend = plot->UCSelTrace1();
+        const QPoint tick(Platform::TwipsToPx(60 + 1700),
+                          Platform::TwipsToPx(legend->RowTopTwips(trace) + 120));
+        return UserDriver::Click(legend, tick);
+    }
+    // Holds handle at grab (its own pixels), moves the pointer by `by` over the plot's picture,
+    // waits for the drag step to move the handle and lets go there.
+    static testing::AssertionResult DragHandle(UCPlotCalcolate* plot, QWidget* handle, QPoint grab,
+                                               QPoint by) {
+        auto r = UserDriver::Press(handle, grab);
+        if (!r) return r << " (press)";
+        const QPoint from = handle->pos();
+        r = UserDriver::Hover(plot->Pic(), handle->mapTo(plot->Pic(), grab) + by);
+        if (!r) return r << " (move)";
+        if (!QTest::qWaitFor([&] { return handle->pos() != from; }, 2000))
+            return testing::AssertionFailure() << "the handle did not follow the pointer";
+        return UserDriver::Release(handle, grab);
+    }
+    // A picture of the window for a person to look at, when REVIEW_DIR is set.
+    static void Keep(FrmWizard* w, const QString& name) {
+        const QString dir = QString::fromLocal8Bit(qgetenv("REVIEW_DIR"));
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+};
+
+// Each handle family: what the user does so the handle shows, where it then stands, and what a
+// drag of it changes.
+TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    ASSERT_EQ(magn->ucPlotType(), kMagn);
+    const Platform::AeqEngine& engine = *tool->Engine();
+    const Platform::AeqInputs& in = engine.Inputs();
+    const auto& t = magn->Transform();
+    const double width = magn->Pic()->width(), height = magn->Pic()->height();
+    const auto x = [&](double f) { return t.FreqToX(f, 0, width); };
+    const auto freq = [&](double px) { return t.XToFreq(px, 0, width); };
+    // The level of a picture row on the magnitude scale, relative to the target's offset.
+    const auto level = [&](double py) { return t.YToValue(py) - t.LabelOffsetY; };
+    const auto row = [](const GridRows& r, int i) { return r.Rows[std::size_t(i)]; };
+
+    struct Case {
+        const char* name;
+        std::function<void()> select;  // the user's steps that make the handle show
+        std::function<QWidget*()> handle;
+        std::function<QPointF()> at;    // where it then shows (centre in the picture)
+        QPoint by;                      // the drag
+        std::function<void(QPointF)> changed;  // checks after the drag, given the new centre
+    };
+    const Case cases[] = {
+        {"target PEQ marker",
+         [&] {
+             ASSERT_TRUE(ScrollIntoView(w, d.GridEQTarget->Cell(0, 1)));
+             ASSERT_TRUE(TickTrace(magn, kTargetTrace));
+             ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "-6", "2"}));
+         },
+         [&] { return static_cast<QWidget*>(magn->LabelTarget(0)); },
+         [&] { return QPointF(x(1000), t.GainToPixelY(-6)); },
+         QPoint(40, -20),
+         [&](QPointF c) {
+             const GridRow r = row(d.Rows.TargetPeqRows, 0);
+             EXPECT_NEAR(x(Number(r.Col1)), c.x(), 1.0);
+             EXPECT_NEAR(t.GainToPixelY(Number(r.Col2)), c.y(), 1.0);
+             EXPECT_EQ(r.Col3, "2");
+             EXPECT_EQ(magn->LabelTarget(0)->FillColor(), M::TraceColors[8]);
+             EXPECT_TRUE(magn->FrameScaleInternal()->isVisible());  // the EQ scale of the markers
+             EXPECT_NEAR(in.target.Bands()[0]->Frequency, Number(r.Col1), 0.6);
+             EXPECT_NEAR(in.target.Bands()[0]->Gain, Number(r.Col2), 0.06);
+         }},
+        {"post-EQ marker",
+         [&] {
+             ASSERT_TRUE(ScrollIntoView(w, d.GridEQpostTarget->Cell(0, 1)));
+             ASSERT_TRUE(TickTrace(magn, kPostEqTrace));
+             ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"300", "4", "1"}));
+         },
+         [&] { return static_cast<QWidget*>(magn->LabelTargetPost(0)); },
+         [&] { return QPointF(x(300), t.GainToPixelY(4)); },
+         QPoint(0, 25),  // straight down: the frequency stays
+         [&](QPointF c) {
+             const GridRow r = row(d.Rows.PostEqRows, 0);
+             EXPECT_EQ(r.Col1, "300");
+             EXPECT_NEAR(t.GainToPixelY(Number(r.Col2)), c.y(), 1.0);
+             EXPECT_EQ(magn->LabelTargetPost(0)->FillColor(), M::TraceColors[9]);
+             EXPECT_NEAR(in.postEq.Bands()[0]->Frequency, Number(r.Col1), 0.6);
+         }},
+        {"segment stop handle",
+         [&] { ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"1000", "4000", "-3"})); },
+         [&] { return static_cast<QWidget*>(magn->LabelSeg(1)); },
+         // two octaves at -3 dB per octave: -6 dB
+         [&] { return QPointF(x(4000), t.ValueToY(t.LabelOffsetY - 6)); }, QPoint(30, -12),
+         [&](QPointF c) {
+             const GridRow r = row(d.Rows.TargetSegRows, 0);
+             EXPECT_EQ(r.Col1, "1000");  // the start handle was not in hand
+             EXPECT_NEAR(x(Number(r.Col2)), c.x(), 1.0);
+             const double start = level(Centre(magn->LabelSeg(0)).y());
+             const double slope = (level(c.y()) - start) / std::log2(Number(r.Col2) / 1000);
+             EXPECT_NEAR(Number(r.Col3), slope, 0.11);
+             ASSERT_EQ(in.target.SegStops().size(), 1u);
+             EXPECT_EQ(in.target.SegStops()[0], Number(r.Col2));
+             EXPECT_EQ(in.target.SegSlopes()[0], Number(r.Col3));
+         }},
+        {"smoothing start edge",
+         [&] { ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "2000", nullptr})); },
+         [&] { return static_cast<QWidget*>(magn->UCLabelSmooth(0)); },
+         [&] { return QPointF(x(100), height / 2); },
+         QPoint(35, 0),
+         [&](QPointF c) {
+             const GridRow r = row(d.Rows.SmoothMagnRows, 0);
+             EXPECT_NEAR(x(Number(r.Col1)), c.x(), 1.0);
+             EXPECT_EQ(r.Col2, "2000");
+             ASSERT_EQ(in.smoothMagn.BandStart().size(), 1u);
+             EXPECT_EQ(in.smoothMagn.BandStart()[0], Number(r.Col1));
+         }},
+        {"correction range low line",
+         [&] { ASSERT_TRUE(ClickInView(w, w->UCLabelShow[0])); },
+         [&] { return static_cast<QWidget*>(magn->UCLabelCorrMagn(0)); },
+         [&] { return QPointF(x(Number(d.TextFreqMinMax[0]->text())), height / 2); }, QPoint(45, 0),
+         [&](QPointF c) {
+             const double low = Number(d.TextFreqMinMax[0]->text());
+             EXPECT_NEAR(x(low), c.x(), 1.0);
+             EXPECT_FALSE(in.magnCorr.AutoRange);
+             EXPECT_EQ(in.magnCorr.MinFreq, low);
+         }},
+        {"correction point",
+         [&] {
+             ASSERT_TRUE(ClickInView(w, d.GridAEQMagn->Cell(0, 1)));
+         },
+         [&] { return static_cast<QWidget*>(magn->UCLabelCorrCur(0)); },
+         [&] { return QPointF(x(1000), PlotCore::PlotTransform::PercentToPixelY(100, height)); },
+         QPoint(0, 20),  // straight down: the frequency stays
+         [&](QPointF c) {
+             const GridRow r = row(d.Rows.MagnCorrRows, 0);
+             EXPECT_EQ(r.Col1, "1000");
+             EXPECT_NEAR(PlotCore::PlotTransform::PercentToPixelY(Number(r.Col3), height), c.y(), 1.0);
+             EXPECT_EQ(magn->UCLabelCorrCur(0)->Look(), 1);
+             ASSERT_FALSE(in.magnCorr.Bands().empty());
+             EXPECT_NEAR(in.magnCorr.Bands()[0]->Frequency, Number(r.Col1), 0.6);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.select();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Settled(w));
+        QWidget* h = c.handle();
+        // The handle shows where its row puts it (the picture's pixels, rounded).
+        ASSERT_TRUE(UserDriver::Reachable(h));
+        const QPointF at = c.at();
+        EXPECT_NEAR(Centre(h).x(), at.x(), 1.0);
+        if (!qobject_cast<UCverticalLine*>(h)) EXPECT_NEAR(Centre(h).y(), at.y(), 1.0);
+        Keep(w, QStringLiteral("designhandle-%1").arg(QString::fromLatin1(c.name).replace(' ', '-')));
+
+        const quint64 generation = engine.Generation();
+        const QRect grab = qobject_cast<UCverticalLine*>(h) ? qobject_cast<UCverticalLine*>(h)->GrabRect()
+                                                            : h->rect();
+        ASSERT_TRUE(DragHandle(magn, h, grab.center(), c.by));
+        const QPointF moved = Centre(h);
+        EXPECT_NEAR(moved.x(), at.x() + c.by.x(), 1.0);
+        EXPECT_EQ(engine.Generation(), generation + 1);
+        c.changed(moved);
+        ASSERT_TRUE(Settled(w));
+        // After the engine's result the handle still stands where it was let go.
+        EXPECT_TRUE(UserDriver::Reachable(h));
+        EXPECT_NEAR(Centre(h).x(), moved.x(), 1.0);
+    }
+}
+
+// Band rows kept from the last run offer their markers from the start: selecting a kept row
+// shows its marker without any edit first.
+TEST_F(DesignHandlesTest, KeptBandRowsShowTheirMarkersAtTheNextStart) {
+    {
+        FrmWizard* w = Start();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(TypeRow(w, w->PageDesign->GridEQTarget, 0, {"500", "3", "1"}));
+        ASSERT_TRUE(TypeRow(w, w->PageDesign->GridEQpostTarget, 0, {"2000", "-4", "1"}));
+        ASSERT_TRUE(Settled(w));
+        w->close();
+        tool.reset();
+    }
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    const auto& t = magn->Transform();
+    const double width = magn->Pic()->width();
+    struct Case {
+        const char* name;
+        int trace;
+        GridTab* grid;
+        MarkerHandle* marker;
+        double freq, gain;
+    };
+    const Case cases[] = {{"target", kTargetTrace, d.GridEQTarget, magn->LabelTarget(0), 500, 3},
+                          {"post EQ", kPostEqTrace, d.GridEQpostTarget, magn->LabelTargetPost(0), 2000, -4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ScrollIntoView(w, c.grid->Cell(0, 1)));
+        ASSERT_TRUE(TickTrace(magn, c.trace));
+        EXPECT_FALSE(c.marker->isVisible());  // no row selected yet
+        ASSERT_TRUE(UserDriver::Click(c.grid->Cell(0, 1)));
+        ASSERT_NE(magn->Traces().Kind(kMagn).Table[std::size_t(c.trace)].Shown, 0);
+        ASSERT_TRUE(UserDriver::Reachable(c.marker));
+        EXPECT_NEAR(Centre(c.marker).x(), t.FreqToX(c.freq, 0, width), 1.0);
+        EXPECT_NEAR(Centre(c.marker).y(), t.GainToPixelY(c.gain), 1.0);
+    }
+}
+
+// The stop edge of the cut window dragged from 100 to 75 ms on a time axis of four pixels per
+// millisecond: the panel, the engine and the plot all take the window.
+TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    UCPlotCalcolate* time = w->UCPlot1[kTime];
+    ASSERT_EQ(time->ucPlotType(), kTime);
+    const Platform::AeqEngine& engine = *tool->Engine();
+    ASSERT_EQ(d.TextIrCutWin[1]->text(), "100");
+    const QString start = d.TextIrCutWin[0]->text();
+
+    // The user types the axis limits: -50 ms, and the width of the picture at 4 px per ms.
+    const double width = time->Pic()->width();
+    ASSERT_TRUE(TypeNumber(time->Text1(0), QStringLiteral("-50")));
+    ASSERT_TRUE(TypeNumber(time->Text1(1), NumberText(-50 + width / 4, QChar('.'))));
+    const auto& r = M::TimeRanges[0];
+    ASSERT_DOUBLE_EQ(r.XMin, -0.05);
+    const auto px = [&](double s) {
+        return PlotCore::PlotTransform::TimeToX(s, r.XMin, r.XMax, time->TimeShift(), width);
+    };
+    UCverticalLine* stop = time->UCLabelDragWindow(1);
+    ASSERT_TRUE(UserDriver::Reachable(stop, stop->GrabRect().center()));
+    EXPECT_NEAR(Centre(stop).x(), px(0.1), 0.5);
+
+    const quint64 generation = engine.Generation();
+    ASSERT_TRUE(DragHandle(time, stop, stop->GrabRect().center(), QPoint(-100, 0)));
+    EXPECT_EQ(d.TextIrCutWin[1]->text(), "75");
+    EXPECT_EQ(d.TextIrCutWin[0]->text(), start);
+    EXPECT_EQ(d.LabelIrCutWin->text(), NumberText(75 - Number(start), QChar('.')));
+    EXPECT_EQ(engine.Generation(), generation + 1);
+    const Platform::IrCutParam& cut = engine.Inputs().irCut;
+    EXPECT_FALSE(cut.AutoWindow);
+    EXPECT_NEAR(cut.Stop0, 0.075, 1e-7);
+    EXPECT_NEAR(cut.Start0, Number(start) / 1000, 1e-7);
+
+    ASSERT_TRUE(Settled(w));
+    EXPECT_EQ(d.TextIrCutWin[1]->text(), "75");
+    // The plot draws the window in use: its edge and the end of the window trace at 75 ms.
+    EXPECT_NEAR(M::IrCutStop, 0.075, 1e-7);
+    EXPECT_NEAR(Centre(stop).x(), px(0.075), 0.5);
+    ASSERT_FALSE(M::AeqResultCurves.WinTime.empty());
+    EXPECT_NEAR(M::AeqResultCurves.WinTime.back(), 0.075, 1.0 / 48000);
+    Keep(w, QStringLiteral("designhandle-cut-window"));
+}
+
+}  // namespace
