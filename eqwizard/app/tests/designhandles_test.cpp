@@ -287,8 +287,8 @@ TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
 
     // The user types the axis limits: -50 ms, and the width of the picture at 4 px per ms.
     const double width = time->Pic()->width();
-    ASSERT_TRUE(TypeNumber(time->Text1(0), QStringLiteral("-50")));
-    ASSERT_TRUE(TypeNumber(time->Text1(1), NumberText(-50 + width / 4, QChar('.'))));
+    ASSERT_TRUE(UserDriver::Type(time->Text1(0), QStringLiteral("-50")));
+    ASSERT_TRUE(UserDriver::Type(time->Text1(1), NumberText(-50 + width / 4, QChar('.'))));
     const auto& r = M::TimeRanges[0];
     ASSERT_DOUBLE_EQ(r.XMin, -0.05);
     const auto px = [&](double s) {
