@@ -278,7 +278,15 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
             return fail(QStringLiteral("The audio interface delivers no audio (time-out)."));
         }
     }
+    const std::uint64_t dropouts = stream->Dropouts();
     stream.reset();
+    // A gap in the recording spoils the whole impulse response: it is never handed on.
+    if (!run->MicTest && dropouts > 0)
+        return fail(QStringLiteral("The audio interface dropped audio during the measurement "
+                                   "(%1 drop-outs): the result is not used. Close other audio "
+                                   "programs or raise the interface's buffer size, then "
+                                   "measure again.")
+                        .arg(dropouts));
 
     if (run->MicTest) {
         Post(id, [this] { m_micTestRunning = 0; });
