@@ -126,20 +126,22 @@ void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
                 slot);
 }
 
-void LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
-    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel) return;
+bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel) return false;
+    bool stored = true;
     if (channel >= 4 && channel <= 7) {
-        StoreAeqFirTaps(slot, channel, coefficients);
-        MarkChannel(slot, channel);
+        stored = StoreAeqFirTaps(slot, channel, coefficients);
+        if (stored) MarkChannel(slot, channel);
     }
     if (ModDevice::EditChannel[std::size_t(slot)] == channel)
         ModGraph::RefreshChannelPlot(slot, channel);
+    return stored;
 }
 
-void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients) {
     const int o = channel - 4;
     const std::size_t n = std::min<std::size_t>(coefficients.size(), ModVar::kFirTapCount);
-    if (n == 0 || !ValidOutput(slot, channel)) return;
+    if (n == 0 || !ValidOutput(slot, channel)) return false;
     double lo = 0, hi = 0;
     for (std::size_t i = 0; i < n; ++i) {
         lo = std::min(lo, coefficients[i]);
@@ -149,6 +151,7 @@ void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     const double scale = peak > 4.0 ? 4.0 / peak : 1.0;
 
     ModVar::FirTapRecord& rec = ModVar::FirTaps[std::size_t(ModVar::FirTapIndex(slot, o))];
+    const ModMirFir::FirFieldsBefore before{ModVar::ProgramImages[std::size_t(slot)], rec};
     rec.Taps.fill(0);
     for (std::size_t i = 0; i < n; ++i) {
         // +4.0 has no 24-bit form: it would wrap to -4.0, so the top value is clamped.
@@ -165,10 +168,13 @@ void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     Image(slot, kFirTapCountHigh + o) = quint8(n >> 8);
     Image(slot, kFirTapCountLow + o) = quint8(n & 0xFF);
     Image(slot, kFirType + o) = kFirTypeStoredTaps;
-    Hooks::Call(Services.SendFIR, "ModAeqToRack::Services.SendFIR", slot, channel);
+    const bool sent =
+        Hooks::CallOr(false, Services.SendFIR, "ModAeqToRack::Services.SendFIR", slot, channel,
+                      before);
     ModDevice::ShowFirName(slot, channel);
     ModDevice::ShowFirTaps(slot, channel);
     ModDevice::ShowFirLatency(slot, channel, 0);
+    return sent;
 }
 
 void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {

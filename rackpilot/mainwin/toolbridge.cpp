@@ -180,6 +180,7 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
                         !ModAeqToRack::ToolGuard(slot);
     const QByteArray head = BuffReceive.left(5);
     QByteArray reply;
+    bool firNotStored = false;
     switch (cmd) {
     case Cmd::CmdSetPeqBypass:
     case Cmd::CmdSetFirBypass:
@@ -218,8 +219,10 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
     case Cmd::CmdLoadFirTaps: {
         if (size != n + 6 || locked) break;
         const std::vector<double> c = TapCoefficients(BuffReceive, n);
-        ModAeqToRack::LoadAeqFir(slot, ModDevice::AeqChannel, c);
-        reply = head + char(DeviceState(ConnId));
+        // An upload the device did not take completely is refused: the tool must not report
+        // a correction as stored that the amplifier does not hold.
+        firNotStored = !ModAeqToRack::LoadAeqFir(slot, ModDevice::AeqChannel, c);
+        if (!firNotStored) reply = head + char(DeviceState(ConnId));
         break;
     }
     default:
@@ -228,6 +231,10 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         break;
     }
     m_server.Reply(ConnId, reply);
+    // Said after the answer, so that the tool is not kept waiting while the box is up.
+    if (firNotStored)
+        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrAeqFirNotStored")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 
 qint32 ToolBridge::Port() const { return ModInterproc::BridgePort; }
