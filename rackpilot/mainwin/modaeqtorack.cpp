@@ -1,6 +1,7 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/vbnum.h"
@@ -177,8 +178,9 @@ bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     return sent;
 }
 
-void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
-    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel || channel < 0 || channel > 7) return;
+bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
+    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel || channel < 0 || channel > 7)
+        return false;
     const bool input = channel < 4;
     const int c = input ? channel : channel - 4;
     const int count = int(bands.size()) / kBandBytes;
@@ -186,13 +188,29 @@ void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
         input ? 11 : (ModCommon::GetBit(c, Image(slot, kEqModeBits)) == 0 ? 21 : 14);
     const int* tables = input ? kInPeqTables : kOutPeqTables;
     for (int b = 0; b <= std::min(count - 1, highest); ++b) {
-        for (int k = 0; k < kBandBytes; ++k)
+        std::array<quint8, kBandBytes> before{};
+        for (int k = 0; k < kBandBytes; ++k) {
+            before[std::size_t(k)] = Image(slot, tables[k] + 4 * b + c);
             Image(slot, tables[k] + 4 * b + c) = bands[std::size_t(kBandBytes * b + k)];
+        }
+        // A band the device did not acknowledge takes back its old bytes, and the bands after
+        // it are not sent: the image keeps what the device holds.
+        const auto notTaken = [&] {
+            if (ModCommon::LastResult == 0) return false;
+            for (int k = 0; k < kBandBytes; ++k)
+                Image(slot, tables[k] + 4 * b + c) = before[std::size_t(k)];
+            Hooks::Call(input ? Services.ShowInputPeqBand : Services.ShowOutputPeqBand,
+                        "ModAeqToRack::Services.ShowPeqBand", slot, channel, qint16(b));
+            ModGraph::RefreshChannelPlot(slot, channel);
+            return true;
+        };
+        ModCommon::LastResult = 0;
         if (input) {
             Hooks::Call(Services.ShowInputPeqBand, "ModAeqToRack::Services.ShowInputPeqBand", slot,
                         channel, qint16(b));
             Hooks::Call(Services.SendInputPeqBand, "ModAeqToRack::Services.SendInputPeqBand", slot,
                         channel, qint16(b));
+            if (notTaken()) return false;
             Hooks::Call(Services.ApplyInputPeqBandToLinkedChannels,
                         "ModAeqToRack::Services.ApplyInputPeqBandToLinkedChannels", slot, channel,
                         qint16(b));
@@ -201,6 +219,7 @@ void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
                         slot, channel, qint16(b));
             Hooks::Call(Services.SendOutputPeqBand, "ModAeqToRack::Services.SendOutputPeqBand",
                         slot, channel, qint16(b));
+            if (notTaken()) return false;
             Hooks::Call(Services.ApplyOutputPeqBandToLinkedChannels,
                         "ModAeqToRack::Services.ApplyOutputPeqBandToLinkedChannels", slot, channel,
                         qint16(b));
@@ -209,6 +228,7 @@ void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
     }
     MarkChannel(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
+    return true;
 }
 
 }  // namespace ModAeqToRack

@@ -96,7 +96,9 @@ bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficient
 bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients);
 
 // 5 bytes per band from band 0; bands beyond the channel's PEQ are ignored. The caller
-// validates the band values (ModEditDevice::ValidPeqBand).
-void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands);
+// validates the band values (ModEditDevice::ValidPeqBand). False when the guard refuses or a
+// band is not acknowledged: that band keeps its old bytes, later bands are not sent, and the
+// channel is not marked as corrected.
+bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands);
 
 }  // namespace ModAeqToRack

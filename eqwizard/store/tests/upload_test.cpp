@@ -348,11 +348,42 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
         }
         // Both say it: rackpilot that the amplifier did not take it all, the tool that the
         // upload failed.
-        EXPECT_TRUE(Texts().contains(ModLanguage::GetString("StrAeqFirNotStored")))
+        EXPECT_TRUE(Texts().contains(ModLanguage::GetString("StrAeqCorrectionNotStored")))
             << Texts().join(" | ").toStdString();
         EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
         EXPECT_FALSE(Texts().contains(EW::ModLanguage::GetLangText("StrMsgBox_24")));
     }
+}
+
+// The same for the bands: the link goes at the third band frame, the two bands the amplifier
+// took stay in rackpilot's image, the others keep their old bytes, and both programs say so.
+TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
+    ::ModCommon::ConnectDialogOpen = -1;  // no meter poll between the upload's frames
+    const int tables[5] = {527, 615, 703, 791, 879};  // type, frequency high/low, Q, gain
+    const auto inRackpilot = [&] {
+        std::vector<std::vector<int>> bands;
+        for (int b = 0; b < 22; ++b) {
+            bands.emplace_back();
+            for (int t : tables) bands.back().push_back(ModVar::ProgramImages[kSlot][t + kOutput + 4 * b]);
+        }
+        return bands;
+    };
+    const auto before = inRackpilot();
+    sim.ClearLog();
+    sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);
+    const auto out = Upload(1, Sections(6), false);
+    EXPECT_EQ(out.Result, UploadResult::Failed);
+    EXPECT_EQ(sim.Frames().size(), 3u);
+    EXPECT_EQ(PeqFrames().size(), 3u);  // bands 0 and 1 taken, band 2 lost with the link
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    auto expected = before;
+    expected[0] = {0, 0, 100, 10, 20};
+    expected[1] = {0, 0, 150, 11, 21};
+    EXPECT_EQ(inRackpilot(), expected);
+    EXPECT_TRUE(Texts().contains(ModLanguage::GetString("StrAeqCorrectionNotStored")))
+        << Texts().join(" | ").toStdString();
+    EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
+    EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
 }
 
 }  // namespace
