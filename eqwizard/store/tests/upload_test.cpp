@@ -310,6 +310,7 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
             ConnectThroughToolbar();
             ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
             SyncToolImage();
+            ::ModCommon::ConnectDialogOpen = -1;  // the connect dialog cleared it
         }
         FrmEditDevice& w = app->EditWindow().Window();
         const FirFields before = InRackpilot(kSlot);
