@@ -35,6 +35,8 @@ public:
     FrmWizard* Wizard() const { return m_wizard.get(); }
     ToolLink* Client() const { return m_client.get(); }
     Platform::AeqEngine* Engine() const { return m_aeq.get(); }
+    // The audio interfaces; tests set the simulated interface's behaviour through it.
+    Platform::AsioDeviceList* AudioDevices() const { return m_asioDevices.get(); }
 
 private:
     std::function<void(int)> m_endProcess;

@@ -1,6 +1,7 @@
 #include "eqwizard/measure/irfiles.h"
 
 #include <QList>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -33,6 +34,23 @@ std::optional<double> Number(QByteArray cell) {
     cell.replace(',', '.');
     return Platform::ParseNumber(QString::fromLatin1(cell), QLatin1Char('.'));
 }
+
+// A cell that was meant as a number but holds none: a digit, or a spelling of an invalid
+// number (nan, inf, 1.#IND), in a cell that does not read. A cell of dashes or blanks is a gap.
+bool BrokenNumber(const QByteArray& cell) {
+    const QByteArray c = cell.trimmed().toLower();
+    if (Number(c)) return false;
+    if (c.contains("nan") || c.contains("inf") || c.contains("#ind")) return true;
+    return std::any_of(c.begin(), c.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// Lowest and highest sample rate of a text export: a time step that gives another rate was
+// not written in milliseconds.
+constexpr double kMinTextRate = 8000, kMaxTextRate = 384000;
+// How far one time step of a RiTA file may stray from the mean step, and the first step's
+// rate from the mean rate: the samples are equally spaced, and the rate is read off the first
+// step.
+constexpr double kStepTolerance = 0.5, kRateTolerance = 0.01;
 
 }  // namespace
 
@@ -79,10 +97,12 @@ std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes) {
     ByteReader r(bytes);
     qint32 upper = 0;
     if (bytes.size() < 10 || !r.I32LE(upper) || upper < 1 || upper > kMaxIrwUpper ||
-        r.Remaining() < 8 * (std::size_t(upper) + 1))
+        r.Remaining() != 8 * (std::size_t(upper) + 1))
         return std::nullopt;
     std::vector<double> samples;
-    if (!ReadDoubles(r, std::size_t(upper) + 1, samples)) return std::nullopt;
+    if (!ReadDoubles(r, std::size_t(upper) + 1, samples) ||
+        !Platform::Aeq::CheckSamples(samples).isEmpty())
+        return std::nullopt;
     return samples;
 }
 
@@ -96,19 +116,28 @@ std::optional<IrResponse> ReadSmaartIr(const QByteArray& text) {
     constexpr double kFirstRow[4] = {0.1, 0, 0, 1};
     std::array<std::vector<double>, 4> cols;
     qsizetype lines = 0;
-    // Read line by line; a file with more rows than a response holds is refused at that row.
+    bool anyNumbers = false;
+    // Read line by line; a file with more rows than a response holds is refused at that row,
+    // as is a row cut short (fewer than three fields) or a cell holding a broken number.
     const bool whole = Platform::ForEachLine(text, [&](QByteArrayView line) {
         if (lines++ < 2) return true;  // the two header lines
         if (cols[0].size() > std::size_t(kMaxIrUpper)) return false;
         const QList<QByteArray> cells = line.toByteArray().split('\t');
+        if (cells.size() < 3) return false;
+        bool numbers = true;
         for (int c = 0; c < 4; ++c) {
-            const auto v = c < cells.size() ? Number(cells[c].trimmed()) : std::nullopt;
+            const QByteArray cell = c < cells.size() ? cells[c].trimmed() : QByteArray();
+            const auto v = Number(cell);
+            if (!v && BrokenNumber(cell)) return false;
+            numbers = numbers && (c == 3 || v);
             auto& col = cols[std::size_t(c)];
             col.push_back(v ? *v : (col.empty() ? kFirstRow[c] : col.back()));
         }
+        anyNumbers = anyNumbers || numbers;
         return true;
     });
-    if (!whole || lines < 3) return std::nullopt;
+    // A file without one row of numbers holds no measurement, only the filled-in defaults.
+    if (!whole || lines < 3 || !anyNumbers) return std::nullopt;
     IrResponse out;
     out.Freq = std::move(cols[0]);
     out.Magn = std::move(cols[1]);
@@ -142,9 +171,15 @@ std::optional<IrResponse> ReadRitaIr(const QByteArray& text, FftHelper& fft, qin
         values.push_back(*v);
         return true;
     });
-    if (!whole || values.size() < 2) return std::nullopt;
+    if (!whole || values.size() < 2 || !Platform::Aeq::CheckSamples(values).isEmpty())
+        return std::nullopt;
     const double fs = Platform::RoundHalfEven(1000.0 / (times[1] - times[0]));
-    if (!(fs >= 1) || fs > 1e7) return std::nullopt;
+    if (!(fs >= kMinTextRate) || fs > kMaxTextRate) return std::nullopt;
+    const double meanStep = (times.back() - times.front()) / double(times.size() - 1);
+    if (std::abs(1000.0 / meanStep - fs) > kRateTolerance * fs) return std::nullopt;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        if (std::abs(times[i] - times[i - 1] - meanStep) > kStepTolerance * meanStep)
+            return std::nullopt;
 
     const std::size_t peak = Platform::Aeq::FindIrPeakIndex(values);
     const std::size_t n = Platform::Aeq::NextPowerOfTwo(values.size());

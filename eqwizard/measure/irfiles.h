@@ -39,21 +39,25 @@ std::vector<quint8> EncodeIrFile(const IrResponse& r, std::size_t minPoints = 2)
 // bytes.
 std::optional<IrResponse> DecodeIrFile(std::span<const quint8> bytes, std::size_t minPoints = 2);
 
-// Wiz file: N (32 bit), then N + 1 doubles at 48000 Hz; needs N >= 1 and 4 + 8 (N + 1) bytes at
-// most the file's size.
+// Wiz file: N (32 bit), then N + 1 doubles at 48000 Hz; needs N >= 1, exactly 4 + 8 (N + 1)
+// bytes, and samples Platform::Aeq::CheckSamples takes (finite, not silent).
 std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes);
 
 // True when the first line, in upper case, holds "FREQUENCY,VALUES" (a RiTA export).
 bool IsRitaText(const QByteArray& text);
 
 // SMAART text: two header lines, then tab-separated frequency, magnitude, phase (and a fourth
-// field). "." and "," both read as the decimal separator. A cell that is not a number takes the
-// cell above; in the first row it becomes 0.1 Hz, 0 dB, 0 degrees. Needs 3 lines at least and
-// at most kMaxIrUpper + 1 rows (the read stops at the first row beyond).
+// field). "." and "," both read as the decimal separator. A cell without a number (dashes,
+// blanks) takes the cell above; in the first row it becomes 0.1 Hz, 0 dB, 0 degrees. Needs 3
+// lines at least, at most kMaxIrUpper + 1 rows (the read stops at the first row beyond), three
+// fields in every row, one row at least whose first three fields are numbers, and no cell that
+// holds a broken number (digits that do not read, nan, inf).
 std::optional<IrResponse> ReadSmaartIr(const QByteArray& text);
 
 // RiTA text: a header line, then "time ms,value" lines; empty lines are left out. Needs 2
-// samples at least with strictly rising times. The spectrum is computed by fft at the file's
+// samples at least with strictly rising, equally spaced times (each step within half the mean
+// step, the first step's rate within 1 % of the mean rate) at 8000 .. 384000 Hz, and samples
+// Platform::Aeq::CheckSamples takes (not silent). The spectrum is computed by fft at the file's
 // rate, whose helper is back at 48000 Hz afterwards (also on failure); the impulse's peak is
 // moved to time zero. sampleRate receives the file's rate.
 std::optional<IrResponse> ReadRitaIr(const QByteArray& text, FftHelper& fft, qint32& sampleRate);

@@ -47,12 +47,15 @@ QString CheckSamples(std::span<const double> s) {
     if (s.size() > kMaxIrSamples)
         return QStringLiteral("The impulse response is too long (more than %1 samples).")
             .arg(kMaxIrSamples);
-    bool any = false;
+    double peak = 0;
     for (double v : s) {
         if (!std::isfinite(v)) return QStringLiteral("The impulse response holds invalid numbers.");
-        any = any || v != 0.0;
+        peak = std::max(peak, std::abs(v));
     }
-    if (!any) return QStringLiteral("The impulse response is silent.");
+    if (peak == 0) return QStringLiteral("The impulse response is silent.");
+    if (20 * std::log10(peak) < kSilentLevelDb)
+        return QStringLiteral("The impulse response is silent (its peak lies below %1 dB).")
+            .arg(kSilentLevelDb);
     return {};
 }
 
@@ -78,6 +81,9 @@ QString CheckResponse(std::span<const double> freq, std::span<const double> magD
     const auto [lo, hi] = std::minmax_element(magDb.begin(), magDb.end());
     if (*hi > kMaxLevelDb || *lo < -kMaxLevelDb)
         return QStringLiteral("The response's levels are out of range (beyond %1 dB).").arg(kMaxLevelDb);
+    if (*hi < kSilentLevelDb)
+        return QStringLiteral("The response is silent (its loudest point lies below %1 dB).")
+            .arg(kSilentLevelDb);
     return {};
 }
 

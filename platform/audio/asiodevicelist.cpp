@@ -26,6 +26,7 @@ public:
     }
     bool Start(QString& error) override { return m_inner->Start(error); }
     void Stop() override { m_inner->Stop(); }
+    std::uint64_t Dropouts() const override { return m_inner->Dropouts(); }
 
 private:
     std::unique_ptr<DuplexStream> m_inner;

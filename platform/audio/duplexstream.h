@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace Platform {
@@ -19,6 +20,9 @@ public:
     virtual bool Start(QString& error) = 0;
     // Stops the callbacks; none runs once it returns. Safe to call twice.
     virtual void Stop() = 0;
+    // Drop-outs (xruns) the interface reported since the stream was opened: each time input
+    // was lost or output came too late, so the recording has a gap. Any thread may ask.
+    virtual std::uint64_t Dropouts() const = 0;
 };
 
 }  // namespace Platform

@@ -3,6 +3,7 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/audio/sweepmath.h"
@@ -86,10 +87,32 @@ public:
         m_started = false;
     }
 
+    std::uint64_t Dropouts() const override { return m_dropouts.load(); }
+
 private:
+    // What PortAudio flags after an xrun (JACK reports one as input overflow and output
+    // underflow together): one drop-out per block that carries any of them.
+    static constexpr PaStreamCallbackFlags kDropoutFlags =
+        paInputUnderflow | paInputOverflow | paOutputUnderflow | paOutputOverflow;
+
+    // A block whose capture time lies this far beyond the end of the one before (more than a
+    // whole block and this many seconds) follows lost audio, flagged or not.
+    static constexpr double kGapSeconds = 0.005;
+
     static int Callback(const void* input, void* output, unsigned long frames,
-                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user) {
+                        const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
+                        void* user) {
         auto* self = static_cast<PortAudioStream*>(user);
+        const double adc = time ? time->inputBufferAdcTime : 0.0;
+        bool gap = false;
+        if (adc > 0.0 && self->m_lastAdc > 0.0) {
+            const double late = adc - (self->m_lastAdc + self->m_lastFrames / kAudioSampleRate);
+            gap = late > std::max(kGapSeconds, self->m_lastFrames / kAudioSampleRate);
+        }
+        self->m_lastAdc = adc;
+        self->m_lastFrames = double(frames);
+        if (gap || (flags & kDropoutFlags))
+            self->m_dropouts.fetch_add(1, std::memory_order_relaxed);
         auto* const* in = static_cast<const float* const*>(input);
         auto* const* out = static_cast<float* const*>(output);
         for (int c = 0; c < self->m_outCount; ++c)
@@ -103,6 +126,8 @@ private:
     std::mutex& m_paMutex;
     PaStream* m_stream = nullptr;
     bool m_started = false;
+    std::atomic<std::uint64_t> m_dropouts{0};
+    double m_lastAdc = 0.0, m_lastFrames = 0.0;  // the callback's own
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -73,6 +74,8 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
 
+    std::uint64_t Dropouts() const override { return m_dropouts.load(); }
+
 private:
     static constexpr std::size_t kBlock = SimulatedInterfaceConfig::kBlockFrames;
 
@@ -102,12 +105,15 @@ private:
     // response; m_returned holds the convolved output, indexed by absolute sample time.
     void ProcessBlock() {
         const std::size_t ring = m_returned.size();
+        const bool lost = m_config.DropoutAtBlock >= 0 &&
+                          m_time == std::uint64_t(m_config.DropoutAtBlock) * kBlock;
         for (std::size_t i = 0; i < kBlock; ++i) {
             const std::uint64_t t = m_time + i;
             double v = t >= std::uint64_t(m_latency) ? m_returned[(t - m_latency) % ring] : 0.0;
             if (m_noiseRms > 0.0) v += m_noiseRms * m_gauss(m_rng);
-            m_in[i] = float(v);
+            m_in[i] = lost ? 0.0f : float(v);
         }
+        if (lost) m_dropouts.fetch_add(1);
         m_process(m_in.data(), m_out.data(), kBlock);
         std::copy(m_out.begin(), m_out.end(), m_played.begin());
         m_convolver.Process(m_played, m_conv);
@@ -124,6 +130,7 @@ private:
     std::mt19937 m_rng;
     std::normal_distribution<double> m_gauss;
     std::uint64_t m_time = 0;
+    std::atomic<std::uint64_t> m_dropouts{0};
     std::array<float, kBlock> m_in{}, m_out{};
     std::array<double, kBlock> m_played{}, m_conv{};
 

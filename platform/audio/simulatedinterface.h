@@ -4,6 +4,7 @@
 // RACKPILOT_SIMULATED_AUDIO=1).
 #pragma once
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct SimulatedInterfaceConfig {
     int Outputs = 2;
     bool DeliversAudio = true;  // false: the stream starts but never calls back
     unsigned NoiseSeed = 1;
+    // Test switch: the stream loses the input of this block (counted from 0 at the start) and
+    // reports it as a drop-out, as an interface does after an xrun; -1: never.
+    std::int64_t DropoutAtBlock = -1;
 };
 
 // The default configuration: a small two-way loudspeaker (high-pass 60 Hz, a 2 dB rise around

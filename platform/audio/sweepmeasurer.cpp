@@ -252,6 +252,9 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
     const std::size_t total = run->Play.size();
     std::array<float, kPeakTicks> recent{};
     std::size_t tick = 0, lastPosition = 0;
+    // Drop-outs while only the preroll's silence played cost nothing (an interface often has
+    // one as it starts): those before the sweep's first sample are not counted.
+    std::uint64_t dropoutsBeforeSweep = 0;
     auto lastMove = std::chrono::steady_clock::now();
     // An interface that runs far too slowly ends the run as surely as one that stops.
     const auto deadline = lastMove +
@@ -260,6 +263,7 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
     for (;;) {
         if (run->WaitForStop(kTick)) return;  // the stream stops as it goes out of scope
         const std::size_t position = run->Position.load(std::memory_order_acquire);
+        if (position < kPrerollSamples) dropoutsBeforeSweep = stream->Dropouts();
         recent[tick++ % kPeakTicks] = run->Peak.exchange(0.0f);
         const float peak = std::max(*std::max_element(recent.begin(), recent.end()), kPeakFloor);
         const qint32 progress = qint32(100 * std::min(position, total) / total);
@@ -278,7 +282,15 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
             return fail(QStringLiteral("The audio interface delivers no audio (time-out)."));
         }
     }
+    const std::uint64_t dropouts = stream->Dropouts() - dropoutsBeforeSweep;
     stream.reset();
+    // A gap in the recording spoils the whole impulse response: it is never handed on.
+    if (!run->MicTest && dropouts > 0)
+        return fail(QStringLiteral("The audio interface dropped audio during the measurement "
+                                   "(%1 drop-outs): the result is not used. Close other audio "
+                                   "programs or raise the interface's buffer size, then "
+                                   "measure again.")
+                        .arg(dropouts));
 
     if (run->MicTest) {
         Post(id, [this] { m_micTestRunning = 0; });

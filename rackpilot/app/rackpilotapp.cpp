@@ -330,7 +330,10 @@ void RackpilotApp::WireEditWindow() {
     d.PopupHandlers[5] = [&w](qint16 i) { w.WinTypeSelectedItem(i); };
     for (int owner = 8; owner <= 13; ++owner)
         d.PopupHandlers[owner] = [&w](qint16 i) { w.HpLpItemSelected(i); };
-    ModAeqToRack::Services.SendFIR = [&w](qint16 slot, qint16 ch) { w.SendFIR(slot, ch); };
+    ModAeqToRack::Services.SendFIR = [&w](qint16 slot, qint16 ch,
+                                          const ModMirFir::FirFieldsBefore& before) {
+        return w.SendFIR(slot, ch, &before);
+    };
     // Modal over the edit window it is opened from (the main window when none is open).
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();

@@ -1,7 +1,9 @@
 #include "rackpilot/dspmath/modmirfir.h"
 
 #include <QString>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/cp1252.h"
@@ -99,7 +101,7 @@ qint32 CoefficientToTap(double c) {
     return qint32(b[1]) * 65536 + qint32(b[2]) * 256 + qint32(b[3]);
 }
 
-bool CalcOutputFir(qint16 device, qint16 output) {
+bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) {
     if (!ValidArguments(device, output)) return false;
     const int o = output - 4;
     ModVar::ProgramImage& img = ModVar::ProgramImages[device];
@@ -149,26 +151,54 @@ bool CalcOutputFir(qint16 device, qint16 output) {
     StoreLatency(img, o, ModCommon::FindPeakIndex(requantised));
     for (int k = 0; k < F::kFirNameLength; ++k) img[F::kFirNames + o + 4 * k] = (*name)[k];
 
-    WriteBytes(device, kNameAddress + 16 * o, *name);
-    WriteImageRange(device, kTapCountsAddress, F::kFirTapCountHigh, 8);
-    WriteImageRange(device, kTypeAddress + o, F::kFirType + o, 1);
+    // Each write, and how its fields go back when it is not acknowledged. Writes are checked
+    // only with `before`: after the first failed one nothing more is sent, and the fields of
+    // the failed and the unsent writes take back their former values.
+    bool taken = true;
+    const auto step = [&](auto write, auto putBack) {
+        if (taken) taken = write() == 0 || !before;
+        if (!taken) putBack();
+    };
+    const auto back = [&](std::initializer_list<int> fields) {
+        for (int f : fields) img[f] = before->Image[f];
+    };
+    step([&] { return WriteBytes(device, kNameAddress + 16 * o, *name); },
+         [&] {
+             for (int k = 0; k < F::kFirNameLength; ++k) back({F::kFirNames + o + 4 * k});
+             record.Name = before->Taps.Name;
+         });
+    step([&] { return WriteImageRange(device, kTapCountsAddress, F::kFirTapCountHigh, 8); },
+         [&] { back({F::kFirTapCountHigh + o, F::kFirTapCountLow + o}); });
+    step([&] { return WriteImageRange(device, kTypeAddress + o, F::kFirType + o, 1); },
+         [&] { back({F::kFirType + o}); });
     if (type < 3) {
         const std::array<quint8, 2> high{img[F::kFirFreq1 + o], img[F::kFirFreq1 + 4 + o]};
         const std::array<quint8, 2> low{img[F::kFirFreq2 + o], img[F::kFirFreq2 + 4 + o]};
-        WriteBytes(device, kHighEdgeAddress + 2 * o, high);
-        WriteBytes(device, kLowEdgeAddress + 2 * o, low);
-        WriteImageRange(device, kAttenuationAddress + o, F::kFirAttenuation + o, 1);
-        WriteImageRange(device, kWindowAddress + o, F::kFirWindow + o, 1);
+        step([&] { return WriteBytes(device, kHighEdgeAddress + 2 * o, high); },
+             [&] { back({F::kFirFreq1 + o, F::kFirFreq1 + 4 + o}); });
+        step([&] { return WriteBytes(device, kLowEdgeAddress + 2 * o, low); },
+             [&] { back({F::kFirFreq2 + o, F::kFirFreq2 + 4 + o}); });
+        step([&] {
+                 return WriteImageRange(device, kAttenuationAddress + o, F::kFirAttenuation + o, 1);
+             },
+             [&] { back({F::kFirAttenuation + o}); });
+        step([&] { return WriteImageRange(device, kWindowAddress + o, F::kFirWindow + o, 1); },
+             [&] { back({F::kFirWindow + o}); });
     }
-    WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
-    ModDevice::WriteFirTaps(device, output);
+    step([&] { return WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8); },
+         [&] { back({F::kFirLatencyHigh + o, F::kFirLatencyLow + o}); });
+    qint32 tapsTaken = 0;
+    step([&] { return ModDevice::WriteFirTaps(device, output, &tapsTaken) ? 0 : -1; },
+         [&] {
+             for (int i = tapsTaken; i < kTaps; ++i) record.Taps[i] = before->Taps.Taps[i];
+         });
 
     ModDevice::ComputeFirResponse(device, output);
     const DeviceEntry& entry = ModVar::DeviceTable[device];
     if (ModDevice::EditChannel[device] == output && entry.Connected != 0 && entry.EditOpen != 0 &&
         img[F::kXoverMode + o] == 1)
         ModDevice::ShowFirLatency(device, output, 1);
-    return true;
+    return taken;
 }
 
 bool CalcCrossoverFir(qint16 device, qint16 output) {

@@ -5,6 +5,8 @@
 #pragma once
 #include <QtGlobal>
 
+#include "rackpilot/link/programimage.h"
+
 namespace ModMirFir {
 
 inline constexpr double kTapScale = 2097152.0;  // 2^21: one coefficient unit
@@ -21,7 +23,17 @@ qint32 CoefficientToTap(double c);
 // outside 1..512 (types other than 3) or a name that is longer than 16 characters or has no
 // single-byte form is reported and the call returns false; so does a design the engine refuses
 // ("Wrong XOver paramaters"). True once everything was written (sends are not checked).
-bool CalcOutputFir(qint16 device, qint16 output);
+//
+// With `before` (the device's image and the output's tap record as they were before the
+// caller changed them) the writes are checked: at the first one the device does not
+// acknowledge, the rest are not sent, the fields of that write and of every later one (the
+// taps from the first one not taken) take back their values from `before`, so the image and
+// the tap record hold what the device holds, and the call returns false.
+struct FirFieldsBefore {
+    ModVar::ProgramImage Image;
+    ModVar::FirTapRecord Taps;
+};
+bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before = nullptr);
 
 // Crossover mode 2: the FIR from the FIR-mode high-pass and low-pass slope codes and frequencies
 // and the low-latency bit. Without a design (both codes 0, or the engine designs nothing) the FIR

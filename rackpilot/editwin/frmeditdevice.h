@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/dspmath/modmirfir.h"
 #include "rackpilot/plots/frmplotedit.h"
 
 class UCButton;
@@ -178,10 +179,13 @@ public:
 
     // Crossover mode and FIR (xovermode.cpp): popup owners 4 and 5, the FIR upload of an
     // output, also used for a loaded FIR file and the tool's FIR taps. SendFIR is false when
-    // the design was refused (the image and the device are then unchanged).
+    // the design was refused (the image and the device are then unchanged); with `before`
+    // also when a write was not acknowledged: the image and tap record then hold what the
+    // device took (ModMirFir::CalcOutputFir), and nothing goes to the linked outputs.
     void XoverModeSelectedItem(qint16 item);
     void WinTypeSelectedItem(qint16 item);
-    bool SendFIR(qint16 device, qint16 channel);
+    bool SendFIR(qint16 device, qint16 channel,
+                 const ModMirFir::FirFieldsBefore* before = nullptr);
     // High-pass and low-pass (hplp.cpp): popup owners 8..13 and the recompute-and-load.
     void HpLpItemSelected(qint16 item);
     void LoadHPLP(qint16& device, qint16& channel, qint16& filter);

@@ -89,7 +89,9 @@ ModVar::FirTapRecord& LiveTaps(qint16 slot, qint16 ch) {
 }
 }  // namespace
 
-bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quint8> bytes) {
+bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quint8> bytes,
+                qint32* acknowledged) {
+    if (acknowledged) *acknowledged = 0;
     if (!ModVar::IsValidSlot(slot) || length < 0 || std::size_t(length) > bytes.size())
         return false;
     const qint32 piece =
@@ -98,6 +100,7 @@ bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quin
         const qint32 n = std::min(piece, length - off);
         std::copy_n(bytes.begin() + off, n, ModRxTx::TxPayload.begin());
         if (SendBlockCommand(slot, ModRxTx::CmdWriteBlock, address + off, n) != 0) return false;
+        if (acknowledged) *acknowledged = off + n;
     }
     return true;
 }
@@ -167,13 +170,17 @@ bool ReadFirTaps(qint16 slot, qint16 ch) {
     return true;
 }
 
-bool WriteFirTaps(qint16 slot, qint16 ch) {
+bool WriteFirTaps(qint16 slot, qint16 ch, qint32* acknowledgedTaps) {
+    if (acknowledgedTaps) *acknowledgedTaps = 0;
     if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return false;
     const ModVar::FirTapRecord& record = LiveTaps(slot, ch);
     std::array<quint8, kFirTableBytes> buffer{};
     for (int i = 0; i < ModVar::kFirTapCount; ++i)
         std::ranges::copy(TapToDevice(record.Taps[i]), buffer.begin() + 3 * i);
-    return WriteBlock(slot, LiveFirTapsAddress(ch - 4), kFirTableBytes, buffer);
+    qint32 bytes = 0;
+    const bool ok = WriteBlock(slot, LiveFirTapsAddress(ch - 4), kFirTableBytes, buffer, &bytes);
+    if (acknowledgedTaps) *acknowledgedTaps = bytes / 3;  // whole taps: pieces are multiples of 3
+    return ok;
 }
 
 bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {

@@ -34,7 +34,9 @@ constexpr TapBytes TapToDevice(qint32 tap) {
 // and 48 on a serial one, then the remainder. True when every piece succeeded (also when
 // nothing needed sending); false at the first failed piece: earlier pieces stay written,
 // later ones are not sent. Refused when bytes holds fewer than length bytes or length < 0.
-bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quint8> bytes);
+// *acknowledged (when given) receives the bytes the device took: the pieces before a failure.
+bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quint8> bytes,
+                qint32* acknowledged = nullptr);
 
 // Settings block (one 192-byte read) / live program block (six) into the slot's image or the copy.
 bool ReadSettingsBlock(qint16 slot, qint16 selector);
@@ -57,8 +59,9 @@ bool ReadStoredProgramPwd(qint16 slot, qint16 p);
 // output's crossover mode (image byte 378 + o) is 2.
 bool ReadFirTaps(qint16 slot, qint16 ch);
 // The output's FirTaps record as its live taps. The device takes them into use only with
-// CmdFirLoad, which the caller sends.
-bool WriteFirTaps(qint16 slot, qint16 ch);
+// CmdFirLoad, which the caller sends. *acknowledgedTaps (when given) receives how many taps,
+// from the first, the device took.
+bool WriteFirTaps(qint16 slot, qint16 ch, qint32* acknowledgedTaps = nullptr);
 // Taps of output o of program memory p into FirTapsStored[o] (shared by all slots).
 bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch);
 

@@ -1,6 +1,7 @@
 #include "rackpilot/mainwin/modaeqtorack.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/vbnum.h"
@@ -126,20 +127,22 @@ void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
                 slot);
 }
 
-void LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
-    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel) return;
+bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel) return false;
+    bool stored = true;
     if (channel >= 4 && channel <= 7) {
-        StoreAeqFirTaps(slot, channel, coefficients);
-        MarkChannel(slot, channel);
+        stored = StoreAeqFirTaps(slot, channel, coefficients);
+        if (stored) MarkChannel(slot, channel);
     }
     if (ModDevice::EditChannel[std::size_t(slot)] == channel)
         ModGraph::RefreshChannelPlot(slot, channel);
+    return stored;
 }
 
-void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients) {
     const int o = channel - 4;
     const std::size_t n = std::min<std::size_t>(coefficients.size(), ModVar::kFirTapCount);
-    if (n == 0 || !ValidOutput(slot, channel)) return;
+    if (n == 0 || !ValidOutput(slot, channel)) return false;
     double lo = 0, hi = 0;
     for (std::size_t i = 0; i < n; ++i) {
         lo = std::min(lo, coefficients[i]);
@@ -149,6 +152,7 @@ void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     const double scale = peak > 4.0 ? 4.0 / peak : 1.0;
 
     ModVar::FirTapRecord& rec = ModVar::FirTaps[std::size_t(ModVar::FirTapIndex(slot, o))];
+    const ModMirFir::FirFieldsBefore before{ModVar::ProgramImages[std::size_t(slot)], rec};
     rec.Taps.fill(0);
     for (std::size_t i = 0; i < n; ++i) {
         // +4.0 has no 24-bit form: it would wrap to -4.0, so the top value is clamped.
@@ -165,14 +169,18 @@ void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     Image(slot, kFirTapCountHigh + o) = quint8(n >> 8);
     Image(slot, kFirTapCountLow + o) = quint8(n & 0xFF);
     Image(slot, kFirType + o) = kFirTypeStoredTaps;
-    Hooks::Call(Services.SendFIR, "ModAeqToRack::Services.SendFIR", slot, channel);
+    const bool sent =
+        Hooks::CallOr(false, Services.SendFIR, "ModAeqToRack::Services.SendFIR", slot, channel,
+                      before);
     ModDevice::ShowFirName(slot, channel);
     ModDevice::ShowFirTaps(slot, channel);
     ModDevice::ShowFirLatency(slot, channel, 0);
+    return sent;
 }
 
-void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
-    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel || channel < 0 || channel > 7) return;
+bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
+    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel || channel < 0 || channel > 7)
+        return false;
     const bool input = channel < 4;
     const int c = input ? channel : channel - 4;
     const int count = int(bands.size()) / kBandBytes;
@@ -180,13 +188,29 @@ void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
         input ? 11 : (ModCommon::GetBit(c, Image(slot, kEqModeBits)) == 0 ? 21 : 14);
     const int* tables = input ? kInPeqTables : kOutPeqTables;
     for (int b = 0; b <= std::min(count - 1, highest); ++b) {
-        for (int k = 0; k < kBandBytes; ++k)
+        std::array<quint8, kBandBytes> before{};
+        for (int k = 0; k < kBandBytes; ++k) {
+            before[std::size_t(k)] = Image(slot, tables[k] + 4 * b + c);
             Image(slot, tables[k] + 4 * b + c) = bands[std::size_t(kBandBytes * b + k)];
+        }
+        // A band the device did not acknowledge takes back its old bytes, and the bands after
+        // it are not sent: the image keeps what the device holds.
+        const auto notTaken = [&] {
+            if (ModCommon::LastResult == 0) return false;
+            for (int k = 0; k < kBandBytes; ++k)
+                Image(slot, tables[k] + 4 * b + c) = before[std::size_t(k)];
+            Hooks::Call(input ? Services.ShowInputPeqBand : Services.ShowOutputPeqBand,
+                        "ModAeqToRack::Services.ShowPeqBand", slot, channel, qint16(b));
+            ModGraph::RefreshChannelPlot(slot, channel);
+            return true;
+        };
+        ModCommon::LastResult = 0;
         if (input) {
             Hooks::Call(Services.ShowInputPeqBand, "ModAeqToRack::Services.ShowInputPeqBand", slot,
                         channel, qint16(b));
             Hooks::Call(Services.SendInputPeqBand, "ModAeqToRack::Services.SendInputPeqBand", slot,
                         channel, qint16(b));
+            if (notTaken()) return false;
             Hooks::Call(Services.ApplyInputPeqBandToLinkedChannels,
                         "ModAeqToRack::Services.ApplyInputPeqBandToLinkedChannels", slot, channel,
                         qint16(b));
@@ -195,6 +219,7 @@ void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
                         slot, channel, qint16(b));
             Hooks::Call(Services.SendOutputPeqBand, "ModAeqToRack::Services.SendOutputPeqBand",
                         slot, channel, qint16(b));
+            if (notTaken()) return false;
             Hooks::Call(Services.ApplyOutputPeqBandToLinkedChannels,
                         "ModAeqToRack::Services.ApplyOutputPeqBandToLinkedChannels", slot, channel,
                         qint16(b));
@@ -203,6 +228,7 @@ void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
     }
     MarkChannel(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
+    return true;
 }
 
 }  // namespace ModAeqToRack

@@ -8,6 +8,8 @@
 #include <functional>
 #include <span>
 
+#include "rackpilot/dspmath/modmirfir.h"
+
 namespace ModAeqToRack {
 
 // Block senders, linked-channel copies and edit-window displays this module drives; each is
@@ -27,7 +29,10 @@ struct ServiceHooks {
     std::function<void(qint16 slot, qint16 channel, qint16 band)> SendOutputPeqBand;
     std::function<void(qint16 slot, qint16 channel, qint16 band)>
         ApplyOutputPeqBandToLinkedChannels;
-    std::function<void(qint16 slot, qint16 channel)> SendFIR;  // the edit window's FIR upload
+    // The edit window's FIR upload; false when the device did not take it all (the image and
+    // tap record then hold what it took, from `before` where it took nothing).
+    std::function<bool(qint16 slot, qint16 channel, const ModMirFir::FirFieldsBefore& before)>
+        SendFIR;
     std::function<void(qint16 slot, qint16 channel)> SetAllPosCursor;
     std::function<void(qint16 bit)> InpPeqUploadEQByp;
     std::function<void(qint16 bit)> OutPeqUploadEQByp;
@@ -83,12 +88,17 @@ void SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
 void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value);  // crossover mode 0 only
 
 // Up to 512 coefficients (more are ignored) for the output, scaled so the largest magnitude
-// stays below 4.0, the 24-bit limit; kept as unsigned 24-bit taps named "EQWIZARD OUT".
-void LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients);
-void StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients);
+// stays below 4.0, the 24-bit limit; kept as unsigned 24-bit taps named "EQWIZARD OUT" and
+// uploaded. False when the guard refuses or the upload stops part-way: the image and tap
+// record then hold what the device acknowledged, the old values for every write it did not,
+// and the channel is not marked as corrected.
+bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients);
+bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients);
 
 // 5 bytes per band from band 0; bands beyond the channel's PEQ are ignored. The caller
-// validates the band values (ModEditDevice::ValidPeqBand).
-void LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands);
+// validates the band values (ModEditDevice::ValidPeqBand). False when the guard refuses or a
+// band is not acknowledged: that band keeps its old bytes, later bands are not sent, and the
+// channel is not marked as corrected.
+bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands);
 
 }  // namespace ModAeqToRack

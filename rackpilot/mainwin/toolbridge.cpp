@@ -180,6 +180,7 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
                         !ModAeqToRack::ToolGuard(slot);
     const QByteArray head = BuffReceive.left(5);
     QByteArray reply;
+    bool notStored = false;
     switch (cmd) {
     case Cmd::CmdSetPeqBypass:
     case Cmd::CmdSetFirBypass:
@@ -211,15 +212,17 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
              b += ModAeqToRack::kBandBytes)
             valid = valid && ModEditDevice::ValidPeqBand(bands.subspan(b, ModAeqToRack::kBandBytes));
         if (!valid) break;
-        ModAeqToRack::LoadAeqPeq(slot, ModDevice::AeqChannel, bands);
-        reply = head + char(DeviceState(ConnId));
+        notStored = !ModAeqToRack::LoadAeqPeq(slot, ModDevice::AeqChannel, bands);
+        if (!notStored) reply = head + char(DeviceState(ConnId));
         break;
     }
     case Cmd::CmdLoadFirTaps: {
         if (size != n + 6 || locked) break;
         const std::vector<double> c = TapCoefficients(BuffReceive, n);
-        ModAeqToRack::LoadAeqFir(slot, ModDevice::AeqChannel, c);
-        reply = head + char(DeviceState(ConnId));
+        // An upload the device did not take completely is refused: the tool must not report
+        // a correction as stored that the amplifier does not hold (the same for bands above).
+        notStored = !ModAeqToRack::LoadAeqFir(slot, ModDevice::AeqChannel, c);
+        if (!notStored) reply = head + char(DeviceState(ConnId));
         break;
     }
     default:
@@ -228,6 +231,10 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         break;
     }
     m_server.Reply(ConnId, reply);
+    // Said after the answer, so that the tool is not kept waiting while the box is up.
+    if (notStored)
+        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrAeqCorrectionNotStored")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 
 qint32 ToolBridge::Port() const { return ModInterproc::BridgePort; }

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "eqwizard/measure/ffthelper.h"
 #include "eqwizard/measure/irfiles.h"
@@ -15,6 +17,7 @@
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/aeq/aeqresponse.h"
 #include "platform/bytes.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -180,6 +183,195 @@ TEST_F(IrImportTest, EveryKindReadsOrIsRefusedWithoutChangingTheCurrentResponse)
             EXPECT_EQ(now->Phase, (std::vector<double>{10.5, 10.5, -90}));
         }
     }
+}
+
+// Bytes of a small pseudo-random generator: the same "garbage" on every run.
+QByteArray Garbage(int n, quint32 seed) {
+    QByteArray b;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        b.append(char(seed >> 24));
+    }
+    return b;
+}
+
+QByteArray Bytes(const std::vector<quint8>& v) {
+    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+}
+
+// RiTA text of n samples f(i) at steps of stepMs(i) ms, "," between time and value.
+QByteArray Rita(int n, const std::function<QByteArray(int)>& value,
+                const std::function<double(int)>& stepMs = [](int) { return 0.0208333; }) {
+    QByteArray t = "FREQUENCY,VALUES\r\n";
+    double time = 0;
+    for (int i = 0; i < n; ++i) {
+        t += QByteArray::number(time, 'g', 10) + "," + value(i) + "\r\n";
+        time += stepMs(i);
+    }
+    return t;
+}
+QByteArray RitaImpulse(int i) { return i == 5 ? "1" : QByteArray::number(0.01 * std::sin(i)); }
+
+// SMAART text: the two header lines, then rows.
+QByteArray Smaart(const QByteArray& rows) { return "SMAART\nFreq\tMag\tPhase\n" + rows; }
+QByteArray SmaartRows(int n, double magDb) {
+    QByteArray rows;
+    for (int i = 1; i <= n; ++i)
+        rows += QByteArray::number(20.0 * i) + "\t" + QByteArray::number(magDb) + "\t0\t1\n";
+    return rows;
+}
+
+std::vector<quint8> Irw(const std::vector<double>& samples, qint32 upper) {
+    Platform::ByteWriter w;
+    w.I32LE(upper);
+    for (double v : samples) w.F64LE(v);
+    return w.Take();
+}
+std::vector<double> IrwImpulse(double peak = 1.0) {
+    std::vector<double> s(256, 0.0);
+    s[10] = peak;
+    s[11] = -0.3 * peak;
+    return s;
+}
+
+IrResponse AirResponse(double magDb, double topHz = 24000) {
+    IrResponse r;
+    for (int i = 0; i < 64; ++i) {
+        r.Freq.push_back(topHz * i / 63);
+        r.Magn.push_back(magDb);
+        r.Phase.push_back(0);
+    }
+    return r;
+}
+
+// Each kind of corrupt measurement file in every format the import reads, from small generated
+// fixtures; each is refused with the wrong-file message and leaves Ir.tmp, the current name and
+// the engine's response as they were. A sound file of each format first shows that the fixture
+// builders make files the import takes.
+TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing) {
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> irwNan = IrwImpulse();
+    irwNan[40] = nan;
+    IrResponse airNan = AirResponse(0);
+    airNan.Magn[7] = nan;
+    IrResponse airZero;
+    airZero.Freq.assign(64, 0.0);
+    airZero.Magn.assign(64, 0.0);
+    airZero.Phase.assign(64, 0.0);
+    std::vector<quint8> airLonger = EncodeIrFile(AirResponse(0));
+    airLonger[2] = 70;  // N = 70: 7 points more than the arrays hold
+    std::vector<quint8> airShorter = EncodeIrFile(AirResponse(0));
+    airShorter[2] = 60;
+    const QByteArray goodRita = Rita(64, RitaImpulse);
+    const QByteArray goodSmaart = Smaart(SmaartRows(8, -3));
+
+    struct Case {
+        const char* kind;
+        const char* file;
+        QByteArray content;
+        bool ok;
+    };
+    const Case kCases[] = {
+        {"sound", "rita.txt", goodRita, true},
+        {"sound", "smaart.txt", goodSmaart, true},
+        {"sound", "wiz.irw", Bytes(Irw(IrwImpulse(), 255)), true},
+        {"sound", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3))), true},
+        // All-zero samples, and a capture whose loudest point is near silence.
+        {"zero", "rita.txt", Rita(64, [](int) { return QByteArray("0"); }), false},
+        {"zero", "rita.txt", Rita(64, [](int i) { return QByteArray(i == 5 ? "1e-7" : "0"); }), false},
+        {"zero", "smaart.txt", Smaart(QByteArray("0\t0\t0\t0\n").repeated(8)), false},
+        {"zero", "smaart.txt", Smaart(SmaartRows(8, -200)), false},
+        {"zero", "wiz.irw", Bytes(Irw(std::vector<double>(256, 0.0), 255)), false},
+        {"zero", "wiz.irw", Bytes(Irw(IrwImpulse(1e-6), 255)), false},
+        {"zero", "aeq.air", Bytes(EncodeIrFile(airZero)), false},
+        {"zero", "aeq.air", Bytes(EncodeIrFile(AirResponse(-200))), false},
+        // No numbers.
+        {"no numbers", "rita.txt", "FREQUENCY,VALUES\r\n", false},
+        {"no numbers", "rita.txt", Rita(64, [](int) { return QByteArray("x"); }), false},
+        {"no numbers", "smaart.txt", Smaart(QByteArray("--\t--\t--\t--\n").repeated(8)), false},
+        {"no numbers", "wiz.irw", "", false},
+        {"no numbers", "aeq.air", "", false},
+        // Cut short in the middle of a row or a block.
+        {"truncated", "rita.txt", goodRita + "1.3541", false},
+        {"truncated", "smaart.txt", goodSmaart + "1000.25\t-3.", false},
+        {"truncated", "wiz.irw", Bytes(Irw(IrwImpulse(), 255)).left(1000), false},
+        {"truncated", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3))).left(800), false},
+        // Counts that do not match what follows.
+        {"wrong counts", "rita.txt", Rita(64, [](int i) { return i == 30 ? QByteArray() : RitaImpulse(i); }), false},
+        {"wrong counts", "smaart.txt", Smaart(SmaartRows(4, -3) + "100\n" + SmaartRows(4, -3)), false},
+        {"wrong counts", "wiz.irw", Bytes(Irw(IrwImpulse(), 300)), false},
+        {"wrong counts", "wiz.irw", Bytes(Irw(IrwImpulse(), 200)), false},
+        {"wrong counts", "aeq.air", Bytes(airLonger), false},
+        {"wrong counts", "aeq.air", Bytes(airShorter), false},
+        // NaN.
+        {"nan", "rita.txt", Rita(64, [](int i) { return i == 9 ? QByteArray("nan") : RitaImpulse(i); }), false},
+        {"nan", "smaart.txt", Smaart(SmaartRows(4, -3) + "100\tNaN\t0\t1\n"), false},
+        {"nan", "smaart.txt", Smaart(SmaartRows(4, -3) + "100\t-3\t1.#IND\t1\n"), false},
+        {"nan", "wiz.irw", Bytes(Irw(irwNan, 255)), false},
+        {"nan", "aeq.air", Bytes(EncodeIrFile(airNan)), false},
+        // A single sample or point.
+        {"single", "rita.txt", Rita(1, RitaImpulse), false},
+        {"single", "smaart.txt", Smaart(SmaartRows(1, -3)), false},
+        {"single", "wiz.irw", Bytes(Irw({1.0}, 0)), false},
+        {"single", "aeq.air", Bytes(EncodeIrFile({{100}, {-3}, {0}, "x"}, 1)), false},
+        // A wrong rate: the first time step belies the rest, a rate far outside audio, a
+        // frequency axis far beyond any rate. (A Wiz file has no rate: it is 48000 Hz.)
+        {"wrong rate", "rita.txt", Rita(64, RitaImpulse, [](int i) { return i == 0 ? 0.1 : 0.0208333; }), false},
+        {"wrong rate", "rita.txt", Rita(64, RitaImpulse, [](int) { return 1.0; }), false},
+        {"wrong rate", "smaart.txt", Smaart("20\t-3\t0\t1\n2000000\t-3\t0\t1\n"), false},
+        {"wrong rate", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3, 2.4e7))), false},
+        // Binary garbage, also after a sound header.
+        {"garbage", "rita.txt", "FREQUENCY,VALUES\r\n" + Garbage(2000, 1), false},
+        {"garbage", "smaart.txt", Garbage(2000, 2), false},
+        {"garbage", "wiz.irw", Garbage(2052, 3), false},
+        {"garbage", "wiz.irw", Bytes(Irw({}, 255)) + Garbage(2048, 4), false},
+        {"garbage", "aeq.air", Garbage(2000, 5), false},
+        {"garbage", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3))).left(6) + Garbage(1536, 6) +
+                                   Bytes(EncodeIrFile(AirResponse(-3))).right(2), false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.file);
+        ModAEQCommon::CurrentIrName = QStringLiteral("Before");
+        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
+        const auto engineIr = engine.Inputs().ir;
+        TestSupport::MessageBoxes().Clear();
+        EXPECT_EQ(Import(Write(c.file, c.content)), c.ok);
+        const auto now = Current();
+        ASSERT_TRUE(now);
+        if (c.ok) {
+            EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+            EXPECT_NE(engine.Inputs().ir, engineIr);
+            continue;
+        }
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
+        EXPECT_EQ(ModAEQCommon::CurrentIrName, "Before");
+        EXPECT_EQ(now->Name, "Before");
+        EXPECT_EQ(now->Magn, Small("").Magn);
+        EXPECT_EQ(engine.Inputs().ir, engineIr);
+    }
+}
+
+// Silence is refused by the check every response passes on its way to the engine, so a
+// measured capture that is near-silent never reaches it either.
+TEST(ResponseCheckTest, SilentSamplesAndResponsesAreRefused) {
+    std::vector<double> f, m, p;
+    QString why;
+    EXPECT_FALSE(Platform::Aeq::SamplesToResponse(std::vector<double>(512, 0.0), f, m, p, &why));
+    EXPECT_TRUE(why.contains("silent"));
+    std::vector<double> quiet(512, 0.0);
+    quiet[3] = 5e-6;  // -106 dB
+    EXPECT_FALSE(Platform::Aeq::SamplesToResponse(quiet, f, m, p, &why));
+    EXPECT_TRUE(why.contains("silent")) << why.toStdString();
+    quiet[3] = 2e-5;  // -94 dB: quiet, but a measurement
+    EXPECT_TRUE(Platform::Aeq::SamplesToResponse(quiet, f, m, p, &why)) << why.toStdString();
+
+    const IrResponse silent = AirResponse(-150);
+    EXPECT_TRUE(Platform::Aeq::CheckResponse(silent.Freq, silent.Magn, silent.Phase).contains("silent"));
+    Platform::AeqEngine engine;
+    std::vector<double> sf = silent.Freq, sm = silent.Magn, sp = silent.Phase;
+    EXPECT_EQ(engine.SetIrResponse(sf, sm, sp), Platform::kAeqRefused);
+    EXPECT_EQ(engine.Inputs().ir, nullptr);
 }
 
 TEST_F(IrImportTest, RitaMovesThePeakToTimeZeroAndNegativePeaksWinOnlyWhenFirst) {

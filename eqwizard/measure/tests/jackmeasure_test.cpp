@@ -27,8 +27,10 @@ protected:
         qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
         qputenv("JACK_NO_AUDIO_RESERVATION", "1");
         m_server.setProgram(jackd);
+        // Long periods: a server without real-time scheduling on a busy machine drops audio
+        // less often (a measurement with a drop-out is refused and taken again).
         m_server.setArguments({"-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
-                               "256"});
+                               "1024"});
         m_server.setProcessChannelMode(QProcess::MergedChannels);
         m_server.start();
         const bool up = QTest::qWaitFor(
@@ -122,6 +124,10 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
     ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
     EXPECT_EQ(w.UCComboAsio[3]->MyCaption, "JACK: system");
 
+    // A loaded machine can make the server drop audio: that measurement is refused, and the
+    // user measures again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+    TestSupport::MessageBoxes().Clear();
     Measure([this](EW::FrmMeasure& d) {
         ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
         ASSERT_TRUE(d.Running());
@@ -137,6 +143,10 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
         ASSERT_EQ(jack_connect(m_client, out.constData(), in.constData()), 0);
         ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.Running(); }, 30000));
     });
+    if (ModAEQAsio::MeasureSucceeded == -1 || TestSupport::MessageBoxes().Shown().empty() ||
+        !TestSupport::MessageBoxes().Shown().back().Text.contains("dropped audio"))
+        break;
+    }
     ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1)
         << (TestSupport::MessageBoxes().Shown().empty()
                 ? std::string()

@@ -51,6 +51,26 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     EXPECT_FALSE(ModAEQPlotCalcolate::AeqResultCurves.IrTime.empty());
 }
 
+TEST_F(MeasureProgramTest, ACaptureWithADropoutIsRefusedWithAMessageAndNothingStored) {
+    Platform::SimulatedInterfaceConfig c = Platform::DefaultSimulation();
+    c.DropoutAtBlock = 300;  // in the sweep
+    tool->AudioDevices()->SetSimulation(c);
+    const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+    const QString nameBefore = EW::ModAEQCommon::CurrentIrName;
+    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("dropped audio"))
+        << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
+    EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
+    EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, nameBefore);
+    // The amplifier's blocks were restored all the same.
+    std::vector<quint8> expected = AllOptionCommands();
+    const std::vector<quint8> once = expected;
+    expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(Commands(), expected);
+}
+
 TEST_F(MeasureProgramTest, ClosingTheDialogMidSweepStopsItAndRestores) {
     const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
     Measure([](EW::FrmMeasure& d) {

@@ -17,6 +17,7 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/modinterproc.h"
 
 namespace {
@@ -37,6 +38,41 @@ std::string Hex(std::span<const quint8> b) {
 
 constexpr int kOutput = 2;  // the third output
 constexpr qint16 kChannel = 4 + kOutput;
+
+// The output's FIR fields as the amplifier's memory holds them, and as rackpilot's image and tap
+// record hold them, in one form: name, tap count, type, latency, the 512 taps.
+struct FirFields {
+    std::vector<quint8> Name;
+    int Count = 0, Type = 0, Latency = 0;
+    std::vector<qint32> Taps;
+    bool operator==(const FirFields&) const = default;
+};
+
+FirFields AtDevice(const AmpSim::Simulator& sim) {
+    const auto at = [&](int address) { return int(sim.Memory(std::size_t(address), 1)[0]); };
+    FirFields f;
+    f.Name = sim.Memory(std::size_t(616 + 16 * kOutput), 16);
+    f.Count = at(608 + kOutput) * 256 + at(612 + kOutput);
+    f.Type = at(688 + kOutput);
+    f.Latency = at(680 + kOutput) * 256 + at(684 + kOutput);
+    const auto taps = sim.Memory(std::size_t(2048 + 1536 * kOutput), 1536);
+    for (int i = 0; i < 512; ++i)
+        f.Taps.push_back(ModDevice::TapFromDevice({taps[3 * i], taps[3 * i + 1], taps[3 * i + 2]}));
+    return f;
+}
+
+FirFields InRackpilot(qint16 slot) {
+    namespace PF = ModVar::ProgramField;
+    const ModVar::ProgramImage& img = ModVar::ProgramImages[slot];
+    FirFields f;
+    for (int k = 0; k < 16; ++k) f.Name.push_back(img[PF::kFirNames + kOutput + 4 * k]);
+    f.Count = img[PF::kFirTapCountHigh + kOutput] * 256 + img[PF::kFirTapCountLow + kOutput];
+    f.Type = img[PF::kFirType + kOutput];
+    f.Latency = img[PF::kFirLatencyHigh + kOutput] * 256 + img[PF::kFirLatencyLow + kOutput];
+    const auto& rec = ModVar::FirTaps[ModVar::FirTapIndex(slot, kOutput)];
+    f.Taps.assign(rec.Taps.begin(), rec.Taps.end());
+    return f;
+}
 
 class UploadTest : public ProgramTest {
 protected:
@@ -251,6 +287,104 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
     // rackpilot reports its lost link in its own box; the tool says the upload failed.
     EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
     EXPECT_FALSE(Texts().contains(EW::ModLanguage::GetLangText("StrMsgBox_24")));
+}
+
+// The amplifier goes away part-way through a FIR upload (frames: name, counts, type, latencies,
+// then 192-byte tap blocks): rackpilot's image, tap record and edit window keep what the
+// amplifier took and take back the rest, nothing more is sent, and both programs say so.
+TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt) {
+    ::ModCommon::ConnectDialogOpen = -1;  // no meter poll between the upload's frames
+    UploadData d;
+    d.FirTaps.assign(512, 0.0);
+    for (int i = 0; i < 512; ++i) d.FirTaps[std::size_t(i)] = (i + 1) / 8192.0;
+    struct Case {
+        const char* name;
+        int dropAt;
+        int tapsTaken;
+    };
+    const Case kCases[] = {{"at the first write", 1, 0}, {"in the third tap block", 7, 128}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (ModVar::DeviceTable[kSlot].Connected != -1) {
+            sim.SetFault(AmpSim::Fault::None);
+            ConnectThroughToolbar();
+            ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+            SyncToolImage();
+            ::ModCommon::ConnectDialogOpen = -1;  // the connect dialog cleared it
+        }
+        FrmEditDevice& w = app->EditWindow().Window();
+        const FirFields before = InRackpilot(kSlot);
+        ASSERT_EQ(before, AtDevice(sim));  // the connect read the amplifier's FIR
+        const QString nameShown = w.LabelNameFIR->text(), tapsShown = w.LabelFirTaps->text();
+        const quint8 aeqFlags = ModVar::ProgramImages[kSlot][1048];
+        TestSupport::MessageBoxes().Clear();
+        sim.ClearLog();
+        sim.SetFault(AmpSim::Fault::DropAtNthFrame, c.dropAt);
+
+        const auto out = Upload(0, d, false);
+        EXPECT_EQ(out.Result, UploadResult::Failed);
+        EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
+        EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(1048), 0);
+
+        // Block writes up to the one the link went on; no FIR load, no AEQ mark after it.
+        const auto frames = sim.Frames();
+        ASSERT_EQ(frames.size(), std::size_t(c.dropAt));
+        for (const auto& f : frames) EXPECT_EQ(f[3], ModRxTx::CmdWriteBlock);
+        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+
+        const FirFields now = InRackpilot(kSlot);
+        EXPECT_EQ(now, AtDevice(sim));
+        EXPECT_EQ(ModVar::ProgramImages[kSlot][1048], aeqFlags);
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ(now.Taps[std::size_t(i)],
+                      i < c.tapsTaken ? (i + 1) * 256 : before.Taps[std::size_t(i)])
+                << i;
+        if (c.dropAt == 1) {
+            EXPECT_EQ(now, before);
+            EXPECT_EQ(w.LabelNameFIR->text(), nameShown);
+            EXPECT_EQ(w.LabelFirTaps->text(), tapsShown);
+        } else {
+            EXPECT_TRUE(w.LabelNameFIR->text().endsWith("EQWIZARD OUT")) << w.LabelNameFIR->text().toStdString();
+            EXPECT_TRUE(w.LabelFirTaps->text().endsWith("512")) << w.LabelFirTaps->text().toStdString();
+        }
+        // Both say it: rackpilot that the amplifier did not take it all, the tool that the
+        // upload failed.
+        EXPECT_TRUE(Texts().contains(ModLanguage::GetString("StrAeqCorrectionNotStored")))
+            << Texts().join(" | ").toStdString();
+        EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
+        EXPECT_FALSE(Texts().contains(EW::ModLanguage::GetLangText("StrMsgBox_24")));
+    }
+}
+
+// The same for the bands: the link goes at the third band frame, the two bands the amplifier
+// took stay in rackpilot's image, the others keep their old bytes, and both programs say so.
+TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
+    ::ModCommon::ConnectDialogOpen = -1;  // no meter poll between the upload's frames
+    const int tables[5] = {527, 615, 703, 791, 879};  // type, frequency high/low, Q, gain
+    const auto inRackpilot = [&] {
+        std::vector<std::vector<int>> bands;
+        for (int b = 0; b < 22; ++b) {
+            bands.emplace_back();
+            for (int t : tables) bands.back().push_back(ModVar::ProgramImages[kSlot][t + kOutput + 4 * b]);
+        }
+        return bands;
+    };
+    const auto before = inRackpilot();
+    sim.ClearLog();
+    sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);
+    const auto out = Upload(1, Sections(6), false);
+    EXPECT_EQ(out.Result, UploadResult::Failed);
+    EXPECT_EQ(sim.Frames().size(), 3u);
+    EXPECT_EQ(PeqFrames().size(), 3u);  // bands 0 and 1 taken, band 2 lost with the link
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    auto expected = before;
+    expected[0] = {0, 0, 100, 10, 20};
+    expected[1] = {0, 0, 150, 11, 21};
+    EXPECT_EQ(inRackpilot(), expected);
+    EXPECT_TRUE(Texts().contains(ModLanguage::GetString("StrAeqCorrectionNotStored")))
+        << Texts().join(" | ").toStdString();
+    EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
+    EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
 }
 
 }  // namespace

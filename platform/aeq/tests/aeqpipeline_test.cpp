@@ -196,7 +196,8 @@ TEST(AeqPipeline, TooShortOrOutOfRangeResponsesAreRefused) {
 }
 
 // The level of a measurement does not change the correction: the same loudspeaker scaled by
-// 1e30 or 1e-35 gives the same taps, and its curves keep the measured level.
+// 1e30 or 1e-4 gives the same taps, and its curves keep the measured level. Scaled into
+// silence (1e-35) it is refused at the first step, before anything is designed.
 TEST(AeqPipeline, MeasurementLevelDoesNotChangeTheCorrection) {
     std::vector<double> base = AllPass(1000, 0.7);
     base[300] += 0.5;  // a reflection 1.25 ms after the direct sound
@@ -207,7 +208,7 @@ TEST(AeqPipeline, MeasurementLevelDoesNotChangeTheCorrection) {
     };
     const AeqEngineResults ref = run(1.0);
     ASSERT_TRUE(ref.AeqReady);
-    for (double scale : {1e30, 1e-35}) {
+    for (double scale : {1e30, 1e-4}) {
         SCOPED_TRACE(scale);
         const AeqEngineResults r = run(scale);
         ASSERT_TRUE(r.AeqReady);
@@ -218,6 +219,19 @@ TEST(AeqPipeline, MeasurementLevelDoesNotChangeTheCorrection) {
         for (std::size_t k = 100; k < r.IrCSMagn.size(); k += 997)
             EXPECT_NEAR(r.IrCSMagn[k], ref.IrCSMagn[k] + offset, 1e-6) << k;
     }
+    std::vector<double> quiet = base;
+    for (double& v : quiet) v *= 1e-35;
+    AeqIrData silentIr;
+    QString why;
+    EXPECT_FALSE(Aeq::SamplesToResponse(quiet, silentIr.freq, silentIr.magnDb, silentIr.phaseDeg, &why));
+    EXPECT_TRUE(why.contains("silent")) << why.toStdString();
+    AeqInputs in = Inputs(base);
+    silentIr = *in.ir;
+    for (double& m : silentIr.magnDb) m -= 700;
+    in.ir = std::make_shared<AeqIrData>(silentIr);
+    const AeqEngineResults silent = ComputeAeq(in, DirtyAll);
+    EXPECT_FALSE(silent.AeqReady);
+    EXPECT_TRUE(silent.ErrorText.contains("silent")) << silent.ErrorText.toStdString();
 }
 
 // A typed correction range below what the window and the FIR resolve corrects nothing there;

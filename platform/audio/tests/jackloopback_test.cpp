@@ -19,7 +19,7 @@ using namespace Platform;
 
 namespace {
 
-constexpr int kPeriod = 256;
+constexpr int kPeriod = 1024;  // long: fewer drop-outs without real-time scheduling
 
 class JackLoopbackTest : public testing::Test {
 protected:
@@ -110,6 +110,9 @@ TEST_F(JackLoopbackTest, LoopbackImpulseArrivesAfterOnePeriod) {
     const qint32 jack = JackDriver();
     ASSERT_GE(jack, 0);
     SweepMeasurer m(*m_list);
+    // A loaded machine can make the server drop audio: that measurement is refused, and it is
+    // measured again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
     qint32 rate = 48000;
     ASSERT_EQ(m.StartSweepMeasure(jack, 0, 0, rate, 100, SweepFilePath(m_dir.path()),
                                   InverseSweepFilePath(m_dir.path())),
@@ -130,6 +133,8 @@ TEST_F(JackLoopbackTest, LoopbackImpulseArrivesAfterOnePeriod) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m.State() == SweepMeasurer::kReady || m.State() == SweepMeasurer::kFailed; },
         20000));
+    if (m.State() == SweepMeasurer::kReady || !m.ErrorText().contains("dropped audio")) break;
+    }
     ASSERT_EQ(m.State(), SweepMeasurer::kReady) << m.ErrorText().toStdString();
     const std::vector<double> ir = m.ImpulseResponse();
     ASSERT_EQ(ir.size(), 4800u);

@@ -135,6 +135,28 @@ TEST_F(SweepMeasurerTest, ClippingAndSilentInputsAreReported) {
     }
 }
 
+TEST_F(SweepMeasurerTest, ACaptureWithADropoutIsRefusedAndTheSameWithoutOneIsTaken) {
+    // Block 300 lies in the sweep (the preroll is 12000 samples, about 188 blocks).
+    for (const std::int64_t block : {std::int64_t(300), std::int64_t(-1)}) {
+        SCOPED_TRACE(block);
+        SimulatedInterfaceConfig c = DefaultSimulation();
+        c.NoiseDbfs = -300.0;
+        c.DropoutAtBlock = block;
+        list.SetSimulation(c);
+        ASSERT_EQ(StartMeasure(), QString());
+        ASSERT_TRUE(WaitForResult());
+        if (block < 0) {
+            EXPECT_EQ(m.State(), SweepMeasurer::kReady) << m.ErrorText().toStdString();
+            EXPECT_FALSE(m.ImpulseResponse().empty());
+            continue;
+        }
+        EXPECT_EQ(m.State(), SweepMeasurer::kFailed);
+        EXPECT_TRUE(m.ErrorText().contains("dropped audio during the measurement (1 drop-outs)"))
+            << m.ErrorText().toStdString();
+        EXPECT_TRUE(m.ImpulseResponse().empty());
+    }
+}
+
 TEST_F(SweepMeasurerTest, SweepFilesThatDoNotBelongTogetherAreReported) {
     qint32 rate = 48000;
     const QString sw = SweepFilePath(dir.path());

@@ -213,8 +213,9 @@ TEST_F(ToolBridgeTest, FirTapsLandInTheImageTheTapTableAndTheDevice) {
     taps[0] = char(128);
     taps[3] = char(127), taps[4] = char(255), taps[5] = char(255);
     int firUploads = 0;
-    ModAeqToRack::Services.SendFIR = [&](qint16 s, qint16 ch) {
+    ModAeqToRack::Services.SendFIR = [&](qint16 s, qint16 ch, const ModMirFir::FirFieldsBefore&) {
         firUploads += (s == kSlot && ch == kChannel);
+        return true;
     };
     const auto a = Ask(*tool, 1, Request(34, taps));
     ASSERT_TRUE(a);

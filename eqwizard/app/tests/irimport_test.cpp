@@ -1,0 +1,105 @@
+// Corrupt measurement files through the running tool: each kind of broken RiTA export, chosen in
+// the import dialog of the measure page's import panel, is refused with the wrong-file message,
+// and the current response (Ir.tmp, its name on the panel, the engine's input) stays as it was.
+#include <QLabel>
+#include <cmath>
+#include <functional>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/measure/irfiles.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
+
+namespace {
+
+using namespace ToolTest;
+
+// RiTA text: the header, then n rows "time,value" from row(i) (time in ms at 48000 Hz).
+QByteArray Rita(int n, const std::function<QByteArray(int)>& row) {
+    QByteArray t = "FREQUENCY,VALUES\r\n";
+    for (int i = 0; i < n; ++i) t += row(i) + "\r\n";
+    return t;
+}
+QByteArray Row(double ms, const QByteArray& value) {
+    return QByteArray::number(ms, 'g', 10) + "," + value;
+}
+QByteArray Value(int i) { return i == 5 ? "1" : QByteArray::number(0.01 * std::sin(i)); }
+QByteArray Impulse(int i) { return Row(i / 48.0, Value(i)); }
+
+class IrImportProgramTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        ASSERT_TRUE(QDir(home.path()).mkpath("IR"));
+        ASSERT_TRUE(WriteHandOver());
+        tool = std::make_unique<EqWizardApp>([](int) {});
+        ASSERT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        w = tool->Wizard();
+        ASSERT_TRUE(Exposed(w));
+    }
+    void TearDown() override {
+        tool.reset();
+        ToolFolderTest::TearDown();
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QFile f(home.filePath("IR/" + name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    // Chooses path in the import dialog the panel's import button opens.
+    testing::AssertionResult Import(const QString& path) {
+        TestSupport::FileDialogs().QueueAnswer(path);
+        return ClickInView(w, w->Image("ImageBtnIr(0)"));
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+    FrmWizard* w = nullptr;
+};
+
+TEST_F(IrImportProgramTest, EveryKindOfCorruptFileIsRefusedAndChangesNothing) {
+    ASSERT_TRUE(OpenPanel(w, 1, 2));
+    // A sound file first: it becomes the current response.
+    ASSERT_TRUE(Import(Write("good.txt", Rita(64, Impulse))));
+    ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    QLabel* name = w->Label("LabelImportExportIR");
+    ASSERT_EQ(name->text(), "good");
+    const auto stored = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+    ASSERT_TRUE(stored);
+    const auto engineIr = tool->Engine()->Inputs().ir;
+    ASSERT_TRUE(engineIr);
+
+    struct Case {
+        const char* kind;
+        QByteArray content;
+    };
+    QByteArray garbage = "FREQUENCY,VALUES\r\n";
+    for (quint32 i = 0, x = 7; i < 1500; ++i) garbage.append(char((x = x * 1664525u + 1013904223u) >> 24));
+    const Case kCases[] = {
+        {"all-zero samples", Rita(64, [](int i) { return Row(i / 48.0, "0"); })},
+        {"no numbers", Rita(64, [](int) { return QByteArray("time,value"); })},
+        {"truncated", Rita(64, Impulse) + "1.3541"},
+        {"wrong counts", Rita(64, [](int i) { return i == 30 ? Row(i / 48.0, "") : Impulse(i); })},
+        {"NaN", Rita(64, [](int i) { return i == 9 ? Row(i / 48.0, "nan") : Impulse(i); })},
+        {"a single sample", Rita(1, Impulse)},
+        // The first step (0.1 ms: 10000 Hz) belies the file's 48000 Hz.
+        {"wrong rate line",
+         Rita(64, [](int i) { return i == 0 ? Impulse(0) : Row(0.1 + (i - 1) / 48.0, Value(i)); })},
+        {"binary garbage", garbage},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.kind);
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(Import(Write("broken.txt", c.content)));
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
+        EXPECT_EQ(name->text(), "good");
+        EXPECT_EQ(ModAEQCommon::CurrentIrName, "good");
+        EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), stored);
+        EXPECT_EQ(tool->Engine()->Inputs().ir, engineIr);
+    }
+}
+
+}  // namespace
