@@ -206,10 +206,7 @@ void FrmStore::ShowProgramLock(qint16 p) {
 }
 
 void FrmStore::CheckLockProgram_Click() {
-    QPalette p = CheckLockProgram->palette();
-    p.setColor(QPalette::WindowText,
-               CheckLockProgram->isChecked() ? UiLayout::kLit : UiLayout::kCaption);
-    CheckLockProgram->setPalette(p);
+    Programs::ShowTickState(CheckLockProgram);
 }
 
 void FrmStore::List1_Click() {
