@@ -148,6 +148,7 @@ TEST_F(ProgramFilesTest, CancelInTheExportDialogStillSavesWithTheProgramsOwnPass
 }
 
 TEST_F(ProgramFilesTest, TheStoreAndExportDialogsCaptionsReadOnTheirLightBackground) {
+    std::fill_n(program.begin() + PF::kProgramPassword, 6, 0);  // no program password to ask
     ConnectAndEdit();
     LoginAsAdmin({});
     bool shown = false;
