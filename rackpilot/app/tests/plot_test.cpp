@@ -136,6 +136,24 @@ TEST_F(PlotProgramTest, DraggingABellHandleSendsEachMoveAndTheReleaseAndClampsAt
     EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(15), 1.5);
 }
 
+// While a handle is held its read-out shows, and the buttons of the top row stay within reach.
+TEST_F(PlotProgramTest, TheReadOutOfAHeldHandleLeavesTheTopRowButtonsUncovered) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    ASSERT_TRUE(UserDriver::Press(plot->Label5[0]));
+    QLabel* readout = plot->Plot()->LabelShowAxis;
+    EXPECT_TRUE(readout->isVisible());
+    EXPECT_TRUE(UserDriver::ShownText(readout).startsWith("Freq="));
+    for (QWidget* w : {static_cast<QWidget*>(plot->LabelExtIr[0]),
+                       static_cast<QWidget*>(plot->LabelExtIr[1]),
+                       static_cast<QWidget*>(plot->LabelBtnView),
+                       static_cast<QWidget*>(plot->LabelCursor)})
+        EXPECT_TRUE(UserDriver::Reachable(w));
+    EXPECT_TRUE(UserDriver::Release(plot->Label5[0]));
+    EXPECT_FALSE(readout->isVisible());
+}
+
 TEST_F(PlotProgramTest, ThePlotFloatsWithItsCaptionAndTheUsersCloseDocksItBack) {
     OpenOnInputA();
     FrmPlotEdit* plot = Plot();
