@@ -187,6 +187,14 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
             EXPECT_TRUE(UserDriver::Click(view->UCBtnCh[4]));
             EXPECT_TRUE(UserDriver::Click(view->UCBtnIn1[0]));  // output 1 + input A
             traces = view->UCPlotView->Plot()->Pic->Traces().size();
+            EXPECT_EQ(ModRxTx::StoreBusy, 0);  // the load leaves the store guard clear
+            // RESET asks first; No keeps the choices.
+            TestSupport::MessageBoxes().Clear();
+            TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+            EXPECT_TRUE(UserDriver::Click(view->UCBtnReset));
+            ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+            EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Are you sure?");
+            EXPECT_EQ(ModGraph::ViewChannelFlags[4], 1);
         }
         modal->close();
     });
