@@ -38,7 +38,6 @@ bool CodeAdmitted(QChar c) {
     return code && *code >= 32 && *code <= 127;
 }
 
-
 PasswordCodes OwnPassword(qint16 slot) {
     PasswordCodes pw{};
     std::copy_n(ModVar::ProgramImages[slot].begin() + PF::kProgramPassword, pw.size(), pw.begin());
