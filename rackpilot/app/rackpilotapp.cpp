@@ -354,8 +354,8 @@ void RackpilotApp::WireEditWindow() {
         }
         ModRxTx::Busy = 0;  // the toolbar button that opened it shows the new state
     };
-    // Modal with the link busy and its own failure boxes held back; the device stays off-line
-    // afterwards, whatever the outcome.
+    // Modal with the link busy and its own failure boxes held back. A loader that can flash
+    // leaves the device off-line (released for the load); one that cannot leaves it connected.
     d.ShowFirmwareUpdate = [this, &host](qint16 device) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         ModRxTx::Busy = -1;

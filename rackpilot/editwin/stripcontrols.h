@@ -14,22 +14,28 @@ class QLabel;
 class UCLatencyLink : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kCells = 4;
     explicit UCLatencyLink(QWidget* parent = nullptr);
-    void Inizialize(qint16 layout);  // 0 four outputs, 1 two outputs
+    // Layout 0: four output cells side by side; any other value: the first two. The control
+    // takes the size of the cells it shows.
+    void Inizialize(qint16 layout);
+    // Shows text in the cell of output index (0..3); linked 1 lights the cell's frame.
     void SetLatency(qint16 index, const QString& text, qint16 linked);
     qint16 Layout() const { return m_layout; }
-    QString Text(int index) const;
     qint16 Linked(int index) const { return m_linked[index]; }
-    QLabel* ValueLabel(int index) const { return m_labels[index]; }
+
+    // Per output: its number above the cell, the latency inside the cell's frame.
+    std::array<QLabel*, kCells> LabelInfoOutLatencyFix{};
+    std::array<QLabel*, kCells> LabelInfoOutLatency{};
+    std::array<QWidget*, kCells> ShapeInfoOutLatency{};
 
 signals:
-    void Click(qint16 index);  // event 1: the value label of output index was clicked
+    void Click(qint16 index);  // event 1: the latency of output index was clicked
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     qint16 m_layout = 0;
-    std::array<QLabel*, 4> m_labels{};
-    std::array<qint16, 4> m_linked{};
+    std::array<qint16, kCells> m_linked{};
 };

@@ -85,7 +85,7 @@ void UCPlotGroup::Inizialize(qint16 group) {
     }
     m_cursor = new QLabel(ModLanguage::GetString(QStringLiteral("StrCURSOR")), m_plot.get());
     m_cursor->setAlignment(Qt::AlignCenter);
-    m_cursor->setGeometry(2, 4, 56, 20);
+    m_cursor->resize(56, 20);
     m_cursor->installEventFilter(this);
     SetLabelCursor(0);
     m_plot->Engine().PlotType = 0;
@@ -107,6 +107,12 @@ void UCPlotGroup::Layout() {
     const int h = H - 2 * ResponsePlot::kPicTop, w = W - 2 * ResponsePlot::kPicLeft;
     m_plot->SetPictureSize(4 * (w / 4) - 1, 2 * (h / 2));
     m_plot->PlaceTopControls();
+    // CURSOR follows the unit label, clear of the picture buttons at the left.
+    const QLabel* unit = m_plot->LabelPlotTypeFix11;
+    if (m_cursor) {
+        m_cursor->move(unit->x() + unit->width() + 4, 4);
+        m_plot->SetReadoutLeftLimit(m_cursor->x() + m_cursor->width() + 4);
+    }
     m_plot->Engine().AxisLabelsDirty = true;
     m_plot->Redraw();
     RepositionBandHandles();

@@ -184,6 +184,8 @@ void FrmPlotEdit::Layout() {
         place(FrameCursor, unitRight + 4);
         place(FrameExtIr, FrameCursor->x() + FrameCursor->width() + 4);
         place(FrameBtnView, FrameExtIr->x() + FrameExtIr->width() + 4);
+        m_plot->SetReadoutLeftLimit(
+            m_plot->mapFrom(this, QPoint(FrameBtnView->x() + FrameBtnView->width() + 4, 0)).x());
         const QPoint exp(pic->x() + pic->width() - ImageExpander->width(), 1);
         if (ImageExpander->pos() != exp) ImageExpander->move(exp);
         m_plot->AlignReadout();

@@ -237,7 +237,13 @@ void ResponsePlot::PlaceTopControls() {
 }
 
 void ResponsePlot::AlignReadout() {
-    MoveIfDifferent(LabelShowAxis, Pic->x() + Pic->width() - LabelShowAxis->width(), 4);
+    const int left = Pic->x() + Pic->width() - LabelShowAxis->width();
+    MoveIfDifferent(LabelShowAxis, left, left < m_readoutLeftLimit ? Pic->y() + 2 : 4);
+}
+
+void ResponsePlot::SetReadoutLeftLimit(int px) {
+    m_readoutLeftLimit = px;
+    AlignReadout();
 }
 
 void ResponsePlot::ApplyAxisLabels(const PlotEngine::AxisLabels& l) {

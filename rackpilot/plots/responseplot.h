@@ -116,7 +116,11 @@ public:
     void SetPictureSize(int w, int h);
     // Centres the plot-type selector over the picture and right-aligns the read-out.
     void PlaceTopControls();
+    // The read-out sits at the right of the top row; where it would reach left of
+    // ReadoutLeftLimit (px, this control's coordinates: the end of the host's own top-row
+    // controls) it moves into the picture's top right corner instead, so it covers no button.
     void AlignReadout();
+    void SetReadoutLeftLimit(int px);
     // LabelHalfHeight and LabelHalfWidth from the first labels.
     void TakeLabelHalfSizes();
 
@@ -177,4 +181,5 @@ private:
     HostHooks m_hooks;
     Options m_options;
     bool m_readout = false;
+    int m_readoutLeftLimit = 0;
 };

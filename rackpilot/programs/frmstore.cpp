@@ -77,7 +77,7 @@ FrmStore::FrmStore(qint16 device, const PresetMenuParts& presetMenu,
     LabelLock = new QLabel(this);
     UiLayout::Place(LabelLock, 3900, 1860, 2400, 285);
     CheckLockProgram = new QCheckBox(this);
-    UiLayout::Place(CheckLockProgram, 3900, 2160, 3000, 285);
+    UiLayout::Place(CheckLockProgram, 3900, 2160, 4200, 285);
     for (int i = 0; i < 3; ++i) {
         LabelButton[i] = new QPushButton(this);
         // Like the labels they stand for, the buttons never take the focus from a text box.
@@ -206,10 +206,7 @@ void FrmStore::ShowProgramLock(qint16 p) {
 }
 
 void FrmStore::CheckLockProgram_Click() {
-    QPalette p = CheckLockProgram->palette();
-    p.setColor(QPalette::WindowText,
-               CheckLockProgram->isChecked() ? UiLayout::kLit : UiLayout::kCaption);
-    CheckLockProgram->setPalette(p);
+    Programs::ShowTickState(CheckLockProgram);
 }
 
 void FrmStore::List1_Click() {

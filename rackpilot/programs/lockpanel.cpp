@@ -30,16 +30,12 @@ void Tell(const char* textKey, const char* titleKey, Platform::MsgIcon icon) {
     Platform::MsgBox(S(textKey), Platform::MsgButtons::Ok, icon, S(titleKey));
 }
 
+// The dialogs are light: silver and the bright highlight of the dark windows would not read.
+const QColor kTickedOnLight(150, 80, 0);
+
 bool CodeAdmitted(QChar c) {
     const auto code = Platform::CharToCp1252(c);
     return code && *code >= 32 && *code <= 127;
-}
-
-// The highlight colour when ticked, silver when not.
-void Recolour(QCheckBox* box) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::WindowText, box->isChecked() ? UiLayout::kLit : UiLayout::kCaption);
-    box->setPalette(p);
 }
 
 PasswordCodes OwnPassword(qint16 slot) {
@@ -59,6 +55,14 @@ std::array<quint8, 2> OwnLocks(qint16 slot) {
     return {image[PF::kProgramLockBits], image[PF::kProgramLockBits + 1]};
 }
 }  // namespace
+
+void ShowTickState(QCheckBox* box) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::WindowText, box->isChecked() ? kTickedOnLight
+                                                      : box->window()->palette().color(
+                                                            QPalette::WindowText));
+    box->setPalette(p);
+}
 
 qint16 InitialPanelMode(qint16 slot) {
     if (!ModVar::IsValidSlot(slot) || ModVar::ProgramImages[slot][PF::kProgramPassword] == 0)
@@ -324,7 +328,7 @@ void LockPanel::ShowLockBits(qint16 slot) {
     for (int n = 0; n < kLockBits; ++n) {
         Check1[n]->setChecked(values[n]);
         Check1[n]->setEnabled(PanelMode != 1);
-        Recolour(Check1[n]);
+        ShowTickState(Check1[n]);
     }
 }
 
@@ -333,7 +337,7 @@ void LockPanel::ApplyAdminPwdOption() {
     Text2->setVisible(!ticked);
     Label4->setVisible(!ticked);
     if (!ticked) Text2->clear();
-    Recolour(CheckPwdAdmin);
+    ShowTickState(CheckPwdAdmin);
 }
 
 void LockPanel::CheckPwdAdmin_Click() {
@@ -343,7 +347,7 @@ void LockPanel::CheckPwdAdmin_Click() {
 }
 
 void LockPanel::Check1_Click(int bit) {
-    if (bit >= 0 && bit < kLockBits) Recolour(Check1[bit]);
+    if (bit >= 0 && bit < kLockBits) ShowTickState(Check1[bit]);
 }
 
 void LockPanel::ChangePassword() {

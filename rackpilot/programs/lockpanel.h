@@ -26,6 +26,10 @@ using PasswordCodes = std::array<quint8, 6>;
 // The bits whose boxes lie outside the visible panel: loaded and written back, never changed.
 inline constexpr std::array<int, 5> kHiddenLockBits{8, 9, 10, 13, 14};
 
+// A lock box's caption colour: a dark highlight when ticked, the dialog's own text colour when
+// not, both readable on the light dialogs that hold the boxes.
+void ShowTickState(QCheckBox* box);
+
 // State chosen at set-up from the device's program password.
 qint16 InitialPanelMode(qint16 slot);
 // The boxes as the state shows them: the device's and the program's words together in states 0

@@ -6,6 +6,7 @@
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dspmath/frmwarning.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
@@ -221,13 +222,47 @@ TEST_F(CrossoverWindowTest, FirBypassAndTheQuestionBeforeACrossoverIsDiscarded) 
     EXPECT_EQ(ModRxTx::Busy, 0);
 }
 
+TEST_F(CrossoverWindowTest, TheLatencyStripShowsEachOutputsNumberOverItsLatencyCell) {
+    program[PF::kLatencyLink] = 0x01;  // output 1 aligned
+    ConnectAndEdit();
+    const UCLatencyLink* strip = W().UCLatencyShow;
+    const QColor lit(250, 160, 28), free(100, 100, 100);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        QLabel* number = strip->LabelInfoOutLatencyFix[i];
+        QLabel* value = strip->LabelInfoOutLatency[i];
+        ASSERT_TRUE(UserDriver::Reachable(number));
+        ASSERT_TRUE(UserDriver::Reachable(value));
+        EXPECT_EQ(UserDriver::ShownText(number), QString::number(i + 1));
+        bool isNumber = false;
+        UserDriver::ShownText(value).toDouble(&isNumber);
+        EXPECT_TRUE(isNumber) << UserDriver::ShownText(value).toStdString();
+        // Cells at the pitch of the output columns, each value framed under its number.
+        EXPECT_EQ(number->x(), UiLayout::Px(60 + 690 * i));
+        EXPECT_TRUE(strip->ShapeInfoOutLatency[i]->geometry().contains(value->geometry()));
+        EXPECT_GE(value->y(), number->geometry().bottom());
+        EXPECT_EQ(EditDesign::ShapeFill(strip->ShapeInfoOutLatency[i]), i == 0 ? lit : free);
+    }
+    // A click on the latency of output 3 links it: its cell lights, one byte goes to 1223.
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(strip->LabelInfoOutLatency[2]));
+    EXPECT_EQ(Image()[PF::kLatencyLink], 0x05);
+    EXPECT_EQ(EditDesign::ShapeFill(strip->ShapeInfoOutLatency[2]), lit);
+    const auto frames = DeviceFrames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_TRUE(Hex(frames.back()).startsWith("F0 46 01 15 00 04 C7 00 01 05"));
+    ASSERT_TRUE(UserDriver::Click(strip->LabelInfoOutLatency[2]));
+    EXPECT_EQ(Image()[PF::kLatencyLink], 0x01);
+    EXPECT_EQ(EditDesign::ShapeFill(strip->ShapeInfoOutLatency[2]), free);
+}
+
 TEST_F(CrossoverWindowTest, HighPassEntryMirSlopesAndTheLatencyLink) {
     program[PF::kXoverMode + 2] = 2;  // output 3: MIR
     ConnectAndEdit();
     // The latency link of output 3 from the routing page.
     sim.ClearLog();
     const quint8 before = Image()[PF::kLatencyLink];
-    ASSERT_TRUE(UserDriver::Click(W().UCLatencyShow->ValueLabel(2)));
+    ASSERT_TRUE(UserDriver::Click(W().UCLatencyShow->LabelInfoOutLatency[2]));
     EXPECT_EQ(Image()[PF::kLatencyLink], quint8(before ^ 0x04));
     auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());

@@ -236,3 +236,46 @@ TEST_F(EditHandlersProgramTest, AFailedExchangeIsReportedOnceAndTheOldGainStays)
     EXPECT_EQ(P(PF::kInputGainHigh + 1) * 256 + P(PF::kInputGainLow + 1), 600);
     EXPECT_EQ(W().UCGains[1]->Text1(0)->text(), shown);
 }
+
+// Only variants 1 and 6 carry the network input: on any other the second source of the input
+// pair shows greyed, and a click on it neither changes the program nor reaches the amplifier.
+TEST_F(EditHandlersProgramTest, TheNetworkInputIsGreyedAndSendsNothingWhereTheVariantLacksIt) {
+    AmpSim::Identity id = sim.GetIdentity();
+    id.modelByte = 0x22;  // model 2, variant 2
+    sim.SetIdentity(id);
+    OpenOnPage(9);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Variant, 2);
+    ASSERT_TRUE(UserDriver::Click(W().UCComboInpSrc[0]));
+    QMenu* menu = Main().GenericMenu;
+    ASSERT_TRUE(menu->isVisible());
+    QAction* second = Main().GenericMenuItem[1];
+    ASSERT_TRUE(second->isVisible());
+    EXPECT_EQ(second->text(), ModLanguageStrings::InputSourceNames[1]);
+    EXPECT_FALSE(second->isEnabled());
+    EXPECT_TRUE(Main().GenericMenuItem[0]->isEnabled());
+    EXPECT_FALSE(UserDriver::ChooseMenuItem(second->text()));  // the driver sees it greyed
+    // A user's click on the greyed item all the same.
+    if (menu->isVisible()) {
+        EXPECT_TRUE(UserDriver::Click(menu, menu->actionGeometry(second).center()));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(P(PF::kInputSource), 0);
+    EXPECT_TRUE(Sent().isEmpty());
+    if (menu->isVisible()) {
+        EXPECT_TRUE(UserDriver::Key(menu, Qt::Key_Escape));
+    }
+    EXPECT_EQ(W().UCComboInpSrc[0]->Caption(), ModLanguageStrings::InputSourceNames[0]);
+}
+
+TEST_F(EditHandlersProgramTest, TheNetworkInputIsOfferedAndSentWhereTheVariantHasIt) {
+    AmpSim::Identity id = sim.GetIdentity();
+    id.modelByte = 0x26;  // model 2, variant 6
+    sim.SetIdentity(id);
+    OpenOnPage(9);
+    ASSERT_TRUE(UserDriver::Click(W().UCComboInpSrc[1]));
+    ASSERT_TRUE(Main().GenericMenuItem[1]->isEnabled());
+    Choose(1);
+    EXPECT_EQ(P(PF::kInputSource), 0x02);
+    EXPECT_EQ(Sent(), QStringList({Frame("02 00 01 01")}));
+    EXPECT_EQ(W().UCComboInpSrc[1]->Caption(), ModLanguageStrings::InputSourceNames[1]);
+}

@@ -168,6 +168,17 @@ TEST_F(GroupEqTest, TheGroupPlotReadsOutADraggedBandAndQHandle) {
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor()));  // handles on
     QLabel* handle = plot->Label5(0);
     ASSERT_TRUE(handle->isVisible());
+    // Neither CURSOR nor a held handle's read-out covers a picture button.
+    ASSERT_TRUE(UserDriver::Press(handle));
+    EXPECT_TRUE(plot->Plot()->LabelShowAxis->isVisible());
+    const ResponsePlot* picture = plot->Plot();
+    for (QWidget* button :
+         std::initializer_list<QWidget*>{picture->ImageToOriginal, picture->ImageZoomX[0],
+                                         picture->ImageZoomX[1], picture->ImageShiftY[0],
+                                         picture->ImageShiftY[1]})
+        EXPECT_TRUE(UserDriver::Reachable(button));
+    EXPECT_TRUE(UserDriver::Reachable(plot->LabelCursor()));
+    ASSERT_TRUE(UserDriver::Release(handle));
 
     // The read-out as each reported step leaves it (the release hides it again).
     QStringList duringBand, duringQ;

@@ -136,6 +136,24 @@ TEST_F(PlotProgramTest, DraggingABellHandleSendsEachMoveAndTheReleaseAndClampsAt
     EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(15), 1.5);
 }
 
+// While a handle is held its read-out shows, and the buttons of the top row stay within reach.
+TEST_F(PlotProgramTest, TheReadOutOfAHeldHandleLeavesTheTopRowButtonsUncovered) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    ASSERT_TRUE(UserDriver::Press(plot->Label5[0]));
+    QLabel* readout = plot->Plot()->LabelShowAxis;
+    EXPECT_TRUE(readout->isVisible());
+    EXPECT_TRUE(UserDriver::ShownText(readout).startsWith("Freq="));
+    for (QWidget* w : {static_cast<QWidget*>(plot->LabelExtIr[0]),
+                       static_cast<QWidget*>(plot->LabelExtIr[1]),
+                       static_cast<QWidget*>(plot->LabelBtnView),
+                       static_cast<QWidget*>(plot->LabelCursor)})
+        EXPECT_TRUE(UserDriver::Reachable(w));
+    EXPECT_TRUE(UserDriver::Release(plot->Label5[0]));
+    EXPECT_FALSE(readout->isVisible());
+}
+
 TEST_F(PlotProgramTest, ThePlotFloatsWithItsCaptionAndTheUsersCloseDocksItBack) {
     OpenOnInputA();
     FrmPlotEdit* plot = Plot();
@@ -169,6 +187,14 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
             EXPECT_TRUE(UserDriver::Click(view->UCBtnCh[4]));
             EXPECT_TRUE(UserDriver::Click(view->UCBtnIn1[0]));  // output 1 + input A
             traces = view->UCPlotView->Plot()->Pic->Traces().size();
+            EXPECT_EQ(ModRxTx::StoreBusy, 0);  // the load leaves the store guard clear
+            // RESET asks first; No keeps the choices.
+            TestSupport::MessageBoxes().Clear();
+            TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+            EXPECT_TRUE(UserDriver::Click(view->UCBtnReset));
+            ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+            EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Are you sure?");
+            EXPECT_EQ(ModGraph::ViewChannelFlags[4], 1);
         }
         modal->close();
     });

@@ -1,6 +1,9 @@
 // Program and PEQ files and the administrator login in the running program: a name typed without
 // its extension, CANCEL in the export dialog, the typed program password ending with the login,
 // and a PEQ file load that the link breaks off.
+#include <QCheckBox>
+#include <algorithm>
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -21,6 +24,36 @@ namespace PF = ModVar::ProgramField;
 namespace SF = ModVar::SettingsField;
 
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+// Contrast ratio of two colours (1 the same, 21 black on white); 4.5 reads as body text.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every shown caption and tick box of the dialog reads on the dialog's background; returns how
+// many ticked boxes were among them.
+int ExpectReadableCaptions(QWidget* dialog) {
+    const QColor back = dialog->palette().color(QPalette::Window);
+    int ticked = 0;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        auto* box = qobject_cast<QCheckBox*>(w);
+        if (!w->isVisible() || (!box && !qobject_cast<QLabel*>(w)) ||
+            w->parentWidget()->inherits("QAbstractButton") || UserDriver::ShownText(w).isEmpty())
+            continue;
+        if (box && box->isChecked()) ++ticked;
+        EXPECT_GE(Contrast(w->palette().color(w->foregroundRole()), back), 4.5)
+            << UserDriver::Describe(w).toStdString();
+    }
+    return ticked;
+}
 
 class ProgramFilesTest : public EditProgramTest {
 protected:
@@ -111,6 +144,35 @@ TEST_F(ProgramFilesTest, CancelInTheExportDialogStillSavesWithTheProgramsOwnPass
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(ProgramTesting::Hex(std::vector<quint8>(block.begin() + 1232, block.begin() + 1240)),
               "61 62 63 64 65 66 00 10");
+    TestSupport::FileDialogs().Clear();
+}
+
+TEST_F(ProgramFilesTest, TheStoreAndExportDialogsCaptionsReadOnTheirLightBackground) {
+    std::fill_n(program.begin() + PF::kProgramPassword, 6, 0);  // no program password to ask
+    ConnectAndEdit();
+    LoginAsAdmin({});
+    bool shown = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        shown = true;
+        EXPECT_TRUE(UserDriver::Sweep(modal));
+        ExpectReadableCaptions(modal);
+        ASSERT_TRUE(UserDriver::AnswerDialog(modal, S("StrCANCEL")));
+    });
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[2]));  // store
+    ASSERT_TRUE(shown);
+
+    shown = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        ASSERT_NE(qobject_cast<FrmExportProgram*>(modal), nullptr);
+        shown = true;
+        EXPECT_TRUE(UserDriver::Sweep(modal));
+        EXPECT_GT(ExpectReadableCaptions(modal), 0);  // the program's output-delay lock
+        ASSERT_TRUE(UserDriver::AnswerDialog(modal, S("StrCANCEL")));
+    });
+    TestSupport::FileDialogs().Clear();
+    TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/Seen.mlc"));
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
+    ASSERT_TRUE(shown);
     TestSupport::FileDialogs().Clear();
 }
 

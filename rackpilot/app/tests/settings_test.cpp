@@ -22,6 +22,7 @@
 #include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/frmversion.h"
 #include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -559,7 +560,66 @@ TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWit
     ModCommon::TestMode = testMode;
 }
 
-TEST_F(SettingsProgramTest, FirmwareWindowHandsTheFileToTheLoaderAndLeavesTheDeviceOffLine) {
+// The program's own loader cannot flash: the update is refused with its message before the
+// device lets go of its port, so the device stays connected and keeps answering.
+TEST_F(SettingsProgramTest, WithNoLoaderThatCanFlashTheUpdateIsRefusedAndTheDeviceStaysConnected) {
+    AmpSim::Simulator serial;
+    AmpSim::Identity id;
+    id.modelByte = 0x20;  // model 2, four outputs
+    serial.SetIdentity(id);
+    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
+    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
+    DeviceEntry& e = ModVar::DeviceTable[kSlot];  // listed on USB (COM3), with its tile
+    e.Listed = -1;
+    e.Link = 0;
+    e.ComPort = 3;
+    e.Address = QStringLiteral("USB");
+    e.ModelCode = 2;
+    ModRxTx::BusIdTable[kSlot] = id.busId;
+    ModGriglia::AssignFreeCell(kSlot);
+    ModDevice::ShowDeviceTile(kSlot);
+    ConnectThroughToolbar(1);
+    ASSERT_EQ(e.Connected, -1);
+    OpenEditWindow();
+    FrmEditDevice& edit = app->EditWindow().Window();
+    const QString file = home.filePath("update.sfu");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("firmware");
+    }
+
+    bool ran = false;
+    InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
+        TestSupport::FileDialogs().QueueAnswer(file);
+        Click(w.ImageLoad);
+        EXPECT_EQ(w.LabelNameFile->text(), "update.sfu");
+        serial.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFirmwareupdatenotavailable"));
+        EXPECT_TRUE(HexFrames(serial).isEmpty());  // no release
+        EXPECT_EQ(e.Connected, -1);
+        EXPECT_TRUE(ModRxTx::SerialLink.IsOpen());
+    });
+    Click(edit.ImageBtn[12]);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(e.Connected, -1);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_TRUE(app->EditWindow().IsOpen());
+    // The link still carries the edit window's commands.
+    serial.ClearLog();
+    Click(edit.UCBtnMute[10]);
+    EXPECT_FALSE(HexFrames(serial).isEmpty());
+    EXPECT_EQ(e.Connected, -1);
+    qunsetenv("RACKPILOT_COM_PORTS");
+    ModRxTx::SerialLink.Close();
+}
+
+// A loader that can flash gets the file only after the device has let go of its port: the
+// device is off-line afterwards (it restarts with the new firmware), whatever the outcome.
+TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfItsPort) {
     AmpSim::Simulator serial;
     AmpSim::Identity id;
     id.modelByte = 0x03;

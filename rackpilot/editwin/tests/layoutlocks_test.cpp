@@ -34,8 +34,14 @@ void ExpectLayout(FrmEditDevice& w, const Columns& c) {
          {static_cast<QWidget*>(w.UCMeterLevel[2]), static_cast<QWidget*>(w.UCGains[3]),
           static_cast<QWidget*>(w.UCGains[6]), w.Frame4[7], w.FrameG[7],
           static_cast<QWidget*>(w.UCBlockInp[2]), static_cast<QWidget*>(w.UCBlockOut[3]),
-          w.Frame9[2], static_cast<QWidget*>(w.UCComboInpSrc[1])})
+          w.Frame9[2], static_cast<QWidget*>(w.UCComboInpSrc[1]),
+          static_cast<QWidget*>(w.UCLatencyShow->LabelInfoOutLatencyFix[2]),
+          static_cast<QWidget*>(w.UCLatencyShow->LabelInfoOutLatency[3]),
+          w.UCLatencyShow->ShapeInfoOutLatency[3]})
         EXPECT_EQ(!x->isHidden(), c.fourOutputs);
+    // The latency strip ends with its last shown cell.
+    const QWidget* lastCell = w.UCLatencyShow->ShapeInfoOutLatency[c.fourOutputs ? 3 : 1];
+    EXPECT_EQ(w.UCLatencyShow->width(), lastCell->geometry().right() + 1);
     EXPECT_EQ(!w.FrameGainCover23[0]->isHidden(), !c.fourOutputs);
     EXPECT_EQ(!w.FrameGainCover23[1]->isHidden(), !c.fourOutputs);
     EXPECT_EQ(!w.ImageLinkSpeakerDrive[0]->isHidden(), c.driveLink);

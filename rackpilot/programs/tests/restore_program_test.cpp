@@ -179,3 +179,34 @@ TEST_F(RestoreProgramTest, DeviceThatStopsAnsweringHalfWayIsReportedNotCloned) {
 }
 
 }  // namespace
+
+// A chosen file whose title is shorter than an extension ends the choice as a cancel: no
+// message, the dialog keeps showing no file, and nothing reaches either amplifier.
+TEST_F(RestoreProgramTest, ABackupTitleShorterThanFourCharactersEndsAsACancel) {
+    const QString shortName = home.filePath("Backup/ab");
+    ASSERT_TRUE(QFile::copy(path, shortName));
+    bool opened = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmRestore*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        const QString before = dialog->LabelNameFileBackup->text();
+        sim.ClearLog();
+        second.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().QueueAnswer(shortName);
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
+        EXPECT_EQ(dialog->LabelNameFileBackup->text(), before);
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+        TestSupport::FileDialogs().QueueAnswer(path);  // a proper title is taken
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
+        EXPECT_EQ(dialog->LabelNameFileBackup->text(), "first.bck");
+        dialog->reject();
+    });
+    OpenEditWindow(kSecond);
+    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+    EXPECT_TRUE(opened);
+    for (const AmpSim::Simulator* s : {&sim, &second})
+        for (const auto& f : s->Frames())
+            EXPECT_TRUE(f.size() > 3 && (f[3] == ModRxTx::CmdReadMeters)) << ProgramTesting::Hex(f).toStdString();
+}
