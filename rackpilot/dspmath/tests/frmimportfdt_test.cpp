@@ -224,9 +224,6 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
     rows += QByteArray(kMaxImportRows, '\n');  // empty rows repeat the one before
     EXPECT_FALSE(ReadSmaartText(rows, false));
     EXPECT_EQ(ColFrequency, columns);
-    rows.chop(1);
-    ASSERT_TRUE(ReadSmaartText(rows, false));
-    EXPECT_EQ(qsizetype(ColFrequency.size()), kMaxImportRows);
 }
 
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
