@@ -272,7 +272,8 @@ QString MeasurePage::SaveMyIrVerify(const QString& name, const std::vector<doubl
 }
 
 bool MeasurePage::SendIrToEngine() {
-    const auto bytes = Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), kMaxIrFileBytes);
+    const auto bytes =
+        Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), kMaxIrFileBytes);
     auto r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
     if (!r || !m_s.gAeq) return false;
     return m_s.gAeq->SetIrResponse(r->Freq, r->Magn, r->Phase) == Platform::kAeqOk;
@@ -373,7 +374,8 @@ bool MeasurePage::ExportIr() {
     req.Filter = QStringLiteral("AEQ IR (*.Air) (*.air)");
     const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
-    const auto bytes = Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), kMaxIrFileBytes);
+    const auto bytes =
+        Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), kMaxIrFileBytes);
     auto r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
     if (!r) {
         WrongFile();

@@ -33,7 +33,8 @@ bool UCPlotCalcolate::LoaPlotPosTraces(qint16 idx) {
 bool UCPlotCalcolate::LoaPlotTraces(qint16 idx) {
     std::optional<KindValues> shown;
     if (!m_tmpFolder.isEmpty())
-        if (const auto bytes = Platform::ReadFileHead(StateFile("PlotTraces", idx), kMaxTraceFileBytes))
+        if (const auto bytes =
+                Platform::ReadFileHead(StateFile("PlotTraces", idx), kMaxTraceFileBytes))
             shown = DecodeTraceShown(*bytes, m_traces.Counts());
     if (shown) m_traces.SetShownValues(*shown);
     else m_traces.ApplyDefaultVisibility();

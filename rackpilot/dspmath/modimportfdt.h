@@ -53,8 +53,8 @@ inline constexpr qint64 kMaxImportTextBytes = 64 * qint64(kMaxImportRows);
 // repeats the row before.
 bool ReadSmaartText(const QByteArray& text, bool decimalComma);
 // RiTA: a "FREQUENCY,VALUES" header, then "time ms,sample" lines. The sample rate comes from the
-// first time step and must round to 1000..768000 Hz; 2..kMaxImportRows samples, transformed at the next
-// power of two. DspEngine2's sample rate is 48000 again on return, whatever the outcome.
+// first time step and must round to 1000..768000 Hz; 2..kMaxImportRows samples, transformed at the
+// next power of two. DspEngine2's sample rate is 48000 again on return, whatever the outcome.
 bool ReadRitaText(const QByteArray& text, bool decimalComma);
 bool ReadRitaFile(const QString& path);
 
