@@ -13,6 +13,7 @@
 #include "eqwizard/design/presetfiles.h"
 #include "eqwizard/measure/ffthelper.h"
 #include "eqwizard/measure/irfiles.h"
+#include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/widgets/tracecolorfile.h"
 #include "platform/aeq/aeqpipeline.h"
@@ -21,8 +22,10 @@
 #include "rackpilot/chanfiles/chnpreset.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/dspmath/modimportfdt.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/projectfile.h"
+#include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/announcepacket.h"
 #include "rackpilot/programs/programfile.h"
 
@@ -103,6 +106,30 @@ void Preset(Bytes b) {
                                        (v & 2) != 0, mode);
 }
 
+// Trace position and visibility files. The first byte picks the file, the design plot's counts
+// (bit 1) or the next five bytes as counts 0..15 (any other plot's), and the design spare slot.
+void TraceTableFile(Bytes b) {
+    const quint8 v = Pick(b);
+    TraceCounts counts = kDesignTraceCounts;
+    if (!(v & 2))
+        for (qint16& c : counts) c = qint16(Pick(b) % 16);
+    TraceTables t;
+    t.Resize(counts);
+    if (v & 1) {
+        const auto positions = DecodeTracePositions(b, counts, (v & 4) != 0);
+        t.FillEntries(positions);
+        for (qint16 k = 0; k < 5; ++k) {
+            t.FrontTrace(k);
+            for (qint16 p = 0; p <= counts[std::size_t(k)]; ++p) t.TraceOrderIndex(k, p);
+        }
+    } else {
+        t.FillEntries(std::nullopt);
+        if (const auto shown = DecodeTraceShown(b, counts)) t.SetShownValues(*shown);
+        else t.ApplyDefaultVisibility();
+        t.RefreshColors();
+    }
+}
+
 void AeqProject(Bytes b) { AeqProjectFile::Decode(b); }
 void TraceColors(Bytes b) { eqwizard::DecodeTraceColors(b); }
 void PeqFile(Bytes b) { ModEditDevice::DecodePeqFile(b); }
@@ -117,6 +144,18 @@ void FirText(Bytes b) {
 void ChannelPreset(Bytes b) {
     ModChnPreset::DecodeChannelPresetHeader(b);
     ModChnPreset::DecodeChannelPresetBlock(b);
+}
+
+// rackpilot's response import: the first byte picks the SMAART or RiTA text and the smoothing;
+// a text that reads is smoothed onto the plot grid as the import does.
+void ResponseImport(Bytes b) {
+    const quint8 v = Pick(b);
+    const QByteArray text = Text(b);
+    if (!(v & 1 ? ModImportFdt::ReadRitaText(text, false)
+                : ModImportFdt::ReadSmaartText(text, false)))
+        return;
+    ModImportFdt::ImportPresent = -1;
+    ModImportFdt::SmoothImport(ModCommon::SmoothingTable[std::size_t(v / 2 % 6)]);
 }
 
 void ProgramFile(Bytes b) { Programs::DecodeProgramFile(b, 2); }
@@ -156,6 +195,7 @@ constexpr Entry kEntries[] = {
     {"firtext", FirText},       {"chnpreset", ChannelPreset},
     {"programfile", ProgramFile}, {"backup", Backup},
     {"project", Project},       {"announce", Announce},
+    {"tracetables", TraceTableFile}, {"rpimport", ResponseImport},
     {"engine", Engine},
 };
 

@@ -45,6 +45,12 @@ put("smaart", "good.txt", b"SMAART\nFreq\tMag\tPhase\n20.5\t-3.25\t10.5\t1\n500,
 put("rita", "good.txt", b"Time (ms),Frequency,Values\r\n" +
     b"".join(b"%.7f,%.6f\r\n" % (i * 0.0208333, 1.0 if i == 5 else 0.01 * math.sin(i)) for i in range(64)))
 put("rita", "falling-times.txt", b"FREQUENCY,VALUES\n1,0.5\n1,0.25\n")
+# rackpilot's response import: the first byte picks SMAART (even) or RiTA (odd) and the smoothing.
+put("rpimport", "smaart.txt", bytes([4]) + b"SMAART\r\nFreq\tMag\tPhase\tCoh\r\n" +
+    b"".join(b"%d\t%.2f\t%.1f\t1\r\n" % (20 * 2 ** (k / 8), -0.05 * k, -3.0 * k) for k in range(80)))
+put("rpimport", "smaart-phase-1e308.txt", bytes([0]) + b"S\nF\tM\tP\n20\t0\t1e308\t1\n20000\t0\t0\t1\n")
+put("rpimport", "rita.txt", bytes([3]) + b"Time (ms),Frequency,Values\r\n" +
+    b"".join(b"%.7f,%.6f\r\n" % (i * 0.0208333, 1.0 if i == 5 else 0.01 * math.sin(i)) for i in range(64)))
 
 # State files of AEQ/Tmp: the first byte picks the decoder (fuzz/fuzzentries.cpp).
 put("statefile", "param-nan-boost.tmp", bytes([1]) + struct.pack("<Hiid", 3, 1, 2, NAN))
@@ -58,6 +64,22 @@ put("preset", "target.txt", bytes([0]) + b"2\r\n[Segments]\r\n20 2000 -1\r\n[Ban
 put("preset", "post-comma.txt", bytes([3]) + b"[Bands]\r\n1000,5;1,5;-3\r\n")
 put("aeqproject", "short.bin", b"\x01\x00\x02")
 put("tracecolors", "short.bin", b"\x00\x00\x00")
+
+# Trace position and visibility files: the first byte picks the file and the counts
+# (fuzz/fuzzentries.cpp); the design plot's default order, an order with a repeated position,
+# and visibility flags for the design plot and for small counts.
+def shorts(values):
+    return b"".join(struct.pack("<h", v) for v in values)
+
+
+design_order = [[3, 2, 0, 4, 1], [4, 3, 9, 1, 6, 5, 2, 7, 8, 0]] + [[4, 3, 9, 1, 5, 2, 0]] * 3
+put("tracetables", "design-order.bin", bytes([7]) + shorts(sum(design_order, [])))
+repeated = [list(k) for k in design_order]
+repeated[1][0] = 3
+put("tracetables", "repeated-position.bin", bytes([3]) + shorts(sum(repeated, [])))
+put("tracetables", "design-shown.bin", bytes([2]) + shorts([-1, 0, 5, -32768] * 9) + b"\x01")
+put("tracetables", "small-counts-order.bin", bytes([1, 1, 2, 0, 0, 3]) + shorts([1, 0, 0, 2, 1, 0, 0, 3, 0, 1, 2]))
+put("tracetables", "short.bin", bytes([0, 15, 15, 15, 15, 15]) + shorts([1, 2]))
 
 
 def peq(bands, tag=129, extra=b""):

@@ -67,4 +67,12 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 max
     return std::vector<quint8>(data.begin(), data.end());
 }
 
+std::optional<std::vector<quint8>> ReadFileHead(const QString& path, qint64 maxBytes) {
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray data = f.read(maxBytes);
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return std::vector<quint8>(data.begin(), data.end());
+}
+
 }  // namespace Platform

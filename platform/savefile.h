@@ -21,5 +21,8 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path);
 // The same for a file whose format holds at most maxBytes: a larger file is refused (nullopt)
 // from its size, before anything is read, and never more than maxBytes are read.
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 maxBytes);
+// The first bytes of a file whose format ignores what follows them: at most maxBytes are read,
+// whatever its size. nullopt when it does not exist or cannot be read.
+std::optional<std::vector<quint8>> ReadFileHead(const QString& path, qint64 maxBytes);
 
 }  // namespace Platform

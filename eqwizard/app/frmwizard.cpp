@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -341,15 +342,17 @@ bool FrmWizard::LoadDefaultIR() {
 
 bool FrmWizard::LoadLastIr() {
     const auto bytes = ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp"));
-    if (!bytes) return LoadDefaultIR();
+    if (!bytes && !QFile::exists(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp"))))
+        return LoadDefaultIR();
     constexpr quint16 kVersion = 2;
-    if (bytes->size() < 2 || ((*bytes)[0] | ((*bytes)[1] << 8)) != kVersion) {
+    if (bytes && (bytes->size() < 2 || ((*bytes)[0] | ((*bytes)[1] << 8)) != kVersion)) {
         LoadDefaultIR();
         return false;
     }
-    auto ir = StateFiles::DecodeIr(*bytes);
-    QString why = ir ? Platform::Aeq::CheckResponse(ir->First, ir->Second, ir->Third)
-                     : QStringLiteral("The file is damaged.");
+    auto ir = bytes ? StateFiles::DecodeIr(*bytes) : std::nullopt;
+    QString why = !bytes ? QStringLiteral("The file cannot be read or is larger than a response.")
+                  : ir   ? Platform::Aeq::CheckResponse(ir->First, ir->Second, ir->Third)
+                         : QStringLiteral("The file is damaged.");
     if (why.isEmpty() && m_services.gAeq &&
         m_services.gAeq->SetIrResponse(ir->First, ir->Second, ir->Third) != Platform::kAeqOk)
         why = m_services.gAeq->LastError();

@@ -28,7 +28,7 @@ QString TmpPath(const QString& name) {
 }
 
 std::optional<std::vector<quint8>> ReadTmp(const QString& name) {
-    return Platform::ReadWholeFile(TmpPath(name));
+    return Platform::ReadWholeFile(TmpPath(name), kMaxTmpFileBytes);
 }
 
 bool SaveTmp(const QString& name, const std::vector<quint8>& bytes) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/modaeqasio.h"
 
 class UCPlotCalcolate;
@@ -23,7 +24,12 @@ namespace ModAEQProject {
 // AeqFolder + "/Tmp/" + name.
 QString TmpPath(const QString& name);
 
-// The bytes of a state file; nullopt when it is missing or unreadable.
+// Largest state file read: the response (Ir.tmp) at its most points; every other state file is
+// far smaller.
+inline constexpr qint64 kMaxTmpFileBytes = eqwizard::kMaxIrFileBytes;
+
+// The bytes of a state file; nullopt when it is missing, unreadable or larger than
+// kMaxTmpFileBytes (refused from its size, before anything is read).
 std::optional<std::vector<quint8>> ReadTmp(const QString& name);
 // Writes a state file whole; false for empty bytes (nothing encoded) or a failed write.
 bool SaveTmp(const QString& name, const std::vector<quint8>& bytes);

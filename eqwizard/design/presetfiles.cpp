@@ -202,7 +202,7 @@ std::optional<QString> PresetPath(const QString& aeqFolder, Kind kind, const QSt
 std::optional<QString> ReadPresetText(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxFileBytes) return std::nullopt;
-    const auto bytes = Platform::ReadWholeFile(path);
+    const auto bytes = Platform::ReadWholeFile(path, kMaxFileBytes);
     if (!bytes) return std::nullopt;
     return Platform::DecodeCp1252(*bytes);
 }

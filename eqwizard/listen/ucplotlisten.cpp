@@ -161,7 +161,8 @@ bool UCPlotListen::SavePlotPosTraces(qint16 idx) {
 
 bool UCPlotListen::LoaPlotPosTracesListen(qint16 idx) {
     if (m_tmpFolder.isEmpty()) return false;
-    const auto bytes = Platform::ReadWholeFile(StateFile("PlotPosTracesListen", idx));
+    const auto bytes =
+        Platform::ReadFileHead(StateFile("PlotPosTracesListen", idx), kMaxTraceFileBytes);
     if (!bytes) return false;
     const auto values = DecodeTracePositions(*bytes, Traces().Counts(), false);
     if (!values) return false;  // short or not an order of the traces: the defaults stand
@@ -172,7 +173,8 @@ bool UCPlotListen::LoaPlotPosTracesListen(qint16 idx) {
 bool UCPlotListen::LoaPlotTraces(qint16 idx) {
     std::optional<KindValues> shown;
     if (!m_tmpFolder.isEmpty())
-        if (const auto bytes = Platform::ReadWholeFile(StateFile("PlotTracesListen", idx)))
+        if (const auto bytes =
+                Platform::ReadFileHead(StateFile("PlotTracesListen", idx), kMaxTraceFileBytes))
             shown = DecodeTraceShown(*bytes, Traces().Counts());
     if (!shown) {
         InitTraceVisibility();

@@ -275,7 +275,8 @@ QString MeasurePage::SaveMyIrVerify(const QString& name, const std::vector<doubl
 }
 
 bool MeasurePage::SendIrToEngine() {
-    const auto bytes = Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")));
+    const auto bytes =
+        Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), kMaxIrFileBytes);
     auto r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
     if (!r || !m_s.gAeq) return false;
     return m_s.gAeq->SetIrResponse(r->Freq, r->Magn, r->Phase) == Platform::kAeqOk;
@@ -376,7 +377,8 @@ bool MeasurePage::ExportIr() {
     req.Filter = QStringLiteral("AEQ IR (*.Air) (*.air)");
     const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
-    const auto bytes = Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")));
+    const auto bytes =
+        Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), kMaxIrFileBytes);
     auto r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
     if (!r) {
         WrongFile();

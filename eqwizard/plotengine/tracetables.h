@@ -59,6 +59,9 @@ private:
 const std::vector<qint16>& DefaultPositions(qint16 kind);
 
 // Position and visibility files: 16-bit little-endian values, kind after kind, trace 0 first.
+// Their values come first and anything after them is ignored: a reader takes at most five kinds
+// of 32768 values.
+inline constexpr qint64 kMaxTraceFileBytes = 5 * 2 * 32768;
 std::vector<quint8> EncodeTraceValues(const KindValues& values);
 // The file is taken only when it holds at least one value per trace (the first bytes read);
 // positions must be a permutation of 0..count per kind (designSpare: the design default's trace

@@ -22,7 +22,7 @@ bool UCPlotCalcolate::SavePlotTraces(qint16 idx) {
 
 bool UCPlotCalcolate::LoaPlotPosTraces(qint16 idx) {
     if (m_tmpFolder.isEmpty()) return false;
-    const auto bytes = Platform::ReadWholeFile(StateFile("PlotPosTraces", idx));
+    const auto bytes = Platform::ReadFileHead(StateFile("PlotPosTraces", idx), kMaxTraceFileBytes);
     if (!bytes) return false;
     const auto values = DecodeTracePositions(*bytes, m_traces.Counts());
     if (!values) return false;  // short or not a valid order: the defaults stand
@@ -33,7 +33,8 @@ bool UCPlotCalcolate::LoaPlotPosTraces(qint16 idx) {
 bool UCPlotCalcolate::LoaPlotTraces(qint16 idx) {
     std::optional<KindValues> shown;
     if (!m_tmpFolder.isEmpty())
-        if (const auto bytes = Platform::ReadWholeFile(StateFile("PlotTraces", idx)))
+        if (const auto bytes =
+                Platform::ReadFileHead(StateFile("PlotTraces", idx), kMaxTraceFileBytes))
             shown = DecodeTraceShown(*bytes, m_traces.Counts());
     if (shown) m_traces.SetShownValues(*shown);
     else m_traces.ApplyDefaultVisibility();

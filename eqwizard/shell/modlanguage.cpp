@@ -1,6 +1,8 @@
 #include "eqwizard/shell/modlanguage.h"
 
+#include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <utility>
 
 #include "eqwizard/shell/modcommon.h"
@@ -26,7 +28,6 @@ void ResetState() {
 namespace {
 
 constexpr int kMissingTableSize = 501;  // indexes 0..500
-constexpr qsizetype kMaxKeys = 32768;   // the lookup index is 16-bit
 
 QList<std::pair<QString, QString>> SectionEntries(const QStringList& lines,
                                                   const QString& section) {
@@ -35,7 +36,9 @@ QList<std::pair<QString, QString>> SectionEntries(const QStringList& lines,
     while (i < lines.size() &&
            !(lines[i].startsWith(QLatin1Char('[')) && lines[i].contains(section)))
         ++i;
-    for (++i; i < lines.size() && !lines[i].startsWith(QLatin1Char('[')); ++i) {
+    for (++i; i < lines.size() && !lines[i].startsWith(QLatin1Char('[')) &&
+              out.size() < Platform::kMaxTextTableKeys;
+         ++i) {
         const QStringList parts = lines[i].split(QLatin1Char('='));
         if (parts.size() < 2) continue;
         out.append({parts[0].trimmed(), parts[1].trimmed()});
@@ -63,9 +66,12 @@ QStringList SectionTexts(const QStringList& lines, const QString& section) {
 }
 
 void LoadLanguageFile() {
-    const auto bytes = Platform::ReadWholeFile(
-        ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"), Platform::kMaxTextTableBytes);
+    const QString path = ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini");
+    const auto bytes = Platform::ReadWholeFile(path, Platform::kMaxTextTableBytes);
     if (!bytes) {
+        if (QFileInfo(path).size() > Platform::kMaxTextTableBytes)
+            qWarning().noquote() << "Language table" << path << "not read: larger than"
+                                 << Platform::kMaxTextTableBytes << "bytes";
         SetMissingTable();
         return;
     }
@@ -90,7 +96,7 @@ void LoadLanguageFile() {
 
 QString GetLangText(const QString& key) {
     const qsizetype i = LangKeys.indexOf(key);
-    if (i < 0 || i >= kMaxKeys) return QString();
+    if (i < 0 || i >= Platform::kMaxTextTableKeys) return QString();
     const QStringList& texts = LanguageIndex == 1 ? LangTextsCN : LangTextsEN;
     return i < texts.size() ? texts[i] : QString();
 }

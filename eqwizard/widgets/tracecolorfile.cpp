@@ -23,7 +23,7 @@ std::vector<quint8> EncodeTraceColors(const TraceColorSet& colors) {
 }
 
 bool LoadTraceColors(const QString& path, TraceColorSet& colors) {
-    const auto bytes = Platform::ReadWholeFile(path);
+    const auto bytes = Platform::ReadFileHead(path, qint64(kTraceColorFileSize));
     if (!bytes) return false;
     const auto decoded = DecodeTraceColors(*bytes);
     if (!decoded) return false;

@@ -336,7 +336,7 @@ bool LoadChannelPreset(qint16 d, qint16 t, ModAutoUpdate::LiveViews& views) {
     const QFileInfo info(chosen->Path);
     if (!info.exists() || info.size() == 0 || info.size() > kMaxFileSize)
         return RefuseLoad(S("StrWrongFileFormat"));
-    const auto bytes = Platform::ReadWholeFile(chosen->Path);
+    const auto bytes = Platform::ReadWholeFile(chosen->Path, kMaxFileSize);
     if (!bytes) return RefuseLoad(S("StrWrongFileFormat"));
     const auto header = DecodeChannelPresetHeader(*bytes);
     if (!header || header->Tag != kChannelPresetTag ||

@@ -209,7 +209,8 @@ bool LoadFirFile(qint16 device, qint16 channel) {
         TellLoad(ext == QLatin1String("SAF") ? FirFileError::WrongFormat : FirFileError::MaxTaps);
         return false;
     }
-    const auto bytes = Platform::ReadWholeFile(path);
+    const auto bytes = Platform::ReadWholeFile(
+        path, ext == QLatin1String("SAF") ? kMaxFirFileBytes : kMaxFirTextFileBytes);
     FirFileContents read;
     if (ext == QLatin1String("TXT")) {
         ModCommon::IrFilterIndex = 1;

@@ -289,11 +289,8 @@ bool LoadPeqFile(qint16 d, qint16 ch, qint16 kind) {
     if (!chosen) return false;
 
     // A name typed for a file that is not there reads as an empty file; nothing is created or
-    // deleted.
-    const QFileInfo info(chosen->Path);
-    const auto bytes = info.exists() && info.size() <= kMaxFileSize
-                           ? Platform::ReadWholeFile(chosen->Path)
-                           : std::nullopt;
+    // deleted. A file larger than the format can be is refused from its size.
+    const auto bytes = Platform::ReadWholeFile(chosen->Path, kMaxFileSize);
     const auto file = bytes ? DecodePeqFile(*bytes) : std::nullopt;
     const qint16 tag = kind == TargetPeq ? kTargetFileTag : kPeqFileTag;
     if (!file || file->Tag != tag) {

@@ -10,6 +10,7 @@
 #include "platform/dspmath.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
+#include "platform/savefile.h"
 #include "platform/textlines.h"
 #include "platform/vbnum.h"
 #include "rackpilot/dspmath/dspengines.h"
@@ -54,7 +55,6 @@ constexpr double kPi = 3.14159265358979;
 constexpr int kSmaartFields = 4;
 constexpr double kMinRitaRate = 1000.0;
 constexpr double kMaxRitaRate = 768000.0;
-constexpr qsizetype kMaxRitaSamples = qsizetype(1) << 21;
 
 using Platform::SplitLines;
 
@@ -88,19 +88,23 @@ bool ChannelOk(qint16 device, qint16 channel) {
 
 bool ReadSmaartText(const QByteArray& text, bool decimalComma) {
     (void)decimalComma;  // both notations read alike
-    const QList<QByteArray> lines = SplitLines(text);
-    if (lines.size() < 3) return false;
     std::vector<double> cols[kSmaartFields];
     std::array<double, kSmaartFields> previous{};
-    for (qsizetype row = 2; row < lines.size(); ++row) {
-        const QList<QByteArray> fields = lines[row].split('\t');
+    qsizetype row = 0;
+    // Line by line; a text with more rows than a response holds is refused at that row.
+    const bool whole = Platform::ForEachLine(text, [&](QByteArrayView line) {
+        if (row++ < 2) return true;  // the two header lines
+        if (qsizetype(cols[0].size()) >= kMaxImportRows) return false;
+        const QList<QByteArray> fields = line.toByteArray().split('\t');
         for (int f = 0; f < kSmaartFields; ++f) {
             const auto v = f < fields.size() ? ReadNumber(fields[f]) : std::nullopt;
-            if (!v && row == 2) return false;
+            if (!v && row == 3) return false;
             if (v) previous[f] = *v;
             cols[f].push_back(previous[f]);
         }
-    }
+        return true;
+    });
+    if (!whole || row < 3) return false;
     ColFrequency = std::move(cols[0]);
     ColMagnitude = std::move(cols[1]);
     ColPhase = std::move(cols[2]);
@@ -111,25 +115,25 @@ bool ReadSmaartText(const QByteArray& text, bool decimalComma) {
 bool ReadRitaText(const QByteArray& text, bool decimalComma) {
     (void)decimalComma;  // fields are split at commas: their decimals are points
     const EngineRateGuard restore;
-    const QList<QByteArray> lines = SplitLines(text);
     std::vector<double> times, samples;
     bool header = true;
-    for (const QByteArray& raw : lines) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty()) continue;
-        const QList<QByteArray> fields = line.split(',');
+    const bool whole = Platform::ForEachLine(text, [&](QByteArrayView raw) {
+        const QByteArrayView line = raw.trimmed();
+        if (line.isEmpty()) return true;
+        const QList<QByteArray> fields = line.toByteArray().split(',');
         if (fields.size() < 2) return false;
         if (header) {
             header = false;
-            continue;
+            return true;
         }
         const auto t = ReadNumber(fields[0]);
         const auto s = ReadNumber(fields[1]);
-        if (!t || !s || qsizetype(samples.size()) >= kMaxRitaSamples) return false;
+        if (!t || !s || qsizetype(samples.size()) >= kMaxImportRows) return false;
         times.push_back(*t);
         samples.push_back(*s);
-    }
-    if (samples.size() < 2) return false;
+        return true;
+    });
+    if (!whole || samples.size() < 2) return false;
     const double fs = Platform::RoundHalfEven(1000.0 / (times[1] - times[0]));
     if (!std::isfinite(fs) || fs < kMinRitaRate || fs > kMaxRitaRate) return false;
 
@@ -155,9 +159,11 @@ bool ReadRitaText(const QByteArray& text, bool decimalComma) {
 }
 
 bool ReadRitaFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    return ReadRitaText(file.readAll(), ModCountry::DecimalComma != 0);
+    const auto bytes = Platform::ReadWholeFile(path, kMaxImportTextBytes);
+    if (!bytes) return false;
+    return ReadRitaText(QByteArray(reinterpret_cast<const char*>(bytes->data()),
+                                   qsizetype(bytes->size())),
+                        ModCountry::DecimalComma != 0);
 }
 
 bool OpenImportFile() {
@@ -168,17 +174,21 @@ bool OpenImportFile() {
     const QString path =
         Platform::GetOpenFileName(QString(), ModCommon::AppPath + QStringLiteral("/IR"), filter);
     if (path.isEmpty()) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) return false;
-    const QByteArray text = file.readAll();
-    file.close();
-
-    const QList<QByteArray> lines = SplitLines(text);
-    const bool isRita = !lines.isEmpty() && lines[0].toUpper().contains("FREQUENCY,VALUES");
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0) return false;
     if (path.right(3).toUpper() != QLatin1String("TXT")) {
         ShowWrongFormat();
         return false;
     }
+    // Refused from its size before anything is read.
+    const auto bytes = Platform::ReadWholeFile(path, kMaxImportTextBytes);
+    if (!bytes) {
+        if (info.size() > kMaxImportTextBytes) ShowWrongFormat();
+        return false;
+    }
+    const QByteArray text(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
+    const QList<QByteArray> head = SplitLines(text.left(4096));
+    const bool isRita = !head.isEmpty() && head[0].toUpper().contains("FREQUENCY,VALUES");
     ModCommon::IrFilterIndex = isRita ? 2 : 1;
     const bool decimalComma = ModCountry::DecimalComma != 0;
     // A text that reads but cannot be put on the grid leaves the previous import as it was.

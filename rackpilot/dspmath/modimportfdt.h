@@ -41,6 +41,11 @@ extern QString IrTitle;
 inline constexpr std::array<const char*, 6> kSmoothingCaptions = {"OFF", "1",   "1/2",
                                                                   "1/3", "1/6", "1/12"};
 
+// Most rows either text export gives, and the largest file read: 64 bytes a row at the most rows.
+// A larger file is refused from its size; a text with more rows stops at the row past the limit.
+inline constexpr qsizetype kMaxImportRows = qsizetype(1) << 21;
+inline constexpr qint64 kMaxImportTextBytes = 64 * qint64(kMaxImportRows);
+
 // Readers. Each fills the columns only when the whole text was read; false leaves them as they
 // were. decimalComma follows ModCountry::DecimalComma; numbers read in either notation.
 // SMAART: two header lines, then rows of TAB-separated frequency, magnitude, phase and a fourth
@@ -48,8 +53,8 @@ inline constexpr std::array<const char*, 6> kSmoothingCaptions = {"OFF", "1",   
 // repeats the row before.
 bool ReadSmaartText(const QByteArray& text, bool decimalComma);
 // RiTA: a "FREQUENCY,VALUES" header, then "time ms,sample" lines. The sample rate comes from the
-// first time step and must round to 1000..768000 Hz; 2..2^21 samples, transformed at the next
-// power of two. DspEngine2's sample rate is 48000 again on return, whatever the outcome.
+// first time step and must round to 1000..768000 Hz; 2..kMaxImportRows samples, transformed at the
+// next power of two. DspEngine2's sample rate is 48000 again on return, whatever the outcome.
 bool ReadRitaText(const QByteArray& text, bool decimalComma);
 bool ReadRitaFile(const QString& path);
 

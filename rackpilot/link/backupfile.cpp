@@ -1,5 +1,6 @@
 #include "rackpilot/link/backupfile.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include "platform/blockcodec.h"
@@ -33,6 +34,16 @@ bool TitlePassesCheck(const QString& path, bool saving) {
     if (title.size() < 4) return false;
     return ModEditDevice::CheckFileNameChars(title.left(title.size() - 4), saving);
 }
+
+// The file ReadBackupFile decoded last, and how it was when read.
+struct ReadBackup {
+    QString Path;
+    qint16 ModelCode = 0;
+    qint64 Size = -1;
+    QDateTime Changed;
+    std::vector<BackupEntry> Entries;
+};
+std::optional<ReadBackup> g_lastRead;
 
 class BusyScope {
 public:
@@ -91,8 +102,28 @@ std::optional<std::vector<BackupEntry>> DecodeBackupFile(std::span<const quint8>
     return entries;
 }
 
+std::optional<std::vector<BackupEntry>> ReadBackupFile(const QString& path, qint16 modelCode) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    const qint64 size = info.size();
+    const QDateTime changed = info.lastModified();
+    if (g_lastRead && g_lastRead->Path == path && g_lastRead->ModelCode == modelCode &&
+        g_lastRead->Size == size && g_lastRead->Changed == changed)
+        return g_lastRead->Entries;
+    g_lastRead.reset();
+    const auto bytes = Platform::ReadWholeFile(path, kMaxBackupFileBytes);
+    auto entries = bytes ? DecodeBackupFile(*bytes, modelCode) : std::nullopt;
+    // Kept only when the file did not change while it was read.
+    if (entries && qint64(bytes->size()) == size && QFileInfo(path).lastModified() == changed)
+        g_lastRead = ReadBackup{path, modelCode, size, changed, *entries};
+    return entries;
+}
+
+void ForgetReadBackup() { g_lastRead.reset(); }
+
 bool WriteBackupFile(const QString& path, qint16 modelCode, std::span<const BackupEntry> entries) {
     const BusyScope busy;
+    g_lastRead.reset();
     const auto bytes = EncodeBackupFile(modelCode, entries);
     return bytes && Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly);
 }
@@ -116,8 +147,7 @@ QString RestoreBackup(qint16 slot) {
     {
         const BusyScope busy;
         // The whole file is checked now, so a damaged backup is refused before the restore starts.
-        const auto bytes = Platform::ReadWholeFile(path, kMaxBackupFileBytes);
-        whole = bytes && DecodeBackupFile(*bytes, ModVar::DeviceTable[slot].ModelCode).has_value();
+        whole = ReadBackupFile(path, ModVar::DeviceTable[slot].ModelCode).has_value();
     }
     if (!whole) {
         Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongFileFormat")),

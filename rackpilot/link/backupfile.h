@@ -46,6 +46,14 @@ std::optional<std::vector<quint8>> EncodeBackupFile(qint16 modelCode,
 std::optional<std::vector<BackupEntry>> DecodeBackupFile(std::span<const quint8> bytes,
                                                          qint16 modelCode);
 
+// The entries of the backup file at path for a device of modelCode: the file is read and decoded
+// once, and read again only when its size or time of change differs from that read (or another
+// path or model is asked for), so choosing a file and restoring from it read it once. nullopt
+// for a file that is missing, larger than a backup can be or not a whole backup of the model.
+std::optional<std::vector<BackupEntry>> ReadBackupFile(const QString& path, qint16 modelCode);
+// Drops what ReadBackupFile kept (ModDevice::ResetState calls it).
+void ForgetReadBackup();
+
 // Writes the file to path through a temporary file (mode 0600: entry 0 carries the passwords),
 // BackupBusy -1 meanwhile. False when the entries do not encode or the file cannot be written;
 // the old file at path then stays as it was.

@@ -1,6 +1,7 @@
 #include "rackpilot/link/moddevice.h"
 
 #include "platform/cp1252.h"
+#include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
@@ -52,6 +53,7 @@ void ResetState() {
     AddDeviceSlot = 0;
     AddDeviceOk = 0;
     BackupFile.clear();
+    ForgetReadBackup();
     BackupBusy = 0;
     PollState1 = 0;
     PollState2 = 0;

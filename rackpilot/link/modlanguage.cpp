@@ -1,6 +1,8 @@
 #include "rackpilot/link/modlanguage.h"
 
+#include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/savefile.h"
 #include "platform/textlines.h"
@@ -36,7 +38,9 @@ QList<std::pair<QString, QString>> SectionEntries(const QString& section) {
            !(Lines[i].startsWith(QLatin1Char('[')) && Lines[i].contains(section)))
         ++i;
     if (i == Lines.size()) return out;
-    for (++i; i < Lines.size() && !Lines[i].startsWith(QLatin1Char('[')); ++i) {
+    for (++i; i < Lines.size() && !Lines[i].startsWith(QLatin1Char('[')) &&
+              out.size() < Platform::kMaxTextTableKeys;
+         ++i) {
         const QStringList parts = Lines[i].split(QLatin1Char('='));
         if (parts.size() < 2) continue;
         out.append({parts[0].trimmed(), parts[1].trimmed()});
@@ -53,7 +57,12 @@ QStringList Texts(const QString& section) {
 
 QStringList ReadLines(const QString& path) {
     const auto bytes = Platform::ReadWholeFile(path, Platform::kMaxTextTableBytes);
-    if (!bytes) return {};
+    if (!bytes) {
+        if (QFileInfo(path).size() > Platform::kMaxTextTableBytes)
+            qWarning().noquote() << "Language table" << path << "not read: larger than"
+                                 << Platform::kMaxTextTableBytes << "bytes";
+        return {};
+    }
     QStringList lines = Platform::SplitLines(QString::fromUtf8(
         reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
     for (QString& l : lines) l = l.trimmed();

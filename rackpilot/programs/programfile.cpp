@@ -161,7 +161,7 @@ bool LoadProgramFile(qint16 d, ModAutoUpdate::LiveViews& views) {
     }
     if (info.size() == 0 || info.size() > kMaxProgramFileSize)
         return RefuseLoad("StrWrongFileFormat");
-    const auto bytes = Platform::ReadWholeFile(chosen->Path);
+    const auto bytes = Platform::ReadWholeFile(chosen->Path, kMaxProgramFileSize);
     if (!bytes) return RefuseLoad("StrWrongFileFormat");
     const DecodedProgramFile file = DecodeProgramFile(*bytes, ModVar::DeviceTable[d].ModelCode);
     if (file.Status != ProgramFileStatus::Ok) return RefuseLoad("StrWrongFileFormat");

@@ -110,9 +110,8 @@ std::optional<std::vector<ModDevice::BackupEntry>> ReadBackupEntries(qint16 d) {
     std::optional<std::vector<ModDevice::BackupEntry>> entries;
     {
         ModDevice::BackupBusy = -1;
-        const auto bytes =
-            Platform::ReadWholeFile(ModDevice::BackupFile, ModDevice::kMaxBackupFileBytes);
-        if (bytes) entries = ModDevice::DecodeBackupFile(*bytes, ModVar::DeviceTable[d].ModelCode);
+        entries =
+            ModDevice::ReadBackupFile(ModDevice::BackupFile, ModVar::DeviceTable[d].ModelCode);
         ModDevice::BackupBusy = 0;
     }
     if (!entries)

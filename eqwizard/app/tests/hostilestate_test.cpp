@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <cmath>
@@ -145,6 +146,37 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     TestSupport::MessageBoxes().Clear();
     EXPECT_TRUE(w.LoadLastIr());
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// State files larger than their format can be are refused from their size, before any byte is
+// read: a grown Ir.tmp is set aside with a message, other files load as absent.
+TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
+    const auto grow = [](const char* name, qint64 size) {
+        QFile file(ModAEQProject::TmpPath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(size));  // sparse: costs no disk
+    };
+    ASSERT_TRUE(ModAEQProject::SaveTmp("Param.tmp", EncodeParam({1, 1, 10})));
+    grow("Param.tmp", ModAEQProject::kMaxTmpFileBytes + 1);
+    EXPECT_FALSE(ModAEQProject::ReadTmp("Param.tmp").has_value());
+    EXPECT_FALSE(eqwizard::LoadSavedDesignState().Param.has_value());
+
+    std::vector<double> f(3), m(3, 0.0), p(3, 0.0);
+    f = {0, 100, 200};
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Grown", f, m, p));
+    grow("Ir.tmp", ModAEQProject::kMaxTmpFileBytes + 1);
+    Platform::AeqEngine engine;
+    eqwizard::WizardServices services;
+    services.gAeq = &engine;
+    eqwizard::FrmWizard w(services);
+    EXPECT_FALSE(w.LoadLastIr());
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));
+    EXPECT_EQ(QFileInfo(ModAEQProject::TmpPath("Ir.tmp.bad")).size(),
+              ModAEQProject::kMaxTmpFileBytes + 1);
+    EXPECT_EQ(eqwizard::ModAEQCommon::CurrentIrName, "Default");
+    ASSERT_TRUE(engine.Inputs().ir);
+    EXPECT_EQ(engine.Inputs().ir->freq.size(), 6001u);
 }
 
 }  // namespace

@@ -414,6 +414,30 @@ TEST_F(IrImportTest, ExportThenImportGivesEqualArraysUnderTheNewName) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
+// A file larger than its kind can be is refused from its size, before any byte is read.
+TEST_F(IrImportTest, FilesLargerThanTheirKindAreRefusedFromTheirSize) {
+    const struct {
+        const char* file;
+        qint64 size;
+    } kCases[] = {{"large.txt", kMaxIrTextFileBytes + 1},
+                  {"large.irw", kMaxIrwFileBytes + 1},
+                  {"large.air", kMaxIrFileBytes + 1}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        ModAEQCommon::CurrentIrName = QStringLiteral("Before");
+        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
+        TestSupport::MessageBoxes().Clear();
+        QFile f(Write(c.file, "SMAART\nFreq\tMag\tPhase\n20\t0\t0\t1\n1000\t0\t0\t1\n"));
+        ASSERT_TRUE(f.resize(c.size));  // sparse: costs no disk
+        EXPECT_FALSE(Import(f.fileName()));
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
+        EXPECT_EQ(ModAEQCommon::CurrentIrName, "Before");
+        ASSERT_TRUE(Current());
+        EXPECT_EQ(Current()->Name, "Before");
+    }
+}
+
 TEST(IrFileTest, EveryTruncatedPrefixIsRefused) {
     const auto full = EncodeIrFile(Small("name"));
     ASSERT_EQ(full.size(), 2u + 4 + 24 * 3 + 2 + 8);

@@ -8,6 +8,7 @@
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modlanguagestrings.h"
+#include "platform/textlines.h"
 
 namespace {
 
@@ -101,6 +102,29 @@ TEST_F(LanguageTest, MissingFileGivesBlanks) {
     EXPECT_EQ(eqwizard::ModLanguageStrings::TargetTexts.value(0), " [dB]");
     EXPECT_EQ(eqwizard::ModLanguageStrings::MainButtonTexts.value(1), "IR");
     EXPECT_EQ(eqwizard::ModLanguageStrings::AddButtonText, "ADD");
+}
+
+// A table larger than any of ours is not read (the missing table stands); a section's entries
+// beyond the key limit are not parsed.
+TEST_F(LanguageTest, HostileTablesStopAtTheSizeAndKeyLimits) {
+    QByteArray cn = "[StringCN]\n", en = "[StringEN]\n";
+    for (qsizetype i = 0; i < Platform::kMaxTextTableKeys + 10; ++i) {
+        cn += "K" + QByteArray::number(i) + "=c\n";
+        en += "K" + QByteArray::number(i) + "=e\n";
+    }
+    ASSERT_LE(cn.size() + en.size(), Platform::kMaxTextTableBytes);
+    Load(cn + en);
+    EXPECT_EQ(eqwizard::ModLanguage::LangKeys.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(eqwizard::ModLanguage::LangTextsEN.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(eqwizard::ModLanguage::GetLangText("K32767"), "e");
+    EXPECT_EQ(eqwizard::ModLanguage::GetLangText("K32768"), "");
+
+    QByteArray large = kTable;
+    large += QByteArray(Platform::kMaxTextTableBytes + 1 - large.size(), ';');
+    Load(large);
+    EXPECT_EQ(eqwizard::ModLanguage::LangKeys.size(), 501);
+    EXPECT_EQ(eqwizard::ModLanguage::GetLangText("StrA"), "");
+    EXPECT_TRUE(eqwizard::ModLanguage::LanguageLines.isEmpty());
 }
 
 TEST_F(LanguageTest, ShippedTableHasEveryKeyInBothLanguages) {

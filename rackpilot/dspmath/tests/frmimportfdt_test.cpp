@@ -198,6 +198,34 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
     EXPECT_NE(SmoothedMagnitudeDb, smoothed);
 }
 
+// A text larger than either export can be is refused from its size before it is read; one with
+// more rows than a response holds stops at the row past the limit. Both with the message, the
+// earlier import untouched.
+TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
+    FrmImportFdt w;
+    TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
+    w.ImageBtn_Click();
+    ASSERT_EQ(ImportReady, -1);
+    const auto smoothed = SmoothedMagnitudeDb;
+    const auto columns = ColFrequency;
+
+    const QString large = Write("large.txt", SmaartRollOff());
+    QFile f(large);
+    ASSERT_TRUE(f.resize(kMaxImportTextBytes + 1));  // sparse: costs no disk
+    TestSupport::FileDialogs().QueueAnswer(large);
+    w.ImageBtn_Click();
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
+    EXPECT_EQ(IrTitle, "woofer.txt");
+    EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
+    EXPECT_EQ(ColFrequency, columns);
+
+    QByteArray rows = "a\nb\n20\t0\t0\t1\n";
+    rows += QByteArray(kMaxImportRows, '\n');  // empty rows repeat the one before
+    EXPECT_FALSE(ReadSmaartText(rows, false));
+    EXPECT_EQ(ColFrequency, columns);
+}
+
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     FrmImportFdt w;
     w.SmoothingMenuItemSelected(4);  // before any file: only the caption changes

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 #include "platform/blockcodec.h"
@@ -130,6 +132,48 @@ TEST_F(BackupFileTest, WrittenFileIsPrivateAndAFailedWriteKeepsTheOldOne) {
     EXPECT_EQ(Platform::ReadWholeFile(path), written);
     entries.pop_back();
     EXPECT_FALSE(ModDevice::EncodeBackupFile(4, entries).has_value());
+}
+
+// Choosing a file reads it whole; the restore then takes what that read decoded, and reads the
+// file again only once it changed. A file larger than any backup is refused from its size.
+TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
+    const Bytes file = MinimalBackup(0);
+    const QString path = BackupPath("once.bck");
+    ASSERT_TRUE(Platform::SaveWholeFile(path, file));
+    ListLan(kSlot, 0);
+    TestSupport::FileDialogs().QueueAnswer(path);
+    ASSERT_EQ(ModDevice::RestoreBackup(kSlot), "once.bck");
+
+    // Other bytes of the same size and time of change: the restore still gets the chosen file's
+    // entries, so it did not read the file again.
+    QFile f(path);
+    const QDateTime changed = QFileInfo(path).lastModified();
+    Bytes other = MinimalBackup(0);
+    other.back() ^= 0xFF;
+    ASSERT_TRUE(Platform::SaveWholeFile(path, other));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
+    f.close();
+    const auto entries = ModDevice::ReadBackupFile(path, 0);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(*entries, *ModDevice::DecodeBackupFile(file, 0));
+
+    // Changed since: read again, and the damaged bytes are refused.
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(changed.addSecs(5), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_FALSE(ModDevice::ReadBackupFile(path, 0).has_value());
+    // Another model: refused, the kept read is not used for it.
+    ASSERT_TRUE(Platform::SaveWholeFile(path, file));
+    ASSERT_TRUE(ModDevice::ReadBackupFile(path, 0).has_value());
+    EXPECT_FALSE(ModDevice::ReadBackupFile(path, 3).has_value());
+
+    // Larger than a backup can be: refused from its size.
+    ASSERT_TRUE(f.resize(ModDevice::kMaxBackupFileBytes + 1));
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::FileDialogs().QueueAnswer(path);
+    EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "");
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
 TEST_F(BackupFileTest, FileNamesNeedPlainCharacters) {

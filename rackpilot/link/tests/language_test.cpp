@@ -10,6 +10,7 @@
 
 #include "platform/appfolders.h"
 #include "platform/appinfo.h"
+#include "platform/textlines.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcountry.h"
 #include "rackpilot/link/modlanguage.h"
@@ -120,6 +121,30 @@ TEST_F(LanguageTableTest, WithoutUsableChineseTheProgramStaysEnglish) {
     EXPECT_EQ(ModLanguage::Language, 0);
     EXPECT_EQ(ModLanguage::Keys.size(), 501);
     EXPECT_EQ(En("StrDEVICE"), "");
+}
+
+// A table larger than any of ours is not read; a section's entries beyond the key limit are not
+// parsed.
+TEST_F(LanguageTableTest, HostileTablesStopAtTheSizeAndKeyLimits) {
+    QByteArray cn = "[StringCN]\n", en = "[StringEN]\n";
+    for (qsizetype i = 0; i < Platform::kMaxTextTableKeys + 10; ++i) {
+        cn += "K" + QByteArray::number(i) + "=c\n";
+        en += "K" + QByteArray::number(i) + "=e\n";
+    }
+    ASSERT_LE(cn.size() + en.size(), Platform::kMaxTextTableBytes);
+    Load(en + cn, 0);
+    EXPECT_EQ(ModLanguage::Keys.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(ModLanguage::TextsEn.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(En("K32767"), "e");
+    EXPECT_EQ(En("K32768"), "");
+
+    QByteArray large = kTwoSections;
+    large += QByteArray(Platform::kMaxTextTableBytes + 1 - large.size(), ';');
+    Load(large, 1);
+    EXPECT_TRUE(ModLanguage::Lines.isEmpty());
+    EXPECT_EQ(En("StrDEVICE"), "");
+    EXPECT_EQ(ModLanguage::Language, 0);
+    EXPECT_EQ(buttonEnabled, 0);
 }
 
 TEST_F(LanguageTableTest, InstalledTableHasBothTextsForEveryKeyInOneOrder) {
