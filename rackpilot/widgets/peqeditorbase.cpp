@@ -114,13 +114,14 @@ void PeqEditorBase::BuildRow(int b) {
                 [this, b, fn = h.Enter] { (this->*fn)(b); });
     }
 
-    auto* slider = new QSlider(Qt::Vertical, frame);
+    auto* slider = new PeqRow::GainColumn(frame);
     slider->setRange(1, kSliderMax);
     slider->setSingleStep(1);
     slider->setPageStep(5);
-    slider->setInvertedAppearance(true);                       // value 1 (gain +15 dB) at the top
-    slider->setInvertedControls(true);                         // Up and PageUp move towards the top
-    UiLayout::Place(slider, g.FrameWidth + 300, 0, 300, 600);  // out of sight, clipped by the frame
+    slider->setInvertedAppearance(true);  // value 1 (gain +15 dB) at the top
+    slider->setInvertedControls(true);    // Up and PageUp move towards the top
+    UiLayout::Place(slider, 0, 0, g.FrameWidth, g.FrameHeight);  // frame coordinates for the thumb
+    slider->lower();
     connect(slider, &QSlider::actionTriggered, this, [this, b] { SliderOut2_Scroll(b); });
     auto* watcher = new PeqRow::FocusWatcher(
         slider, [this, b] { SliderOut2_GotFocus(b); }, [this, b] { SliderOut2_LostFocus(b); });
@@ -128,7 +129,7 @@ void PeqEditorBase::BuildRow(int b) {
     m_focusWatchers.push_back(watcher);
     r.SliderOut2 = slider;
 
-    auto* thumb = new PeqRow::Thumb(frame);
+    auto* thumb = new PeqRow::Thumb(slider);
     thumb->OnPress = [this, b](double y) { ImgEQOutGain_MouseDown(b, y); };
     thumb->OnMove = [this, b](double y) { ImgEQOutGain_MouseMove(b, y); };
     thumb->OnRelease = [this, b] { ImgEQOutGain_MouseUp(b); };

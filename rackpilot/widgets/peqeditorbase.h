@@ -42,7 +42,7 @@ public:
         QLabel* LabelPeqOutBW = nullptr;    // "=="
         QLabel* LabelGrp = nullptr;
         QWidget* ImgEQOutGain = nullptr;  // gain thumb
-        QSlider* SliderOut2 = nullptr;    // out of sight; value 1..61, gain index = 61 − value
+        QSlider* SliderOut2 = nullptr;    // gain column, thumb's parent; gain index = 61 − value
         QWidget* QStep = nullptr;         // LabelQOutDn (left half), LabelQOutUp (right half)
     };
 

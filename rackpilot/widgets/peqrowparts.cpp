@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 namespace PeqRow {
 namespace {
@@ -149,5 +150,16 @@ bool FocusWatcher::eventFilter(QObject*, QEvent* e) {
     if (e->type() == QEvent::FocusOut && m_lost) m_lost();
     return false;
 }
+
+GainColumn::GainColumn(QWidget* parent) : QSlider(Qt::Vertical, parent) {
+    setFocusPolicy(Qt::TabFocus);  // a click on the column is a click on the frame
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void GainColumn::mousePressEvent(QMouseEvent* e) { e->ignore(); }
+void GainColumn::mouseMoveEvent(QMouseEvent* e) { e->ignore(); }
+void GainColumn::mouseReleaseEvent(QMouseEvent* e) { e->ignore(); }
+void GainColumn::mouseDoubleClickEvent(QMouseEvent* e) { e->ignore(); }
+void GainColumn::wheelEvent(QWheelEvent* e) { e->ignore(); }
 
 }  // namespace PeqRow

@@ -1,8 +1,10 @@
 // rackpilot/widgets/peqrowparts.h — the painted parts of a PEQ band row: the band frame with
-// its gain track, the gain thumb, the Q step buttons, the file icons and the focus watcher of
-// the hidden gain slider. They report to the editor through callbacks.
+// its gain track, the gain column (the unpainted gain slider that carries the thumb), the gain
+// thumb, the Q step buttons, the file icons and the focus watcher of the gain slider. They
+// report to the editor through callbacks.
 #pragma once
 #include <QObject>
+#include <QSlider>
 #include <QWidget>
 #include <functional>
 
@@ -79,6 +81,23 @@ private:
     UiLayout::LeftClick m_click;
     bool m_save;
     std::function<void()> m_onClick;
+};
+
+// Gain column: the band's vertical gain slider, laid over the whole band frame beneath the
+// other row controls and holding the thumb as its child. It paints nothing and leaves the mouse
+// to the frame (the thumb is the pointer's way to the gain); it takes the keyboard focus from
+// the thumb or the Tab key and steps the gain with the arrow and page keys.
+class GainColumn : public QSlider {
+public:
+    explicit GainColumn(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 };
 
 // Focus-in and focus-out notifications of a widget it filters.

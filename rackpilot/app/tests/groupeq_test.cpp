@@ -168,6 +168,7 @@ TEST_F(GroupEqTest, TheGroupPlotReadsOutADraggedBandAndQHandle) {
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor()));  // handles on
     QLabel* handle = plot->Label5(0);
     ASSERT_TRUE(handle->isVisible());
+    EXPECT_TRUE(UserDriver::Sweep(w));
     // Neither CURSOR nor a held handle's read-out covers a picture button.
     ASSERT_TRUE(UserDriver::Press(handle));
     EXPECT_TRUE(plot->Plot()->LabelShowAxis->isVisible());

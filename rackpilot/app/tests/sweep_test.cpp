@@ -11,11 +11,13 @@
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/link/grouprecord.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/settings/frmsettings.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/ucupdown.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -128,6 +130,28 @@ TEST_P(RackpilotSweep, MainWindowTilesAndTheirDialogs) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(group));
     SweepWindow(group, "group window");
     SweepModal(group->ImageSettings(), "group settings dialog", QStringLiteral("\u2715"));
+}
+
+// A group with PEQ bands, chosen in the add-group dialog: the window shows its EQ editor and
+// plot.
+TEST_P(RackpilotSweep, GroupWindowWithBands) {
+    ListAndConnect();
+    const auto r = UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* d) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(d);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 0)));
+        ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 1)));
+        UCUpDown* count = dialog->UpDownMaxFilter();
+        ASSERT_TRUE(UserDriver::Click(count, QPoint(count->width() * 3 / 4, count->height() / 2)));
+        ASSERT_EQ(dialog->LabelMaxFilter()->text(), "7");
+        ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+    });
+    ASSERT_TRUE(r) << State("add-group dialog, 7 bands");
+    ASSERT_EQ(ModGroup::GroupTable[0].PeqCount, 7);
+    FrmGroupEdit* group = app->GroupWindows().Existing(0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(UserDriver::WaitShown(group));
+    SweepWindow(group, "group window with 7 PEQ bands");
 }
 
 TEST_P(RackpilotSweep, EditWindowOnEveryPage) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/widgets/peqrowparts.h"
@@ -92,6 +93,28 @@ TEST_F(InputRowTest, SliderKeysAndDoubleClick) {
     Row(2).TextPeqOutFreq->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !peq.IsThumbFocused(2); }));
     EXPECT_EQ(peq.ThumbPictureOf(2), PeqRow::kThumbNormal);
+}
+
+// The gain slider lies under the whole band frame and carries the thumb: the pointer reaches
+// the gain only through the thumb, a click or wheel beside it changes nothing.
+TEST_F(InputRowTest, TheGainColumnLeavesThePointerToTheThumb) {
+    QSlider* column = Row(3).SliderOut2;
+    EXPECT_EQ(column->parentWidget(), Row(3).FramePEQOut);
+    EXPECT_EQ(Row(3).ImgEQOutGain->parentWidget(), column);
+    EXPECT_EQ(column->geometry(), Row(3).FramePEQOut->rect());
+    const QPoint beside(2, UiLayout::Px(800));  // left of the track, above the 0 dB thumb
+    ASSERT_FALSE(Row(3).ImgEQOutGain->geometry().contains(beside));
+    ASSERT_EQ(Row(3).FramePEQOut->childAt(beside), column);
+    QTest::mouseClick(column, Qt::LeftButton, {}, beside);
+    QWheelEvent wheel(beside, column->mapToGlobal(beside), {}, {0, 120}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(column, &wheel);
+    EXPECT_EQ(bands.count(), 0);
+    EXPECT_EQ(column->value(), 31);
+    EXPECT_FALSE(peq.IsThumbFocused(3));
+    QTest::mousePress(Row(3).ImgEQOutGain, Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseRelease(Row(3).ImgEQOutGain, Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peq.IsThumbFocused(3); }));
 }
 
 TEST_F(InputRowTest, TypedEntriesOnEnter) {
