@@ -1,5 +1,7 @@
 #include "platform/savefile.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <QFile>
@@ -50,6 +52,23 @@ bool SaveWholeFile(const QString& path, std::span<const quint8> bytes, FileMode 
     return f.commit();
 }
 
+namespace {
+
+// At most limit bytes, in pieces of about what the file holds: a read of n bytes may reserve n
+// bytes first, whatever the file's size.
+QByteArray ReadUpTo(QFile& f, qint64 limit) {
+    QByteArray data;
+    while (data.size() < limit) {
+        const qint64 piece = std::max<qint64>(f.size() - data.size(), 0) + 65536;
+        const QByteArray chunk = f.read(std::min<qint64>(piece, limit - data.size()));
+        if (chunk.isEmpty()) break;
+        data += chunk;
+    }
+    return data;
+}
+
+}  // namespace
+
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path) {
     QFile f(path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -62,7 +81,7 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 max
     QFile f(path);
     if (!f.exists() || f.size() > maxBytes || !f.open(QIODevice::ReadOnly)) return std::nullopt;
     // One byte more than allowed tells a file that grew since its size was taken.
-    const QByteArray data = f.read(maxBytes + 1);
+    const QByteArray data = ReadUpTo(f, maxBytes + 1);
     if (f.error() != QFileDevice::NoError || data.size() > maxBytes) return std::nullopt;
     return std::vector<quint8>(data.begin(), data.end());
 }
@@ -70,7 +89,7 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 max
 std::optional<std::vector<quint8>> ReadFileHead(const QString& path, qint64 maxBytes) {
     QFile f(path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray data = f.read(maxBytes);
+    const QByteArray data = ReadUpTo(f, maxBytes);
     if (f.error() != QFileDevice::NoError) return std::nullopt;
     return std::vector<quint8>(data.begin(), data.end());
 }

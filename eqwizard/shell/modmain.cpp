@@ -68,8 +68,11 @@ std::optional<QString> BaseFolderOf(const QString& programFolder) {
     return base.isEmpty() ? QStringLiteral("/") : base;
 }
 
+const qint64 kMaxHandOverBytes =
+    13 + MaxDeviceEntryBytes() + 2 + 2 + 32768 + MaxProgramListRecordBytes() + 2;
+
 bool ReadBinIni() {
-    const auto file = Platform::ReadWholeFile(HandOverPath);
+    const auto file = Platform::ReadWholeFile(HandOverPath, kMaxHandOverBytes);
     if (!file) return false;
     Platform::ByteReader r(*file);
 

@@ -18,7 +18,7 @@ qint32 GetChannelAeqCapability(qint16 slot, qint16 channel) {
 }
 
 Result ReadStoredAeq(const QString& path, StoredAeq& out) {
-    const auto bytes = Platform::ReadWholeFile(path);
+    const auto bytes = Platform::ReadWholeFile(path, AeqProjectFile::kMaxFileBytes);
     if (!bytes) return Result::Unreadable;
     AeqProjectFile::DecodeError error = AeqProjectFile::DecodeError::None;
     auto file = AeqProjectFile::Decode(*bytes, &error);

@@ -173,7 +173,8 @@ std::optional<AeqProject> Decode(std::span<const quint8> bytes, DecodeError* err
     if (version != kVersion) return fail(DecodeError::WrongVersion);
     AeqProject p;
     qint32 upper = 0;
-    if (!r.I32LE(upper) || upper < 0 || std::size_t(upper) + 1 > r.Remaining() ||
+    if (!r.I32LE(upper) || upper < 0 || std::size_t(upper) + 1 > kMaxPoints ||
+        std::size_t(upper) + 1 > r.Remaining() ||
         !r.Take(std::size_t(upper) + 1, p.EncodedBlock))
         return fail(DecodeError::Damaged);
     if (!Triple(r, p.IrFreq, p.IrResp1, p.IrResp2) || !Codes(r, p.IrName) ||

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "eqwizard/store/recordbytes.h"
 #include "eqwizard/widgets/gridrow.h"
 
 namespace AeqProjectFile {
@@ -127,6 +128,22 @@ struct AeqProject {
 // impulse-response or triple arrays of unequal lengths, a count past what the file can hold).
 // An empty result curve is written as one value 0.
 std::optional<std::vector<quint8>> Encode(const AeqProject& p);
+
+// The largest file Decode takes: an encoded block and every array of kMaxPoints values, the
+// three names of 32767 codes, each grid of kMaxGridRows rows of three 32767-byte texts.
+namespace Bound {
+inline constexpr qint64 kPoints = qint64(kMaxPoints);
+inline constexpr qint64 kTriple = 4 + 3 * 8 * kPoints;
+inline constexpr qint64 kCurve = 4 + 8 * kPoints;
+inline constexpr qint64 kCodes = 2 + 2 * 32767;
+inline constexpr qint64 kGrid =
+    2 + 4 + 4 + qint64(RecordBytes::kMaxGridRows) * (3 * (2 + 32767) + 3 * 2) + 3 * 2;
+inline constexpr qint64 kRecords =
+    14 + 16 + 82 + 22 + 24 + 14 + 2 * kBands * 30 + 2 * 262 + 5 * 2;
+}  // namespace Bound
+inline constexpr qint64 kMaxFileBytes = 2 + 4 + Bound::kPoints + 4 * Bound::kTriple +
+                                        17 * Bound::kCurve + 9 * 8 + 3 * Bound::kCodes +
+                                        7 * Bound::kGrid + Bound::kRecords;
 
 enum class DecodeError { None, WrongVersion, Damaged };
 // The project of a whole file. Every count is checked against the bytes that remain before

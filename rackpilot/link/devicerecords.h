@@ -16,6 +16,8 @@
 // early or the length is negative, leaving text unchanged.
 bool EncodeFileText(Platform::ByteWriter& w, const QString& text);
 bool DecodeFileText(Platform::ByteReader& r, QString& text);
+// The most bytes a text field takes: its length and 32767 bytes.
+inline constexpr qint64 kMaxFileTextBytes = 2 + 32767;
 
 // A fixed array of i16 words.
 template <std::size_t N>
@@ -37,4 +39,14 @@ bool EncodeProgramListRecord(Platform::ByteWriter& w, const ProgramListRecord& r
 // Reads one record from r. False when the bytes end early or a text length is negative; out
 // is assigned only on success.
 bool DecodeDeviceEntry(Platform::ByteReader& r, DeviceEntry& out);
+
+// The largest file form of each record whose texts take at most textBytes bytes each (their
+// lengths included): 49 fixed bytes and 3 texts; 156 fixed bytes and 59 texts.
+constexpr qint64 MaxDeviceEntryBytes(qint64 textBytes = kMaxFileTextBytes) {
+    return 49 + 3 * textBytes;
+}
+constexpr qint64 MaxProgramListRecordBytes(qint64 textBytes = kMaxFileTextBytes) {
+    return 6 * ProgramListRecord::kChannels + 6 + 2 * ProgramListRecord::kPrograms +
+           (ProgramListRecord::kPrograms + ProgramListRecord::kChannels) * textBytes;
+}
 bool DecodeProgramListRecord(Platform::ByteReader& r, ProgramListRecord& out);

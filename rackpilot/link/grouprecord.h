@@ -49,6 +49,9 @@ bool DecodeGroupRecord(Platform::ByteReader& r, GroupRecord& out);
 // channel and member word 0 or -1. A record that fails is refused whole.
 bool GroupRecordIsSane(const GroupRecord& g);
 
+// The largest record a project or session file takes: a name of 260 single-byte characters.
+inline constexpr qint64 kMaxGroupRecordBytes = 2 + 260 + 1882;
+
 namespace ModGroup {
 inline constexpr int kGroupCount = 8;
 extern std::array<GroupRecord, kGroupCount> GroupTable;

@@ -146,7 +146,8 @@ qint16 LoadProject() {
         ShowError(QStringLiteral(" File not found. Try again."), Platform::MsgIcon::None);
         return 0;
     }
-    const auto bytes = Platform::ReadWholeFile(path);
+    // Bytes after the groups are ignored: only the head a project can fill is read.
+    const auto bytes = Platform::ReadFileHead(path, kMaxProjectFileBytes);
     if (!bytes) return 0;
     const auto content = DecodeProjectFile(*bytes);
     if (!content) {

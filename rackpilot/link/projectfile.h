@@ -33,6 +33,10 @@ std::optional<std::vector<quint8>> EncodeProjectFile(const ProjectContent& p);
 // points, a listed slot's model code 0..8, texts of at most 260 characters. nullopt for
 // anything else. Bytes after the groups are ignored.
 std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes);
+// The largest file DecodeProjectFile takes whole; a load reads no more than these first bytes.
+inline constexpr qint64 kMaxProjectFileBytes =
+    2 + kProjectSlots * kMaxProjectSlotRecordBytes +
+    ModGroup::kGroupCount * (kMaxGroupRecordBytes + 4 + 4);
 
 // Asks for a file and writes the project to it (mode 0600, through a temporary file). True when
 // written; a failed write is reported and leaves any old file as it was.

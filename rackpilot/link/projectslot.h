@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "rackpilot/link/devicerecords.h"
 #include "rackpilot/link/modvar.h"
 
 namespace ModVar {
@@ -86,6 +87,12 @@ bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out);
 // text lengths (at most kMaxProjectText characters), the model code of a listed slot, curve
 // sizes (1 or kMaxCurvePoints).
 inline constexpr int kMaxProjectText = 260;
+// The largest record that passes both: an encoded block of 32768 bytes (its bound is an i16),
+// texts of kMaxProjectText single-byte characters, every curve of kMaxCurvePoints.
+inline constexpr qint64 kMaxProjectTextBytes = 2 + kMaxProjectText;
+inline constexpr qint64 kMaxProjectSlotRecordBytes =
+    MaxDeviceEntryBytes(kMaxProjectTextBytes) + 2 + 2 + 32768 + 2 * 8 * 2 +
+    8 * kMaxProjectTextBytes + 16 * (2 + 4 + 4 + 4 * qint64(ModVar::kMaxCurvePoints));
 bool SaneProjectText(const QString& text);
 bool ProjectSlotRecordIsSane(const ProjectSlotRecord& rec);
 // The entry as a loaded file gives it: no link is open and no edit window after a load.

@@ -46,17 +46,15 @@ QByteArray ToBytes(const std::vector<quint8>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
 }
 
-// Reads a whole session file; nullopt when it does not exist, an empty optional vector is a
-// read failure signalled through ok.
-std::optional<std::vector<quint8>> ReadFile(const QString& name, bool& ok) {
-    QFile f(SessionPath(name));
-    if (!f.exists()) return std::nullopt;
-    if (!f.open(QIODevice::ReadOnly)) {
-        ok = false;
-        return std::nullopt;
-    }
-    const QByteArray data = f.readAll();
-    return std::vector<quint8>(data.begin(), data.end());
+// Reads a whole session file of at most maxBytes; nullopt when it does not exist. A file that
+// cannot be read or is larger than maxBytes (refused from its size, before anything is read)
+// clears ok.
+std::optional<std::vector<quint8>> ReadFile(const QString& name, qint64 maxBytes, bool& ok) {
+    const QString path = SessionPath(name);
+    if (!QFile::exists(path)) return std::nullopt;
+    auto bytes = Platform::ReadWholeFile(path, maxBytes);
+    if (!bytes) ok = false;
+    return bytes;
 }
 
 std::optional<std::vector<quint8>> EncodeProjectFile() {
@@ -159,13 +157,18 @@ QString FirstLine(const std::vector<quint8>& bytes) {
 
 bool ReadSession(SessionContent& s) {
     bool ok = true;
-    if (auto prj = ReadFile(kProjectFile, ok)) {
+    if (auto prj = ReadFile(kProjectFile, kMaxSessionProjectBytes, ok)) {
         if (!DecodeProjectFile(*prj, s)) return false;
-        if (auto grp = ReadFile(kGroupsFile, ok); grp && !DecodeGroupsFile(*grp, s)) return false;
+        if (auto grp = ReadFile(kGroupsFile, kMaxSessionGroupsBytes, ok);
+            grp && !DecodeGroupsFile(*grp, s))
+            return false;
     }
-    if (auto names = ReadFile(kNamesFile, ok); names && !DecodeNamesFile(*names, s)) return false;
-    if (auto view = ReadFile(kViewFile, ok); view && !DecodeViewFile(*view, s)) return false;
-    if (auto last = ReadFile(kLastPathFile, ok)) s.LastPath = FirstLine(*last);
+    if (auto names = ReadFile(kNamesFile, kNamesFileSize, ok);
+        names && !DecodeNamesFile(*names, s))
+        return false;
+    if (auto view = ReadFile(kViewFile, kMaxSessionViewBytes, ok); view && !DecodeViewFile(*view, s))
+        return false;
+    if (auto last = ReadFile(kLastPathFile, kMaxSessionLastPathBytes, ok)) s.LastPath = FirstLine(*last);
     return ok;
 }
 

@@ -13,13 +13,24 @@
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/link/projectslot.h"
 
 namespace ModDevice {
 inline constexpr qint16 kSessionVersion = 130;
 inline constexpr int kSessionNameBytes = 16;
 inline constexpr int kSessionPrograms = 50;
+// The largest file of each kind a load reads (a larger one is refused like a damaged one): 32
+// records of the largest slot, 8 of the largest group with their window places, the view
+// words, a folder path (at most 4095 bytes on Linux) with its CR LF. tmpNP.npr has one size.
+inline constexpr qint64 kMaxSessionProjectBytes =
+    2 + qint64(ModVar::kSlotCount - 1) * kMaxProjectSlotRecordBytes;
+inline constexpr qint64 kMaxSessionGroupsBytes =
+    ModGroup::kGroupCount * (kMaxGroupRecordBytes + 4 + 4);
+inline constexpr qint64 kMaxSessionViewBytes = 2 * qint64(ModVar::kSlotCount) * ModVar::kViewWords;
+inline constexpr qint64 kMaxSessionLastPathBytes = 4095 + 2;
 
 // Writes the six files into ModCommon::AppPath, each through a temporary file and a rename.
 // Returns the names of the files that could not be written (empty on success).

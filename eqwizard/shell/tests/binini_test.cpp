@@ -105,6 +105,7 @@ TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
         {"truncated in the program list", good.left(good.size() - 3)},
         {"a byte more", good + char(0)},
         {"empty", QByteArray()},
+        {"larger than any hand-over file", good + QByteArray(ModMain::kMaxHandOverBytes, 0)},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

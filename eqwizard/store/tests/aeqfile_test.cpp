@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/aeqprojectfile.h"
@@ -250,6 +252,21 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
         EXPECT_FALSE(ModAEQProject::LoadAEQFromPrj(1, 6, dir.filePath("bad.aeq")));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(ModAEQProject::Stored.Block.TapCodes, kept.Block.TapCodes);
+        EXPECT_EQ(ModAEQProject::Stored.File.IrFreq, kept.File.IrFreq);
+        EXPECT_TRUE(ModAEQProject::StoredValid);
+    }
+    {  // larger than any project: refused from its size (sparse: costs no disk)
+        SCOPED_TRACE("larger than the format holds");
+        QFile large(dir.filePath("large.aeq"));
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(large.write(reinterpret_cast<const char*>(good.data()), qint64(good.size())));
+        ASSERT_TRUE(large.resize(PF::kMaxFileBytes + 1));
+        large.close();
+        TestSupport::MessageBoxes().Clear();
+        EXPECT_FALSE(ModAEQProject::LoadAEQFromPrj(1, 6, dir.filePath("large.aeq")));
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+                  eqwizard::ModLanguage::GetLangText("StrWrongFileFormat"));
         EXPECT_EQ(ModAEQProject::Stored.File.IrFreq, kept.File.IrFreq);
         EXPECT_TRUE(ModAEQProject::StoredValid);
     }

@@ -145,3 +145,20 @@ TEST(DeviceRecordsTest, TextWithoutSingleByteFormIsNotWritten) {
     EXPECT_FALSE(EncodeProgramListRecord(w, rec));
     EXPECT_EQ(w.Bytes().size(), 1u);
 }
+
+// The size bounds the file readers take are those of the records with every text at its longest.
+TEST(DeviceRecordsTest, LongestRecordsHaveTheirBoundSizes) {
+    const QString longest(32767, 'a');
+    DeviceEntry e;
+    e.Address = e.Name = e.UniqueId = longest;
+    Platform::ByteWriter w;
+    ASSERT_TRUE(EncodeDeviceEntry(w, e));
+    EXPECT_EQ(qint64(w.Bytes().size()), MaxDeviceEntryBytes());
+
+    ProgramListRecord rec;
+    rec.ProgramNames.fill(longest);
+    rec.ChannelNames.fill(longest);
+    Platform::ByteWriter l;
+    ASSERT_TRUE(EncodeProgramListRecord(l, rec));
+    EXPECT_EQ(qint64(l.Bytes().size()), MaxProgramListRecordBytes());
+}

@@ -160,6 +160,8 @@ TEST_F(ProjectFileTest, WrongOrDamagedFilesLeaveTheStateAsItWas) {
         {"cut.prj", Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2))},
         {"short.prj", Bytes(bytes.begin(), bytes.end() - 1)},
         {"zero.prj", Bytes{}},
+        // larger than any project: its head is read and refused
+        {"large.prj", Bytes(std::size_t(ModDevice::kMaxProjectFileBytes + 1), 0xFF)},
     };
     ModVar::DeviceTable[kSlot].Connected = -1;  // not touched by a refused load
     const auto table = ModVar::DeviceTable;
@@ -189,6 +191,15 @@ TEST_F(ProjectFileTest, WrongOrDamagedFilesLeaveTheStateAsItWas) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, " File not found. Try again.");
     EXPECT_FALSE(QFile::exists(ProjectPath("none.prj")));
     EXPECT_EQ(ModVar::DeviceTable, table);
+
+    // Bytes after the groups are ignored, even past the largest project.
+    Bytes padded = bytes;
+    padded.resize(std::size_t(ModDevice::kMaxProjectFileBytes + 1), 0xFF);
+    ASSERT_TRUE(Platform::SaveWholeFile(ProjectPath("padded.prj"), padded));
+    TestSupport::MessageBoxes().Clear();
+    EXPECT_EQ(Load(ProjectPath("padded.prj")), -1);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(ModGroup::GroupTable[2].Name, "FRONT");
 }
 
 TEST_F(ProjectFileTest, AFailedSaveIsReportedAndKeepsTheOldFile) {

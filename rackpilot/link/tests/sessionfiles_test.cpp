@@ -172,6 +172,11 @@ TEST_F(SessionFilesTest, AForeignVersionRestoresNothing) {
 }
 
 // Any damaged file leaves the program empty: no device is half restored.
+QByteArray Padded(QByteArray bytes, qint64 size) {
+    bytes.resize(size, '\0');
+    return bytes;
+}
+
 TEST_F(SessionFilesTest, DamagedFilesRestoreNothing) {
     MakeSession();
     ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
@@ -189,7 +194,13 @@ TEST_F(SessionFilesTest, DamagedFilesRestoreNothing) {
                            {"tmpPrj.prj", flipped},
                            {"tmpPrj.grp", grp.left(grp.size() - 3)},
                            {"tmpNP.npr", npr.left(npr.size() - 16)},
-                           {"View.tmp", QByteArray(10, 0)}};
+                           {"View.tmp", QByteArray(10, 0)},
+                           // larger than any file of its kind, the rest whole: refused unread
+                           {"tmpPrj.prj", Padded(prj, ModDevice::kMaxSessionProjectBytes + 1)},
+                           {"tmpPrj.grp", Padded(grp, ModDevice::kMaxSessionGroupsBytes + 1)},
+                           {"tmpNP.npr", npr + ' '},
+                           {"View.tmp", QByteArray(ModDevice::kMaxSessionViewBytes + 1, 0)},
+                           {"LastPath.tmp", "/p/\r\n" + QByteArray(4095, 'x')}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.bytes.size());
         ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
