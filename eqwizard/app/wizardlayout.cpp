@@ -159,7 +159,7 @@ std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,
         p.Title = new QLabel(p.Frame);
         UiLayout::Place(p.Title, 15, 15, kViewportWidth - 60, 210);
         auto* icon = new QLabel(p.Frame);
-        UiLayout::Place(icon, 0, 30, 180, 180);
+        UiLayout::Place(icon, 0, 15, 210, 210);
         icon->installEventFilter(this);
         p.Title->installEventFilter(this);
         p.Icon = icon;

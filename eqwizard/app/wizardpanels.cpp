@@ -79,12 +79,14 @@ void FrmWizard::PlaceDesignControls() {
         QWidget* frame = k == 0 ? FrameMagn : FramePhase;
         const char* captions[2][3] = {{"Label6(4)", "Label6(5)", "Label6(7)"},
                                       {"Label6(11)", "Label6(10)", "Label6(9)"}};
+        // Each column as wide as its caption's longest text; the switch ends at the frame's edge.
+        const double left[3] = {kInset, 1335, 2595}, width[3] = {1260, 1245, 1095};
         for (int c = 0; c < 3; ++c)
-            Put(Label(QString::fromLatin1(captions[k][c])), frame, kInset + 1160 * c, 30, 1100,
+            Put(Label(QString::fromLatin1(captions[k][c])), frame, left[c], 30, width[c],
                 kCaptionHeight);
-        Put(d.TextFreqMinMax[std::size_t(2 * k)], frame, kInset, 300, 900, kBoxHeight);
-        Put(d.TextFreqMinMax[std::size_t(2 * k + 1)], frame, kInset + 1160, 300, 900, kBoxHeight);
-        Put(UCLabelAutoFreq[std::size_t(k)], frame, kInset + 2320, 300);
+        Put(d.TextFreqMinMax[std::size_t(2 * k)], frame, left[0], 300, 900, kBoxHeight);
+        Put(d.TextFreqMinMax[std::size_t(2 * k + 1)], frame, left[1], 300, 900, kBoxHeight);
+        Put(UCLabelAutoFreq[std::size_t(k)], frame, left[2], 300);
     }
     // FIR frame: boost, taps, latency and the automatic latency, then the four options in two
     // columns.
@@ -106,9 +108,10 @@ void FrmWizard::PlaceDesignControls() {
         std::pair{d.ImgCheckMinLatency, d.LabelCheckMinLatency},
         std::pair{d.ImgCheckMinError, d.LabelCheckMinError}};
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        const double left = kInset + 1800 * double(i % 2), top = 1500 + 360 * double(i / 2);
+        // The left column's captions are the longer ones.
+        const double left = kInset + 1890 * double(i % 2), top = 1500 + 360 * double(i / 2);
         Put(checks[i].first, FrameFir, left, top, 270, kCaptionHeight);
-        Put(checks[i].second, FrameFir, left + 300, top, 1440, kCaptionHeight);
+        Put(checks[i].second, FrameFir, left + 300, top, i % 2 ? 1440 : 1575, kCaptionHeight);
     }
     // IIR frame: the filter count beside its caption.
     Put(d.TextnFilterIIR, FrameIir, kValueLeft, 570, kBoxWidth, kBoxHeight);

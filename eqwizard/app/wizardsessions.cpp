@@ -139,42 +139,42 @@ void FrmWizard::LayoutSessionPanel() {
         LSetTop(l, Top(UCComboSession) + Height(UCComboSession) / 2 - Height(l) / 2);
     LSetTop(UCBtnSession[0], Bottom(UCComboSession) + 120);
     LSetTop(UCBtnSession[1], Top(UCBtnSession[0]));
-    double h = 0;
     const bool files = ModAEQListen::SessionHasFiles;
-    // Without files the controls below the session buttons lie outside the open panel.
+    // Without files the list and its buttons are hidden and the bypass row follows the session
+    // buttons.
     for (QWidget* w :
          std::initializer_list<QWidget*>{GridTabSession, UCBtnSession[2], UCBtnSession[3],
                                          FrameSessionParam2, UCBtnSession[4], UCBtnSession[5]})
         LShow(w, files);
-    if (!files) {
-        h = Bottom(UCBtnSession[0]) + 120;
-    } else {
+    double above = Bottom(UCBtnSession[0]);
+    if (files) {
         LSetTop(GridTabSession, Bottom(UCBtnSession[0]) + 120);
         LSetTop(UCBtnSession[2], Bottom(GridTabSession) + 120);
         LSetTop(UCBtnSession[3], Top(UCBtnSession[2]));
         LSetTop(FrameSessionParam2, Bottom(UCBtnSession[2]) + 90);
         LSetTop(UCBtnSession[4], Bottom(FrameSessionParam2) + 90);
         LSetTop(UCBtnSession[5], Top(UCBtnSession[4]));
-        LSetTop(UCBtnByp[0], Bottom(UCBtnSession[4]) + 150);
-        LSetTop(UCBtnByp[1], Top(UCBtnByp[0]));
-        if (QLabel* l = Label(QStringLiteral("LabelInfosFix(6)")))
-            LSetTop(l, Top(UCBtnByp[0]) + Height(UCBtnByp[0]) / 2 - Height(l) / 2);
-        LSetTop(ImageBypBtnLink, Bottom(UCBtnByp[0]) + 60);
-        if (QLabel* l = Label(QStringLiteral("LabelInfosFix(5)"))) LSetTop(l, Top(ImageBypBtnLink));
-        h = Bottom(ImageBypBtnLink) + 240;
-        QLabel* verify = Label(QStringLiteral("Label6(19)"));
-        const bool inDevice = ModAEQListen::ListenLoaded &&
-                              ModAEQPlotCalcolate::IsCurrentAeqFile(ModAEQListen::ListenSession,
-                                                                    ModAEQListen::ListenFile);
-        for (QWidget* w : {static_cast<QWidget*>(verify), static_cast<QWidget*>(UCBtnAsio[2]),
-                           static_cast<QWidget*>(UCBtnAsio[3])})
-            LShow(w, inDevice);
-        if (inDevice && verify) {
-            LSetTop(verify, Bottom(UCBtnByp[0]) + 360);
-            LSetTop(UCBtnAsio[2], Bottom(verify) + 120);
-            LSetTop(UCBtnAsio[3], Top(UCBtnAsio[2]));
-            h = Bottom(UCBtnAsio[2]) + 240;
-        }
+        above = Bottom(UCBtnSession[4]);
+    }
+    LSetTop(UCBtnByp[0], above + 150);
+    LSetTop(UCBtnByp[1], Top(UCBtnByp[0]));
+    if (QLabel* l = Label(QStringLiteral("LabelInfosFix(6)")))
+        LSetTop(l, Top(UCBtnByp[0]) + Height(UCBtnByp[0]) / 2 - Height(l) / 2);
+    LSetTop(ImageBypBtnLink, Bottom(UCBtnByp[0]) + 60);
+    if (QLabel* l = Label(QStringLiteral("LabelInfosFix(5)"))) LSetTop(l, Top(ImageBypBtnLink));
+    double h = Bottom(ImageBypBtnLink) + 240;
+    QLabel* verify = Label(QStringLiteral("Label6(19)"));
+    const bool inDevice = files && ModAEQListen::ListenLoaded &&
+                          ModAEQPlotCalcolate::IsCurrentAeqFile(ModAEQListen::ListenSession,
+                                                                ModAEQListen::ListenFile);
+    for (QWidget* w : {static_cast<QWidget*>(verify), static_cast<QWidget*>(UCBtnAsio[2]),
+                       static_cast<QWidget*>(UCBtnAsio[3])})
+        LShow(w, inDevice);
+    if (inDevice && verify) {
+        LSetTop(verify, Bottom(UCBtnByp[0]) + 360);
+        LSetTop(UCBtnAsio[2], Bottom(verify) + 120);
+        LSetTop(UCBtnAsio[3], Top(UCBtnAsio[2]));
+        h = Bottom(UCBtnAsio[2]) + 240;
     }
     const PanelDescriptor& d = ListenPanels->Table[kSessionPanel];
     ListenPanels->RegisterPanel(kSessionPanel, d.State, true, float(kViewportWidth),

@@ -267,6 +267,7 @@ void GridTab::LayoutColumns(int n) {
         bar.moveTop(base.top());
         bar.setHeight(base.height());
         SetRect(m_scroll, bar, always);
+        SetShown(m_scroll, true, always);
         const qint32 top = n - 5;
         if (m_initialising) {
             m_scroll->ucmValue(top);
@@ -277,8 +278,9 @@ void GridTab::LayoutColumns(int n) {
         }
         SetFrameMobileTop(-kRowHeight * m_scroll->ucmValue());
     } else {
-        bar.moveLeft(12730);  // outside the control: not visible
+        bar.moveLeft(12730);
         SetRect(m_scroll, bar, always);
+        SetShown(m_scroll, false, always);
         if (always || m_scroll->ucmValue() != 0) m_scroll->ucmValue(0);
         SetFrameMobileTop(0);
     }

@@ -1,5 +1,6 @@
 #include "eqwizard/widgets/kitgeom.h"
 
+#include <QVariant>
 #include <QWidget>
 
 #include "rackpilot/widgets/uilayout.h"
@@ -39,11 +40,37 @@ void SetHeight(QWidget* w, double height) {
     SetRect(w, r);
 }
 
+namespace {
+constexpr char kFoldedShown[] = "kitFoldedShown";
+}
+
 void SetShown(QWidget* w, bool shown, bool always) {
+    if (Folded(w)) {
+        w->setProperty(kFoldedShown, shown);
+        return;
+    }
     if (always || w->isHidden() == shown) {
         ++WriteCount;
         w->setVisible(shown);
     }
+}
+
+bool Folded(const QWidget* w) { return w->property(kFoldedShown).isValid(); }
+
+void Fold(QWidget* w) {
+    // A folded control shown directly since (not through SetShown) keeps that as its visibility.
+    if (!Folded(w) || !w->isHidden()) w->setProperty(kFoldedShown, !w->isHidden());
+    if (!w->isHidden()) {
+        ++WriteCount;
+        w->hide();
+    }
+}
+
+void Unfold(QWidget* w) {
+    if (!Folded(w)) return;
+    const bool shown = w->property(kFoldedShown).toBool();
+    w->setProperty(kFoldedShown, QVariant());
+    SetShown(w, shown);
 }
 
 }  // namespace eqwizard::KitGeom

@@ -1,5 +1,6 @@
 // eqwizard/widgets/kitgeom.h — property writes of the kit's layout code: a child's rectangle (in
-// twips) and visibility are written only when they differ, unless always is set.
+// twips) and visibility are written only when they differ, unless always is set; folding of a
+// closed panel's controls.
 #pragma once
 #include <QRectF>
 #include <QtGlobal>
@@ -17,5 +18,11 @@ void SetTop(QWidget* w, double top);
 void SetWidth(QWidget* w, double width);
 void SetHeight(QWidget* w, double height);
 void SetShown(QWidget* w, bool shown, bool always = false);
+
+// Folding hides a control (inside a closed panel) and keeps the visibility it had; SetShown on a
+// folded control changes only that kept visibility, which Unfold gives back.
+void Fold(QWidget* w);
+void Unfold(QWidget* w);
+bool Folded(const QWidget* w);
 
 }  // namespace eqwizard::KitGeom

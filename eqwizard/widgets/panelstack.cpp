@@ -47,14 +47,24 @@ bool PanelStack::LayoutPanel(int index) {
     const PanelControls& p = m_c.Panels[index];
     SetWidth(p.Frame, Width(m_c.Mobile));
     const double w = Width(p.Frame);
-    SetTop(p.Title, 15);
+    SetTop(p.Title, 0);
     SetLeft(p.Title, 15);
     SetWidth(p.Title, w - 60);
-    SetTop(p.Icon, 30);
+    SetHeight(p.Title, kTitleHeight);
+    SetTop(p.Icon, (kTitleHeight - Height(p.Icon)) / 2);
     // The icon's right edge lines up with the title label's.
     SetLeft(p.Icon, Width(p.Title) - Width(p.Icon) + 15);
     SetWidth(p.Shape, w);
     SetHeight(p.Frame, d.Height[d.State]);
+    // A closed panel shows its title row only: its other controls are hidden, so neither the
+    // pointer nor the keyboard reaches what the panel's edge cuts off.
+    for (QWidget* child : p.Frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == p.Title || child == p.Icon || child == p.Shape) continue;
+        if (d.State == 1)
+            Unfold(child);
+        else
+            Fold(child);
+    }
     SetHeight(p.Shape, Height(p.Frame));
     SetTop(p.Shape, 0);
     if (index == 0) {

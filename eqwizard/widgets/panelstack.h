@@ -44,6 +44,7 @@ struct PanelStackControls {
 class PanelStack {
 public:
     static constexpr double kStep = 135;  // twips the stack moves per scroll step
+    static constexpr double kTitleHeight = 240;  // twips of a panel's title row
 
     // scrolling: the flag before the first re-stack.
     PanelStack(PanelStackControls controls, bool scrolling);

@@ -115,7 +115,10 @@ bool IsQtInternal(const QWidget* w) {
         if (p->isWindow()) break;
         if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
             return true;
-        if (p->objectName().startsWith(QLatin1String("qt_"))) return true;
+        // A scroll area's viewport holds the program's own controls.
+        if (p->objectName().startsWith(QLatin1String("qt_")) &&
+            p->objectName() != QLatin1String("qt_scrollarea_viewport"))
+            return true;
     }
     return false;
 }

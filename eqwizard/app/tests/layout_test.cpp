@@ -227,6 +227,8 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
         {2, false, false, false, false, true, true},
     };
     auto& p = ModAEQProject::AeqTypeParams;
+    // Open: a closed panel hides its frames whatever the type.
+    w->DesignPanels->Table[4].State = 1;
     const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
     const double optionBottom = bottom(w->Label("LabelOptionCorr(0)"));
     for (const Case& c : kCases) {

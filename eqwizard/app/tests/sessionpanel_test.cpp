@@ -330,8 +330,11 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     ASSERT_EQ(w->SessionMenu->actions().size(), 1);
     EXPECT_EQ(w->SessionMenu->actions()[0]->text(), "---");
     const PanelDescriptor& panel = w->ListenPanels->Table[1];
-    EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->UCBtnSession[0]) +
-                                     UiLayout::Height(w->UCBtnSession[0]) + 120));
+    // The bypass row follows the session buttons and ends the panel.
+    EXPECT_EQ(UiLayout::Top(w->UCBtnByp[0]),
+              UiLayout::Top(w->UCBtnSession[0]) + UiLayout::Height(w->UCBtnSession[0]) + 150);
+    EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->ImageBypBtnLink) +
+                                     UiLayout::Height(w->ImageBypBtnLink) + 240));
     // Without a session the buttons and the chooser do nothing.
     TestSupport::MessageBoxes().Clear();
     Press(kDeleteSession);

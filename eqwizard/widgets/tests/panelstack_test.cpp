@@ -1,11 +1,12 @@
 // PanelStack: stacking, the switch to and from scrolling (with one layout callback per switch),
-// the scroll range, the tab highlight; and the two numeric helpers of the module.
+// the scroll range, the tab highlight, the hiding of a closed panel's controls; and the two numeric helpers of the module.
 #include "eqwizard/widgets/panelstack.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 
+#include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "kittestutil.h"
@@ -170,6 +171,31 @@ TEST(PanelStackTest, RegistrationAppliesCaptionVisibilityAndChecksTheIndex) {
     EXPECT_EQ(title.width(), 3440);
     // The icon's right edge lines up with the title's.
     EXPECT_EQ(Rect(page.C().Panels[1].Icon).left(), 3440 - 240 + 15);
+}
+
+// A closed panel hides what its edge cuts off; opening gives back each control's own visibility,
+// including a change made through SetShown while the panel was closed.
+TEST(PanelStackTest, ClosedPanelHidesItsControlsAndOpeningRestoresThem) {
+    PanelPage page(1);
+    page.Register({1500});
+    QWidget* frame = page.C().Panels[0].Frame;
+    auto* shown = new QWidget(frame);
+    auto* hidden = new QWidget(frame);
+    auto* laterHidden = new QWidget(frame);
+    hidden->hide();
+    page.side.show();
+    page.stack->Table[0].State = 0;
+    page.stack->RestackPanels();
+    for (QWidget* w : {shown, hidden, laterHidden}) EXPECT_TRUE(w->isHidden());
+    EXPECT_FALSE(page.C().Panels[0].Title->isHidden());
+    EXPECT_FALSE(page.C().Panels[0].Icon->isHidden());
+    eqwizard::KitGeom::SetShown(laterHidden, false);
+    EXPECT_TRUE(laterHidden->isHidden());
+    page.stack->Table[0].State = 1;
+    page.stack->RestackPanels();
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_TRUE(laterHidden->isHidden());
 }
 
 TEST(PanelStackTest, GrabForReview) {
