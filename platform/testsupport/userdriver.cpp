@@ -115,10 +115,7 @@ bool IsQtInternal(const QWidget* w) {
         if (p->isWindow()) break;
         if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
             return true;
-        // A scroll area's viewport holds the program's own controls.
-        if (p->objectName().startsWith(QLatin1String("qt_")) &&
-            p->objectName() != QLatin1String("qt_scrollarea_viewport"))
-            return true;
+        if (p->objectName().startsWith(QLatin1String("qt_"))) return true;
     }
     return false;
 }
