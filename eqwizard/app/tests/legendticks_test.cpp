@@ -17,10 +17,7 @@ protected:
         ToolFolderTest::TearDown();
     }
     FrmWizard* Start() {
-        EXPECT_TRUE(WriteHandOver());
-        tool = std::make_unique<EqWizardApp>([](int) {});
-        EXPECT_TRUE(
-            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        tool = StartTool();
         FrmWizard* w = tool->Wizard();
         if (!Exposed(w)) return nullptr;
         // The plots draw, legend included, from the first result on.

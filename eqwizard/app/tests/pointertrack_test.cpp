@@ -17,11 +17,9 @@ namespace {
 using namespace ToolTest;
 
 TEST_F(ToolFolderTest, MeasurePlotReadoutGoesOnceThePointerLeftThePlot) {
-    ASSERT_TRUE(WriteHandOver());
-    EqWizardApp tool([](int) {});
-    ASSERT_TRUE(
-        tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-    FrmWizard* w = tool.Wizard();
+    const auto tool = StartTool();
+    ASSERT_FALSE(HasFailure());
+    FrmWizard* w = tool->Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
     // Tracking starts once the first engine results are drawn.
@@ -47,11 +45,9 @@ TEST_F(ToolFolderTest, MeasurePlotReadoutGoesOnceThePointerLeftThePlot) {
 // the frequency (time) under the pointer, and the three figures of the cut window while an edge
 // is held.
 TEST_F(ToolFolderTest, DesignPlotReadoutShowsItsWholeText) {
-    ASSERT_TRUE(WriteHandOver());
-    EqWizardApp tool([](int) {});
-    ASSERT_TRUE(
-        tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-    FrmWizard* w = tool.Wizard();
+    const auto tool = StartTool();
+    ASSERT_FALSE(HasFailure());
+    FrmWizard* w = tool->Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
     ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 10000));

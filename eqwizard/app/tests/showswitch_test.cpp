@@ -9,11 +9,9 @@ namespace {
 using namespace ToolTest;
 
 TEST_F(ToolFolderTest, ShowSwitchesStartAsShowAndKeepTheirCaption) {
-    ASSERT_TRUE(WriteHandOver());
-    EqWizardApp tool([](int) {});
-    ASSERT_TRUE(
-        tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-    FrmWizard* w = tool.Wizard();
+    const auto tool = StartTool();
+    ASSERT_FALSE(HasFailure());
+    FrmWizard* w = tool->Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
     const QString show = eqwizard::ModLanguage::GetLangText(QStringLiteral("StrSHOW"));

@@ -213,6 +213,14 @@ protected:
         eqwizard::AeqResults::ResetState();
         ModAEQProject::ResetDesignState();
     }
+    // The tool started from this folder for channel 12 against the bridge server.
+    std::unique_ptr<EqWizardApp> StartTool() {
+        EXPECT_TRUE(WriteHandOver());
+        auto tool = std::make_unique<EqWizardApp>([](int) {});
+        EXPECT_TRUE(
+            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        return tool;
+    }
     QString HandOver() const { return home.filePath("Bin/bin.ini"); }
     bool WriteHandOver(const QString& name = QStringLiteral("Amp1")) {
         HandOverTest::Device d;

@@ -19,10 +19,7 @@ protected:
         ToolFolderTest::TearDown();
     }
     FrmWizard* Start() {
-        EXPECT_TRUE(WriteHandOver());
-        tool = std::make_unique<EqWizardApp>([](int) {});
-        EXPECT_TRUE(
-            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        tool = StartTool();
         FrmWizard* w = tool->Wizard();
         EXPECT_TRUE(w && UserDriver::WaitShown(w));
         return w;
