@@ -30,6 +30,7 @@
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "eqwizard/widgets/ucvscroll.h"
+#include "platform/scrolledview.h"
 #include "platform/twips.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -144,6 +145,7 @@ std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,
     mobile = new QWidget(viewport);
     UiLayout::Place(mobile, 0, 0, kViewportWidth, 1000);
     scroll = new UCvScroll(page);
+    Platform::MarkScrolledView(viewport, scroll);
     UiLayout::Place(scroll, 0, 30, kScrollWidth, 1000);
     scroll->hide();
     c.TabStrip = new QWidget(page);

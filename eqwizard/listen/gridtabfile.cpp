@@ -8,6 +8,7 @@
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/color.h"
+#include "platform/scrolledview.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
@@ -42,6 +43,7 @@ GridTabFile::GridTabFile(QWidget* parent) : QWidget(parent) {
     m_base = new QWidget(this);
     m_mobile = new QWidget(m_base);
     m_scroll = new UCvScroll(this);
+    Platform::MarkScrolledView(m_base, m_scroll);
     UiLayout::Place(m_scroll, kScrollHidden, 0, kScrollWidth, kRowHeight);
     connect(m_scroll, &UCvScroll::ValueChanged, this, [this](qint32 v) {
         m_scroll->ucmValue(v);

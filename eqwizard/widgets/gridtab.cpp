@@ -7,6 +7,7 @@
 #include "eqwizard/widgets/gridparts.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/ucvscroll.h"
+#include "platform/scrolledview.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
@@ -51,6 +52,7 @@ GridTab::GridTab(const KitEnv* env, QWidget* parent) : QWidget(parent), m_env(en
     m_frameBase = MakeFrame(this, kFrameBack);
     m_frameMobile = MakeFrame(m_frameBase, kFrameBack);
     m_scroll = new UCvScroll(this);
+    Platform::MarkScrolledView(m_frameBase, m_scroll);
     connect(m_scroll, &UCvScroll::ValueChanged, this,
             [this](qint32 v) { SetFrameMobileTop(-kRowHeight * v); });
     connect(m_scroll, &UCvScroll::ValueScrollChanged, this,

@@ -8,10 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "platform/scrolledview.h"
 
 namespace {
 
@@ -183,6 +189,147 @@ TEST_F(UserDriverTest, SweepReportsAWindowOffOrLargerThanTheScreen) {
     window.resize(screen.width(), screen.height() + 100);
     QCoreApplication::processEvents();
     EXPECT_TRUE(UserDriver::SweepProblems(&window).join(' ').contains("larger than the screen"));
+}
+
+// A program's own scroll bar: a click in the box at its top end steps up, at its bottom end
+// down; the host moves the content by kStep px a step.
+class StepBar : public QWidget {
+public:
+    static constexpr int kStep = 9;
+    StepBar(QWidget* parent, QWidget* content) : QWidget(parent), m_content(content) {}
+    int Value = 0;
+    int Max = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::darkGray);
+        p.fillRect(0, 0, width(), width(), Qt::lightGray);
+        p.fillRect(0, height() - width(), width(), width(), Qt::lightGray);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const int y = int(e->position().y());
+        if (y < width() && Value > 0) --Value;
+        else if (y >= height() - width() && Value < Max) ++Value;
+        m_content->move(0, -kStep * Value);
+    }
+
+private:
+    QWidget* m_content;
+};
+
+// A window with two scrolled views, each 200 px high over 800 px of content with a button near
+// the bottom of it: a scroll area, and a program's own view marked with its bar.
+struct ScrolledWindow {
+    ScrolledWindow() {
+        window.setGeometry(100, 100, 300, 220);
+        area = new QScrollArea(&window);
+        area->setGeometry(10, 0, 130, 200);
+        auto* body = new QWidget;
+        body->resize(100, 800);
+        areaButton = new QPushButton(QStringLiteral("LOW"), body);
+        areaButton->setGeometry(10, 700, 80, 30);
+        area->setWidget(body);
+
+        view = new QWidget(&window);
+        view->setGeometry(150, 0, 100, 200);
+        content = new QWidget(view);
+        content->setGeometry(0, 0, 100, 800);
+        viewButton = new QPushButton(QStringLiteral("DEEP"), content);
+        viewButton->setGeometry(10, 700, 80, 30);
+        bar = new StepBar(&window, content);
+        bar->setGeometry(260, 0, 16, 200);
+        bar->Max = (800 - 200) / StepBar::kStep + 1;
+        Platform::MarkScrolledView(view, bar);
+        for (QPushButton* b : {areaButton, viewButton})
+            QObject::connect(b, &QPushButton::clicked, [this] { ++clicks; });
+        window.show();
+    }
+    // A label over the button's lower part, in the button's own content.
+    void Cover(QPushButton* b) {
+        auto* cover = new QLabel(QStringLiteral("over"), b->parentWidget());
+        cover->setGeometry(0, b->y() + 10, 100, 50);
+        cover->show();
+    }
+    QWidget window;
+    QScrollArea* area = nullptr;
+    QPushButton* areaButton = nullptr;
+    QWidget* view = nullptr;
+    QWidget* content = nullptr;
+    QPushButton* viewButton = nullptr;
+    StepBar* bar = nullptr;
+    int clicks = 0;
+};
+
+TEST(UserDriverScrolling, AControlBelowTheFoldIsScrolledIntoViewByItsBarAndClicked) {
+    struct Case {
+        const char* name;
+        QPushButton* ScrolledWindow::*control;
+        std::function<int(const ScrolledWindow&)> position;  // of the scroll bar
+    };
+    const Case kCases[] = {
+        {"scroll area", &ScrolledWindow::areaButton,
+         [](const ScrolledWindow& s) { return s.area->verticalScrollBar()->value(); }},
+        {"own view and bar", &ScrolledWindow::viewButton,
+         [](const ScrolledWindow& s) { return s.bar->Value; }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScrolledWindow s;
+        ASSERT_TRUE(UserDriver::WaitShown(&s.window));
+        QPushButton* control = s.*c.control;
+        ASSERT_EQ(c.position(s), 0);
+        ASSERT_TRUE(UserDriver::Click(control));
+        EXPECT_EQ(s.clicks, 1);
+        EXPECT_GT(c.position(s), 0);  // moved by clicks on the bar
+        QWidget* visible = control->parentWidget()->parentWidget();
+        EXPECT_TRUE(visible->rect().contains(
+            QRect(control->mapTo(visible, QPoint(0, 0)), control->size())));
+    }
+}
+
+TEST(UserDriverScrolling, WhatScrollingCannotMendIsStillReported) {
+    struct Case {
+        const char* name;
+        std::function<void(ScrolledWindow&)> spoil;
+        QPushButton* ScrolledWindow::*control;
+        const char* why;
+    };
+    const Case kCases[] = {
+        {"covered in a scroll area", [](ScrolledWindow& s) { s.Cover(s.areaButton); },
+         &ScrolledWindow::areaButton, "covered"},
+        {"covered in an own view", [](ScrolledWindow& s) { s.Cover(s.viewButton); },
+         &ScrolledWindow::viewButton, "covered"},
+        {"own bar hidden", [](ScrolledWindow& s) { s.bar->hide(); }, &ScrolledWindow::viewButton,
+         "no vertical scroll bar is shown"},
+        {"own bar stops short", [](ScrolledWindow& s) { s.bar->Max = 3; },
+         &ScrolledWindow::viewButton, "moves it no further"},
+        {"higher than the view", [](ScrolledWindow& s) { s.viewButton->resize(80, 300); },
+         &ScrolledWindow::viewButton, "it is higher"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScrolledWindow s;
+        ASSERT_TRUE(UserDriver::WaitShown(&s.window));
+        c.spoil(s);
+        QCoreApplication::processEvents();
+        const auto r = UserDriver::Click(s.*c.control);
+        ASSERT_FALSE(r);
+        EXPECT_NE(std::string(r.message()).find(c.why), std::string::npos) << r.message();
+        EXPECT_NE(std::string(r.message()).find("QPushButton"), std::string::npos);
+        EXPECT_EQ(s.clicks, 0);
+    }
+}
+
+TEST(UserDriverScrolling, SweepChecksTheControlsOfAScrollArea) {
+    ScrolledWindow s;
+    ASSERT_TRUE(UserDriver::WaitShown(&s.window));
+    EXPECT_TRUE(UserDriver::Sweep(&s.window));
+    s.Cover(s.areaButton);
+    const QStringList problems = UserDriver::SweepProblems(&s.window);
+    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("LOW"))) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("covered"))) << problems[0].toStdString();
 }
 
 TEST(UserDriverScreen, TheTestScreenIsAUsersScreen) {

@@ -23,11 +23,16 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
+#include <optional>
+
+#include "platform/scrolledview.h"
 
 namespace UserDriver {
 namespace {
@@ -60,16 +65,104 @@ bool IsAncestorOf(const QWidget* ancestor, const QWidget* w) {
     return false;
 }
 
-// A user scrolls a scroll area until the control is in view.
-void ScrollIntoView(QWidget* control) {
-    for (QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(p)) {
-            if (area->widget() && IsAncestorOf(area->widget(), control)) {
-                area->ensureWidgetVisible(control, 0, 0);
-                QCoreApplication::processEvents();
-            }
+// A container that shows part of its content, and the scroll bars a user moves the content
+// with: a scroll area's viewport, or a program's own view marked with its bar.
+struct ScrolledView {
+    QWidget* View = nullptr;  // the visible part, fixed in its window
+    QWidget* VBar = nullptr;
+    QWidget* HBar = nullptr;
+};
+
+std::optional<ScrolledView> ScrolledViewOf(QWidget* w) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+        area && area->viewport() == w)
+        return ScrolledView{w, area->verticalScrollBar(), area->horizontalScrollBar()};
+    if (QWidget* bar = Platform::ScrollBarOfView(w)) {
+        if (bar->height() > bar->width()) return ScrolledView{w, bar, nullptr};
+        return ScrolledView{w, nullptr, bar};
+    }
+    return std::nullopt;
+}
+
+// initStyleOption is protected; a cast to this subclass reads it for any scroll bar.
+struct ScrollBarPeek : QScrollBar {
+    using QScrollBar::initStyleOption;
+};
+
+// Where a user clicks bar to move the content one step towards its end (forward) or its start:
+// a Qt scroll bar's arrow (its page area when the style draws no arrows), else the box at that
+// end of the bar, as wide as the bar is thick.
+QPoint StepPoint(QWidget* bar, Qt::Orientation orientation, bool forward) {
+    if (auto* sb = qobject_cast<QScrollBar*>(bar)) {
+        QStyleOptionSlider opt;
+        static_cast<const ScrollBarPeek*>(sb)->initStyleOption(&opt);
+        const QStyle::SubControl parts[2] = {
+            forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine,
+            forward ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage};
+        for (const QStyle::SubControl part : parts) {
+            const QRect r = sb->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, sb);
+            if (!r.isEmpty()) return r.center();
         }
     }
+    if (orientation == Qt::Vertical) {
+        const int box = std::min(bar->width(), bar->height() / 2);
+        return QPoint(bar->width() / 2, forward ? bar->height() - 1 - box / 2 : box / 2);
+    }
+    const int box = std::min(bar->height(), bar->width() / 2);
+    return QPoint(forward ? bar->width() - 1 - box / 2 : box / 2, bar->height() / 2);
+}
+
+constexpr int kMaxScrollSteps = 2000;
+
+// A user clicks the view's scroll bar, one step at a time, until the whole control lies inside
+// the visible part of view.
+testing::AssertionResult BringIntoView(QWidget* control, const ScrolledView& v) {
+    const auto fail = [&](const QString& why) {
+        return testing::AssertionFailure()
+               << Describe(control).toStdString() << ": it lies outside the visible part of "
+               << Describe(v.View).toStdString() << ", and " << why.toStdString();
+    };
+    for (int step = 0; step < kMaxScrollSteps; ++step) {
+        const QRect r(control->mapTo(v.View, QPoint(0, 0)), control->size());
+        const QRect visible = v.View->rect();
+        int direction = 0;
+        Qt::Orientation orientation = Qt::Vertical;
+        if (r.top() < visible.top() || r.bottom() > visible.bottom()) {
+            if (r.height() > visible.height()) return fail(QStringLiteral("it is higher"));
+            direction = r.top() < visible.top() ? -1 : 1;
+        } else if (r.left() < visible.left() || r.right() > visible.right()) {
+            if (r.width() > visible.width()) return fail(QStringLiteral("it is wider"));
+            direction = r.left() < visible.left() ? -1 : 1;
+            orientation = Qt::Horizontal;
+        } else {
+            return testing::AssertionSuccess();
+        }
+        QWidget* bar = orientation == Qt::Vertical ? v.VBar : v.HBar;
+        if (!bar || !bar->isVisibleTo(v.View->window()))
+            return fail(QStringLiteral("no %1 scroll bar is shown to bring it into view")
+                            .arg(orientation == Qt::Vertical ? QStringLiteral("vertical")
+                                                             : QStringLiteral("horizontal")));
+        auto clicked = Click(bar, StepPoint(bar, orientation, direction > 0));
+        if (!clicked)
+            return fail(QStringLiteral("its scroll bar cannot be clicked: %1")
+                            .arg(QString::fromStdString(clicked.message())));
+        if (control->mapTo(v.View, QPoint(0, 0)) == r.topLeft())
+            return fail(QStringLiteral("a click on %1 moves it no further")
+                            .arg(Describe(bar)));
+    }
+    return fail(QStringLiteral("%1 clicks on its scroll bar did not bring it in")
+                    .arg(kMaxScrollSteps));
+}
+
+// A user scrolls each scrolled container that holds the control, the innermost first, until the
+// control is in view.
+testing::AssertionResult ScrollIntoView(QWidget* control) {
+    for (QWidget* p = control->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (const auto view = ScrolledViewOf(p)) {
+            if (auto r = BringIntoView(control, *view); !r) return r;
+        }
+    }
+    return testing::AssertionSuccess();
 }
 
 // Every colour of the image is the same.
@@ -115,7 +208,10 @@ bool IsQtInternal(const QWidget* w) {
         if (p->isWindow()) break;
         if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p))
             return true;
-        if (p->objectName().startsWith(QLatin1String("qt_"))) return true;
+        // A scroll area's viewport holds the program's own controls.
+        if (p->objectName().startsWith(QLatin1String("qt_")) &&
+            p->objectName() != QLatin1String("qt_scrollarea_viewport"))
+            return true;
     }
     return false;
 }
@@ -319,7 +415,7 @@ testing::AssertionResult Reachable(QWidget* control, QPoint at) {
         return fail(QStringLiteral("its rectangle is empty"));
     if (!control->rect().contains(at))
         return fail(QStringLiteral("the point (%1,%2) is outside it").arg(at.x()).arg(at.y()));
-    ScrollIntoView(control);
+    if (auto r = ScrollIntoView(control); !r) return r;
     // Every parent clips: the whole control must lie inside each of them.
     const QRect mine = RectInWindow(control);
     for (const QWidget* p = control->parentWidget(); p; p = p->parentWidget()) {

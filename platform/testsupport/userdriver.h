@@ -19,7 +19,9 @@ namespace UserDriver {
 // The control and all its parents are shown; its rectangle is non-empty, inside every parent,
 // its top-level window and the screen; nothing covers the point (the control's centre when at is
 // left out); it shows a text or a picture; no modal dialog of another window blocks it. A
-// control inside a scroll area is scrolled into view first, as a user would.
+// control outside the visible part of a scroll area, or of a view the program marked as scrolled
+// by its own bar (platform/scrolledview.h), is first brought whole into view as a user does: by
+// clicks on the scroll bar's arrows, one step at a time; it fails when the bar cannot bring it in.
 testing::AssertionResult Reachable(QWidget* control);
 testing::AssertionResult Reachable(QWidget* control, QPoint at);
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "platform/msgbox.h"
@@ -22,7 +23,6 @@ constexpr double kThumbWidth = 450;
 constexpr double kThumbHeight = 240;
 constexpr double kEntryTop = 60;
 constexpr double kEntryHeight = 255;
-constexpr double kOutOfSight = -3000;  // left of the hidden sliders
 const QColor kBlockBack{40, 40, 40};
 const QColor kFrameBack{24, 24, 24};
 const QColor kTrack{90, 90, 90};
@@ -56,7 +56,18 @@ private:
     const double* m_bottom;
 };
 
-// Focus notifications of a hidden slider.
+// The column's slider: it holds the value and takes the keyboard; the drawn thumb, its child,
+// covers it and takes the mouse. The wheel scrolls what holds the block.
+class ThumbSlider : public QSlider {
+public:
+    using QSlider::QSlider;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+};
+
+// Focus notifications of a column's slider.
 class FocusWatcher : public QObject {
 public:
     FocusWatcher(QObject* parent, std::function<void(bool)> onFocus)
@@ -157,7 +168,7 @@ FaderBlock::~FaderBlock() {
 
 QWidget* FaderBlock::ThumbSl(int k) const { return m_columns[k].ThumbSl; }
 
-double FaderBlock::ThumbTop(int k) const { return UiLayout::Top(m_columns[k].ThumbSl); }
+double FaderBlock::ThumbTop(int k) const { return UiLayout::Top(m_columns[k].Slider1); }
 
 int FaderBlock::ThumbPictureOf(int k) const { return m_columns[k].ThumbSl->Picture; }
 
@@ -234,27 +245,27 @@ int FaderBlock::AddColumn(int n, double left, double top, double width, double h
     c.FrameFader = new FaderFrame(this, &m_thumbTopLimit, &m_thumbBottom);
     UiLayout::Place(c.FrameFader, left, top, width, height);
 
-    c.Slider1 = new QSlider(Qt::Vertical, this);
+    c.Slider1 = new ThumbSlider(Qt::Vertical, c.FrameFader);
     c.Slider1->setRange(1, n);
     c.Slider1->setSingleStep(1);
     c.Slider1->setPageStep(5);
     c.Slider1->setInvertedControls(true);  // the down keys raise the value: the index falls
     c.Slider1->setFocusPolicy(Qt::StrongFocus);
-    UiLayout::Place(c.Slider1, kOutOfSight, 0, 300, 1000);
+    UiLayout::Place(c.Slider1, (width - kThumbWidth) / 2, m_thumbBottom, kThumbWidth,
+                    kThumbHeight);
     c.Watcher = new FocusWatcher(c.Slider1, [this, k](bool in) {
         SetThumbPicture(k, in ? kThumbHighlighted : kThumbNormal);
     });
     c.Slider1->installEventFilter(c.Watcher);
     connect(c.Slider1, &QSlider::valueChanged, this, [this, k] { Slider1_Scroll(k); });
 
-    c.ThumbSl = new FaderThumb(c.FrameFader);
+    c.ThumbSl = new FaderThumb(c.Slider1);
     c.ThumbSl->OnPress = [this, k](double y) { ThumbSl_MouseDown(k, y); };
     c.ThumbSl->OnMove = [this, k](double y) { ThumbSl_MouseMove(k, y); };
     c.ThumbSl->OnRelease = [this] { ThumbSl_MouseUp(); };
     c.ThumbSl->OnDoubleClick = [this, k] { ColumnDoubleClick(k); };
     c.ThumbSl->setCursor(UiLayout::PointerCursor(99));
-    UiLayout::Place(c.ThumbSl, (width - kThumbWidth) / 2, m_thumbBottom, kThumbWidth,
-                    kThumbHeight);
+    UiLayout::Place(c.ThumbSl, 0, 0, kThumbWidth, kThumbHeight);
 
     c.Text1 = new QLineEdit(QStringLiteral("0.0"), c.FrameFader);
     c.Text1->setFrame(false);
@@ -303,7 +314,7 @@ int FaderBlock::RefreshColumn(int k) {
 }
 
 void FaderBlock::PlaceThumb(int k, double top) {
-    if (UiLayout::Top(m_columns[k].ThumbSl) != top) UiLayout::SetTop(m_columns[k].ThumbSl, top);
+    if (ThumbTop(k) != top) UiLayout::SetTop(m_columns[k].Slider1, top);
 }
 
 void FaderBlock::SetBoxText(int k, const QString& text) {

@@ -1,5 +1,5 @@
 // rackpilot/dynamics/faderblock.h — what the dynamics and level editors share: fader columns
-// (a drawn thumb over a track, an out-of-sight slider that holds the value and takes the
+// (a drawn thumb over a track, riding on a slider that holds the value and takes the
 // keyboard, an entry box that shows and takes the value), the drag, focus, keyboard and typed
 // entry handling, the nearest-step search and the wrong-value message.
 //

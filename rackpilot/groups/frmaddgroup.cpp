@@ -9,6 +9,7 @@
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
+#include "platform/scrolledview.h"
 #include "platform/vbnum.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
@@ -128,6 +129,7 @@ FrmAddGroup::FrmAddGroup(GroupWindowSet& set, QWidget* parent)
     m_fix = new QWidget(this);
     m_mobile = new QWidget(m_fix);
     m_scroll = new QScrollBar(Qt::Vertical, this);
+    Platform::MarkScrolledView(m_fix, m_scroll);
     connect(m_scroll, &QScrollBar::valueChanged, this,
             [this](int v) { UiLayout::SetTop(m_mobile, -kRowPitch * v); });
     for (int i = 0; i < 2; ++i) {

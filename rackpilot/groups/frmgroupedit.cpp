@@ -6,6 +6,7 @@
 
 #include "platform/color.h"
 #include "platform/msgbox.h"
+#include "platform/scrolledview.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/groups/modgroup.h"
 #include "rackpilot/link/modcommon.h"
@@ -206,6 +207,7 @@ FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* p
     m_fix = new QWidget(this);
     m_mobile = new QWidget(m_fix);
     m_scroll = new UCvScroll(this);
+    Platform::MarkScrolledView(m_fix, m_scroll);
     m_scroll->hide();
     connect(m_scroll, &UCvScroll::ValueChanged, this, [this](qint32 v) { VScroll_ValueChanged(v); });
     connect(m_scroll, &UCvScroll::ValueScrollChanged, this, [this] { VScroll_ValueScrollChanged(); });
