@@ -289,6 +289,7 @@ TEST(UserDriverScrolling, AControlBelowTheFoldIsScrolledIntoViewByItsBarAndClick
 }
 
 TEST(UserDriverScrolling, WhatScrollingCannotMendIsStillReported) {
+    const QPoint kBare(295, 215);  // in the window, on none of its controls
     struct Case {
         const char* name;
         std::function<void(ScrolledWindow&)> spoil;
@@ -306,6 +307,11 @@ TEST(UserDriverScrolling, WhatScrollingCannotMendIsStillReported) {
          &ScrolledWindow::viewButton, "moves it no further"},
         {"higher than the view", [](ScrolledWindow& s) { s.viewButton->resize(80, 300); },
          &ScrolledWindow::viewButton, "it is higher"},
+        {"a button held elsewhere",
+         [kBare](ScrolledWindow& s) {
+             QTest::mousePress(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, kBare);
+         },
+         &ScrolledWindow::areaButton, "a mouse button is held"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -318,6 +324,8 @@ TEST(UserDriverScrolling, WhatScrollingCannotMendIsStillReported) {
         EXPECT_NE(std::string(r.message()).find(c.why), std::string::npos) << r.message();
         EXPECT_NE(std::string(r.message()).find("QPushButton"), std::string::npos);
         EXPECT_EQ(s.clicks, 0);
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            QTest::mouseRelease(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, kBare);
     }
 }
 

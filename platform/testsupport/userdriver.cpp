@@ -137,6 +137,9 @@ testing::AssertionResult BringIntoView(QWidget* control, const ScrolledView& v) 
         } else {
             return testing::AssertionSuccess();
         }
+        // A held button (a handle being dragged) would turn the click into a drag.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            return fail(QStringLiteral("a mouse button is held, so no scroll bar can be clicked"));
         QWidget* bar = orientation == Qt::Vertical ? v.VBar : v.HBar;
         if (!bar || !bar->isVisibleTo(v.View->window()))
             return fail(QStringLiteral("no %1 scroll bar is shown to bring it into view")

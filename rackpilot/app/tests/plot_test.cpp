@@ -141,6 +141,9 @@ TEST_F(PlotProgramTest, TheReadOutOfAHeldHandleLeavesTheTopRowButtonsUncovered) 
     OpenOnInputA();
     FrmPlotEdit* plot = Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    // The whole plot in view first: the window scrolls on a small screen, and a held handle
+    // cannot be scrolled.
+    ASSERT_TRUE(UserDriver::Reachable(plot->Plot()));
     ASSERT_TRUE(UserDriver::Press(plot->Label5[0]));
     QLabel* readout = plot->Plot()->LabelShowAxis;
     EXPECT_TRUE(readout->isVisible());
