@@ -61,8 +61,9 @@ protected:
     void SweepModal(QWidget* opener, const QString& what, const QString& closeText) {
         const auto r = UserDriver::ClickIntoDialog(opener, [&](QWidget* dialog) {
             SweepWindow(dialog, what);
-            if (dialog->isVisible() && !closeText.isEmpty())
+            if (dialog->isVisible() && !closeText.isEmpty()) {
                 EXPECT_TRUE(UserDriver::AnswerDialog(dialog, closeText)) << State(what);
+            }
         });
         EXPECT_TRUE(r) << State(what);
         Settle();

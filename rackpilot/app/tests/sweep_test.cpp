@@ -70,8 +70,9 @@ protected:
         const auto r = UserDriver::ClickIntoDialog(opener, [&](QWidget* dialog) {
             SweepWindow(dialog, what);
             if (inside) inside(dialog);
-            if (dialog->isVisible() && !closeText.isEmpty())
+            if (dialog->isVisible() && !closeText.isEmpty()) {
                 EXPECT_TRUE(UserDriver::AnswerDialog(dialog, closeText)) << State(what);
+            }
         });
         EXPECT_TRUE(r) << State(what);
         Settle();
