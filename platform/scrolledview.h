@@ -10,7 +10,8 @@ namespace Platform {
 
 // Marks view as scrolled by bar. The bar moves the content by one step for a click on the box
 // at either of its ends (up or left at the start, down or right at the end), as scroll bars do;
-// a bar higher than wide scrolls vertically. The mark goes when bar is destroyed.
+// a QScrollBar scrolls along its orientation, another bar vertically when it is higher than wide.
+// The mark goes when bar is destroyed.
 void MarkScrolledView(QWidget* view, QWidget* bar);
 
 // The scroll bar marked for view, or null when view is not marked.

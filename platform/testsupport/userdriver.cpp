@@ -78,7 +78,9 @@ std::optional<ScrolledView> ScrolledViewOf(QWidget* w) {
         area && area->viewport() == w)
         return ScrolledView{w, area->verticalScrollBar(), area->horizontalScrollBar()};
     if (QWidget* bar = Platform::ScrollBarOfView(w)) {
-        if (bar->height() > bar->width()) return ScrolledView{w, bar, nullptr};
+        const auto* sb = qobject_cast<const QScrollBar*>(bar);
+        if (sb ? sb->orientation() == Qt::Vertical : bar->height() > bar->width())
+            return ScrolledView{w, bar, nullptr};
         return ScrolledView{w, nullptr, bar};
     }
     return std::nullopt;
