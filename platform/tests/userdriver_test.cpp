@@ -209,8 +209,10 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override {
         const int y = int(e->position().y());
-        if (y < width() && Value > 0) --Value;
-        else if (y >= height() - width() && Value < Max) ++Value;
+        if (y < width() && Value > 0)
+            --Value;
+        else if (y >= height() - width() && Value < Max)
+            ++Value;
         m_content->move(0, -kStep * Value);
     }
 

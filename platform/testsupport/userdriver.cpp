@@ -152,11 +152,10 @@ testing::AssertionResult BringIntoView(QWidget* control, const ScrolledView& v) 
             return fail(QStringLiteral("its scroll bar cannot be clicked: %1")
                             .arg(QString::fromStdString(clicked.message())));
         if (control->mapTo(v.View, QPoint(0, 0)) == r.topLeft())
-            return fail(QStringLiteral("a click on %1 moves it no further")
-                            .arg(Describe(bar)));
+            return fail(QStringLiteral("a click on %1 moves it no further").arg(Describe(bar)));
     }
-    return fail(QStringLiteral("%1 clicks on its scroll bar did not bring it in")
-                    .arg(kMaxScrollSteps));
+    return fail(
+        QStringLiteral("%1 clicks on its scroll bar did not bring it in").arg(kMaxScrollSteps));
 }
 
 // A user scrolls each scrolled container that holds the control, the innermost first, until the
