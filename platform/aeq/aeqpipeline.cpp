@@ -49,6 +49,15 @@ constexpr double kPhaseCostDb = 0.25;
 // minimum-phase design (dB); its impulse then sits kDirectLatencyStops cut-window stops
 // after the start of the taps (within the taps' first quarter).
 constexpr double kPreRingGainDb = 6;
+// A minimum-phase filter cannot reorder a room's arrivals, but it decides which of two nearly
+// equal ones comes out largest. When the corrected measurement's largest sample comes later
+// (by more than kPreRingGuard) than the measurement's own, so that more of it rings ahead of
+// its peak, gentle shelves of kPreRingShelvesDb at kPreRingShelfHz are tried on the
+// correction in turn until one keeps the largest sample no later than the measurement's; of
+// those that ring less, the one that rings least is kept otherwise. A shelf is kept only when
+// it costs no more magnitude accuracy than kPhaseCostDb.
+constexpr double kPreRingShelvesDb[] = {-0.5, 0.5};
+constexpr double kPreRingShelfHz[] = {1000, 2000, 4000, 8000};
 constexpr double kDirectLatencyStops = 1.5;
 
 // The four curves of one spectrum.
@@ -106,7 +115,7 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
 // Pre-ring of the response times the filter (spectrum of n/2 + 1 bins): its energy in the
 // half of the circle before its largest sample, kPreRingGuard excepted, in dB re its whole
 // energy.
-double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n) {
+double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n, long* peakAt = nullptr) {
     RealFftPlan& plan = ThreadFftPlan(n);
     Spectrum y;
     plan.Forward(taps, y);
@@ -119,6 +128,7 @@ double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std:
         all += h[i] * h[i];
         if (std::abs(h[i]) > std::abs(h[peak])) peak = i;
     }
+    if (peakAt) *peakAt = peak < n / 2 ? long(peak) : long(peak) - long(n);
     double pre = 0;
     for (std::size_t back = std::size_t(kPreRingGuard * kSampleRate) + 1; back < n / 2; ++back)
         pre += h[(peak + n - back) % n] * h[(peak + n - back) % n];
@@ -494,6 +504,40 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.maxBoostDb = maxBoost;
         r.freqLimitHz = firLimit;
         r.restDb = restDb;
+        // The full measurement, for what a minimum-phase filter does to its arrivals.
+        const std::size_t nm = NextPowerOfTwo(ir.samples.size() + std::size_t(taps));
+        Spectrum measured;
+        const auto preRingOfMeasured = [&](const std::vector<double>& t, long* peakAt) {
+            if (measured.empty()) measured = SpectrumAt(ir.samples, ir.reference, nm);
+            return PreRingDb(measured, t, nm, peakAt);
+        };
+        const long guard = long(kPreRingGuard * kSampleRate);
+        const auto arrivalsKept = [&](const FirRequest& m, FirDesign base) {
+            long ownPeak = 0, peak = 0;
+            preRingOfMeasured({1.0}, &ownPeak);
+            const double baseDb = preRingOfMeasured(base.taps, &peak);
+            if (peak <= ownPeak + guard) return base;
+            const double allowed =
+                MagnitudeErrorDb(base.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb;
+            FirDesign best = std::move(base);
+            double bestDb = baseDb;
+            for (double fc : kPreRingShelfHz)
+                for (double g : kPreRingShelvesDb) {
+                    FirRequest c = m;
+                    for (std::size_t k = 1; k < bins; ++k)
+                        c.magnitudeDb[k] += g * 0.5 * (1 + std::tanh(2 * std::log2(freqs[k] / fc)));
+                    // Designed in full: the windowed quick design may pick the other arrival.
+                    FirDesign designed = DesignFir(c);
+                    const double db = preRingOfMeasured(designed.taps, &peak);
+                    if (db < bestDb &&
+                        MagnitudeErrorDb(designed.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) <= allowed) {
+                        if (peak <= ownPeak + guard) return designed;
+                        bestDb = db;
+                        best = std::move(designed);
+                    }
+                }
+            return best;
+        };
         // The excess-phase correction's top is lowered an octave at a time until the corrected
         // response's pre-ring stays below kMaxPreRingDb; when it still rings with its top at
         // kPhaseLowestTopHz, the FIR falls back to minimum phase. Each top is tried on the
@@ -503,6 +547,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         bool checked = false;  // the phase correction's cost is weighed already
         if (!phaseOn) {
             fir = DesignFir(r);
+            if (r.minimumPhase && !r.linearPhase) fir = arrivalsKept(r, std::move(fir));
         } else {
             r.leastSquares = false;
             bool found = false;
@@ -572,7 +617,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                     res.PhaseCorrCurve = std::move(curve);
                     res.PhaseCorrUpToHz = top;
                 } else {
-                    fir = minimum;
+                    fir = arrivalsKept(m, minimum);
                 }
                 found = checked = true;
             }
@@ -581,7 +626,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 r.autoLatency = false;
                 r.minimumPhase = true;
                 r.linearPhase = false;
-                fir = DesignFir(r);
+                fir = arrivalsKept(r, DesignFir(r));
             }
         }
         if (res.PhaseCorrUpToHz > 0 && !checked) {
@@ -595,7 +640,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             const FirDesign minimum = DesignFir(m);
             if (MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb <
                 MagnitudeErrorDb(fir.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands)) {
-                fir = minimum;
+                fir = arrivalsKept(m, minimum);
                 res.PhaseCorrUpToHz = 0;
             }
         }

@@ -296,3 +296,20 @@ TEST(AeqRoom, MixedPhaseGathersTheRoomBehindOnePeak) {
     const auto h = RealFft(mixed.AeqFirTaps, 65536);
     for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
 }
+
+// A minimum-phase filter cannot reorder the room's arrivals, but it must not make a later one
+// the loudest: the corrected room then rings ahead of its peak less than the room itself,
+// also where a mixed-phase request falls back to minimum phase (512 taps).
+TEST(AeqRoom, MinimumPhaseMakesNoLaterArrivalTheLoudest) {
+    const std::vector<double> x = RoomIr();
+    ASSERT_FALSE(x.empty());
+    const double ownDb = PreRingDb(x, {1.0});
+    for (const auto& [taps, mixed] : {std::pair{512, false}, std::pair{4096, false}, std::pair{512, true}}) {
+        SCOPED_TRACE(std::to_string(taps) + (mixed ? " taps, mixed" : " taps, minimum"));
+        const AeqEngineResults r = DesignResults(x, taps, mixed);
+        if (mixed) EXPECT_EQ(r.PhaseCorrUpToHz, 0);
+        EXPECT_LT(PreRingDb(x, r.AeqFirTaps), ownDb - 3);
+        const auto h = RealFft(r.AeqFirTaps, 65536);
+        for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
+    }
+}
