@@ -147,6 +147,8 @@ void FrmEditDevice::UCButtonAEQ_Click() {
     UCButtonAEQ->eStatus(0, ModLanguageStrings::Aeq);
     UCButtonAEQ->MousePointer(kHandPointer);
     unsetCursor();
+    Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrAeqNotStarted")),
+                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 
 bool FrmEditDevice::LaunchAeqTool(qint16 idx) {

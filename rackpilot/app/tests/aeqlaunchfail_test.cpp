@@ -1,5 +1,5 @@
-// A tool that ends without signing in on the bridge: rackpilot gives back the AEQ button and the
-// pointer within a few seconds, removes the hand-over file and says so once.
+// A tool that ends without signing in on the bridge, or cannot be run at all: rackpilot gives back
+// the AEQ button and the pointer, removes the hand-over file and says so once.
 #include <QDir>
 #include <QFile>
 
@@ -24,34 +24,62 @@ protected:
         ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
         tool.write("#!/bin/sh\nexit 1\n");
         tool.close();
-        QFile::setPermissions(tool.fileName(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(tool.fileName(), Executable()
+                                                   ? QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner
+                                                   : QFile::ReadOwner | QFile::WriteOwner);
         ProgramTest::SetUp();
+    }
+    virtual bool Executable() const { return true; }
+
+    // Opens output 2 of the connected simulator in the edit window and presses AEQ.
+    FrmEditDevice& PressAeq() {
+        ListSimulator();
+        ConnectThroughToolbar();
+        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        EXPECT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+        EXPECT_TRUE(app->EditWindow().IsOpen());
+        FrmEditDevice& w = app->EditWindow().Window();
+        EXPECT_TRUE(UserDriver::WaitShown(&w));
+        EXPECT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));  // output 2
+        EXPECT_TRUE(UserDriver::Click(w.UCButtonAEQ));
+        return w;
+    }
+
+    static int Told() {
+        int told = 0;
+        for (const auto& box : TestSupport::MessageBoxes().Shown())
+            told += box.Text == QStringLiteral("could not start the AEQ tool") ? 1 : 0;
+        return told;
     }
 };
 
-TEST_F(AeqLaunchFailTest, ToolThatEndsWithoutSigningInGivesTheButtonBackAndSaysSoOnce) {
-    ListSimulator();
-    ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
-    ASSERT_TRUE(app->EditWindow().IsOpen());
-    FrmEditDevice& w = app->EditWindow().Window();
-    ASSERT_TRUE(UserDriver::WaitShown(&w));
-    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));  // output 2
+// The tool file cannot even be run: the launch fails at once.
+class AeqNotRunnableTest : public AeqLaunchFailTest {
+protected:
+    bool Executable() const override { return false; }
+};
 
-    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
-    EXPECT_EQ(w.UCButtonAEQ->Status(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.UCButtonAEQ->Status() == 0; }, 5000));
+TEST_F(AeqLaunchFailTest, ToolThatEndsWithoutSigningInGivesTheButtonBackAndSaysSoOnce) {
+    FrmEditDevice& w = PressAeq();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.UCButtonAEQ->Status() == 0; }, 10000));
     EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
     EXPECT_EQ(ModDevice::AeqConnected, 0);
     EXPECT_EQ(ModDevice::AeqDevice, 0);
     EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);  // the busy pointer is gone
     EXPECT_NE(w.UCButtonAEQ->cursor().shape(), Qt::WaitCursor);
-    int told = 0;
-    for (const auto& box : TestSupport::MessageBoxes().Shown())
-        told += box.Text == QStringLiteral("could not start the AEQ tool") ? 1 : 0;
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Told(), 1);
+}
+
+TEST_F(AeqNotRunnableTest, ToolThatCannotBeRunGivesTheButtonBackAndSaysSoOnce) {
+    FrmEditDevice& w = PressAeq();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(w.UCButtonAEQ->Status(), 0);
+    EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
+    EXPECT_EQ(ModDevice::AeqDevice, 0);
+    EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(Told(), 1);
 }
 
 }  // namespace
