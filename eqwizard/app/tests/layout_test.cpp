@@ -187,18 +187,23 @@ TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
     ASSERT_EQ(M::PlotViewIndex, 0);
     ASSERT_TRUE(w->UCvScroll1->isHidden());
     const double narrowEdge = Left(w->UCPlot1[0]);
-    // Panel 0's content is taller than the viewport; opening it makes the stack scroll.
-    auto& d = w->DesignPanels->Table[0];
-    w->DesignPanels->RegisterPanel(0, 0, true, d.Width, 240, 12000, 0, d.Caption);
-    const qint64 before = w->PlotResizeCalls;
-    ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[0]));
-    EXPECT_EQ(w->DesignPanels->Table[0].State, 1);
+    // Panels opened from the lowest up until their content is taller than the viewport: the
+    // open that makes the stack scroll runs one nested layout.
+    int opened = -1;
+    qint64 before = 0;
+    for (int i = 5; i >= 0 && w->UCvScroll1->isHidden(); --i) {
+        before = w->PlotResizeCalls;
+        ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[std::size_t(i)]));
+        ASSERT_EQ(w->DesignPanels->Table[std::size_t(i)].State, 1);
+        opened = i;
+    }
+    ASSERT_FALSE(w->UCvScroll1->isHidden()) << "every panel open, and no scroll bar";
     EXPECT_EQ(w->PlotResizeCalls, before + 1);
-    EXPECT_FALSE(w->UCvScroll1->isHidden());
     EXPECT_EQ(Left(w->UCPlot1[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
     EXPECT_GT(Left(w->UCPlot1[0]), narrowEdge);
     // A scroll step (a click on the bar's down arrow) moves the stack by 135 twips and runs no
     // layout.
+    ASSERT_EQ(w->UCvScroll1->ucmValue(), 0);
     const QRectF down = w->UCvScroll1->ArrowArea(0);
     const QPoint arrow(UiLayout::Px(down.center().x()), UiLayout::Px(down.center().y()));
     ASSERT_TRUE(UserDriver::Click(w->UCvScroll1, arrow));
@@ -206,15 +211,18 @@ TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
     EXPECT_EQ(w->UCvScroll1->ucmValue(), 2);
     EXPECT_EQ(Top(w->FrameParamMobile), -270);
     EXPECT_EQ(w->PlotResizeCalls, before + 1);
-    // Closing it again (a double click on the title) hides the bar and lays out once more.
-    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltle[0]));
-    EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
+    // Closing that panel again (a double click on its title) hides the bar and lays out once
+    // more.
+    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltle[std::size_t(opened)]));
+    EXPECT_EQ(w->DesignPanels->Table[std::size_t(opened)].State, 0);
     EXPECT_TRUE(w->UCvScroll1->isHidden());
     EXPECT_EQ(Top(w->FrameParamMobile), 0);
     EXPECT_EQ(w->PlotResizeCalls, before + 2);
     EXPECT_EQ(Left(w->UCPlot1[0]), narrowEdge);
 }
 
+// The correction type and the MAGN/PHASE options chosen with the mouse: the panel shows the
+// frames of the type, stacked, and registers the height of what it shows.
 TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     struct Case {
         qint32 type;
@@ -224,23 +232,30 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     const Case kCases[] = {
         {0, true, true, true, true, true, false},   {0, false, true, false, true, true, false},
         {1, true, true, true, false, false, true},  {2, true, true, true, true, true, true},
-        {2, false, false, false, false, true, true},
+        {2, false, true, false, true, true, true},
     };
+    ASSERT_TRUE(w->PageDesign);
+    DesignPage& d = *w->PageDesign;
     auto& p = ModAEQProject::AeqTypeParams;
-    // Open: a closed panel hides its frames whatever the type.
-    w->DesignPanels->Table[4].State = 1;
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
     const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
     const double optionBottom = bottom(w->Label("LabelOptionCorr(0)"));
+    // Sets an option with a click on its caption when it differs.
+    const auto option = [&](int i, bool on) {
+        const auto* c = i == 0 ? p.MagnCorr.get() : p.PhaseCorr.get();
+        if (c->Enabled != on) ASSERT_TRUE(ClickInView(w, d.LabelOptionCorr[std::size_t(i)]));
+        ASSERT_EQ(c->Enabled, on);
+    };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.type << c.magn << c.phase);
-        p.CorrType = c.type;
-        p.MagnCorr->Enabled = c.magn;
-        p.PhaseCorr->Enabled = c.phase;
-        w->LayoutCorrPanel();
-        EXPECT_EQ(!w->FrameMagn->isHidden(), c.magnShown);
-        EXPECT_EQ(!w->FramePhase->isHidden(), c.phaseShown);
-        EXPECT_EQ(!w->FrameFir->isHidden(), c.firShown);
-        EXPECT_EQ(!w->FrameIir->isHidden(), c.iirShown);
+        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[std::size_t(c.type)]));
+        ASSERT_EQ(p.CorrType, c.type);
+        option(1, c.phase);
+        option(0, c.magn);
+        EXPECT_EQ(w->FrameMagn->isVisible(), c.magnShown);
+        EXPECT_EQ(w->FramePhase->isVisible(), c.phaseShown);
+        EXPECT_EQ(w->FrameFir->isVisible(), c.firShown);
+        EXPECT_EQ(w->FrameIir->isVisible(), c.iirShown);
         if (c.phaseShown && !c.magnShown) {
             EXPECT_EQ(Top(w->FramePhase), optionBottom + 100);
         }
@@ -252,24 +267,27 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
             if (!f->isHidden()) last = bottom(f);
         EXPECT_EQ(w->DesignPanels->Table[4].Height[1], last + 200);
         const qint64 writes = KitGeom::WriteCount;
-        w->LayoutCorrPanel();
+        w->LayoutCorrPanel();  // a second pass writes nothing
         EXPECT_EQ(KitGeom::WriteCount, writes);
     }
-    // A taller magnitude grid moves the show-points button and grows the panel by as much.
-    p.CorrType = 0;
-    p.MagnCorr->Enabled = true;
-    w->LayoutCorrPanel();
+    // A magnitude band added (a row typed, then ADD) makes the grid taller: the show-points
+    // button moves down with it and the panel grows by as much.
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[0]));
+    option(0, true);
     const double panel = w->DesignPanels->Table[4].Height[1];
-    UiLayout::Place(w->GridAEQMagn, Left(w->GridAEQMagn), Top(w->GridAEQMagn),
-                    Width(w->GridAEQMagn), Height(w->GridAEQMagn) + 300);
-    w->LayoutCorrPanel();
+    const double grid = Height(w->GridAEQMagn);
+    ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
+    ASSERT_TRUE(ClickInView(w, d.GridAEQMagn->ButtonWidget(0)));
+    const double grown = Height(w->GridAEQMagn) - grid;
+    ASSERT_GT(grown, 0);
     EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
-    EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + 300);
+    EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + grown);
     // As many IIR filters as the channel takes: no reset option, the grid moves up.
-    p.CorrType = 1;
-    p.Iir->FilterCount =
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[1]));
+    const qint32 most =
         ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
-    w->LayoutCorrPanel();
+    ASSERT_TRUE(TypeInView(w, d.TextnFilterIIR, QString::number(most)));
+    ASSERT_EQ(p.Iir->FilterCount, most);
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
     EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("Label6(8)")) + 200);
 }
@@ -495,12 +513,19 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
 // Every control of the design panels and of the correction frames lies inside its frame and
 // below the panel's title row, and none covers another (a box behind its caption aside).
 TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
+    // FIR + IIR with both options and one IIR filter: every frame of the correction panel shows.
     auto& p = ModAEQProject::AeqTypeParams;
-    p.CorrType = 2;
-    p.MagnCorr->Enabled = p.PhaseCorr->Enabled = true;
-    p.Iir->FilterCount = 1;
     ASSERT_TRUE(OpenDesignPanels(w));
-    w->LayoutCorrPanel();
+    ASSERT_TRUE(w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
+    for (int i = 0; i < 2; ++i)
+        if (!(i == 0 ? p.MagnCorr : p.PhaseCorr)->Enabled)
+            ASSERT_TRUE(ClickInView(w, d.LabelOptionCorr[std::size_t(i)]));
+    ASSERT_TRUE(TypeInView(w, d.TextnFilterIIR, "1"));
+    ASSERT_EQ(p.CorrType, 2);
+    ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
+    ASSERT_EQ(p.Iir->FilterCount, 1);
     const QWidget* frames[] = {w->FrameParam[1], w->FrameParam[2], w->FrameParam[3],
                                w->FrameParam[4], w->FrameParam[5], w->FrameMagn,
                                w->FramePhase,    w->FrameFir,      w->FrameIir};
