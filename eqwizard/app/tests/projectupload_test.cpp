@@ -1,13 +1,16 @@
-// Two main flows of the running tool, each as a user takes it: a designed IIR correction
-// uploaded from the design page's toolbar, asserted on the bridge byte for byte; and a design
-// saved as a project, changed, and loaded back from the project list.
+// Main flows of the running tool, each as a user takes it: a designed IIR correction uploaded
+// from the design page's toolbar, and stored in a session and uploaded from the listen page,
+// asserted on the bridge byte for byte; and a design saved as a project, changed, and loaded
+// back from the project list.
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <cmath>
 #include <mutex>
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/irfiles.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
@@ -129,6 +132,53 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_24")));
+}
+
+// The same correction stored in a new session from the toolbar, chosen on the listen page and
+// stored in the amplifier with the session panel's STORE: the bridge gets the stored filters,
+// the listen page says nothing on success. (The toolbar's upload shows on the design page only.)
+TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
+    ASSERT_TRUE(ImportDipped());
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[1]));
+    ASSERT_TRUE(Settled());
+    const Platform::AeqEngineResults& r = tool->Engine()->Results();
+    ASSERT_TRUE(r.AeqReady);
+    QByteArray bands;
+    for (std::size_t i = 0; i < r.AeqIirFreq.size(); ++i) {
+        const quint32 f = quint32(r.AeqIirFreq[i]);
+        bands.append(char(0)).append(char(f >> 8)).append(char(f & 0xFF));
+        bands.append(char(r.AeqIirQCode[i])).append(char(r.AeqIirGainCode[i]));
+    }
+    ASSERT_FALSE(bands.isEmpty());
+    AnswerNameEntry({QStringLiteral("Stage")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+    ASSERT_EQ(ModAEQSession::CurrentSessionName, "Stage");
+    AnswerNameEntry({QStringLiteral("Take1")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Sessions/Stage/Take1.aeq")));
+    ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+
+    ASSERT_TRUE(ShowPage(w, 3));
+    GridTabFile& grid = *w->GridTabSession;
+    qint16 row = -1;
+    for (qint16 i = 0; i <= grid.LastIndex(); ++i)
+        if (grid.Row(i).used && grid.Row(i).name == "Take1") row = i;
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(ClickInView(w, grid.LabelFile(row)));
+    ClearRequests();
+    TestSupport::MessageBoxes().Clear();
+    EXPECT_FALSE(w->Image(QStringLiteral("ImageBtn(2)"))->isVisible());
+    ASSERT_TRUE(ClickInView(w, w->UCBtnSession[4]));
+    const auto q = Requests();
+    ASSERT_GE(q.size(), 3u);
+    EXPECT_EQ(quint8(q[0][2]), 32);
+    EXPECT_EQ(quint8(q[q.size() - 2][2]), 36);
+    EXPECT_EQ(quint8(q.back()[2]), 33);
+    EXPECT_EQ(q.back().mid(6).toHex(' '), bands.toHex(' '));
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty())
+        << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
 }
 
 // A project saved from the toolbar under a name, the design changed, the project chosen in the
