@@ -8,10 +8,12 @@
 #include <cmath>
 #include <mutex>
 
+#include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/irfiles.h"
+#include "eqwizard/store/aequpload.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -99,7 +101,7 @@ private:
 
 // IIR chosen on the design page, the toolbar's upload: the ready and lock queries, then one
 // write carrying the designed filters (type 0, frequency high and low byte, Q code, gain code per
-// band) as the IIR grid lists them, and the completion message.
+// band) as the IIR grid lists them, and the completion message; then the same for FIR taps.
 TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     ASSERT_TRUE(ImportDipped());
     ASSERT_EQ(w->Label(QStringLiteral("LabelImportExportIR"))->text(), "Dipped");
@@ -129,6 +131,33 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     EXPECT_EQ(quint8(q[1][2]), 36);  // channel locked?
     EXPECT_EQ(quint8(q[2][2]), 33);  // the bands
     EXPECT_EQ(q[2].mid(6).toHex(' '), bands.toHex(' '));
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_24")));
+
+    // FIR: the taps of the result, in the device's code, in one write.
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[0]));
+    ASSERT_TRUE(Settled());
+    const Platform::AeqEngineResults& firResult = tool->Engine()->Results();
+    ASSERT_TRUE(firResult.AeqReady) << firResult.ErrorText.toStdString();
+    ASSERT_FALSE(firResult.AeqFirTaps.empty());
+    const std::vector<quint8> taps = ModAEQDevice::FirTapPayload(firResult.AeqFirTaps);
+    ClearRequests();
+    TestSupport::MessageBoxes().Clear();
+    // The output's FIR crossover is replaced only after the question, answered YES.
+    bool asked = false;
+    UserDriver::WhenModal([&asked](QWidget* dialog) {
+        auto* warning = qobject_cast<eqwizard::FrmWarning*>(dialog);
+        if (!warning) return;
+        asked = true;
+        EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
+    });
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
+    EXPECT_TRUE(asked);
+    const auto fir = Requests();
+    ASSERT_EQ(fir.size(), 3u);
+    EXPECT_EQ(quint8(fir[2][2]), 34);
+    EXPECT_EQ(fir[2].mid(6), QByteArray(reinterpret_cast<const char*>(taps.data()), qsizetype(taps.size())));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_24")));
