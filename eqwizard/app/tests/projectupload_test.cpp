@@ -150,6 +150,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
         auto* warning = qobject_cast<eqwizard::FrmWarning*>(dialog);
         if (!warning) return;
         asked = true;
+        EXPECT_TRUE(UserDriver::Sweep(warning));
         EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
     });
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
