@@ -362,10 +362,11 @@ public:
     // worked it out; the design page's grids and boxes start from it.
     DesignPageStart DesignStart;
 
-    // Counters a test reads (the layout's writes are KitGeom::WriteCount): plotResize runs and
-    // deferred refreshes.
+    // Counters a test reads (the layout's writes are KitGeom::WriteCount): plotResize runs,
+    // deferred refreshes and pointer tracks.
     qint64 PlotResizeCalls = 0;
     qint64 PlotRefreshes = 0;
+    qint64 PointerTicks = 0;
 
     MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
     QMenu* MenuPopUp = nullptr;

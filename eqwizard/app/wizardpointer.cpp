@@ -90,6 +90,7 @@ bool GridEligible(const QWidget* grid, const QWidget* panel, const QWidget* subF
 
 void FrmWizard::TrackPointer() {
     namespace H = ModAEQHook;
+    ++PointerTicks;
     const QPoint cursor = QCursor::pos();
     H::PointerX = qint32(std::lround(Platform::PxToTwips(cursor.x())));
     H::PointerY = qint32(std::lround(Platform::PxToTwips(cursor.y())));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "eqwizard/measure/dialogparts.h"
+#include "eqwizard/measure/micsetuppicture.h"
 #include "eqwizard/measure/modaeqasio.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -24,6 +25,7 @@ constexpr int kPollMs = 150;
 constexpr int kWatchdogMs = 50000;
 constexpr int kXoverMode = 378;
 constexpr int kMeterLeft = 7155, kMeterTop = 4590, kMeterHeight = 120;
+constexpr int kMeterBackLeft = 7140, kMeterBackTop = 4440;
 QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
@@ -80,6 +82,14 @@ FrmTestMic::FrmTestMic(MeasureEnv env, QWidget* parent)
     for (int i = 0; i < 7; ++i)
         DialogParts::Label(this, QString::fromLatin1(scale[i]), scaleLefts[i], 4170, 300, 240,
                            0xA0A0A0, false);
+    // The set-up illustration at the left, the meter's background behind the level bar.
+    auto* image1 = new QLabel(this);
+    DialogParts::PlaceTwips(image1, 240, 330, 6240, 5505);
+    image1->setPixmap(MicSetupPicture(image1->size()));
+    auto* image3 = new QLabel(this);
+    DialogParts::PlaceTwips(image3, kMeterBackLeft, kMeterBackTop, 6015, 390);
+    image3->setPixmap(MeterBackground(image3->size(), Platform::TwipsToPx(kMeterLeft - kMeterBackLeft),
+                                      Platform::TwipsToPx(150.0)));
     ImageMeter = new QLabel(this);
     ImageMeter->setStyleSheet(QStringLiteral("background-color: #20c040;"));
     DialogParts::PlaceTwips(ImageMeter, kMeterLeft, kMeterTop, 0, kMeterHeight);

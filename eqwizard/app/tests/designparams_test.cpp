@@ -1,44 +1,40 @@
-// The initial AEQ parameter sets: the defaults the engine gets without state files, each kind
-// restored on its own, and the design state written at exit read back at the next start.
+// The initial AEQ parameter sets: the defaults without state files (one unit check of the set
+// builder), and through the tool as rackpilot starts it: each kind of state file restored on its
+// own, the design a user enters written at exit and back at the next start, and the last
+// impulse response restored (the default instead of one that cannot be read).
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
-
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cmath>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/tests/paramdump.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/app/modaeqproject.h"
-#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/measure/irfiles.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
 
 namespace {
 
 using namespace StateFiles;
+using namespace ToolTest;
 using ParamDump::DefaultEngineDump;
 using ParamDump::Dump;
 
-class DesignParamsTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        eqwizard::ModCommon::AeqFolder = home.filePath("AEQ");
-        ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
-    }
-    void TearDown() override {
-        eqwizard::ModCommon::ResetState();
-        ModAEQProject::ResetDesignState();
-        eqwizard::ModAEQCommon::CurrentIrName.clear();
-    }
+TEST(DesignParamsTest, DefaultsWithoutStateFiles) {
     QTemporaryDir home;
-};
-
-TEST_F(DesignParamsTest, DefaultsWithoutStateFiles) {
-    const auto saved = eqwizard::LoadSavedDesignState();
-    const auto sets = eqwizard::BuildDesignParamSets(saved);
+    ASSERT_TRUE(home.isValid());
+    eqwizard::ModCommon::AeqFolder = home.filePath("AEQ");
+    ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
+    const auto sets = eqwizard::BuildDesignParamSets(eqwizard::LoadSavedDesignState());
+    eqwizard::ModCommon::ResetState();
     const QStringList expected = DefaultEngineDump();
     EXPECT_EQ(Dump(sets.Engine), expected);
     // The form set differs only in its disabled default bands.
@@ -47,114 +43,221 @@ TEST_F(DesignParamsTest, DefaultsWithoutStateFiles) {
     EXPECT_EQ(Dump(sets.Form), form);
 }
 
-TEST_F(DesignParamsTest, EachKindIsRestoredOnItsOwn) {
-    // Param.tmp with another tag restores nothing; AeqFir.tmp restores the FIR options.
-    ASSERT_TRUE(ModAEQProject::SaveTmp("Param.tmp", {4, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x40}));
-    ASSERT_TRUE(ModAEQProject::SaveTmp("AeqFir.tmp", EncodeFir({1024, 9.7, 0, -1, 0, -1, 0})));
-    SmoothFile smooth;
-    smooth.Start = {0, 100, 200, 300, 400};
-    smooth.Stop = {100, 200, 300, 400, 24000};
-    smooth.Octave = {0, 0.5, 0.333, 0.1667, 0.0833};
-    ASSERT_TRUE(ModAEQProject::SaveTmp("SmoothMagn.tmp", EncodeSmooth(kSmoothMagnTag, smooth)));
-    PeqFile peq;  // saved with the target off: it starts on anyway
-    peq.Header = {0, -6, 1};
-    ASSERT_TRUE(ModAEQProject::SaveTmp("Peq.tmp", EncodePeq(peq)));
+class DesignParamsToolTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
+        ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Target"));
+        ASSERT_TRUE(QDir(home.path()).mkpath("IR"));
+        TestSupport::MessageBoxes().Clear();
+    }
+    void TearDown() override {
+        tool.reset();
+        TestSupport::MessageBoxes().Clear();
+        ToolFolderTest::TearDown();
+    }
+    QString Tmp(const QString& name) const { return home.filePath("AEQ/Tmp/" + name); }
+    void Write(const QString& name, const Bytes& bytes) {
+        ASSERT_TRUE(Platform::SaveWholeFile(Tmp(name), bytes));
+    }
+    // The tool started as rackpilot starts it, a running one closed first as its user does;
+    // the start-up computation done.
+    FrmWizard* Start() {
+        EndTool(tool);
+        tool = StartTool();
+        FrmWizard* w = tool->Wizard();
+        EXPECT_TRUE(Exposed(w));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !tool->Engine()->Busy(); }, 60000));
+        return w;
+    }
+    bool Idle() {
+        return QTest::qWaitFor(
+            [this] { return !tool->Engine()->Busy() && !tool->Wizard()->TimerPlot.isActive(); },
+            60000);
+    }
 
+    std::unique_ptr<EqWizardApp> tool;
+};
+
+// State files written past the tool: Param.tmp with another tag restores nothing, each other
+// file restores its own kind, in the engine and in the boxes. (The channel takes at most 512
+// taps: the design page brings the restored 1024 down to that once it is shown.)
+TEST_F(DesignParamsToolTest, EachKindIsRestoredOnItsOwn) {
     for (double taper : {12.5, 37.5}) {
-        IrCutRecord cut{-1, -0.01, 0.05, 0, 0, -0.002, 0.002, 0, 0, taper, 0};
-        ASSERT_TRUE(ModAEQProject::SaveTmp("IrCutParam.tmp", EncodeIrCut(cut)));
-        const auto sets = eqwizard::BuildDesignParamSets(eqwizard::LoadSavedDesignState());
-        EXPECT_EQ(sets.Engine.IrCut->Taper, taper == 12.5 ? 12 : 38);
-        EXPECT_EQ(sets.Engine.AeqMode, 0);
-        EXPECT_EQ(sets.Engine.CorrType, 0);
-        EXPECT_EQ(sets.Engine.Fir->Taps, 1024);
-        EXPECT_EQ(sets.Engine.Fir->Latency, 9.7);
-        EXPECT_FALSE(sets.Engine.Fir->AutoLatency);
-        EXPECT_EQ(sets.Form.SmoothMagn->BandStart().size(), 5u);
-        EXPECT_EQ(sets.Engine.SmoothPhase->BandStart().size(), 1u);
-        EXPECT_TRUE(sets.Engine.Target->Enabled);
-        EXPECT_EQ(sets.Engine.Target->Level, -6);
-        EXPECT_EQ(sets.Engine.Target->Bands()[0]->Frequency, 0);  // the saved bands
-        EXPECT_EQ(sets.Engine.PostEq->Bands()[0]->Frequency, 31);  // no PostPeq.tmp
+        SCOPED_TRACE(taper);
+        EndTool(tool);
+        Write("Param.tmp", {4, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x40});
+        Write("AeqFir.tmp", EncodeFir({1024, 9.7, 0, -1, 0, -1, 0}));
+        SmoothFile smooth;
+        smooth.Start = {0, 100, 200, 300, 400};
+        smooth.Stop = {100, 200, 300, 400, 24000};
+        smooth.Octave = {0, 0.5, 0.333, 0.1667, 0.0833};
+        Write("SmoothMagn.tmp", EncodeSmooth(kSmoothMagnTag, smooth));
+        PeqFile peq;  // saved with the target off: it starts on anyway
+        peq.Header = {0, -6, 1};
+        Write("Peq.tmp", EncodePeq(peq));
+        Write("IrCutParam.tmp", EncodeIrCut({0, -0.01, 0.05, 0, 0, -0.002, 0.002, 0, 0, taper, 0}));
+        FrmWizard* w = Start();
+        ASSERT_TRUE(w && w->PageDesign);
+        const Platform::AeqInputs& in = tool->Engine()->Inputs();
+        EXPECT_EQ(in.irCut.Taper, taper == 12.5 ? 12 : 38);
+        EXPECT_FALSE(in.irCut.AutoWindow);
+        EXPECT_EQ(in.irCut.Start0, -0.01);
+        EXPECT_EQ(in.aeqMode, 0);
+        EXPECT_EQ(in.corrType, 0);
+        EXPECT_EQ(in.fir.Taps, 1024);
+        EXPECT_EQ(in.fir.Latency, 9.7);
+        EXPECT_FALSE(in.fir.AutoLatency);
+        EXPECT_EQ(in.smoothMagn.BandStart().size(), 5u);
+        EXPECT_EQ(in.smoothPhase.BandStart().size(), 1u);
+        EXPECT_TRUE(in.target.Enabled);
+        EXPECT_EQ(in.target.Level, -6);
+        EXPECT_EQ(in.target.Bands()[0]->Frequency, 0);  // the saved bands
+        EXPECT_EQ(in.postEq.Bands()[0]->Frequency, 31);  // no PostPeq.tmp
+        ASSERT_TRUE(OpenDesignPanels(w));
+        ASSERT_TRUE(Idle());
+        DesignPage& d = *w->PageDesign;
+        EXPECT_EQ(d.TextTaper->text(), taper == 12.5 ? "12" : "38");
+        EXPECT_EQ(d.TextIrCutWin[0]->text(), "-10");
+        EXPECT_EQ(d.TextIrCutWin[1]->text(), "50");
+        EXPECT_EQ(d.TextLatency->text(), "9.7");
+        EXPECT_EQ(d.TextTargetLevel->text(), "-6");
+        EXPECT_EQ(d.TextTaps->text(), "512");
+        EXPECT_EQ(in.fir.Taps, 512);
     }
 }
 
-TEST_F(DesignParamsTest, StateWrittenAtExitComesBackAtTheNextStart) {
-    DeviceViewRecord device;
+// The design a user enters (correction type, boost, taps, range, a phase band, segments, the
+// post EQ, a named target preset) is written at exit and is the design of the next start: the
+// engine gets the same set, the boxes, grids and the preset list show it.
+TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
+    DeviceViewRecord device;  // SHOW on both: the switches start off all the same
     device.ShowCorrPoints = {-1, -1};
     device.PlotView = 1;
-    ASSERT_TRUE(ModAEQProject::SaveTmp("Device.tmp", EncodeDevice(device)));
-    auto saved = eqwizard::LoadSavedDesignState();
-    auto sets = eqwizard::BuildDesignParamSets(saved);
-    ModAEQProject::AdoptDesignState(saved, sets.Form, 3);
-    EXPECT_EQ(ModAEQProject::DeviceView.ShowCorrPoints, (std::array<qint16, 2>{0, 0}));
-    EXPECT_EQ(ModAEQProject::DeviceView.PlotView, 1);
+    Write("Device.tmp", EncodeDevice(device));
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    EXPECT_EQ(ModAEQPlotCalcolate::ShowCorrPoints, (std::array<qint16, 2>{0, 0}));
+    EXPECT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 1);
+    DesignPage* d = w->PageDesign.get();
+    ASSERT_TRUE(OpenDesignPanels(w));
+    ASSERT_TRUE(ClickInView(w, d->LabelSelCorr[2]));
+    ASSERT_TRUE(TypeInView(w, d->TextBoost, "12"));
+    ASSERT_TRUE(TypeInView(w, d->TextTaps, "256"));
+    if (ModAEQProject::AeqTypeParams.MagnCorr->AutoRange)
+        ASSERT_TRUE(ClickInView(w, w->UCLabelAutoFreq[0]));
+    ASSERT_TRUE(TypeInView(w, d->TextFreqMinMax[0], "120"));
+    ASSERT_TRUE(TypeRow(w, d->GridAEQPhase, 0, {"2000", nullptr, "50"}));
+    ASSERT_TRUE(TypeRow(w, d->GridEQpostTarget, 0, {"700", "-4.5", "1"}));
+    ASSERT_TRUE(TypeRow(w, d->GridTargetSeg, 0, {"20", "2000", "-1"}));
+    AnswerNameEntry({QStringLiteral("Wärme")});
+    ASSERT_TRUE(ClickInView(w, w->UCLabelSaveTarget));
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty())
+        << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
+    const Platform::AeqInputs& in = tool->Engine()->Inputs();
+    ASSERT_EQ(in.corrType, 2);
+    ASSERT_EQ(in.maxBoostDb, 12);
+    ASSERT_EQ(in.fir.Taps, 256);
+    ASSERT_EQ(in.magnCorr.MinFreq, 120);
+    ASSERT_EQ(in.phaseCorr.Band(0)->Amount, 0.5);
+    ASSERT_EQ(in.postEq.Bands()[0]->Gain, -4.5);
+    ASSERT_EQ(in.target.SegSlopes(), std::vector<double>{-1});
+    const QStringList expected = Dump(in);
 
-    Platform::AeqParamSet& form = ModAEQProject::AeqTypeParams;
-    form.CorrType = 2;
-    form.MaxBoost = 12;
-    form.Fir->Taps = 256;
-    form.MagnCorr->MinFreq = 120;
-    form.PhaseCorr->Band(9)->Amount = 0.5;
-    form.PostEq->Bands()[3]->Gain = -4.5;
-    form.Target->SetSegStarts({20, 2000});
-    form.Target->SetSegStops({2000, 20000});
-    form.Target->SetSegSlopes({-1, -2});
-    ModAEQProject::TargetSegRowsState.Rows[39].Col1 = "2000";
-    ModAEQProject::SavedTargetPreset = "Wärme";
-    ASSERT_TRUE(ModAEQProject::SaveDesignTmp(5));
-    const QStringList expected = Dump(form);
-
-    ModAEQProject::ResetDesignState();
-    saved = eqwizard::LoadSavedDesignState();
+    EndTool(tool);
+    const auto saved = eqwizard::LoadSavedDesignState();
     for (bool present : {saved.Device.has_value(), saved.Peq.has_value(), saved.PostPeq.has_value(),
                          saved.SmoothMagn.has_value(), saved.SmoothPhase.has_value(),
                          saved.IrCut.has_value(), saved.MagnCorr.has_value(),
                          saved.PhaseCorr.has_value(), saved.Fir.has_value(), saved.Iir.has_value(),
                          saved.Param.has_value()})
         EXPECT_TRUE(present);
-    EXPECT_EQ(saved.Device->ModelCode, 5);
-    sets = eqwizard::BuildDesignParamSets(saved);
-    EXPECT_EQ(Dump(sets.Form), expected);
-    ModAEQProject::AdoptDesignState(saved, sets.Form, 3);
-    EXPECT_EQ(ModAEQProject::TargetSegRowsState.Rows.size(), 40u);
-    EXPECT_EQ(ModAEQProject::TargetSegRowsState.Rows[39].Col1, "2000");
-    EXPECT_EQ(ModAEQProject::SavedTargetPreset, "Wärme");
+
+    w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    d = w->PageDesign.get();
+    EXPECT_EQ(Dump(tool->Engine()->Inputs()), expected);
+    ASSERT_TRUE(OpenDesignPanels(w));
+    EXPECT_EQ(d->TextBoost->text(), "12");
+    EXPECT_EQ(d->TextTaps->text(), "256");
+    EXPECT_EQ(d->TextFreqMinMax[0]->text(), "120");
+    EXPECT_EQ(d->GridAEQPhase->CellText(0, 3), "50");
+    EXPECT_EQ(d->GridEQpostTarget->CellText(0, 2), "-4.5");
+    EXPECT_EQ(d->GridTargetSeg->CellText(0, 1), "20");
+    EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("Wärme"));
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
-}  // namespace
+// RiTA text: the header, then 64 rows "time,value" (an impulse at sample 5 in a little noise).
+QByteArray RitaImpulse() {
+    QByteArray t = "FREQUENCY,VALUES\r\n";
+    for (int i = 0; i < 64; ++i)
+        t += QByteArray::number(i / 48.0, 'g', 10) + "," +
+             (i == 5 ? QByteArray("1") : QByteArray::number(0.01 * std::sin(i))) + "\r\n";
+    return t;
+}
 
-namespace {
+// A response imported in one run is the response of the next start; a stored response of another
+// version or one that does not read whole gives the default response instead.
+TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndTheDefaultReplacesAnUnreadableOne) {
+    const QString file = home.filePath("IR/Measured.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(RitaImpulse());
+    }
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);  // no Ir.tmp: the default
+    ASSERT_TRUE(OpenPanel(w, 1, 2));
+    TestSupport::FileDialogs().QueueAnswer(file);
+    ASSERT_TRUE(ClickInView(w, w->Image("ImageBtnIr(0)")));
+    ASSERT_EQ(w->Label("LabelImportExportIR")->text(), "Measured");
+    const auto imported = tool->Engine()->Inputs().ir;
+    ASSERT_TRUE(imported);
+    ASSERT_NE(imported->freq.size(), 6001u);
 
-class LastIrTest : public DesignParamsTest {};
+    w = Start();
+    ASSERT_TRUE(OpenPanel(w, 1, 2));
+    EXPECT_EQ(w->Label("LabelImportExportIR")->text(), "Measured");
+    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Measured");
+    ASSERT_TRUE(tool->Engine()->Inputs().ir);
+    EXPECT_EQ(tool->Engine()->Inputs().ir->freq, imported->freq);
+    EXPECT_EQ(tool->Engine()->Inputs().ir->magnDb, imported->magnDb);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
-TEST_F(LastIrTest, DefaultResponseIsStoredAndRestoredNextTime) {
-    eqwizard::FrmWizard w(eqwizard::WizardServices{});
-    w.Form_Load();  // the start-up already restores the last response
-    EXPECT_TRUE(w.LastIrLoaded);
-    EXPECT_TRUE(w.LoadLastIr());  // no file: the default is stored and given
-    const auto stored = StateFiles::DecodeIr(*ModAEQProject::ReadTmp("Ir.tmp"));
+    // Another version: the default response, stored in its place, without a message.
+    EndTool(tool);
+    const auto stored = Platform::ReadWholeFile(Tmp("Ir.tmp"));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->First.size(), 6001u);
-    EXPECT_EQ(stored->First[6000], 24000.0);
-    EXPECT_EQ(stored->Name, "Default");
-    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Measured", {0, 100, 200}, {1, 2, 3}, {4, 5, 6}));
-    EXPECT_TRUE(w.LoadLastIr());
-    EXPECT_EQ(eqwizard::ModAEQCommon::CurrentIrName, "Measured");
-    EXPECT_EQ(w.Label("LabelImportExportIR")->text(), "Measured");
-
-    // Another version: the default is given and the result is false.
-    Bytes v3 = *ModAEQProject::ReadTmp("Ir.tmp");
+    Bytes v3 = *stored;
     v3[0] = 3;
-    ASSERT_TRUE(ModAEQProject::SaveTmp("Ir.tmp", v3));
-    EXPECT_FALSE(w.LoadLastIr());
-    EXPECT_EQ(eqwizard::ModAEQCommon::CurrentIrName, "Default");
-    // A file that does not read whole gives nothing.
-    Bytes cut = *ModAEQProject::ReadTmp("Ir.tmp");
+    Write("Ir.tmp", v3);
+    w = Start();
+    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    EXPECT_NE(w->Label("LabelImportExportIR")->text(), "Measured");
+    EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    const auto rewritten = Platform::ReadWholeFile(Tmp("Ir.tmp"));
+    ASSERT_TRUE(rewritten);
+    const auto ir = DecodeIr(*rewritten);
+    ASSERT_TRUE(ir);
+    EXPECT_EQ(ir->Name, "Default");
+    EXPECT_EQ(ir->First.size(), 6001u);
+    EXPECT_EQ(ir->First[6000], 24000.0);
+
+    // A file that does not read whole: set aside with a message, the default in its place.
+    EndTool(tool);
+    Bytes cut = *stored;
     cut.resize(cut.size() / 2);
-    ASSERT_TRUE(ModAEQProject::SaveTmp("Ir.tmp", cut));
-    EXPECT_FALSE(w.LoadLastIr());
-    EXPECT_EQ(eqwizard::ModAEQCommon::CurrentIrName, "Default");
+    Write("Ir.tmp", cut);
+    w = Start();
+    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));
 }
 
 }  // namespace

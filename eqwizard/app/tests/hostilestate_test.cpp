@@ -1,108 +1,159 @@
-// State files of AEQ/Tmp as a damaged disk or a hostile hand would leave them: every stored value
-// held to its control's range at load, and an impulse response that cannot be used set aside
-// with a message instead of crashing each start.
+// State files of AEQ/Tmp as a damaged disk or a hostile hand would leave them, met by the tool as
+// rackpilot starts it: every stored value held to its control's range (the boxes and the engine
+// show the default instead), and an impulse response that cannot be used set aside with a
+// message instead of crashing each start.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <cmath>
 #include <limits>
 
-#include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/stateranges.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/widgets/modaeqcommon.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
 
 using namespace StateFiles;
+using namespace ToolTest;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class HostileStateTest : public testing::Test {
+class HostileStateTest : public ToolFolderTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        eqwizard::ModCommon::AeqFolder = home.filePath("AEQ");
-        ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
+        ToolFolderTest::SetUp();
+        ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
-        eqwizard::ModCommon::ResetState();
-        ModAEQProject::ResetDesignState();
-        eqwizard::ModAEQCommon::CurrentIrName.clear();
+        tool.reset();
         TestSupport::MessageBoxes().Clear();
+        ToolFolderTest::TearDown();
     }
-    QTemporaryDir home;
+    QString Tmp(const QString& name) const { return home.filePath("AEQ/Tmp/" + name); }
+    // The file as a hostile hand leaves it, written past the tool.
+    void Write(const QString& name, const Bytes& bytes) {
+        QFile file(Tmp(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())),
+                  qint64(bytes.size()));
+    }
+    // Grows the file to size bytes (sparse: costs no disk).
+    void Grow(const QString& name, qint64 size) {
+        QFile file(Tmp(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(size));
+    }
+    // The tool started as rackpilot starts it (a running one closed first, as its user does).
+    FrmWizard* Start() {
+        EndTool(tool);
+        tool = StartTool();
+        FrmWizard* w = tool->Wizard();
+        EXPECT_TRUE(Exposed(w));
+        return w;
+    }
+    // A response of 4097 points whose phase holds one value of 1e308 degrees.
+    static IrFile UnusableResponse() {
+        IrFile ir;
+        ir.First.resize(4097);
+        ir.Second.assign(4097, 0.0);
+        ir.Third.assign(4097, 0.0);
+        for (std::size_t k = 0; k < ir.First.size(); ++k) ir.First[k] = 24000.0 * double(k) / 4096;
+        ir.Third[1000] = 1e308;
+        ir.Name = "Hostile";
+        return ir;
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
 };
 
-// Each file holds one value out of range; the start takes the default instead, the rest of the
-// file as stored.
+// Each file holds one value out of range; the tool starts with the default instead and the
+// rest of the file as stored, in the boxes and at the engine.
 TEST_F(HostileStateTest, StoredValuesOutOfRangeFallBackToTheirDefaults) {
-    ASSERT_TRUE(ModAEQProject::SaveTmp("Param.tmp", EncodeParam({1, 2, kNaN})));
-    ASSERT_TRUE(ModAEQProject::SaveTmp("AeqFir.tmp", EncodeFir({2147483647, kNaN, 0, -1, 0, -1, 0})));
-    ASSERT_TRUE(ModAEQProject::SaveTmp("AeqIir.tmp", EncodeIir({{48000, 2147483647, 12, -9}, 0})));
-    ASSERT_TRUE(ModAEQProject::SaveTmp(
-        "IrCutParam.tmp", EncodeIrCut({-1, kNaN, kInf, 0, 0, -0.004, -kInf, kNaN, 0, 30, 0})));
+    Write("Param.tmp", EncodeParam({1, 2, kNaN}));
+    Write("AeqFir.tmp", EncodeFir({2147483647, kNaN, 0, -1, 0, -1, 0}));
+    Write("AeqIir.tmp", EncodeIir({{48000, 2147483647, 12, -9}, 0}));
+    Write("IrCutParam.tmp", EncodeIrCut({0, kNaN, kInf, 0, 0, -0.004, -kInf, kNaN, 0, 30, 0}));
     PeqFile peq;
     peq.Header = {-1, 3, 0};
     peq.SegStart = {20, kNaN};
     peq.SegStop = {2000, 20000};
     peq.SegSlope = {-1, -2};
     peq.Bands[2] = {-1, 0, 1000, 99, 2};  // gain beyond 15 dB
-    ASSERT_TRUE(ModAEQProject::SaveTmp("Peq.tmp", EncodePeq(peq)));
+    Write("Peq.tmp", EncodePeq(peq));
     SmoothFile smooth;
     smooth.Start = {0, 100};
     smooth.Stop = {100, kInf};
     smooth.Octave = {0, 0.5};
-    ASSERT_TRUE(ModAEQProject::SaveTmp("SmoothMagn.tmp", EncodeSmooth(kSmoothMagnTag, smooth)));
+    Write("SmoothMagn.tmp", EncodeSmooth(kSmoothMagnTag, smooth));
     CorrFile corr;
     corr.Corr = {-1, 0, 0, 5000, 200, {}};  // reversed range
     corr.Corr.Bands[0] = {1000, kNaN, 0.5};
-    ASSERT_TRUE(ModAEQProject::SaveTmp("MagnCorr.tmp", EncodeCorr(kMagnCorrTag, corr)));
+    Write("MagnCorr.tmp", EncodeCorr(kMagnCorrTag, corr));
 
-    const auto saved = eqwizard::LoadSavedDesignState();
-    ASSERT_TRUE(saved.Param && saved.Fir && saved.Iir && saved.IrCut && saved.Peq &&
-                saved.SmoothMagn && saved.MagnCorr);
-    const auto sets = eqwizard::BuildDesignParamSets(saved);
-    for (const Platform::AeqParamSet* p : {&sets.Engine, &sets.Form}) {
-        EXPECT_EQ(p->AeqMode, 1);
-        EXPECT_EQ(p->CorrType, 2);
-        EXPECT_EQ(p->MaxBoost, 20);
-        EXPECT_EQ(p->Fir->Taps, 512);
-        EXPECT_EQ(p->Fir->Latency, 5);
-        EXPECT_TRUE(p->Fir->LinearPhase);  // the file's other values stay
-        EXPECT_EQ(p->Iir->FilterCount, 10);
-        EXPECT_EQ(p->Iir->MaxGain, 12);
-        EXPECT_EQ(p->Iir->MinGain, -9);
-        EXPECT_EQ(p->IrCut->Start0, -0.02);
-        EXPECT_EQ(p->IrCut->Stop0, 0.1);
-        EXPECT_EQ(p->IrCut->Start1, -0.004);
-        EXPECT_EQ(p->IrCut->Stop1, 0.005);
-        EXPECT_EQ(p->IrCut->Taper, 30);
-        EXPECT_EQ(p->Target->Level, 3);
-        EXPECT_EQ(p->Target->SegStarts(), std::vector<double>{-1});
-        EXPECT_EQ(p->Target->SegStops(), std::vector<double>{0});
-        EXPECT_EQ(p->Target->Bands()[2]->Gain, 0);
-        EXPECT_EQ(p->Target->Bands()[2]->Frequency, 1000);
-        EXPECT_EQ(p->SmoothMagn->BandStop(), std::vector<double>{24000});
-        EXPECT_EQ(p->MagnCorr->MinFreq, 300);
-        EXPECT_EQ(p->MagnCorr->MaxFreq, 8000);
-        EXPECT_EQ(p->MagnCorr->Band(0)->Amount, 1.0);
-        EXPECT_EQ(p->MagnCorr->Band(0)->Bandwidth, 0.5);
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    const Platform::AeqInputs& in = tool->Engine()->Inputs();
+    EXPECT_EQ(in.aeqMode, 1);
+    EXPECT_EQ(in.corrType, 2);
+    EXPECT_EQ(in.maxBoostDb, 20);
+    EXPECT_EQ(in.fir.Taps, 512);
+    EXPECT_EQ(in.fir.Latency, 5);
+    EXPECT_TRUE(in.fir.LinearPhase);  // the file's other values stay
+    EXPECT_EQ(in.iir.FilterCount, 10);
+    EXPECT_EQ(in.iir.MaxGain, 12);
+    EXPECT_EQ(in.iir.MinGain, -9);
+    EXPECT_FALSE(in.irCut.AutoWindow);
+    EXPECT_EQ(in.irCut.Start0, -0.02);
+    EXPECT_EQ(in.irCut.Stop0, 0.1);
+    EXPECT_EQ(in.irCut.Start1, -0.004);
+    EXPECT_EQ(in.irCut.Stop1, 0.005);
+    EXPECT_EQ(in.irCut.Taper, 30);
+    EXPECT_EQ(in.target.Level, 3);
+    EXPECT_EQ(in.target.SegStarts(), std::vector<double>{-1});
+    EXPECT_EQ(in.target.SegStops(), std::vector<double>{0});
+    EXPECT_EQ(in.target.Bands()[2]->Gain, 0);
+    EXPECT_EQ(in.target.Bands()[2]->Frequency, 1000);
+    EXPECT_EQ(in.smoothMagn.BandStop(), std::vector<double>{24000});
+    EXPECT_EQ(in.magnCorr.MinFreq, 300);
+    EXPECT_EQ(in.magnCorr.MaxFreq, 8000);
+    EXPECT_EQ(in.magnCorr.Band(0)->Amount, 1.0);
+    EXPECT_EQ(in.magnCorr.Band(0)->Bandwidth, 0.5);
+
+    // The user sees the same values in the design page's boxes (mode 1 shows its own window
+    // pair on the design page).
+    ASSERT_TRUE(OpenDesignPanels(w));
+    struct Box {
+        const char* what;
+        QLineEdit* box;
+        const char* shown;
+    };
+    const Box kBoxes[] = {
+        {"boost", d.TextBoost, "20"},          {"taps", d.TextTaps, "512"},
+        {"latency", d.TextLatency, "5"},       {"IIR filters", d.TextnFilterIIR, "10"},
+        {"taper", d.TextTaper, "30"},          {"target level", d.TextTargetLevel, "3"},
+        {"cut start", d.TextIrCutWin[0], "-4"}, {"cut stop", d.TextIrCutWin[1], "5"},
+        {"lowest", d.TextFreqMinMax[0], "300"}, {"highest", d.TextFreqMinMax[1], "8000"},
+    };
+    for (const Box& b : kBoxes) {
+        SCOPED_TRACE(b.what);
+        ASSERT_NE(b.box, nullptr);
+        EXPECT_TRUE(ScrollIntoView(w, b.box));
+        EXPECT_TRUE(UserDriver::Reachable(b.box));
+        EXPECT_EQ(b.box->text(), QString::fromLatin1(b.shown));
     }
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
-TEST_F(HostileStateTest, ValuesInsideTheirRangesAreKept) {
+// One check of the range table itself: values inside their ranges stay as they are.
+TEST(StateRangesTest, ValuesInsideTheirRangesAreKept) {
     eqwizard::SavedDesignState s;
     s.Param = ParamSetRecord{0, 1, 30};
     s.Fir = FirRecord{256, 4.3, 0, 0, -1, -1, 0};
@@ -117,102 +168,59 @@ TEST_F(HostileStateTest, ValuesInsideTheirRangesAreKept) {
 }
 
 // A response the engine cannot use (one phase of 1e308 degrees) used to be stored and crash
-// every start until deleted by hand.
+// every start until deleted by hand. Now the start sets it aside, says so once, shows the
+// defaults beside it (a NaN boost here), and the next start reads the default without a word.
 TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
-    std::vector<double> f(4097), m(4097, 0.0), p(4097, 0.0);
-    for (std::size_t k = 0; k < f.size(); ++k) f[k] = 24000.0 * double(k) / 4096;
-    p[1000] = 1e308;
-    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Hostile", f, m, p));
-    const QByteArray stored = [&] {
-        QFile file(ModAEQProject::TmpPath("Ir.tmp"));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }();
-    Platform::AeqEngine engine;
-    eqwizard::WizardServices services;
-    services.gAeq = &engine;
-    eqwizard::FrmWizard w(services);
-    EXPECT_FALSE(w.LoadLastIr());
+    const Bytes stored = EncodeIr(UnusableResponse());
+    Write("Ir.tmp", stored);
+    Write("Param.tmp", EncodeParam({0, 0, kNaN}));
+
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));
-    QFile aside(ModAEQProject::TmpPath("Ir.tmp.bad"));
+    QFile aside(Tmp("Ir.tmp.bad"));
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(aside.readAll(), stored);  // kept as it was, for a look
-    EXPECT_EQ(eqwizard::ModAEQCommon::CurrentIrName, "Default");
-    ASSERT_TRUE(engine.Inputs().ir);
-    EXPECT_EQ(engine.Inputs().ir->freq.size(), 6001u);  // the default response
+    const QByteArray kept = aside.readAll();
+    EXPECT_EQ(Bytes(kept.begin(), kept.end()), stored);  // kept as it was, for a look
+    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    ASSERT_TRUE(tool->Engine()->Inputs().ir);
+    EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);  // the default response
+    EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 20);
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    EXPECT_EQ(w->PageDesign->TextBoost->text(), "20");
 
-    // The next start reads the default without a word.
     TestSupport::MessageBoxes().Clear();
-    EXPECT_TRUE(w.LoadLastIr());
+    w = Start();
+    ASSERT_TRUE(w);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    ASSERT_TRUE(OpenPanel(w, 1, 2));
+    EXPECT_EQ(w->Label("LabelImportExportIR")->text(), "Default");
 }
 
 // State files larger than their format can be are refused from their size, before any byte is
 // read: a grown Ir.tmp is set aside with a message, other files load as absent.
 TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
-    const auto grow = [](const char* name, qint64 size) {
-        QFile file(ModAEQProject::TmpPath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.resize(size));  // sparse: costs no disk
-    };
-    ASSERT_TRUE(ModAEQProject::SaveTmp("Param.tmp", EncodeParam({1, 1, 10})));
-    grow("Param.tmp", ModAEQProject::kMaxTmpFileBytes + 1);
-    EXPECT_FALSE(ModAEQProject::ReadTmp("Param.tmp").has_value());
-    EXPECT_FALSE(eqwizard::LoadSavedDesignState().Param.has_value());
+    Write("Param.tmp", EncodeParam({1, 1, 10}));
+    Grow("Param.tmp", ModAEQProject::kMaxTmpFileBytes + 1);
+    Write("Ir.tmp", EncodeIr({{0, 100, 200}, {0, 0, 0}, {0, 0, 0}, "Grown"}));
+    Grow("Ir.tmp", ModAEQProject::kMaxTmpFileBytes + 1);
 
-    std::vector<double> f(3), m(3, 0.0), p(3, 0.0);
-    f = {0, 100, 200};
-    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Grown", f, m, p));
-    grow("Ir.tmp", ModAEQProject::kMaxTmpFileBytes + 1);
-    Platform::AeqEngine engine;
-    eqwizard::WizardServices services;
-    services.gAeq = &engine;
-    eqwizard::FrmWizard w(services);
-    EXPECT_FALSE(w.LoadLastIr());
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));
-    EXPECT_EQ(QFileInfo(ModAEQProject::TmpPath("Ir.tmp.bad")).size(),
-              ModAEQProject::kMaxTmpFileBytes + 1);
-    EXPECT_EQ(eqwizard::ModAEQCommon::CurrentIrName, "Default");
-    ASSERT_TRUE(engine.Inputs().ir);
-    EXPECT_EQ(engine.Inputs().ir->freq.size(), 6001u);
-}
-
-}  // namespace
-
-namespace {
-
-using namespace ToolTest;
-
-// The whole start with a hostile AEQ/Tmp: the tool comes up, says what it set aside, and
-// shows the defaults in place of the values out of range.
-TEST_F(ToolFolderTest, StartWithHostileStateFilesComesUpWithTheDefaults) {
-    ASSERT_TRUE(WriteHandOver());
-    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
-    std::vector<double> f(4097), m(4097, 0.0), p(4097, 0.0);
-    for (std::size_t k = 0; k < f.size(); ++k) f[k] = 24000.0 * double(k) / 4096;
-    p[1000] = 1e308;
-    const auto write = [&](const char* name, const std::vector<quint8>& bytes) {
-        QFile file(home.filePath(QStringLiteral("AEQ/Tmp/") + name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    };
-    write("Ir.tmp", EncodeIr({f, m, p, "Hostile"}));
-    write("Param.tmp", EncodeParam({0, 0, kNaN}));
-    TestSupport::MessageBoxes().Clear();
-
-    EqWizardApp tool([](int) {});
-    ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-    ASSERT_NE(tool.Wizard(), nullptr);
-    EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Ir.tmp.bad")));
-    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));
-    EXPECT_EQ(eqwizard::ModAEQCommon::CurrentIrName, "Default");
-    ASSERT_TRUE(tool.Engine()->Inputs().ir);
-    EXPECT_EQ(tool.Engine()->Inputs().ir->freq.size(), 6001u);
-    EXPECT_EQ(tool.Engine()->Inputs().maxBoostDb, 20);
-    EXPECT_EQ(tool.Wizard()->PageDesign->TextBoost->text(), "20");
+    EXPECT_EQ(QFileInfo(Tmp("Ir.tmp.bad")).size(), ModAEQProject::kMaxTmpFileBytes + 1);
+    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    const Platform::AeqInputs& in = tool->Engine()->Inputs();
+    ASSERT_TRUE(in.ir);
+    EXPECT_EQ(in.ir->freq.size(), 6001u);
+    // Param.tmp unread: mode, type and boost are the defaults.
+    EXPECT_EQ(in.aeqMode, 0);
+    EXPECT_EQ(in.corrType, 0);
+    EXPECT_EQ(in.maxBoostDb, 20);
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    EXPECT_EQ(w->PageDesign->TextBoost->text(), "20");
 }
 
 }  // namespace

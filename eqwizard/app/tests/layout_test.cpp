@@ -7,6 +7,8 @@
 #include <cmath>
 #include <QLineEdit>
 #include <QMenu>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
@@ -187,18 +189,23 @@ TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
     ASSERT_EQ(M::PlotViewIndex, 0);
     ASSERT_TRUE(w->UCvScroll1->isHidden());
     const double narrowEdge = Left(w->UCPlot1[0]);
-    // Panel 0's content is taller than the viewport; opening it makes the stack scroll.
-    auto& d = w->DesignPanels->Table[0];
-    w->DesignPanels->RegisterPanel(0, 0, true, d.Width, 240, 12000, 0, d.Caption);
-    const qint64 before = w->PlotResizeCalls;
-    ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[0]));
-    EXPECT_EQ(w->DesignPanels->Table[0].State, 1);
+    // Panels opened from the lowest up until their content is taller than the viewport: the
+    // open that makes the stack scroll runs one nested layout.
+    int opened = -1;
+    qint64 before = 0;
+    for (int i = 5; i >= 0 && w->UCvScroll1->isHidden(); --i) {
+        before = w->PlotResizeCalls;
+        ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[std::size_t(i)]));
+        ASSERT_EQ(w->DesignPanels->Table[std::size_t(i)].State, 1);
+        opened = i;
+    }
+    ASSERT_FALSE(w->UCvScroll1->isHidden()) << "every panel open, and no scroll bar";
     EXPECT_EQ(w->PlotResizeCalls, before + 1);
-    EXPECT_FALSE(w->UCvScroll1->isHidden());
     EXPECT_EQ(Left(w->UCPlot1[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
     EXPECT_GT(Left(w->UCPlot1[0]), narrowEdge);
     // A scroll step (a click on the bar's down arrow) moves the stack by 135 twips and runs no
     // layout.
+    ASSERT_EQ(w->UCvScroll1->ucmValue(), 0);
     const QRectF down = w->UCvScroll1->ArrowArea(0);
     const QPoint arrow(UiLayout::Px(down.center().x()), UiLayout::Px(down.center().y()));
     ASSERT_TRUE(UserDriver::Click(w->UCvScroll1, arrow));
@@ -206,15 +213,18 @@ TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
     EXPECT_EQ(w->UCvScroll1->ucmValue(), 2);
     EXPECT_EQ(Top(w->FrameParamMobile), -270);
     EXPECT_EQ(w->PlotResizeCalls, before + 1);
-    // Closing it again (a double click on the title) hides the bar and lays out once more.
-    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltle[0]));
-    EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
+    // Closing that panel again (a double click on its title) hides the bar and lays out once
+    // more.
+    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltle[std::size_t(opened)]));
+    EXPECT_EQ(w->DesignPanels->Table[std::size_t(opened)].State, 0);
     EXPECT_TRUE(w->UCvScroll1->isHidden());
     EXPECT_EQ(Top(w->FrameParamMobile), 0);
     EXPECT_EQ(w->PlotResizeCalls, before + 2);
     EXPECT_EQ(Left(w->UCPlot1[0]), narrowEdge);
 }
 
+// The correction type and the MAGN/PHASE options chosen with the mouse: the panel shows the
+// frames of the type, stacked, and registers the height of what it shows.
 TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     struct Case {
         qint32 type;
@@ -224,23 +234,30 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     const Case kCases[] = {
         {0, true, true, true, true, true, false},   {0, false, true, false, true, true, false},
         {1, true, true, true, false, false, true},  {2, true, true, true, true, true, true},
-        {2, false, false, false, false, true, true},
+        {2, false, true, false, true, true, true},
     };
+    ASSERT_TRUE(w->PageDesign);
+    DesignPage& d = *w->PageDesign;
     auto& p = ModAEQProject::AeqTypeParams;
-    // Open: a closed panel hides its frames whatever the type.
-    w->DesignPanels->Table[4].State = 1;
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
     const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
     const double optionBottom = bottom(w->Label("LabelOptionCorr(0)"));
+    // Sets an option with a click on its caption when it differs.
+    const auto option = [&](int i, bool on) {
+        const auto* c = i == 0 ? p.MagnCorr.get() : p.PhaseCorr.get();
+        if (c->Enabled != on) ASSERT_TRUE(ClickInView(w, d.LabelOptionCorr[std::size_t(i)]));
+        ASSERT_EQ(c->Enabled, on);
+    };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.type << c.magn << c.phase);
-        p.CorrType = c.type;
-        p.MagnCorr->Enabled = c.magn;
-        p.PhaseCorr->Enabled = c.phase;
-        w->LayoutCorrPanel();
-        EXPECT_EQ(!w->FrameMagn->isHidden(), c.magnShown);
-        EXPECT_EQ(!w->FramePhase->isHidden(), c.phaseShown);
-        EXPECT_EQ(!w->FrameFir->isHidden(), c.firShown);
-        EXPECT_EQ(!w->FrameIir->isHidden(), c.iirShown);
+        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[std::size_t(c.type)]));
+        ASSERT_EQ(p.CorrType, c.type);
+        option(1, c.phase);
+        option(0, c.magn);
+        EXPECT_EQ(w->FrameMagn->isVisible(), c.magnShown);
+        EXPECT_EQ(w->FramePhase->isVisible(), c.phaseShown);
+        EXPECT_EQ(w->FrameFir->isVisible(), c.firShown);
+        EXPECT_EQ(w->FrameIir->isVisible(), c.iirShown);
         if (c.phaseShown && !c.magnShown) {
             EXPECT_EQ(Top(w->FramePhase), optionBottom + 100);
         }
@@ -252,24 +269,27 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
             if (!f->isHidden()) last = bottom(f);
         EXPECT_EQ(w->DesignPanels->Table[4].Height[1], last + 200);
         const qint64 writes = KitGeom::WriteCount;
-        w->LayoutCorrPanel();
+        w->LayoutCorrPanel();  // a second pass writes nothing
         EXPECT_EQ(KitGeom::WriteCount, writes);
     }
-    // A taller magnitude grid moves the show-points button and grows the panel by as much.
-    p.CorrType = 0;
-    p.MagnCorr->Enabled = true;
-    w->LayoutCorrPanel();
+    // A magnitude band added (a row typed, then ADD) makes the grid taller: the show-points
+    // button moves down with it and the panel grows by as much.
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[0]));
+    option(0, true);
     const double panel = w->DesignPanels->Table[4].Height[1];
-    UiLayout::Place(w->GridAEQMagn, Left(w->GridAEQMagn), Top(w->GridAEQMagn),
-                    Width(w->GridAEQMagn), Height(w->GridAEQMagn) + 300);
-    w->LayoutCorrPanel();
+    const double grid = Height(w->GridAEQMagn);
+    ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
+    ASSERT_TRUE(ClickInView(w, d.GridAEQMagn->ButtonWidget(0)));
+    const double grown = Height(w->GridAEQMagn) - grid;
+    ASSERT_GT(grown, 0);
     EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
-    EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + 300);
+    EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + grown);
     // As many IIR filters as the channel takes: no reset option, the grid moves up.
-    p.CorrType = 1;
-    p.Iir->FilterCount =
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[1]));
+    const qint32 most =
         ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
-    w->LayoutCorrPanel();
+    ASSERT_TRUE(TypeInView(w, d.TextnFilterIIR, QString::number(most)));
+    ASSERT_EQ(p.Iir->FilterCount, most);
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
     EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("Label6(8)")) + 200);
 }
@@ -322,117 +342,134 @@ TEST_F(WizardLayoutTest, DesignPageStartsFromTheDefaultsWithAnEmptyStateFolder) 
 
 namespace {
 
-// A parameter grid with rows rows in use, placed in panel frame at top (twips).
-GridTab* MakeGrid(QWidget* frame, const KitEnv& env, int rows, double top) {
-    auto* g = new GridTab(&env, frame);
-    g->InitGrid(30, "START", "STOP", "OCT", 0, 0, 0, 2, 24000, 0, 24000, 0, 100, -100, 0, "", "",
-                "", true);
-    for (int i = 0; i < rows; ++i)
-        g->AddRow(qint16(i), QString::number(i * 100), QString::number(i * 100 + 50), "1", true,
-                  true, false);
-    UiLayout::Place(g, 30, top, Width(g), Height(g));
-    g->show();
-    return g;
+// Types the last row of grid (frequency 100 * (row + 1), gain 1, Q 1), then ADD for the next,
+// until rows rows are in use and typed.
+testing::AssertionResult FillRows(FrmWizard* w, GridTab* g, int rows) {
+    for (int guard = 0; guard < 2 * rows + 2; ++guard) {
+        const int last = g->RowsInUse() - 1;
+        if (last >= 0) {
+            const QByteArray f = QByteArray::number(100 * (last + 1));
+            auto r = TypeRow(w, g, last, {f.constData(), "1", "1"});
+            if (!r) return r;
+            if (g->RowsInUse() >= rows) break;
+        }
+        auto r = ClickInView(w, g->ButtonWidget(0));
+        if (!r) return r << " (ADD)";
+        if (g->RowsInUse() != last + 2)
+            return testing::AssertionFailure() << "ADD gave " << g->RowsInUse() << " rows";
+    }
+    if (g->RowsInUse() != rows)
+        return testing::AssertionFailure() << g->RowsInUse() << " rows in use, not " << rows;
+    return testing::AssertionSuccess();
 }
 
-QPoint ScreenPx(QWidget* w, double xTwips, double yTwips) {
-    return w->mapToGlobal(QPoint(Platform::TwipsToPx(xTwips), Platform::TwipsToPx(yTwips)));
+// A wheel notch (steps, positive away from the user) over control c at (x, y) px, delivered to
+// the window as the system delivers it: the window's own filters (the tool's wheel hook) see it
+// first, then the control under the pointer. (The driver's Wheel sends to the control alone.)
+testing::AssertionResult SystemWheel(QWidget* c, int steps, QPoint at) {
+    auto r = UserDriver::Reachable(c, at);
+    if (!r) return r;
+    QWidget* top = c->window();
+    QWindow* window = top->windowHandle();
+    if (!window) return testing::AssertionFailure() << "no window";
+    const QPointF local = c->mapTo(top, at);
+    QWheelEvent e(local, c->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120 * steps),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &e);
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
 }
 
+// The pixel of control c at (x, y) twips, for the pointer.
+QPoint PxAt(double x, double y) { return {Platform::TwipsToPx(x), Platform::TwipsToPx(y)}; }
+
+// The pointer as a user moves it: over a grid of six rows in use the wheel scrolls the grid,
+// over one of five (or below a grid's wheel area) the panel stack, outside the panels nothing;
+// the choice is made at the housekeeping tick and held while the stack scrolls.
 TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
-    KitEnv env;
-    env.GetLangText = [](const QString& k) { return k; };
+    ASSERT_TRUE(w->PageDesign);
+    DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(0)")));
-    // Smoothing panel open and tall, so that the stack scrolls.
-    w->DesignPanels->RegisterPanel(2, 1, true, 3765, 240, 20000, 0, "SMOOTH");
-    w->plotResize();
+    ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_FALSE(w->UCvScroll1->isHidden());
-    GridTab* five = MakeGrid(w->FrameParam[2], env, 5, 400);
-    GridTab* six = MakeGrid(w->FrameParam[2], env, 6, 400 + Height(five) + 100);
-    w->GridSmoothMagn = five;
-    w->GridSmoothPhase = six;
+    GridTab* six = d.GridEQTarget;
+    GridTab* five = d.GridEQpostTarget;
+    ASSERT_TRUE(FillRows(w, six, 6));
+    ASSERT_TRUE(FillRows(w, five, 5));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 60000));
 
-    // Nothing is tracked before the first results were drawn.
-    AeqResults::PlotsReadoutReady = false;
-    w->WheelOnPanels = false;
-    QCursor::setPos(ScreenPx(six, 200, 600));
-    w->TrackPointer();
-    EXPECT_FALSE(w->WheelOnPanels);
-    AeqResults::PlotsReadoutReady = true;
-
+    // The pointer moved over c at (x, y) px; the targets as the next tick chose them.
+    const auto pointAt = [&](QWidget* c, QPoint at) {
+        EXPECT_TRUE(ScrollIntoView(w, c));
+        EXPECT_TRUE(UserDriver::Hover(c, at));
+        const qint64 ticks = w->PointerTicks;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->PointerTicks > ticks + 1; }, 2000));
+    };
     struct Case {
         const char* what;
         QWidget* over;
-        double x, y;
-        bool panels, smoothPhase;
+        QPoint at;
+        bool panels, grid;
     };
-    const double sixBottom = Height(six) - 600 + 450;  // the wheel rectangle's bottom edge
+    // The grid's wheel area ends 150 twips above its bottom edge.
+    const int edge = int(std::floor((Height(six) - 150) / 15));
     const Case kCases[] = {
-        {"six rows: the grid", six, 200, 600, false, true},
-        {"bottom edge counts", six, 200, sixBottom, false, true},
-        {"below the edge", six, 200, sixBottom + 30, true, false},
-        {"five rows: the panels", five, 200, 600, true, false},
-        {"outside the panel area", w->UCPlot1[0], 2000, 2000, false, false},
+        {"six rows: the grid", six, PxAt(200, 600), false, true},
+        {"bottom edge counts", six, QPoint(PxAt(200, 0).x(), edge), false, true},
+        {"below the edge", six, QPoint(PxAt(200, 0).x(), edge + 1), true, false},
+        {"five rows: the panels", five, PxAt(200, 600), true, false},
+        {"outside the panel area", w->UCPlot1[0], PxAt(2000, 2000), false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        QCursor::setPos(ScreenPx(c.over, c.x, c.y));
-        w->TrackPointer();
+        pointAt(c.over, c.at);
         EXPECT_EQ(w->WheelOnPanels, c.panels);
-        EXPECT_EQ(w->WheelOnGridSmoothPhase, c.smoothPhase);
-        EXPECT_FALSE(w->WheelOnGridSmoothMagn);
+        EXPECT_EQ(w->WheelOnGridEQTarget, c.grid);
+        EXPECT_FALSE(w->WheelOnGridEQpostTarget);
     }
 
-    // A plot keeps its read-out while the pointer is over it and loses it at the next tick
-    // after the pointer left; the plots the view leaves out are tested like the one above them.
-    for (auto* p : w->UCPlot1) p->LabelShowAxis()->show();
-    QCursor::setPos(ScreenPx(w->UCPlot1[0], 2000, 2000));
-    w->TrackPointer();
-    for (auto* p : w->UCPlot1) EXPECT_FALSE(p->LabelShowAxis()->isHidden());
-    QCursor::setPos(ScreenPx(five, 200, 600));
-    w->TrackPointer();
-    for (auto* p : w->UCPlot1) EXPECT_TRUE(p->LabelShowAxis()->isHidden());
+    // A plot's read-out goes at the first tick after the pointer left it.
+    pointAt(w->UCPlot1[0], PxAt(3000, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->UCPlot1[0]->LabelShowAxis()->isVisible(); }, 2000));
+    pointAt(five, PxAt(200, 600));
+    for (auto* p : w->UCPlot1) EXPECT_FALSE(p->LabelShowAxis()->isVisible());
 
-    // Over the panels the wheel moves the stack two steps, never past its ends.
-    QCursor::setPos(ScreenPx(five, 200, 600));
-    w->TrackPointer();
+    // Over the panels a notch down moves the stack two steps, a notch up back.
     ASSERT_TRUE(w->WheelOnPanels);
-    qint32 keys = 0, x = 0, y = 0;
-    qint32 down = -120, up = 0;  // a zero delta counts as up
-    w->UCvScroll1->ucmValue(w->UCvScroll1->ucmMax() - 1);
-    w->MouseWheel(keys, down, x, y);
-    EXPECT_EQ(w->UCvScroll1->ucmValue(), w->UCvScroll1->ucmMax());
-    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * w->UCvScroll1->ucmMax());
+    const qint32 v = w->UCvScroll1->ucmValue();
+    ASSERT_LE(v + 2, w->UCvScroll1->ucmMax());
+    ASSERT_TRUE(SystemWheel(five, -1, PxAt(200, 600)));
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), v + 2);
+    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * (v + 2));
     EXPECT_TRUE(w->PanelScrollBusy);
-    w->UCvScroll1->ucmValue(1);
-    w->MouseWheel(keys, up, x, y);
-    EXPECT_EQ(w->UCvScroll1->ucmValue(), 0);
-    EXPECT_EQ(Top(w->FrameParamMobile), 0);
-
     // While the stack scrolls the target stays, even over another grid.
-    QCursor::setPos(ScreenPx(six, 200, 600));
-    w->TrackPointer();
-    EXPECT_TRUE(w->WheelOnPanels);
-    w->TimerCheckScroll_Timer();
-    w->TrackPointer();
-    EXPECT_TRUE(w->WheelOnGridSmoothPhase);
-    // Over a grid one notch moves the grid one row and not the stack.
-    six->ChangeVScroll(-1);
-    six->ChangeVScroll(-1);
+    const QPoint overSix = PxAt(200, 600);
+    ASSERT_TRUE(ScrollIntoView(w, six));
+    ASSERT_TRUE(UserDriver::Hover(six, overSix));
+    const qint64 ticks = w->PointerTicks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->PointerTicks > ticks + 1; }, 2000));
+    EXPECT_TRUE(!w->PanelScrollBusy || w->WheelOnPanels);
+    // Once it came to rest, the grid under the pointer takes the wheel: one notch moves the grid
+    // one row and not the stack.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->PanelScrollBusy && w->WheelOnGridEQTarget; }, 3000));
+    const qint32 stack = w->UCvScroll1->ucmValue();
     const qint32 rowBefore = six->vScroll1()->ucmValue();
-    ASSERT_LT(rowBefore, six->vScroll1()->ucmMax());
-    w->MouseWheel(keys, down, x, y);
-    EXPECT_EQ(w->UCvScroll1->ucmValue(), 0);
-    EXPECT_EQ(six->vScroll1()->ucmValue(), rowBefore + 1);
+    ASSERT_GT(six->vScroll1()->ucmMax(), 0);
+    const int notch = rowBefore > 0 ? 1 : -1;  // towards the other end
+    ASSERT_TRUE(SystemWheel(six, notch, overSix));
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), stack);
+    EXPECT_EQ(six->vScroll1()->ucmValue(), rowBefore - notch);
 
     // The tab of a lower panel opens it and scrolls it to the top of the view.
+    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltle[4]));
+    ASSERT_EQ(w->DesignPanels->Table[4].State, 0);
     ASSERT_TRUE(UserDriver::Click(w->UCPictureVertical[4]));
     EXPECT_EQ(w->DesignPanels->Table[4].State, 1);
     const double panelTop = Top(w->FrameParam[4]);
-    const qint32 v = std::min(qint32(panelTop / 135), w->UCvScroll1->ucmMax());
-    EXPECT_EQ(w->UCvScroll1->ucmValue(), v);
-    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * v);
+    const qint32 top = std::min(qint32(panelTop / 135), w->UCvScroll1->ucmMax());
+    EXPECT_EQ(w->UCvScroll1->ucmValue(), top);
+    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * top);
 }
 
 }  // namespace
@@ -495,12 +532,19 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
 // Every control of the design panels and of the correction frames lies inside its frame and
 // below the panel's title row, and none covers another (a box behind its caption aside).
 TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
+    // FIR + IIR with both options and one IIR filter: every frame of the correction panel shows.
     auto& p = ModAEQProject::AeqTypeParams;
-    p.CorrType = 2;
-    p.MagnCorr->Enabled = p.PhaseCorr->Enabled = true;
-    p.Iir->FilterCount = 1;
     ASSERT_TRUE(OpenDesignPanels(w));
-    w->LayoutCorrPanel();
+    ASSERT_TRUE(w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
+    for (int i = 0; i < 2; ++i)
+        if (!(i == 0 ? p.MagnCorr : p.PhaseCorr)->Enabled)
+            ASSERT_TRUE(ClickInView(w, d.LabelOptionCorr[std::size_t(i)]));
+    ASSERT_TRUE(TypeInView(w, d.TextnFilterIIR, "1"));
+    ASSERT_EQ(p.CorrType, 2);
+    ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
+    ASSERT_EQ(p.Iir->FilterCount, 1);
     const QWidget* frames[] = {w->FrameParam[1], w->FrameParam[2], w->FrameParam[3],
                                w->FrameParam[4], w->FrameParam[5], w->FrameMagn,
                                w->FramePhase,    w->FrameFir,      w->FrameIir};

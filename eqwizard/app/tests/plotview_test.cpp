@@ -177,14 +177,24 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
 
 // The tool serves output 2 (channel 5). Its crossover mode decides what it can take (0: FIR and
 // IIR, 1: IIR only, 3: FIR only), its EQ-mode bit the IIR filter limit (15 instead of 22).
+// rackpilot tells the tool of a change as it does: the hand-over file rewritten, then the
+// change notice on the bridge.
 TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
     FrmWizard* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     const Platform::AeqEngine& engine = *tool->Engine();
-    const auto setChannel = [](quint8 xover, bool fifteen) {
-        eqwizard::ModVar::ProgramImage.SetByte(PF::kXoverMode + 1, xover);
-        eqwizard::ModVar::ProgramImage.SetByte(PF::kOutputEqMode, fifteen ? 0x02 : 0x00);
+    // flags: bit 0 only a bypass changed, bit 1 the channel's mode changed.
+    const auto changeChannel = [this](quint8 xover, bool fifteen, quint8 flags) {
+        HandOverTest::Device dev;
+        dev.Slot = kSlot;
+        dev.Channel = 5;
+        dev.Port = server->Port;
+        dev.ProgramBytes = {{PF::kXoverMode + 1, xover},
+                            {PF::kOutputEqMode, quint8(fifteen ? 0x02 : 0x00)}};
+        ASSERT_TRUE(HandOverTest::Write(HandOver(), dev));
+        ASSERT_TRUE(SendChangeNotice(flags));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !ModAEQCommon::DeviceChangePending; }, 5000));
     };
     struct Case {
         quint8 xover;
@@ -198,10 +208,10 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "mode " << int(c.xover) << " type " << c.type);
-        // The type is chosen with the mouse while the channel takes both.
-        // The filter count is typed while the IIR frame shows.
+        // The type is chosen with the mouse while the channel takes both; the filter count is
+        // typed while the IIR frame shows.
         ASSERT_TRUE(OpenPanel(w, 2, 4));
-        setChannel(0, false);
+        changeChannel(0, false, 0x01);
         ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
         ASSERT_TRUE(TypeInView(w, d.TextnFilterIIR, QStringLiteral("20")));
         ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[std::size_t(c.type)]));
@@ -209,8 +219,8 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 
         ASSERT_TRUE(ShowPage(w, 1));
-        setChannel(c.xover, c.fifteen);
         TestSupport::MessageBoxes().Clear();
+        changeChannel(c.xover, c.fifteen, 0x02);
         ASSERT_TRUE(ShowPage(w, 2));
         EXPECT_EQ(ModAEQProject::AeqTypeParams.CorrType, c.after);
         EXPECT_EQ(engine.Inputs().corrType, c.after);
@@ -218,16 +228,15 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         EXPECT_EQ(d.FirTapLimit, 512);
         EXPECT_EQ(d.IirFilterLimit, c.fifteen ? 15 : 22);
         EXPECT_EQ(engine.Inputs().iir.FilterCount, c.fifteen ? 15 : 20);
+        EXPECT_EQ(d.TextnFilterIIR->text(), QString::number(c.fifteen ? 15 : 20));
     }
 
     // A change notice seen on the design page fits the design the same way at the next tick.
-    setChannel(0, false);
+    changeChannel(0, false, 0x01);
     ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
     ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, 2);
-    setChannel(1, true);
-    ModAEQCommon::DeviceChangePending = true;
-    ModAEQCommon::DeviceChangeBit0 = true;  // a bypass only: no message
-    w->TimerMouseDisplay_Timer();
+    TestSupport::MessageBoxes().Clear();
+    changeChannel(1, true, 0x01);  // a bypass only: no message
     EXPECT_EQ(ModAEQProject::AeqTypeParams.CorrType, 1);
     EXPECT_EQ(d.IirFilterLimit, 15);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -262,12 +271,14 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
     EXPECT_EQ(M::TraceColors, mine);
     const std::vector<quint32> customMagn = M::DesignColorsMagn;
 
-    KindValues hidden = w->UCPlot1[0]->Traces().ShownValues();
-    for (qint16& v : hidden[1]) v = 0;
-    w->UCPlot1[0]->LoaPlotTraces(0);  // nothing to read yet: defaults
+    // No trace file yet: the defaults. A file that hides every magnitude trace of plot 0,
+    // written while the measure page is up, is read on entering the design page.
     const KindValues defaults = w->UCPlot1[0]->Traces().ShownValues();
+    KindValues hidden = defaults;
+    for (qint16& v : hidden[1]) v = 0;
+    ASSERT_TRUE(ShowPage(w, 1));
     ASSERT_TRUE(Platform::SaveWholeFile(Tmp("PlotTraces0.tmp"), EncodeTraceValues(hidden)));
-    w->UCPlot1[0]->LoaPlotTraces(0);
+    ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_EQ(w->UCPlot1[0]->Traces().ShownValues(), hidden);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // apply the colours
@@ -278,7 +289,8 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
         if (!d) return;
         seen = true;
         EXPECT_TRUE(UserDriver::Click(d->ButtonResetColor()));
-        d->Blink();  // the one-second tick marks the edit as pending
+        // The dialog's one-second tick marks the edit as pending: APPLY blinks.
+        EXPECT_TRUE(QTest::qWaitFor([d] { return d->ButtonApply()->Status() == 1; }, 3000));
         EXPECT_TRUE(UserDriver::Click(d->ButtonApply()));
         EXPECT_TRUE(UserDriver::Click(d->ButtonResetTraces()));
         EXPECT_TRUE(UserDriver::Click(d->ButtonExit()));

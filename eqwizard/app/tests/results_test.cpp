@@ -1,5 +1,5 @@
-// Engine results in the running tool: the real engine computes a synthetic response, the
-// wizard takes the result over and its deferred refresh registers the traces in order and
+// Engine results in the running tool: the real engine computes a synthetic response the user
+// imported, the wizard takes the result over and its deferred refresh registers the traces in order and
 // redraws every design plot once.
 #include <cmath>
 
@@ -12,7 +12,10 @@
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/results/resultplot.h"
+#include "eqwizard/measure/irfiles.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
 
 namespace {
 
@@ -63,12 +66,35 @@ void SyntheticResponse(std::vector<double>& f, std::vector<double>& db, std::vec
     }
 }
 
+// Writes the synthetic response as an AEQ response file and imports it as a user does: the
+// measure page's import panel, its import button, the file chosen in the dialog.
+testing::AssertionResult ImportSynthetic(FrmWizard* w, const QString& folder) {
+    std::vector<double> f, db, deg;
+    SyntheticResponse(f, db, deg);
+    const QString path = folder + "/Synthetic.air";
+    if (!QDir().mkpath(folder) ||
+        !Platform::SaveWholeFile(path, eqwizard::EncodeIrFile({f, db, deg, "Synthetic"})))
+        return testing::AssertionFailure() << "cannot write " << path.toStdString();
+    auto r = OpenPanel(w, 1, 2);
+    if (!r) return r;
+    TestSupport::FileDialogs().QueueAnswer(path);
+    r = ClickInView(w, w->Image("ImageBtnIr(0)"));
+    if (!r) return r;
+    if (ModAEQCommon::CurrentIrName != "Synthetic")
+        return testing::AssertionFailure() << "not imported: " << ModAEQCommon::CurrentIrName.toStdString();
+    return testing::AssertionSuccess();
+}
+
 TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
     ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
     FrmWizard* w = tool.Wizard();
     Platform::AeqEngine* engine = tool.Engine();
+    ASSERT_TRUE(Exposed(w));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !engine->Busy() && w->PlotRefreshes > 0 && !w->TimerPlot.isActive(); }, 60000));
+    const qint64 refreshes = w->PlotRefreshes;
 
     std::array<std::unique_ptr<RecordingPlot>, 3> design, measure;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -77,18 +103,17 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
         measure[i] = std::make_unique<RecordingPlot>();
         w->UCPlotMisResults[i] = measure[i].get();
     }
-    // The start-up response is superseded by this one; only its result arrives.
-    std::vector<double> f, db, deg;
-    SyntheticResponse(f, db, deg);
-    ASSERT_EQ(engine->SetIrResponse(f, db, deg), Platform::kAeqOk);
-
+    // The response the user imports brings one result.
     std::array<qint64, 3> redrawsAtResult{};
     int results = 0;
     QObject::connect(engine, &Platform::AeqEngine::DataAvailable, w, [&] {
         ++results;
         for (std::size_t i = 0; i < 3; ++i) redrawsAtResult[i] = w->UCPlot1[i]->RedrawCount();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->PlotRefreshes > 0; }, 60000));
+    ASSERT_TRUE(ImportSynthetic(w, home.filePath("IR")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->PlotRefreshes > refreshes && !engine->Busy() && !w->TimerPlot.isActive(); },
+        60000));
     ASSERT_EQ(results, 1);
     const Platform::AeqEngineResults& r = engine->Results();
     ASSERT_TRUE(r.IrReady && r.IrCReady && r.IrCSReady && r.AeqReady);
@@ -169,9 +194,8 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
     ASSERT_TRUE(Exposed(w));
     ASSERT_TRUE(OpenDesignPanels(w));
 
-    std::vector<double> f, db, deg;
-    SyntheticResponse(f, db, deg);
-    ASSERT_EQ(engine->SetIrResponse(f, db, deg), Platform::kAeqOk);
+    ASSERT_TRUE(ImportSynthetic(w, home.filePath("IR")));
+    ASSERT_TRUE(OpenDesignPanels(w));
     qint64 refreshes = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy() && w->PlotRefreshes > 0 && !w->TimerPlot.isActive(); }, 60000));
     refreshes = w->PlotRefreshes;

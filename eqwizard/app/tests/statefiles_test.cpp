@@ -1,5 +1,6 @@
 // The session state files: golden bytes and sizes, round trips, and damaged copies (every
-// truncation, huge counts, a wrong tag) loading as absent.
+// truncation, huge counts, a wrong tag) loading as absent; and the audio choice and session a
+// user made in one run of the tool chosen again at the next start.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -9,6 +10,13 @@
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/shell/modcommon.h"
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/measure/measurepage.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/uccombolabel.h"
+#include "platform/savefile.h"
+
+#include <QMenu>
 
 namespace {
 
@@ -205,28 +213,74 @@ TEST(StateFilesTest, HugeCountsAreRefusedBeforeAnyAllocation) {
     EXPECT_FALSE(DecodeSmooth(kSmoothMagnTag, negative));
 }
 
-TEST(StateFilesTest, WizardFilesWrittenAtExitAreReadAtTheNextStart) {
-    QTemporaryDir home;
-    eqwizard::ModCommon::AeqFolder = home.filePath("AEQ");
-    ModAEQAsio::DriverIndex = 2;
-    ModAEQAsio::InputChannel = 0;
-    ModAEQAsio::OutputChannel = 1;
-    ModAEQSession::CurrentSessionName = "Session1";
-    ASSERT_TRUE(ModAEQProject::SaveAllTmp());
+}  // namespace
+
+namespace {
+
+using namespace ToolTest;
+
+// Opens audio combo Index of the measure page by a click and chooses the last item of its list.
+void PickLast(FrmWizard* w, int combo) {
+    ASSERT_TRUE(ClickInView(w, w->UCComboAsio[std::size_t(combo)]));
+    QMenu* menu = w->PageMeasure->MenuAsio;
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    const auto actions = menu->actions();
+    ASSERT_FALSE(actions.isEmpty());
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(actions.back()->text()));
+}
+
+// The audio interface and channels a user chose and the session made current are written at exit
+// (Asio.tmp, extra.tmp) and chosen and current again at the next start; an Asio.tmp of another
+// kind chooses nothing.
+TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
+    auto tool = StartTool();
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(Exposed(w));
+    ASSERT_TRUE(ShowPage(w, 1));
+    for (int combo : {0, 1, 2}) PickLast(w, combo);
+    ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
+    const std::array<QString, 3> chosen{w->UCComboAsio[0]->MyCaption, w->UCComboAsio[1]->MyCaption,
+                                        w->UCComboAsio[2]->MyCaption};
+    const std::array<qint16, 3> indexes{ModAEQAsio::DriverIndex, ModAEQAsio::InputChannel,
+                                        ModAEQAsio::OutputChannel};
+    AnswerNameEntry({QStringLiteral("Kept")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+    ASSERT_EQ(ModAEQSession::CurrentSessionName, "Kept");
+    EndTool(tool);
     ModAEQAsio::ResetState();
     ModAEQSession::ResetState();
-    ASSERT_TRUE(ModAEQProject::LoadAsioTmp());
-    ASSERT_TRUE(ModAEQProject::LoadExtraTmp());
-    EXPECT_EQ(ModAEQAsio::DriverIndex, 2);
-    EXPECT_EQ(ModAEQAsio::OutputChannel, 1);
-    EXPECT_EQ(ModAEQSession::LastSessionName, "Session1");
-    // A foreign Asio.tmp (tag 3) leaves the indexes as they are.
+    ASSERT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
+    ASSERT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/extra.tmp")));
+
+    tool = StartTool();
+    w = tool->Wizard();
+    ASSERT_TRUE(Exposed(w));
+    EXPECT_EQ(ModAEQSession::CurrentSessionName, "Kept");
+    ASSERT_TRUE(ShowPage(w, 2));
+    EXPECT_EQ(w->UCComboLabelSession->MyCaption, "Kept");
+    ASSERT_TRUE(ShowPage(w, 1));
+    EXPECT_EQ((std::array<qint16, 3>{ModAEQAsio::DriverIndex, ModAEQAsio::InputChannel,
+                                     ModAEQAsio::OutputChannel}),
+              indexes);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w->UCComboAsio[std::size_t(i)]->MyCaption, chosen[std::size_t(i)]);
+        EXPECT_TRUE(ScrollIntoView(w, w->UCComboAsio[std::size_t(i)]));
+        EXPECT_TRUE(UserDriver::Reachable(w->UCComboAsio[std::size_t(i)]));
+    }
+
+    // A foreign Asio.tmp (tag 3) chooses nothing.
+    EndTool(tool);
     ModAEQAsio::ResetState();
-    ASSERT_TRUE(ModAEQProject::SaveTmp("Asio.tmp", {3, 0, 1, 0, 1, 0, 1, 0}));
-    EXPECT_FALSE(ModAEQProject::LoadAsioTmp());
+    ModAEQSession::ResetState();
+    ASSERT_TRUE(Platform::SaveWholeFile(home.filePath("AEQ/Tmp/Asio.tmp"),
+                                        std::vector<quint8>{3, 0, 1, 0, 1, 0, 1, 0}));
+    tool = StartTool();
+    w = tool->Wizard();
+    ASSERT_TRUE(Exposed(w));
     EXPECT_EQ(ModAEQAsio::DriverIndex, -1);
-    eqwizard::ModCommon::ResetState();
-    ModAEQSession::ResetState();
+    EXPECT_NE(w->UCComboAsio[0]->MyCaption, chosen[0]);
+    EndTool(tool);
 }
 
 }  // namespace

@@ -221,6 +221,17 @@ protected:
             tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
         return tool;
     }
+    // Closes the running tool's window as its user does (the exit saves the state files), ends
+    // the tool and forgets what the run kept in memory, so that the next StartTool reads
+    // everything from the folder as a new process does.
+    static void EndTool(std::unique_ptr<EqWizardApp>& tool) {
+        if (tool && tool->Wizard()) tool->Wizard()->close();
+        tool.reset();
+        ModAEQProject::ResetDesignState();
+        ModAEQPlotCalcolate::ResetModuleData();
+        eqwizard::AeqResults::ResetState();
+        eqwizard::ModAEQCommon::CurrentPage = 0;
+    }
     QString HandOver() const { return home.filePath("Bin/bin.ini"); }
     bool WriteHandOver(const QString& name = QStringLiteral("Amp1")) {
         HandOverTest::Device d;

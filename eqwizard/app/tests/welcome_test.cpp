@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "platform/testsupport/userdriver.h"
@@ -62,6 +63,13 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     for (QWidget* c : Geometry(w))
         EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
     EXPECT_TRUE(UserDriver::Sweep(w));
+    // The introduction's last line names the button that begins the work, and a click on the
+    // button of that caption shows the measure page.
+    const QString begin = UserDriver::ShownText(w->Label(QStringLiteral("Label9(9)")));
+    UCButton* named = nullptr;
+    for (UCButton* b : w->UCBtnSelPage)
+        if (begin.contains(QLatin1Char(' ') + UserDriver::ShownText(b) + QLatin1Char(' '))) named = b;
+    ASSERT_EQ(named, w->UCBtnSelPage[1]) << begin.toStdString();
 
     // Mode 1: the geometry shows, and the window is laid out for it.
     const qint64 layouts = w->PlotResizeCalls;
@@ -86,6 +94,8 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     for (QWidget* c : Geometry(w))
         EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
+    ASSERT_TRUE(UserDriver::Click(named));
+    EXPECT_EQ(ModAEQCommon::CurrentPage, 1);
 }
 
 }  // namespace

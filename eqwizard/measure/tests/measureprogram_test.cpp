@@ -135,6 +135,27 @@ TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDurin
     EXPECT_EQ(Commands(), expected);
 }
 
+// Both measuring dialogs as a user meets them at the screen size of the run: every control
+// reachable, every text inside its label, the dialog on the screen.
+TEST_F(MeasureProgramTest, MeasureAndMicTestDialogsSweepClean) {
+    Measure([](EW::FrmMeasure& d) {
+        EXPECT_TRUE(UserDriver::Sweep(&d));
+        ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape));
+    });
+    ShowPage(1);
+    bool opened = false;
+    UserDriver::WhenModal([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<EW::FrmTestMic*>(modal);
+        if (!dialog) return;
+        opened = true;
+        EXPECT_TRUE(UserDriver::Sweep(dialog));
+        ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+    });
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(Commands().empty());  // nothing was switched off
+}
+
 TEST(MicLevelTest, LevelTextAndBar) {
     struct Case {
         double level;

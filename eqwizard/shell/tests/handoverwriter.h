@@ -2,6 +2,8 @@
 // for one device in rackpilot's device table, the way its AEQ launch does.
 #pragma once
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "rackpilot/link/modinterproc.h"
 #include "rackpilot/link/modlanguage.h"
@@ -18,6 +20,8 @@ struct Device {
     QString Address = QStringLiteral("10.0.0.7");
     qint16 Language = 0;
     qint32 Port = 7100;
+    // Bytes of the device's program image (offset, value) as rackpilot holds them.
+    std::vector<std::pair<int, quint8>> ProgramBytes;
 };
 
 // The port the writer stores is its bridge server's.
@@ -40,6 +44,8 @@ private:
 inline bool Write(const QString& path, const Device& d) {
     ModVar::InitSettingsLayout();
     ModVar::InitProgramLayout();
+    for (const auto& [offset, value] : d.ProgramBytes)
+        ModVar::ProgramImages[std::size_t(d.Slot)][std::size_t(offset)] = value;
     DeviceEntry& e = ModVar::DeviceTable[std::size_t(d.Slot)];
     e.Listed = -1;
     e.Connected = -1;

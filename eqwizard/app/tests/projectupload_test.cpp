@@ -1,0 +1,247 @@
+// Main flows of the running tool, each as a user takes it: a designed IIR correction uploaded
+// from the design page's toolbar, and stored in a session and uploaded from the listen page,
+// asserted on the bridge byte for byte; and a design saved as a project, changed, and loaded
+// back from the project list.
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <cmath>
+#include <mutex>
+
+#include "eqwizard/app/frmwarning.h"
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/store/aequpload.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
+
+namespace {
+
+using namespace ToolTest;
+
+class ProjectUploadTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        TestSupport::MessageBoxes().Clear();
+        // rackpilot's side: the device is ready and the channel unlocked; every request kept.
+        std::atomic<bool> set{false};
+        server->Post([this, &set](BridgeServer&) {
+            server->OnRequest = [this](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_requests.push_back(q);
+                }
+                s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
+            };
+            set = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
+        tool = StartTool();
+        w = tool->Wizard();
+        ASSERT_TRUE(Exposed(w));
+        ASSERT_TRUE(w->PageDesign);
+    }
+    void TearDown() override {
+        tool.reset();
+        TestSupport::MessageBoxes().Clear();
+        ToolFolderTest::TearDown();
+    }
+    std::vector<QByteArray> Requests() {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+    void ClearRequests() {
+        std::lock_guard lock(m_mutex);
+        m_requests.clear();
+    }
+    // The engine is idle and the tool's refresh of its last result has run.
+    bool Settled() {
+        return QTest::qWaitFor(
+            [this] {
+                return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
+                       !w->TimerProcessing.isActive();
+            },
+            60000);
+    }
+    // A response with two clear dips (500 Hz, 3 kHz), imported through the measure page's import
+    // panel as a user brings a measurement file.
+    testing::AssertionResult ImportDipped() {
+        std::vector<double> f(6001), db(6001), deg(6001);
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            const double hz = 24000.0 * double(i) / 6000;
+            const auto dip = [hz](double centre, double depth) {
+                const double o = std::log2(std::max(hz, 1.0) / centre) * 6;
+                return -depth * std::exp(-o * o);
+            };
+            f[i] = hz;
+            db[i] = dip(500, 12) + dip(3000, 8);
+            deg[i] = 0;
+        }
+        const QString path = home.filePath("IR/Dipped.air");
+        if (!QDir().mkpath(home.filePath("IR")) ||
+            !Platform::SaveWholeFile(path, eqwizard::EncodeIrFile({f, db, deg, "Dipped"})))
+            return testing::AssertionFailure() << "cannot write the response file";
+        auto r = OpenPanel(w, 1, 2);
+        if (!r) return r;
+        TestSupport::FileDialogs().QueueAnswer(path);
+        return ClickInView(w, w->Image(QStringLiteral("ImageBtnIr(0)")));
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+    FrmWizard* w = nullptr;
+
+private:
+    std::mutex m_mutex;
+    std::vector<QByteArray> m_requests;
+};
+
+// IIR chosen on the design page, the toolbar's upload: the ready and lock queries, then one
+// write carrying the designed filters (type 0, frequency high and low byte, Q code, gain code per
+// band) as the IIR grid lists them, and the completion message; then the same for FIR taps.
+TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
+    ASSERT_TRUE(ImportDipped());
+    ASSERT_EQ(w->Label(QStringLiteral("LabelImportExportIR"))->text(), "Dipped");
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[1]));
+    ASSERT_TRUE(Settled());
+    const Platform::AeqEngineResults& r = tool->Engine()->Results();
+    ASSERT_TRUE(r.AeqReady);
+    const std::size_t n = r.AeqIirFreq.size();
+    ASSERT_GT(n, 0u);
+    QByteArray bands;
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.GridIIRAeq->CellText(int(i), 1), QString::number(r.AeqIirFreq[i]));
+        const quint32 f = quint32(r.AeqIirFreq[i]);
+        bands.append(char(0)).append(char(f >> 8)).append(char(f & 0xFF));
+        bands.append(char(r.AeqIirQCode[i])).append(char(r.AeqIirGainCode[i]));
+    }
+
+    ClearRequests();
+    TestSupport::MessageBoxes().Clear();
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
+    const auto q = Requests();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(quint8(q[0][2]), 32);  // device ready?
+    EXPECT_EQ(quint8(q[1][2]), 36);  // channel locked?
+    EXPECT_EQ(quint8(q[2][2]), 33);  // the bands
+    EXPECT_EQ(q[2].mid(6).toHex(' '), bands.toHex(' '));
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_24")));
+
+    // FIR: the taps of the result, in the device's code, in one write.
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[0]));
+    ASSERT_TRUE(Settled());
+    const Platform::AeqEngineResults& firResult = tool->Engine()->Results();
+    ASSERT_TRUE(firResult.AeqReady) << firResult.ErrorText.toStdString();
+    ASSERT_FALSE(firResult.AeqFirTaps.empty());
+    const std::vector<quint8> taps = ModAEQDevice::FirTapPayload(firResult.AeqFirTaps);
+    ClearRequests();
+    TestSupport::MessageBoxes().Clear();
+    // The output's FIR crossover is replaced only after the question, answered YES.
+    bool asked = false;
+    UserDriver::WhenModal([&asked](QWidget* dialog) {
+        auto* warning = qobject_cast<eqwizard::FrmWarning*>(dialog);
+        if (!warning) return;
+        asked = true;
+        EXPECT_TRUE(UserDriver::Sweep(warning));
+        EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
+    });
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
+    EXPECT_TRUE(asked);
+    const auto fir = Requests();
+    ASSERT_EQ(fir.size(), 3u);
+    EXPECT_EQ(quint8(fir[2][2]), 34);
+    EXPECT_EQ(fir[2].mid(6), QByteArray(reinterpret_cast<const char*>(taps.data()), qsizetype(taps.size())));
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_24")));
+}
+
+// The same correction stored in a new session from the toolbar, chosen on the listen page and
+// stored in the amplifier with the session panel's STORE: the bridge gets the stored filters,
+// the listen page says nothing on success. (The toolbar's upload shows on the design page only.)
+TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
+    ASSERT_TRUE(ImportDipped());
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[1]));
+    ASSERT_TRUE(Settled());
+    const Platform::AeqEngineResults& r = tool->Engine()->Results();
+    ASSERT_TRUE(r.AeqReady);
+    QByteArray bands;
+    for (std::size_t i = 0; i < r.AeqIirFreq.size(); ++i) {
+        const quint32 f = quint32(r.AeqIirFreq[i]);
+        bands.append(char(0)).append(char(f >> 8)).append(char(f & 0xFF));
+        bands.append(char(r.AeqIirQCode[i])).append(char(r.AeqIirGainCode[i]));
+    }
+    ASSERT_FALSE(bands.isEmpty());
+    AnswerNameEntry({QStringLiteral("Stage")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+    ASSERT_EQ(ModAEQSession::CurrentSessionName, "Stage");
+    AnswerNameEntry({QStringLiteral("Take1")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Sessions/Stage/Take1.aeq")));
+    ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+
+    ASSERT_TRUE(ShowPage(w, 3));
+    GridTabFile& grid = *w->GridTabSession;
+    qint16 row = -1;
+    for (qint16 i = 0; i <= grid.LastIndex(); ++i)
+        if (grid.Row(i).used && grid.Row(i).name == "Take1") row = i;
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(ClickInView(w, grid.LabelFile(row)));
+    ClearRequests();
+    TestSupport::MessageBoxes().Clear();
+    EXPECT_FALSE(w->Image(QStringLiteral("ImageBtn(2)"))->isVisible());
+    ASSERT_TRUE(ClickInView(w, w->UCBtnSession[4]));
+    const auto q = Requests();
+    ASSERT_GE(q.size(), 3u);
+    EXPECT_EQ(quint8(q[0][2]), 32);
+    EXPECT_EQ(quint8(q[q.size() - 2][2]), 36);
+    EXPECT_EQ(quint8(q.back()[2]), 33);
+    EXPECT_EQ(q.back().mid(6).toHex(' '), bands.toHex(' '));
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty())
+        << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
+}
+
+// A project saved from the toolbar under a name, the design changed, the project chosen in the
+// project list: the design page shows the saved design again and the title names the project.
+TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(OpenDesignPanels(w));
+    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
+    ASSERT_TRUE(TypeInView(w, d.TextBoost, "12"));
+    ASSERT_TRUE(Settled());
+    AnswerNameEntry({QStringLiteral("Hall")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(QDir(home.filePath("AEQ/Project/Hall")).exists());
+    ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty())
+        << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
+
+    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"200", "5000", "2"}));
+    ASSERT_TRUE(TypeInView(w, d.TextBoost, "6"));
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(tool->Engine()->Inputs().maxBoostDb, 6);
+
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(d.GridTargetSeg->CellText(0, 1), "100");
+    EXPECT_EQ(d.GridTargetSeg->CellText(0, 2), "1000");
+    EXPECT_EQ(d.GridTargetSeg->CellText(0, 3), "-3");
+    EXPECT_EQ(d.TextBoost->text(), "12");
+    EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 12);
+    EXPECT_EQ(tool->Engine()->Inputs().target.SegSlopes(), std::vector<double>{-3});
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Hall"))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+}  // namespace
