@@ -19,7 +19,9 @@ TEST_F(ProgramTest, TileMuteAndStandbyPutTheirCommandsOnTheWire) {
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnMasterMute));
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
-    const auto frames = sim.Frames();
+    std::vector<std::vector<quint8>> frames;  // the meter poll may run in between
+    for (const auto& f : sim.Frames())
+        if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) frames.push_back(f);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 03 02 00 01 00 00 00 00 00 F7");  // master mute on
     EXPECT_EQ(Hex(frames[1]), "F0 46 01 01 01 00 00 00 00 00 00 00 F7");  // standby on
