@@ -592,14 +592,15 @@ testing::AssertionResult Wheel(QWidget* control, int steps) {
 
 testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at) {
     if (auto r = Reachable(control, at); !r) return r;
+    // Delivered to the window as the system delivers it, so the window's own filters see the
+    // wheel before the control under the pointer does.
     QWidget* top = control->window();
-    const QPoint inTop = control->mapTo(top, at);
-    QWidget* target = top->childAt(inTop);
-    if (!target) target = top;
-    const QPointF local = target->mapFrom(top, inTop);
-    QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120 * steps),
+    QWindow* handle = HandleOf(top);
+    if (!handle) return testing::AssertionFailure() << "no window for " << Describe(control).toStdString();
+    const QPointF inTop = control->mapTo(top, at);
+    QWheelEvent e(inTop, control->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120 * steps),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &e);
+    QCoreApplication::sendEvent(handle, &e);
     QCoreApplication::processEvents();
     return testing::AssertionSuccess();
 }

@@ -56,7 +56,8 @@ testing::AssertionResult Key(QWidget* control, int key,
 // Press at from, moves in steps, release at to; both in the control's pixels. Only from must be
 // reachable: a drag may leave the control.
 testing::AssertionResult Drag(QWidget* control, QPoint from, QPoint to);
-// Wheel steps (120 units each, positive away from the user) over the control.
+// Wheel steps (120 units each, positive away from the user) over the control, delivered to its
+// window as the system does (the window's filters see it first).
 testing::AssertionResult Wheel(QWidget* control, int steps);
 testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at);
 

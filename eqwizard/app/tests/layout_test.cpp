@@ -363,22 +363,6 @@ testing::AssertionResult FillRows(FrmWizard* w, GridTab* g, int rows) {
     return testing::AssertionSuccess();
 }
 
-// A wheel notch (steps, positive away from the user) over control c at (x, y) px, delivered to
-// the window as the system delivers it: the window's own filters (the tool's wheel hook) see it
-// first, then the control under the pointer. (The driver's Wheel sends to the control alone.)
-testing::AssertionResult SystemWheel(QWidget* c, int steps, QPoint at) {
-    auto r = UserDriver::Reachable(c, at);
-    if (!r) return r;
-    QWidget* top = c->window();
-    QWindow* window = top->windowHandle();
-    if (!window) return testing::AssertionFailure() << "no window";
-    const QPointF local = c->mapTo(top, at);
-    QWheelEvent e(local, c->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120 * steps),
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window, &e);
-    QCoreApplication::processEvents();
-    return testing::AssertionSuccess();
-}
 
 // The pixel of control c at (x, y) twips, for the pointer.
 QPoint PxAt(double x, double y) { return {Platform::TwipsToPx(x), Platform::TwipsToPx(y)}; }
@@ -439,7 +423,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     ASSERT_TRUE(w->WheelOnPanels);
     const qint32 v = w->UCvScroll1->ucmValue();
     ASSERT_LE(v + 2, w->UCvScroll1->ucmMax());
-    ASSERT_TRUE(SystemWheel(five, -1, PxAt(200, 600)));
+    ASSERT_TRUE(UserDriver::Wheel(five, -1, PxAt(200, 600)));
     EXPECT_EQ(w->UCvScroll1->ucmValue(), v + 2);
     EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * (v + 2));
     EXPECT_TRUE(w->PanelScrollBusy);
@@ -457,7 +441,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     const qint32 rowBefore = six->vScroll1()->ucmValue();
     ASSERT_GT(six->vScroll1()->ucmMax(), 0);
     const int notch = rowBefore > 0 ? 1 : -1;  // towards the other end
-    ASSERT_TRUE(SystemWheel(six, notch, overSix));
+    ASSERT_TRUE(UserDriver::Wheel(six, notch, overSix));
     EXPECT_EQ(w->UCvScroll1->ucmValue(), stack);
     EXPECT_EQ(six->vScroll1()->ucmValue(), rowBefore - notch);
 
