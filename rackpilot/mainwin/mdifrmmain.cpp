@@ -226,7 +226,6 @@ bool MDIFrmMain::Form_Load() {
     ModRxTx::LanUdidList.assign(ModVar::kSlotCount, {});
     ModRxTx::RemovedUdidList.assign(ModVar::kSlotCount, {});
     TimerDiscovery.start(kDiscoveryDelayMs);
-    ImageButton[8]->hide();
     TimerVuMeter.start(kMeterIntervalMs);
     if (Loaded) Loaded();
     return true;

@@ -77,4 +77,17 @@ TEST_F(StandbyProgramTest, TheMainWindowsStandbyAllCoversTheOpenWindowAndTheTile
     EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
 }
 
+TEST_F(StandbyProgramTest, TheMainWindowsOnWakesWhatItsStandbyAllSentToSleep) {
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[9]));  // STBY
+    ExpectCovered();
+    ASSERT_EQ(UserDriver::ShownText(Main().ImageButton[8]), "ON");
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[8]));
+    ExpectAwake();
+    EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
+    EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
+    // Everything awake already: ON sends nothing.
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[8]));
+    EXPECT_EQ(StandbyFrames().size(), 2u);
+}
+
 }  // namespace
