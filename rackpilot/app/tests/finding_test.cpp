@@ -1,9 +1,12 @@
 // Finding amplifiers as a user does, and the program's end while a model probe still waits.
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QWindow>
 
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/mainwin/frmadddevice.h"
 
 namespace {
 
@@ -29,6 +32,92 @@ protected:
         w->windowHandle()->close();
     }
 };
+
+// The simulator's identity as the tile and the device table show it after it was found.
+void ExpectFound(const AmpSim::Simulator& sim, qint16 slot) {
+    const DeviceEntry& e = ModVar::DeviceTable[slot];
+    EXPECT_EQ(e.Listed, -1);
+    EXPECT_EQ(e.Connected, 0);
+    EXPECT_EQ(e.Address, "127.0.0.1");
+    EXPECT_EQ(e.Link, 2);
+    EXPECT_EQ(e.ModelCode, qint16(sim.GetIdentity().modelByte >> 4));
+}
+
+TEST_F(FindingTest, AnAnnouncedAmplifierIsOfferedListedAndConnectedOnYes) {
+    Platform::UdpDiscovery* udp = Listening();
+    ASSERT_NE(udp, nullptr);
+    bool connectOffered = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        connectOffered = dialog != nullptr;
+        if (!dialog) return;
+        EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+    });
+    MessageBoxes().QueueAnswer(MsgResult::Yes);  // "Do you want to connect"
+    ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectOffered && !QApplication::activeModalWidget(); },
+                                10000));
+    ASSERT_FALSE(MessageBoxes().Shown().empty());
+    EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains("SIM AMPLIFIER@127.0.0.1"))
+        << MessageBoxes().Shown()[0].Text.toStdString();
+    const auto frames = sim.FrameLog();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0], "F0 46 00 EF 00 00 00 00 00 00 00 00 F7");  // the model probe
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_NE(Tile(kSlot), nullptr);
+    EXPECT_TRUE(UserDriver::Reachable(Tile(kSlot)->ImageEditDev));
+}
+
+TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {  // ADD
+        auto* dialog = qobject_cast<FrmAddDevice*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Click(dialog->Option2[2]));  // TCP/IP
+        const char* const octets[4] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], octets[i], false));
+        ASSERT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // ADD
+    }));
+    ASSERT_NE(Tile(kSlot), nullptr);
+    ExpectFound(sim, kSlot);
+    EXPECT_TRUE(sim.Frames().empty());  // listed, nothing sent yet
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+
+    ConnectThroughToolbar();
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_FALSE(FramesOf(ModRxTx::CmdIdentify).empty());
+}
+
+TEST_F(FindingTest, TheSearchFindsTheAmplifierInTheTypedRangeAndListsIt) {
+    bool searched = false;
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[3], [&](QWidget* dialog) {  // FIND
+        auto* tcp = dialog->findChild<QCheckBox*>("Check1_1");
+        ASSERT_NE(tcp, nullptr);
+        if (!tcp->isChecked()) return;  // a PC without network: no range to search
+        const auto box = [dialog](int i) {
+            return dialog->findChild<QLineEdit*>(QStringLiteral("TextSeveralIP_%1").arg(i));
+        };
+        const std::pair<int, const char*> typed[] = {{0, "127"}, {1, "0"}, {2, "0"},
+                                                     {3, "1"}, {7, "1"}};
+        for (const auto& [i, text] : typed) ASSERT_TRUE(UserDriver::Type(box(i), text, false));
+        EXPECT_EQ(box(4)->text(), "127");
+        ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
+        searched = true;
+        // The dialog closes itself once the answering amplifier has been identified.
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
+    }));
+    if (!searched) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
+    ASSERT_NE(Tile(kSlot), nullptr);
+    ExpectFound(sim, kSlot);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].UniqueId, "001A2B3C4D5E");
+    // Identified, then released again.
+    const auto frames = sim.FrameLog();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0], "F0 46 00 00 00 00 00 00 00 00 00 00 F7");
+    EXPECT_EQ(frames[1].substr(9, 2), "0F");
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+}
 
 TEST_F(FindingTest, ClosingWhileAModelProbeWaitsEndsTheProbeAtOnce) {
     Platform::UdpDiscovery* udp = Listening();
