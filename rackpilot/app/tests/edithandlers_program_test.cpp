@@ -16,6 +16,10 @@
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/dynamics/ucgate.h"
+#include "rackpilot/dynamics/ucdlf.h"
+#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -278,4 +282,51 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsOfferedAndSentWhereTheVariantHa
     EXPECT_EQ(P(PF::kInputSource), 0x02);
     EXPECT_EQ(Sent(), QStringList({Frame("02 00 01 01")}));
     EXPECT_EQ(W().UCComboInpSrc[1]->Caption(), ModLanguageStrings::InputSourceNames[1]);
+}
+
+TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAmplifier) {
+    program[PF::kGateThreshold] = 4;
+    program[PF::kGateAttack] = 3;
+    program[PF::kGateRelease] = 128 + 5;  // gate on
+    program[PF::kLoudnessLow] = 128 + 4;  // filter on
+    program[PF::kLoudnessHigh] = 6;
+    program[PF::kLoudnessSpeed] = program[PF::kLoudnessSpeed2] = 2;
+    const int band2 = ModVar::TableByte(PF::kInPeqGain, 0, 2);
+    program[ModVar::TableByte(PF::kInPeqType, 0, 2)] = 0;
+    program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, 2)] = 3;
+    program[ModVar::TableByte(PF::kInPeqFreqLow, 0, 2)] = 232;
+    program[ModVar::TableByte(PF::kInPeqQ, 0, 2)] = 20;
+    program[band2] = 30;  // 0 dB, band enabled
+    OpenOnPage(0);         // input A
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList frames;
+    };
+    const auto click = [](QWidget* w) { return [w] { ASSERT_TRUE(UserDriver::Click(w)); }; };
+    const PeqEditorBase::Row& row = W().UCInpPeq->RowControls(2);
+    const Step steps[] = {
+        {"gate off", click(W().UCInpGate->OnOffButton()), {Frame("0D 00 03 05 04")}},
+        {"loudness filter off", click(W().UCInpDLF->OnOffButton()), {Frame("22 00 04 06 02 02")}},
+        {"mute", click(W().UCBtnMute[8]), {Frame("03 00 00 01")}},
+        {"polarity", click(W().UCBtnPolarity), {Frame("05 00 00 01")}},
+        {"EQ bypass", click(W().UCInpPeq->EqBypassButton()), {Frame("08 00 00 01")}},
+        {"band 2 off", click(row.Bypass), {Frame("09 00 00 02 00 03 E8 14 9E")}},
+        {"band 2 gain typed", [&] { Type(row.TextPeqOutGain, "6"); },
+         {Frame("09 00 00 02 00 03 E8 14 AA")}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        sim.ClearLog();
+        s.act();
+        EXPECT_EQ(Sent(), s.frames);
+    }
+    EXPECT_EQ(P(PF::kGateRelease), 5);
+    EXPECT_EQ(P(PF::kLoudnessLow), 4);
+    EXPECT_EQ(P(PF::kInputMute), 1);
+    EXPECT_EQ(P(PF::kInputPolarity), 1);
+    EXPECT_EQ(P(band2), 128 + 42);  // +6 dB, still off
+    EXPECT_EQ(row.TextPeqOutGain->text(), "6");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
