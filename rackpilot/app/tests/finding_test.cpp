@@ -56,8 +56,8 @@ TEST_F(FindingTest, AnAnnouncedAmplifierIsOfferedListedAndConnectedOnYes) {
     });
     MessageBoxes().QueueAnswer(MsgResult::Yes);  // "Do you want to connect"
     ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connectOffered && !QApplication::activeModalWidget(); },
-                                10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return connectOffered && !QApplication::activeModalWidget(); }, 10000));
     ASSERT_FALSE(MessageBoxes().Shown().empty());
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains("SIM AMPLIFIER@127.0.0.1"))
         << MessageBoxes().Shown()[0].Text.toStdString();
@@ -98,8 +98,8 @@ TEST_F(FindingTest, TheSearchFindsTheAmplifierInTheTypedRangeAndListsIt) {
         const auto box = [dialog](int i) {
             return dialog->findChild<QLineEdit*>(QStringLiteral("TextSeveralIP_%1").arg(i));
         };
-        const std::pair<int, const char*> typed[] = {{0, "127"}, {1, "0"}, {2, "0"},
-                                                     {3, "1"}, {7, "1"}};
+        const std::pair<int, const char*> typed[] = {
+            {0, "127"}, {1, "0"}, {2, "0"}, {3, "1"}, {7, "1"}};
         for (const auto& [i, text] : typed) ASSERT_TRUE(UserDriver::Type(box(i), text, false));
         EXPECT_EQ(box(4)->text(), "127");
         ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));

@@ -34,9 +34,8 @@ TEST_F(ProjectTest, DisconnectAllAsksThenReleasesEveryConnectedAmplifier) {
     MessageBoxes().QueueAnswer(MsgResult::Yes);
     ASSERT_TRUE(UserDriver::Click(Button(6)));
     ASSERT_EQ(MessageBoxes().Shown().size(), 2u);
-    EXPECT_EQ(MessageBoxes().Shown()[1].Text,
-              ModLanguage::GetString("StrDisconnectAll") + ", \r\n" +
-                  ModLanguageStrings::AreYouSure);
+    EXPECT_EQ(MessageBoxes().Shown()[1].Text, ModLanguage::GetString("StrDisconnectAll") +
+                                                  ", \r\n" + ModLanguageStrings::AreYouSure);
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
     EXPECT_EQ(ProgramTesting::Hex(FramesOf(ModRxTx::CmdRelease).at(0)),
               "F0 46 01 0F 00 00 00 00 00 00 00 00 F7");

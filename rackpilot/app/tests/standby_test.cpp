@@ -31,6 +31,8 @@ protected:
         EXPECT_FALSE(W().FrameBtnIcon->isVisible());
         EXPECT_FALSE(W().UCButtonPage->isVisible());
         EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
+        EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(W().ImageStandby))
+            << W().ImageStandby->text().toStdString();
     }
     // The window working: toolbar, page bar and the shown page's controls at hand again.
     void ExpectAwake() {
@@ -38,6 +40,8 @@ protected:
         EXPECT_TRUE(UserDriver::Reachable(W().UCButtonPage));
         EXPECT_TRUE(UserDriver::Reachable(W().ImageBtn[13]));  // settings
         EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
+        EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(W().ImageStandby))
+            << W().ImageStandby->text().toStdString();
     }
 
     std::vector<QString> StandbyFrames() const {
