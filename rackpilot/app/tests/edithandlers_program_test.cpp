@@ -19,6 +19,8 @@
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/dynamics/ucgate.h"
 #include "rackpilot/dynamics/ucdlf.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
+#include "rackpilot/widgets/ucupdown.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -329,4 +331,48 @@ TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAm
     EXPECT_EQ(P(band2), 128 + 42);  // +6 dB, still off
     EXPECT_EQ(row.TextPeqOutGain->text(), "6");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+TEST_F(EditHandlersProgramTest, OutputPagePeakLimiterDelayStepsAndUnitAndTheMasterMute) {
+    program[PF::kPeakThreshold] = 20;
+    program[PF::kPeakAttack] = 4;
+    program[PF::kPeakRelease] = 128 + 9;  // limiter on
+    program[PF::kDelayLow] = 12;          // output 1: 12.5 ms
+    program[PF::kDelayFine] = 24;
+    OpenOnPage(4);  // output 1
+    const auto stepUp = [](UCUpDown* spinner) {
+        const QRectF up = spinner->FaceTwips(1);
+        ASSERT_FALSE(up.isEmpty());
+        ASSERT_TRUE(UserDriver::Click(spinner, QPoint(UiLayout::Px(up.center().x()),
+                                                      UiLayout::Px(up.center().y()))));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList frames;
+    };
+    const Step steps[] = {
+        {"limiter off", [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeakLimiter->OnOffButton())); },
+         {Frame("0B 00 04 09 14")}},
+        {"delay +1 ms", [&] { stepUp(W().UCUpDownDlyA); }, {Frame("06 01 00 00 0D 18")}},
+        {"delay +1 step", [&] { stepUp(W().UCUpDownDlyF); }, {Frame("06 01 00 00 0D 19")}},
+        {"metres", [&] { ASSERT_TRUE(UserDriver::Click(W().UCBtnDelayUnit[1])); }, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        sim.ClearLog();
+        s.act();
+        EXPECT_EQ(Sent(), s.frames);
+    }
+    EXPECT_EQ(P(PF::kPeakRelease), 9);
+    EXPECT_EQ(W().TextDly->text(), "4.597");  // 13.5208 ms as metres, cut to three decimals
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].DelayUnit, 1);
+
+    // The whole amplifier's mute on the routing page (the level page has the other), on and off.
+    ShowPage(9);
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[10]));
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[10]));
+    EXPECT_EQ(Sent(), QStringList({Frame("03 02 00 01"), Frame("03 02 00 00")}));
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kMasterMute], 0);
 }

@@ -1,9 +1,10 @@
-// The main window's project and disconnect buttons as a user meets them: a show saved, cleared
-// and loaded back, and every amplifier let go at once.
+// The main window's project, disconnect and unit buttons as a user meets them: a show saved,
+// cleared and loaded back, every amplifier let go at once, the output meters' unit chosen.
 #include <QFileInfo>
 
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/meters/ucmeterchn.h"
 
 namespace {
 
@@ -75,6 +76,39 @@ TEST_F(ProjectTest, ASavedShowIsClearedByNewAndComesBackWithLoad) {
     // The loaded device connects again from the toolbar.
     ConnectThroughToolbar();
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+}
+
+}  // namespace
+
+namespace {
+
+QColor TextColour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
+
+TEST_F(ProjectTest, TheUnitButtonChoosesTheOutputMetersUnit) {
+    OpenEditWindow();
+    ShowEditPage(4);  // output 1: its meter reads in the unit chosen
+    const UCMeterChn* meter = app->EditWindow().Window().UCMeterChannel;
+    const auto shows = [meter](const QString& text) {
+        const auto& labels = meter->Face().Label4;
+        return std::find(labels.begin(), labels.end(), text) != labels.end();
+    };
+    EXPECT_TRUE(shows("dBu"));
+    EXPECT_FALSE(shows("Vrms"));
+    const auto choose = [this](QWidget* opener, const QString& item) {
+        ASSERT_TRUE(UserDriver::Click(opener));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(item));
+    };
+    choose(Main().ImageBtnUnit, "Output units: Volt rms");
+    EXPECT_EQ(ModCommon::OutputUnit, 2);
+    EXPECT_EQ(TextColour(Main().LabelOutUnit[0]), QColor(255, 0, 0));
+    EXPECT_EQ(TextColour(Main().LabelOutUnit[2]), QColor(64, 64, 64));
+    EXPECT_EQ(Main().ImageBtnUnit->toolTip(), "Output units: Volt rms");
+    EXPECT_TRUE(shows("Vrms"));
+    EXPECT_FALSE(shows("dBu"));
+    choose(Main().LabelOutUnit[1], "Output units: Watt");
+    EXPECT_EQ(ModCommon::OutputUnit, 3);
+    EXPECT_EQ(TextColour(Main().LabelOutUnit[1]), QColor(255, 0, 0));
+    ModCommon::OutputUnit = 5;
 }
 
 }  // namespace
