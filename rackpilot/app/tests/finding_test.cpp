@@ -73,6 +73,17 @@ TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {  // ADD
         auto* dialog = qobject_cast<FrmAddDevice*>(modal);
         ASSERT_NE(dialog, nullptr);
+        // The model list: another model first, then the amplifier's own.
+        const auto model = [](int code) {
+            const std::string_view n = ModVar::ModelNames[std::size_t(code)];
+            return QString::fromLatin1(n.data(), qsizetype(n.size()));
+        };
+        for (int code : {8, 0}) {
+            ASSERT_TRUE(UserDriver::Click(dialog->LabelDeviceSelected));
+            ASSERT_TRUE(UserDriver::ChooseMenuItem(model(code)));
+            EXPECT_EQ(dialog->LabelDeviceSelectedFix->text(), model(code));
+            EXPECT_EQ(ModVar::ModelListLow, code);
+        }
         ASSERT_TRUE(UserDriver::Click(dialog->Option2[2]));  // TCP/IP
         const char* const octets[4] = {"127", "0", "0", "1"};
         for (int i = 0; i < 4; ++i)
