@@ -116,3 +116,34 @@ TEST_F(TileTest, RemoveIsRefusedWhileTheEditWindowIsOpenAndOtherwiseReleasesTheD
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TileTest, ThePictureOpensTheEditWindowAndTheNameDragsTheTileOntoAnotherCell) {
+    ASSERT_TRUE(UserDriver::DoubleClick(Tile(kSlot)->ImageDevice));
+    EXPECT_TRUE(app->EditWindow().IsOpen());
+    EXPECT_EQ(ModDevice::CurrentDevice, kSlot);
+    app->EditWindow().Window().windowHandle()->close();
+    ASSERT_FALSE(app->EditWindow().IsOpen());
+
+    ListSimulator(2);
+    for (qint16 slot : {kSlot, qint16(2)}) {  // names as the amplifiers would report them
+        ASSERT_TRUE(ModDevice::StoreDeviceName(slot, slot == kSlot ? "LEFT" : "RIGHT"));
+        ModDevice::RefreshTileName(slot);
+    }
+    FrmDevice* first = Tile(kSlot);
+    FrmDevice* second = Tile(2);
+    const qint16 firstCell = ModVar::DeviceTable[kSlot].TileCell;
+    const qint16 secondCell = ModVar::DeviceTable[2].TileCell;
+    ASSERT_NE(firstCell, secondCell);
+    const QPoint firstAt = first->Frame()->pos(), secondAt = second->Frame()->pos();
+    // The name label grabbed near its left end and let go over the other tile's place.
+    const QPoint grab(5, first->LabelName->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(first->LabelName, grab, grab + (secondAt - firstAt)));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].TileCell, secondCell);
+    EXPECT_EQ(ModVar::DeviceTable[2].TileCell, firstCell);
+    EXPECT_EQ(first->Frame()->pos(), secondAt);
+    EXPECT_EQ(second->Frame()->pos(), firstAt);
+}
+
+}  // namespace
