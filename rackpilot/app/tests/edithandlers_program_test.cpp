@@ -17,6 +17,7 @@
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/ucpeqout.h"
 #include "rackpilot/dynamics/ucgate.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
@@ -375,4 +376,40 @@ TEST_F(EditHandlersProgramTest, OutputPagePeakLimiterDelayStepsAndUnitAndTheMast
     ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[10]));
     EXPECT_EQ(Sent(), QStringList({Frame("03 02 00 01"), Frame("03 02 00 00")}));
     EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kMasterMute], 0);
+}
+
+TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmplifier) {
+    const int type0 = ModVar::TableByte(PF::kOutPeqType, 0, 0);
+    program[type0] = 0;
+    program[ModVar::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 0;
+    program[ModVar::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 100;
+    program[ModVar::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
+    program[ModVar::TableByte(PF::kOutPeqGain, 0, 0)] = 30;  // 0 dB, enabled
+    OpenOnPage(4);  // output 1
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
+    const PeqEditorBase::Row& row = W().UCOutPeq->RowControls(0);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList frames;
+    };
+    const Step steps[] = {
+        {"frequency typed", [&] { Type(row.TextPeqOutFreq, "1000"); },
+         {Frame("09 01 00 00 00 03 E8 14 1E")}},
+        {"gain typed", [&] { Type(row.TextPeqOutGain, "-3"); },
+         {Frame("09 01 00 00 00 03 E8 14 18")}},
+        {"band off", [&] { ASSERT_TRUE(UserDriver::Click(row.Bypass)); },
+         {Frame("09 01 00 00 00 03 E8 14 98")}},
+        {"equalizer bypass", [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeq->EqBypassButton())); },
+         {Frame("08 01 00 01")}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        sim.ClearLog();
+        s.act();
+        EXPECT_EQ(Sent(), s.frames);
+    }
+    EXPECT_EQ(row.TextPeqOutFreq->text(), "1000");
+    EXPECT_EQ(row.TextPeqOutGain->text(), "-3");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
