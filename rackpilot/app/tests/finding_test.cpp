@@ -1,6 +1,7 @@
 // Finding amplifiers as a user does, and the program's end while a model probe still waits.
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QWindow>
 
@@ -153,6 +154,29 @@ TEST_F(FindingTest, ClosingWhileAModelProbeWaitsEndsTheProbeAtOnce) {
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(sim.ConnectionCount(), 0);
     EXPECT_EQ(sim.Frames().size(), 1u);
+}
+
+TEST_F(FindingTest, TheExitQuestionKeepsTheProgramOnNoAndReleasesAndSavesOnYes) {
+    ListSimulator();
+    ConnectThroughToolbar();
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    sim.ClearLog();
+    const QString session = home.filePath("tmpPrj.prj");
+    QFile::remove(session);
+
+    MessageBoxes().QueueAnswer(MsgResult::No);
+    CloseFromItsFrame(&Main());
+    EXPECT_TRUE(ended.empty());
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdRelease).empty());
+
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    CloseFromItsFrame(&Main());
+    EXPECT_EQ(ended, std::vector<int>{0});
+    ASSERT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(session));
+    EXPECT_EQ(MessageBoxes().Shown().size(), 2u);  // the two questions, no error
 }
 
 TEST_F(FindingTest, AProbeStillWaitingWhenTheProgramGoesIsJoinedNotLeftRunning) {
