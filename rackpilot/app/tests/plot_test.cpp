@@ -346,3 +346,31 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlotProgramTest, TheZoomButtonsScaleTheLevelAxisAndTheResetButtonRestoresIt) {
+    OpenOnInputA();
+    ResponsePlot* plot = Plot()->Plot();
+    const auto dbSpan = [plot] {
+        return plot->Engine().ValueToY(0) - plot->Engine().ValueToY(10);  // pixels for 10 dB
+    };
+    const auto peakY = [plot] {  // the drawn total's highest point (the +5 dB bell)
+        int top = 1 << 20;
+        for (const QPoint& p : plot->Pic->Traces().at(0).Points) top = std::min(top, p.y());
+        return top;
+    };
+    const double original = dbSpan();
+    const int originalPeak = peakY();
+    ASSERT_GT(original, 0);
+    ASSERT_TRUE(UserDriver::Click(plot->ImageZoomX[1]));  // +
+    EXPECT_GT(dbSpan(), original);
+    EXPECT_LT(peakY(), originalPeak);  // the bell stands taller
+    ASSERT_TRUE(UserDriver::Click(plot->ImageToOriginal));
+    EXPECT_DOUBLE_EQ(dbSpan(), original);
+    EXPECT_EQ(peakY(), originalPeak);
+    ASSERT_TRUE(UserDriver::Click(plot->ImageZoomX[0]));  // -
+    EXPECT_LT(dbSpan(), original);
+}
+
+}  // namespace
