@@ -386,6 +386,10 @@ TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmpl
     program[ModVar::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
     program[ModVar::TableByte(PF::kOutPeqGain, 0, 0)] = 30;  // 0 dB, enabled
     OpenOnPage(4);  // output 1
+    // The page's own equalizer switch, off and on again.
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnOutPEQByp));
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnOutPEQByp));
+    EXPECT_EQ(Sent(), QStringList({Frame("08 01 00 01"), Frame("08 01 00 00")}));
     ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
     const PeqEditorBase::Row& row = W().UCOutPeq->RowControls(0);
     struct Step {
