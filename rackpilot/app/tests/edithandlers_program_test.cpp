@@ -417,3 +417,27 @@ TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmpl
     EXPECT_EQ(row.TextPeqOutGain->text(), "-3");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
+
+TEST_F(EditHandlersProgramTest, TheKeepOffsetButtonSwitchesTheSidesFlagAndWritesTheLinkBytes) {
+    program[PF::kInputLink] = 0x55;  // inputs linked
+    program[PF::kLinkFlag1] = 1;
+    OpenOnPage(8);  // the level page
+    UCButton* keep = W().UCBtnLinkGain[0];
+    ASSERT_EQ(UserDriver::ShownText(keep), ModLanguageStrings::OffOnNames[1]);
+    ASSERT_TRUE(UserDriver::Click(keep));
+    EXPECT_EQ(P(PF::kLinkFlag1), 0);
+    EXPECT_EQ(UserDriver::ShownText(keep), ModLanguageStrings::OffOnNames[0]);
+    // One block write of the four link bytes into the live program.
+    const auto writes = FramesOf(ModRxTx::CmdWriteBlock);
+    ASSERT_EQ(writes.size(), 1u);
+    const std::vector<quint8>& f = writes[0];
+    ASSERT_GE(f.size(), 14u);
+    EXPECT_EQ(f[8], 4);  // length
+    EXPECT_EQ(std::vector<quint8>(f.end() - 5, f.end() - 1),
+              (std::vector<quint8>{0x55, P(PF::kOutputLink), 0, P(PF::kLinkFlag2)}));
+    // The output side's button does nothing while no output is linked.
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnLinkGain[1]));
+    EXPECT_EQ(P(PF::kLinkFlag2), 0);
+    EXPECT_TRUE(Sent().isEmpty());
+}
