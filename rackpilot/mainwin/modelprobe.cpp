@@ -71,8 +71,8 @@ std::optional<ModelProbe::Result> Exchange(const QString& host, quint16 port, in
         if (w == Wait::Stopped) return std::nullopt;
         int err = 0;
         socklen_t len = sizeof err;
-        if (w != Wait::Ready ||
-            ::getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+        if (w != Wait::Ready || ::getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &err, &len) != 0 ||
+            err != 0) {
             // A refused or unreachable sender counts as a time-out, as the blocking link's does.
             r.Status = Platform::kLinkTimeout;
             r.ConnectTimedOut = true;

@@ -4,8 +4,11 @@
 #include <QMenu>
 
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/ucgate.h"
 #include "rackpilot/dynamics/uchlimiter.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
@@ -15,14 +18,11 @@
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/dynamics/ucgate.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -300,7 +300,7 @@ TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAm
     program[ModVar::TableByte(PF::kInPeqFreqLow, 0, 2)] = 232;
     program[ModVar::TableByte(PF::kInPeqQ, 0, 2)] = 20;
     program[band2] = 30;  // 0 dB, band enabled
-    OpenOnPage(0);         // input A
+    OpenOnPage(0);        // input A
 
     struct Step {
         const char* what;
@@ -316,7 +316,8 @@ TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAm
         {"polarity", click(W().UCBtnPolarity), {Frame("05 00 00 01")}},
         {"EQ bypass", click(W().UCInpPeq->EqBypassButton()), {Frame("08 00 00 01")}},
         {"band 2 off", click(row.Bypass), {Frame("09 00 00 02 00 03 E8 14 9E")}},
-        {"band 2 gain typed", [&] { Type(row.TextPeqOutGain, "6"); },
+        {"band 2 gain typed",
+         [&] { Type(row.TextPeqOutGain, "6"); },
          {Frame("09 00 00 02 00 03 E8 14 AA")}},
     };
     for (const Step& s : steps) {
@@ -344,8 +345,8 @@ TEST_F(EditHandlersProgramTest, OutputPagePeakLimiterDelayStepsAndUnitAndTheMast
     const auto stepUp = [](UCUpDown* spinner) {
         const QRectF up = spinner->FaceTwips(1);
         ASSERT_FALSE(up.isEmpty());
-        ASSERT_TRUE(UserDriver::Click(spinner, QPoint(UiLayout::Px(up.center().x()),
-                                                      UiLayout::Px(up.center().y()))));
+        ASSERT_TRUE(UserDriver::Click(
+            spinner, QPoint(UiLayout::Px(up.center().x()), UiLayout::Px(up.center().y()))));
     };
     struct Step {
         const char* what;
@@ -353,7 +354,8 @@ TEST_F(EditHandlersProgramTest, OutputPagePeakLimiterDelayStepsAndUnitAndTheMast
         QStringList frames;
     };
     const Step steps[] = {
-        {"limiter off", [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeakLimiter->OnOffButton())); },
+        {"limiter off",
+         [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeakLimiter->OnOffButton())); },
          {Frame("0B 00 04 09 14")}},
         {"delay +1 ms", [&] { stepUp(W().UCUpDownDlyA); }, {Frame("06 01 00 00 0D 18")}},
         {"delay +1 step", [&] { stepUp(W().UCUpDownDlyF); }, {Frame("06 01 00 00 0D 19")}},
@@ -385,7 +387,7 @@ TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmpl
     program[ModVar::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 100;
     program[ModVar::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
     program[ModVar::TableByte(PF::kOutPeqGain, 0, 0)] = 30;  // 0 dB, enabled
-    OpenOnPage(4);  // output 1
+    OpenOnPage(4);                                           // output 1
     // The page's own equalizer switch, off and on again.
     ASSERT_TRUE(UserDriver::Click(W().UCBtnOutPEQByp));
     ASSERT_TRUE(UserDriver::Click(W().UCBtnOutPEQByp));
@@ -398,13 +400,17 @@ TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmpl
         QStringList frames;
     };
     const Step steps[] = {
-        {"frequency typed", [&] { Type(row.TextPeqOutFreq, "1000"); },
+        {"frequency typed",
+         [&] { Type(row.TextPeqOutFreq, "1000"); },
          {Frame("09 01 00 00 00 03 E8 14 1E")}},
-        {"gain typed", [&] { Type(row.TextPeqOutGain, "-3"); },
+        {"gain typed",
+         [&] { Type(row.TextPeqOutGain, "-3"); },
          {Frame("09 01 00 00 00 03 E8 14 18")}},
-        {"band off", [&] { ASSERT_TRUE(UserDriver::Click(row.Bypass)); },
+        {"band off",
+         [&] { ASSERT_TRUE(UserDriver::Click(row.Bypass)); },
          {Frame("09 01 00 00 00 03 E8 14 98")}},
-        {"equalizer bypass", [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeq->EqBypassButton())); },
+        {"equalizer bypass",
+         [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeq->EqBypassButton())); },
          {Frame("08 01 00 01")}},
     };
     for (const Step& s : steps) {

@@ -16,6 +16,10 @@ using TestSupport::MessageBoxes;
 
 class FindingTest : public ProgramTest {
 protected:
+    void TearDown() override {
+        ModVar::ModelListLow = ModVar::ModelListHigh = 0;  // the add-device dialog's last choice
+        ProgramTest::TearDown();
+    }
     // The program listens for announcements once its discovery timer has fired.
     Platform::UdpDiscovery* Listening() {
         Platform::UdpDiscovery* udp = nullptr;
@@ -193,6 +197,42 @@ TEST_F(FindingTest, AProbeStillWaitingWhenTheProgramGoesIsJoinedNotLeftRunning) 
     splash.reset();
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(sim.WaitForConnectionCount(0, 200));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FindingTest, AnAddressTypedWithTheWrongModelIsRefusedWhenItsTileConnects) {
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {  // ADD
+        auto* dialog = qobject_cast<FrmAddDevice*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const std::string_view other = ModVar::ModelNames[8];  // not the amplifier's model
+        ASSERT_TRUE(UserDriver::Click(dialog->LabelDeviceSelected));
+        ASSERT_TRUE(
+            UserDriver::ChooseMenuItem(QString::fromLatin1(other.data(), qsizetype(other.size()))));
+        ASSERT_TRUE(UserDriver::Click(dialog->Option2[2]));
+        const char* const octets[4] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], octets[i], false));
+        ASSERT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+    }));
+    ASSERT_NE(Tile(kSlot), nullptr);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].ModelCode, 8);
+
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->LabelConnect, [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+    }));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    ASSERT_FALSE(MessageBoxes().Shown().empty());
+    EXPECT_EQ(MessageBoxes().Shown().back().Text, ModLanguage::GetString("StrDevicemismatch"));
+    // Identified, then let go: nothing was read or written.
+    EXPECT_EQ(FramesOf(ModRxTx::CmdIdentify).size(), 1u);
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdReadBlock).empty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sim.ConnectionCount() == 0; }, 2000));
 }
 
 }  // namespace

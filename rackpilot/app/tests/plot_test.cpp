@@ -334,8 +334,8 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
     // The low end drops with the loudspeaker's roll-off (screen y grows downwards): the first
     // point on the plot's left edge.
     const auto lowEnd = [](const QPolygon& points) {
-        const auto it = std::find_if(points.begin(), points.end(),
-                                     [](const QPoint& p) { return p.x() >= 0; });
+        const auto it =
+            std::find_if(points.begin(), points.end(), [](const QPoint& p) { return p.x() >= 0; });
         return it == points.end() ? QPoint(-1, -1) : *it;
     };
     EXPECT_EQ(lowEnd(withSpeaker).x(), lowEnd(processingOnly).x());

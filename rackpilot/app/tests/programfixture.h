@@ -12,16 +12,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGlyphRun>
 #include <QLabel>
-#include <QRawFont>
-#include <QTextLayout>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -95,9 +95,8 @@ inline bool DrawnWithoutMissingGlyphs(const QLabel* label) {
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
     for (const QChar c : text)
-        if (std::none_of(runs.begin(), runs.end(), [c](const QGlyphRun& run) {
-                return run.rawFont().supportsCharacter(c);
-            }))
+        if (std::none_of(runs.begin(), runs.end(),
+                         [c](const QGlyphRun& run) { return run.rawFont().supportsCharacter(c); }))
             return false;
     return true;
 }
