@@ -147,6 +147,9 @@ void RackpilotApp::WireMainWindow() {
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
     s.MeterTick = [&w] { MeterPoll::TimerVuMeter_Timer(&w.TimerVuMeter); };
+    ModMainWin::Dialogs.PopupHandlers[MDIFrmMain::kUnitPopupOwner] = [&w](qint16 i) {
+        w.UnitOutAmpItemSelected(i);
+    };
     s.ShowConnectDialog = [&w] {
         FrmConnect dialog(&w);
         dialog.exec();

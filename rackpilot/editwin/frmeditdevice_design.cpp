@@ -68,7 +68,7 @@ void FrmEditDevice::BuildToolbar() {
         "",     "FW Update", "Settings", "Factory", "Panel", "Copy", "Restore", "Backup"};
     const char* kGlyph[19] = {"\u21E9", "\u21E7", "\u25A3", "\u21BA", "\u2610", "\u263A", "\u2139",
                               "",       "",       "",       "",       "",       "\u2191", "\u2699",
-                              "\u2302", "\u2612", "\u2398", "\u21B6", "\u21B7"};
+                              "\u2302", "\u2612", "\u2750", "\u21B6", "\u21B7"};
     double left = 150;
     for (int i : kOrder) {
         ImageBtn[i] = Picture(FrameBtnIcon, QString::fromUtf8(kGlyph[i]), left + 225, 15);

@@ -141,8 +141,9 @@ void FrmEditDevice::ShapeColor(SpeakerShape shape, int output, const QColor& col
 
 void FrmEditDevice::StandbyPicture(int element) {
     StandbyPictureShown = element;
-    ImageStandby->setText(element == 1   ? QStringLiteral("\u23FB")
-                          : element == 0 ? QStringLiteral("\u23FD")
+    // Sun (working) and moon (standby): signs the program's fonts draw.
+    ImageStandby->setText(element == 1   ? QStringLiteral("\u263E")
+                          : element == 0 ? QStringLiteral("\u263C")
                                          : QString());
 }
 

@@ -18,11 +18,14 @@ Platform::UdpDiscovery* Udp(QObject& owner) {
 DiscoveryControl MakeDiscovery(QObject& owner, AnnounceServices services) {
     if (!services.ShowConnectDialog) services.ShowConnectDialog = ShowConnectDialog;
     DiscoveryControl control;
-    control.Create = [&owner, services] {
+    // The handler lives as long as the UDP object's connection; Stop reaches it through this.
+    auto current = std::make_shared<std::weak_ptr<UdpAnnounce>>();
+    control.Create = [&owner, services, current] {
         if (Udp(owner)) return;
         auto* udp = new Platform::UdpDiscovery(&owner);
         udp->setObjectName(kUdpName);
         auto handler = std::make_shared<UdpAnnounce>(services);
+        *current = handler;
         QObject::connect(udp, &Platform::UdpDiscovery::DeviceAnnounce, udp,
                          [handler](const QString& host, const QByteArray& msg, bool reachable) {
                              handler->UDP_DeviceAnnounce(host, msg, reachable);
@@ -34,8 +37,9 @@ DiscoveryControl MakeDiscovery(QObject& owner, AnnounceServices services) {
             qWarning("rackpilot: cannot listen for announcements on UDP port %u",
                      unsigned(Platform::UdpPort()));
     };
-    control.Stop = [&owner] {
+    control.Stop = [&owner, current] {
         if (Platform::UdpDiscovery* udp = Udp(owner)) udp->Stop();
+        if (const auto handler = current->lock()) handler->StopProbes();
     };
     return control;
 }

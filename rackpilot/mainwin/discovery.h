@@ -9,7 +9,7 @@
 
 // The discovery entries of ModMainWin::Services: Create makes the idle `UDP` object (a child
 // of owner named "UDP") with the handler connected to it; Start listens on the announcement
-// port; Stop stops it.
+// port; Stop stops it and ends the model probes still running.
 struct DiscoveryControl {
     std::function<void()> Create, Start, Stop;
 };

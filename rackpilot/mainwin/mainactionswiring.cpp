@@ -53,6 +53,8 @@ void InstallMainActions(MDIFrmMain& w) {
         [] { ImageStandby_Click(); }};
     for (int i = kLoad; i <= kStandby; ++i)
         if (w.ImageButton[i]) clicks->Add(w.ImageButton[i], actions[i]);
+    for (QLabel* unit : {w.ImageBtnUnit, w.LabelOutUnit[0], w.LabelOutUnit[1], w.LabelOutUnit[2]})
+        if (unit) clicks->Add(unit, [&w] { w.ShowUnitMenu(); });
     QLabel* language = w.LabelButtonLanguage;
     if (language)
         clicks->Add(language, [language] {

@@ -25,7 +25,9 @@
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/mainwin/frmdevice.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/mainwin/meterpoll.h"
 
 namespace {
 constexpr qint32 kSelectedColor = 1876218;  // red 250, green 160, blue 28
@@ -226,7 +228,6 @@ bool MDIFrmMain::Form_Load() {
     ModRxTx::LanUdidList.assign(ModVar::kSlotCount, {});
     ModRxTx::RemovedUdidList.assign(ModVar::kSlotCount, {});
     TimerDiscovery.start(kDiscoveryDelayMs);
-    ImageButton[8]->hide();
     TimerVuMeter.start(kMeterIntervalMs);
     if (Loaded) Loaded();
     return true;
@@ -253,6 +254,31 @@ void MDIFrmMain::ShowOutputUnit() {
         LabelOutUnit[i]->setToolTip(tip);
     }
     ImageBtnUnit->setToolTip(tip);
+}
+
+void MDIFrmMain::ShowUnitMenu() {
+    auto& menu = ModMainWin::GenericMenu;
+    for (int i = 0; i < ModMainWin::kGenericMenuItems; ++i) {
+        const bool used = i < 4 && i != 2;  // item 2 repeats "Watt"
+        menu[std::size_t(i)].Visible = used;
+        menu[std::size_t(i)].Checked = used && i == ModCommon::OutputUnit - 2;
+        if (i < 4) {
+            const std::string_view name = ModCommon::OutputUnitNames[std::size_t(i)];
+            menu[std::size_t(i)].Caption = QString::fromLatin1(name.data(), qsizetype(name.size()));
+        }
+    }
+    ModCommon::PopupOwner = kUnitPopupOwner;
+    const QPoint below = ImageBtnUnit->mapToGlobal(QPoint(0, ImageBtnUnit->height()));
+    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
+                below.x(), below.y());
+}
+
+void MDIFrmMain::UnitOutAmpItemSelected(qint16 index) {
+    if (index < 0 || index > 3) return;
+    ModCommon::OutputUnit = qint16(index + 2);
+    LabelOutUnit[1]->setText(QStringLiteral("Watt"));
+    ShowOutputUnit();
+    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) MeterPoll::SetOutScale(d);
 }
 
 void MDIFrmMain::ApplyLanguage() {

@@ -35,6 +35,13 @@ public:
     void TimerDiscovery_Timer();
     // Refills the shared captions in ModLanguage::Language and redraws this window and tiles.
     void ApplyLanguage();
+    // Click of the unit button or a unit label: the unit choices in the shared popup (owner
+    // kUnitPopupOwner), below the unit button.
+    void ShowUnitMenu();
+    // Unit choice index of the popup (0 Vrms, 1 watts, 3 dBu): the output meters' unit, this
+    // window's unit labels and every open edit window's output scales.
+    void UnitOutAmpItemSelected(qint16 index);
+    static constexpr qint16 kUnitPopupOwner = 19;
 
     QMdiArea* ClientArea() const { return m_area; }
     FrmDevice* Tile(qint16 slot) const { return FrmDevice::OfSlot(slot); }

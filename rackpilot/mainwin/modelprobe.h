@@ -8,7 +8,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include "platform/uniquefd.h"
 
 class ModelProbe {
 public:
@@ -20,7 +23,7 @@ public:
     using Done = std::function<void(const Result&)>;
 
     ModelProbe();
-    // Never waits for a probe still running: its result is dropped.
+    // Stop(): a probe still running ends at once and its result is dropped.
     ~ModelProbe();
     ModelProbe(const ModelProbe&) = delete;
     ModelProbe& operator=(const ModelProbe&) = delete;
@@ -30,10 +33,17 @@ public:
     // False (nothing started) while an earlier probe runs.
     bool Start(const QString& host, quint16 port, int connectMs, int replyMs,
                std::vector<quint8> request, Done done);
+    // Ends a running probe without waiting for its time-outs, joins its thread and drops its
+    // result (done never runs); nothing when none runs.
+    void Stop();
     bool Running() const { return m_running; }
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> m_shared;
+    void Join();
+
+    std::unique_ptr<QObject> m_receiver;  // results are posted to it; deleting it drops them
+    std::thread m_thread;
+    Platform::UniqueFd m_stop;  // eventfd the worker polls beside its socket
+    quint64 m_probe = 0;        // counts probes; a result of an earlier one is dropped
     bool m_running = false;
 };

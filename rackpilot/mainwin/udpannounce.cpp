@@ -93,7 +93,9 @@ struct UdpAnnounce::Announced {
 
 UdpAnnounce::UdpAnnounce(AnnounceServices services) : m_services(std::move(services)) {}
 
-UdpAnnounce::~UdpAnnounce() = default;
+UdpAnnounce::~UdpAnnounce() { StopProbes(); }
+
+void UdpAnnounce::StopProbes() { m_probes.clear(); }
 
 bool UdpAnnounce::ProbeRunning() const {
     return std::any_of(m_probes.begin(), m_probes.end(),

@@ -37,6 +37,8 @@ public:
 
     // True while a model probe of any sender runs.
     bool ProbeRunning() const;
+    // Ends every running probe at once and drops its result; the destructor does it too.
+    void StopProbes();
 
     static constexpr qint64 kProbeRetryMs = 60000;
     static constexpr std::size_t kMaxProbesPerMinute = 10;

@@ -4,8 +4,11 @@
 #include <QMenu>
 
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/ucgate.h"
 #include "rackpilot/dynamics/uchlimiter.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
@@ -15,7 +18,11 @@
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/widgets/ucupdown.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -278,4 +285,165 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsOfferedAndSentWhereTheVariantHa
     EXPECT_EQ(P(PF::kInputSource), 0x02);
     EXPECT_EQ(Sent(), QStringList({Frame("02 00 01 01")}));
     EXPECT_EQ(W().UCComboInpSrc[1]->Caption(), ModLanguageStrings::InputSourceNames[1]);
+}
+
+TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAmplifier) {
+    program[PF::kGateThreshold] = 4;
+    program[PF::kGateAttack] = 3;
+    program[PF::kGateRelease] = 128 + 5;  // gate on
+    program[PF::kLoudnessLow] = 128 + 4;  // filter on
+    program[PF::kLoudnessHigh] = 6;
+    program[PF::kLoudnessSpeed] = program[PF::kLoudnessSpeed2] = 2;
+    const int band2 = ModVar::TableByte(PF::kInPeqGain, 0, 2);
+    program[ModVar::TableByte(PF::kInPeqType, 0, 2)] = 0;
+    program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, 2)] = 3;
+    program[ModVar::TableByte(PF::kInPeqFreqLow, 0, 2)] = 232;
+    program[ModVar::TableByte(PF::kInPeqQ, 0, 2)] = 20;
+    program[band2] = 30;  // 0 dB, band enabled
+    OpenOnPage(0);        // input A
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList frames;
+    };
+    const auto click = [](QWidget* w) { return [w] { ASSERT_TRUE(UserDriver::Click(w)); }; };
+    const PeqEditorBase::Row& row = W().UCInpPeq->RowControls(2);
+    const Step steps[] = {
+        {"gate off", click(W().UCInpGate->OnOffButton()), {Frame("0D 00 03 05 04")}},
+        {"loudness filter off", click(W().UCInpDLF->OnOffButton()), {Frame("22 00 04 06 02 02")}},
+        {"mute", click(W().UCBtnMute[8]), {Frame("03 00 00 01")}},
+        {"polarity", click(W().UCBtnPolarity), {Frame("05 00 00 01")}},
+        {"EQ bypass", click(W().UCInpPeq->EqBypassButton()), {Frame("08 00 00 01")}},
+        {"band 2 off", click(row.Bypass), {Frame("09 00 00 02 00 03 E8 14 9E")}},
+        {"band 2 gain typed",
+         [&] { Type(row.TextPeqOutGain, "6"); },
+         {Frame("09 00 00 02 00 03 E8 14 AA")}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        sim.ClearLog();
+        s.act();
+        EXPECT_EQ(Sent(), s.frames);
+    }
+    EXPECT_EQ(P(PF::kGateRelease), 5);
+    EXPECT_EQ(P(PF::kLoudnessLow), 4);
+    EXPECT_EQ(P(PF::kInputMute), 1);
+    EXPECT_EQ(P(PF::kInputPolarity), 1);
+    EXPECT_EQ(P(band2), 128 + 42);  // +6 dB, still off
+    EXPECT_EQ(row.TextPeqOutGain->text(), "6");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+TEST_F(EditHandlersProgramTest, OutputPagePeakLimiterDelayStepsAndUnitAndTheMasterMute) {
+    program[PF::kPeakThreshold] = 20;
+    program[PF::kPeakAttack] = 4;
+    program[PF::kPeakRelease] = 128 + 9;  // limiter on
+    program[PF::kDelayLow] = 12;          // output 1: 12.5 ms
+    program[PF::kDelayFine] = 24;
+    OpenOnPage(4);  // output 1
+    const auto stepUp = [](UCUpDown* spinner) {
+        const QRectF up = spinner->FaceTwips(1);
+        ASSERT_FALSE(up.isEmpty());
+        ASSERT_TRUE(UserDriver::Click(
+            spinner, QPoint(UiLayout::Px(up.center().x()), UiLayout::Px(up.center().y()))));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList frames;
+    };
+    const Step steps[] = {
+        {"limiter off",
+         [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeakLimiter->OnOffButton())); },
+         {Frame("0B 00 04 09 14")}},
+        {"delay +1 ms", [&] { stepUp(W().UCUpDownDlyA); }, {Frame("06 01 00 00 0D 18")}},
+        {"delay +1 step", [&] { stepUp(W().UCUpDownDlyF); }, {Frame("06 01 00 00 0D 19")}},
+        {"metres", [&] { ASSERT_TRUE(UserDriver::Click(W().UCBtnDelayUnit[1])); }, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        sim.ClearLog();
+        s.act();
+        EXPECT_EQ(Sent(), s.frames);
+    }
+    EXPECT_EQ(P(PF::kPeakRelease), 9);
+    EXPECT_EQ(W().TextDly->text(), "4.597");  // 13.5208 ms as metres, cut to three decimals
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].DelayUnit, 1);
+
+    // The whole amplifier's mute on the routing page (the level page has the other), on and off.
+    ShowPage(9);
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[10]));
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[10]));
+    EXPECT_EQ(Sent(), QStringList({Frame("03 02 00 01"), Frame("03 02 00 00")}));
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kMasterMute], 0);
+}
+
+TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmplifier) {
+    const int type0 = ModVar::TableByte(PF::kOutPeqType, 0, 0);
+    program[type0] = 0;
+    program[ModVar::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 0;
+    program[ModVar::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 100;
+    program[ModVar::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
+    program[ModVar::TableByte(PF::kOutPeqGain, 0, 0)] = 30;  // 0 dB, enabled
+    OpenOnPage(4);                                           // output 1
+    // The page's own equalizer switch, off and on again.
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnOutPEQByp));
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnOutPEQByp));
+    EXPECT_EQ(Sent(), QStringList({Frame("08 01 00 01"), Frame("08 01 00 00")}));
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
+    const PeqEditorBase::Row& row = W().UCOutPeq->RowControls(0);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList frames;
+    };
+    const Step steps[] = {
+        {"frequency typed",
+         [&] { Type(row.TextPeqOutFreq, "1000"); },
+         {Frame("09 01 00 00 00 03 E8 14 1E")}},
+        {"gain typed",
+         [&] { Type(row.TextPeqOutGain, "-3"); },
+         {Frame("09 01 00 00 00 03 E8 14 18")}},
+        {"band off",
+         [&] { ASSERT_TRUE(UserDriver::Click(row.Bypass)); },
+         {Frame("09 01 00 00 00 03 E8 14 98")}},
+        {"equalizer bypass",
+         [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeq->EqBypassButton())); },
+         {Frame("08 01 00 01")}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        sim.ClearLog();
+        s.act();
+        EXPECT_EQ(Sent(), s.frames);
+    }
+    EXPECT_EQ(row.TextPeqOutFreq->text(), "1000");
+    EXPECT_EQ(row.TextPeqOutGain->text(), "-3");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+TEST_F(EditHandlersProgramTest, TheKeepOffsetButtonSwitchesTheSidesFlagAndWritesTheLinkBytes) {
+    program[PF::kInputLink] = 0x55;  // inputs linked
+    program[PF::kLinkFlag1] = 1;
+    OpenOnPage(8);  // the level page
+    UCButton* keep = W().UCBtnLinkGain[0];
+    ASSERT_EQ(UserDriver::ShownText(keep), ModLanguageStrings::OffOnNames[1]);
+    ASSERT_TRUE(UserDriver::Click(keep));
+    EXPECT_EQ(P(PF::kLinkFlag1), 0);
+    EXPECT_EQ(UserDriver::ShownText(keep), ModLanguageStrings::OffOnNames[0]);
+    // One block write of the four link bytes into the live program.
+    const auto writes = FramesOf(ModRxTx::CmdWriteBlock);
+    ASSERT_EQ(writes.size(), 1u);
+    const std::vector<quint8>& f = writes[0];
+    ASSERT_GE(f.size(), 14u);
+    EXPECT_EQ(f[8], 4);  // length
+    EXPECT_EQ(std::vector<quint8>(f.end() - 5, f.end() - 1),
+              (std::vector<quint8>{0x55, P(PF::kOutputLink), 0, P(PF::kLinkFlag2)}));
+    // The output side's button does nothing while no output is linked.
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnLinkGain[1]));
+    EXPECT_EQ(P(PF::kLinkFlag2), 0);
+    EXPECT_TRUE(Sent().isEmpty());
 }

@@ -140,3 +140,19 @@ TEST_F(EditWindowProgramTest, MetersAndDeviceSideChangesReachTheOpenWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return W().UCGains[2]->Text1(0)->text() == "5"; }, 250));
     EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputGainLow + 2], 138);
 }
+
+TEST_F(EditWindowProgramTest, EveryToolbarPictureIsDrawnWithTheProgramsFonts) {
+    SeedDevice();
+    ListSimulator();
+    ConnectThroughToolbar(1);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+    ASSERT_TRUE(app->EditWindow().IsOpen());
+    std::vector<QLabel*> pictures{W().ImageButtonIdentify, W().ImageStandby};
+    for (QLabel* b : W().ImageBtn)
+        if (b && b->isVisible()) pictures.push_back(b);
+    for (QLabel* p : pictures) {
+        SCOPED_TRACE(UserDriver::Describe(p).toStdString());
+        EXPECT_TRUE(UserDriver::Reachable(p));
+        EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(p));
+    }
+}

@@ -405,3 +405,42 @@ TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
 }
 
 }  // namespace
+
+TEST_F(GroupProgramTest, TheSettingsButtonRenamesTheGroupAndAnUntickedMemberIsReleased) {
+    ConnectBoth();
+    const auto addGroup = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotA + 0)));
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotB + 1)));
+        EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+    };
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], addGroup));
+    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
+    sim.ClearLog();
+    sim2.ClearLog();
+
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(w->ImageSettings(), [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->TextNameGroup()->text(), "Default");
+        EXPECT_EQ(UserDriver::ShownText(dialog->Button(0)), "OK");
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotB + 1)));  // untick
+        EXPECT_TRUE(UserDriver::Type(dialog->TextNameGroup(), "Stage", false));
+        EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // OK
+    }));
+    const GroupRecord& r = ModGroup::GroupTable[0];
+    EXPECT_EQ(r.Name, "Stage");
+    EXPECT_EQ(r.Members[4 * kSlotA], -1);
+    EXPECT_EQ(r.Members[4 * kSlotB + 1], 0);
+    w = app->GroupWindows().Existing(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->LabelTitleBar()->text(), "Group: Stage");
+    EXPECT_TRUE(w->RowLoaded(4 * kSlotA));
+    EXPECT_FALSE(w->RowLoaded(4 * kSlotB + 1));
+    // The released input leaves the group on its amplifier.
+    EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x00});
+    EXPECT_EQ(sim.Memory(kSettings + 90, 1), std::vector<quint8>{0x01});
+}

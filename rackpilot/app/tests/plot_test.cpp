@@ -2,9 +2,13 @@
 // CURSOR button shows the band handles, a handle drag reaches the amplifier band by band, the
 // plot floats and docks back, and the all-channel window sums an input into an output.
 #include <QApplication>
+#include <QToolButton>
+#include <cmath>
 
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/dspmath/frmimportfdt.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/dspmath/viewcurves.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
@@ -282,3 +286,94 @@ TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
     ASSERT_TRUE(UserDriver::Click(Plot()->LabelBtnView));
     EXPECT_TRUE(opened);
 }
+
+namespace {
+
+TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToThePlot) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    ASSERT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), ModLanguageStrings::OffOnNames[0]);
+    // A measurement export: -12 dB per octave below 100 Hz.
+    QByteArray text = "Frequency\tMagnitude\tPhase\tCoherence\r\nHz\tdB\tdeg\t\r\n";
+    for (double f = 10; f < 24000; f *= 1.05)
+        text += QByteArray::number(f) + '\t' +
+                QByteArray::number(f < 100 ? 40 * std::log10(f / 100) : 0.0) + "\t30\t1\r\n";
+    const QString path = home.filePath("woofer.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    TestSupport::FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(plot->LabelExtIr[1], [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmImportFdt*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Click(dialog->ImageBtn));  // open the file
+        EXPECT_EQ(dialog->windowTitle(), "External IR: woofer.txt");
+        // The confirm button blinks in once the preview is there.
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->LabelCursor->isVisible(); }, 3000));
+        ASSERT_TRUE(UserDriver::Click(dialog->LabelCursor));
+    }));
+    const ChannelIrRecord& record = ModVar::ChannelIrRecords[kSlot];
+    EXPECT_EQ(record.Loaded[0], 1);
+    EXPECT_EQ(record.Names[0], "woofer.txt");
+    EXPECT_EQ(record.Shown[0], 0);  // attached, not yet added to the plotted total
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), ModLanguageStrings::OffOnNames[0]);
+    EXPECT_EQ(plot->LabelExtIr[1]->toolTip(), "IR = woofer.txt");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+
+    // EXT IR adds the imported response to the plot and takes it out again.
+    const auto total = [plot] {
+        const auto& traces = plot->Plot()->Pic->Traces();
+        return traces.empty() ? QPolygon() : traces[0].Points;
+    };
+    const auto processingOnly = total();
+    ASSERT_FALSE(processingOnly.empty());
+    ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
+    EXPECT_EQ(record.Shown[0], 1);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), ModLanguageStrings::OffOnNames[1]);
+    const auto withSpeaker = total();
+    ASSERT_FALSE(withSpeaker.empty());
+    // The low end drops with the loudspeaker's roll-off (screen y grows downwards): the first
+    // point on the plot's left edge.
+    const auto lowEnd = [](const QPolygon& points) {
+        const auto it =
+            std::find_if(points.begin(), points.end(), [](const QPoint& p) { return p.x() >= 0; });
+        return it == points.end() ? QPoint(-1, -1) : *it;
+    };
+    EXPECT_EQ(lowEnd(withSpeaker).x(), lowEnd(processingOnly).x());
+    EXPECT_GT(lowEnd(withSpeaker).y(), lowEnd(processingOnly).y() + 100);
+    ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
+    EXPECT_EQ(record.Shown[0], 0);
+    EXPECT_EQ(total(), processingOnly);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotProgramTest, TheZoomButtonsScaleTheLevelAxisAndTheResetButtonRestoresIt) {
+    OpenOnInputA();
+    ResponsePlot* plot = Plot()->Plot();
+    const auto dbSpan = [plot] {
+        return plot->Engine().ValueToY(0) - plot->Engine().ValueToY(10);  // pixels for 10 dB
+    };
+    const auto peakY = [plot] {  // the drawn total's highest point (the +5 dB bell)
+        int top = 1 << 20;
+        for (const QPoint& p : plot->Pic->Traces().at(0).Points) top = std::min(top, p.y());
+        return top;
+    };
+    const double original = dbSpan();
+    const int originalPeak = peakY();
+    ASSERT_GT(original, 0);
+    ASSERT_TRUE(UserDriver::Click(plot->ImageZoomX[1]));  // +
+    EXPECT_GT(dbSpan(), original);
+    EXPECT_LT(peakY(), originalPeak);  // the bell stands taller
+    ASSERT_TRUE(UserDriver::Click(plot->ImageToOriginal));
+    EXPECT_DOUBLE_EQ(dbSpan(), original);
+    EXPECT_EQ(peakY(), originalPeak);
+    ASSERT_TRUE(UserDriver::Click(plot->ImageZoomX[0]));  // -
+    EXPECT_LT(dbSpan(), original);
+}
+
+}  // namespace

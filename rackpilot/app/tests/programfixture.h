@@ -13,12 +13,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGlyphRun>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -78,6 +83,22 @@ inline quint16 FreeUdpPort() {
         port = ntohs(a.sin_port);
     close(fd);
     return port;
+}
+
+// Every character of the label is drawn from a font that has it: no empty box in its place.
+inline bool DrawnWithoutMissingGlyphs(const QLabel* label) {
+    const QString text = label->text();
+    if (text.isEmpty()) return false;
+    QTextLayout layout(text, label->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    for (const QChar c : text)
+        if (std::none_of(runs.begin(), runs.end(),
+                         [c](const QGlyphRun& run) { return run.rawFont().supportsCharacter(c); }))
+            return false;
+    return true;
 }
 
 }  // namespace ProgramTesting

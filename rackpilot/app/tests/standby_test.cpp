@@ -31,6 +31,8 @@ protected:
         EXPECT_FALSE(W().FrameBtnIcon->isVisible());
         EXPECT_FALSE(W().UCButtonPage->isVisible());
         EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
+        EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(W().ImageStandby))
+            << W().ImageStandby->text().toStdString();
     }
     // The window working: toolbar, page bar and the shown page's controls at hand again.
     void ExpectAwake() {
@@ -38,6 +40,8 @@ protected:
         EXPECT_TRUE(UserDriver::Reachable(W().UCButtonPage));
         EXPECT_TRUE(UserDriver::Reachable(W().ImageBtn[13]));  // settings
         EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
+        EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(W().ImageStandby))
+            << W().ImageStandby->text().toStdString();
     }
 
     std::vector<QString> StandbyFrames() const {
@@ -75,6 +79,19 @@ TEST_F(StandbyProgramTest, TheMainWindowsStandbyAllCoversTheOpenWindowAndTheTile
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
     ExpectAwake();
     EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
+}
+
+TEST_F(StandbyProgramTest, TheMainWindowsOnWakesWhatItsStandbyAllSentToSleep) {
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[9]));  // STBY
+    ExpectCovered();
+    ASSERT_EQ(UserDriver::ShownText(Main().ImageButton[8]), "ON");
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[8]));
+    ExpectAwake();
+    EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
+    EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
+    // Everything awake already: ON sends nothing.
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[8]));
+    EXPECT_EQ(StandbyFrames().size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+// Finding amplifiers as a user does, and the program's end while a model probe still waits.
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QWindow>
+
+#include "platform/udpdiscovery.h"
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/mainwin/frmadddevice.h"
+
+namespace {
+
+using Platform::MsgResult;
+using TestSupport::MessageBoxes;
+
+class FindingTest : public ProgramTest {
+protected:
+    void TearDown() override {
+        ModVar::ModelListLow = ModVar::ModelListHigh = 0;  // the add-device dialog's last choice
+        ProgramTest::TearDown();
+    }
+    // The program listens for announcements once its discovery timer has fired.
+    Platform::UdpDiscovery* Listening() {
+        Platform::UdpDiscovery* udp = nullptr;
+        const bool ok = QTest::qWaitFor(
+            [&] {
+                udp = Main().findChild<Platform::UdpDiscovery*>(QStringLiteral("UDP"));
+                return udp && udp->IsListening();
+            },
+            5000);
+        return ok ? udp : nullptr;
+    }
+    // The close button of the window's frame: the window system asks the window to close.
+    static void CloseFromItsFrame(QWidget* w) {
+        ASSERT_NE(w->windowHandle(), nullptr);
+        w->windowHandle()->close();
+    }
+};
+
+// The simulator's identity as the tile and the device table show it after it was found.
+void ExpectFound(const AmpSim::Simulator& sim, qint16 slot) {
+    const DeviceEntry& e = ModVar::DeviceTable[slot];
+    EXPECT_EQ(e.Listed, -1);
+    EXPECT_EQ(e.Connected, 0);
+    EXPECT_EQ(e.Address, "127.0.0.1");
+    EXPECT_EQ(e.Link, 2);
+    EXPECT_EQ(e.ModelCode, qint16(sim.GetIdentity().modelByte >> 4));
+}
+
+TEST_F(FindingTest, AnAnnouncedAmplifierIsOfferedListedAndConnectedOnYes) {
+    Platform::UdpDiscovery* udp = Listening();
+    ASSERT_NE(udp, nullptr);
+    bool connectOffered = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        connectOffered = dialog != nullptr;
+        if (!dialog) return;
+        EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+    });
+    MessageBoxes().QueueAnswer(MsgResult::Yes);  // "Do you want to connect"
+    ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return connectOffered && !QApplication::activeModalWidget(); }, 10000));
+    ASSERT_FALSE(MessageBoxes().Shown().empty());
+    EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains("SIM AMPLIFIER@127.0.0.1"))
+        << MessageBoxes().Shown()[0].Text.toStdString();
+    const auto frames = sim.FrameLog();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0], "F0 46 00 EF 00 00 00 00 00 00 00 00 F7");  // the model probe
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_NE(Tile(kSlot), nullptr);
+    EXPECT_TRUE(UserDriver::Reachable(Tile(kSlot)->ImageEditDev));
+}
+
+TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {  // ADD
+        auto* dialog = qobject_cast<FrmAddDevice*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        // The model list: another model first, then the amplifier's own.
+        const auto model = [](int code) {
+            const std::string_view n = ModVar::ModelNames[std::size_t(code)];
+            return QString::fromLatin1(n.data(), qsizetype(n.size()));
+        };
+        for (int code : {8, 0}) {
+            ASSERT_TRUE(UserDriver::Click(dialog->LabelDeviceSelected));
+            ASSERT_TRUE(UserDriver::ChooseMenuItem(model(code)));
+            EXPECT_EQ(dialog->LabelDeviceSelectedFix->text(), model(code));
+            EXPECT_EQ(ModVar::ModelListLow, code);
+        }
+        ASSERT_TRUE(UserDriver::Click(dialog->Option2[2]));  // TCP/IP
+        const char* const octets[4] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], octets[i], false));
+        ASSERT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // ADD
+    }));
+    ASSERT_NE(Tile(kSlot), nullptr);
+    ExpectFound(sim, kSlot);
+    EXPECT_TRUE(sim.Frames().empty());  // listed, nothing sent yet
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+
+    ConnectThroughToolbar();
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_FALSE(FramesOf(ModRxTx::CmdIdentify).empty());
+}
+
+TEST_F(FindingTest, TheSearchFindsTheAmplifierInTheTypedRangeAndListsIt) {
+    bool searched = false;
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[3], [&](QWidget* dialog) {  // FIND
+        auto* tcp = dialog->findChild<QCheckBox*>("Check1_1");
+        ASSERT_NE(tcp, nullptr);
+        if (!tcp->isChecked()) return;  // a PC without network: no range to search
+        const auto box = [dialog](int i) {
+            return dialog->findChild<QLineEdit*>(QStringLiteral("TextSeveralIP_%1").arg(i));
+        };
+        const std::pair<int, const char*> typed[] = {
+            {0, "127"}, {1, "0"}, {2, "0"}, {3, "1"}, {7, "1"}};
+        for (const auto& [i, text] : typed) ASSERT_TRUE(UserDriver::Type(box(i), text, false));
+        EXPECT_EQ(box(4)->text(), "127");
+        ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
+        searched = true;
+        // The dialog closes itself once the answering amplifier has been identified.
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
+    }));
+    if (!searched) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
+    ASSERT_NE(Tile(kSlot), nullptr);
+    ExpectFound(sim, kSlot);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].UniqueId, "001A2B3C4D5E");
+    // Identified, then released again.
+    const auto frames = sim.FrameLog();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0], "F0 46 00 00 00 00 00 00 00 00 00 00 F7");
+    EXPECT_EQ(frames[1].substr(9, 2), "0F");
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+}
+
+TEST_F(FindingTest, ClosingWhileAModelProbeWaitsEndsTheProbeAtOnce) {
+    Platform::UdpDiscovery* udp = Listening();
+    ASSERT_NE(udp, nullptr);
+    sim.SetFault(AmpSim::Fault::Silent);  // accepts the probe's connection, never answers
+    ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sim.Frames().empty(); }, 5000));
+    EXPECT_EQ(ProgramTesting::Hex(sim.Frames()[0]), "F0 46 00 EF 00 00 00 00 00 00 00 00 F7");
+    ASSERT_EQ(sim.ConnectionCount(), 1);  // the probe waits for its reply (4 s)
+
+    MessageBoxes().QueueAnswer(MsgResult::Yes);  // "are you sure"
+    CloseFromItsFrame(&Main());
+    EXPECT_EQ(ended, std::vector<int>{0});
+    // Discovery stopped on the way out: the probe is gone before the program itself.
+    EXPECT_TRUE(sim.WaitForConnectionCount(0, 1000));
+
+    // main() returns: the program goes while nothing of the probe is left to outlive it.
+    QElapsedTimer clock;
+    clock.start();
+    app.reset();
+    splash.reset();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(sim.ConnectionCount(), 0);
+    EXPECT_EQ(sim.Frames().size(), 1u);
+}
+
+TEST_F(FindingTest, TheExitQuestionKeepsTheProgramOnNoAndReleasesAndSavesOnYes) {
+    ListSimulator();
+    ConnectThroughToolbar();
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    sim.ClearLog();
+    const QString session = home.filePath("tmpPrj.prj");
+    QFile::remove(session);
+
+    MessageBoxes().QueueAnswer(MsgResult::No);
+    CloseFromItsFrame(&Main());
+    EXPECT_TRUE(ended.empty());
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdRelease).empty());
+
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    CloseFromItsFrame(&Main());
+    EXPECT_EQ(ended, std::vector<int>{0});
+    ASSERT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(session));
+    EXPECT_EQ(MessageBoxes().Shown().size(), 2u);  // the two questions, no error
+}
+
+TEST_F(FindingTest, AProbeStillWaitingWhenTheProgramGoesIsJoinedNotLeftRunning) {
+    // The program torn down without the close question (a session ended from outside).
+    Platform::UdpDiscovery* udp = Listening();
+    ASSERT_NE(udp, nullptr);
+    sim.SetFault(AmpSim::Fault::Silent);
+    ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !sim.Frames().empty(); }, 5000));
+    ASSERT_EQ(sim.ConnectionCount(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    app.reset();
+    splash.reset();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(sim.WaitForConnectionCount(0, 200));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FindingTest, AnAddressTypedWithTheWrongModelIsRefusedWhenItsTileConnects) {
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {  // ADD
+        auto* dialog = qobject_cast<FrmAddDevice*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const std::string_view other = ModVar::ModelNames[8];  // not the amplifier's model
+        ASSERT_TRUE(UserDriver::Click(dialog->LabelDeviceSelected));
+        ASSERT_TRUE(
+            UserDriver::ChooseMenuItem(QString::fromLatin1(other.data(), qsizetype(other.size()))));
+        ASSERT_TRUE(UserDriver::Click(dialog->Option2[2]));
+        const char* const octets[4] = {"127", "0", "0", "1"};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], octets[i], false));
+        ASSERT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+    }));
+    ASSERT_NE(Tile(kSlot), nullptr);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].ModelCode, 8);
+
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->LabelConnect, [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+    }));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    ASSERT_FALSE(MessageBoxes().Shown().empty());
+    EXPECT_EQ(MessageBoxes().Shown().back().Text, ModLanguage::GetString("StrDevicemismatch"));
+    // Identified, then let go: nothing was read or written.
+    EXPECT_EQ(FramesOf(ModRxTx::CmdIdentify).size(), 1u);
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdReadBlock).empty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sim.ConnectionCount() == 0; }, 2000));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The main window's project, disconnect and unit buttons as a user meets them: a show saved,
+// cleared and loaded back, every amplifier let go at once, the output meters' unit chosen.
+#include <QFileInfo>
+
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/meters/ucmeterchn.h"
+
+namespace {
+
+using Platform::MsgResult;
+using TestSupport::FileDialogs;
+using TestSupport::MessageBoxes;
+
+class ProjectTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ListSimulator();
+        ConnectThroughToolbar();
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        sim.ClearLog();
+        MessageBoxes().Clear();
+    }
+    std::size_t Releases() const { return FramesOf(ModRxTx::CmdRelease).size(); }
+    QLabel* Button(int i) { return Main().ImageButton[i]; }  // LOAD SAVE NEW FIND ADD CONN DISC
+};
+
+TEST_F(ProjectTest, DisconnectAllAsksThenReleasesEveryConnectedAmplifier) {
+    MessageBoxes().QueueAnswer(MsgResult::No);
+    ASSERT_TRUE(UserDriver::Click(Button(6)));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(Releases(), 0u);
+
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(Button(6)));
+    ASSERT_EQ(MessageBoxes().Shown().size(), 2u);
+    EXPECT_EQ(MessageBoxes().Shown()[1].Text, ModLanguage::GetString("StrDisconnectAll") +
+                                                  ", \r\n" + ModLanguageStrings::AreYouSure);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(ProgramTesting::Hex(FramesOf(ModRxTx::CmdRelease).at(0)),
+              "F0 46 01 0F 00 00 00 00 00 00 00 00 F7");
+    EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
+
+    // Nothing connected any more: no question, nothing sent.
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(Button(6)));
+    EXPECT_EQ(MessageBoxes().Shown().size(), 2u);
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdRelease).empty());
+}
+
+TEST_F(ProjectTest, ASavedShowIsClearedByNewAndComesBackWithLoad) {
+    const QString path = home.filePath("Project/stage.prj");
+    FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(UserDriver::Click(Button(1)));  // SAVE
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+
+    MessageBoxes().QueueAnswer(MsgResult::Yes);  // settings not saved will be lost
+    ASSERT_TRUE(UserDriver::Click(Button(2)));   // NEW
+    ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, ModLanguage::GetString("StrNewProjectlc"));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Listed, 0);
+    EXPECT_EQ(Tile(kSlot), nullptr);
+    EXPECT_EQ(Releases(), 1u);
+
+    FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(UserDriver::Click(Button(0)));  // LOAD
+    ASSERT_NE(Tile(kSlot), nullptr);
+    const DeviceEntry& e = ModVar::DeviceTable[kSlot];
+    EXPECT_EQ(e.Listed, -1);
+    EXPECT_EQ(e.Connected, 0);
+    EXPECT_EQ(e.Address, "127.0.0.1");
+    EXPECT_TRUE(UserDriver::Reachable(Tile(kSlot)->ImageEditDev));
+
+    // The loaded device connects again from the toolbar.
+    ConnectThroughToolbar();
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+}
+
+}  // namespace
+
+namespace {
+
+QColor TextColour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
+
+TEST_F(ProjectTest, TheUnitButtonChoosesTheOutputMetersUnit) {
+    OpenEditWindow();
+    ShowEditPage(4);  // output 1: its meter reads in the unit chosen
+    const UCMeterChn* meter = app->EditWindow().Window().UCMeterChannel;
+    const auto shows = [meter](const QString& text) {
+        const auto& labels = meter->Face().Label4;
+        return std::find(labels.begin(), labels.end(), text) != labels.end();
+    };
+    EXPECT_TRUE(shows("dBu"));
+    EXPECT_FALSE(shows("Vrms"));
+    const auto choose = [this](QWidget* opener, const QString& item) {
+        ASSERT_TRUE(UserDriver::Click(opener));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(item));
+    };
+    choose(Main().ImageBtnUnit, "Output units: Volt rms");
+    EXPECT_EQ(ModCommon::OutputUnit, 2);
+    EXPECT_EQ(TextColour(Main().LabelOutUnit[0]), QColor(255, 0, 0));
+    EXPECT_EQ(TextColour(Main().LabelOutUnit[2]), QColor(64, 64, 64));
+    EXPECT_EQ(Main().ImageBtnUnit->toolTip(), "Output units: Volt rms");
+    EXPECT_TRUE(shows("Vrms"));
+    EXPECT_FALSE(shows("dBu"));
+    choose(Main().LabelOutUnit[1], "Output units: Watt");
+    EXPECT_EQ(ModCommon::OutputUnit, 3);
+    EXPECT_EQ(TextColour(Main().LabelOutUnit[1]), QColor(255, 0, 0));
+    ModCommon::OutputUnit = 5;
+}
+
+}  // namespace

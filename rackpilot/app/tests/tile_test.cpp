@@ -1,0 +1,149 @@
+// A device tile's own controls as a user meets them: the information popup, the address button
+// (change link), the connect label and the remove button.
+#include <QMenu>
+
+#include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/mainwin/frmchangeip.h"
+
+namespace {
+
+using Platform::MsgResult;
+using TestSupport::MessageBoxes;
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+class TileTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ListSimulator();
+        MessageBoxes().Clear();
+    }
+    // The texts of the popup the click opens, read while it is shown; the popup is then closed.
+    QStringList PopupTexts(QWidget* opener) {
+        QStringList texts;
+        UserDriver::WhenPopup([&texts](QWidget* popup) {
+            if (auto* menu = qobject_cast<QMenu*>(popup))
+                for (QAction* a : menu->actions())
+                    if (a->isVisible()) texts << a->text();
+            popup->close();
+        });
+        EXPECT_TRUE(UserDriver::Click(opener));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
+        return texts;
+    }
+};
+
+TEST_F(TileTest, TheInformationPopupShowsTheDeviceAndItsState) {
+    ConnectThroughToolbar();
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    const QStringList texts = PopupTexts(Tile(kSlot)->ImageAbout);
+    ASSERT_EQ(texts.size(), 6) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts[3], S("StrUniqueiDlc") + ":    001A2B3C4D5E");
+    EXPECT_EQ(texts[4], S("StrConnection") + ":   127.0.0.1");
+    EXPECT_EQ(texts[5], S("StrStatus") + ":       " + ModLanguageStrings::OnlineNames[1]);
+}
+
+TEST_F(TileTest, TheConnectLabelConnectsAndDisconnects) {
+    bool opened = false;
+    UserDriver::WhenModal([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        opened = dialog != nullptr;
+        if (!dialog) return;
+        EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+    });
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->LabelConnect));
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->LabelConnect), "ON-LINE");
+
+    sim.ClearLog();
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->LabelConnect));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->LabelConnect), "OFF-LINE");
+}
+
+TEST_F(TileTest, TheAddressButtonMovesAnOfflineDeviceToATypedAddress) {
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->Option2[2]->isChecked());
+        ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[3], "2", false));
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));  // OK
+    }));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.2");
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "127.0.0.2");
+    EXPECT_TRUE(sim.Frames().empty());
+
+    // A connected device's address button does nothing.
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[3], "1", false));
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+    }));
+    ConnectThroughToolbar();
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_FALSE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget*) {}));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.1");
+}
+
+TEST_F(TileTest, RemoveIsRefusedWhileTheEditWindowIsOpenAndOtherwiseReleasesTheDevice) {
+    ConnectThroughToolbar();
+    OpenEditWindow();
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImgWinBtn));
+    ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text,
+              S("StrCantremovedevice") + ", " + S("StrEditwindowisopen"));
+    ASSERT_NE(Tile(kSlot), nullptr);
+
+    // The edit window's own close, then X.
+    ASSERT_NE(app->EditWindow().Window().windowHandle(), nullptr);
+    app->EditWindow().Window().windowHandle()->close();
+    ASSERT_FALSE(app->EditWindow().IsOpen());
+    sim.ClearLog();
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImgWinBtn));
+    EXPECT_EQ(MessageBoxes().Shown().back().Text, S("StrAreyuoSure"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Tile(kSlot) == nullptr; }, 2000));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Listed, 0);
+    EXPECT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
+    EXPECT_TRUE(ModRxTx::HasStringPair(ModRxTx::RemovedUdidList, "001A2B3C4D5E", "LAN"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TileTest, ThePictureOpensTheEditWindowAndTheNameDragsTheTileOntoAnotherCell) {
+    ASSERT_TRUE(UserDriver::DoubleClick(Tile(kSlot)->ImageDevice));
+    EXPECT_TRUE(app->EditWindow().IsOpen());
+    EXPECT_EQ(ModDevice::CurrentDevice, kSlot);
+    app->EditWindow().Window().windowHandle()->close();
+    ASSERT_FALSE(app->EditWindow().IsOpen());
+
+    ListSimulator(2);
+    for (qint16 slot : {kSlot, qint16(2)}) {  // names as the amplifiers would report them
+        ASSERT_TRUE(ModDevice::StoreDeviceName(slot, slot == kSlot ? "LEFT" : "RIGHT"));
+        ModDevice::RefreshTileName(slot);
+    }
+    FrmDevice* first = Tile(kSlot);
+    FrmDevice* second = Tile(2);
+    const qint16 firstCell = ModVar::DeviceTable[kSlot].TileCell;
+    const qint16 secondCell = ModVar::DeviceTable[2].TileCell;
+    ASSERT_NE(firstCell, secondCell);
+    const QPoint firstAt = first->Frame()->pos(), secondAt = second->Frame()->pos();
+    // The name label grabbed near its left end and let go over the other tile's place.
+    const QPoint grab(5, first->LabelName->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(first->LabelName, grab, grab + (secondAt - firstAt)));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].TileCell, secondCell);
+    EXPECT_EQ(ModVar::DeviceTable[2].TileCell, firstCell);
+    EXPECT_EQ(first->Frame()->pos(), secondAt);
+    EXPECT_EQ(second->Frame()->pos(), firstAt);
+}
+
+}  // namespace
