@@ -2,8 +2,10 @@
 // the compact mute button, moving the window by its title, the device tile marked while a
 // member row is held.
 #include <QLabel>
+#include <QLineEdit>
 
 #include "programfixture.h"
+#include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
@@ -55,6 +57,7 @@ TEST_F(GroupWindowAuditTest, CompactFormKeepsTheTitleBarAndItsMuteButtonAndTurns
     EXPECT_EQ(w->size(), QSize(UiLayout::Px(4800), UiLayout::Px(435)));
     EXPECT_FALSE(w->UCGroupGain()->isVisible());
     EXPECT_FALSE(w->FrameFix()->isVisible());
+    EXPECT_TRUE(UserDriver::Sweep(w));
     // The title stays readable beside the mute, settings and window buttons.
     EXPECT_TRUE(UserDriver::Reachable(w->LabelTitleBar()));
     EXPECT_LE(w->LabelTitleBar()->geometry().right(), w->LabelSyncWarning()->x());
@@ -106,6 +109,46 @@ TEST_F(GroupWindowAuditTest, HoldingAMemberRowMarksItsDeviceTileUntilTheRelease)
     ASSERT_TRUE(UserDriver::Release(w->LabelDev(4 * kSlot)));
     EXPECT_FALSE(mark()->isVisible());
     EXPECT_TRUE(MuteFrames().empty());
+}
+
+// The settings button opens the group's own dialog: a channel ticked there joins the group on
+// the amplifier, the name typed there titles the window; closing without OK asks first.
+TEST_F(GroupWindowAuditTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
+    FrmGroupEdit* w = ConnectedGroupWindow();
+    ASSERT_NE(w, nullptr);
+    const int settingsGroupBits = ModVar::SettingsField::kDeviceGroupBits;
+    bool asked = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "the group settings dialog did not open";
+            modal->close();
+            return;
+        }
+        EXPECT_EQ(UserDriver::ShownText(dialog->LabelTitleBar()),
+                  "Mains: " + ModLanguage::GetString(QStringLiteral("StrSettingsLC")));
+        EXPECT_EQ(dialog->TextNameGroup()->text(), QStringLiteral("Mains"));
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 1)));
+        // Closing now asks; No keeps the dialog and the ticks.
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+        dialog->close();
+        asked = TestSupport::MessageBoxes().Shown().size() == 1u;
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(UserDriver::Type(dialog->TextNameGroup(), QStringLiteral("Fills"), false));
+        EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // OK
+        if (dialog->isVisible()) dialog->reject();
+    });
+    ASSERT_TRUE(UserDriver::Click(w->ImageSettings()));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    const GroupRecord& r = ModGroup::GroupTable[0];
+    EXPECT_EQ(r.Name, QStringLiteral("Fills"));
+    EXPECT_EQ(r.Members[4 * kSlot], -1);
+    EXPECT_EQ(r.Members[4 * kSlot + 1], -1);
+    EXPECT_EQ(UserDriver::ShownText(w->LabelTitleBar()), QStringLiteral("Group: Fills"));
+    EXPECT_TRUE(w->RowLoaded(4 * kSlot + 1));
+    EXPECT_EQ(sim.Memory(settingsGroupBits, 1), std::vector<quint8>{0x03});  // A and B claimed
 }
 
 }  // namespace
