@@ -8,9 +8,12 @@
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/ucplotgroup.h"
 #include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/plots/responseplot.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -20,13 +23,14 @@ using ProgramTesting::Hex;
 class GroupWindowAuditTest : public ProgramTest {
 protected:
     // Group 0 with input A of the simulated amplifier (slot kSlot), connected, its window shown.
-    FrmGroupEdit* ConnectedGroupWindow() {
+    FrmGroupEdit* ConnectedGroupWindow(qint16 peqBands = 0) {
         ListSimulator();
         ConnectThroughToolbar(1);
         EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
         GroupRecord& r = ModGroup::GroupTable[0];
         r.Name = QStringLiteral("Mains");
         r.InUse = -1;
+        r.PeqCount = peqBands;
         r.Members[4 * kSlot] = -1;
         r.ChannelWords[kSlot] = -1;
         ModGroup::GroupServices.ShowGroupWindow(0);
@@ -149,6 +153,17 @@ TEST_F(GroupWindowAuditTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
     EXPECT_EQ(UserDriver::ShownText(w->LabelTitleBar()), QStringLiteral("Group: Fills"));
     EXPECT_TRUE(w->RowLoaded(4 * kSlot + 1));
     EXPECT_EQ(sim.Memory(settingsGroupBits, 1), std::vector<quint8>{0x03});  // A and B claimed
+}
+
+TEST_F(GroupWindowAuditTest, TheGroupPlotSwitchesToPhaseThroughItsPopup) {
+    FrmGroupEdit* w = ConnectedGroupWindow(7);
+    ASSERT_NE(w, nullptr);
+    ResponsePlot* plot = w->UCPlotEqGroup()->Plot();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelPlotType));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(ModLanguageStrings::PlotKindNames[1]));
+    EXPECT_EQ(plot->Engine().PlotType, 1);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), ModLanguageStrings::PlotKindNames[1]);
+    EXPECT_TRUE(MuteFrames().empty());
 }
 
 }  // namespace
