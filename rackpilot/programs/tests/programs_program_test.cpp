@@ -186,6 +186,36 @@ TEST_F(ProgramsProgramTest, AdminInUnlockStateWritesOnlyTheFlagTheNameAndTheStor
     EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 1);
 }
 
+// A program whose password is the administrator's opens the panel with CHANGE PASSWORD; a new
+// password typed there goes into the stored program.
+TEST_F(ProgramsProgramTest, AdminChangesTheProgramPasswordWhileStoring) {
+    const QByteArray admin = "123456";
+    std::copy(admin.begin(), admin.end(), program.begin() + PF::kProgramPassword);
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    sim.ClearLog();
+    WithStoreDialog(true, [this](FrmStore& d) {
+        EXPECT_EQ(d.Panel->PanelMode, 2);
+        ASSERT_TRUE(UserDriver::Reachable(d.LabelButton[2]));
+        EXPECT_EQ(UserDriver::ShownText(d.LabelButton[2]), S("StrCHANGEPASSWORD"));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[2]));
+        EXPECT_EQ(d.Panel->PanelMode, 3);
+        EXPECT_TRUE(UserDriver::Type(d.Panel->Text4, "newpwd"));
+        ChooseMemory(d, 49);
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    const auto& image = ModVar::ProgramImages[kSlot];
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image.data()) + PF::kProgramPassword, 6),
+              QByteArray("newpwd"));
+    const std::vector<QString> sent = Sent(sim);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), kStore49);
+    bool passwordSent = false;
+    for (const QString& f : sent) passwordSent = passwordSent || f.contains("6E 65 77 70 77 64");
+    EXPECT_TRUE(passwordSent);
+}
+
 TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSaysSo) {
     ConnectSeeded();
     const QString title = Title();
