@@ -216,6 +216,34 @@ TEST_F(ProgramsProgramTest, AdminChangesTheProgramPasswordWhileStoring) {
     EXPECT_TRUE(passwordSent);
 }
 
+// Recall: the locked mark of a flagged memory shows on a click; store: a double click copies a
+// memory's whole 16-character name into the name box.
+TEST_F(ProgramsProgramTest, ListClicksShowTheLockMarkAndADoubleClickCopiesTheName) {
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].ProgramFlags[5] = 1;
+    sim.ClearLog();
+    WithStoreDialog(false, [](FrmStore& d) {
+        EXPECT_FALSE(d.LabelLock->isVisible());
+        EXPECT_FALSE(d.Text1->isEnabled());
+        ClickRow(d.List1, 5);
+        EXPECT_TRUE(d.LabelLock->isVisible());
+        EXPECT_EQ(UserDriver::ShownText(d.LabelLock), S("StrLockedProgram"));
+        ClickRow(d.List1, 4);
+        EXPECT_FALSE(d.LabelLock->isVisible());
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));  // cancel
+    });
+    WithStoreDialog(true, [](FrmStore& d) {
+        QListWidgetItem* item = d.List1->item(0);
+        ASSERT_NE(item, nullptr);
+        d.List1->scrollToItem(item);
+        ASSERT_TRUE(UserDriver::DoubleClick(d.List1->viewport(), d.List1->visualItemRect(item).center()));
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("RECALLED        "));
+        EXPECT_EQ(UserDriver::ShownText(d.LabelComboFix), QStringLiteral("1"));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));
+    });
+    EXPECT_TRUE(Sent(sim).empty());
+}
+
 TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSaysSo) {
     ConnectSeeded();
     const QString title = Title();
