@@ -136,7 +136,7 @@ TEST_F(GroupWindowAuditTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
         // Closing now asks; No keeps the dialog and the ticks.
         TestSupport::MessageBoxes().Clear();
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-        dialog->close();
+        EXPECT_TRUE(UserDriver::AnswerDialog(dialog, QStringLiteral("\u2715")));  // close image
         asked = TestSupport::MessageBoxes().Shown().size() == 1u;
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(UserDriver::Type(dialog->TextNameGroup(), QStringLiteral("Fills"), false));
