@@ -19,6 +19,7 @@
 #include "rackpilot/editwin/editliveviews.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/groups/modgroup.h"
 #include "rackpilot/link/connectsequence.h"
@@ -86,7 +87,8 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
-        m_main.get(), [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); });
+        m_main.get(), [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
+        [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
     m_editLiveViews = std::make_unique<EditLiveViews>(*m_liveViews, m_edit->Window());
     ModAutoUpdate::Views = m_editLiveViews.get();
@@ -516,6 +518,30 @@ void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
     entry.EditOpen = -1;
     if (FrmDevice* tile = m_main->Tile(device)) tile->ShowEditState(true);
     m_edit->BringToFront(device);
+}
+
+// While a member row is pressed its device's tile shows a hatched mark over the whole tile.
+void RackpilotApp::HighlightGroupMemberTile(qint16 device, bool shown) {
+    if (device < 1 || device >= ModVar::kSlotCount) return;
+    FrmDevice* tile = m_main->Tile(device);
+    if (!tile) return;
+    auto* shape = tile->findChild<ColorShape*>(kTileHighlightName, Qt::FindDirectChildrenOnly);
+    if (!shown) {
+        if (shape) {
+            shape->SetHatched(false);
+            shape->hide();
+        }
+        return;
+    }
+    if (!shape) {
+        shape = new ColorShape(tile);
+        shape->setObjectName(kTileHighlightName);
+        shape->SetColors(qint32(ModCommon::SelectedColor), qint32(ModCommon::SelectedColor));
+    }
+    shape->setGeometry(tile->rect());
+    shape->SetHatched(true);
+    shape->show();
+    shape->raise();
 }
 
 void RackpilotApp::WireTool() {

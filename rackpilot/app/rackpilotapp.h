@@ -40,6 +40,8 @@ public:
     EditWindowHost& EditWindow() { return *m_edit; }
     GroupWindowSet& GroupWindows() { return *m_groups; }
     FrmTest* TestWindow() { return m_testWindow.get(); }  // the engineering window, or none
+    // Object name of the mark a tile shows while a group window's member row is pressed.
+    static constexpr const char* kTileHighlightName = "ShapeGroupHighlight";
 
     // A new firmware loader for each opening of the firmware window. The program's loader
     // reports that flashing is not available; the tests give a scripted one.
@@ -55,6 +57,7 @@ private:
     void WireGroups();
     void ShowEditWindowDocked(qint16 slot);
     void OpenGroupMember(qint16 device, qint16 channel);
+    void HighlightGroupMemberTile(qint16 device, bool shown);
     void OnLoaded();
 
     std::unique_ptr<Platform::ScreenGuard> m_screenGuard;  // first: it outlives every window

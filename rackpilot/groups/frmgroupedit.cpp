@@ -188,6 +188,9 @@ FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* p
     SetTextColor(m_syncWarning, 0x00FFFF);
     m_syncWarning->hide();
     m_moveFrm = new QWidget(m_titleBar);
+    // The captions lie over the move area and act as part of it.
+    m_title->installEventFilter(this);
+    m_syncWarning->installEventFilter(this);
     m_moveFrm->installEventFilter(this);
     m_imgWinMute = MakeButtonImage(m_titleBar, QStringLiteral("M"));
     m_settings = MakeButtonImage(m_titleBar, QStringLiteral("\u2699"));
@@ -393,6 +396,8 @@ void FrmGroupEdit::PlaceTitleBar(double width) {
     SetLeft(m_settings, Left(m_winBtn[1]) - kButton - 120);
     SetLeft(m_imgWinMute, Left(m_settings) - kButton - 120);
     SetLeft(m_syncWarning, Left(m_imgWinMute) - kWarningWidth - 120);
+    // The title ends before the warning, so a long name never runs under it.
+    SetWidth(m_title, std::max(0.0, Left(m_syncWarning) - Left(m_title) - 120));
 }
 
 void FrmGroupEdit::RefreshMuteIndicator(qint16 group) {
@@ -564,6 +569,15 @@ void FrmGroupEdit::LabelSync_Click(qint16 index) {
         ModGroup::SendChannelPeqEnable(m_group, device, input);
 }
 
+void FrmGroupEdit::LabelDev_MouseDown(qint16 index) {
+    IdentifyGroup();
+    if (m_actions.HighlightDevice) m_actions.HighlightDevice(qint16(index / 4), true);
+}
+
+void FrmGroupEdit::LabelDev_MouseUp(qint16 index) {
+    if (m_actions.HighlightDevice) m_actions.HighlightDevice(qint16(index / 4), false);
+}
+
 void FrmGroupEdit::LabelDev_DblClick(qint16 index) {
     IdentifyGroup();
     if (!m_rows[index]) return;
@@ -674,7 +688,7 @@ bool FrmGroupEdit::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     const auto* me = dynamic_cast<QMouseEvent*>(event);
     const bool release = type == QEvent::MouseButtonRelease;
-    if (watched == m_moveFrm) {
+    if (watched == m_moveFrm || watched == m_title || watched == m_syncWarning) {
         if (type == QEvent::MouseButtonPress) {
             IdentifyGroup();
             m_dragging = true;
@@ -721,6 +735,14 @@ bool FrmGroupEdit::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == row->LabelDev && type == QEvent::MouseButtonDblClick) {
             LabelDev_DblClick(i);
+            return true;
+        }
+        if (watched == row->LabelDev && type == QEvent::MouseButtonPress) {
+            LabelDev_MouseDown(i);
+            return true;
+        }
+        if (watched == row->LabelDev && release) {
+            LabelDev_MouseUp(i);
             return true;
         }
     }

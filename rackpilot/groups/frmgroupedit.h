@@ -36,8 +36,9 @@ private:
 
 // What a group window asks of the set that made it.
 struct GroupWindowActions {
-    std::function<void(qint16 g)> EditSettings;                   // the group's settings dialog
-    std::function<void(qint16 device, qint16 channel)> ShowMember;  // a member's channel
+    std::function<void(qint16 g)> EditSettings;                      // the group's settings dialog
+    std::function<void(qint16 device, qint16 channel)> ShowMember;   // a member's channel
+    std::function<void(qint16 device, bool shown)> HighlightDevice;  // the member's device tile
 };
 
 class FrmGroupEdit : public QWidget {
@@ -80,6 +81,8 @@ public:
     void ImageSettings_Click();
     void Mute_Click();
     void LabelSync_Click(qint16 index);
+    void LabelDev_MouseDown(qint16 index);  // the device's tile highlighted until the release
+    void LabelDev_MouseUp(qint16 index);
     void LabelDev_DblClick(qint16 index);
     void VScroll_ValueChanged(qint32 value);
     void VScroll_ValueScrollChanged();

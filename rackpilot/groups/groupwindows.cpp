@@ -18,8 +18,11 @@ bool CanPlaceWindows() {
 }
 }  // namespace
 
-GroupWindowSet::GroupWindowSet(QWidget* parent, std::function<void(qint16, qint16)> openMember)
-    : m_parent(parent), m_openMember(std::move(openMember)) {}
+GroupWindowSet::GroupWindowSet(QWidget* parent, std::function<void(qint16, qint16)> openMember,
+                               std::function<void(qint16, bool)> highlightDevice)
+    : m_parent(parent),
+      m_openMember(std::move(openMember)),
+      m_highlightDevice(std::move(highlightDevice)) {}
 
 GroupWindowSet::~GroupWindowSet() {
     if (ModGroup::Views == this) ModGroup::Views = nullptr;
@@ -36,6 +39,9 @@ FrmGroupEdit* GroupWindowSet::Window(qint16 g) {
     GroupWindowActions actions;
     actions.EditSettings = [this](qint16 group) { ShowSettingsDialog(group); };
     actions.ShowMember = [this](qint16 device, qint16 channel) { m_openMember(device, channel); };
+    actions.HighlightDevice = [this](qint16 device, bool shown) {
+        if (m_highlightDevice) m_highlightDevice(device, shown);
+    };
     auto* w = new FrmGroupEdit(std::move(actions), m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;

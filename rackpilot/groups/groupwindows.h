@@ -16,8 +16,10 @@ class GroupWindowSet : public QObject, public ModGroup::GroupViews {
     Q_OBJECT
 public:
     // Windows float over parent (not owned). openMember(device, channel) shows the member
-    // channel in the device edit window.
-    GroupWindowSet(QWidget* parent, std::function<void(qint16, qint16)> openMember);
+    // channel in the device edit window; highlightDevice(device, shown) marks the device's tile
+    // while a member row of it is pressed.
+    GroupWindowSet(QWidget* parent, std::function<void(qint16, qint16)> openMember,
+                   std::function<void(qint16, bool)> highlightDevice);
     ~GroupWindowSet() override;
 
     // The window of group g, created (and loaded for g) when missing; nullptr for g outside 0..7.
@@ -54,6 +56,7 @@ public:
 private:
     QWidget* m_parent;
     std::function<void(qint16, qint16)> m_openMember;
+    std::function<void(qint16, bool)> m_highlightDevice;
     std::array<QPointer<FrmGroupEdit>, ModGroup::kGroupCount> m_windows;
     qint32 m_nextHandle = 0x4000;
     bool m_enabled = true;

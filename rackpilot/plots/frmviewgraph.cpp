@@ -167,8 +167,9 @@ void FrmViewGraph::UCBtnIn1_Click(qint16 k) { InputAddClick(k, 0); }
 void FrmViewGraph::UCBtnIn2_Click(qint16 k) { InputAddClick(k, 1); }
 
 void FrmViewGraph::UCBtnReset_Click() {
-    const auto answer = Platform::MsgBox(QStringLiteral("Are you sure?"), Platform::MsgButtons::YesNo,
-                                         Platform::MsgIcon::None, ResetCaption);
+    const auto answer =
+        Platform::MsgBox(QStringLiteral("Are yuo sure?"), Platform::MsgButtons::YesNo,
+                         Platform::MsgIcon::None, ResetCaption);
     if (answer != Platform::MsgResult::Yes) return;
     const qint16 cur = ModDevice::CurrentDevice;
     if (!ModVar::IsValidSlot(cur)) return;

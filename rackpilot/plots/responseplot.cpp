@@ -174,7 +174,11 @@ ResponsePlot::ResponsePlot(float& yMin, float& yMax, QWidget* parent)
     FramePlotType = new QFrame(this);
     FramePlotType->setObjectName("FramePlotType");
     FramePlotType->resize(150, 22);
-    LabelPlotTypeFix = new QLabel(FramePlotType);
+    LabelPlotType = new QLabel(FramePlotType);  // the click area; it shows the name inside
+    LabelPlotType->setGeometry(0, 0, 150, 22);
+    LabelPlotType->setCursor(Qt::PointingHandCursor);
+    LabelPlotType->installEventFilter(this);
+    LabelPlotTypeFix = new QLabel(LabelPlotType);
     QFont typeFont(QStringLiteral("Arial"));
     typeFont.setBold(true);
     typeFont.setPointSizeF(12);
@@ -182,10 +186,7 @@ ResponsePlot::ResponsePlot(float& yMin, float& yMax, QWidget* parent)
     LabelPlotTypeFix->setStyleSheet(QStringLiteral("color: #faa01c;"));
     LabelPlotTypeFix->setAlignment(Qt::AlignCenter);
     LabelPlotTypeFix->setGeometry(0, 0, 150, 22);
-    LabelPlotType = new QLabel(FramePlotType);  // transparent click area over the name
-    LabelPlotType->setGeometry(0, 0, 150, 22);
-    LabelPlotType->setCursor(Qt::PointingHandCursor);
-    LabelPlotType->installEventFilter(this);
+    LabelPlotTypeFix->setAttribute(Qt::WA_TransparentForMouseEvents);
     LabelPlotTypeFix11 = new QLabel(this);
     QFont unitFont(QStringLiteral("Arial"));
     unitFont.setBold(true);

@@ -200,7 +200,7 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
             TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
             EXPECT_TRUE(UserDriver::Click(view->UCBtnReset));
             ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-            EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Are you sure?");
+            EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Are yuo sure?");
             EXPECT_EQ(ModGraph::ViewChannelFlags[4], 1);
         }
         modal->close();

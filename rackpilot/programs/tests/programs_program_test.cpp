@@ -186,6 +186,64 @@ TEST_F(ProgramsProgramTest, AdminInUnlockStateWritesOnlyTheFlagTheNameAndTheStor
     EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 1);
 }
 
+// A program whose password is the administrator's opens the panel with CHANGE PASSWORD; a new
+// password typed there goes into the stored program.
+TEST_F(ProgramsProgramTest, AdminChangesTheProgramPasswordWhileStoring) {
+    const QByteArray admin = "123456";
+    std::copy(admin.begin(), admin.end(), program.begin() + PF::kProgramPassword);
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    sim.ClearLog();
+    WithStoreDialog(true, [this](FrmStore& d) {
+        EXPECT_EQ(d.Panel->PanelMode, 2);
+        ASSERT_TRUE(UserDriver::Reachable(d.LabelButton[2]));
+        EXPECT_EQ(UserDriver::ShownText(d.LabelButton[2]), S("StrCHANGEPASSWORD"));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[2]));
+        EXPECT_EQ(d.Panel->PanelMode, 3);
+        EXPECT_TRUE(UserDriver::Type(d.Panel->Text4, "newpwd"));
+        ChooseMemory(d, 49);
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    const auto& image = ModVar::ProgramImages[kSlot];
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image.data()) + PF::kProgramPassword, 6),
+              QByteArray("newpwd"));
+    const std::vector<QString> sent = Sent(sim);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), kStore49);
+    bool passwordSent = false;
+    for (const QString& f : sent) passwordSent = passwordSent || f.contains("6E 65 77 70 77 64");
+    EXPECT_TRUE(passwordSent);
+}
+
+// Recall: the locked mark of a flagged memory shows on a click; store: a double click copies a
+// memory's whole 16-character name into the name box.
+TEST_F(ProgramsProgramTest, ListClicksShowTheLockMarkAndADoubleClickCopiesTheName) {
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].ProgramFlags[5] = 1;
+    sim.ClearLog();
+    WithStoreDialog(false, [](FrmStore& d) {
+        EXPECT_FALSE(d.LabelLock->isVisible());
+        EXPECT_FALSE(d.Text1->isEnabled());
+        ClickRow(d.List1, 5);
+        EXPECT_TRUE(d.LabelLock->isVisible());
+        EXPECT_EQ(UserDriver::ShownText(d.LabelLock), S("StrLockedProgram"));
+        ClickRow(d.List1, 4);
+        EXPECT_FALSE(d.LabelLock->isVisible());
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));  // cancel
+    });
+    WithStoreDialog(true, [](FrmStore& d) {
+        QListWidgetItem* item = d.List1->item(0);
+        ASSERT_NE(item, nullptr);
+        d.List1->scrollToItem(item);
+        ASSERT_TRUE(UserDriver::DoubleClick(d.List1->viewport(), d.List1->visualItemRect(item).center()));
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("RECALLED        "));
+        EXPECT_EQ(UserDriver::ShownText(d.LabelComboFix), QStringLiteral("1"));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));
+    });
+    EXPECT_TRUE(Sent(sim).empty());
+}
+
 TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSaysSo) {
     ConnectSeeded();
     const QString title = Title();

@@ -105,6 +105,46 @@ protected:
         EXPECT_TRUE(opened);
     }
 
+    // Opens the restore dialog on the second amplifier, picks the backup, clicks the answers
+    // given (clone NO first: the other rows open only then) and presses OK; the dialog is left
+    // open, as after a run, and checked idle again.
+    void RestoreThroughTheDialog(std::initializer_list<int> answers) {
+        bool opened = false;
+        UserDriver::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmRestore*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            opened = true;
+            TestSupport::FileDialogs().QueueAnswer(path);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[0]));  // clone NO
+            for (int i : answers)
+                EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[std::size_t(i)]));
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+            EXPECT_TRUE(dialog->isVisible());  // no completion message, the window stays
+            EXPECT_TRUE(dialog->LabelButton[0]->isEnabled());
+            EXPECT_EQ(UserDriver::ShownText(dialog->LabelButton[1]), S("StrCANCEL"));
+            dialog->reject();
+        });
+        OpenEditWindow(kSecond);
+        ASSERT_EQ(ModDevice::CurrentDevice, kSecond);
+        second.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+        EXPECT_TRUE(opened);
+    }
+
+    // The second amplifier's frames other than meter polls and block writes, as hex.
+    std::vector<QString> Commands() const {
+        std::vector<QString> out;
+        for (const auto& f : second.Frames())
+            if (f[3] != ModRxTx::CmdReadMeters && f[3] != ModRxTx::CmdWriteBlock)
+                out.push_back(Hex(f));
+        return out;
+    }
+
     AmpSim::Simulator second;
     QString path;
     std::vector<quint8> fileSettings, deviceSettings;
@@ -176,6 +216,70 @@ TEST_F(RestoreProgramTest, DeviceThatStopsAnsweringHalfWayIsReportedNotCloned) {
     for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), S("StrRestoreFailed")), texts.end());
     EXPECT_EQ(std::find(texts.begin(), texts.end(), S("StrDeviceCloned")), texts.end());
+}
+
+// Answer indexes of the restore dialog: 2k NO and 2k + 1 YES of option k (0 clone, 1 system
+// data, 2 actual program, 3 all programs, 4 network data).
+TEST_F(RestoreProgramTest, AllProgramsWritesEveryStoredProgramWithItsSlotMarkAndNothingElse) {
+    const auto settingsBefore = second.Memory(0, 192);
+    const auto liveBefore = second.Memory(192, 1152);
+    RestoreThroughTheDialog({7});
+    for (int p = 0; p < 50; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(second.Memory(16384 * (p + 1), 1)[0], 0x55);
+        EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152),
+                  sim.Memory(16384 * (p + 1) + 192, 1152));
+    }
+    EXPECT_EQ(second.Memory(0, 192), settingsBefore);
+    EXPECT_EQ(second.Memory(192, 1152), liveBefore);
+    EXPECT_TRUE(Commands().empty());  // no store command: the memories are written directly
+    EXPECT_TRUE(ModVar::ProgramLists[kSecond].ProgramNames[12].startsWith(QLatin1Char('M')));
+}
+
+TEST_F(RestoreProgramTest, SystemDataKeepsTheDevicesPasswordsAndNetworkDataSendsTheFilesAddress) {
+    ModVar::ProgramLists[kSecond].AdminState = 1;  // only an administrator takes the file's locks
+    RestoreThroughTheDialog({3, 9});
+    const auto after = second.Memory(0, 192);
+    for (int i = SF::kDeviceName; i < SF::kDeviceName + 16; ++i)
+        EXPECT_EQ(after[i], fileSettings[i]) << i;
+    for (int i : {SF::kLockedFunctions, SF::kLockedFunctions + 1})
+        EXPECT_EQ(after[i], fileSettings[i]) << i;
+    for (int i = SF::kAdminPassword; i < SF::kAdminPassword + 6; ++i)
+        EXPECT_EQ(after[i], deviceSettings[i]) << i;
+    for (int i = SF::kUserPassword; i < SF::kUserPassword + 6; ++i)
+        EXPECT_EQ(after[i], deviceSettings[i]) << i;
+    EXPECT_EQ(after[SF::kUiLock], deviceSettings[SF::kUiLock]);
+    const auto& f = fileSettings;
+    const auto frame = [](std::initializer_list<quint8> bytes) {
+        return Hex(std::vector<quint8>(bytes));
+    };
+    EXPECT_EQ(Commands(),
+              (std::vector<QString>{
+                  frame({0xF0, 0x46, 0x01, 0x18, f[30], f[31], f[32], f[33], 0, 0, 0, 0, 0xF7}),
+                  frame({0xF0, 0x46, 0x01, 0x19, f[34], f[35], f[36], f[37], 0, 0, 0, 0, 0xF7}),
+                  frame({0xF0, 0x46, 0x01, 0x17, f[26], f[27], f[28], f[29], f[25], 0, 0, 0, 0xF7}),
+              }));
+    // The edit window took the restored name.
+    EXPECT_TRUE(
+        app->EditWindow().Window().windowTitle().startsWith(ModVar::DeviceTable[kSecond].Name));
+}
+
+TEST_F(RestoreProgramTest, ActualProgramIsRefusedOnALockedDeviceAndWrittenForTheAdministrator) {
+    // The second amplifier's locked-function bits 0..7 are set: refused without a frame.
+    RestoreThroughTheDialog({5});
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrCantrestoreactualprogram"));
+    for (const auto& f : second.Frames()) EXPECT_EQ(f[3], ModRxTx::CmdReadMeters);
+
+    second.SetMemory(192, std::vector<quint8>(16, quint8('Z')));  // differs from the file's
+    ASSERT_NE(second.Memory(192, 1152), sim.Memory(192, 1152));
+    ModVar::ProgramLists[kSecond].AdminState = 1;
+    RestoreThroughTheDialog({5});
+    EXPECT_EQ(second.Memory(192, 1152), sim.Memory(192, 1152));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(second.Memory(2048 + 1536 * k, 1536), sim.Memory(2048 + 1536 * k, 1536)) << k;
+    ASSERT_FALSE(Commands().empty());
+    EXPECT_EQ(Commands().back(), "F0 46 01 1E 00 00 00 00 00 00 00 00 F7");  // commit
 }
 
 }  // namespace

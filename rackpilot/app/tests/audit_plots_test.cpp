@@ -1,0 +1,89 @@
+// The response plots' own buttons as a user works them: the plot-type popup of the channel plot
+// and of the all-channel plot, and the external-IR switch of the channel plot.
+#include <QLabel>
+
+#include "programfixture.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/frmviewgraph.h"
+#include "rackpilot/plots/ucplotviewall.h"
+
+namespace {
+
+class PlotAuditTest : public ProgramTest {
+protected:
+    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    FrmPlotEdit* Plot() { return W().PlotWindow(); }
+
+    void OpenOnInputA() {
+        ListSimulator();
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        OpenEditWindow();
+        ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[0]->LabelBlockTitle(0)));
+        ASSERT_NE(Plot(), nullptr);
+    }
+
+    // Opens the plot-type popup of plot and picks the kind with index kind (0 magnitude, 1 phase).
+    static void ChooseKind(ResponsePlot* plot, int kind) {
+        ASSERT_TRUE(UserDriver::Click(plot->LabelPlotType));
+        ASSERT_TRUE(
+            UserDriver::ChooseMenuItem(ModLanguageStrings::PlotKindNames[std::size_t(kind)]));
+    }
+};
+
+TEST_F(PlotAuditTest, TheChannelPlotSwitchesToPhaseAndBackThroughItsPopup) {
+    OpenOnInputA();
+    ResponsePlot* plot = Plot()->Plot();
+    ASSERT_EQ(plot->Engine().PlotType, 0);
+    ChooseKind(plot, 1);
+    EXPECT_EQ(plot->Engine().PlotType, 1);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), ModLanguageStrings::PlotKindNames[1]);
+    ChooseKind(plot, 0);
+    EXPECT_EQ(plot->Engine().PlotType, 0);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), ModLanguageStrings::PlotKindNames[0]);
+}
+
+TEST_F(PlotAuditTest, TheExternalIrSwitchTurnsTheChannelsIrOnAndOff) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    auto& shown = ModVar::ChannelIrRecords[kSlot].Shown[0];
+    ASSERT_EQ(shown, 0);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), ModLanguageStrings::OffOnNames[0]);
+    ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), ModLanguageStrings::OffOnNames[1]);
+    EXPECT_EQ(plot->ShapeExtIR->FillColor(), 0x1CA0FAu);
+    EXPECT_EQ(plot->LabelExtIr[1]->toolTip(), QStringLiteral("IR = Flat"));
+    ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), ModLanguageStrings::OffOnNames[0]);
+    EXPECT_EQ(plot->ShapeExtIR->FillColor(), 0x646464u);
+}
+
+TEST_F(PlotAuditTest, TheAllChannelPlotSwitchesToPhaseThroughItsPopup) {
+    OpenOnInputA();
+    bool opened = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        opened = view != nullptr;
+        if (view) {
+            ResponsePlot* plot = view->UCPlotView->Plot();
+            EXPECT_EQ(plot->Engine().PlotType, 0);
+            ChooseKind(plot, 1);
+            EXPECT_EQ(plot->Engine().PlotType, 1);
+            EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix),
+                      ModLanguageStrings::PlotKindNames[1]);
+            // The channel plot under the window keeps its own kind.
+            EXPECT_EQ(Plot()->Plot()->Engine().PlotType, 0);
+        }
+        modal->close();
+    });
+    ASSERT_TRUE(UserDriver::Click(Plot()->LabelBtnView));
+    EXPECT_TRUE(opened);
+}
+
+}  // namespace
