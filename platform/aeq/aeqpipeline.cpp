@@ -317,8 +317,10 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     }
 
     // Smoothed.
-    res.IrCSMagn = SmoothMagnitudeDb(res.IrCMagn, df,
+    const NoiseAwareSmoother smoother(
+        res.IrCMagn, df, nc, EstimateNoise(ir).rms,
         MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave()));
+    res.IrCSMagn = smoother.Apply(res.IrCMagn);
     res.IrCSUnwrap = SmoothLinear(res.IrCUnwrap, df,
         MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(), in.smoothPhase.BandOctave()));
     res.IrCSPhase = WrapPhase(res.IrCSUnwrap);
@@ -408,7 +410,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         std::vector<double> corrected(bins);
         for (int pass = 0; pass < kRefinePasses; ++pass) {
             for (std::size_t k = 0; k < bins; ++k) corrected[k] = res.IrCMagn[k] + corrDb[k];
-            corrected = SmoothMagnitudeDb(corrected, df, smoothBands);
+            corrected = smoother.Apply(corrected);
             for (std::size_t k = 0; k < bins; ++k)
                 corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]),
                                      BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb));

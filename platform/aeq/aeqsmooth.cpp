@@ -62,4 +62,83 @@ std::vector<double> SmoothLinear(std::span<const double> values, double df,
     return WindowMean(values, df, bands);
 }
 
+namespace {
+// Local-linear fit (in log frequency) of values over each point's window of width[k] octaves;
+// the value itself where the width is 0.
+std::vector<double> LocalLinear(std::span<const double> values, double df, std::span<const double> width) {
+    const std::size_t n = values.size();
+    std::vector<double> s1(n + 1, 0.0), s2(n + 1, 0.0), t0(n + 1, 0.0), t1(n + 1, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double x = std::log2(std::max(double(k), 0.5) * df);
+        s1[k + 1] = s1[k] + x;
+        s2[k + 1] = s2[k] + x * x;
+        t0[k + 1] = t0[k] + values[k];
+        t1[k + 1] = t1[k] + x * values[k];
+    }
+    std::vector<double> out(values.begin(), values.end());
+    for (std::size_t k = 1; k < n; ++k) {
+        if (!(width[k] > 0)) continue;
+        const double f = double(k) * df;
+        const double half = std::exp2(width[k] / 2);
+        const std::size_t lo = std::min(k, std::size_t(std::max(1.0, std::ceil(f / half / df))));
+        const std::size_t hi = std::max(k, std::min(n - 1, std::size_t(std::floor(f * half / df))));
+        const double xk = std::log2(f);
+        const double c0 = double(hi - lo + 1);
+        const double c1 = (s1[hi + 1] - s1[lo]) - c0 * xk;
+        const double c2 = (s2[hi + 1] - s2[lo]) - 2 * xk * (s1[hi + 1] - s1[lo]) + c0 * xk * xk;
+        const double y0 = t0[hi + 1] - t0[lo];
+        const double y1 = (t1[hi + 1] - t1[lo]) - xk * y0;
+        const double det = c0 * c2 - c1 * c1;
+        out[k] = det > 1e-12 * c0 * c2 ? (c2 * y0 - c1 * y1) / det : y0 / c0;
+    }
+    return out;
+}
+}  // namespace
+
+NoiseAwareSmoother::NoiseAwareSmoother(std::span<const double> magDb, double df, std::size_t n, double sigma,
+                                       std::vector<SmoothBand> bands)
+    : m_df(df), m_bands(std::move(bands)), m_widening(magDb.size(), 0.0) {
+    const std::size_t bins = magDb.size();
+    if (!(std::isfinite(sigma) && sigma > 0) || bins < 3 || n == 0) return;
+    const std::vector<double> narrow = SmoothMagnitudeDb(magDb, df, m_bands);
+    // Energy (time domain) of the response inside a window of b octaves around each point:
+    // both halves of the transform, 1/n of the bins' power (Parseval).
+    std::vector<double> prefix(bins + 1, 0.0);
+    for (std::size_t k = 0; k < bins; ++k) prefix[k + 1] = prefix[k] + std::pow(10.0, magDb[k] / 10.0);
+    const auto spreadDb = [&](std::size_t k, double b) {
+        const double f = double(k) * df;
+        const double half = std::exp2(b / 2);
+        const std::size_t lo = std::min(k, std::size_t(std::max(1.0, std::ceil(f / half / df))));
+        const std::size_t hi = std::max(k, std::min(bins - 1, std::size_t(std::floor(f * half / df))));
+        const double energy = 2 * (prefix[hi + 1] - prefix[lo]) / double(n);
+        return energy > 0 ? 20 / std::log(10.0) * 2 * sigma / std::sqrt(energy) : 1e9;
+    };
+    std::vector<double> own(bins, 0.0), spread0(bins, 0.0);
+    for (std::size_t k = 1; k < bins; ++k) {
+        own[k] = WidthAt(double(k) * df, m_bands);
+        spread0[k] = spreadDb(k, std::max(own[k], 1e-3));
+    }
+    // The width that brings the spread down to kNoiseSpreadDb (it falls with the square root
+    // of the width), at most kNoiseMaxWidening times the user's; the wider curve may leave the
+    // narrow one by no more than kNoiseSpreadRange of the narrow one's spread.
+    std::vector<double> chosen(bins, 0.0);
+    m_range.assign(bins, 0.0);
+    for (std::size_t k = 1; k < bins; ++k) {
+        if (!(own[k] > 0) || spread0[k] <= kNoiseSpreadDb) continue;
+        const double ratio = spread0[k] / kNoiseSpreadDb;
+        chosen[k] = own[k] * (std::min(ratio * ratio, kNoiseMaxWidening) - 1);
+        m_range[k] = kNoiseSpreadRange * spread0[k];
+    }
+    m_widening = std::move(chosen);
+}
+
+std::vector<double> NoiseAwareSmoother::Apply(std::span<const double> magDb) const {
+    const std::vector<double> narrow = SmoothMagnitudeDb(magDb, m_df, m_bands);
+    if (narrow.size() != m_widening.size() || narrow.size() != m_range.size()) return narrow;
+    std::vector<double> out = LocalLinear(narrow, m_df, m_widening);
+    for (std::size_t k = 0; k < out.size(); ++k)
+        out[k] = narrow[k] + std::clamp(out[k] - narrow[k], -m_range[k], m_range[k]);
+    return out;
+}
+
 }  // namespace Platform::Aeq

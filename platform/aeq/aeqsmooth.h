@@ -1,5 +1,6 @@
 // platform/aeq/aeqsmooth.h — fractional-octave smoothing over the user's bands.
 #pragma once
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -23,5 +24,35 @@ std::vector<double> SmoothMagnitudeDb(std::span<const double> magDb, double df,
 // The same window applied as a plain average (for unwrapped phase in radians).
 std::vector<double> SmoothLinear(std::span<const double> values, double df,
                                  const std::vector<SmoothBand>& bands);
+
+// Smoothing that widens where the measurement's noise would move the smoothed level. Noise of
+// RMS sigma mixed into a response moves its power over a band by about 2 sigma / sqrt(E), E
+// the response's energy inside the band, whatever the window. Where that spread exceeds
+// kNoiseSpreadDb, the user-smoothed curve is smoothed again by a local-linear fit in log
+// frequency (slopes and knees keep their shape) whose width grows with the spread's square
+// (the width it would take to bring the spread down to kNoiseSpreadDb), to at most
+// kNoiseMaxWidening times the user's width; the result stays within kNoiseSpreadRange times
+// the spread of the user-smoothed curve, so a dip or a knee the measurement does show is
+// kept. The widths are chosen once, on the measurement, and then smooth any curve on the
+// same axis alike.
+inline constexpr double kNoiseSpreadDb = 0.1;
+inline constexpr double kNoiseSpreadRange = 1;
+inline constexpr double kNoiseMaxWidening = 2;  // times the user's width
+class NoiseAwareSmoother {
+public:
+    // magDb: the measurement on n/2 + 1 points of an n-point transform of a response whose
+    // noise has RMS sigma (same scale, 0 dB = 1); sigma not finite or not above 0: no widening.
+    NoiseAwareSmoother(std::span<const double> magDb, double df, std::size_t n, double sigma,
+                       std::vector<SmoothBand> bands);
+    std::vector<double> Apply(std::span<const double> magDb) const;
+    // Width (octaves) of each point's second window; 0 where the user's smoothing stands.
+    const std::vector<double>& Widening() const { return m_widening; }
+
+private:
+    double m_df;
+    std::vector<SmoothBand> m_bands;
+    std::vector<double> m_widening;
+    std::vector<double> m_range;  // dB the wider curve may leave the narrow one by
+};
 
 }  // namespace Platform::Aeq

@@ -21,8 +21,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kFs = 48000;
 // How far 0.1 % more noise may move the filter's magnitude (dB): the same noise moves the
 // open reference drc's filters by 0.4 to 2.4 dB on the quality set (docs/aeq-quality.md),
-// 1.9 dB on the room measurement.
-constexpr double kNoiseToleranceDb = 1.5;
+// 1.9 dB on the room measurement; the engine moves its own by 0.9 dB at most here.
+constexpr double kNoiseToleranceDb = 1.0;
 
 struct Biquad {
     double b0, b1, b2, a1, a2;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using namespace Platform::Aeq;
 
@@ -56,4 +57,51 @@ TEST(AeqSmooth, LinearSmoothingKeepsAConstant) {
     const std::vector<double> v(1000, -2.5);
     const std::vector<double> s = SmoothLinear(v, 24.0, {{0, 24000, 1.0}});
     for (double x : s) EXPECT_DOUBLE_EQ(x, -2.5);
+}
+
+// Noise mixed into a response moves its smoothed level most where the response has little
+// energy per band (the low end of a loudspeaker). The noise-aware smoother widens there: two
+// measurements differing only in their noise come out closer than with the user's smoothing,
+// the knee of the roll-off keeps its shape, and without noise nothing changes.
+TEST(AeqSmooth, NoiseAwareSmoothingMovesLessWithTheNoiseAndKeepsTheKnee) {
+    constexpr std::size_t n = 32768;
+    constexpr double fs = 48000, df = fs / n;
+    // Second-order high-pass at 100 Hz (Q 0.7), its impulse response.
+    const double w = 2 * 3.14159265358979 * 100 / fs, alpha = std::sin(w) / (2 * 0.7), c = std::cos(w);
+    const double a0 = 1 + alpha, b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = b0;
+    const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    std::vector<double> clean(n, 0.0);
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = i == 0 ? 1.0 : 0.0;
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        clean[i] = y;
+    }
+    const double sigma = 3e-4;
+    const auto noisy = [&](unsigned seed) {
+        std::mt19937 rng(seed);
+        std::normal_distribution<double> noise(0.0, sigma);
+        std::vector<double> x = clean;
+        for (double& v : x) v += noise(rng);
+        return MagnitudeDb(SpectrumAt(x, 0, n));
+    };
+    const std::vector<SmoothBand> sixth{{0, 24000, 1.0 / 6}};
+    const std::vector<double> a = noisy(1), b = noisy(2), cleanDb = MagnitudeDb(SpectrumAt(clean, 0, n));
+    const NoiseAwareSmoother sa(a, df, n, sigma, sixth), sb(b, df, n, sigma, sixth);
+    const std::vector<double> plainA = SmoothMagnitudeDb(a, df, sixth), plainB = SmoothMagnitudeDb(b, df, sixth);
+    const std::vector<double> awareA = sa.Apply(a), awareB = sb.Apply(b), knee = sa.Apply(cleanDb);
+    const std::vector<double> cleanSmooth = SmoothMagnitudeDb(cleanDb, df, sixth);
+    double plainMove = 0, awareMove = 0, kneeError = 0;
+    for (std::size_t k = std::size_t(80 / df); k < std::size_t(1000 / df); ++k) {
+        plainMove = std::max(plainMove, std::abs(plainA[k] - plainB[k]));
+        awareMove = std::max(awareMove, std::abs(awareA[k] - awareB[k]));
+        kneeError = std::max(kneeError, std::abs(knee[k] - cleanSmooth[k]));
+    }
+    EXPECT_GT(plainMove, 0.3);
+    EXPECT_LT(awareMove, 0.8 * plainMove);
+    EXPECT_LT(kneeError, 0.1);
+    const NoiseAwareSmoother quiet(cleanDb, df, n, 0.0, sixth);
+    const std::vector<double> same = quiet.Apply(cleanDb);
+    for (std::size_t k = 0; k < n / 2 + 1; k += 97) ASSERT_EQ(same[k], cleanSmooth[k]) << k;
 }
