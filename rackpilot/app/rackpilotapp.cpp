@@ -36,10 +36,12 @@
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/discovery.h"
 #include "rackpilot/mainwin/frmchangeip.h"
+#include "rackpilot/mainwin/frmadddevice.h"
 #include "rackpilot/mainwin/frmconnect.h"
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/mainwin/frmsearch.h"
 #include "rackpilot/mainwin/mainactionswiring.h"
+#include "rackpilot/mainwin/mainmenus.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/mdifrmmain.h"
 #include "rackpilot/mainwin/meterpoll.h"
@@ -48,6 +50,7 @@
 #include "rackpilot/mainwin/toolbridge.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/modexpandewin.h"
+#include "rackpilot/plots/responseplot.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/programs/frmbackup.h"
 #include "rackpilot/programs/frmexportprogram.h"
@@ -119,6 +122,9 @@ RackpilotApp::~RackpilotApp() {
     ModImportFdt::PrintExtIR = nullptr;
     ModExpandeWin::Services = {};
     ModEditDevice::ChannelFiles = {};
+    ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
+    ModLanguage::LanguageButtonEnabled = nullptr;
+    ModDevice::CurveStore = {};
     if (ModAutoUpdate::Views == m_editLiveViews.get()) ModAutoUpdate::Views = nullptr;
     m_editLiveViews.reset();
     m_edit.reset();
@@ -144,6 +150,11 @@ void RackpilotApp::WireMainWindow() {
     announce.AeqConnected = [] { return ModDevice::AeqConnected == -1; };
     const DiscoveryControl discovery = MakeDiscovery(w, announce);
 
+    ModLanguage::LanguageButtonEnabled = [&w](bool on) { w.SetLanguageButtonEnabled(on); };
+    ModLanguageStrings::ApplyMainWindowCaptions =
+        [&w](const ModLanguageStrings::MainWindowCaptions& c) { w.ApplyCaptions(c); };
+    ModDevice::CurveStore = ModGraph::StoreHooks();
+
     auto& s = ModMainWin::Services;
     s.CreateDiscovery = discovery.Create;
     s.StartDiscovery = discovery.Start;
@@ -151,6 +162,9 @@ void RackpilotApp::WireMainWindow() {
     s.MeterTick = [&w] { MeterPoll::TimerVuMeter_Timer(&w.TimerVuMeter); };
     ModMainWin::Dialogs.PopupHandlers[MDIFrmMain::kUnitPopupOwner] = [&w](qint16 i) {
         w.UnitOutAmpItemSelected(i);
+    };
+    ModMainWin::Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i) {
+        FrmAddDevice::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w] {
         FrmConnect dialog(&w);
@@ -329,12 +343,27 @@ void RackpilotApp::WireEditWindow() {
     ModImportFdt::PrintExtIR = [&host](qint16 device, qint16 channel) {
         if (FrmPlotEdit* plot = host.Window().PlotWindow()) plot->PrintExtIR(device, channel);
     };
+    // The plot-type selectors of the edit window's, the view-all and the group windows' plots.
+    for (qint16 owner : {ResponsePlot::kOwnerEditPlot, ResponsePlot::kOwnerViewAll,
+                         ResponsePlot::kOwnerGroupPlot})
+        d.PopupHandlers[owner] = [](qint16 i) { ResponsePlot::PopupItemSelected(i); };
     // The crossover section's popups: mode, FIR window, the six slope selectors.
     FrmEditDevice& w = host.Window();
     d.PopupHandlers[4] = [&w](qint16 i) { w.XoverModeSelectedItem(i); };
     d.PopupHandlers[5] = [&w](qint16 i) { w.WinTypeSelectedItem(i); };
     for (int owner = 8; owner <= 13; ++owner)
         d.PopupHandlers[owner] = [&w](qint16 i) { w.HpLpItemSelected(i); };
+    // The EQ mode, routing source, speaker drive and input source popups.
+    d.PopupHandlers[FrmEditDevice::kOwnerEqMode] = [&w](qint16 i) { w.EqModeSelectedItem(i); };
+    d.PopupHandlers[FrmEditDevice::kOwnerRoutingSource] = [&w](qint16 i) {
+        w.SrcRoutSelectedItem(i);
+    };
+    d.PopupHandlers[FrmEditDevice::kOwnerSpeakerDrive] = [&w](qint16 i) {
+        w.SpeakerDriveSelectedItem(i);
+    };
+    d.PopupHandlers[FrmEditDevice::kOwnerInputSource] = [&w](qint16 i) {
+        w.InpSrcSelectedItem(i);
+    };
     ModAeqToRack::Services.SendFIR = [&w](qint16 slot, qint16 ch,
                                           const ModMirFir::FirFieldsBefore& before) {
         return w.SendFIR(slot, ch, &before);

@@ -46,13 +46,13 @@ NoSend::NoSend() : m_saved(ModRxTx::CommDisabled) { ModRxTx::CommDisabled = -1; 
 NoSend::~NoSend() { ModRxTx::CommDisabled = m_saved; }
 
 void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
-               std::function<void(qint16)> handler, int greyed) {
+               int greyed) {
     ShowPopupAt(below->mapToGlobal(QPoint(0, below->height())), captions, checked, owner, arg,
-                std::move(handler), greyed);
+                greyed);
 }
 
 void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
-                 qint16 arg, std::function<void(qint16)> handler, int greyed) {
+                 qint16 arg, int greyed) {
     auto& menu = ModMainWin::GenericMenu;
     for (int i = 0; i < int(menu.size()); ++i) {
         const bool shown = i < captions.size();
@@ -63,8 +63,6 @@ void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qin
     }
     ModCommon::PopupOwner = owner;
     ModCommon::PopupArg = arg;
-    auto& handlers = ModMainWin::Dialogs.PopupHandlers;
-    if (owner >= 0 && owner < qint16(handlers.size())) handlers[owner] = std::move(handler);
     Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
                 at.x(), at.y());
 }

@@ -50,13 +50,13 @@ private:
 
 // The shared popup: items 0..n-1 show the captions, item `checked` carries the check mark, item
 // `greyed` (when one of them) is shown disabled, the others up to 32 are hidden; the owner and
-// its argument are set, handler takes the chosen item for that owner, and the menu pops up below
-// the lower left corner of `below`.
+// its argument are set (the chosen item goes to the owner's entry of
+// ModMainWin::Dialogs.PopupHandlers), and the menu pops up below the lower left corner of `below`.
 void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
-               std::function<void(qint16)> handler, int greyed = -1);
+               int greyed = -1);
 // The same at a global point (pixels).
 void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
-                 qint16 arg, std::function<void(qint16)> handler, int greyed = -1);
+                 qint16 arg, int greyed = -1);
 
 // Applies ModCommon::FilterNumericKey to the keys typed into a number box (numeric only) and
 // calls enter when it reports Enter. Keys that type no character (arrows, Delete) and the

@@ -45,6 +45,13 @@ public:
     explicit FrmEditDevice(QWidget* parent = nullptr);
     ~FrmEditDevice() override;
 
+    // Shared popup owners of the EQ mode, routing source, speaker drive and input source popups;
+    // their choices reach the *SelectedItem members below.
+    static constexpr qint16 kOwnerRoutingSource = 2;
+    static constexpr qint16 kOwnerEqMode = 3;
+    static constexpr qint16 kOwnerSpeakerDrive = 6;
+    static constexpr qint16 kOwnerInputSource = 21;
+
     // Load: hosted controls, focus boxes, InitGUI(EditOpener), placement. Once per window.
     void Form_Load();
     // Points the window at device and fills it from its images without sending.

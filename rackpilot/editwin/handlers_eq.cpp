@@ -1,6 +1,5 @@
 // Edit handlers of the input and output EQ: editor events, bands dragged on the plot, the EQ
 // mode with its question and default bands, the bypass buttons.
-#include <QPointer>
 #include <array>
 
 #include "platform/msgbox.h"
@@ -32,7 +31,6 @@ constexpr int kPlotOutputFirst = 12;  // plot bands 12..33 are output bands 0..2
 constexpr int kPlotBands = 34;
 constexpr quint8 kFlatGain = 30;  // 0 dB, band active
 constexpr int kTargetFrame = 11;  // FramePar element of the target EQ controls
-constexpr qint16 kOwnerEqMode = 3;
 
 qint16 Dev() { return ModDevice::CurrentDevice; }
 qint16 Sel(qint16 d) { return ModDevice::SelChannel[d]; }
@@ -168,12 +166,9 @@ void FrmEditDevice::UCComboEqMode_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d)) || Index < 0 || Index > 1) return;
     const qint16 mode = ModCommon::GetBit(Sel(d) - 4, ModVar::ProgramImages[d][PF::kOutputEqMode]);
-    QPointer<FrmEditDevice> self(this);
     EditHandlers::ShowPopup(UCComboEqMode[Index],
                             {ModLanguageStrings::EqModeNames[0], ModLanguageStrings::EqModeNames[1]},
-                            mode, kOwnerEqMode, 0, [self](qint16 item) {
-                                if (self) self->EqModeSelectedItem(item);
-                            });
+                            mode, kOwnerEqMode, 0);
 }
 
 // The edited output is reset before the linked outputs copy it, and the reset bands and both

@@ -1,5 +1,4 @@
 // Edit handlers of the channel links, the keep-level-offset buttons and the speaker drive.
-#include <QPointer>
 #include <array>
 
 #include "rackpilot/blockcmd/modeditdevice.h"
@@ -18,8 +17,6 @@
 namespace {
 namespace PF = ModVar::ProgramField;
 using EditHandlers::EditScope;
-
-constexpr qint16 kOwnerSpeakerDrive = 6;
 
 // A model family of the speaker drive: the load code of each popup item, and the item checked
 // for a stored code 0..4 (a code the family does not offer checks its "8 Ohm" item; 5..15 item 0).
@@ -103,13 +100,9 @@ void FrmEditDevice::UCBlockOut_SpeakerDriveClick(qint16 Index, float X, float Y,
     for (qint16 c : family->Codes)
         captions << QString::fromLatin1(ModLanguageStrings::LoadNames[c].data(),
                                         qsizetype(ModLanguageStrings::LoadNames[c].size()));
-    QPointer<FrmEditDevice> self(this);
     const QPoint at =
         UCBlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
-    EditHandlers::ShowPopupAt(at, captions, checked, kOwnerSpeakerDrive, Index,
-                              [self](qint16 item) {
-                                  if (self) self->SpeakerDriveSelectedItem(item);
-                              });
+    EditHandlers::ShowPopupAt(at, captions, checked, kOwnerSpeakerDrive, Index);
 }
 
 void FrmEditDevice::SpeakerDriveSelectedItem(qint16 Index) {

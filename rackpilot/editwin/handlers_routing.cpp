@@ -1,6 +1,5 @@
 // Edit handlers of the input sources, the routing sources, the mixing cells and the noise
 // generator.
-#include <QPointer>
 
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/editwin/edithandlers.h"
@@ -16,8 +15,6 @@ namespace PF = ModVar::ProgramField;
 namespace SF = ModVar::SettingsField;
 using EditHandlers::EditScope;
 
-constexpr qint16 kOwnerRoutingSource = 2;
-constexpr qint16 kOwnerInputSource = 21;
 constexpr int kNoiseOn = SF::kNoiseGenerator;        // 0 off, 1 on
 constexpr int kNoiseType = SF::kNoiseGenerator + 1;  // 0 white, 1 pink
 constexpr int kNoiseLevel = SF::kNoiseGenerator + 2;
@@ -38,13 +35,9 @@ void FrmEditDevice::UCComboInpSrc_Click(qint16 Index) {
     if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 1) return;
     const qint16 bit = ModCommon::GetBit(Index, ModVar::ProgramImages[d][PF::kInputSource]);
     const auto& names = ModLanguageStrings::InputSourceNames;
-    QPointer<FrmEditDevice> self(this);
     const bool second = HasSecondInputSource(d);
     EditHandlers::ShowPopup(
         UCComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0, kOwnerInputSource, Index,
-        [self](qint16 item) {
-            if (self) self->InpSrcSelectedItem(item);
-        },
         second ? -1 : 1);  // without the network input its item shows greyed
 }
 
@@ -70,12 +63,9 @@ void FrmEditDevice::UCComboSrc_Click(qint16 Index) {
     if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 3) return;
     QStringList captions;
     for (int k = 0; k < SourceCount(Index); ++k) captions << ModLanguageStrings::SourceNames[k];
-    QPointer<FrmEditDevice> self(this);
     EditHandlers::ShowPopup(UCComboSrc[Index], captions,
                             ModVar::ProgramImages[d][PF::kOutputSource + Index],
-                            kOwnerRoutingSource, Index, [self](qint16 item) {
-                                if (self) self->SrcRoutSelectedItem(item);
-                            });
+                            kOwnerRoutingSource, Index);
 }
 
 void FrmEditDevice::SrcRoutSelectedItem(qint16 item) {

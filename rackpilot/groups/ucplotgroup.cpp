@@ -51,7 +51,7 @@ void UCPlotGroup::Inizialize(qint16 group) {
     range = {-30.0f, 30.0f};
     m_plot = std::make_unique<ResponsePlot>(range[0], range[1], this);
     m_plot->SetTables(GroupTables());
-    m_plot->SetOptions({kPopupOwner, true, false});
+    m_plot->SetOptions({ResponsePlot::kOwnerGroupPlot, true, false});
     m_plot->SetHooks({[this] {
                           const ModGraph::CurvePair& c = ModGraph::GroupCurveArrays[m_group];
                           return std::vector<ResponsePlot::TraceSource>{

@@ -14,7 +14,6 @@ class UCPlotGroup : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kBands = 12;
-    static constexpr int kPopupOwner = 16;
 
     explicit UCPlotGroup(QWidget* parent = nullptr);
     ~UCPlotGroup() override;

@@ -29,8 +29,8 @@ namespace ModDevice {
 // The 16 imported-response curves of a slot: channel c's magnitude at 2c, its phase at 2c + 1.
 using IrCurveCells = std::array<std::vector<float>, 16>;
 
-// The response-curve store belongs to the plot code (ModGraph::StoreHooks fills these, the main
-// window installs them at start-up). An empty hook does nothing; an empty IrCurves gives single
+// The response-curve store belongs to the plot code (ModGraph::StoreHooks fills these, the
+// composition root installs them). An empty hook does nothing; an empty IrCurves gives single
 // zero points.
 struct CurveStoreHooks {
     std::function<void(qint16 slot)> ResetDeviceCurves;  // size the slot's curves to its state

@@ -60,8 +60,23 @@ struct DialogHooks {
 };
 extern DialogHooks Dialogs;
 
-// Every entry of DialogHooks by name but the popup handlers, which each owner installs while
-// its menu is in use.
+// The popup handlers by owner code, named where the owner's choices go to a handler (owners 7,
+// 15, 17, 18 and 20 have none).
+inline constexpr std::array<const char*, 22> kPopupHandlerNames = {
+    "ModMainWin::Dialogs.PopupHandlers[0]",  "ModMainWin::Dialogs.PopupHandlers[1]",
+    "ModMainWin::Dialogs.PopupHandlers[2]",  "ModMainWin::Dialogs.PopupHandlers[3]",
+    "ModMainWin::Dialogs.PopupHandlers[4]",  "ModMainWin::Dialogs.PopupHandlers[5]",
+    "ModMainWin::Dialogs.PopupHandlers[6]",  nullptr,
+    "ModMainWin::Dialogs.PopupHandlers[8]",  "ModMainWin::Dialogs.PopupHandlers[9]",
+    "ModMainWin::Dialogs.PopupHandlers[10]", "ModMainWin::Dialogs.PopupHandlers[11]",
+    "ModMainWin::Dialogs.PopupHandlers[12]", "ModMainWin::Dialogs.PopupHandlers[13]",
+    "ModMainWin::Dialogs.PopupHandlers[14]", nullptr,
+    "ModMainWin::Dialogs.PopupHandlers[16]", nullptr,
+    nullptr,                                 "ModMainWin::Dialogs.PopupHandlers[19]",
+    nullptr,                                 "ModMainWin::Dialogs.PopupHandlers[21]",
+};
+
+// Every entry of DialogHooks by name, the popup handlers of the owners that have one included.
 template <class Visit>
 void ForEachHook(const DialogHooks& h, Visit&& v) {
     v("ModMainWin::Dialogs.PopupGenericMenu", h.PopupGenericMenu);
@@ -85,6 +100,8 @@ void ForEachHook(const DialogHooks& h, Visit&& v) {
     v("ModMainWin::Dialogs.ShowVersionDialog", h.ShowVersionDialog);
     v("ModMainWin::Dialogs.ShowFirmwareUpdate", h.ShowFirmwareUpdate);
     v("ModMainWin::Dialogs.ShowSettingsDialog", h.ShowSettingsDialog);
+    for (std::size_t owner = 0; owner < h.PopupHandlers.size(); ++owner)
+        if (kPopupHandlerNames[owner]) v(kPopupHandlerNames[owner], h.PopupHandlers[owner]);
 }
 static_assert(sizeof(DialogHooks) ==
                   21 * sizeof(std::function<void()>) + sizeof(DialogHooks::PopupHandlers),

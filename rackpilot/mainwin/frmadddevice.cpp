@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -20,6 +21,12 @@ namespace {
 constexpr qint16 kUsb = 0;
 constexpr qint16 kLan = 2;
 constexpr qint16 kAddDeviceOwner = 0;
+
+// The dialog whose model selector opened the shared popup last.
+QPointer<FrmAddDevice>& PopupOpener() {
+    static QPointer<FrmAddDevice> dialog;
+    return dialog;
+}
 
 QString ModelName(qint16 model) {
     if (model < 0 || model >= ModVar::kModelCount) return QString();
@@ -74,9 +81,14 @@ void FrmAddDevice::LabelDeviceSelected_Click() {
         }
     }
     ModCommon::PopupOwner = kAddDeviceOwner;
+    PopupOpener() = this;
     const QPoint below = LabelDeviceSelected->mapToGlobal(QPoint(0, LabelDeviceSelected->height()));
     Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
                 below.x(), below.y());
+}
+
+void FrmAddDevice::PopupItemSelected(qint16 index) {
+    if (FrmAddDevice* dialog = PopupOpener()) dialog->DeviceListItemSelected(index);
 }
 
 void FrmAddDevice::DeviceListItemSelected(qint16 index) {

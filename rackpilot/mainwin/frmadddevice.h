@@ -27,6 +27,9 @@ public:
     void LabelDeviceSelected_Click();  // fills and pops up the shared popup menu (owner 0)
     // The model at list position index (0..8); another index changes nothing.
     void DeviceListItemSelected(qint16 index);
+    // An item of the shared popup the model selector opened: goes to the dialog that opened it
+    // last (none once that dialog is gone).
+    static void PopupItemSelected(qint16 index);
     void Option2_Click(qint16 index);  // 0 USB, 2 TCP/IP
     // 0 ADD: fills the slot and closes, or shows why not and stays open. 1 CLOSE.
     void LabelButton_Click(qint16 index);

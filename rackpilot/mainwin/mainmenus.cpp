@@ -155,10 +155,7 @@ void ImageAdd_Click() {
     ModDevice::AddDeviceOk = 0;
     {
         FrmAddDevice dialog;
-        auto& handler = ModMainWin::Dialogs.PopupHandlers[kOwnerAddDevice];
-        handler = [&dialog](qint16 i) { dialog.DeviceListItemSelected(i); };
         dialog.exec();
-        handler = nullptr;
     }
     if (ModDevice::AddDeviceOk == -1) {
         ModGriglia::AssignFreeCell(s);

@@ -6,7 +6,8 @@
 
 namespace MainActions {
 
-// Popup owner codes handled here; the others go to ModMainWin::Dialogs.PopupHandlers.
+// Popup owner codes: the add-device dialog's model list (its choice goes to
+// ModMainWin::Dialogs.PopupHandlers like the other owners') and the language, handled here.
 inline constexpr qint16 kOwnerAddDevice = 0;
 inline constexpr qint16 kOwnerLanguage = 7;
 

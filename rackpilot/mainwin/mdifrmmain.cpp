@@ -82,10 +82,6 @@ MDIFrmMain::~MDIFrmMain() {
         if (dynamic_cast<FrmDevice*>(t.get())) t.reset();
     // A removed tile waits for its deferred delete; it goes now, while this window still is one.
     for (FrmDevice* tile : findChildren<FrmDevice*>()) delete tile;
-    // The hooks below point at this window.
-    ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
-    ModLanguage::LanguageButtonEnabled = nullptr;
-    ModDevice::CurveStore = {};
 }
 
 void MDIFrmMain::BuildControls() {
@@ -158,7 +154,6 @@ bool MDIFrmMain::Form_Load() {
 
     // Language.
     ModLanguage::Language = ModDevice::ReadSessionLanguage();
-    ModLanguage::LanguageButtonEnabled = [this](bool on) { LabelButtonLanguage->setEnabled(on); };
     ModLanguage::LoadLanguageFile();
     LabelButtonLanguage->setText(ModLanguage::Language == 0 ? QStringLiteral("English")
                                                             : QStringLiteral("中文"));
@@ -204,13 +199,6 @@ bool MDIFrmMain::Form_Load() {
     LabelOutUnit[1]->setText(QStringLiteral("Watt"));
     ShowOutputUnit();
 
-    ModLanguageStrings::ApplyMainWindowCaptions =
-        [this](const ModLanguageStrings::MainWindowCaptions& c) {
-            LabelButtonLanguage->setText(c.LanguageButton);
-            setWindowTitle(c.Title);
-            LabelAutoUpdate->setText(c.AutoUpdate);
-            for (int i = 0; i < 10; ++i) ImageButton[i]->setToolTip(c.ToolTips[i]);
-        };
     ModLanguageStrings::SetLanguageTexts();
     ModGraph::InitGraphArrays();
 
@@ -220,7 +208,6 @@ bool MDIFrmMain::Form_Load() {
     ModGroup::ResetAllGroups();
 
     // Session.
-    InstallCurveStore();
     ModDevice::Views = this;
     ModCommon::LastResult = ModDevice::LoadSession();
 
@@ -242,7 +229,14 @@ bool MDIFrmMain::ShowMain() {
     return true;
 }
 
-void MDIFrmMain::InstallCurveStore() { ModDevice::CurveStore = ModGraph::StoreHooks(); }
+void MDIFrmMain::SetLanguageButtonEnabled(bool on) { LabelButtonLanguage->setEnabled(on); }
+
+void MDIFrmMain::ApplyCaptions(const ModLanguageStrings::MainWindowCaptions& c) {
+    LabelButtonLanguage->setText(c.LanguageButton);
+    setWindowTitle(c.Title);
+    LabelAutoUpdate->setText(c.AutoUpdate);
+    for (int i = 0; i < 10; ++i) ImageButton[i]->setToolTip(c.ToolTips[i]);
+}
 
 void MDIFrmMain::ShowOutputUnit() {
     const qint16 units[3] = {2, 3, 5};

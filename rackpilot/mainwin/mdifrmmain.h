@@ -13,6 +13,7 @@
 
 #include "platform/bridge/bridgeserver.h"
 #include "rackpilot/link/deviceviews.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/mainwin/frmdevice.h"
 
 class MDIFrmMain : public QMainWindow, public ModDevice::DeviceViews {
@@ -94,6 +95,9 @@ public:
     std::unique_ptr<Platform::BridgeServer> Server;
     // Runs at the end of a successful load, when the menus and the bridge server exist.
     std::function<void()> Loaded;
+    // The language button's availability and the captions of the current language.
+    void SetLanguageButtonEnabled(bool on);
+    void ApplyCaptions(const ModLanguageStrings::MainWindowCaptions& c);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -103,7 +107,6 @@ private:
     void BuildControls();
     void BuildMenus();
     void ShowOutputUnit();
-    void InstallCurveStore();
     bool StartupFails(const QString& text, const QString& title);
 
     QMdiArea* m_area = nullptr;

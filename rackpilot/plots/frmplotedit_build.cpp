@@ -46,7 +46,7 @@ QLabel* Caption(QWidget* parent, const QString& text, const QRect& r) {
 
 void FrmPlotEdit::BuildControls() {
     m_plot = new ResponsePlot(ModCommon::PlotYMin, ModCommon::PlotYMax, this);
-    m_plot->SetOptions({1, true, false});
+    m_plot->SetOptions({ResponsePlot::kOwnerEditPlot, true, false});
     m_plot->SetHooks({[this] { return Traces(); }, [this] { ResetCursorBig(); },
                       [this] { RepositionBandHandles(); },
                       [this] { SetAllPosCursor(m_device, SelChannel()); }});

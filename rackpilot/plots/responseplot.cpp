@@ -18,6 +18,12 @@
 
 namespace {
 const QColor kOrange = Platform::ColorFromVb(0x1CA0FA);
+
+// The plot whose plot-type selector opened the shared popup last.
+QPointer<ResponsePlot>& PopupOpener() {
+    static QPointer<ResponsePlot> plot;
+    return plot;
+}
 constexpr int kButtonSize = 20;
 
 constexpr std::array<const char*, 5> kTipKeys = {"StrYtooriginal", "StrYZoomMeno", "StrYZoomPiu",
@@ -334,16 +340,15 @@ void ResponsePlot::LabelPlotType_Click() {
         menu[i].Checked = i < 2 && qint16(i) == m_engine.PlotType;
         if (i < 2) menu[i].Caption = ModLanguageStrings::PlotKindNames[i];
     }
-    const qint16 owner = m_options.PopupOwner;
-    ModCommon::PopupOwner = owner;
-    auto& handlers = ModMainWin::Dialogs.PopupHandlers;
-    if (owner >= 0 && owner < qint16(handlers.size()))
-        handlers[std::size_t(owner)] = [plot = QPointer<ResponsePlot>(this)](qint16 index) {
-            if (plot) plot->PlotMenuItemSelected(index);
-        };
+    ModCommon::PopupOwner = m_options.PopupOwner;
+    PopupOpener() = this;
     const QPoint at = mapToGlobal(QPoint(FramePlotType->x(), FramePlotType->y() + FramePlotType->height()));
     Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
                 at.x(), at.y());
+}
+
+void ResponsePlot::PopupItemSelected(qint16 index) {
+    if (ResponsePlot* plot = PopupOpener()) plot->PlotMenuItemSelected(index);
 }
 
 void ResponsePlot::PlotMenuItemSelected(qint16 index) {

@@ -98,8 +98,14 @@ public:
         std::function<void()> RepositionBandHandles;       // after a change of range or type
         std::function<void()> AfterShiftStep;              // after each accepted shift step
     };
+    // Shared popup owners of the plot-type selector: the edit window's plot, the view-all plot
+    // and the group windows' plots.
+    static constexpr qint16 kOwnerEditPlot = 1;
+    static constexpr qint16 kOwnerViewAll = 14;
+    static constexpr qint16 kOwnerGroupPlot = 16;
+
     struct Options {
-        qint16 PopupOwner = 1;
+        qint16 PopupOwner = kOwnerEditPlot;
         bool PhaseReadout = true;        // false: no read-out in the phase view
         bool EnglishButtonTips = false;  // SetButtonPictures uses fixed English tooltips
     };
@@ -133,6 +139,9 @@ public:
     void SetButtonPictures();
     void PlotMenuItemSelected(qint16 index);
     void LabelPlotType_Click();
+    // An item of the shared popup the plot-type selector opened: goes to the plot that opened
+    // it last (none once that plot is gone).
+    static void PopupItemSelected(qint16 index);
 
     void ZoomYStep(bool zoomIn);
     void ShiftYStep(bool up);

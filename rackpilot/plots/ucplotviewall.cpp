@@ -38,7 +38,7 @@ UCPlotViewAll::UCPlotViewAll(QWidget* parent) : QWidget(parent) {
     setObjectName("UCPlotView");
     m_plot = new ResponsePlot(ModCommon::ViewPlotYMin, ModCommon::ViewPlotYMax, this);
     ResponsePlot::Options o;
-    o.PopupOwner = 14;
+    o.PopupOwner = ResponsePlot::kOwnerViewAll;
     o.PhaseReadout = false;
     o.EnglishButtonTips = true;
     m_plot->SetOptions(o);

@@ -17,3 +17,16 @@ TEST_F(ProgramTest, AnAwaitedHookThatGotFilledLeavesTheAwaitedList) {
 }
 
 }  // namespace
+
+// Hooks are wired by the composition root as it builds the program, not by a window at its load
+// or when it opens a popup: before the load only the bridge's wait for the bridge server.
+TEST(HookWiring, TheRootFillsEveryHookBeforeAnyWindowLoads) {
+    Hooks::Missing bridge;
+    ::ForEachHook(ToolButtonHooks{}, bridge);
+    RackpilotApp app;
+    for (const std::string& name : AppHooks::UnsetHooks(app)) {
+        const bool atLoad =
+            std::find(bridge.Names.begin(), bridge.Names.end(), name) != bridge.Names.end();
+        EXPECT_TRUE(atLoad || AppHooks::IsAwaited(name)) << name << " is not filled by the root";
+    }
+}

@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, LanguageFrameKeepsItsMinimumLeft) {
 }
 
 TEST_F(MainWindowTest, HiddenKeyPairSwitchesTestModeOn) {
-    main = std::make_unique<MDIFrmMain>();
+    main = NewMain();
     splash = std::make_unique<frmSplash>(main.get());
     ASSERT_TRUE(splash->Form_Load());
     EXPECT_TRUE(splash->Timer1.isActive());

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modgriglia.h"
 #include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
@@ -57,9 +59,20 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The main window with the hooks the composition root points at it.
+    static std::unique_ptr<MDIFrmMain> NewMain() {
+        auto w = std::make_unique<MDIFrmMain>();
+        MDIFrmMain* p = w.get();
+        ModLanguage::LanguageButtonEnabled = [p](bool on) { p->SetLanguageButtonEnabled(on); };
+        ModLanguageStrings::ApplyMainWindowCaptions =
+            [p](const ModLanguageStrings::MainWindowCaptions& c) { p->ApplyCaptions(c); };
+        ModDevice::CurveStore = ModGraph::StoreHooks();
+        return w;
+    }
+
     // The start-up form's load and timer; true when the program runs.
     bool Start() {
-        main = std::make_unique<MDIFrmMain>();
+        main = NewMain();
         main->EndProgram = [this](int code) { ended.push_back(code); };
         splash = std::make_unique<frmSplash>(main.get());
         splash->EndProgram = [this](int code) { ended.push_back(code); };
@@ -69,6 +82,9 @@ protected:
     }
     void Stop() {
         main.reset();
+        ModLanguage::LanguageButtonEnabled = nullptr;
+        ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
+        ModDevice::CurveStore = {};
         splash.reset();
         ended.clear();
     }

@@ -53,7 +53,7 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
     AnnounceServices announce;
     announce.InitNewDevice = [](qint16 slot) { ModDevice::InitNewDevice(slot); };
     announce.AeqConnected = [] { return ModDevice::AeqConnected == -1; };
-    main = std::make_unique<MDIFrmMain>();
+    main = NewMain();
     const DiscoveryControl control = MakeDiscovery(*main, announce);
     ModMainWin::Services.CreateDiscovery = control.Create;
     ModMainWin::Services.StartDiscovery = control.Start;

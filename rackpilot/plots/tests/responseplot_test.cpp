@@ -205,7 +205,7 @@ TEST_F(ResponsePlotTest, PlotTypeLabelOpensTheSharedPopupForItsOwner) {
     EXPECT_EQ(ModCommon::PopupOwner, 1);
     EXPECT_TRUE(ModMainWin::GenericMenu[0].Checked);
     EXPECT_FALSE(ModMainWin::GenericMenu[2].Visible);
-    ModMainWin::Dialogs.PopupHandlers[1](1);
+    ResponsePlot::PopupItemSelected(1);  // the root wires the owner here
     EXPECT_EQ(plot.Engine().PlotType, 1);
     ModMainWin::Dialogs = saved;
 }
