@@ -89,6 +89,7 @@ struct Simulator::State {
     Fault fault = Fault::None;
     int faultN = 0;
     int framesSinceFault = 0;
+    int uncountedCommand = -1;
     int lateDelayMs = 1000;
     int connections = 0;
 
@@ -180,6 +181,11 @@ void Simulator::SetFault(Fault fault, int n) {
     m->framesSinceFault = 0;
 }
 
+void Simulator::SetUncountedCommand(int command) {
+    std::lock_guard lock(m->mutex);
+    m->uncountedCommand = command;
+}
+
 void Simulator::SetLateDelayMs(int ms) {
     std::lock_guard lock(m->mutex);
     m->lateDelayMs = ms;
@@ -188,6 +194,14 @@ void Simulator::SetLateDelayMs(int ms) {
 std::vector<std::vector<quint8>> Simulator::Frames() const {
     std::lock_guard lock(m->mutex);
     return m->frames;
+}
+
+std::vector<std::vector<quint8>> Simulator::FramesWithout(quint8 command) const {
+    std::lock_guard lock(m->mutex);
+    std::vector<std::vector<quint8>> out;
+    for (const auto& f : m->frames)
+        if (f.size() <= 3 || f[3] != command) out.push_back(f);
+    return out;
 }
 
 std::vector<std::string> Simulator::FrameLog() const {
@@ -349,13 +363,17 @@ bool Simulator::State::HandleFrame(Connection& c, std::span<const quint8> frame)
             frames.erase(frames.begin(), frames.begin() + kMaxLoggedFrames / 2);
         frames.emplace_back(frame.begin(), frame.end());
         changed.notify_all();
-        const int nth = ++framesSinceFault;
+        const bool uncounted = frame.size() > 3 && frame[3] == uncountedCommand;
+        const bool nthFault = fault == Fault::DropAtNthFrame || fault == Fault::FailNthFrame ||
+                              fault == Fault::AnswerFromNthFrame;
+        const Fault now = uncounted && nthFault ? Fault::None : fault;
+        const int nth = uncounted ? framesSinceFault : ++framesSinceFault;
         const bool dropNow =
-            fault == Fault::DropConnection || (fault == Fault::DropAtNthFrame && nth == faultN);
-        const bool answer = fault != Fault::Silent && !dropNow &&
-                            !(fault == Fault::FailNthFrame && nth == faultN) &&
-                            !(fault == Fault::FailCommand && frame.size() > 3 && frame[3] == faultN) &&
-                            !(fault == Fault::AnswerFromNthFrame && nth < faultN);
+            now == Fault::DropConnection || (now == Fault::DropAtNthFrame && nth == faultN);
+        const bool answer = now != Fault::Silent && !dropNow &&
+                            !(now == Fault::FailNthFrame && nth == faultN) &&
+                            !(now == Fault::FailCommand && frame.size() > 3 && frame[3] == faultN) &&
+                            !(now == Fault::AnswerFromNthFrame && nth < faultN);
         drop = dropNow && c.socket;
         if (answer) reply = device.Answer(frame);
         if (!reply.empty() && fault == Fault::Short) reply.pop_back();

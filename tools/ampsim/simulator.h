@@ -64,10 +64,15 @@ public:
 
     // n counts frames from this call on, 1 = the next frame.
     void SetFault(Fault fault, int n = 0);
+    // Frames with this command byte (-1: none) are answered as without a fault and are left out
+    // of the n of the n-th frame faults: a periodic poll does not move where the fault lands.
+    void SetUncountedCommand(int command);
     void SetLateDelayMs(int ms);
 
     // Every frame received, in order, as sent.
     std::vector<std::vector<quint8>> Frames() const;
+    // The same without the frames whose command byte is command (a periodic poll's).
+    std::vector<std::vector<quint8>> FramesWithout(quint8 command) const;
     std::vector<std::string> FrameLog() const;  // the same as hex texts ("F0 46 ...")
     void ClearLog();
     // Waits until at least count frames are logged; false after timeoutMs.

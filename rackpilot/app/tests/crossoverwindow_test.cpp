@@ -82,12 +82,6 @@ protected:
         ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[i]->text()));
     }
 
-    std::vector<std::vector<quint8>> DeviceFrames() const {
-        std::vector<std::vector<quint8>> out;
-        for (const auto& f : sim.Frames())
-            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(f);
-        return out;
-    }
     static int Address(const std::vector<quint8>& f) { return (f[4] << 16) | (f[5] << 8) | f[6]; }
     static int Length(const std::vector<quint8>& f) { return (f[7] << 8) | f[8]; }
 

@@ -63,8 +63,7 @@ protected:
     // Every frame the simulator received except the meter tick's reads, as hex.
     QStringList Sent() const {
         QStringList out;
-        for (const auto& f : sim.Frames())
-            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out << ProgramTesting::Hex(f);
+        for (const auto& f : DeviceFrames()) out << ProgramTesting::Hex(f);
         return out;
     }
 

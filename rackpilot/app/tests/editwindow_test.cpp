@@ -63,13 +63,6 @@ protected:
             QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
     }
 
-    // Every frame the simulator received except the meter tick's reads.
-    std::vector<std::vector<quint8>> NonMeterFrames() const {
-        std::vector<std::vector<quint8>> out;
-        for (const auto& f : sim.Frames())
-            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(f);
-        return out;
-    }
 
     ModVar::SettingsBlock settings{};
     ModVar::ProgramImage program{};
@@ -104,7 +97,7 @@ TEST_F(EditWindowProgramTest, EditOnATileOpensTheWindowAndNothingReachesTheDevic
     W().close();
     EXPECT_FALSE(app->EditWindow().IsOpen());
     EXPECT_EQ(ModVar::DeviceTable[2].EditOpen, 0);
-    EXPECT_TRUE(NonMeterFrames().empty());
+    EXPECT_TRUE(DeviceFrames().empty());
 }
 
 TEST_F(EditWindowProgramTest, MetersAndDeviceSideChangesReachTheOpenWindow) {

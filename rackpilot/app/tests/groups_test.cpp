@@ -35,8 +35,7 @@ QString Head(const std::vector<quint8>& f) {
 // Frames other than the meter polls, as heads.
 std::vector<QString> Commands(const AmpSim::Simulator& s) {
     std::vector<QString> out;
-    for (const auto& f : s.Frames())
-        if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(Head(f));
+    for (const auto& f : ProgramTesting::DeviceFrames(s)) out.push_back(Head(f));
     return out;
 }
 

@@ -19,9 +19,7 @@ TEST_F(ProgramTest, TileMuteAndStandbyPutTheirCommandsOnTheWire) {
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnMasterMute));
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
-    std::vector<std::vector<quint8>> frames;  // the meter poll may run in between
-    for (const auto& f : sim.Frames())
-        if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) frames.push_back(f);
+    const auto frames = DeviceFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 03 02 00 01 00 00 00 00 00 F7");  // master mute on
     EXPECT_EQ(Hex(frames[1]), "F0 46 01 01 01 00 00 00 00 00 00 00 F7");  // standby on
@@ -127,7 +125,7 @@ TEST_F(ProgramTest, ConnectWithAnUnansweredBlockReadNamesTheDeviceOnceAndReturns
     // Count the frames up to the 41st block read of a good connect, then start over.
     ConnectThroughToolbar();
     ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    const auto good = sim.Frames();
+    const auto good = DeviceFrames();  // the n-th frame fault does not count meter reads
     int reads = 0, nth = 0;
     for (std::size_t i = 0; i < good.size() && reads < 41; ++i) {
         if (good[i][3] == ModRxTx::CmdReadBlock) ++reads;
@@ -151,7 +149,7 @@ TEST_F(ProgramTest, ConnectWithAnUnansweredBlockReadNamesTheDeviceOnceAndReturns
     // Only the unanswered read waited: everything after it ends at once.
     const qint64 wait = ModRxTx::ReplyTimeoutTable[ModRxTx::CmdReadBlock].TimeoutMs;
     EXPECT_LT(took, wait + 1000);
-    EXPECT_EQ(sim.Frames().size(), std::size_t(nth));
+    EXPECT_EQ(DeviceFrames().size(), std::size_t(nth));
 }
 
 }  // namespace

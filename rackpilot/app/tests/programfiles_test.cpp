@@ -224,11 +224,10 @@ TEST_F(ProgramFilesTest, APeqLoadStopsWhereTheLinkFailsAndKeepsTheBandsTheDevice
         }
     }
     int peqFrames = 0;
-    for (const auto& f : sim.Frames())
-        if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) {
-            EXPECT_EQ(f[3], ModRxTx::CmdPeqBand);  // nothing after the failed band
-            ++peqFrames;
-        }
+    for (const auto& f : DeviceFrames()) {
+        EXPECT_EQ(f[3], ModRxTx::CmdPeqBand);  // nothing after the failed band
+        ++peqFrames;
+    }
     EXPECT_EQ(peqFrames, 3);
     TestSupport::FileDialogs().Clear();
 }

@@ -69,6 +69,13 @@ inline QString Hex(const std::vector<quint8>& bytes) {
     return parts.join(QLatin1Char(' '));
 }
 
+// The frames the simulator logged, in order, without the meter poll's reads: what the user's
+// actions sent. The poll runs every 100 ms while a device is connected, so on a loaded machine a
+// read can land between any two actions.
+inline std::vector<std::vector<quint8>> DeviceFrames(const AmpSim::Simulator& s) {
+    return s.FramesWithout(ModRxTx::CmdReadMeters);
+}
+
 // A UDP port nobody listens on right now.
 inline quint16 FreeUdpPort() {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -114,6 +121,8 @@ protected:
                                 home.filePath("RackLanguages.ini")));
         ASSERT_TRUE(
             QFile::copy(RACKPILOT_DATA_DIR "/sysdata.bin", home.filePath("data/sysdata.bin")));
+        // The meter poll's reads do not move where an n-th frame fault lands.
+        sim.SetUncountedCommand(ModRxTx::CmdReadMeters);
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         qputenv("RACKPILOT_HOME", home.path().toUtf8());
         qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(sim.Port()));
@@ -224,6 +233,12 @@ protected:
             w.UCButtonPage,
             QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
         ASSERT_EQ(ModDevice::EditChannel[ModDevice::CurrentDevice], page);
+    }
+
+    // The frames of sim (or of s) without the meter poll's reads.
+    std::vector<std::vector<quint8>> DeviceFrames() const { return DeviceFrames(sim); }
+    static std::vector<std::vector<quint8>> DeviceFrames(const AmpSim::Simulator& s) {
+        return ProgramTesting::DeviceFrames(s);
     }
 
     std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {

@@ -108,13 +108,6 @@ protected:
         EXPECT_TRUE(UserDriver::Type(box, text, false));
     }
 
-    // Every frame but the meter tick's reads.
-    std::vector<std::vector<quint8>> DeviceFrames(const AmpSim::Simulator& s) const {
-        std::vector<std::vector<quint8>> out;
-        for (const auto& f : s.Frames())
-            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(f);
-        return out;
-    }
     QStringList HexFrames(const AmpSim::Simulator& s) const {
         QStringList out;
         for (const auto& f : DeviceFrames(s)) out << Hex(f);

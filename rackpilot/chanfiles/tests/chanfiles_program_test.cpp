@@ -87,13 +87,6 @@ protected:
         ASSERT_EQ(ModVar::ProgramLists[kSlot].EqOpen[ch], expanded ? 1 : 0);
     }
 
-    // Every frame the simulator received apart from the meter poll's.
-    std::vector<std::vector<quint8>> DeviceFrames() const {
-        std::vector<std::vector<quint8>> out;
-        for (const auto& f : sim.Frames())
-            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(f);
-        return out;
-    }
     static int Address(const std::vector<quint8>& f) { return f[4] << 16 | f[5] << 8 | f[6]; }
 
     QString Preset(const char* name) { return home.filePath(QStringLiteral("Preset/") + name); }
@@ -160,7 +153,6 @@ TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) 
     // Into output 3, with the link lost at the second piece of the program block: the taps the
     // device took stay, the program image does not change, no commit, and the user is told.
     ShowChannel(6);
-    Main().TimerVuMeter.stop();  // no meter read between here and the count of frames
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 8 + 2);
     TestSupport::FileDialogs().QueueAnswer(path);
     ASSERT_TRUE(UserDriver::Click(W().ImageLoadChnPreset));

@@ -103,10 +103,10 @@ protected:
         Click(d.UCBtn[0]);
     }
 
-    std::vector<QString> DeviceFrames() const {
+    // The frames other than the meter poll's, as hex.
+    std::vector<QString> Sent() const {
         std::vector<QString> out;
-        for (const auto& f : sim.Frames())
-            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(Hex(f));
+        for (const auto& f : DeviceFrames()) out.push_back(Hex(f));
         return out;
     }
     std::vector<std::vector<quint8>> Writes() const { return FramesOf(ModRxTx::CmdWriteBlock); }
@@ -153,7 +153,7 @@ TEST_F(CopyChannelTest, InputCopyHoldsTheDestinationMuted) {
         Image()[PF::kInputGainLow + 1] = 88;
         sim.ClearLog();
         WithDialog([&](FrmCopyCh& d) { Copy(d, 0, 0, {1}, c.blocks); });
-        EXPECT_EQ(DeviceFrames(), c.frames);
+        EXPECT_EQ(Sent(), c.frames);
         EXPECT_EQ(ModCommon::GetBit(1, Image()[PF::kInputMute]), c.destinationMuteAfter);
         EXPECT_EQ(Image()[PF::kInputGainLow + 1],
                   std::find(c.blocks.begin(), c.blocks.end(), 0) != c.blocks.end() ? 100 : 88);
@@ -189,7 +189,7 @@ TEST_F(CopyChannelTest, OutputPeqBySameAndDifferentEqMode) {
     sim.ClearLog();
     // 1 -> 3, mode 0 onto mode 1; destination 2 is kept from the last opening and deselected.
     WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {1, 2}, {8}); });
-    EXPECT_EQ(DeviceFrames(), (std::vector<QString>{Frame(ModRxTx::CmdMute, {1, 2, 1}),
+    EXPECT_EQ(Sent(), (std::vector<QString>{Frame(ModRxTx::CmdMute, {1, 2, 1}),
                                                     Frame(ModRxTx::CmdEqMode, {2, 0}),
                                                     Frame(ModRxTx::CmdMute, {1, 2, 0})}));
     EXPECT_EQ(ModCommon::GetBit(2, Image()[PF::kOutputEqMode]), 0);
@@ -259,7 +259,7 @@ TEST_F(CopyChannelTest, CrossoverCopyWritesThreeRangesTapsThenModeCommands) {
     EXPECT_EQ(sim.Memory(2048 + 1536 * 2, 3), (std::vector<quint8>{0x12, 0x34, 0x56}));
 
     // Same mode 0: the filters, load and bypass, then the alignment delay, then the release.
-    const auto frames = DeviceFrames();
+    const auto frames = Sent();
     ASSERT_GE(frames.size(), 6u);
     const std::vector<QString> tail(frames.end() - 6, frames.end());
     EXPECT_EQ(tail, (std::vector<QString>{
@@ -276,7 +276,7 @@ TEST_F(CopyChannelTest, CrossoverCopyWritesThreeRangesTapsThenModeCommands) {
     Image()[PF::kXoverMode + 1] = 1;
     sim.ClearLog();
     WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {2, 1}, {4}); });  // output 1 -> 2
-    auto after = DeviceFrames();
+    auto after = Sent();
     ASSERT_GE(after.size(), 3u);
     after.erase(std::remove_if(after.begin(), after.end(),
                                [](const QString& f) { return f.startsWith("F0 46 01 15"); }),

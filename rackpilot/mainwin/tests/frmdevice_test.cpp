@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "rackpilot/mainwin/tests/mainwinfixture.h"
 #include "tools/ampsim/simulator.h"
 
@@ -61,8 +63,10 @@ TEST_F(TileTest, DisconnectClearsGroupBitsReleasesAndRemembersTheDevice) {
               ModLanguage::GetString("StrDisconnectDevice") + ": 127.0.0.1 - " +
                   ModLanguage::GetString("StrUniqueiDlc") + "= 001A2B3C4D5E,\n" +
                   ModLanguage::GetString("StrAreyuoSure"));
-    ASSERT_TRUE(sim.WaitForFrames(2, 2000));
-    const auto frames = sim.Frames();
+    // The meter poll runs on: its reads are left out.
+    const auto sent = [this] { return sim.FramesWithout(ModRxTx::CmdReadMeters); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent().size() >= 2; }, 2000));
+    const auto frames = sent();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0][3], ModRxTx::CmdWriteBlock);
     EXPECT_EQ(frames[1][3], ModRxTx::CmdRelease);
@@ -81,7 +85,7 @@ TEST_F(TileTest, DisconnectAnsweredNoChangesNothing) {
     MessageBoxes().QueueAnswer(MsgResult::No);
     Tile(3)->ConnectOrDisconnect();
     EXPECT_EQ(ModVar::DeviceTable[3].Connected, -1);
-    EXPECT_TRUE(sim.Frames().empty());
+    EXPECT_TRUE(sim.FramesWithout(ModRxTx::CmdReadMeters).empty());
     EXPECT_EQ(ModRxTx::Busy, 0);
 }
 

@@ -1,6 +1,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "platform/twips.h"
 #include "rackpilot/mainwin/tests/mainwinfixture.h"
@@ -119,7 +120,7 @@ TEST_F(ExitTest, NoKeepsEverythingRunning) {
     EXPECT_EQ(ModRxTx::Busy, 0);
     EXPECT_TRUE(main->TimerVuMeter.isActive());
     EXPECT_TRUE(ModRxTx::TcpLink.IsConnected(1));
-    EXPECT_TRUE(sim.Frames().empty());
+    EXPECT_TRUE(sim.FramesWithout(ModRxTx::CmdReadMeters).empty());
     for (const char* f : kSessionFiles) EXPECT_FALSE(QFile::exists(File(f))) << f;
 }
 
@@ -128,8 +129,10 @@ TEST_F(ExitTest, YesReleasesSavesAndTheNextStartRestoresTheTiles) {
     EXPECT_TRUE(main->close());
     EXPECT_EQ(ended, std::vector<int>({0}));
     // The group bit goes to the device first, then the release.
-    ASSERT_TRUE(sim.WaitForFrames(2, 2000));
-    const auto frames = sim.Frames();
+    // The meter poll runs on: its reads are left out.
+    const auto sent = [this] { return sim.FramesWithout(ModRxTx::CmdReadMeters); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent().size() >= 2; }, 2000));
+    const auto frames = sent();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0][3], ModRxTx::CmdWriteBlock);
     EXPECT_EQ(frames[1][3], ModRxTx::CmdRelease);

@@ -142,10 +142,7 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
     EXPECT_EQ(tapsOf(2), 8);  // designed from the crossover settings
     EXPECT_EQ(tapsOf(3), 8);
     EXPECT_EQ(Hex(second.Memory(2048 + 1536, 3)), "12 34 56");
-    const auto frames = second.Frames();
-    std::vector<std::vector<quint8>> nonMeter;
-    for (const auto& fr : frames)
-        if (fr[3] != ModRxTx::CmdReadMeters) nonMeter.push_back(fr);
+    const auto nonMeter = DeviceFrames(second);
     EXPECT_EQ(Hex(nonMeter.back()),
               QStringLiteral("F0 46 %1 1E 00 00 00 00 00 00 00 00 F7")
                   .arg(second.GetIdentity().busId, 2, 16, QLatin1Char('0'))

@@ -127,8 +127,7 @@ protected:
 
     std::vector<QString> Sent(AmpSim::Simulator& s) const {
         std::vector<QString> out;
-        for (const auto& f : s.Frames())
-            if (f.size() > 3 && f[3] != ModRxTx::CmdReadMeters) out.push_back(Hex(f));
+        for (const auto& f : DeviceFrames(s)) out.push_back(Hex(f));
         return out;
     }
 

@@ -24,6 +24,7 @@ protected:
         id.modelByte = 0x20;
         sim.SetIdentity(id);
         second.SetIdentity(id);
+        second.SetUncountedCommand(ModRxTx::CmdReadMeters);
         ProgramTest::SetUp();
         sim.Stop();
         AmpSim::Simulator* both[] = {&sim, &second};
@@ -139,9 +140,8 @@ protected:
     // The second amplifier's frames other than meter polls and block writes, as hex.
     std::vector<QString> Commands() const {
         std::vector<QString> out;
-        for (const auto& f : second.Frames())
-            if (f[3] != ModRxTx::CmdReadMeters && f[3] != ModRxTx::CmdWriteBlock)
-                out.push_back(Hex(f));
+        for (const auto& f : DeviceFrames(second))
+            if (f[3] != ModRxTx::CmdWriteBlock) out.push_back(Hex(f));
         return out;
     }
 
@@ -176,9 +176,7 @@ TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
         EXPECT_EQ(second.Memory(16384 * (p + 1), 1)[0], 0x55);
         EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152), sim.Memory(16384 * (p + 1) + 192, 1152));
     }
-    std::vector<std::vector<quint8>> sent;
-    for (const auto& f : second.Frames())
-        if (f[3] != ModRxTx::CmdReadMeters) sent.push_back(f);
+    const auto sent = DeviceFrames(second);
     ASSERT_GE(sent.size(), 3u);
     const auto& f = fileSettings;
     const auto frame = [](quint8 cmd, quint8 a, quint8 b, quint8 c, quint8 d, quint8 e) {
@@ -200,7 +198,7 @@ TEST_F(RestoreProgramTest, CloneWithoutAdministratorIsRefusedWithoutAFrame) {
     second.ClearLog();
     TestSupport::MessageBoxes().Clear();
     CloneThroughTheDialog();
-    for (const auto& f : second.Frames()) EXPECT_EQ(f[3], ModRxTx::CmdReadMeters);
+    EXPECT_TRUE(DeviceFrames(second).empty());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               S("StrCantclonedevicefunctionavailableinAdminmodeonly"));
@@ -269,7 +267,7 @@ TEST_F(RestoreProgramTest, ActualProgramIsRefusedOnALockedDeviceAndWrittenForThe
     RestoreThroughTheDialog({5});
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrCantrestoreactualprogram"));
-    for (const auto& f : second.Frames()) EXPECT_EQ(f[3], ModRxTx::CmdReadMeters);
+    EXPECT_TRUE(DeviceFrames(second).empty());
 
     second.SetMemory(192, std::vector<quint8>(16, quint8('Z')));  // differs from the file's
     ASSERT_NE(second.Memory(192, 1152), sim.Memory(192, 1152));
@@ -311,6 +309,5 @@ TEST_F(RestoreProgramTest, ABackupTitleShorterThanFourCharactersEndsAsACancel) {
     ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
     EXPECT_TRUE(opened);
     for (const AmpSim::Simulator* s : {&sim, &second})
-        for (const auto& f : s->Frames())
-            EXPECT_TRUE(f.size() > 3 && (f[3] == ModRxTx::CmdReadMeters)) << ProgramTesting::Hex(f).toStdString();
+        for (const auto& f : DeviceFrames(*s)) ADD_FAILURE() << ProgramTesting::Hex(f).toStdString();
 }

@@ -125,6 +125,23 @@ TEST_F(SimulatorTest, FaultsShapeTheReply) {
     EXPECT_EQ(link.Receive(0, none, 5000), Platform::kLinkClosed);
 }
 
+TEST_F(SimulatorTest, UncountedFramesAreAnsweredAndDoNotMoveTheNthFrameFault) {
+    sim.SetUncountedCommand(0x1B);  // meter reads
+    sim.SetFault(AmpSim::Fault::FailNthFrame, 2);
+    Exchange(Frame(0x1B), 55);
+    Exchange(Frame(0x23), 5);
+    Exchange(Frame(0x1B), 55);
+    Bytes none(5);
+    ASSERT_EQ(link.Send(0, Frame(0x23)), 0);  // the second counted frame
+    EXPECT_EQ(link.Receive(0, none, 100), Platform::kLinkTimeout);
+    EXPECT_EQ(sim.FramesWithout(0x1B), (std::vector<Bytes>{Frame(0x23), Frame(0x23)}));
+
+    sim.SetFault(AmpSim::Fault::DropAtNthFrame, 1);
+    Exchange(Frame(0x1B), 55);
+    ASSERT_EQ(link.Send(0, Frame(0x23)), 0);
+    EXPECT_EQ(link.Receive(0, none, 5000), Platform::kLinkClosed);
+}
+
 }  // namespace
 
 namespace {
