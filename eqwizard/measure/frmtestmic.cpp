@@ -94,8 +94,9 @@ FrmTestMic::FrmTestMic(MeasureEnv env, QWidget* parent)
     ImageMeter->setStyleSheet(QStringLiteral("background-color: #20c040;"));
     DialogParts::PlaceTwips(ImageMeter, kMeterLeft, kMeterTop, 0, kMeterHeight);
     PeakValueLbl = DialogParts::Label(this, QString(), 9750, 4980, 795, 240, 0x0080FF, false);
+    // As wide as the progress bar under it: the status fits on one line in either language.
     MeasureStatusLbl =
-        DialogParts::Label(this, T("strMicWin_2"), 6660, 5370, 1245, 240, 0x0080FF, false);
+        DialogParts::Label(this, T("strMicWin_2"), 6660, 5370, 3945, 240, 0x0080FF, false);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setTextVisible(false);
     DialogParts::PlaceTwips(ProgressBar1, 6630, 5640, 3945, 195);

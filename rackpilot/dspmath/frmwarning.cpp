@@ -46,7 +46,10 @@ FrmWarning::FrmWarning(QWidget* parent) : QDialog(parent) {
         LabelBtn[i]->setFrameShape(QFrame::Box);
         LabelBtn[i]->setMinimumSize(Platform::TwipsToPx(1200), Platform::TwipsToPx(375));
         LabelBtn[i]->installEventFilter(this);
+        // No margins: the style's default ones leave the caption a few pixels of the
+        // button's height.
         auto* inner = new QHBoxLayout(LabelBtn[i]);
+        inner->setContentsMargins(0, 0, 0, 0);
         LabelBtnFix[i] = new QLabel(captions[i], LabelBtn[i]);
         LabelBtnFix[i]->setAlignment(Qt::AlignCenter);
         LabelBtnFix[i]->setAttribute(Qt::WA_TransparentForMouseEvents);  // the area takes clicks

@@ -3,8 +3,16 @@
 // (TEST_SCREEN). Each state is swept: every control wired to an action reachable, every label's
 // text inside its rectangle, every window on the screen.
 #include <QLabel>
+#include <atomic>
+#include <cmath>
 
+#include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/measure/irfiles.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucverticalpic.h"
@@ -141,6 +149,52 @@ TEST_P(EqWizardSweep, ToolbarDialogs) {
     // A project is saved only once the engine has finished computing.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !w->TimerProcessing.isActive(); }, 10000));
     SweepModal(Toolbar(6), "project name entry", QString());
+}
+
+// The question before a FIR correction replaces the output's crossover: a response with a dip
+// imported, FIR chosen on the design page, the toolbar's upload.
+TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
+    // rackpilot's side: the device ready, the channel unlocked.
+    std::atomic<bool> set{false};
+    server->Post([this, &set](BridgeServer&) {
+        server->OnRequest = [](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
+            s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
+        };
+        set = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
+    std::vector<double> f(6001), db(6001), deg(6001);
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        f[i] = 24000.0 * double(i) / 6000;
+        const double o = std::log2(std::max(f[i], 1.0) / 500) * 6;
+        db[i] = -12 * std::exp(-o * o);
+    }
+    const QString path = home.filePath("IR/Dipped.air");
+    ASSERT_TRUE(QDir().mkpath(home.filePath("IR")));
+    ASSERT_TRUE(Platform::SaveWholeFile(path, EncodeIrFile({f, db, deg, "Dipped"})));
+    ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 2));
+    TestSupport::FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(ClickInView(w, w->Image(QStringLiteral("ImageBtnIr(0)"))));
+    ASSERT_TRUE(ToolTest::OpenPanel(w, 2, 4));
+    ASSERT_TRUE(ClickInView(w, w->PageDesign->LabelSelCorr[0]));  // FIR
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
+                   !w->TimerProcessing.isActive();
+        },
+        60000));
+    bool asked = false;
+    UserDriver::WhenModal([&](QWidget* dialog) {
+        auto* warning = qobject_cast<FrmWarning*>(dialog);
+        ASSERT_NE(warning, nullptr);
+        asked = true;
+        SweepWindow(warning, "crossover question");
+        EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[1]));  // NO
+    });
+    TestSupport::MessageBoxes().Clear();
+    ASSERT_TRUE(UserDriver::Click(Toolbar(2)));  // upload
+    EXPECT_TRUE(asked);
+    TestSupport::MessageBoxes().Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EqWizardSweep, testing::Values(qint16(0), qint16(1)),

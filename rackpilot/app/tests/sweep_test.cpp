@@ -3,25 +3,36 @@
 // control wired to an action reachable, every label's text inside its rectangle, every window
 // on the screen.
 #include <QLabel>
+#include <QProgressBar>
 
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/dspmath/frmwarning.h"
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/programs/frmbackup.h"
+#include "rackpilot/programs/frmexportprogram.h"
+#include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/frmtest.h"
+#include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucupdown.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
 
+namespace PF = ModVar::ProgramField;
 namespace SF = ModVar::SettingsField;
 
 QString S(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
@@ -88,6 +99,19 @@ protected:
         ASSERT_TRUE(UserDriver::Click(Main().ImageButton[5]));  // CONN
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
         Settle();
+    }
+
+    // The settings and program the simulator holds, as the amplifier's memory stores them.
+    void StoreInSimulator(const ModVar::SettingsBlock& settings,
+                          const ModVar::ProgramImage& program) {
+        ModVar::DeviceSettings[0] = settings;
+        ModVar::ProgramImages[0] = program;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
     }
 
     FrmEditDevice& W() { return app->EditWindow().Window(); }
@@ -199,6 +223,142 @@ TEST_P(RackpilotSweep, PlotWindows) {
     ASSERT_NE(plot, nullptr);
     SweepModal(plot->LabelBtnView, "all-channel response window", QString());
     SweepModal(plot->LabelExtIr[1], "response import dialog", QString());
+}
+
+// The engineering window of the edit window's TEST label, shown in test mode only.
+TEST_P(RackpilotSweep, EngineeringTestWindow) {
+    const qint16 testMode = ModCommon::TestMode;
+    ModCommon::TestMode = -1;
+    ListAndConnect();
+    OpenEditWindow();
+    ASSERT_TRUE(UserDriver::Click(W().Label12));  // TEST
+    FrmTest* test = app->TestWindow();
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(UserDriver::WaitShown(test));
+    SweepWindow(test, "engineering test window");
+    W().close();
+    ModCommon::TestMode = testMode;
+}
+
+// The backup's progress dialog, swept as it opens and again halfway through the run.
+TEST_P(RackpilotSweep, BackupProgressDialog) {
+    ListAndConnect();
+    OpenEditWindow();
+    bool opened = false, swept = false;
+    UserDriver::WhenModal([&](QWidget* d) {
+        opened = qobject_cast<FrmBackup*>(d) != nullptr;
+        SweepWindow(d, "backup dialog as opened");
+    });
+    // The run lets window events through between blocks: the dialog is swept mid-run.
+    QTimer poller;
+    poller.setInterval(0);
+    QObject::connect(&poller, &QTimer::timeout, &poller, [&] {
+        auto* dialog = qobject_cast<FrmBackup*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->ProgressBar1->value() < 20) return;
+        poller.stop();
+        swept = true;
+        SweepWindow(dialog, "backup dialog halfway");
+    });
+    poller.start();
+    TestSupport::FileDialogs().Clear();
+    TestSupport::FileDialogs().QueueAnswer(home.filePath("amp.bck"));
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[18]));  // BACKUP
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(swept);
+    EXPECT_TRUE(QFile::exists(home.filePath("amp.bck")));
+}
+
+// The administrator's dialogs: the login with its program password, and the export choices.
+TEST_P(RackpilotSweep, AdministratorAndExportDialogs) {
+    ModVar::SettingsBlock settings{};
+    ModVar::ProgramImage program{};
+    const QByteArray admin = "123456", own = "abcdef";
+    std::copy(admin.begin(), admin.end(), settings.begin() + SF::kAdminPassword);
+    std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
+    program[PF::kProgramLockBits + 1] = 0x10;  // the program locks its output delay
+    StoreInSimulator(settings, program);
+    ListAndConnect();
+    OpenEditWindow();
+
+    bool typed = false;
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // the program password
+    SweepModal(W().ImageBtn[5], "administrator login dialog", QString(), [&](QWidget* d) {
+        auto* login = qobject_cast<FrmPwd*>(d);
+        ASSERT_NE(login, nullptr);
+        UserDriver::WhenModal([&](QWidget* next) {
+            auto* pwd = qobject_cast<FrmPwdProgram*>(next);
+            ASSERT_NE(pwd, nullptr);
+            SweepWindow(pwd, "program password dialog");
+            typed = true;
+            EXPECT_TRUE(UserDriver::Type(pwd->Text1, "abcdef"));
+        });
+        ASSERT_TRUE(UserDriver::Type(login->Text1, "123456"));
+    });
+    ASSERT_TRUE(typed);
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+    TestSupport::FileDialogs().Clear();
+    SweepModal(W().ImageBtn[1], "export dialog", S("StrCANCEL"));  // save program
+    TestSupport::FileDialogs().Clear();
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));  // logout: the typed password goes too
+}
+
+// The crossover question, asked before an output's crossover in use is replaced.
+TEST_P(RackpilotSweep, CrossoverQuestion) {
+    ModVar::ProgramImage program{};
+    program[PF::kXoverMode] = 1;  // output 1 in FIR+IIR: changing it asks first
+    StoreInSimulator({}, program);
+    ListAndConnect();
+    OpenEditWindow();
+    ClickPage(4);  // output 1
+    bool asked = false;
+    UserDriver::WhenModal([&](QWidget* d) {
+        auto* warning = qobject_cast<FrmWarning*>(d);
+        ASSERT_NE(warning, nullptr);
+        asked = true;
+        SweepWindow(warning, "crossover question");
+        EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[1]));  // No
+    });
+    ASSERT_TRUE(UserDriver::Click(W().UCComboXoverMode));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[0]->text()));
+    EXPECT_TRUE(asked);
+}
+
+// The firmware window, open to a device on the USB link only.
+TEST_P(RackpilotSweep, FirmwareUpdateWindow) {
+    AmpSim::Simulator serial;
+    AmpSim::Identity id;
+    id.modelByte = 0x20;
+    serial.SetIdentity(id);
+    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
+    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
+    DeviceEntry& e = ModVar::DeviceTable[kSlot];  // listed on USB (COM3), with its tile
+    e.Listed = -1;
+    e.Link = 0;
+    e.ComPort = 3;
+    e.Address = QStringLiteral("USB");
+    e.ModelCode = 2;
+    ModRxTx::BusIdTable[kSlot] = id.busId;
+    ModGriglia::AssignFreeCell(kSlot);
+    ModDevice::ShowDeviceTile(kSlot);
+    ConnectThroughToolbar(1);
+    ASSERT_EQ(e.Connected, -1);
+    OpenEditWindow();
+    const QString file = home.filePath("update.sfu");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("firmware");
+    }
+    SweepModal(W().ImageBtn[12], "firmware window", QString(), [&](QWidget* d) {
+        auto* w = qobject_cast<FwUpdateDemo*>(d);
+        ASSERT_NE(w, nullptr);
+        TestSupport::FileDialogs().QueueAnswer(file);
+        ASSERT_TRUE(UserDriver::Click(w->ImageLoad));
+        EXPECT_EQ(w->LabelNameFile->text(), "update.sfu");
+        SweepWindow(w, "firmware window, file chosen");
+    });
+    qunsetenv("RACKPILOT_COM_PORTS");
+    ModRxTx::SerialLink.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RackpilotSweep, testing::Values(qint16(0), qint16(1)),
