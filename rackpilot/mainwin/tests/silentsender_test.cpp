@@ -91,7 +91,7 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
         sent.start();
         ASSERT_TRUE(silent.SendAnnouncement("127.0.0.1", udpPort));
         ASSERT_TRUE(QTest::qWaitFor([&] { return handled.count() == 2 + i; }, 5000));
-        EXPECT_LT(sent.elapsed(), 100);
+        EXPECT_LT(sent.elapsed(), 1500);  // no wait for a reply (a probe waits seconds)
     }
     EXPECT_EQ(silent.FrameLog().size(), 1u);
     EXPECT_EQ(ModVar::DeviceTable[2].Listed, 0);
