@@ -58,7 +58,7 @@ protected:
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
-    // Starts the tool, feeds it the dipped response and waits for that result.
+    // Starts the tool, imports the dipped response as a user does and waits for that result.
     FrmWizard* Start() {
         EXPECT_TRUE(WriteHandOver());
         tool = std::make_unique<EqWizardApp>([](int) {});
@@ -66,10 +66,12 @@ protected:
             tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
         FrmWizard* w = tool->Wizard();
         if (!Exposed(w) || !w->PageDesign) return nullptr;
+        EXPECT_TRUE(Settled(w, 0));
+        const qint64 refreshes = w->PlotRefreshes;
         std::vector<double> f, db, deg;
         DippedResponse(f, db, deg);
-        EXPECT_EQ(Engine().SetIrResponse(f, db, deg), Platform::kAeqOk);
-        EXPECT_TRUE(Settled(w, 0));
+        EXPECT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg));
+        EXPECT_TRUE(Settled(w, refreshes));
         return w;
     }
     Platform::AeqEngine& Engine() { return *tool->Engine(); }

@@ -81,14 +81,7 @@ protected:
             db[i] = dip(500, 12) + dip(3000, 8);
             deg[i] = 0;
         }
-        const QString path = home.filePath("IR/Dipped.air");
-        if (!QDir().mkpath(home.filePath("IR")) ||
-            !Platform::SaveWholeFile(path, eqwizard::EncodeIrFile({f, db, deg, "Dipped"})))
-            return testing::AssertionFailure() << "cannot write the response file";
-        auto r = OpenPanel(w, 1, 2);
-        if (!r) return r;
-        TestSupport::FileDialogs().QueueAnswer(path);
-        return ClickInView(w, w->Image(QStringLiteral("ImageBtnIr(0)")));
+        return ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg);
     }
 
     std::unique_ptr<EqWizardApp> tool;

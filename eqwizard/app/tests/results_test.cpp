@@ -66,23 +66,11 @@ void SyntheticResponse(std::vector<double>& f, std::vector<double>& db, std::vec
     }
 }
 
-// Writes the synthetic response as an AEQ response file and imports it as a user does: the
-// measure page's import panel, its import button, the file chosen in the dialog.
+// Imports the synthetic response as a user does.
 testing::AssertionResult ImportSynthetic(FrmWizard* w, const QString& folder) {
     std::vector<double> f, db, deg;
     SyntheticResponse(f, db, deg);
-    const QString path = folder + "/Synthetic.air";
-    if (!QDir().mkpath(folder) ||
-        !Platform::SaveWholeFile(path, eqwizard::EncodeIrFile({f, db, deg, "Synthetic"})))
-        return testing::AssertionFailure() << "cannot write " << path.toStdString();
-    auto r = OpenPanel(w, 1, 2);
-    if (!r) return r;
-    TestSupport::FileDialogs().QueueAnswer(path);
-    r = ClickInView(w, w->Image("ImageBtnIr(0)"));
-    if (!r) return r;
-    if (ModAEQCommon::CurrentIrName != "Synthetic")
-        return testing::AssertionFailure() << "not imported: " << ModAEQCommon::CurrentIrName.toStdString();
-    return testing::AssertionSuccess();
+    return ImportResponse(w, folder, QStringLiteral("Synthetic"), f, db, deg);
 }
 
 TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {

@@ -169,12 +169,7 @@ TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
         const double o = std::log2(std::max(f[i], 1.0) / 500) * 6;
         db[i] = -12 * std::exp(-o * o);
     }
-    const QString path = home.filePath("IR/Dipped.air");
-    ASSERT_TRUE(QDir().mkpath(home.filePath("IR")));
-    ASSERT_TRUE(Platform::SaveWholeFile(path, EncodeIrFile({f, db, deg, "Dipped"})));
-    ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 2));
-    TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(ClickInView(w, w->Image(QStringLiteral("ImageBtnIr(0)"))));
+    ASSERT_TRUE(ToolTest::ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg));
     ASSERT_TRUE(ToolTest::OpenPanel(w, 2, 4));
     ASSERT_TRUE(ClickInView(w, w->PageDesign->LabelSelCorr[0]));  // FIR
     ASSERT_TRUE(QTest::qWaitFor(

@@ -30,6 +30,7 @@
 #include "eqwizard/shell/tests/handoverwriter.h"
 #include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/measure/irfiles.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/widgets/gridtab.h"
@@ -38,6 +39,8 @@
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/bridge/tests/rawpeer.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -147,6 +150,27 @@ inline testing::AssertionResult OpenPanel(FrmWizard* w, int page, int panel) {
     if (!r) return r;
     if (stack.Table[std::size_t(panel)].State != 1)
         return testing::AssertionFailure() << "panel " << panel << " not opened by its icon";
+    return testing::AssertionSuccess();
+}
+
+// Writes a response (frequency, dB, degrees) as the response file `name`.air in folder and
+// imports it as a user does: the measure page's import panel, its import button, the file
+// chosen in the dialog.
+inline testing::AssertionResult ImportResponse(FrmWizard* w, const QString& folder,
+                                               const QString& name, const std::vector<double>& f,
+                                               const std::vector<double>& db,
+                                               const std::vector<double>& deg) {
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".air");
+    if (!QDir().mkpath(folder) ||
+        !Platform::SaveWholeFile(path, eqwizard::EncodeIrFile({f, db, deg, name})))
+        return testing::AssertionFailure() << "cannot write " << path.toStdString();
+    auto r = OpenPanel(w, 1, 2);
+    if (!r) return r;
+    TestSupport::FileDialogs().QueueAnswer(path);
+    r = ClickInView(w, w->Image(QStringLiteral("ImageBtnIr(0)")));
+    if (!r) return r;
+    if (ModAEQCommon::CurrentIrName != name)
+        return testing::AssertionFailure() << "not imported: " << ModAEQCommon::CurrentIrName.toStdString();
     return testing::AssertionSuccess();
 }
 
