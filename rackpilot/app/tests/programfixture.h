@@ -33,6 +33,7 @@
 #include "rackpilot/app/rackpilotapp.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
@@ -196,6 +197,39 @@ protected:
         ModGriglia::AssignFreeCell(slot);
         ModDevice::ShowDeviceTile(slot);
         ASSERT_NE(Tile(slot), nullptr);
+    }
+
+    // A simulated amplifier of modelByte on a pseudo-terminal, listed as the USB device on COM3
+    // in kSlot with its tile, not connected. `serial` must outlive the test's program.
+    void ListOnUsb(AmpSim::Simulator& serial, quint8 modelByte) {
+        AmpSim::Identity id;
+        id.modelByte = modelByte;
+        serial.SetIdentity(id);
+        ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
+        qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
+        DeviceEntry& e = ModVar::DeviceTable[kSlot];
+        e.Listed = -1;
+        e.Link = 0;
+        e.ComPort = 3;
+        e.Address = QStringLiteral("USB");
+        e.ModelCode = qint16(modelByte >> 4);
+        ModRxTx::BusIdTable[kSlot] = id.busId;
+        ModGriglia::AssignFreeCell(kSlot);
+        ModDevice::ShowDeviceTile(kSlot);
+        ASSERT_NE(Tile(kSlot), nullptr);
+    }
+
+    // The settings and program the simulator holds, as the amplifier's memory stores them.
+    void StoreInSimulator(const ModVar::SettingsBlock& settings,
+                          const ModVar::ProgramImage& program) {
+        ModVar::DeviceSettings[0] = settings;
+        ModVar::ProgramImages[0] = program;
+        ASSERT_TRUE(ModVar::PackSettings(0, 0));
+        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ModVar::DeviceSettings[0] = {};
+        ModVar::ProgramImages[0] = {};
     }
 
     // Clicks the toolbar's connect button and confirms the connect dialog in the mode given

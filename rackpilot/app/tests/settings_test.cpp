@@ -38,14 +38,7 @@ protected:
         AmpSim::Identity id;
         id.modelByte = modelByte;
         sim.SetIdentity(id);
-        ModVar::DeviceSettings[0] = settings;
-        ModVar::ProgramImages[0] = program;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
+        StoreInSimulator(settings, program);
         ListSimulator();
         ConnectThroughToolbar(1);
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
@@ -557,20 +550,8 @@ TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWit
 // device lets go of its port, so the device stays connected and keeps answering.
 TEST_F(SettingsProgramTest, WithNoLoaderThatCanFlashTheUpdateIsRefusedAndTheDeviceStaysConnected) {
     AmpSim::Simulator serial;
-    AmpSim::Identity id;
-    id.modelByte = 0x20;  // model 2, four outputs
-    serial.SetIdentity(id);
-    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
-    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
-    DeviceEntry& e = ModVar::DeviceTable[kSlot];  // listed on USB (COM3), with its tile
-    e.Listed = -1;
-    e.Link = 0;
-    e.ComPort = 3;
-    e.Address = QStringLiteral("USB");
-    e.ModelCode = 2;
-    ModRxTx::BusIdTable[kSlot] = id.busId;
-    ModGriglia::AssignFreeCell(kSlot);
-    ModDevice::ShowDeviceTile(kSlot);
+    ListOnUsb(serial, 0x20);  // model 2, four outputs
+    DeviceEntry& e = ModVar::DeviceTable[kSlot];
     ConnectThroughToolbar(1);
     ASSERT_EQ(e.Connected, -1);
     OpenEditWindow();

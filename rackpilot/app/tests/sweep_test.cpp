@@ -101,18 +101,6 @@ protected:
         Settle();
     }
 
-    // The settings and program the simulator holds, as the amplifier's memory stores them.
-    void StoreInSimulator(const ModVar::SettingsBlock& settings,
-                          const ModVar::ProgramImage& program) {
-        ModVar::DeviceSettings[0] = settings;
-        ModVar::ProgramImages[0] = program;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
-    }
 
     FrmEditDevice& W() { return app->EditWindow().Window(); }
 
@@ -326,22 +314,9 @@ TEST_P(RackpilotSweep, CrossoverQuestion) {
 // The firmware window, open to a device on the USB link only.
 TEST_P(RackpilotSweep, FirmwareUpdateWindow) {
     AmpSim::Simulator serial;
-    AmpSim::Identity id;
-    id.modelByte = 0x20;
-    serial.SetIdentity(id);
-    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
-    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
-    DeviceEntry& e = ModVar::DeviceTable[kSlot];  // listed on USB (COM3), with its tile
-    e.Listed = -1;
-    e.Link = 0;
-    e.ComPort = 3;
-    e.Address = QStringLiteral("USB");
-    e.ModelCode = 2;
-    ModRxTx::BusIdTable[kSlot] = id.busId;
-    ModGriglia::AssignFreeCell(kSlot);
-    ModDevice::ShowDeviceTile(kSlot);
+    ListOnUsb(serial, 0x20);  // model 2, four outputs
     ConnectThroughToolbar(1);
-    ASSERT_EQ(e.Connected, -1);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     OpenEditWindow();
     const QString file = home.filePath("update.sfu");
     {
