@@ -37,14 +37,7 @@ protected:
             program[PF::kFirType + o] = 4;
             program[PF::kFirTapCountLow + o] = o == 0 ? 3 : 1;
         }
-        ModVar::DeviceSettings[0] = settings;
-        ModVar::ProgramImages[0] = program;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
+        StoreInSimulator(settings, program);
         sim.SetMemory(kTapsAddress,
                       std::vector<quint8>{0x10, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x28, 0x00, 0x00});
         ListSimulator();

@@ -48,14 +48,7 @@ protected:
     // The simulator's settings and live program become the fixture's (device form); then the
     // program connects, reading them, and EDIT opens the window.
     void ConnectAndEdit() {
-        ModVar::DeviceSettings[0] = settings;
-        ModVar::ProgramImages[0] = program;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
+        StoreInSimulator(settings, program);
         ListSimulator();
         ConnectThroughToolbar(1);
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);

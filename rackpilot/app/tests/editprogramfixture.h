@@ -34,14 +34,7 @@ protected:
 
     // The simulator takes the fixture's settings and program (device form).
     void PutDeviceState() {
-        ModVar::DeviceSettings[0] = settings;
-        ModVar::ProgramImages[0] = program;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
+        StoreInSimulator(settings, program);
     }
 
     // Connects (reading the device) and opens the edit window from the tile.

@@ -27,14 +27,7 @@ protected:
 
     // The simulator's settings and live program become these (device form).
     void PutDeviceState(const ModVar::SettingsBlock& s, const ModVar::ProgramImage& p) {
-        ModVar::DeviceSettings[0] = s;
-        ModVar::ProgramImages[0] = p;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
+        StoreInSimulator(s, p);
     }
 
     // Program 3 named BAR, input c at -(c + 1) dB.

@@ -60,14 +60,7 @@ protected:
         band(0, 1000, 40);
         band(1, 100, 30);
         band(2, 5000, 18);  // -6 dB
-        ModVar::DeviceSettings[0] = settings;
-        ModVar::ProgramImages[0] = program;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
+        StoreInSimulator(settings, program);
     }
 
     // Pictures for a person to look at, written only when RACKPILOT_REVIEW_DIR names a folder.
