@@ -60,10 +60,7 @@ protected:
     }
     // Starts the tool, imports the dipped response as a user does and waits for that result.
     FrmWizard* Start() {
-        EXPECT_TRUE(WriteHandOver());
-        tool = std::make_unique<EqWizardApp>([](int) {});
-        EXPECT_TRUE(
-            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        tool = StartTool();
         FrmWizard* w = tool->Wizard();
         if (!Exposed(w) || !w->PageDesign) return nullptr;
         EXPECT_TRUE(Settled(w, 0));

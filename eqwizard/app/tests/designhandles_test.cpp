@@ -39,10 +39,7 @@ class DesignHandlesTest : public ToolFolderTest {
 protected:
     // Starts the tool on the design page with every design panel open, after its first result.
     FrmWizard* Start() {
-        EXPECT_TRUE(WriteHandOver());
-        tool = std::make_unique<EqWizardApp>([](int) {});
-        EXPECT_TRUE(
-            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        tool = StartTool();
         FrmWizard* w = tool->Wizard();
         if (!w || !w->PageDesign) return nullptr;
         EXPECT_TRUE(Exposed(w));

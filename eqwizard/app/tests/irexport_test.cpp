@@ -18,10 +18,8 @@ protected:
     void SetUp() override {
         ToolFolderTest::SetUp();
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/IR"));
-        ASSERT_TRUE(WriteHandOver());
-        tool = std::make_unique<EqWizardApp>([](int) {});
-        ASSERT_TRUE(
-            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        tool = StartTool();
+        ASSERT_FALSE(HasFailure());
         w = tool->Wizard();
         ASSERT_TRUE(Exposed(w));
         TestSupport::MessageBoxes().Clear();

@@ -46,10 +46,7 @@ protected:
     }
     // Starts the tool in the shared folder; its window as the tool shows it.
     FrmWizard* Start() {
-        EXPECT_TRUE(WriteHandOver());
-        tool = std::make_unique<EqWizardApp>([](int) {});
-        EXPECT_TRUE(
-            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        tool = StartTool();
         FrmWizard* w = tool->Wizard();
         EXPECT_TRUE(Exposed(w));
         return w;

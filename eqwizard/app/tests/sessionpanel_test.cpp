@@ -49,10 +49,8 @@ protected:
             set = true;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
-        ASSERT_TRUE(WriteHandOver());
-        tool = std::make_unique<EqWizardApp>([](int) {});
-        ASSERT_TRUE(
-            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        tool = StartTool();
+        ASSERT_FALSE(HasFailure());
         w = tool->Wizard();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
