@@ -20,6 +20,7 @@ namespace {
 using namespace MeasureTest;
 
 constexpr qint16 kAfter = 1;  // "IR-C After" of every kind
+constexpr int kDeleteFile = 2;  // the session panel's "delete file" button
 
 class VerifyProgramTest : public MeasureProgramTest {
 protected:
@@ -45,8 +46,9 @@ protected:
         session = ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
         ASSERT_TRUE(ModAEQListen::ListenLoaded);
         ASSERT_EQ(ModAEQListen::ListenFile, kFile);
-        // What a STORE of it leaves behind (rackpilot's side here does not take an upload): the
-        // file marked as the device's correction, the panel showing the verification.
+        // What a STORE of it leaves behind (rackpilot's bridge here, with the simulator behind
+        // it, does not take the complete FIR upload): the file marked as the device's
+        // correction, the panel showing the verification.
         ModAEQPlotCalcolate::SetCurrentAeqFile(session, kFile);
         w.ShowListenFileInfo(true);
         w.LayoutSessionPanel();
@@ -120,8 +122,11 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     EXPECT_EQ(ModAEQListen::VerifyViewOn, 1);
     EXPECT_FALSE(w.UCPlotVerify1[0]->isHidden());
 
-    // Unloading the file takes both verification buttons and the verify view away.
-    w.ShowListenFileInfo(false);
+    // Unloading the file (deleting it from the session panel) takes both verification buttons
+    // and the verify view away.
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    ASSERT_TRUE(ToolTest::ClickInView(&w, w.UCBtnSession[kDeleteFile]));
+    ASSERT_FALSE(ModAEQListen::ListenLoaded);
     EXPECT_FALSE(w.UCBtnAsio[2]->ClickEnabled());
     EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
     EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
