@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
+#include <QTemporaryFile>
 #include <QRegularExpression>
+#include <unistd.h>
 
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
@@ -35,20 +37,35 @@ void ConfigureScreen() {
         width = m.captured(1).toInt();
         height = m.captured(2).toInt();
     }
-    // One file per size, replaced atomically: test binaries run in parallel and child
-    // processes read it too.
-    const QString path =
+    // One file per size, shared by the test binaries running in parallel and their child
+    // processes. It is never rewritten or removed once there (a rewrite can leave a moment
+    // without the file for a process starting then): created through a hard link, which fails
+    // if another process made it first; a file with other contents is left alone and this
+    // process uses its own.
+    const QByteArray config =
+        QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true, "
+                       "\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, "
+                       "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                       "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+            .arg(width)
+            .arg(height)
+            .toUtf8();
+    const auto holds = [&config](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == config;
+    };
+    QString path =
         QDir::temp().filePath(QStringLiteral("offscreen-%1x%2.json").arg(width).arg(height));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true, "
-                           "\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, "
-                           "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
-                           "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                .arg(width)
-                .arg(height)
-                .toUtf8());
-    if (!f.commit()) return;
+    if (!holds(path)) {
+        QTemporaryFile f(path + QStringLiteral(".XXXXXX"));
+        if (!f.open() || f.write(config) != config.size() || !f.flush()) return;
+        if (::link(QFile::encodeName(f.fileName()).constData(),
+                   QFile::encodeName(path).constData()) != 0 &&
+            !holds(path)) {
+            f.setAutoRemove(false);  // this process's own file
+            path = f.fileName();
+        }
+    }
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
 }
 }  // namespace
