@@ -18,9 +18,7 @@
 #pragma once
 #include <QtGlobal>
 
-namespace ModMirFir {
-struct FirFieldsBefore;
-}
+#include "rackpilot/dspmath/modmirfir.h"
 
 namespace ModEditDevice {
 
