@@ -364,10 +364,6 @@ void RackpilotApp::WireEditWindow() {
     d.PopupHandlers[FrmEditDevice::kOwnerInputSource] = [&w](qint16 i) {
         w.InpSrcSelectedItem(i);
     };
-    ModAeqToRack::Services.SendFIR = [&w](qint16 slot, qint16 ch,
-                                          const ModMirFir::FirFieldsBefore& before) {
-        return w.SendFIR(slot, ch, &before);
-    };
     // Modal over the edit window it is opened from (the main window when none is open).
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();

@@ -5,6 +5,7 @@
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/modmirfir.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/memorymap.h"
@@ -183,6 +184,19 @@ void CopyHpLpToChannel(qint16 device, qint16 source, qint16 target, qint16 filte
 void SendFirLoad(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     Send(device, ModRxTx::CmdFirLoad, {quint8(OutputIndex(channel))});
+}
+
+bool SendOutputFir(qint16 device, qint16 channel, const ModMirFir::FirFieldsBefore* before) {
+    if (!IsSlot(device) || !IsOutput(channel)) return false;
+    if (!ModMirFir::CalcOutputFir(device, channel, before)) {
+        if (before) ModGraph::RefreshChannelPlot(device, channel);  // the curve of what it holds
+        return false;
+    }
+    SendFirLoad(device, channel);
+    ApplyFirToLinkedChannels(device, channel);
+    ModGraph::RefreshChannelPlot(device, channel);
+    UpdateLatencyAlignment(device);
+    return true;
 }
 
 void ApplyFirToLinkedChannels(qint16 device, qint16 channel) {

@@ -18,6 +18,8 @@
 #pragma once
 #include <QtGlobal>
 
+#include "rackpilot/dspmath/modmirfir.h"
+
 namespace ModEditDevice {
 
 // Device level and input blocks.
@@ -153,6 +155,12 @@ void SendHpLp(qint16 device, qint16 channel, qint16 filter);
 void ApplyHpLpToLinkedChannels(qint16 device, qint16 channel, qint16 filter);
 void CopyHpLpToChannel(qint16 device, qint16 source, qint16 target, qint16 filter);
 void SendFirLoad(qint16 device, qint16 channel);  // CmdFirLoad p1 o
+// The FIR of an output computed by its type and written (ModMirFir::CalcOutputFir with before),
+// then loaded, repeated on the linked outputs, its curve redrawn and the latency alignment
+// updated. False when the design was refused or, with before, a write was not acknowledged:
+// nothing is loaded and nothing goes to the linked outputs.
+bool SendOutputFir(qint16 device, qint16 channel,
+                   const ModMirFir::FirFieldsBefore* before = nullptr);
 void ApplyFirToLinkedChannels(qint16 device, qint16 channel);
 void CopyFirToChannel(qint16 device, qint16 source, qint16 target);
 void CopyFirBypassToChannel(qint16 device, qint16 source, qint16 target);

@@ -265,16 +265,7 @@ void FrmEditDevice::ShowXoverFailure(qint16 d, qint16 ch) {
 
 bool FrmEditDevice::SendFIR(qint16 device, qint16 channel,
                             const ModMirFir::FirFieldsBefore* before) {
-    if (!EditsOutput(device, channel)) return false;
-    if (!ModMirFir::CalcOutputFir(device, channel, before)) {
-        if (before) ModGraph::RefreshChannelPlot(device, channel);  // the curve of what it holds
-        return false;
-    }
-    ModEditDevice::SendFirLoad(device, channel);
-    ModEditDevice::ApplyFirToLinkedChannels(device, channel);
-    ModGraph::RefreshChannelPlot(device, channel);
-    ModEditDevice::UpdateLatencyAlignment(device);
-    return true;
+    return ModEditDevice::SendOutputFir(device, channel, before);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/vbnum.h"
+#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/devicememory.h"
@@ -169,9 +170,9 @@ bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     Image(slot, kFirTapCountHigh + o) = quint8(n >> 8);
     Image(slot, kFirTapCountLow + o) = quint8(n & 0xFF);
     Image(slot, kFirType + o) = kFirTypeStoredTaps;
-    const bool sent =
-        Hooks::CallOr(false, Services.SendFIR, "ModAeqToRack::Services.SendFIR", slot, channel,
-                      before);
+    // False when the device did not take it all: the image and tap record then hold what it
+    // took, from `before` where it took nothing.
+    const bool sent = ModEditDevice::SendOutputFir(slot, channel, &before);
     ModDevice::ShowFirName(slot, channel);
     ModDevice::ShowFirTaps(slot, channel);
     ModDevice::ShowFirLatency(slot, channel, 0);

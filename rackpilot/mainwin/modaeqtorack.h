@@ -29,10 +29,6 @@ struct ServiceHooks {
     std::function<void(qint16 slot, qint16 channel, qint16 band)> SendOutputPeqBand;
     std::function<void(qint16 slot, qint16 channel, qint16 band)>
         ApplyOutputPeqBandToLinkedChannels;
-    // The edit window's FIR upload; false when the device did not take it all (the image and
-    // tap record then hold what it took, from `before` where it took nothing).
-    std::function<bool(qint16 slot, qint16 channel, const ModMirFir::FirFieldsBefore& before)>
-        SendFIR;
     std::function<void(qint16 slot, qint16 channel)> SetAllPosCursor;
     std::function<void(qint16 bit)> InpPeqUploadEQByp;
     std::function<void(qint16 bit)> OutPeqUploadEQByp;
@@ -63,13 +59,12 @@ void ForEachHook(const ServiceHooks& h, Visit&& v) {
     v("ModAeqToRack::Services.SendOutputPeqBand", h.SendOutputPeqBand);
     v("ModAeqToRack::Services.ApplyOutputPeqBandToLinkedChannels",
       h.ApplyOutputPeqBandToLinkedChannels);
-    v("ModAeqToRack::Services.SendFIR", h.SendFIR);
     v("ModAeqToRack::Services.SetAllPosCursor", h.SetAllPosCursor);
     v("ModAeqToRack::Services.InpPeqUploadEQByp", h.InpPeqUploadEQByp);
     v("ModAeqToRack::Services.OutPeqUploadEQByp", h.OutPeqUploadEQByp);
     v("ModAeqToRack::Services.OutPeqBypassStatus", h.OutPeqBypassStatus);
 }
-static_assert(sizeof(ServiceHooks) == 18 * sizeof(std::function<void()>),
+static_assert(sizeof(ServiceHooks) == 17 * sizeof(std::function<void()>),
               "a new entry of ServiceHooks belongs in ForEachHook too");
 
 inline constexpr int kBandBytes = 5;

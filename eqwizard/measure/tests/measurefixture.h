@@ -39,6 +39,7 @@
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
+#include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modinterproc.h"
@@ -115,8 +116,9 @@ protected:
         EW::ModAEQCommon::CurrentIrName.clear();
     }
 
-    // rackpilot's side: its device table, its link to the simulator and its bridge handlers,
-    // all on the server's thread, where rackpilot's exchanges block.
+    // rackpilot's side: its device table, its link to the simulator, what it read from the
+    // amplifier on connecting, the edit window the tool was started from marked open, and its
+    // bridge handlers, all on the server's thread, where rackpilot's exchanges block.
     void RunRackpilot() {
         const quint16 port = sim.Port();
         const quint8 busId = sim.GetIdentity().busId;
@@ -128,10 +130,12 @@ protected:
             DeviceEntry& e = ModVar::DeviceTable[kSlot];
             e.Listed = -1;
             e.Connected = -1;
+            e.EditOpen = -1;
             e.Link = 2;
             e.Address = QStringLiteral("127.0.0.1");
             ModRxTx::BusIdTable[kSlot] = busId;
             ModCommon::NoCommErrorBox = -1;
+            ASSERT_TRUE(ModDevice::ReadAllFromDevice(kSlot));
             ModDevice::SelChannel[kSlot] = kChannel;
             bridge = new ToolBridge(s);
             bridge->AuthorizeTool(kSlot, token);

@@ -1,6 +1,7 @@
 // The verification measurement from the listen page as the program runs it: a stored correction
-// loaded and marked as the one in the device, the verification button, the measurement with the
+// loaded and stored in the amplifier with STORE, the verification button, the measurement with the
 // simulated interface through rackpilot's bridge, and the verify plots drawn with the result.
+#include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/listen/modaeqlisten.h"
@@ -9,6 +10,7 @@
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plottoolbar.h"
+#include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/store/verification.h"
@@ -20,7 +22,7 @@ namespace {
 using namespace MeasureTest;
 
 constexpr qint16 kAfter = 1;  // "IR-C After" of every kind
-constexpr int kDeleteFile = 2;  // the session panel's "delete file" button
+constexpr int kDeleteFile = 2, kStore = 4;  // the session panel's "delete file" and STORE
 
 class VerifyProgramTest : public MeasureProgramTest {
 protected:
@@ -36,27 +38,51 @@ protected:
     }
 
     // A measured response, its correction auto-stored on entering the listen page, loaded there
-    // and marked as the correction in the device, as the session panel and a store leave it.
+    // and stored in the amplifier with the session panel's STORE once the tool has finished
+    // computing. The FIR replaces the output's FIR crossover, which the warning asks first; the
+    // taps reach the output through rackpilot, which loads them and marks the channel as the
+    // tool's; the panel then offers the verification instead of STORE.
     void LoadStoredCorrection() {
         EW::FrmWizard& w = *tool->Wizard();
         Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
         ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
         ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
         ShowPage(3);
-        session = ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
         ASSERT_TRUE(ModAEQListen::ListenLoaded);
         ASSERT_EQ(ModAEQListen::ListenFile, kFile);
-        // What a STORE of it leaves behind (rackpilot's bridge here, with the simulator behind
-        // it, does not take the complete FIR upload): the file marked as the device's
-        // correction, the panel showing the verification.
-        ModAEQPlotCalcolate::SetCurrentAeqFile(session, kFile);
-        w.ShowListenFileInfo(true);
-        w.LayoutSessionPanel();
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.TimerProcessing.isActive(); }, 20000));
+        ASSERT_TRUE(w.UCBtnSession[kStore]->ClickEnabled());
+        ASSERT_FALSE(w.UCBtnAsio[2]->ClickEnabled());
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        bool asked = false;
+        UserDriver::WhenModal([&asked](QWidget* dialog) {
+            auto* warning = qobject_cast<EW::FrmWarning*>(dialog);
+            if (!warning) return;
+            asked = true;
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
+        });
+        ASSERT_TRUE(ToolTest::ClickInView(&w, w.UCBtnSession[kStore]));
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty())
+            << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
+
+        constexpr int kOutput = kChannel - 4;
+        const std::vector<quint8> taps =
+            ModAEQDevice::FirTapPayload(ModAEQListen::ListenUploadData().FirTaps);
+        EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536), taps);
+        const std::vector<std::string> frames = Frames();
+        ASSERT_GE(frames.size(), 2u);
+        EXPECT_EQ(frames[frames.size() - 2], "F0 46 01 10 01 00 00 00 00 00 00 00 F7");  // load
+        EXPECT_EQ(frames.back(), "F0 46 01 15 00 04 D8 00 01 20 F7");  // tool flag, channel 5
+
+        EXPECT_FALSE(w.UCBtnSession[kStore]->ClickEnabled());
+        EXPECT_TRUE(UserDriver::Reachable(w.UCBtnAsio[2]));
+        EXPECT_TRUE(w.UCBtnAsio[2]->ClickEnabled());
         sim.ClearLog();
     }
 
     const QString kFile = QStringLiteral("0_AutoSavedAeq");
-    QString session;
 };
 
 TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfterTraces) {

@@ -3,6 +3,7 @@
 // lock and ready stops, and a simulator that stops answering half-way. The tool's side runs on
 // a thread of its own, as it runs in its own process; rackpilot keeps the GUI thread.
 #include <atomic>
+#include <limits>
 #include <QThread>
 
 #include "eqwizard/bridge/toollink.h"
@@ -86,6 +87,9 @@ protected:
                 for (int t = 0; t < 5; ++t)
                     sim.SetMemory(192 + tables[t] + o + 4 * b, std::span(band + t, 1));
             }
+        // The meter poll goes on beside the uploads: its reads are left out of where a fault
+        // lands and out of the frames compared.
+        sim.SetUncountedCommand(ModRxTx::CmdReadMeters);
         ListSimulator();
         ConnectThroughToolbar();
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
@@ -277,9 +281,8 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
 }
 
 TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
-    // The meter poll stays off, so the first frame that goes unanswered is the upload's own.
-    ::ModCommon::ConnectDialogOpen = -1;
-    sim.SetFault(AmpSim::Fault::Silent);
+    // From the upload's first frame on nothing is answered.
+    sim.SetFault(AmpSim::Fault::AnswerFromNthFrame, std::numeric_limits<int>::max());
     const auto out = Upload(1, Sections(6), false);
     EXPECT_EQ(out.Result, UploadResult::Failed);
     EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
@@ -293,7 +296,6 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
 // then 192-byte tap blocks): rackpilot's image, tap record and edit window keep what the
 // amplifier took and take back the rest, nothing more is sent, and both programs say so.
 TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt) {
-    ::ModCommon::ConnectDialogOpen = -1;  // no meter poll between the upload's frames
     UploadData d;
     d.FirTaps.assign(512, 0.0);
     for (int i = 0; i < 512; ++i) d.FirTaps[std::size_t(i)] = (i + 1) / 8192.0;
@@ -310,7 +312,6 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
             ConnectThroughToolbar();
             ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
             SyncToolImage();
-            ::ModCommon::ConnectDialogOpen = -1;  // the connect dialog cleared it
         }
         FrmEditDevice& w = app->EditWindow().Window();
         const FirFields before = InRackpilot(kSlot);
@@ -327,7 +328,7 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
         EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(1048), 0);
 
         // Block writes up to the one the link went on; no FIR load, no AEQ mark after it.
-        const auto frames = sim.Frames();
+        const auto frames = DeviceFrames();
         ASSERT_EQ(frames.size(), std::size_t(c.dropAt));
         for (const auto& f : frames) EXPECT_EQ(f[3], ModRxTx::CmdWriteBlock);
         EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
@@ -359,7 +360,6 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
 // The same for the bands: the link goes at the third band frame, the two bands the amplifier
 // took stay in rackpilot's image, the others keep their old bytes, and both programs say so.
 TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
-    ::ModCommon::ConnectDialogOpen = -1;  // no meter poll between the upload's frames
     const int tables[5] = {527, 615, 703, 791, 879};  // type, frequency high/low, Q, gain
     const auto inRackpilot = [&] {
         std::vector<std::vector<int>> bands;
@@ -374,7 +374,7 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);
     const auto out = Upload(1, Sections(6), false);
     EXPECT_EQ(out.Result, UploadResult::Failed);
-    EXPECT_EQ(sim.Frames().size(), 3u);
+    EXPECT_EQ(DeviceFrames().size(), 3u);
     EXPECT_EQ(PeqFrames().size(), 3u);  // bands 0 and 1 taken, band 2 lost with the link
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
     auto expected = before;

@@ -212,11 +212,6 @@ TEST_F(ToolBridgeTest, FirTapsLandInTheImageTheTapTableAndTheDevice) {
     QByteArray taps(1536, '\0');
     taps[0] = char(128);
     taps[3] = char(127), taps[4] = char(255), taps[5] = char(255);
-    int firUploads = 0;
-    ModAeqToRack::Services.SendFIR = [&](qint16 s, qint16 ch, const ModMirFir::FirFieldsBefore&) {
-        firUploads += (s == kSlot && ch == kChannel);
-        return true;
-    };
     const auto a = Ask(*tool, 1, Request(34, taps));
     ASSERT_TRUE(a);
     EXPECT_EQ(Hex(a->Frame), "03 46 22 06 00 01");
@@ -228,10 +223,13 @@ TEST_F(ToolBridgeTest, FirTapsLandInTheImageTheTapTableAndTheDevice) {
     EXPECT_EQ(Image()[417], 2);
     EXPECT_EQ(Image()[421], 0);
     EXPECT_EQ(Image()[497], 4);
-    EXPECT_EQ(firUploads, 1);
+    // Written to the output, loaded there, then the channel marked as the tool's.
+    EXPECT_EQ(AmpSim::Hex(sim.Memory(2048 + 1536, 9)), "80 00 00 7F FF FF 00 00 00");
+    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdFirLoad),
+              std::vector<std::string>{"F0 46 01 10 01 00 00 00 00 00 00 00 F7"});
     const auto writes = FramesOf(sim, ModRxTx::CmdWriteBlock);
-    ASSERT_EQ(writes.size(), 1u);
-    EXPECT_EQ(writes[0], "F0 46 01 15 00 04 D8 00 01 20 F7");  // bit 5: channel 5
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back(), "F0 46 01 15 00 04 D8 00 01 20 F7");  // bit 5: channel 5
 }
 
 TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
