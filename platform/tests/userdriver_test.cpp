@@ -1,6 +1,7 @@
 // The user-level driver refuses what a user could not reach (hidden, covered, outside its
 // window or clipped, without a look, behind a modal dialog), delivers clicks and keys through
-// the window, and its sweep lists unreachable connected controls and cut texts.
+// the window, and its sweep lists unreachable connected controls, cut texts, texts no font
+// draws and enabled button-looking controls nothing acts on.
 #include "platform/testsupport/userdriver.h"
 
 #include <QApplication>

@@ -20,10 +20,10 @@ namespace UserDriver {
 // its top-level window and the screen; nothing covers the point (the control's centre when at is
 // left out); it shows a text or a picture, and no character of its text is one that neither its
 // font nor a fallback font Qt draws with has (an empty box); no modal dialog of another window
-// blocks it. A
-// control outside the visible part of a scroll area, or of a view the program marked as scrolled
-// by its own bar (platform/scrolledview.h), is first brought whole into view as a user does: by
-// clicks on the scroll bar's arrows, one step at a time; it fails when the bar cannot bring it in.
+// blocks it. A control outside the visible part of a scroll area, or of a view the program
+// marked as scrolled by its own bar (platform/scrolledview.h), is first brought whole into view
+// as a user does: by clicks on the scroll bar's arrows, one step at a time; it fails when the bar
+// cannot bring it in.
 testing::AssertionResult Reachable(QWidget* control);
 testing::AssertionResult Reachable(QWidget* control, QPoint at);
 
