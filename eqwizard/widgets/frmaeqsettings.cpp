@@ -79,7 +79,9 @@ FrmAEQSettings::FrmAEQSettings(const KitEnv* env, AeqSettingsHost host, QWidget*
         return b;
     };
     // Load: the six buttons, the working copy, the blink timer, the captions.
-    m_settings = button(this, 1, 9, 1, 180, 840, 1845);  // the only page's selector: no action
+    // The selector of the only page, the one shown: nothing to switch to, so it takes no click.
+    m_settings = button(this, 1, 9, 1, 180, 840, 1845);
+    m_settings->eEnabled(false);
     m_exit = button(this, 5, 10, 0, 180, 7860, 1845);
     m_resetTraces = button(frame, 6, 12, 0, 300, 1050, 1605);
     m_resetColor = button(frame, 6, 11, 0, 270, 6990, 1605);
@@ -104,6 +106,10 @@ FrmAEQSettings::FrmAEQSettings(const KitEnv* env, AeqSettingsHost host, QWidget*
         m_traceLabels[i]->installEventFilter(this);
         UiLayout::Place(m_traceLabels[i], i == 6 ? 18600 : 960, kLabelTop[i], 2500, 240);
     }
+    // Row 6 ("IR-S") lies beyond the window's edge: no user sees or reaches it, so it is not
+    // shown; its colour still takes part in reset, apply, cancel and the file.
+    m_boxes[6]->hide();
+    m_traceLabels[6]->hide();
 
     m_currentPage = 0;
     LoadColors();

@@ -1,6 +1,7 @@
 // The user-level driver refuses what a user could not reach (hidden, covered, outside its
 // window or clipped, without a look, behind a modal dialog), delivers clicks and keys through
-// the window, and its sweep lists unreachable connected controls and cut texts.
+// the window, and its sweep lists unreachable connected controls, cut texts, texts no font
+// draws and enabled button-looking controls nothing acts on.
 #include "platform/testsupport/userdriver.h"
 
 #include <QApplication>
@@ -189,6 +190,92 @@ TEST_F(UserDriverTest, SweepReportsAWindowOffOrLargerThanTheScreen) {
     window.resize(screen.width(), screen.height() + 100);
     QCoreApplication::processEvents();
     EXPECT_TRUE(UserDriver::SweepProblems(&window).join(' ').contains("larger than the screen"));
+}
+
+// A control that looks like a button (Qt's push button, the pointing hand, a hover look) but
+// that nothing acts on is reported; one something acts on, a disabled one and a caption are not.
+TEST(UserDriverSweep, ReportsEnabledButtonsThatNothingActsOn) {
+    struct Case {
+        const char* name;
+        std::function<void(QLabel*)> make;
+        bool dead;
+    };
+    QObject filter;
+    const auto hand = [](QLabel* l) { l->setCursor(Qt::PointingHandCursor); };
+    const Case kCases[] = {
+        {"caption", [](QLabel*) {}, false},
+        {"pointing hand, nothing wired", hand, true},
+        {"hover look, nothing wired",
+         [](QLabel* l) { l->setStyleSheet("QLabel:hover { color: red; }"); }, true},
+        {"pointing hand, a filter watches it",
+         [&](QLabel* l) {
+             hand(l);
+             l->installEventFilter(&filter);
+         },
+         false},
+        {"pointing hand, the filter removed",
+         [&](QLabel* l) {
+             hand(l);
+             l->installEventFilter(&filter);
+             l->removeEventFilter(&filter);
+         },
+         true},
+        {"pointing hand, disabled",
+         [&](QLabel* l) {
+             hand(l);
+             l->setEnabled(false);
+         },
+         false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setGeometry(100, 100, 200, 100);
+        auto* label = new QLabel(QStringLiteral("STORE"), &window);
+        label->setGeometry(10, 10, 80, 20);
+        c.make(label);
+        window.show();
+        ASSERT_TRUE(UserDriver::WaitShown(&window));
+        const QStringList dead = UserDriver::SweepProblems(&window).filter("nothing acts");
+        EXPECT_EQ(dead.size(), c.dead ? 1 : 0) << dead.join('\n').toStdString();
+        if (c.dead && !dead.isEmpty()) {
+            EXPECT_TRUE(dead[0].contains("\"STORE\""));
+        }
+    }
+}
+
+TEST_F(UserDriverTest, SweepReportsAPushButtonNothingIsConnectedTo) {
+    auto* idle = new QPushButton(QStringLiteral("IDLE"), &window);
+    idle->setGeometry(10, 60, 80, 30);
+    idle->show();
+    const QStringList problems = UserDriver::SweepProblems(&window);
+    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems[0].contains("IDLE") && problems[0].contains("a push button"));
+}
+
+// A character no installed font has draws as an empty box: the control has no look there.
+TEST_F(UserDriverTest, ATextWithACharacterNoFontDrawsHasNoLook) {
+    struct Case {
+        QString text;
+        bool drawn;
+    };
+    const Case kCases[] = {{QStringLiteral("GO \u2192 \u4E2D\u6587"), true},
+                           {QStringLiteral("GO \uE000"), false},
+                           {QStringLiteral("\U000F0000"), false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text.toStdString());
+        button->setText(c.text);
+        const auto r = UserDriver::Reachable(button);
+        EXPECT_EQ(bool(r), c.drawn) << r.message();
+        if (!c.drawn) {
+            EXPECT_NE(std::string(r.message()).find("no font draws"), std::string::npos);
+        }
+    }
+    auto* caption = new QLabel(QStringLiteral("\uE000"), &window);
+    caption->setGeometry(10, 120, 40, 20);
+    caption->show();
+    button->setText(QStringLiteral("GO"));
+    EXPECT_TRUE(UserDriver::SweepProblems(&window).join(' ').contains("U+E000"));
 }
 
 // A program's own scroll bar: a click in the box at its top end steps up, at its bottom end

@@ -2,6 +2,8 @@
 // clicks, keys, drags and wheel steps delivered through the top-level window.
 #include "platform/testsupport/userdriver.h"
 
+#include <cxxabi.h>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -12,11 +14,14 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QMultiHash>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -26,13 +31,72 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <typeinfo>
 
 #include "platform/scrolledview.h"
+
+namespace UserDriver {
+namespace {
+
+// Qt keeps no public list of an object's event filters, yet the programs wire many clicks
+// through one (a picture label's press and release watched by its window). Every test binary
+// links with --wrap on QObject::installEventFilter and removeEventFilter (see
+// platform/CMakeLists.txt), so each filter the program's code installs is recorded here.
+struct FilterEntry {
+    QPointer<QObject> Watched;  // null once gone: the address may since hold another object
+    QPointer<QObject> Filter;
+};
+QMultiHash<const QObject*, FilterEntry>& Filters() {
+    static QMultiHash<const QObject*, FilterEntry> filters;
+    return filters;
+}
+
+void RecordFilter(QObject* watched, QObject* filter, bool installed) {
+    if (!watched || !filter) return;
+    auto& filters = Filters();
+    for (auto it = filters.find(watched); it != filters.end() && it.key() == watched;) {
+        if (!it->Watched || !it->Filter || it->Filter == filter)
+            it = filters.erase(it);
+        else
+            ++it;
+    }
+    if (installed) filters.insert(watched, FilterEntry{watched, filter});
+}
+
+// A live object filters the events of w.
+bool Watched(const QWidget* w) {
+    const auto& filters = Filters();
+    for (auto it = filters.find(w); it != filters.end() && it.key() == w; ++it)
+        if (it->Watched == w && it->Filter) return true;
+    return false;
+}
+}  // namespace
+}  // namespace UserDriver
+
+// The wrapped entry points (the linker's --wrap names them): a non-static member takes the
+// object as its first argument.
+extern "C" {
+void __real__ZN7QObject18installEventFilterEPS_(QObject* self, QObject* filter);
+void __real__ZN7QObject17removeEventFilterEPS_(QObject* self, QObject* filter);
+void __wrap__ZN7QObject18installEventFilterEPS_(QObject* self, QObject* filter) {
+    __real__ZN7QObject18installEventFilterEPS_(self, filter);
+    UserDriver::RecordFilter(self, filter, true);
+}
+void __wrap__ZN7QObject17removeEventFilterEPS_(QObject* self, QObject* filter) {
+    __real__ZN7QObject17removeEventFilterEPS_(self, filter);
+    UserDriver::RecordFilter(self, filter, false);
+}
+}
 
 namespace UserDriver {
 namespace {
@@ -229,6 +293,90 @@ bool ConnectedToAction(QWidget* w) {
         if (m.methodType() == QMetaMethod::Signal && peek->isSignalConnected(m)) return true;
     }
     return false;
+}
+
+// Looks like something to click by its own type or style: a push or tool button as Qt draws
+// it, or a control that shows the pointing hand over itself or changes its look under the
+// pointer. Empty when it does not; captions and read-outs show none of these.
+QString ButtonLook(const QWidget* w) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->isCheckable())
+        return QStringLiteral("a push button");
+    if (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor)
+        return QStringLiteral("the pointing hand");
+    if (w->styleSheet().contains(QLatin1String(":hover"))) return QStringLiteral("a hover look");
+    return {};
+}
+
+// A class of the program's own that the meta-object system does not name (no Q_OBJECT): what
+// its mouse handlers call is out of the driver's sight.
+bool UnseenClass(const QWidget* w) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && std::strcmp(name.get(), w->metaObject()->className()) != 0;
+}
+
+// Something acts on a click of w: a signal of its own connected, an event filter watching it,
+// or, for a Qt button, its own toggle, group or menu. A class the driver cannot see into counts
+// as acting.
+bool ActsOnClick(QWidget* w) {
+    if (ConnectedToAction(w) || Watched(w) || UnseenClass(w)) return true;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isCheckable() || b->group()) return true;
+        if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu()) return true;
+        if (auto* t = qobject_cast<QToolButton*>(b); t && (t->menu() || t->defaultAction()))
+            return true;
+    }
+    return false;
+}
+
+// A user meets a button that does nothing: it is enabled, takes the click itself and looks
+// like a button, yet nothing acts on the click. A button inert in the program's state shows
+// disabled instead.
+QString DeadButtonProblem(QWidget* w) {
+    if (!w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) return {};
+    const QString look = ButtonLook(w);
+    if (look.isEmpty() || ActsOnClick(w)) return {};
+    return QStringLiteral(
+               "it looks like a button (%1) but nothing acts on a click; wire its "
+               "action or show it disabled")
+        .arg(look);
+}
+
+// The characters of text that neither font nor any fallback font Qt draws with has: shown as
+// an empty box or nothing.
+QString MissingGlyphs(const QString& text, const QFont& font) {
+    QString missing;
+    const QFontMetrics metrics(font);
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (one.isEmpty() || one.at(0).isSpace() || missing.contains(one)) continue;
+        const auto category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Mark_NonSpacing)
+            continue;
+        if (metrics.inFontUcs4(c)) continue;
+        QTextLayout layout(one, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        bool drawn = false;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (const quint32 glyph : run.glyphIndexes()) drawn = drawn || glyph != 0;
+        if (!drawn) missing += one;
+    }
+    return missing;
+}
+
+QString GlyphProblem(const QWidget* w) {
+    const QString text = ShownText(w);
+    const QString missing = MissingGlyphs(text, w->font());
+    if (missing.isEmpty()) return {};
+    QStringList codes;
+    for (const char32_t c : missing.toUcs4())
+        codes << QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("its text \"%1\" shows %2 (%3) that no font draws (an empty box)")
+        .arg(text.left(40), missing, codes.join(QLatin1Char(' ')));
 }
 
 QScreen* ScreenOf(const QWidget* w) {
@@ -462,6 +610,7 @@ testing::AssertionResult Reachable(QWidget* control, QPoint at) {
                           qobject_cast<QScrollBar*>(control);
     if (!standard && !HasLook(control))
         return fail(QStringLiteral("it shows neither a text nor a picture"));
+    if (const QString glyphs = GlyphProblem(control); !glyphs.isEmpty()) return fail(glyphs);
     return testing::AssertionSuccess();
 }
 
@@ -745,8 +894,13 @@ QStringList SweepProblems(QWidget* topLevel) {
         if (w->window() != topLevel) continue;
         if (const QString fit = FitProblem(w); !fit.isEmpty())
             problems << QStringLiteral("%1: %2").arg(Describe(w), fit);
-        if (!ConnectedToAction(w)) continue;
-        if (auto r = Reachable(w); !r) problems << QString::fromStdString(r.message());
+        if (const QString dead = DeadButtonProblem(w); !dead.isEmpty())
+            problems << QStringLiteral("%1: %2").arg(Describe(w), dead);
+        if (ConnectedToAction(w) || (!ButtonLook(w).isEmpty() && ActsOnClick(w))) {
+            if (auto r = Reachable(w); !r) problems << QString::fromStdString(r.message());
+        } else if (const QString glyphs = GlyphProblem(w); !glyphs.isEmpty()) {
+            problems << QStringLiteral("%1: %2").arg(Describe(w), glyphs);
+        }
     }
     return problems;
 }

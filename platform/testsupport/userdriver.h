@@ -18,10 +18,12 @@ namespace UserDriver {
 
 // The control and all its parents are shown; its rectangle is non-empty, inside every parent,
 // its top-level window and the screen; nothing covers the point (the control's centre when at is
-// left out); it shows a text or a picture; no modal dialog of another window blocks it. A
-// control outside the visible part of a scroll area, or of a view the program marked as scrolled
-// by its own bar (platform/scrolledview.h), is first brought whole into view as a user does: by
-// clicks on the scroll bar's arrows, one step at a time; it fails when the bar cannot bring it in.
+// left out); it shows a text or a picture, and no character of its text is one that neither its
+// font nor a fallback font Qt draws with has (an empty box); no modal dialog of another window
+// blocks it. A control outside the visible part of a scroll area, or of a view the program
+// marked as scrolled by its own bar (platform/scrolledview.h), is first brought whole into view
+// as a user does: by clicks on the scroll bar's arrows, one step at a time; it fails when the bar
+// cannot bring it in.
 testing::AssertionResult Reachable(QWidget* control);
 testing::AssertionResult Reachable(QWidget* control, QPoint at);
 
@@ -90,9 +92,15 @@ testing::AssertionResult ChooseMenuItem(const QString& text);
 testing::AssertionResult Choose(QComboBox* combo, const QString& text);
 
 // The whole window as a user meets it: it lies on the screen and is no larger; every shown
-// control the program connected to an action is reachable; every label's text fits. The
-// message lists each problem on its own line. With REVIEW_DIR set, a picture of the window is
-// saved there for a person to look at.
+// control the program connected to an action (a signal of its own, or an event filter on a
+// control that looks like a button) is reachable; every label's text fits; every shown text is
+// drawn by a font; no enabled control that looks like a button is dead. Looking like a button
+// is the control's own type or style: a push or tool button as Qt draws it, the pointing hand
+// over it, or a hover look; dead is nothing acting on its click: no signal of its own
+// connected, no event filter on it, and for a Qt button no toggle, group or menu (a class
+// without Q_OBJECT hides its handlers and counts as acting). The message lists each problem on
+// its own line. With REVIEW_DIR set, a picture of the window is saved there for a person to
+// look at.
 testing::AssertionResult Sweep(QWidget* topLevel);
 // The problems Sweep reports, one line each (empty when none).
 QStringList SweepProblems(QWidget* topLevel);

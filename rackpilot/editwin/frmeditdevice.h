@@ -235,7 +235,7 @@ public:
     QWidget* FrameCoverEQ = nullptr;
     QWidget* FrameCoverXover = nullptr;
     QWidget* FrameCoverDelay = nullptr;
-    std::array<QLabel*, 7> ImageLocked{};
+    std::array<QWidget*, 7> ImageLocked{};
     QLabel* ImageStandby = nullptr;
     int StandbyPictureShown = -1;
 

@@ -2,6 +2,7 @@
 // placed in twips. Nothing here reads a device.
 #include <QLineEdit>
 
+#include "rackpilot/dynamics/pictures.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucgate.h"
@@ -51,11 +52,9 @@ QLabel* Picture(QWidget* parent, const QString& glyph, double left, double top) 
     return l;
 }
 
-QLabel* LockMark(QWidget* parent, double left, double top) {
-    QLabel* l =
-        MakeLabel(parent, QStringLiteral("\U0001F512"), left, top, 285, 285, QColor(250, 160, 28));
-    l->hide();
-    return l;
+// The blocks' painted padlock: no font the program draws with has a padlock sign.
+QWidget* LockMark(QWidget* parent, double left, double top) {
+    return Dynamics::MakeLockPicture(parent, left, top);
 }
 }  // namespace
 

@@ -19,6 +19,7 @@ struct Title {
     const char* text;
     double left, top, width;
 };
+constexpr double kStripHeight = 405;
 constexpr Title kTitles[5] = {{"GATE", 510, 90, 675},
                               {"GAIN", 1230, 90, 675},
                               {"DLF", 1950, 90, 675},
@@ -44,7 +45,7 @@ QLabel* TitleLabel(QWidget* parent, const Title& t) {
 }  // namespace
 
 UCBlockInput::UCBlockInput(QWidget* parent) : QWidget(parent) {
-    UiLayout::Place(this, 0, 0, 4155, 405);
+    UiLayout::Place(this, 0, 0, 4155, kStripHeight);
     m_line = MakeLine(this, 0, 195, 4155, 195);
     m_markers[0] = MakeShape(this, 0, 150, 75, 90, kShapeFill, kShapeFill);
     m_markers[1] = MakeShape(this, 4095, 150, 75, 90, kShapeFill, kShapeFill);
@@ -54,6 +55,9 @@ UCBlockInput::UCBlockInput(QWidget* parent) : QWidget(parent) {
                                      375, kShapeFill, kShapeBorder);
         m_titles[i] = TitleLabel(this, kTitles[i]);
         m_titles[i]->installEventFilter(this);
+        // A title placed below the strip's height lies out of sight: it is never shown, so no
+        // invisible title takes a click.
+        m_titles[i]->setVisible(kTitles[i].top < kStripHeight);
     }
     m_muteCaption = MakeLabel(this, "M", 90, 90, 375, 225);
     m_muteCaption->setAlignment(Qt::AlignCenter);

@@ -28,6 +28,10 @@ constexpr Title kTitles[UCBlockOutput::kBlocks] = {{"XOVER", 180, 90, 855},
                                                    {"PEAK LIMITER", 5370, 90, 1365},
                                                    {"H LIM", 5040, 1890, 645},
                                                    {"MAKEUP", 5730, 1890, 945}};
+constexpr double kStripHeight = 405;
+// Titles placed below the strip's height lie out of sight: they are never shown, so no
+// invisible title takes a click.
+bool InSight(int i) { return kTitles[i].top < kStripHeight; }
 constexpr double kLineEndBridged = 9600;
 constexpr double kLineEndNormal = 855;  // end of the crossover block
 
@@ -40,7 +44,7 @@ void MuteColours(QWidget* shape, qint16 status) {
 }  // namespace
 
 UCBlockOutput::UCBlockOutput(QWidget* parent) : QWidget(parent) {
-    UiLayout::Place(this, 0, 0, 9645, 405);
+    UiLayout::Place(this, 0, 0, 9645, kStripHeight);
     m_line = MakeLine(this, 0, 195, kLineEndBridged, 195);
     m_marker = MakeShape(this, 9570, 150, 75, 90, kShapeFill, kShapeFill);
     for (int i = 0; i < kBlocks; ++i) {
@@ -55,6 +59,7 @@ UCBlockOutput::UCBlockOutput(QWidget* parent) : QWidget(parent) {
         l->setWordWrap(true);  // a long block name takes two lines
         l->setCursor(UiLayout::PointerCursor(99));
         l->installEventFilter(this);
+        l->setVisible(InSight(i));
         m_titles[i] = l;
     }
     m_driveShape = MakeShape(this, 6780, 15, 1185, 375, kShapeFill, kShapeBorder);
@@ -103,7 +108,7 @@ void UCBlockOutput::ShowBlock(qint16 index, bool tvisible) {
     if (index < 0) return;
     const int first = index >= kBlocks ? 0 : index;
     const int last = index >= kBlocks ? kBlocks - 1 : index;
-    for (int i = first; i <= last; ++i) m_titles[i]->setVisible(tvisible);
+    for (int i = first; i <= last; ++i) m_titles[i]->setVisible(tvisible && InSight(i));
     if (last == 8) {
         m_driveCaption->setVisible(tvisible);
         m_arrow->setVisible(tvisible);
@@ -133,7 +138,7 @@ void UCBlockOutput::BridgeGUI(qint16 tBridge) {
           static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_driveCaption),
           static_cast<QWidget*>(m_driveClick), m_driveShape, static_cast<QWidget*>(m_arrow)})
         w->setVisible(shown);
-    for (int i = 0; i < kBlocks; ++i) m_titles[i]->setVisible(shown);
+    for (int i = 0; i < kBlocks; ++i) m_titles[i]->setVisible(shown && InSight(i));
     for (int i = 1; i < kBlocks; ++i) m_titleShapes[i]->setVisible(shown);
     UiLayout::SetWidth(m_line, shown ? kLineEndNormal : kLineEndBridged);
 }

@@ -256,6 +256,18 @@ TEST_P(RackpilotSweep, BackupProgressDialog) {
     EXPECT_TRUE(QFile::exists(home.filePath("amp.bck")));
 }
 
+// Functions the device locks: their controls disabled and their padlocks shown.
+TEST_P(RackpilotSweep, EditWindowWithLockedFunctions) {
+    ModVar::SettingsBlock settings{};
+    settings[SF::kLockedFunctions + 1] = 0xA3;  // limiter, compressor, gain/polarity, EQ
+    StoreInSimulator(settings, {});
+    ListAndConnect();
+    OpenEditWindow();
+    ClickPage(4);  // output 1
+    ASSERT_TRUE(W().ImageLocked[2]->isVisible());
+    SweepWindow(&W(), "edit window, output 1 with locked functions");
+}
+
 // The administrator's dialogs: the login with its program password, and the export choices.
 TEST_P(RackpilotSweep, AdministratorAndExportDialogs) {
     ModVar::SettingsBlock settings{};
