@@ -425,8 +425,13 @@ void WhenOpen(std::function<QWidget*()> find, std::function<void(QWidget*)> act)
     timer->setObjectName(QStringLiteral("UserDriverWait"));
     timer->setInterval(10);
     auto deadline = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, find, act, deadline] {
+    // What is open already (the dialog whose step opens the awaited one) is not awaited,
+    // until it has closed.
+    auto before = std::make_shared<QPointer<QWidget>>(find());
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, find, act, deadline, before] {
         QWidget* w = find();
+        if (*before && !(*before)->isVisible()) *before = nullptr;
+        if (w && w == *before) w = nullptr;
         if (!w || !w->isVisible()) {
             if (++*deadline * 10 > 30000) {
                 timer->stop();
@@ -437,7 +442,10 @@ void WhenOpen(std::function<QWidget*()> find, std::function<void(QWidget*)> act)
         }
         timer->stop();
         timer->deleteLater();
+        QPointer<QWidget> open(w);
         act(w);
+        // A step that failed leaves its dialog open: close it, so the test ends, not hangs.
+        if (open && open->isVisible() && testing::Test::HasFatalFailure()) open->close();
     });
     timer->start();
 }

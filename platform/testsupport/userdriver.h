@@ -64,7 +64,8 @@ testing::AssertionResult Wheel(QWidget* control, int steps);
 testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at);
 
 // Runs act once the next modal dialog is open, inside its event loop. Call it before the click
-// that opens the dialog: that click returns only when the dialog has closed.
+// that opens the dialog: that click returns only when the dialog has closed. A dialog already
+// open when it is called is not the next one; a dialog left open by a failed act is closed.
 void WhenModal(std::function<void(QWidget* dialog)> act);
 // The same for the next popup (a context menu or a combo list).
 void WhenPopup(std::function<void(QWidget* popup)> act);
