@@ -89,7 +89,7 @@ void SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     E::SendInputPeqBypass(slot, channel);
     E::ApplyInputPeqBypassToLinkedChannels(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
-    E::RefreshPlotCursors(slot, channel);
+    E::PlaceAllPlotCursors(slot, channel);
     if (E::Views) E::Views->InpPeqUploadEQByp(value);
 }
 
@@ -99,7 +99,7 @@ void SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     E::SendOutputPeqBypass(slot, channel);
     E::ApplyOutputPeqBypassToLinkedChannels(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
-    E::RefreshPlotCursors(slot, channel);
+    E::PlaceAllPlotCursors(slot, channel);
     if (!E::Views) return;
     const qint16 on = qint16(1 - value);
     E::Views->ButtonStatus(E::EditButton::UCBtnOutPEQByp, 0, on,

@@ -386,6 +386,10 @@ TEST_F(ToolBridgeTest, ChangesTheToolGuardRefusesAreAnsweredWithNothing) {
 TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNothing) {
     auto tool = Tool();
     ASSERT_TRUE(tool);
+    QStringList placed;  // the plot editor's band handles placed again
+    ModEditDevice::Services.SetAllPosCursor = [&placed](qint16 d, qint16 ch) {
+        placed << QStringLiteral("%1 %2").arg(d).arg(ch);
+    };
     auto a = Ask(*tool, 1, Request(30, {}, 1));
     ASSERT_TRUE(a);
     EXPECT_EQ(Hex(a->Frame), "03 46 1E 00 00 01");
@@ -394,6 +398,7 @@ TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNoth
               std::vector<std::string>{"F0 46 01 08 01 01 01 00 00 00 00 00 F7"});
     EXPECT_EQ(views.With("UCBtnOutPEQByp"), QStringList{"UCBtnOutPEQByp(0).eStatus 0 OFF"});
     EXPECT_EQ(views.With("UCOutPeq.UploadEQByp"), QStringList{"UCOutPeq.UploadEQByp 1"});
+    EXPECT_EQ(placed, QStringList{"3 5"});
 
     a = Ask(*tool, 2, Request(30, {}, 0) + char(0));  // 7 bytes
     ASSERT_TRUE(a);
