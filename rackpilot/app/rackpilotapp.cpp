@@ -45,7 +45,6 @@
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/mdifrmmain.h"
 #include "rackpilot/mainwin/meterpoll.h"
-#include "rackpilot/mainwin/modaeqtorack.h"
 #include "rackpilot/mainwin/modautoupdate.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "rackpilot/plots/frmplotedit.h"
@@ -115,7 +114,6 @@ RackpilotApp::~RackpilotApp() {
     m_bridge.reset();
     ModMainWin::Services = {};
     ModMainWin::Dialogs = {};
-    ModAeqToRack::ResetState();
     ModEditDevice::Services = {};
     ModGraph::Services = {};
     ModGroup::GroupServices = {};
@@ -408,38 +406,9 @@ void RackpilotApp::WireEditWindow() {
     };
 }
 
-// Processing senders, plots and group records -------------------------------------------
+// Group records and plot services of the block routines ---------------------------------
 
 void RackpilotApp::WireProcessing() {
-    namespace E = ModEditDevice;
-    auto& a = ModAeqToRack::Services;
-    a.SendInputPeqBypass = E::SendInputPeqBypass;
-    a.ApplyInputPeqBypassToLinkedChannels = E::ApplyInputPeqBypassToLinkedChannels;
-    a.SendOutputPeqBypass = E::SendOutputPeqBypass;
-    a.ApplyOutputPeqBypassToLinkedChannels = E::ApplyOutputPeqBypassToLinkedChannels;
-    a.SendFirBypass = E::SendFirBypass;
-    a.ApplyFirBypassToLinkedChannels = E::ApplyFirBypassToLinkedChannels;
-    a.UpdateLatencyAlignment = E::UpdateLatencyAlignment;
-    a.ShowInputPeqBand = E::ShowInputPeqBand;
-    a.SendInputPeqBand = E::SendInputPeqBand;
-    a.ApplyInputPeqBandToLinkedChannels = E::ApplyInputPeqBandToLinkedChannels;
-    a.ShowOutputPeqBand = E::ShowOutputPeqBand;
-    a.SendOutputPeqBand = E::SendOutputPeqBand;
-    a.ApplyOutputPeqBandToLinkedChannels = E::ApplyOutputPeqBandToLinkedChannels;
-    a.SetAllPosCursor = E::RefreshPlotCursors;
-    // The edit window is an explicit state: without it there is nothing to show.
-    a.InpPeqUploadEQByp = [](qint16 bit) {
-        if (E::Views) E::Views->InpPeqUploadEQByp(bit);
-    };
-    a.OutPeqUploadEQByp = [](qint16 bit) {
-        if (E::Views) E::Views->OutPeqUploadEQByp(bit);
-    };
-    a.OutPeqBypassStatus = [](qint16 state, qint16 entry) {
-        if (E::Views)
-            E::Views->ButtonStatus(E::EditButton::UCBtnOutPEQByp, 0, state,
-                                   ModLanguageStrings::OffOnNames[entry == 0 ? 0 : 1]);  // off, on
-    };
-
     auto& e = ModEditDevice::Services;
     e.GroupHasMember = [](qint16 g, qint16 device, qint16 input) {
         if (g < 0 || g >= ModGroup::kGroupCount || input < 0 || input > 3) return false;
@@ -597,7 +566,6 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     Hooks::Missing missing;
     ModMainWin::ForEachHook(ModMainWin::Services, missing);
     ModMainWin::ForEachHook(ModMainWin::Dialogs, missing);
-    ModAeqToRack::ForEachHook(ModAeqToRack::Services, missing);
     ModEditDevice::ForEachHook(ModEditDevice::Services, missing);
     ModGraph::ForEachHook(ModGraph::Services, missing);
     ModExpandeWin::ForEachHook(ModExpandeWin::Services, missing);

@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "platform/vbnum.h"
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/link/hooks.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
@@ -19,12 +20,9 @@
 
 namespace ModAeqToRack {
 
-ServiceHooks Services;
-
-void ResetState() { Services = {}; }
-
 namespace {
 
+namespace E = ModEditDevice;
 namespace P = ModVar::ProgramField;
 constexpr int kInPeqTables[5] = {84, 132, 180, 228, 276};
 constexpr int kOutPeqTables[5] = {527, 615, 703, 791, 879};
@@ -88,27 +86,25 @@ void SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value) {
 void SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     if (!ValidInput(slot, channel)) return;
     ModCommon::SetBit(channel, value, Image(slot, kInputPeqBypass));
-    Hooks::Call(Services.SendInputPeqBypass, "ModAeqToRack::Services.SendInputPeqBypass", slot,
-                channel);
-    Hooks::Call(Services.ApplyInputPeqBypassToLinkedChannels,
-                "ModAeqToRack::Services.ApplyInputPeqBypassToLinkedChannels", slot, channel);
+    E::SendInputPeqBypass(slot, channel);
+    E::ApplyInputPeqBypassToLinkedChannels(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
-    Hooks::Call(Services.SetAllPosCursor, "ModAeqToRack::Services.SetAllPosCursor", slot, channel);
-    Hooks::Call(Services.InpPeqUploadEQByp, "ModAeqToRack::Services.InpPeqUploadEQByp", value);
+    E::PlaceAllPlotCursors(slot, channel);
+    if (E::Views) E::Views->InpPeqUploadEQByp(value);
 }
 
 void SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     if (!ValidOutput(slot, channel)) return;
     ModCommon::SetBit(channel - 4, value, Image(slot, kOutputPeqBypass));
-    Hooks::Call(Services.SendOutputPeqBypass, "ModAeqToRack::Services.SendOutputPeqBypass", slot,
-                channel);
-    Hooks::Call(Services.ApplyOutputPeqBypassToLinkedChannels,
-                "ModAeqToRack::Services.ApplyOutputPeqBypassToLinkedChannels", slot, channel);
+    E::SendOutputPeqBypass(slot, channel);
+    E::ApplyOutputPeqBypassToLinkedChannels(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
-    Hooks::Call(Services.SetAllPosCursor, "ModAeqToRack::Services.SetAllPosCursor", slot, channel);
-    Hooks::Call(Services.OutPeqBypassStatus, "ModAeqToRack::Services.OutPeqBypassStatus",
-                qint16(1 - value), qint16(1 - value));
-    Hooks::Call(Services.OutPeqUploadEQByp, "ModAeqToRack::Services.OutPeqUploadEQByp", value);
+    E::PlaceAllPlotCursors(slot, channel);
+    if (!E::Views) return;
+    const qint16 on = qint16(1 - value);
+    E::Views->ButtonStatus(E::EditButton::UCBtnOutPEQByp, 0, on,
+                           ModLanguageStrings::OffOnNames[on == 0 ? 0 : 1]);  // off, on
+    E::Views->OutPeqUploadEQByp(value);
 }
 
 void SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
@@ -120,12 +116,10 @@ void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
     const int o = channel - 4;
     if (Image(slot, kCrossoverMode + o) != 0) return;
     ModCommon::SetBit(o, value, Image(slot, kFirBypass));
-    Hooks::Call(Services.SendFirBypass, "ModAeqToRack::Services.SendFirBypass", slot, channel);
-    Hooks::Call(Services.ApplyFirBypassToLinkedChannels,
-                "ModAeqToRack::Services.ApplyFirBypassToLinkedChannels", slot, channel);
+    E::SendFirBypass(slot, channel);
+    E::ApplyFirBypassToLinkedChannels(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
-    Hooks::Call(Services.UpdateLatencyAlignment, "ModAeqToRack::Services.UpdateLatencyAlignment",
-                slot);
+    E::UpdateLatencyAlignment(slot);
 }
 
 bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
@@ -188,6 +182,10 @@ bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
     const int highest =
         input ? 11 : (ModCommon::GetBit(c, Image(slot, kEqModeBits)) == 0 ? 21 : 14);
     const int* tables = input ? kInPeqTables : kOutPeqTables;
+    const auto show = input ? &E::ShowInputPeqBand : &E::ShowOutputPeqBand;
+    const auto send = input ? &E::SendInputPeqBand : &E::SendOutputPeqBand;
+    const auto sendLinked =
+        input ? &E::ApplyInputPeqBandToLinkedChannels : &E::ApplyOutputPeqBandToLinkedChannels;
     for (int b = 0; b <= std::min(count - 1, highest); ++b) {
         std::array<quint8, kBandBytes> before{};
         for (int k = 0; k < kBandBytes; ++k) {
@@ -196,35 +194,17 @@ bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
         }
         // A band the device did not acknowledge takes back its old bytes, and the bands after
         // it are not sent: the image keeps what the device holds.
-        const auto notTaken = [&] {
-            if (ModCommon::LastResult == 0) return false;
+        ModCommon::LastResult = 0;
+        show(slot, channel, qint16(b));
+        send(slot, channel, qint16(b));
+        if (ModCommon::LastResult != 0) {
             for (int k = 0; k < kBandBytes; ++k)
                 Image(slot, tables[k] + 4 * b + c) = before[std::size_t(k)];
-            Hooks::Call(input ? Services.ShowInputPeqBand : Services.ShowOutputPeqBand,
-                        "ModAeqToRack::Services.ShowPeqBand", slot, channel, qint16(b));
+            show(slot, channel, qint16(b));
             ModGraph::RefreshChannelPlot(slot, channel);
-            return true;
-        };
-        ModCommon::LastResult = 0;
-        if (input) {
-            Hooks::Call(Services.ShowInputPeqBand, "ModAeqToRack::Services.ShowInputPeqBand", slot,
-                        channel, qint16(b));
-            Hooks::Call(Services.SendInputPeqBand, "ModAeqToRack::Services.SendInputPeqBand", slot,
-                        channel, qint16(b));
-            if (notTaken()) return false;
-            Hooks::Call(Services.ApplyInputPeqBandToLinkedChannels,
-                        "ModAeqToRack::Services.ApplyInputPeqBandToLinkedChannels", slot, channel,
-                        qint16(b));
-        } else {
-            Hooks::Call(Services.ShowOutputPeqBand, "ModAeqToRack::Services.ShowOutputPeqBand",
-                        slot, channel, qint16(b));
-            Hooks::Call(Services.SendOutputPeqBand, "ModAeqToRack::Services.SendOutputPeqBand",
-                        slot, channel, qint16(b));
-            if (notTaken()) return false;
-            Hooks::Call(Services.ApplyOutputPeqBandToLinkedChannels,
-                        "ModAeqToRack::Services.ApplyOutputPeqBandToLinkedChannels", slot, channel,
-                        qint16(b));
+            return false;
         }
+        sendLinked(slot, channel, qint16(b));
         ModFilter::CalcPeqBandResponse(slot, channel, qint16(b));
     }
     MarkChannel(slot, channel);

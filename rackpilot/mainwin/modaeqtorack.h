@@ -3,69 +3,17 @@
 //
 // Tool guard of every routine that changes something: the slot is listed, its edit window is
 // open and it is ModDevice::AeqDevice; otherwise nothing happens.
+//
+// The device commands, their repetition on linked channels and what the edit window shows are
+// ModEditDevice's block routines, called directly; they reach the window through
+// ModEditDevice::Views, so with no edit window open nothing is shown.
 #pragma once
 #include <QtGlobal>
-#include <functional>
 #include <span>
 
 #include "rackpilot/dspmath/modmirfir.h"
 
 namespace ModAeqToRack {
-
-// Block senders, linked-channel copies and edit-window displays this module drives; each is
-// filled by the subsystem that owns it. An empty entry does nothing.
-struct ServiceHooks {
-    std::function<void(qint16 slot, qint16 channel)> SendInputPeqBypass;
-    std::function<void(qint16 slot, qint16 channel)> ApplyInputPeqBypassToLinkedChannels;
-    std::function<void(qint16 slot, qint16 channel)> SendOutputPeqBypass;
-    std::function<void(qint16 slot, qint16 channel)> ApplyOutputPeqBypassToLinkedChannels;
-    std::function<void(qint16 slot, qint16 channel)> SendFirBypass;
-    std::function<void(qint16 slot, qint16 channel)> ApplyFirBypassToLinkedChannels;
-    std::function<void(qint16 slot)> UpdateLatencyAlignment;
-    std::function<void(qint16 slot, qint16 channel, qint16 band)> ShowInputPeqBand;
-    std::function<void(qint16 slot, qint16 channel, qint16 band)> SendInputPeqBand;
-    std::function<void(qint16 slot, qint16 channel, qint16 band)> ApplyInputPeqBandToLinkedChannels;
-    std::function<void(qint16 slot, qint16 channel, qint16 band)> ShowOutputPeqBand;
-    std::function<void(qint16 slot, qint16 channel, qint16 band)> SendOutputPeqBand;
-    std::function<void(qint16 slot, qint16 channel, qint16 band)>
-        ApplyOutputPeqBandToLinkedChannels;
-    std::function<void(qint16 slot, qint16 channel)> SetAllPosCursor;
-    std::function<void(qint16 bit)> InpPeqUploadEQByp;
-    std::function<void(qint16 bit)> OutPeqUploadEQByp;
-    std::function<void(qint16 state, qint16 entry)> OutPeqBypassStatus;  // UCBtnOutPEQByp.eStatus
-};
-extern ServiceHooks Services;
-
-// Empty hooks.
-void ResetState();
-
-// Every entry of ServiceHooks by name; the composition root's test checks each is filled.
-template <class Visit>
-void ForEachHook(const ServiceHooks& h, Visit&& v) {
-    v("ModAeqToRack::Services.SendInputPeqBypass", h.SendInputPeqBypass);
-    v("ModAeqToRack::Services.ApplyInputPeqBypassToLinkedChannels",
-      h.ApplyInputPeqBypassToLinkedChannels);
-    v("ModAeqToRack::Services.SendOutputPeqBypass", h.SendOutputPeqBypass);
-    v("ModAeqToRack::Services.ApplyOutputPeqBypassToLinkedChannels",
-      h.ApplyOutputPeqBypassToLinkedChannels);
-    v("ModAeqToRack::Services.SendFirBypass", h.SendFirBypass);
-    v("ModAeqToRack::Services.ApplyFirBypassToLinkedChannels", h.ApplyFirBypassToLinkedChannels);
-    v("ModAeqToRack::Services.UpdateLatencyAlignment", h.UpdateLatencyAlignment);
-    v("ModAeqToRack::Services.ShowInputPeqBand", h.ShowInputPeqBand);
-    v("ModAeqToRack::Services.SendInputPeqBand", h.SendInputPeqBand);
-    v("ModAeqToRack::Services.ApplyInputPeqBandToLinkedChannels",
-      h.ApplyInputPeqBandToLinkedChannels);
-    v("ModAeqToRack::Services.ShowOutputPeqBand", h.ShowOutputPeqBand);
-    v("ModAeqToRack::Services.SendOutputPeqBand", h.SendOutputPeqBand);
-    v("ModAeqToRack::Services.ApplyOutputPeqBandToLinkedChannels",
-      h.ApplyOutputPeqBandToLinkedChannels);
-    v("ModAeqToRack::Services.SetAllPosCursor", h.SetAllPosCursor);
-    v("ModAeqToRack::Services.InpPeqUploadEQByp", h.InpPeqUploadEQByp);
-    v("ModAeqToRack::Services.OutPeqUploadEQByp", h.OutPeqUploadEQByp);
-    v("ModAeqToRack::Services.OutPeqBypassStatus", h.OutPeqBypassStatus);
-}
-static_assert(sizeof(ServiceHooks) == 17 * sizeof(std::function<void()>),
-              "a new entry of ServiceHooks belongs in ForEachHook too");
 
 inline constexpr int kBandBytes = 5;
 

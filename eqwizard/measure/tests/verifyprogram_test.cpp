@@ -1,9 +1,11 @@
 // The verification measurement from the listen page as the program runs it: a stored correction
 // loaded and stored in the amplifier with STORE, the verification button, the measurement with the
-// simulated interface through rackpilot's bridge, and the verify plots drawn with the result.
+// simulated interface through rackpilot's bridge, and the verify plots drawn with the result; an
+// IIR correction stored the same way as the output's PEQ bands.
 #include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/measure/tests/measurefixture.h"
@@ -37,12 +39,9 @@ protected:
         ModAEQPlotCalcolate::SetCurrentAeqFile(QString(), QString());
     }
 
-    // A measured response, its correction auto-stored on entering the listen page, loaded there
-    // and stored in the amplifier with the session panel's STORE once the tool has finished
-    // computing. The FIR replaces the output's FIR crossover, which the warning asks first; the
-    // taps reach the output through rackpilot, which loads them and marks the channel as the
-    // tool's; the panel then offers the verification instead of STORE.
-    void LoadStoredCorrection() {
+    // A measured response, its correction auto-stored on entering the listen page and loaded
+    // there; STORE is offered once the tool has finished computing.
+    void MeasureAndLoadCorrection() {
         EW::FrmWizard& w = *tool->Wizard();
         Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
         ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
@@ -55,6 +54,12 @@ protected:
         ASSERT_FALSE(w.UCBtnAsio[2]->ClickEnabled());
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
+    }
+
+    // The session panel's STORE, the crossover question answered YES should it come; true when
+    // it came.
+    bool Store() {
+        EW::FrmWizard& w = *tool->Wizard();
         bool asked = false;
         UserDriver::WhenModal([&asked](QWidget* dialog) {
             auto* warning = qobject_cast<EW::FrmWarning*>(dialog);
@@ -62,10 +67,28 @@ protected:
             asked = true;
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
         });
-        ASSERT_TRUE(ToolTest::ClickInView(&w, w.UCBtnSession[kStore]));
-        EXPECT_TRUE(asked);
+        EXPECT_TRUE(ToolTest::ClickInView(&w, w.UCBtnSession[kStore]));
+        UserDriver::CancelWaits();
+        return asked;
+    }
+
+    // After a complete store the panel offers the verification instead of STORE, and says
+    // nothing.
+    void ExpectStored() {
+        EW::FrmWizard& w = *tool->Wizard();
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty())
             << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
+        EXPECT_FALSE(w.UCBtnSession[kStore]->ClickEnabled());
+        EXPECT_TRUE(UserDriver::Reachable(w.UCBtnAsio[2]));
+        EXPECT_TRUE(w.UCBtnAsio[2]->ClickEnabled());
+    }
+
+    // The default correction, a FIR, stored with STORE: it replaces the output's FIR crossover,
+    // which the warning asks first; the taps reach the output through rackpilot, which loads
+    // them and marks the channel as the tool's.
+    void LoadStoredCorrection() {
+        MeasureAndLoadCorrection();
+        EXPECT_TRUE(Store());
 
         constexpr int kOutput = kChannel - 4;
         const std::vector<quint8> taps =
@@ -74,15 +97,13 @@ protected:
         const std::vector<std::string> frames = Frames();
         ASSERT_GE(frames.size(), 2u);
         EXPECT_EQ(frames[frames.size() - 2], "F0 46 01 10 01 00 00 00 00 00 00 00 F7");  // load
-        EXPECT_EQ(frames.back(), "F0 46 01 15 00 04 D8 00 01 20 F7");  // tool flag, channel 5
-
-        EXPECT_FALSE(w.UCBtnSession[kStore]->ClickEnabled());
-        EXPECT_TRUE(UserDriver::Reachable(w.UCBtnAsio[2]));
-        EXPECT_TRUE(w.UCBtnAsio[2]->ClickEnabled());
+        EXPECT_EQ(frames.back(), kToolFlagFrame);
+        ExpectStored();
         sim.ClearLog();
     }
 
     const QString kFile = QStringLiteral("0_AutoSavedAeq");
+    const std::string kToolFlagFrame = "F0 46 01 15 00 04 D8 00 01 20 F7";  // channel 5's bit
 };
 
 TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfterTraces) {
@@ -212,6 +233,34 @@ TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
         ASSERT_TRUE(UserDriver::Click(back));
         showsTheVerification();
     }
+}
+
+// IIR chosen on the design page before measuring: STORE on the listen page sends the designed
+// sections as PEQ bands of the output, nothing about its FIR crossover is asked, and rackpilot
+// sends each band to the amplifier, then marks the channel as the tool's.
+TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
+    EW::FrmWizard& w = *tool->Wizard();
+    ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
+    ASSERT_TRUE(ToolTest::ClickInView(&w, w.PageDesign->LabelSelCorr[1]));
+    ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, 1);
+    MeasureAndLoadCorrection();
+    ASSERT_EQ(ModAEQListen::ListenCorrType, 1);
+    const ModAEQDevice::UploadData data = ModAEQListen::ListenUploadData();
+    ASSERT_FALSE(data.IirFreq.empty());
+    ASSERT_LE(data.IirFreq.size(), 22u);
+
+    EXPECT_FALSE(Store());
+    std::vector<std::string> expected;
+    for (std::size_t b = 0; b < data.IirFreq.size(); ++b) {
+        const quint32 f = quint32(data.IirFreq[b]);
+        // PEQ band: output bank, output 1, band, bell, frequency high and low, Q and gain codes.
+        expected.push_back(Hex({0xF0, 0x46, 0x01, 0x09, 0x01, 0x01, quint8(b), 0x00, quint8(f >> 8),
+                                quint8(f & 0xFF), quint8(data.IirQCode[b]),
+                                quint8(data.IirGainCode[b]), 0xF7}));
+    }
+    expected.push_back(kToolFlagFrame);
+    EXPECT_EQ(Frames(), expected);
+    ExpectStored();
 }
 
 }  // namespace

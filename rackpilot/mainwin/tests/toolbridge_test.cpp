@@ -12,6 +12,7 @@
 #include "platform/bridge/bridgeframe.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/blockcmd/tests/blockfixture.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/link/blockpack.h"
@@ -19,6 +20,7 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modinterproc.h"
+#include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -57,14 +59,16 @@ protected:
         ModVar::ClearPeqCurveCache(kSlot);
         ModDevice::SelChannel[kSlot] = kChannel;
         ModDevice::EditChannel[kSlot] = 9;
-        ModAeqToRack::ResetState();
+        ModLanguageStrings::SetLanguageTexts();
+        ModEditDevice::ResetState();
+        ModEditDevice::Views = &views;  // the edit window the tool was started from
         ModInterproc::BridgePort = server.Start(ModInterproc::MaxClients);
         ASSERT_GT(ModInterproc::BridgePort, 0);
         bridge.AuthorizeTool(kSlot, token);
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
-        ModAeqToRack::ResetState();
+        ModEditDevice::ResetState();
         ModRxTx::ResetState();
         ModCommon::ResetState();
         ModInterproc::ResetState();
@@ -104,6 +108,7 @@ protected:
     static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
 
     AmpSim::Simulator sim;
+    RecordingEditViews views;
     BridgeServer server;
     ToolBridge bridge{server};
     const BridgeToken token = NewBridgeToken();
@@ -250,26 +255,27 @@ TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
     }
 }
 
+// Without any wiring of a composition root: the bands go to the amplifier through the block
+// routines and show on the edit window.
 TEST_F(ToolBridgeTest, PeqBandsAreValidatedAndLimitedToTheOutputsMode) {
     auto tool = Tool();
     ASSERT_TRUE(tool);
     ModCommon::SetBit(1, 1, Image()[524]);  // output 1 in 15 + 7 mode
-    ModAeqToRack::Services.SendOutputPeqBand = [](qint16 s, qint16 ch, qint16 b) {
-        const int o = ch - 4;
-        const auto& im = ModVar::ProgramImages[s];
-        ModRxTx::SendCommand(s, ModRxTx::CmdPeqBand, 1, quint8(o), quint8(b),
-                             im[527 + 4 * b + o], im[615 + 4 * b + o], im[703 + 4 * b + o],
-                             im[791 + 4 * b + o], im[879 + 4 * b + o]);
-    };
     QByteArray bands;
     for (int b = 0; b < 22; ++b) bands += Bytes({0, 0x03, 0xE8, 20, 30 + b});  // 1000 Hz bell
     auto a = Ask(*tool, 1, Request(33, bands));
     ASSERT_TRUE(a);
     EXPECT_EQ(Hex(a->Frame), "03 46 21 00 6E 01");
-    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdPeqBand).size(), 15u);
+    const auto sent = FramesOf(sim, ModRxTx::CmdPeqBand);
+    ASSERT_EQ(sent.size(), 15u);
+    EXPECT_EQ(sent.front(), "F0 46 01 09 01 01 00 00 03 E8 14 1E F7");
+    EXPECT_EQ(sent.back(), "F0 46 01 09 01 01 0E 00 03 E8 14 2C F7");
     EXPECT_EQ(Image()[879 + 4 * 14 + 1], 44);
     EXPECT_EQ(Image()[879 + 4 * 15 + 1], 0);
     EXPECT_EQ(ModCommon::GetBit(kChannel, Image()[1048]), 1);
+    EXPECT_EQ(views.With("UCOutPeq.UploadSingleFilter").size(), 15);
+    EXPECT_EQ(views.With("UCOutPeq.UploadSingleFilter").back(),
+              "UCOutPeq.UploadSingleFilter 14 00 03 E8 14 2C");
 
     struct Case {
         const char* name;
@@ -294,6 +300,32 @@ TEST_F(ToolBridgeTest, PeqBandsAreValidatedAndLimitedToTheOutputsMode) {
     EXPECT_TRUE(a->Frame.empty());
     EXPECT_TRUE(Image() == before);
     EXPECT_TRUE(sim.Frames().empty());
+}
+
+// A band the amplifier does not acknowledge is refused like a failed write: the tool is told
+// nothing was stored, that band and the later ones keep their old bytes, and the channel is not
+// marked as the tool's.
+TEST_F(ToolBridgeTest, BandsTheAmplifierDoesNotTakeAreRefused) {
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    QByteArray bands;
+    for (int b = 0; b < 5; ++b) bands += Bytes({0, 0x03, 0xE8, 20, 30 + b});
+    const auto before = Image();
+    sim.ClearLog();
+    sim.SetFault(AmpSim::Fault::FailNthFrame, 3);
+    const auto a = Ask(*tool, 1, Request(33, bands));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->Frame.empty());
+    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdPeqBand).size(), 3u);
+    EXPECT_TRUE(FramesOf(sim, ModRxTx::CmdWriteBlock).empty());
+    const auto gain = [](const ModVar::ProgramImage& im, int b) { return im[879 + 4 * b + 1]; };
+    EXPECT_EQ(gain(Image(), 0), 30);
+    EXPECT_EQ(gain(Image(), 1), 31);
+    for (int b = 2; b < 5; ++b) EXPECT_EQ(gain(Image(), b), gain(before, b)) << b;
+    EXPECT_EQ(ModCommon::GetBit(kChannel, Image()[1048]), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TestSupport::MessageBoxes().Shown().empty(); }, 5000));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              ModLanguage::GetString(QStringLiteral("StrAeqCorrectionNotStored")));
 }
 
 TEST_F(ToolBridgeTest, LockedChannelRefusesEveryChange) {
@@ -354,13 +386,19 @@ TEST_F(ToolBridgeTest, ChangesTheToolGuardRefusesAreAnsweredWithNothing) {
 TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNothing) {
     auto tool = Tool();
     ASSERT_TRUE(tool);
-    qint16 shownState = -1;
-    ModAeqToRack::Services.OutPeqBypassStatus = [&](qint16 state, qint16) { shownState = state; };
+    QStringList placed;  // the plot editor's band handles placed again
+    ModEditDevice::Services.SetAllPosCursor = [&placed](qint16 d, qint16 ch) {
+        placed << QStringLiteral("%1 %2").arg(d).arg(ch);
+    };
     auto a = Ask(*tool, 1, Request(30, {}, 1));
     ASSERT_TRUE(a);
     EXPECT_EQ(Hex(a->Frame), "03 46 1E 00 00 01");
     EXPECT_EQ(ModCommon::GetBit(1, Image()[525]), 1);
-    EXPECT_EQ(shownState, 0);
+    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdPeqBypass),
+              std::vector<std::string>{"F0 46 01 08 01 01 01 00 00 00 00 00 F7"});
+    EXPECT_EQ(views.With("UCBtnOutPEQByp"), QStringList{"UCBtnOutPEQByp(0).eStatus 0 OFF"});
+    EXPECT_EQ(views.With("UCOutPeq.UploadEQByp"), QStringList{"UCOutPeq.UploadEQByp 1"});
+    EXPECT_EQ(placed, QStringList{"3 5"});
 
     a = Ask(*tool, 2, Request(30, {}, 0) + char(0));  // 7 bytes
     ASSERT_TRUE(a);
