@@ -121,23 +121,25 @@ NoiseAwareSmoother::NoiseAwareSmoother(std::span<const double> magDb, double df,
     // The width that brings the spread down to kNoiseSpreadDb (it falls with the square root
     // of the width), at most kNoiseMaxWidening times the user's; the wider curve may leave the
     // narrow one by no more than kNoiseSpreadRange of the narrow one's spread.
-    std::vector<double> chosen(bins, 0.0);
-    m_range.assign(bins, 0.0);
+    std::vector<double> chosen(bins, 0.0), range(bins, 0.0);
     for (std::size_t k = 1; k < bins; ++k) {
         if (!(own[k] > 0) || spread0[k] <= kNoiseSpreadDb) continue;
         const double ratio = spread0[k] / kNoiseSpreadDb;
         chosen[k] = own[k] * (std::min(ratio * ratio, kNoiseMaxWidening) - 1);
-        m_range[k] = kNoiseSpreadRange * spread0[k];
+        range[k] = kNoiseSpreadRange * spread0[k];
     }
     m_widening = std::move(chosen);
+    m_wide = LocalLinear(narrow, df, m_widening);
+    for (std::size_t k = 0; k < bins; ++k) m_wide[k] = narrow[k] + std::clamp(m_wide[k] - narrow[k], -range[k], range[k]);
+    m_narrow = narrow;
 }
 
 std::vector<double> NoiseAwareSmoother::Apply(std::span<const double> magDb) const {
-    const std::vector<double> narrow = SmoothMagnitudeDb(magDb, m_df, m_bands);
-    if (narrow.size() != m_widening.size() || narrow.size() != m_range.size()) return narrow;
-    std::vector<double> out = LocalLinear(narrow, m_df, m_widening);
-    for (std::size_t k = 0; k < out.size(); ++k)
-        out[k] = narrow[k] + std::clamp(out[k] - narrow[k], -m_range[k], m_range[k]);
+    std::vector<double> out = SmoothMagnitudeDb(magDb, m_df, m_bands);
+    if (out.size() != m_wide.size()) return out;
+    // The user's smoothing of (measurement + change), minus the measurement's, is what the
+    // change adds; the measurement's part is its noise-aware curve.
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] += m_wide[k] - m_narrow[k];
     return out;
 }
 

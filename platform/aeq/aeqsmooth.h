@@ -33,8 +33,11 @@ std::vector<double> SmoothLinear(std::span<const double> values, double df,
 // (the width it would take to bring the spread down to kNoiseSpreadDb), to at most
 // kNoiseMaxWidening times the user's width; the result stays within kNoiseSpreadRange times
 // the spread of the user-smoothed curve, so a dip or a knee the measurement does show is
-// kept. The widths are chosen once, on the measurement, and then smooth any curve on the
-// same axis alike.
+// kept. The widths are chosen once, on the measurement.
+// The noise sits in the measurement only: a curve made of the measurement plus a change (a
+// correction, known exactly) is smoothed as the measurement's noise-aware curve plus what
+// the user's smoothing makes of the change. Smoothing the change wider as well would have
+// the refinement of a correction undo the widening, putting the noise it removed back.
 inline constexpr double kNoiseSpreadDb = 0.1;
 inline constexpr double kNoiseSpreadRange = 1;
 inline constexpr double kNoiseMaxWidening = 2;  // times the user's width
@@ -44,6 +47,8 @@ public:
     // noise has RMS sigma (same scale, 0 dB = 1); sigma not finite or not above 0: no widening.
     NoiseAwareSmoother(std::span<const double> magDb, double df, std::size_t n, double sigma,
                        std::vector<SmoothBand> bands);
+    // magDb: the measurement plus a change, on the same axis (the measurement itself: its
+    // noise-aware curve).
     std::vector<double> Apply(std::span<const double> magDb) const;
     // Width (octaves) of each point's second window; 0 where the user's smoothing stands.
     const std::vector<double>& Widening() const { return m_widening; }
@@ -52,7 +57,8 @@ private:
     double m_df;
     std::vector<SmoothBand> m_bands;
     std::vector<double> m_widening;
-    std::vector<double> m_range;  // dB the wider curve may leave the narrow one by
+    std::vector<double> m_narrow;  // the measurement at the user's smoothing
+    std::vector<double> m_wide;    // and noise-aware
 };
 
 }  // namespace Platform::Aeq

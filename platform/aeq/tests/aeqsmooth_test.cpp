@@ -90,7 +90,8 @@ TEST(AeqSmooth, NoiseAwareSmoothingMovesLessWithTheNoiseAndKeepsTheKnee) {
     const std::vector<double> a = noisy(1), b = noisy(2), cleanDb = MagnitudeDb(SpectrumAt(clean, 0, n));
     const NoiseAwareSmoother sa(a, df, n, sigma, sixth), sb(b, df, n, sigma, sixth);
     const std::vector<double> plainA = SmoothMagnitudeDb(a, df, sixth), plainB = SmoothMagnitudeDb(b, df, sixth);
-    const std::vector<double> awareA = sa.Apply(a), awareB = sb.Apply(b), knee = sa.Apply(cleanDb);
+    const std::vector<double> awareA = sa.Apply(a), awareB = sb.Apply(b);
+    const std::vector<double> knee = NoiseAwareSmoother(cleanDb, df, n, sigma, sixth).Apply(cleanDb);
     const std::vector<double> cleanSmooth = SmoothMagnitudeDb(cleanDb, df, sixth);
     double plainMove = 0, awareMove = 0, kneeError = 0;
     for (std::size_t k = std::size_t(80 / df); k < std::size_t(1000 / df); ++k) {
@@ -104,4 +105,36 @@ TEST(AeqSmooth, NoiseAwareSmoothingMovesLessWithTheNoiseAndKeepsTheKnee) {
     const NoiseAwareSmoother quiet(cleanDb, df, n, 0.0, sixth);
     const std::vector<double> same = quiet.Apply(cleanDb);
     for (std::size_t k = 0; k < n / 2 + 1; k += 97) ASSERT_EQ(same[k], cleanSmooth[k]) << k;
+
+    // A change added to the measurement (a correction) is smoothed at the user's width only;
+    // the measurement's part keeps its noise-aware curve.
+    std::vector<double> changed = a, change(a.size());
+    for (std::size_t k = 1; k < a.size(); ++k) {
+        const double octaves = std::log2(double(k) * df / 300);
+        change[k] = 3 * std::exp(-octaves * octaves / 0.02) - 2 * octaves;
+        changed[k] += change[k];
+    }
+    const std::vector<double> plainChanged = SmoothMagnitudeDb(changed, df, sixth), awareChanged = sa.Apply(changed);
+    for (std::size_t k = 1; k < a.size(); k += 7)
+        ASSERT_NEAR(awareChanged[k] - awareA[k], plainChanged[k] - plainA[k], 1e-9) << k;
+
+    // So a correction refined until the smoothed corrected measurement is flat (as the
+    // engine refines its corrections) puts back little of the noise the widening took out:
+    // the corrections from the two measurements differ hardly more than their noise-aware
+    // curves (smoothing the change wider as well would undo the widening).
+    const auto refined = [&](const NoiseAwareSmoother& s, const std::vector<double>& m) {
+        std::vector<double> corr = s.Apply(m), corrected(m.size());
+        for (double& v : corr) v = -v;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t k = 0; k < m.size(); ++k) corrected[k] = m[k] + corr[k];
+            corrected = s.Apply(corrected);
+            for (std::size_t k = 0; k < m.size(); ++k) corr[k] -= 0.6 * corrected[k];
+        }
+        return corr;
+    };
+    const std::vector<double> corrA = refined(sa, a), corrB = refined(sb, b);
+    double corrMove = 0;
+    for (std::size_t k = std::size_t(80 / df); k < std::size_t(1000 / df); ++k)
+        corrMove = std::max(corrMove, std::abs(corrA[k] - corrB[k]));
+    EXPECT_LT(corrMove, 1.2 * awareMove);
 }
