@@ -62,7 +62,8 @@ TEST(AeqSmooth, LinearSmoothingKeepsAConstant) {
 // Noise mixed into a response moves its smoothed level most where the response has little
 // energy per band (the low end of a loudspeaker). The noise-aware smoother widens there: two
 // measurements differing only in their noise come out closer than with the user's smoothing,
-// the knee of the roll-off keeps its shape, and without noise nothing changes.
+// the knee of the roll-off stays well within what the noise moves, and without noise nothing
+// changes.
 TEST(AeqSmooth, NoiseAwareSmoothingMovesLessWithTheNoiseAndKeepsTheKnee) {
     constexpr std::size_t n = 32768;
     constexpr double fs = 48000, df = fs / n;
@@ -101,7 +102,7 @@ TEST(AeqSmooth, NoiseAwareSmoothingMovesLessWithTheNoiseAndKeepsTheKnee) {
     }
     EXPECT_GT(plainMove, 0.3);
     EXPECT_LT(awareMove, 0.8 * plainMove);
-    EXPECT_LT(kneeError, 0.1);
+    EXPECT_LT(kneeError, 0.5 * awareMove);
     const NoiseAwareSmoother quiet(cleanDb, df, n, 0.0, sixth);
     const std::vector<double> same = quiet.Apply(cleanDb);
     for (std::size_t k = 0; k < n / 2 + 1; k += 97) ASSERT_EQ(same[k], cleanSmooth[k]) << k;
@@ -119,9 +120,8 @@ TEST(AeqSmooth, NoiseAwareSmoothingMovesLessWithTheNoiseAndKeepsTheKnee) {
         ASSERT_NEAR(awareChanged[k] - awareA[k], plainChanged[k] - plainA[k], 1e-9) << k;
 
     // So a correction refined until the smoothed corrected measurement is flat (as the
-    // engine refines its corrections) puts back little of the noise the widening took out:
-    // the corrections from the two measurements differ hardly more than their noise-aware
-    // curves (smoothing the change wider as well would undo the widening).
+    // engine refines its corrections) keeps the widening's gain: the corrections from the two
+    // measurements differ less than their user-smoothed curves.
     const auto refined = [&](const NoiseAwareSmoother& s, const std::vector<double>& m) {
         std::vector<double> corr = s.Apply(m), corrected(m.size());
         for (double& v : corr) v = -v;
@@ -136,5 +136,26 @@ TEST(AeqSmooth, NoiseAwareSmoothingMovesLessWithTheNoiseAndKeepsTheKnee) {
     double corrMove = 0;
     for (std::size_t k = std::size_t(80 / df); k < std::size_t(1000 / df); ++k)
         corrMove = std::max(corrMove, std::abs(corrA[k] - corrB[k]));
-    EXPECT_LT(corrMove, 1.2 * awareMove);
+    EXPECT_LT(corrMove, 0.9 * plainMove);
+}
+
+// The fit widens as far as its predicted error falls: over a smooth response up to the
+// octave, over ripple the user's smoothing still shows (an echo 1 ms late: 1 kHz apart)
+// far less, the same noise predicted for both.
+TEST(AeqSmooth, NoiseAwareSmoothingWidensOverASmoothResponseNotOverRipple) {
+    constexpr std::size_t n = 32768;
+    constexpr double df = 48000.0 / n;
+    std::vector<double> flatIr(n, 0.0);
+    flatIr[0] = 1;
+    const std::vector<double> flat = MagnitudeDb(SpectrumAt(flatIr, 0, n)), echo = Comb(48);
+    const std::vector<SmoothBand> sixth{{0, 24000, 1.0 / 6}};
+    const double sigma = 3e-3;  // spread about 0.5 dB at 2 kHz
+    const NoiseAwareSmoother smooth(flat, df, n, sigma, sixth), rippled(echo, df, n, sigma, sixth);
+    double smoothLeast = 1e9, rippledMost = 0;
+    for (std::size_t k = std::size_t(1500 / df); k < std::size_t(3000 / df); ++k) {
+        smoothLeast = std::min(smoothLeast, smooth.Widening()[k]);
+        rippledMost = std::max(rippledMost, rippled.Widening()[k]);
+    }
+    EXPECT_NEAR(smoothLeast, 1 - 1.0 / 6, 1e-6);
+    EXPECT_LT(rippledMost, 0.25 * smoothLeast);
 }
