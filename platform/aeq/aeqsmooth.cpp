@@ -64,54 +64,59 @@ std::vector<double> SmoothLinear(std::span<const double> values, double df,
 }
 
 namespace {
-// Points lo..hi of the window of b octaves centred on point k (k always inside).
-std::pair<std::size_t, std::size_t> WindowAt(std::size_t k, double b, double df, std::size_t n) {
+// Points lo..hi of the window centred on point k from f / half to f * half (k always inside).
+std::pair<std::size_t, std::size_t> WindowOf(std::size_t k, double half, double df, std::size_t n) {
     const double f = double(k) * df;
-    const double half = std::exp2(b / 2);
     const std::size_t lo = std::min(k, std::size_t(std::max(1.0, std::ceil(f / half / df))));
     const std::size_t hi = std::max(k, std::min(n - 1, std::size_t(std::floor(f * half / df))));
     return {lo, hi};
 }
+// The same for a window of b octaves.
+std::pair<std::size_t, std::size_t> WindowAt(std::size_t k, double b, double df, std::size_t n) {
+    return WindowOf(k, std::exp2(b / 2), df, n);
+}
 
-// Local-linear fits (in log frequency) on one axis; the sums over the axis are kept for
-// every fit.
+// Local-linear fits (in log frequency) of one curve over windows of any width, from prefix
+// sums (O(1) a point).
 class LocalLinearFit {
 public:
-    LocalLinearFit(std::size_t n, double df) : m_df(df), m_x(n), m_s1(n + 1, 0.0), m_s2(n + 1, 0.0) {
+    LocalLinearFit(std::span<const double> values, double df)
+        : m_df(df), m_values(values.begin(), values.end()), m_x(values.size()) {
+        const std::size_t n = values.size();
+        m_s1.assign(n + 1, 0.0), m_s2.assign(n + 1, 0.0), m_t0.assign(n + 1, 0.0), m_t1.assign(n + 1, 0.0);
         for (std::size_t k = 0; k < n; ++k) {
             m_x[k] = std::log2(std::max(double(k), 0.5) * df);
             m_s1[k + 1] = m_s1[k] + m_x[k];
             m_s2[k + 1] = m_s2[k] + m_x[k] * m_x[k];
+            m_t0[k + 1] = m_t0[k] + values[k];
+            m_t1[k + 1] = m_t1[k] + m_x[k] * values[k];
         }
     }
-    // The fit of values over each point's window of width[k] octaves; the value itself where
-    // the width is 0.
-    std::vector<double> operator()(std::span<const double> values, std::span<const double> width) const {
-        const std::size_t n = values.size();
-        std::vector<double> t0(n + 1, 0.0), t1(n + 1, 0.0);
-        for (std::size_t k = 0; k < n; ++k) {
-            t0[k + 1] = t0[k] + values[k];
-            t1[k + 1] = t1[k] + m_x[k] * values[k];
-        }
-        std::vector<double> out(values.begin(), values.end());
-        for (std::size_t k = 1; k < n; ++k) {
-            if (!(width[k] > 0)) continue;
-            const auto [lo, hi] = WindowAt(k, width[k], m_df, n);
-            const double xk = m_x[k];
-            const double c0 = double(hi - lo + 1);
-            const double c1 = (m_s1[hi + 1] - m_s1[lo]) - c0 * xk;
-            const double c2 = (m_s2[hi + 1] - m_s2[lo]) - 2 * xk * (m_s1[hi + 1] - m_s1[lo]) + c0 * xk * xk;
-            const double y0 = t0[hi + 1] - t0[lo];
-            const double y1 = (t1[hi + 1] - t1[lo]) - xk * y0;
-            const double det = c0 * c2 - c1 * c1;
-            out[k] = det > 1e-12 * c0 * c2 ? (c2 * y0 - c1 * y1) / det : y0 / c0;
-        }
+    // The fit at point k (k > 0) over the window from f / half to f * half.
+    double At(std::size_t k, double half) const {
+        const auto [lo, hi] = WindowOf(k, half, m_df, m_values.size());
+        const double xk = m_x[k];
+        const double c0 = double(hi - lo + 1);
+        const double c1 = (m_s1[hi + 1] - m_s1[lo]) - c0 * xk;
+        const double c2 = (m_s2[hi + 1] - m_s2[lo]) - 2 * xk * (m_s1[hi + 1] - m_s1[lo]) + c0 * xk * xk;
+        const double y0 = m_t0[hi + 1] - m_t0[lo];
+        const double y1 = (m_t1[hi + 1] - m_t1[lo]) - xk * y0;
+        const double det = c0 * c2 - c1 * c1;
+        return det > 1e-12 * c0 * c2 ? (c2 * y0 - c1 * y1) / det : y0 / c0;
+    }
+    // The fit over each point's window of width[k] octaves; the value itself where the width
+    // is 0.
+    std::vector<double> Over(std::span<const double> width) const {
+        std::vector<double> out = m_values;
+        for (std::size_t k = 1; k < out.size(); ++k)
+            if (width[k] > 0) out[k] = At(k, std::exp2(width[k] / 2));
         return out;
     }
 
 private:
     double m_df;
-    std::vector<double> m_x, m_s1, m_s2;  // log2(f), prefix sums of it and of its square
+    std::vector<double> m_values, m_x;  // the curve, log2(f)
+    std::vector<double> m_s1, m_s2, m_t0, m_t1;  // prefix sums of x, x^2, values, x * values
 };
 }  // namespace
 
@@ -141,21 +146,44 @@ NoiseAwareSmoother::NoiseAwareSmoother(std::span<const double> magDb, double df,
     // over the window, the mean square of that is its bias^2 plus the noise it removes,
     // sd^2 (1 - 1/F); so the error, bias^2 + sd^2 / F, is that mean square + sd^2 (2/F - 1).
     // The spread is 20 log10 of the power's relative deviation: twice sd in dB.
-    const LocalLinearFit fit(bins, df);
+    const LocalLinearFit fit(narrow, df);
     std::vector<double> bestF(bins, 1.0), bestError(bins, 0.0);
     double widest = 1;
     for (std::size_t k = 1; k < bins; ++k) {
         bestError[k] = spread0[k] * spread0[k] / 4;
         if (own[k] > 0) widest = std::max(widest, kNoiseMaxWidthOctaves / own[k]);
     }
-    std::vector<double> width(bins, 0.0), removed(bins + 1, 0.0);
-    for (double F = 1 + kNoiseWidthStep; F <= widest * (1 + 1e-9); F += kNoiseWidthStep) {
-        for (std::size_t k = 1; k < bins; ++k) width[k] = own[k] * (F - 1);
-        const std::vector<double> wider = fit(narrow, width);
-        for (std::size_t k = 0; k < bins; ++k) removed[k + 1] = removed[k] + (wider[k] - narrow[k]) * (wider[k] - narrow[k]);
+    // Only points whose choice reaches a point that may widen (through the averaging below)
+    // are weighed, and the fits are needed only inside their windows.
+    const auto near = [&](const std::vector<char>& marked) {
+        std::vector<double> count(bins + 1, 0.0);
+        for (std::size_t k = 0; k < bins; ++k) count[k + 1] = count[k] + marked[k];
+        std::vector<char> out(bins, 0);
         for (std::size_t k = 1; k < bins; ++k) {
-            if (!(own[k] > 0) || own[k] * F > kNoiseMaxWidthOctaves * (1 + 1e-9)) continue;
-            const auto [lo, hi] = WindowAt(k, own[k] * F, df, bins);
+            const auto [lo, hi] = WindowAt(k, kNoiseMaxWidthOctaves, df, bins);
+            out[k] = count[hi + 1] > count[lo];
+        }
+        return out;
+    };
+    std::vector<char> mayWiden(bins, 0);
+    for (std::size_t k = 1; k < bins; ++k) mayWiden[k] = own[k] > 0 && spread0[k] > kNoiseSpreadDb;
+    const std::vector<char> weighed = near(mayWiden), fitted = near(weighed);
+    // Half-widths (as factors) of each point's fit and window, one step wider each round.
+    std::vector<double> step(bins, 1.0), fitHalf(bins, 1.0), windowHalf(bins, 1.0), removed(bins + 1, 0.0);
+    for (std::size_t k = 1; k < bins; ++k) {
+        step[k] = std::exp2(own[k] * kNoiseWidthStep / 2);
+        windowHalf[k] = std::exp2(own[k] / 2);
+    }
+    for (double F = 1 + kNoiseWidthStep; F <= widest * (1 + 1e-9); F += kNoiseWidthStep) {
+        for (std::size_t k = 1; k < bins; ++k) {
+            fitHalf[k] *= step[k];
+            windowHalf[k] *= step[k];
+            const double d = own[k] > 0 && fitted[k] ? fit.At(k, fitHalf[k]) - narrow[k] : 0.0;
+            removed[k + 1] = removed[k] + d * d;
+        }
+        for (std::size_t k = 1; k < bins; ++k) {
+            if (!weighed[k] || !(own[k] > 0) || own[k] * F > kNoiseMaxWidthOctaves * (1 + 1e-9)) continue;
+            const auto [lo, hi] = WindowOf(k, windowHalf[k], df, bins);
             const double sd2 = spread0[k] * spread0[k] / 4;
             const double error = (removed[hi + 1] - removed[lo]) / double(hi - lo + 1) + sd2 * (2 / F - 1);
             if (error < bestError[k]) bestError[k] = error, bestF[k] = F;
@@ -174,7 +202,7 @@ NoiseAwareSmoother::NoiseAwareSmoother(std::span<const double> magDb, double df,
         m_widening[k] = own[k] * (std::min(ratio * ratio, bestF[k]) - 1);
         range[k] = kNoiseSpreadRange * spread0[k];
     }
-    m_wide = fit(narrow, m_widening);
+    m_wide = fit.Over(m_widening);
     for (std::size_t k = 0; k < bins; ++k) m_wide[k] = narrow[k] + std::clamp(m_wide[k] - narrow[k], -range[k], range[k]);
     m_narrow = narrow;
 }
