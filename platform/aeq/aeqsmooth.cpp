@@ -153,6 +153,7 @@ NoiseAwareSmoother::NoiseAwareSmoother(std::span<const double> magDb, double df,
         bestError[k] = spread0[k] * spread0[k] / 4;
         if (own[k] > 0) widest = std::max(widest, kNoiseMaxWidthOctaves / own[k]);
     }
+    const double widthStep = (widest - 1) / kNoiseWidthSteps;
     // Only points whose choice reaches a point that may widen (through the averaging below)
     // are weighed, and the fits are needed only inside their windows.
     const auto near = [&](const std::vector<char>& marked) {
@@ -171,10 +172,11 @@ NoiseAwareSmoother::NoiseAwareSmoother(std::span<const double> magDb, double df,
     // Half-widths (as factors) of each point's fit and window, one step wider each round.
     std::vector<double> step(bins, 1.0), fitHalf(bins, 1.0), windowHalf(bins, 1.0), removed(bins + 1, 0.0);
     for (std::size_t k = 1; k < bins; ++k) {
-        step[k] = std::exp2(own[k] * kNoiseWidthStep / 2);
+        step[k] = std::exp2(own[k] * widthStep / 2);
         windowHalf[k] = std::exp2(own[k] / 2);
     }
-    for (double F = 1 + kNoiseWidthStep; F <= widest * (1 + 1e-9); F += kNoiseWidthStep) {
+    for (int rung = 1; rung <= kNoiseWidthSteps && widest > 1; ++rung) {
+        const double F = 1 + rung * widthStep;
         for (std::size_t k = 1; k < bins; ++k) {
             fitHalf[k] *= step[k];
             windowHalf[k] *= step[k];
@@ -189,9 +191,11 @@ NoiseAwareSmoother::NoiseAwareSmoother(std::span<const double> magDb, double df,
             if (error < bestError[k]) bestError[k] = error, bestF[k] = F;
         }
     }
-    // The choice follows the noise of the curve it is made on: averaged over the widest
-    // window, it changes little when the noise does.
+    // The choice follows the noise of the curve it is made on: the width (octaves) averaged
+    // over the widest window changes little when the noise does.
+    for (std::size_t k = 1; k < bins; ++k) bestF[k] *= own[k];
     bestF = WindowMean(bestF, df, {{0, std::numeric_limits<double>::infinity(), kNoiseMaxWidthOctaves}});
+    for (std::size_t k = 1; k < bins; ++k) bestF[k] = own[k] > 0 ? std::max(bestF[k] / own[k], 1.0) : 1.0;
     // Never wider than it takes to bring the spread down to kNoiseSpreadDb (it falls with the
     // square root of the width); the wider curve may leave the narrow one by no more than
     // kNoiseSpreadRange of the narrow one's spread.

@@ -29,9 +29,9 @@ std::vector<double> SmoothLinear(std::span<const double> values, double df,
 // RMS sigma mixed into a response moves its power over a band by about 2 sigma / sqrt(E), E
 // the response's energy inside the band, whatever the window. Where that spread exceeds
 // kNoiseSpreadDb, the user-smoothed curve is smoothed again by a local-linear fit in log
-// frequency (slopes and knees keep their shape). Its width is the one (in steps of
-// kNoiseWidthStep times the user's, user's and fit's together at most kNoiseMaxWidthOctaves)
-// with the least predicted error: the noise left, which falls with the width, plus the bias,
+// frequency (slopes and knees keep their shape). Its width is the one (of kNoiseWidthSteps
+// even steps from the user's up to kNoiseMaxWidthOctaves, user's and fit's together) with
+// the least predicted error: the noise left, which falls with the width, plus the bias,
 // seen in how far the wider fit leaves the user-smoothed curve beyond what the noise
 // explains; so it widens over a smooth response and little over real ripple. The widths are
 // averaged over kNoiseMaxWidthOctaves, never wider than it takes to bring the spread down to
@@ -45,7 +45,7 @@ std::vector<double> SmoothLinear(std::span<const double> values, double df,
 inline constexpr double kNoiseSpreadDb = 0.1;
 inline constexpr double kNoiseSpreadRange = 1;
 inline constexpr double kNoiseMaxWidthOctaves = 1;
-inline constexpr double kNoiseWidthStep = 0.25;  // times the user's width
+inline constexpr int kNoiseWidthSteps = 20;
 class NoiseAwareSmoother {
 public:
     // magDb: the measurement on n/2 + 1 points of an n-point transform of a response whose

@@ -159,3 +159,16 @@ TEST(AeqSmooth, NoiseAwareSmoothingWidensOverASmoothResponseNotOverRipple) {
     EXPECT_NEAR(smoothLeast, 1 - 1.0 / 6, 1e-6);
     EXPECT_LT(rippledMost, 0.25 * smoothLeast);
 }
+
+// Any band width the user may type: a vanishing one and one wider than the octave the fit
+// may reach both come out finite, the fit never wider than the octave.
+TEST(AeqSmooth, NoiseAwareSmoothingTakesAnyBandWidth) {
+    const std::vector<double> echo = Comb(48);
+    const std::vector<SmoothBand> bands{{0, 1000, 1e-9}, {1000, 24000, 3}};
+    const NoiseAwareSmoother s(echo, 48000.0 / 32768, 32768, 0.05, bands);
+    const std::vector<double> out = s.Apply(echo);
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        ASSERT_TRUE(std::isfinite(out[k])) << k;
+        ASSERT_LE(s.Widening()[k], kNoiseMaxWidthOctaves) << k;
+    }
+}
