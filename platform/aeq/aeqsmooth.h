@@ -29,21 +29,31 @@ std::vector<double> SmoothLinear(std::span<const double> values, double df,
 // RMS sigma mixed into a response moves its power over a band by about 2 sigma / sqrt(E), E
 // the response's energy inside the band, whatever the window. Where that spread exceeds
 // kNoiseSpreadDb, the user-smoothed curve is smoothed again by a local-linear fit in log
-// frequency (slopes and knees keep their shape) whose width grows with the spread's square
-// (the width it would take to bring the spread down to kNoiseSpreadDb), to at most
-// kNoiseMaxWidening times the user's width; the result stays within kNoiseSpreadRange times
-// the spread of the user-smoothed curve, so a dip or a knee the measurement does show is
-// kept. The widths are chosen once, on the measurement, and then smooth any curve on the
-// same axis alike.
+// frequency (slopes and knees keep their shape). Its width is the one (of kNoiseWidthSteps
+// even steps from the user's up to kNoiseMaxWidthOctaves, user's and fit's together) with
+// the least predicted error: the noise left, which falls with the width, plus the bias,
+// seen in how far the wider fit leaves the user-smoothed curve beyond what the noise
+// explains; so it widens over a smooth response and little over real ripple. The widths are
+// averaged over kNoiseMaxWidthOctaves, never wider than it takes to bring the spread down to
+// kNoiseSpreadDb, and the result stays within kNoiseSpreadRange times the spread of the
+// user-smoothed curve, so a dip or a knee the measurement does show is kept. The widths are
+// chosen once, on the measurement.
+// The noise sits in the measurement only: a curve made of the measurement plus a change (a
+// correction, known exactly) is smoothed as the measurement's noise-aware curve plus what
+// the user's smoothing makes of the change. Smoothing the change wider as well would have
+// the refinement of a correction undo the widening, putting the noise it removed back.
 inline constexpr double kNoiseSpreadDb = 0.1;
 inline constexpr double kNoiseSpreadRange = 1;
-inline constexpr double kNoiseMaxWidening = 2;  // times the user's width
+inline constexpr double kNoiseMaxWidthOctaves = 1;
+inline constexpr int kNoiseWidthSteps = 20;
 class NoiseAwareSmoother {
 public:
     // magDb: the measurement on n/2 + 1 points of an n-point transform of a response whose
     // noise has RMS sigma (same scale, 0 dB = 1); sigma not finite or not above 0: no widening.
     NoiseAwareSmoother(std::span<const double> magDb, double df, std::size_t n, double sigma,
                        std::vector<SmoothBand> bands);
+    // magDb: the measurement plus a change, on the same axis (the measurement itself: its
+    // noise-aware curve).
     std::vector<double> Apply(std::span<const double> magDb) const;
     // Width (octaves) of each point's second window; 0 where the user's smoothing stands.
     const std::vector<double>& Widening() const { return m_widening; }
@@ -52,7 +62,8 @@ private:
     double m_df;
     std::vector<SmoothBand> m_bands;
     std::vector<double> m_widening;
-    std::vector<double> m_range;  // dB the wider curve may leave the narrow one by
+    std::vector<double> m_narrow;  // the measurement at the user's smoothing
+    std::vector<double> m_wide;    // and noise-aware
 };
 
 }  // namespace Platform::Aeq
