@@ -215,10 +215,10 @@ int main(int argc, char** argv) {
         << "largest sample, in dB re the whole response's energy (where the loudest arrival is not the\n"
         << "first, a minimum-phase filter cannot move the arrivals: which of two nearly equal ones comes\n"
         << "out largest decides it). Boost used: the filter's largest gain\n"
-        << "above the level change it applies (for the engine also its absolute largest gain, which the\n"
-        << "limit bounds). Phase up to: how far up the engine's excess-phase correction reaches (0: it\n"
+        << "above the level change it applies, and in brackets its absolute largest gain, which the\n"
+        << "limit bounds for the engine (`drc`'s limit applies to its own normalised level). Phase up to: how far up the engine's excess-phase correction reaches (0: it\n"
         << "fell back to minimum phase). Bold: the engine scores worse than `drc`.\n\n"
-        << "| loudspeaker | taps | phase | none max / RMS | engine max / RMS | drc max / RMS | all points: none / engine / drc max, RMS | none pre-ring | engine pre-ring | drc pre-ring | engine boost used (absolute) | drc boost used | limited | limit kept | phase up to (Hz) |\n"
+        << "| loudspeaker | taps | phase | none max / RMS | engine max / RMS | drc max / RMS | all points: none / engine / drc max, RMS | none pre-ring | engine pre-ring | drc pre-ring | engine boost used (absolute) | drc boost used (absolute) | limited | limit kept | phase up to (Hz) |\n"
         << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     bool allGood = true;
     // The criteria, summed up at the end.
@@ -274,7 +274,13 @@ int main(int argc, char** argv) {
                     const bool allOk = e.maxAllDb <= d->maxAllDb + 1e-9 && e.rmsAllDb <= d->rmsAllDb + 1e-9;
                     allNotWorse += allOk;
                     if (!allOk)
-                        allWorseRows << QStringLiteral("%1, %2 taps, %3").arg(QString::fromStdString(sp.name)).arg(taps).arg(mixed ? "mixed" : "minimum");
+                        allWorseRows << QStringLiteral("%1, %2 taps, %3%4")
+                                            .arg(QString::fromStdString(sp.name))
+                                            .arg(taps)
+                                            .arg(mixed ? "mixed" : "minimum")
+                                            .arg(d->gainDb > kMaxBoost + 0.05
+                                                     ? QStringLiteral(" (`drc` +%1 dB absolute)").arg(Db1(d->gainDb))
+                                                     : QString());
                     preNotWorse += preOk;
                     preCompared += drcSameKind;
                 }
@@ -298,7 +304,7 @@ int main(int argc, char** argv) {
                     << (d ? Db1(d->rmsAllDb) : QStringLiteral("–")) << " | "
                     << Db1(none.preEnergyDb) << " | " << Marked(Db1(e.preEnergyDb), !preOk) << " | "
                     << (drcSameKind ? Db1(d->preEnergyDb) : QStringLiteral("–")) << " | " << Db(e.gainOverLevelDb) << " ("
-                    << Db(e.gainDb) << ") | " << (d ? Db(d->gainOverLevelDb) : QStringLiteral("–")) << " | "
+                    << Db(e.gainDb) << ") | " << (d ? Db(d->gainOverLevelDb) + " (" + Db(d->gainDb) + ")" : QStringLiteral("–")) << " | "
                     << QString::number(none.limitedPercent, 'f', 1) << " % | " << (kept ? "yes" : "NO") << " | "
                     << (mixed ? QString::number(run.results.PhaseCorrUpToHz, 'f', 0) : QStringLiteral("–")) << " |\n";
                 if (taps == 4096 && invarianceRuns) {
