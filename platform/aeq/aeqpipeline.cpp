@@ -112,10 +112,12 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
     return w;
 }
 
-// Pre-ring of the response times the filter (spectrum of n/2 + 1 bins): its energy in the
-// half of the circle before its largest sample, kPreRingGuard excepted, in dB re its whole
-// energy.
-double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n, long* peakAt = nullptr) {
+// Pre-ring of the response times the filter (spectrum of n/2 + 1 bins, t = 0 at the
+// reference): its energy from the response's start, `before` samples ahead of the reference,
+// to its largest sample, kPreRingGuard excepted, in dB re its whole energy. The filter is
+// causal, so what the circle holds ahead of the start is the wrapped tail, not pre-ring.
+double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n, std::size_t before,
+                 long* peakAt = nullptr) {
     RealFftPlan& plan = ThreadFftPlan(n);
     Spectrum y;
     plan.Forward(taps, y);
@@ -128,10 +130,12 @@ double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std:
         all += h[i] * h[i];
         if (std::abs(h[i]) > std::abs(h[peak])) peak = i;
     }
-    if (peakAt) *peakAt = peak < n / 2 ? long(peak) : long(peak) - long(n);
+    const long at = peak < n / 2 ? long(peak) : long(peak) - long(n);
+    if (peakAt) *peakAt = at;
     double pre = 0;
-    for (std::size_t back = std::size_t(kPreRingGuard * kSampleRate) + 1; back < n / 2; ++back)
-        pre += h[(peak + n - back) % n] * h[(peak + n - back) % n];
+    const long reach = std::min(at + long(before), long(n / 2) - 1);
+    for (long back = long(kPreRingGuard * kSampleRate) + 1; back <= reach; ++back)
+        pre += h[(peak + n - std::size_t(back)) % n] * h[(peak + n - std::size_t(back)) % n];
     return pre > 0 && all > 0 ? std::max(10 * std::log10(pre / all), kFloorDb) : kFloorDb;
 }
 
@@ -511,9 +515,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         Spectrum measured;
         const auto preRingOfMeasured = [&](const std::vector<double>& t, long* peakAt) {
             if (measured.empty()) measured = SpectrumAt(ir.samples, ir.reference, nm);
-            return PreRingDb(measured, t, nm, peakAt);
+            return PreRingDb(measured, t, nm, ir.reference, peakAt);
         };
         const long guard = long(kPreRingGuard * kSampleRate);
+        // The windowed response starts one sample before its window.
+        const std::size_t cutStart = std::size_t(std::ceil(std::max(0.0, -window.start) * kSampleRate)) + 1;
         const auto arrivalsKept = [&](const FirRequest& m, FirDesign base) {
             long ownPeak = 0, peak = 0;
             preRingOfMeasured({1.0}, &ownPeak);
@@ -567,12 +573,12 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 }
                 const FirDesign quick = DesignFir(r);
                 r.latencyMs = quick.latencySamples * 1000 / kSampleRate;
-                if (PreRingDb(cutSpectrum, quick.taps, nc) > kMaxPreRingDb) continue;
+                if (PreRingDb(cutSpectrum, quick.taps, nc, cutStart) > kMaxPreRingDb) continue;
                 FirRequest full = r;
                 full.autoLatency = false;
                 full.leastSquares = true;
                 FirDesign designed = DesignFir(full);
-                if (PreRingDb(cutSpectrum, designed.taps, nc) > kMaxPreRingDb) continue;
+                if (PreRingDb(cutSpectrum, designed.taps, nc, cutStart) > kMaxPreRingDb) continue;
                 fir = std::move(designed);
                 res.PhaseCorrUpToHz = top;
                 found = true;
@@ -593,7 +599,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 m.minimumPhase = true;
                 m.linearPhase = false;
                 const FirDesign minimum = DesignFir(m);
-                const double goal = PreRingDb(cutSpectrum, minimum.taps, nc) - kPreRingGainDb;
+                const double goal = PreRingDb(cutSpectrum, minimum.taps, nc, cutStart) - kPreRingGainDb;
                 const double top = in.phaseCorr.AutoRange ? autoHi : phaseHi2;
                 const double low = std::max(phaseLo, 3 / (window.stop - window.start));
                 const Spectrum direct = SpectrumAt(cut.samples, cut.reference, nc);
@@ -608,11 +614,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 }
                 d.leastSquares = false;
                 FirDesign designed;
-                if (PreRingDb(cutSpectrum, DesignFir(d).taps, nc) < goal) {
+                if (PreRingDb(cutSpectrum, DesignFir(d).taps, nc, cutStart) < goal) {
                     d.leastSquares = true;
                     designed = DesignFir(d);
                 }
-                if (!designed.taps.empty() && PreRingDb(cutSpectrum, designed.taps, nc) < goal &&
+                if (!designed.taps.empty() && PreRingDb(cutSpectrum, designed.taps, nc, cutStart) < goal &&
                     MagnitudeErrorDb(designed.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) <=
                         MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb) {
                     fir = std::move(designed);
