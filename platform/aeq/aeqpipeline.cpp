@@ -38,6 +38,7 @@ constexpr double kRefineStep = 0.6;  // of the remaining error per pass
 // than kPreRingGuard before the peak, in dB re the whole response's energy.
 constexpr double kMaxPreRingDb = -40;
 constexpr double kPreRingGuard = 0.00025;  // s
+constexpr double kPreRingLead = 0.001;     // s of the measurement ahead of the direct sound judged
 // Highest frequency a phase correction starts from, and the lowest it is cut back to before
 // the correction falls back to minimum phase.
 constexpr double kPhaseTopHz = 2000, kPhaseLowestTopHz = 150;
@@ -518,8 +519,17 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             return PreRingDb(measured, t, nm, ir.reference, peakAt);
         };
         const long guard = long(kPreRingGuard * kSampleRate);
-        // The windowed response starts one sample before its window.
-        const std::size_t cutStart = std::size_t(std::ceil(std::max(0.0, -window.start) * kSampleRate)) + 1;
+        // The phase corrections are judged on the windowed response from kPreRingLead ahead of
+        // the direct sound: what lies further ahead is measurement noise, which any filter passes.
+        const std::size_t cutStart = std::size_t(std::ceil(kPreRingLead * kSampleRate));
+        const Spectrum checkSpectrum = [&] {
+            std::vector<double> h = SpectrumToSamples(cutSpectrum, nc);
+            const std::size_t before = std::size_t(std::ceil(std::max(0.0, -window.start) * kSampleRate)) + 1;
+            for (std::size_t back = cutStart; back <= before && back < nc / 2; ++back) h[nc - back] = 0;
+            for (std::size_t back = 1; back < cutStart; ++back)
+                h[nc - back] *= 0.5 * (1 + std::cos(kPi * double(back) / double(cutStart)));
+            return SpectrumAt(h, 0, nc);
+        }();
         const auto arrivalsKept = [&](const FirRequest& m, FirDesign base) {
             long ownPeak = 0, peak = 0;
             preRingOfMeasured({1.0}, &ownPeak);
@@ -573,12 +583,12 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 }
                 const FirDesign quick = DesignFir(r);
                 r.latencyMs = quick.latencySamples * 1000 / kSampleRate;
-                if (PreRingDb(cutSpectrum, quick.taps, nc, cutStart) > kMaxPreRingDb) continue;
+                if (PreRingDb(checkSpectrum, quick.taps, nc, cutStart) > kMaxPreRingDb) continue;
                 FirRequest full = r;
                 full.autoLatency = false;
                 full.leastSquares = true;
                 FirDesign designed = DesignFir(full);
-                if (PreRingDb(cutSpectrum, designed.taps, nc, cutStart) > kMaxPreRingDb) continue;
+                if (PreRingDb(checkSpectrum, designed.taps, nc, cutStart) > kMaxPreRingDb) continue;
                 fir = std::move(designed);
                 res.PhaseCorrUpToHz = top;
                 found = true;
@@ -599,7 +609,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 m.minimumPhase = true;
                 m.linearPhase = false;
                 const FirDesign minimum = DesignFir(m);
-                const double goal = PreRingDb(cutSpectrum, minimum.taps, nc, cutStart) - kPreRingGainDb;
+                const double goal = PreRingDb(checkSpectrum, minimum.taps, nc, cutStart) - kPreRingGainDb;
                 const double top = in.phaseCorr.AutoRange ? autoHi : phaseHi2;
                 const double low = std::max(phaseLo, 3 / (window.stop - window.start));
                 const Spectrum direct = SpectrumAt(cut.samples, cut.reference, nc);
@@ -614,11 +624,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 }
                 d.leastSquares = false;
                 FirDesign designed;
-                if (PreRingDb(cutSpectrum, DesignFir(d).taps, nc, cutStart) < goal) {
+                if (PreRingDb(checkSpectrum, DesignFir(d).taps, nc, cutStart) < goal) {
                     d.leastSquares = true;
                     designed = DesignFir(d);
                 }
-                if (!designed.taps.empty() && PreRingDb(cutSpectrum, designed.taps, nc, cutStart) < goal &&
+                if (!designed.taps.empty() && PreRingDb(checkSpectrum, designed.taps, nc, cutStart) < goal &&
                     MagnitudeErrorDb(designed.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) <=
                         MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb) {
                     fir = std::move(designed);

@@ -42,6 +42,12 @@ Biquad Peak(double f, double q, double db) {
     const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
     return Norm(1 + al * a, -2 * c, 1 - al * a, 1 + al / a, -2 * c, 1 - al / a);
 }
+Biquad HighShelf(double f, double db) {
+    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w);
+    const double al = std::sin(w) / 2 * std::sqrt(2.0), sa = 2 * std::sqrt(a) * al;
+    return Norm(a * ((a + 1) + (a - 1) * c + sa), -2 * a * ((a - 1) + (a + 1) * c), a * ((a + 1) + (a - 1) * c - sa),
+                (a + 1) - (a - 1) * c + sa, 2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - sa);
+}
 std::vector<double> Filtered(std::vector<double> x, const std::vector<Biquad>& chain) {
     for (const Biquad& s : chain) {
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -311,5 +317,57 @@ TEST(AeqRoom, MinimumPhaseMakesNoLaterArrivalTheLoudest) {
         EXPECT_LT(PreRingDb(x, r.AeqFirTaps), ownDb - 3);
         const auto h = RealFft(r.AeqFirTaps, 65536);
         for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
+    }
+}
+
+// A boxed two-way, 1 s at 48 kHz: woofer and inverted tweeter crossed at 2.2 kHz, a floor
+// reflection 4 ms late, the direct sound at 100 ms; noise of `noise` RMS re the peak.
+std::vector<double> BoxedTwoWay(double noise) {
+    std::vector<double> impulse(48000, 0.0), late(48000, 0.0);
+    impulse[4800] = 1;
+    late[4802] = 1;
+    std::vector<double> x = Filtered(impulse, {HighPass(55, 1.1), HighShelf(500, 6), Peak(1800, 4, 5),
+                                               LowPass(2200, 0.7), Peak(180, 2, -3)});
+    const std::vector<double> tweeter =
+        Filtered(late, {HighPass(2200, 0.7), Peak(12000, 3, 3), LowPass(21000, 0.7), HighShelf(500, 2)});
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = 0.5 * (x[i] - tweeter[i]);
+    const std::vector<double> dull = Filtered(x, {LowPass(6000, 0.7)});
+    for (std::size_t i = 192; i < x.size(); ++i) x[i] += 0.4 * dull[i - 192];
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::abs(v));
+    return noise > 0 ? WithNoise(x, noise * peak, 1) : x;
+}
+
+// The measurement's noise ahead of the direct sound is no pre-ring of the filter: the
+// crossover's phase is corrected as far up at every noise level, and the corrected
+// loudspeaker itself (without the noise) rings ahead of its peak no more than the engine allows.
+TEST(AeqPhase, NoiseAheadOfTheDirectSoundIsNoPreRing) {
+    const auto design = [](const std::vector<double>& x) {
+        AeqInputs in;
+        auto ir = std::make_shared<AeqIrData>();
+        Aeq::SamplesToResponse(x, ir->freq, ir->magnDb, ir->phaseDeg);
+        in.ir = ir;
+        in.irCut.AutoWindow = true;
+        in.target.Mode = 1;
+        in.smoothMagn.SetBandOctave({1.0 / 6});
+        in.smoothPhase.SetBandOctave({1.0 / 3});
+        in.magnCorr.AutoRange = false;
+        in.magnCorr.MinFreq = 60;
+        in.magnCorr.MaxFreq = 16000;
+        in.maxBoostDb = 6;
+        in.fir.Taps = 4096;
+        in.fir.AutoLatency = true;
+        in.fir.MinimumPhase = false;
+        in.phaseCorr.Enabled = true;
+        return ComputeAeq(in, DirtyAll);
+    };
+    const std::vector<double> clean = BoxedTwoWay(0);
+    const double top = design(BoxedTwoWay(1e-4)).PhaseCorrUpToHz;
+    EXPECT_GT(top, 0);
+    for (double noise : {1e-3, 2e-3}) {
+        SCOPED_TRACE("noise " + std::to_string(20 * std::log10(noise)) + " dB");
+        const AeqEngineResults r = design(BoxedTwoWay(noise));
+        EXPECT_EQ(r.PhaseCorrUpToHz, top);
+        EXPECT_LT(PreRingDb(clean, r.AeqFirTaps), -40);
     }
 }
