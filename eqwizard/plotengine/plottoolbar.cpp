@@ -131,6 +131,66 @@ void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zo
     }
 }
 
+void ShowLinLogFor(const PlotToolbar& tb, qint16 linLog) {
+    const bool log = linLog == 0;
+    tb.LinLog[0]->ShowPicture(PlotPic::Log, log ? 1 : 0);
+    tb.LinLog[1]->ShowPicture(PlotPic::Lin, log ? 0 : 1);
+}
+
+void ClickToolFor(const PlotToolbar& tb, qint16 kind, bool zoomTool, bool& zoomOn, bool& shiftOn) {
+    bool& tool = zoomTool ? zoomOn : shiftOn;
+    tool = !tool;
+    if (tool) (zoomTool ? shiftOn : zoomOn) = false;
+    ShowShiftPictureFor(tb, kind, shiftOn);
+    tb.Zoom->ShowPicture(PlotPic::Zoom, zoomOn ? 1 : 0);
+}
+
+bool PressZoomXFor(const PlotToolbar& tb, qint16 Index) {
+    if (Index == 0) tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 1);
+    else if (Index == 1) tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 1);
+    else return false;
+    return true;
+}
+
+void ReleaseZoomXFor(const PlotToolbar& tb, qint16 Index) {
+    if (Index == 0) tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 0);
+    else if (Index == 1) tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 0);
+}
+
+bool PressUndoRedoFor(const PlotToolbar& tb, qint16 Index) {
+    if (Index == 0) tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 1);
+    else if (Index == 1) tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 1);
+    else return false;
+    return true;
+}
+
+void ReleaseUndoRedoFor(const PlotToolbar& tb) {
+    tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 0);
+    tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 0);
+}
+
+bool FilterAxisBoxEvent(const PlotToolbar& tb, QObject* o, QEvent* e,
+                        const std::function<void(qint16)>& lostFocus,
+                        const std::function<void(qint16, qint16&)>& keyPress) {
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = tb.Text1[std::size_t(i)];
+        if (o != box) continue;
+        if (e->type() == QEvent::FocusOut) lostFocus(qint16(i));
+        if (e->type() == QEvent::KeyPress) {
+            qint16 code = AxisKeyAscii(*static_cast<QKeyEvent*>(e));
+            if (code == 0) return false;  // arrows, Home, Delete: the box's own editing
+            const qint16 before = code;
+            keyPress(qint16(i), code);
+            if (code == 0 || code == 13) return true;
+            if (code != before) {
+                box->insert(QString(QChar(code)));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 AxisKey ClassifyAxisKey(qint16& KeyAscii, bool decimalComma) {
     if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == 45) return AxisKey::Pass;
     if (KeyAscii == 46 || KeyAscii == 44) {

@@ -5,7 +5,10 @@
 #include <QtGlobal>
 #include <array>
 
+#include <functional>
+
 class PlotImage;
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -52,6 +55,26 @@ void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zo
 // Shift picture of the flag: horizontal arrow on the time kind, vertical otherwise; nothing on
 // the phase kind.
 void ShowShiftPictureFor(const PlotToolbar& tb, qint16 kind, bool shiftOn);
+
+// The scale buttons of a kind's flag: log active for 0, linear active otherwise.
+void ShowLinLogFor(const PlotToolbar& tb, qint16 linLog);
+// The zoom (zoomTool) or shift button clicked: that tool switches, switching one on switches the
+// other off; the shift and zoom pictures follow.
+void ClickToolFor(const PlotToolbar& tb, qint16 kind, bool zoomTool, bool& zoomOn, bool& shiftOn);
+// Zoom buttons (0 out, 1 in) and undo/redo buttons (0 undo, 1 redo) pressed: the pressed picture;
+// false, and nothing shown, for another index. Released: the normal pictures.
+bool PressZoomXFor(const PlotToolbar& tb, qint16 Index);
+void ReleaseZoomXFor(const PlotToolbar& tb, qint16 Index);
+bool PressUndoRedoFor(const PlotToolbar& tb, qint16 Index);
+void ReleaseUndoRedoFor(const PlotToolbar& tb);
+
+// Routes an event of a limit box to the control: focus out to lostFocus(Index), a key press
+// through AxisKeyAscii to keyPress(Index, KeyAscii), where 0 or Enter consume the key and a
+// replaced code is typed instead. True when the key was consumed; false for every other event
+// and object (keys without a code keep the box's own editing).
+bool FilterAxisBoxEvent(const PlotToolbar& tb, QObject* o, QEvent* e,
+                        const std::function<void(qint16)>& lostFocus,
+                        const std::function<void(qint16, qint16&)>& keyPress);
 
 // What a key typed into a limit box does.
 enum class AxisKey { Pass, Replaced, Enter, Refused };

@@ -76,12 +76,7 @@ void UCPlotCalcolate::ApplyScaleColors(qint16 kind) {
 
 // ---- toolbar ---------------------------------------------------------------------------
 
-PlotToolbar UCPlotCalcolate::Toolbar() const {
-    return {m_imgLinLog, m_imgToOriginal, m_imgZoom, m_imgShift, m_imgZoomX,
-            m_imgAdapt,  m_imgUndoRedo,   m_image1,  m_text1};
-}
-
-void UCPlotCalcolate::ShowShiftPicture() { ShowShiftPictureFor(Toolbar(), m_plotType, m_shiftTool); }
+void UCPlotCalcolate::ShowShiftPicture() { ShowShiftPictureFor(m_tb, m_plotType, m_shiftTool); }
 
 // ---- redraw ----------------------------------------------------------------------------
 
@@ -103,10 +98,10 @@ GridInput UCPlotCalcolate::GridIn() const {
     in.Magn = Rec(kMagn);
     in.Unwrap = Rec(kUnwrap);
     in.GroupDly = Rec(kGroupDly);
-    in.TimeShift = m_timeShift;
-    in.MagnShift = m_magnShift;
-    in.UnwrapShift = m_unwrapShift;
-    in.GroupDlyShift = m_groupDlyShift;
+    in.TimeShift = m_shift.Time;
+    in.MagnShift = m_shift.Magn;
+    in.UnwrapShift = m_shift.Unwrap;
+    in.GroupDlyShift = m_shift.GroupDly;
     in.PicWidth = float(m_pic->width());
     in.PicHeight = float(m_pic->height());
     in.Dec = m_lang.Decimal;
@@ -256,7 +251,7 @@ void UCPlotCalcolate::DrawTrace(qint16 trace, std::span<const double> y, std::sp
         m_t.PxPerUnitY = m_t.PicHeight / (r.YMax - r.YMin);  // the grid pass checked the width
         m_t.ZeroPixelY = r.YMax * m_t.PxPerUnitY;
         m_t.PxPerUnitY = std::clamp(m_t.PxPerUnitY, -500000.0, 500000.0);
-        if (k == kGroupDly) m_t.LabelOffsetY = m_groupDlyShift;
+        if (k == kGroupDly) m_t.LabelOffsetY = m_shift.GroupDly;
         break;
     }
     default: return;
@@ -265,7 +260,7 @@ void UCPlotCalcolate::DrawTrace(qint16 trace, std::span<const double> y, std::sp
     if (k == kTime) {
         a.XScale = float(m_t.PxPerUnitX * 1000);
         a.XOrigin = tr.XMin;
-        a.XOffset = m_timeShift * 0.001;
+        a.XOffset = m_shift.Time * 0.001;
         if (trace == 2 && m_linLog[kTime] == 0) {
             converted.resize(y.size());
             for (std::size_t i = 0; i < y.size(); ++i) converted[i] = 20 * SafeLog10(std::abs(y[i]));
@@ -338,7 +333,7 @@ void UCPlotCalcolate::PlaceWindowEdges() {
     const RangeRecord& r = Rec(kTime);
     for (int i = 0; i < 2; ++i) {
         const double t = i == 0 ? M::IrCutStart : M::IrCutStop;
-        const float x = float(PlotTransform::TimeToX(t, r.XMin, r.XMax, m_timeShift, m_t.PicWidth));
+        const float x = float(PlotTransform::TimeToX(t, r.XMin, r.XMax, m_shift.Time, m_t.PicWidth));
         MoveTo(m_dragWindow[std::size_t(i)], QPointF(x - m_halfWidthWindow, 0));
     }
 }

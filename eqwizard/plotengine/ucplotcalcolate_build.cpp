@@ -38,7 +38,7 @@ UCPlotCalcolate::UCPlotCalcolate(const PlotLanguage& lang, TracePointMapper& map
     BuildChildren();
     // Created without stored properties: the defaults, no drag, the magnitude range terms.
     m_t.SetXRange(10, 22000);
-    for (qint16 k = 0; k < 5; ++k) m_hist[std::size_t(k)].Reset({});
+    m_hist.ClearAll();
     m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
@@ -71,33 +71,20 @@ void UCPlotCalcolate::BuildChildren() {
 }
 
 void UCPlotCalcolate::BuildToolbar() {
-    const PlotToolbar tb = BuildPlotToolbar(this, this);
-    m_imgLinLog = tb.LinLog;
-    m_imgToOriginal = tb.ToOriginal;
-    m_imgZoom = tb.Zoom;
-    m_imgZoomX = tb.ZoomX;
-    m_image1 = tb.Image1;
-    m_imgUndoRedo = tb.UndoRedo;
-    m_imgAdapt = tb.Adapt;
-    m_imgShift = tb.Shift;
-    m_text1 = tb.Text1;
+    m_tb = BuildPlotToolbar(this, this);
     for (int i = 0; i < 2; ++i) {
-        connect(m_imgLinLog[std::size_t(i)], &PlotImage::Click, this, [this, i] { ImageLinLog_Click(qint16(i)); });
-        connect(m_imgZoomX[std::size_t(i)], &PlotImage::MouseDown, this, [this, i] { ImageZoomX_MouseDown(qint16(i)); });
-        connect(m_imgZoomX[std::size_t(i)], &PlotImage::MouseUp, this, [this, i] {
-            m_imgZoomX[std::size_t(i)]->ShowPicture(i == 0 ? PlotPic::ZoomMeno : PlotPic::ZoomPiu, 0);
-        });
-        connect(m_imgUndoRedo[std::size_t(i)], &PlotImage::MouseDown, this, [this, i] { ImageUndoRedo_MouseDown(qint16(i)); });
-        connect(m_imgUndoRedo[std::size_t(i)], &PlotImage::MouseUp, this, [this] {
-            m_imgUndoRedo[0]->ShowPicture(PlotPic::Undo, 0);
-            m_imgUndoRedo[1]->ShowPicture(PlotPic::Redo, 0);
-        });
+        const auto idx = std::size_t(i);
+        connect(m_tb.LinLog[idx], &PlotImage::Click, this, [this, i] { ImageLinLog_Click(qint16(i)); });
+        connect(m_tb.ZoomX[idx], &PlotImage::MouseDown, this, [this, i] { ImageZoomX_MouseDown(qint16(i)); });
+        connect(m_tb.ZoomX[idx], &PlotImage::MouseUp, this, [this, i] { ReleaseZoomXFor(m_tb, qint16(i)); });
+        connect(m_tb.UndoRedo[idx], &PlotImage::MouseDown, this, [this, i] { ImageUndoRedo_MouseDown(qint16(i)); });
+        connect(m_tb.UndoRedo[idx], &PlotImage::MouseUp, this, [this] { ReleaseUndoRedoFor(m_tb); });
     }
-    connect(m_imgZoom, &PlotImage::Click, this, &UCPlotCalcolate::ImageZoom_Click);
-    connect(m_imgShift, &PlotImage::Click, this, &UCPlotCalcolate::ImageShift_Click);
-    connect(m_imgToOriginal, &PlotImage::Click, this, &UCPlotCalcolate::ImageToOriginal_Click);
-    connect(m_imgAdapt, &PlotImage::MouseDown, this, &UCPlotCalcolate::ImageAdapt_MouseDown);
-    connect(m_imgAdapt, &PlotImage::MouseUp, this, [this] { m_imgAdapt->ShowPicture(PlotPic::Adapt, 0); });
+    connect(m_tb.Zoom, &PlotImage::Click, this, &UCPlotCalcolate::ImageZoom_Click);
+    connect(m_tb.Shift, &PlotImage::Click, this, &UCPlotCalcolate::ImageShift_Click);
+    connect(m_tb.ToOriginal, &PlotImage::Click, this, &UCPlotCalcolate::ImageToOriginal_Click);
+    connect(m_tb.Adapt, &PlotImage::MouseDown, this, &UCPlotCalcolate::ImageAdapt_MouseDown);
+    connect(m_tb.Adapt, &PlotImage::MouseUp, this, [this] { m_tb.Adapt->ShowPicture(PlotPic::Adapt, 0); });
 }
 
 void UCPlotCalcolate::BuildCursors() {
@@ -246,7 +233,7 @@ void UCPlotCalcolate::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnab
         m_corrCurPhase[std::size_t(i)]->hide();
     }
     m_corrPointSize = 4.0f;
-    m_magnShift = m_unwrapShift = m_timeShift = m_groupDlyShift = 0;
+    m_shift.Magn = m_shift.Unwrap = m_shift.Time = m_shift.GroupDly = 0;
     m_zoomTool = m_shiftTool = false;
     m_areaWork = 0.5;
     m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
@@ -317,11 +304,7 @@ void UCPlotCalcolate::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
 }
 
 void UCPlotCalcolate::ApplyPlotType() {
-    if (m_plotType >= 0 && m_plotType <= 4) {
-        const bool log = m_linLog[std::size_t(m_plotType)] == 0;
-        m_imgLinLog[0]->ShowPicture(PlotPic::Log, log ? 1 : 0);
-        m_imgLinLog[1]->ShowPicture(PlotPic::Lin, log ? 0 : 1);
-    }
+    if (m_plotType >= 0 && m_plotType <= 4) ShowLinLogFor(m_tb, m_linLog[std::size_t(m_plotType)]);
     InitToolbar();
     FillTraceSelector();
     DrawTraces();
@@ -372,7 +355,7 @@ void UCPlotCalcolate::MenuPlotType(qint16 Index) {
 }
 
 void UCPlotCalcolate::InitToolbar() {
-    InitToolbarFor(Toolbar(), m_plotType, m_lang.Language, m_zoomTool, m_shiftTool);
+    InitToolbarFor(m_tb, m_plotType, m_lang.Language, m_zoomTool, m_shiftTool);
     ShowAxisLimits();
 }
 
@@ -386,21 +369,9 @@ bool UCPlotCalcolate::eventFilter(QObject* o, QEvent* e) {
         menu.exec(mapToGlobal(QPoint(m_labelPlotType->x(), m_labelPlotType->y() + m_labelPlotType->height())));
         return true;
     }
-    for (int i = 0; i < 2; ++i) {
-        if (o != m_text1[std::size_t(i)]) continue;
-        if (e->type() == QEvent::FocusOut) Text1_LostFocus(qint16(i));
-        if (e->type() == QEvent::KeyPress) {
-            qint16 code = AxisKeyAscii(*dynamic_cast<QKeyEvent*>(e));
-            if (code == 0) return false;  // arrows, Home, Delete: the box's own editing
-            const qint16 before = code;
-            Text1_KeyPress(qint16(i), code);
-            if (code == 0) return true;
-            if (code == 13) return true;
-            if (code != before) {
-                m_text1[std::size_t(i)]->insert(QString(QChar(code)));
-                return true;
-            }
-        }
-    }
+    if (FilterAxisBoxEvent(
+            m_tb, o, e, [this](qint16 i) { Text1_LostFocus(i); },
+            [this](qint16 i, qint16& code) { Text1_KeyPress(i, code); }))
+        return true;
     return QWidget::eventFilter(o, e);
 }

@@ -44,7 +44,7 @@ void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
     const RangeRecord& r = Rec(kTime);
     if (!DrawableX(r, kTime) || m_pic->width() <= 0) return;
     const double s = m_pic->width() / (r.XMax - r.XMin);
-    const double o = r.XMin - m_timeShift / 1000;
+    const double o = r.XMin - m_shift.Time / 1000;
     m_cutScale = s;
     m_pressX = m_lastX = mX;
     const double here = o + (m_dragWindow[std::size_t(Index)]->x() + m_halfWidthWindow) / s;
@@ -77,14 +77,14 @@ void UCPlotCalcolate::DragIrCutWindow(qint16 Index, float X) {
         if (hi < pos) pos = hi;
     }
     const RangeRecord& r = Rec(kTime);
-    const double o = r.XMin - m_timeShift / 1000, s = m_cutScale;
+    const double o = r.XMin - m_shift.Time / 1000, s = m_cutScale;
     double t = RoundHalfEven(o + pos / s, 6);
     if (Index == 0) {
         if (o > t) t = o;
         m_value1 = t;
         M::IrCutStart = t;
     } else {
-        const double end = r.XMax - m_timeShift / 1000;
+        const double end = r.XMax - m_shift.Time / 1000;
         if (end < t) t = end;
         m_value2 = t;
         M::IrCutStop = t;

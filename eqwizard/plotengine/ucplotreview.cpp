@@ -35,7 +35,7 @@ UCPlotReview::UCPlotReview(ReviewFamily family, const PlotLanguage& lang, TraceP
     BuildChildren();
     // Created without stored properties: the defaults, no drag, the frequency terms.
     m_t.SetXRange(10, 22000);
-    for (qint16 k = 0; k < 5; ++k) m_hist[std::size_t(k)].Reset({});
+    m_hist.ClearAll();
     m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
@@ -114,7 +114,7 @@ void UCPlotReview::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled
     m_dragOn = false;
     m_areaVisible = false;
     for (int k = 0; k < 5; ++k) m_linLog[std::size_t(k)] = 0;
-    m_magnShift = m_unwrapShift = m_timeShift = 0;
+    m_shift.Magn = m_shift.Unwrap = m_shift.Time = 0;
     m_shiftStep = 0.5;
     m_curveFlag = 0;
     m_zoomTool = m_shiftTool = false;
@@ -205,11 +205,7 @@ void UCPlotReview::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
 }
 
 void UCPlotReview::ApplyPlotType() {
-    if (m_plotType >= 0 && m_plotType <= 5) {
-        const bool log = m_linLog[std::size_t(m_plotType)] == 0;
-        m_tb.LinLog[0]->ShowPicture(PlotPic::Log, log ? 1 : 0);
-        m_tb.LinLog[1]->ShowPicture(PlotPic::Lin, log ? 0 : 1);
-    }
+    if (m_plotType >= 0 && m_plotType <= 5) ShowLinLogFor(m_tb, m_linLog[std::size_t(m_plotType)]);
     InitToolbar();
     SetVisible(m_legend, m_family.ShowsLegend);
     FillTraceSelector();
@@ -244,21 +240,10 @@ bool UCPlotReview::eventFilter(QObject* o, QEvent* e) {
         LabelPlotType_Click();
         return true;
     }
-    for (int i = 0; i < 2; ++i) {
-        if (o != m_tb.Text1[std::size_t(i)]) continue;
-        if (e->type() == QEvent::FocusOut) Text1_LostFocus(qint16(i));
-        if (e->type() == QEvent::KeyPress) {
-            qint16 code = AxisKeyAscii(*dynamic_cast<QKeyEvent*>(e));
-            if (code == 0) return false;  // arrows, Home, Delete: the box's own editing
-            const qint16 before = code;
-            Text1_KeyPress(qint16(i), code);
-            if (code == 0 || code == 13) return true;
-            if (code != before) {
-                m_tb.Text1[std::size_t(i)]->insert(QString(QChar(code)));
-                return true;
-            }
-        }
-    }
+    if (FilterAxisBoxEvent(
+            m_tb, o, e, [this](qint16 i) { Text1_LostFocus(i); },
+            [this](qint16 i, qint16& code) { Text1_KeyPress(i, code); }))
+        return true;
     return QWidget::eventFilter(o, e);
 }
 
@@ -296,10 +281,10 @@ GridInput UCPlotReview::GridIn() const {
     in.Magn = Rec(kMagn);
     in.Unwrap = Rec(kUnwrap);
     in.GroupDly = Rec(kGroupDly);
-    in.TimeShift = m_timeShift;
-    in.MagnShift = m_magnShift;
-    in.UnwrapShift = m_unwrapShift;
-    in.GroupDlyShift = m_groupDlyShift;
+    in.TimeShift = m_shift.Time;
+    in.MagnShift = m_shift.Magn;
+    in.UnwrapShift = m_shift.Unwrap;
+    in.GroupDlyShift = m_shift.GroupDly;
     in.PicWidth = float(m_pic->width());
     in.PicHeight = float(m_pic->height());
     in.Dec = m_lang.Decimal;
@@ -357,7 +342,7 @@ void UCPlotReview::DrawTrace(std::span<const double> y, std::span<const double> 
         m_t.PxPerUnitY = m_t.PicHeight / (r.YMax - r.YMin);  // the grid pass checked the width
         m_t.ZeroPixelY = r.YMax * m_t.PxPerUnitY;
         m_t.PxPerUnitY = std::clamp(m_t.PxPerUnitY, -500000.0, 500000.0);
-        if (k == kGroupDly) m_t.LabelOffsetY = m_groupDlyShift;
+        if (k == kGroupDly) m_t.LabelOffsetY = m_shift.GroupDly;
         break;
     }
     default: return;
@@ -370,7 +355,7 @@ void UCPlotReview::DrawTrace(std::span<const double> y, std::span<const double> 
     if (k == kTime) {
         a.XScale = float(m_t.PxPerUnitX * 1000);
         a.XOrigin = tr.XMin;
-        a.XOffset = m_timeShift * 0.001;
+        a.XOffset = m_shift.Time * 0.001;
     } else {
         a.XScale = float(m_t.PxPerUnitX);
         a.XLow = a.ScaleFlag == 1 ? m_t.XLinMin : m_t.XLogMin;

@@ -10,11 +10,11 @@
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotgrid.h"
 #include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/plotrangetools.h"
 #include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/plotengine/ucseltrace.h"
-#include "eqwizard/plotengine/zoomhistory.h"
 
 #include <QImage>
 #include <QLabel>
@@ -100,10 +100,10 @@ public:
     const PlotCore::PlotTransform& Transform() const { return m_t; }
     const TraceTables& Traces() const { return m_traces; }
     qint16 LinLog(qint16 kind) const { return m_linLog[std::size_t(qBound(0, int(kind), 5))]; }
-    double TimeShift() const { return m_timeShift; }
-    double MagnShift() const { return m_magnShift; }
-    double UnwrapShift() const { return m_unwrapShift; }
-    double GroupDlyShift() const { return m_groupDlyShift; }
+    double TimeShift() const { return m_shift.Time; }
+    double MagnShift() const { return m_shift.Magn; }
+    double UnwrapShift() const { return m_shift.Unwrap; }
+    double GroupDlyShift() const { return m_shift.GroupDly; }
     bool ZoomToolOn() const { return m_zoomTool; }
     bool ShiftToolOn() const { return m_shiftTool; }
     bool DragInProgress() const { return m_dragOn; }
@@ -158,7 +158,6 @@ private:
     void DrawGrid();
     void DrawTrace(std::span<const double> y, std::span<const double> x, quint32 colour);
     // tools
-    double& ShiftOf(qint16 kind);
     void ShowAxisLimits();
     void WrongValue();
     void ConfirmAxisLimit(qint16 Index);
@@ -190,9 +189,9 @@ private:
     qint16 m_frontTraceFlag = 0;
     qint16 m_curveFlag = 0;
     PlotCore::PlotTransform m_t;
-    std::array<ZoomHistory, 5> m_hist;  // by kind; the phase entry stays unused
+    PlotCore::KindHistories m_hist;
     bool m_zoomTool = false, m_shiftTool = false;
-    double m_timeShift = 0, m_magnShift = 0, m_unwrapShift = 0, m_groupDlyShift = 0;
+    PlotCore::PlotShifts m_shift;
     double m_shiftStep = 0.5;
     bool m_fillingControls = false;
     bool m_gridDrawn = false;

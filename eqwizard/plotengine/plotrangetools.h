@@ -1,0 +1,51 @@
+// eqwizard/plotengine/plotrangetools.h — the range tools every plot control shares: which kinds
+// have an adjustable range, the pan offsets, the zoom histories by kind, the button zoom and
+// back-to-start of a kind's range. The controls keep the widgets; this keeps the range logic.
+#pragma once
+#include "eqwizard/plotengine/plotaxes.h"
+#include "eqwizard/plotengine/zoomhistory.h"
+
+#include <array>
+
+namespace PlotCore {
+
+// Time, magnitude, unwrapped phase and group delay; phase and kNone have no adjustable range.
+bool AdjustableKind(qint16 kind);
+
+// The adjustable limits of the kind: X on the time kind, Y on the others, through the guarded
+// setters (false: the record stays as it was).
+bool SetKindRange(RangeRecord& r, qint16 kind, double lo, double hi);
+
+// A plot's pan offsets: time ms, magnitude dB, unwrapped phase degrees, group delay ms.
+struct PlotShifts {
+    double Time = 0, Magn = 0, Unwrap = 0, GroupDly = 0;
+    // The offset of an adjustable kind; any other kind gives the magnitude's.
+    double& Of(qint16 kind);
+};
+
+// The undo/redo histories of one plot, by kind; the phase entry stays unused.
+class KindHistories {
+public:
+    const ZoomHistory& Of(qint16 kind) const;  // kind clamped to 0..4
+    // Every kind: one entry of zeros.
+    void ClearAll();
+    // One entry holding the record's adjustable range (kind 0..4).
+    void Reset(qint16 kind, const RangeRecord& r);
+    // Appends the record's adjustable range (kind 0..4).
+    void Push(qint16 kind, const RangeRecord& r);
+    // Undo (or redo) into r; false for a kind without a range or at either end of the history,
+    // and then r is untouched.
+    bool Step(qint16 kind, bool undo, RangeRecord& r);
+
+private:
+    std::array<ZoomHistory, 5> m_hist;
+};
+
+// The button zoom of an adjustable kind (see ZoomXBounds); true when the record changed.
+bool ZoomKindRange(qint16 kind, RangeRecord& r, bool zoomIn, double maxTimeSpan);
+
+// Back to the start range of an adjustable kind: time timeMin..timeMax, magnitude -15..15 dB,
+// the others their original Y limits.
+void ToOriginalRange(qint16 kind, RangeRecord& r, double timeMin, double timeMax);
+
+}  // namespace PlotCore
