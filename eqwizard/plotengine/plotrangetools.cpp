@@ -18,15 +18,6 @@ bool SetKindRange(RangeRecord& r, qint16 kind, double lo, double hi) {
     return kind == kTime ? SetRangeX(r, kind, lo, hi) : SetRangeY(r, kind, lo, hi);
 }
 
-double& PlotShifts::Of(qint16 kind) {
-    switch (kind) {
-    case kTime: return Time;
-    case kUnwrap: return Unwrap;
-    case kGroupDly: return GroupDly;
-    default: return Magn;
-    }
-}
-
 const ZoomHistory& KindHistories::Of(qint16 kind) const {
     return m_hist[std::size_t(qBound(0, int(kind), 4))];
 }

@@ -1,6 +1,6 @@
 // eqwizard/plotengine/plotrangetools.h — the range tools every plot control shares: which kinds
-// have an adjustable range, the pan offsets, the zoom histories by kind, the button zoom and
-// back-to-start of a kind's range. The controls keep the widgets; this keeps the range logic.
+// have an adjustable range, the zoom histories by kind, the button zoom and back-to-start of a
+// kind's range. The controls keep the widgets; this keeps the range logic.
 #pragma once
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/zoomhistory.h"
@@ -15,13 +15,6 @@ bool AdjustableKind(qint16 kind);
 // The adjustable limits of the kind: X on the time kind, Y on the others, through the guarded
 // setters (false: the record stays as it was).
 bool SetKindRange(RangeRecord& r, qint16 kind, double lo, double hi);
-
-// A plot's pan offsets: time ms, magnitude dB, unwrapped phase degrees, group delay ms.
-struct PlotShifts {
-    double Time = 0, Magn = 0, Unwrap = 0, GroupDly = 0;
-    // The offset of an adjustable kind; any other kind gives the magnitude's.
-    double& Of(qint16 kind);
-};
 
 // The undo/redo histories of one plot, by kind; the phase entry stays unused.
 class KindHistories {

@@ -91,21 +91,8 @@ PlotCore::RangeRecord& UCPlotCalcolate::Rec(qint16 kind) const {
 }
 
 GridInput UCPlotCalcolate::GridIn() const {
-    GridInput in;
-    in.Kind = m_plotType;
-    in.LinLog = m_linLog;
-    in.Time = Rec(kTime);
-    in.Magn = Rec(kMagn);
-    in.Unwrap = Rec(kUnwrap);
-    in.GroupDly = Rec(kGroupDly);
-    in.TimeShift = m_shift.Time;
-    in.MagnShift = m_shift.Magn;
-    in.UnwrapShift = m_shift.Unwrap;
-    in.GroupDlyShift = m_shift.GroupDly;
-    in.PicWidth = float(m_pic->width());
-    in.PicHeight = float(m_pic->height());
-    in.Dec = m_lang.Decimal;
-    return in;
+    return PlotGridInput(m_plotType, m_linLog, Rec(kTime), Rec(kMagn), Rec(kUnwrap), Rec(kGroupDly),
+                         m_shift, float(m_pic->width()), float(m_pic->height()), m_lang.Decimal);
 }
 
 void UCPlotCalcolate::ApplyGridLabels(const GridPass& g) {
@@ -237,43 +224,12 @@ void UCPlotCalcolate::DrawTrace(qint16 trace, std::span<const double> y, std::sp
         RasterPolyline(m_image, m_mapper.MapPoints(a), pen, penWidth);
         return;
     }
-    const RangeRecord& tr = Rec(kTime);
-    switch (k) {
-    case kTime:
-        m_t.PxPerUnitX = m_t.PicWidth / ((tr.XMax - tr.XMin) * 1000);
-        m_t.LabelOffsetY = 0;
-        break;
-    case kMagn: m_t.ZeroPixelY = YToPixel(0, Rec(kMagn), h); break;
-    case kPhase: m_t.ZeroPixelY = h / 2.0; break;
-    case kUnwrap:
-    case kGroupDly: {
-        const RangeRecord& r = Rec(k);
-        m_t.PxPerUnitY = m_t.PicHeight / (r.YMax - r.YMin);  // the grid pass checked the width
-        m_t.ZeroPixelY = r.YMax * m_t.PxPerUnitY;
-        m_t.PxPerUnitY = std::clamp(m_t.PxPerUnitY, -500000.0, 500000.0);
-        if (k == kGroupDly) m_t.LabelOffsetY = m_shift.GroupDly;
-        break;
+    if (k == kTime && trace == 2 && m_linLog[kTime] == 0) {  // the window shape, in dB
+        converted.resize(y.size());
+        for (std::size_t i = 0; i < y.size(); ++i) converted[i] = 20 * SafeLog10(std::abs(y[i]));
+        y = converted;
     }
-    default: return;
-    }
-    a.Mode = k;
-    if (k == kTime) {
-        a.XScale = float(m_t.PxPerUnitX * 1000);
-        a.XOrigin = tr.XMin;
-        a.XOffset = m_shift.Time * 0.001;
-        if (trace == 2 && m_linLog[kTime] == 0) {
-            converted.resize(y.size());
-            for (std::size_t i = 0; i < y.size(); ++i) converted[i] = 20 * SafeLog10(std::abs(y[i]));
-            y = converted;
-        }
-    } else {
-        a.XScale = float(m_t.PxPerUnitX);
-        a.XLow = a.ScaleFlag == 1 ? m_t.XLinMin : m_t.XLogMin;
-        a.YOffset = m_t.LabelOffsetY;
-    }
-    a.Y = y;
-    a.YScale = float(m_t.PxPerUnitY);
-    a.YOrigin = float(m_t.ZeroPixelY);
+    if (!TraceMapArgs(k, m_linLog[std::size_t(k)], Rec(kTime), Rec(k), m_shift, x, y, m_t, a)) return;
     RasterPolyline(m_image, m_mapper.MapPoints(a), pen, penWidth);
     if (k == kTime) PlaceWindowEdges();
 }

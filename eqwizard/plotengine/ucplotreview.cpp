@@ -23,6 +23,16 @@ constexpr int kLabelXWidth = 68, kLabelHeight = 13;
 const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
 }  // namespace
 
+std::vector<std::span<const double>> SourceArrays(const ReviewTraceSource& source, qint16 k,
+                                                  qint16 lastTrace) {
+    std::vector<std::span<const double>> out;
+    for (qint16 t = 0; t <= lastTrace; ++t) {
+        std::span<const double> x, y;
+        if (source(k, t, 0, x, y)) out.push_back(y);
+    }
+    return out;
+}
+
 UCPlotReview::UCPlotReview(ReviewFamily family, const PlotLanguage& lang, TracePointMapper& mapper,
                            QWidget* parent)
     : QWidget(parent), m_family(std::move(family)), m_lang(lang), m_mapper(mapper) {
@@ -274,20 +284,10 @@ RangeRecord& UCPlotReview::Rec(qint16 kind) const {
 }
 
 GridInput UCPlotReview::GridIn() const {
-    GridInput in;
-    in.Kind = m_plotType;
-    in.LinLog = m_linLog;
-    in.Time = Rec(kTime);
-    in.Magn = Rec(kMagn);
-    in.Unwrap = Rec(kUnwrap);
-    in.GroupDly = Rec(kGroupDly);
-    in.TimeShift = m_shift.Time;
-    in.MagnShift = m_shift.Magn;
-    in.UnwrapShift = m_shift.Unwrap;
-    in.GroupDlyShift = m_shift.GroupDly;
-    in.PicWidth = float(m_pic->width());
-    in.PicHeight = float(m_pic->height());
-    in.Dec = m_lang.Decimal;
+    GridInput in = PlotGridInput(m_plotType, m_linLog, Rec(kTime), Rec(kMagn), Rec(kUnwrap),
+                                 Rec(kGroupDly), m_shift, float(m_pic->width()),
+                                 float(m_pic->height()), m_lang.Decimal);
+    // the review plots' variant
     in.LogTimeFloorDb = 200;
     in.LogTimePxPerDb = 0.005;
     in.TicksInRange = true;
@@ -328,42 +328,8 @@ void UCPlotReview::DrawTrace(std::span<const double> y, std::span<const double> 
     const QRgb pen = Platform::ColorFromVb(front ? colour : DarkenColor(colour)).rgb();
     if (x.size() < 2) return;  // one X value or none: nothing to draw
     const qint16 k = m_plotType;
-    const RangeRecord& tr = Rec(kTime);
-    switch (k) {
-    case kTime:
-        m_t.PxPerUnitX = m_t.PicWidth / ((tr.XMax - tr.XMin) * 1000);
-        m_t.LabelOffsetY = 0;
-        break;
-    case kMagn: m_t.ZeroPixelY = YToPixel(0, Rec(kMagn), m_t.PicHeight); break;
-    case kPhase: m_t.ZeroPixelY = m_t.PicHeight / 2.0; break;
-    case kUnwrap:
-    case kGroupDly: {
-        const RangeRecord& r = Rec(k);
-        m_t.PxPerUnitY = m_t.PicHeight / (r.YMax - r.YMin);  // the grid pass checked the width
-        m_t.ZeroPixelY = r.YMax * m_t.PxPerUnitY;
-        m_t.PxPerUnitY = std::clamp(m_t.PxPerUnitY, -500000.0, 500000.0);
-        if (k == kGroupDly) m_t.LabelOffsetY = m_shift.GroupDly;
-        break;
-    }
-    default: return;
-    }
     MapPointsArgs a;
-    a.Mode = k;
-    a.ScaleFlag = m_linLog[std::size_t(k)];
-    a.Width = int(std::lround(m_t.PicWidth));
-    a.X = x;
-    if (k == kTime) {
-        a.XScale = float(m_t.PxPerUnitX * 1000);
-        a.XOrigin = tr.XMin;
-        a.XOffset = m_shift.Time * 0.001;
-    } else {
-        a.XScale = float(m_t.PxPerUnitX);
-        a.XLow = a.ScaleFlag == 1 ? m_t.XLinMin : m_t.XLogMin;
-        a.YOffset = m_t.LabelOffsetY;
-    }
-    a.Y = y;
-    a.YScale = float(m_t.PxPerUnitY);
-    a.YOrigin = float(m_t.ZeroPixelY);
+    if (!TraceMapArgs(k, m_linLog[std::size_t(k)], Rec(kTime), Rec(k), m_shift, x, y, m_t, a)) return;
     RasterPolyline(m_image, m_mapper.MapPoints(a), pen, front ? 2 : 1);
 }
 

@@ -24,8 +24,13 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class PlotLanguage;
+
+// X and Y arrays of trace t of kind k on the scale flag linLog; false: no such trace.
+using ReviewTraceSource = std::function<bool(qint16 k, qint16 t, qint16 linLog,
+                                             std::span<const double>& x, std::span<const double>& y)>;
 
 struct ReviewFamily {
     qint16 PopupOwner = 2;               // MenuPopUpOwner while this family's popup is open
@@ -41,13 +46,15 @@ struct ReviewFamily {
     // The measurement plot's entry: a confirmed box keeps the text as corrected, and a wrong
     // value is told with the language's "StrWrongValue" / "StrPLOT" and a warning icon.
     bool MeasureEntry = false;
-    // X and Y arrays of trace t of kind k on the scale flag linLog; false: no such trace.
-    std::function<bool(qint16 k, qint16 t, qint16 linLog, std::span<const double>& x,
-                       std::span<const double>& y)>
-        TraceSource;
+    ReviewTraceSource TraceSource;
     // Y arrays the automatic range scans on kind k (1, 3, 4), shown or not.
     std::function<std::vector<std::span<const double>>(qint16 k)> AdaptArrays;
 };
+
+// The Y arrays (scale flag 0) of the traces 0..lastTrace of kind k that source has: what the
+// automatic range of a family scans.
+std::vector<std::span<const double>> SourceArrays(const ReviewTraceSource& source, qint16 k,
+                                                  qint16 lastTrace);
 
 class UCPlotReview : public QWidget, public TraceColorTarget, public PlotPictureHost {
     Q_OBJECT
