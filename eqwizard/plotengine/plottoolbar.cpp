@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <cmath>
 
 namespace PlotCore {
 
@@ -40,6 +42,20 @@ PlotFrameLabels BuildPlotFrameLabels(QWidget* parent, int picLeft, int labelXWid
     f.ShowAxis = MakeLabel(parent, QRect(1004, 4, 51, 19), Qt::AlignRight | Qt::AlignVCenter, grey);
     f.ShowAxis->hide();
     return f;
+}
+
+QSize LayoutPlotFrame(QSize control, QWidget* pic, const PlotFrameLabels& f, int picLeft,
+                      int picTop, int labelXWidth, int labelHeight) {
+    const int w = std::max(control.width(), 822), h = std::max(control.height(), 154);
+    const int picH = 2 * int(std::floor((h - (labelHeight + picTop + 6)) / 2.0));
+    const int picW = 2 * int(std::floor((w - (0.2 * labelXWidth + picLeft)) / 2.0));
+    if (pic->size() != QSize(picW, picH)) pic->resize(picW, picH);
+    if (f.PlotTypeFix->width() != picW) f.PlotTypeFix->resize(picW, 19);
+    const int x = int(f.PlotTypeFix->x() + picW / 2.0 - f.PlotType->width() / 2.0);
+    if (f.PlotType->x() != x) f.PlotType->move(x, 4);
+    if (f.PlotTypeImage->x() != x) f.PlotTypeImage->move(x, 2);
+    f.PlotTypeImage->lower();
+    return {picW, picH};
 }
 
 PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter) {

@@ -2,6 +2,7 @@
 // back-to-start, zoom and shift tools, zoom buttons, limit boxes, undo/redo, adapt) and the labels
 // around the picture: their set-up per kind and language, the shift picture, the limit-box keys.
 #pragma once
+#include <QSize>
 #include <QtGlobal>
 #include <array>
 
@@ -47,6 +48,12 @@ PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter);
 // room left of the picture at picLeft.
 PlotFrameLabels BuildPlotFrameLabels(QWidget* parent, int picLeft, int labelXWidth,
                                      QObject* typeFilter);
+
+// Sizes the picture to the room a control of the given size (taken as at least 822 x 154) leaves
+// around it and centres the plot-type header over it; returns the picture size. The picture
+// stands at picLeft, picTop; labelXWidth and labelHeight are the X labels' size.
+QSize LayoutPlotFrame(QSize control, QWidget* pic, const PlotFrameLabels& f, int picLeft,
+                      int picTop, int labelXWidth, int labelHeight);
 
 // Enabled state, pictures and tooltips (language 0 English, else Chinese) of the kind: kinds 0,
 // 1, 3, 4 work their axis, kind 2 switches every tool off and hides the boxes (tooltips stay),

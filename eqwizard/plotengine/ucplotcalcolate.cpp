@@ -34,15 +34,9 @@ const QColor kSegColour{255, 255, 0};
 void UCPlotCalcolate::resizeEvent(QResizeEvent*) { LayoutPlot(); }
 
 void UCPlotCalcolate::LayoutPlot() {
-    const int w = std::max(width(), 822), h = std::max(height(), 154);
-    const int picH = 2 * int(std::floor((h - (kLabelXHeight + kPicTop + 6)) / 2.0));
-    const int picW = 2 * int(std::floor((w - (0.2 * kLabelXWidth + kPicLeft)) / 2.0));
-    if (m_pic->size() != QSize(picW, picH)) m_pic->resize(picW, picH);
-    if (m_labelPlotTypeFix->width() != picW) m_labelPlotTypeFix->resize(picW, 19);
-    const int x = int(m_labelPlotTypeFix->x() + picW / 2.0 - m_labelPlotType->width() / 2.0);
-    if (m_labelPlotType->x() != x) m_labelPlotType->move(x, 4);
-    if (m_imagePlotType->x() != x) m_imagePlotType->move(x, 2);
-    m_imagePlotType->lower();
+    const QSize pic =
+        LayoutPlotFrame(size(), m_pic, m_frame, kPicLeft, kPicTop, kLabelXWidth, kLabelXHeight);
+    const int picW = pic.width(), picH = pic.height();
     m_legend->move(picW - m_legend->width() - 2, 2);
     if (width() > 0 && height() > 0) {  // a zero-sized control keeps the last ratios
         m_ppTwX = float(width() / Platform::PxToTwips(width()));
@@ -96,7 +90,7 @@ GridInput UCPlotCalcolate::GridIn() const {
 }
 
 void UCPlotCalcolate::ApplyGridLabels(const GridPass& g) {
-    PlotCore::ApplyGridLabels(g, m_labelX, m_labelY, QPoint(kPicLeft, kPicTop), m_pic->height(),
+    PlotCore::ApplyGridLabels(g, m_frame.X, m_frame.Y, QPoint(kPicLeft, kPicTop), m_pic->height(),
                               kLabelXWidth / 2, kLabelXHeight / 2);
 }
 
@@ -385,15 +379,15 @@ void UCPlotCalcolate::HideCorrPoint(int i, bool phase) {
 // ---- caption label ---------------------------------------------------------------------
 
 void UCPlotCalcolate::hideLabelShowAxis() {
-    if (!m_labelShowAxis->isHidden()) m_labelShowAxis->hide();
+    if (!m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->hide();
 }
 
 void UCPlotCalcolate::ShowLabel(const QString& caption) {
-    if (m_labelShowAxis->text() != caption) m_labelShowAxis->setText(caption);
+    if (m_frame.ShowAxis->text() != caption) m_frame.ShowAxis->setText(caption);
     // As wide as its text; the height stays the layout's.
-    const int width = m_labelShowAxis->sizeHint().width();
-    if (m_labelShowAxis->width() != width) m_labelShowAxis->resize(width, m_labelShowAxis->height());
-    const int left = m_pic->x() + m_pic->width() - m_labelShowAxis->width();
-    if (m_labelShowAxis->x() != left) m_labelShowAxis->move(left, m_labelShowAxis->y());
-    if (m_labelShowAxis->isHidden()) m_labelShowAxis->show();
+    const int width = m_frame.ShowAxis->sizeHint().width();
+    if (m_frame.ShowAxis->width() != width) m_frame.ShowAxis->resize(width, m_frame.ShowAxis->height());
+    const int left = m_pic->x() + m_pic->width() - m_frame.ShowAxis->width();
+    if (m_frame.ShowAxis->x() != left) m_frame.ShowAxis->move(left, m_frame.ShowAxis->y());
+    if (m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->show();
 }

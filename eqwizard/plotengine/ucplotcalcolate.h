@@ -130,11 +130,11 @@ public:
     qint64 RedrawCount() const { return m_redraws; }
     // Children, by their control names.
     PlotPictureBox* Pic() const { return m_pic; }
-    QLabel* LabelShowAxis() const { return m_labelShowAxis; }
-    QLabel* LabelX(int i) const { return m_labelX[std::size_t(i)]; }
-    QLabel* LabelY(int i) const { return m_labelY[std::size_t(i)]; }
-    QLabel* LabelPlotTypeFix() const { return m_labelPlotTypeFix; }
-    QLabel* LabelPlotType() const { return m_labelPlotType; }
+    QLabel* LabelShowAxis() const { return m_frame.ShowAxis; }
+    QLabel* LabelX(int i) const { return m_frame.X[std::size_t(i)]; }
+    QLabel* LabelY(int i) const { return m_frame.Y[std::size_t(i)]; }
+    QLabel* LabelPlotTypeFix() const { return m_frame.PlotTypeFix; }
+    QLabel* LabelPlotType() const { return m_frame.PlotType; }
     QLineEdit* Text1(int i) const { return m_tb.Text1[std::size_t(i)]; }
     UCSelTrace* UCSelTrace1() const { return m_legend; }
     InnerScale* FrameScaleInternal() const { return m_scaleEq; }
@@ -375,12 +375,7 @@ private:
 
     // children
     PlotPictureBox* m_pic = nullptr;
-    std::array<QLabel*, 21> m_labelX{};
-    std::array<QLabel*, 16> m_labelY{};
-    QLabel* m_labelPlotTypeFix = nullptr;
-    QLabel* m_labelPlotType = nullptr;
-    QLabel* m_imagePlotType = nullptr;
-    QLabel* m_labelShowAxis = nullptr;
+    PlotFrameLabels m_frame;
     PlotToolbar m_tb;
     InnerScale *m_scaleEq = nullptr, *m_scalePct = nullptr;
     UCSelTrace* m_legend = nullptr;

@@ -30,16 +30,13 @@ enum DragKind : qint16 {
 
 UCPlotCalcolate::UCPlotCalcolate(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
     : QWidget(parent), m_lang(lang), m_mapper(mapper) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-    setPalette(pal);
+    SetPlotBackground(this);
     SetDragTimer(std::make_unique<QtDragTimer>());
     BuildChildren();
     // Created without stored properties: the defaults, no drag, the magnitude range terms.
     m_t.SetXRange(10, 22000);
     m_hist.ClearAll();
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
 }
@@ -49,13 +46,7 @@ UCPlotCalcolate::~UCPlotCalcolate() = default;
 void UCPlotCalcolate::BuildChildren() {
     m_pic = new PlotPictureBox(*this, this);
     m_pic->move(kPicLeft, kPicTop);
-    const PlotFrameLabels f = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
-    m_labelX = f.X;
-    m_labelY = f.Y;
-    m_imagePlotType = f.PlotTypeImage;
-    m_labelPlotTypeFix = f.PlotTypeFix;
-    m_labelPlotType = f.PlotType;
-    m_labelShowAxis = f.ShowAxis;
+    m_frame = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
     BuildToolbar();
     m_scaleEq = new InnerScale({"+15", "0", "-15"}, M::TraceColors[8], m_pic);
     m_scalePct = new InnerScale({"100", "50", "0"}, kCorrCurveColour, m_pic);
@@ -189,7 +180,7 @@ void UCPlotCalcolate::ucShowCursorSmooth(bool v) {
 void UCPlotCalcolate::ucPlotType(qint16 v) {
     if (v < 0 || v > 5) return;  // no such kind: nothing changes
     m_plotType = v;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
     ApplyPlotType();
     ShowCursor(v == kMagn ? m_showCursor : false);
     ShowCursorPost(v == kMagn ? m_showCursorPost : false);
@@ -236,8 +227,8 @@ void UCPlotCalcolate::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnab
     m_shift.Magn = m_shift.Unwrap = m_shift.Time = m_shift.GroupDly = 0;
     m_zoomTool = m_shiftTool = false;
     m_areaWork = 0.5;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
-    m_labelShowAxis->hide();
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_frame.ShowAxis->hide();
     ReInitUndo();  // every history starts from the current ranges
     ApplyPlotType();
     LayoutPlot();
@@ -331,7 +322,7 @@ void UCPlotCalcolate::plotRefresh() { m_pic->update(); }
 void UCPlotCalcolate::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
     m_plotType = Index;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
     if (Index == kMagn) {
@@ -360,13 +351,13 @@ void UCPlotCalcolate::InitToolbar() {
 }
 
 bool UCPlotCalcolate::eventFilter(QObject* o, QEvent* e) {
-    if (o == m_labelPlotType && e->type() == QEvent::MouseButtonPress) {
+    if (o == m_frame.PlotType && e->type() == QEvent::MouseButtonPress) {
         QMenu menu(this);
         for (int i = 0; i < 5; ++i)
             menu.addAction(M::PlotTypeNames[std::size_t(i)], this, [this, i] { MenuPlotType(qint16(i)); });
         M::MenuPopUpOwner = 0;
         M::ActivePlotIdx = m_plotIdx;
-        menu.exec(mapToGlobal(QPoint(m_labelPlotType->x(), m_labelPlotType->y() + m_labelPlotType->height())));
+        menu.exec(mapToGlobal(QPoint(m_frame.PlotType->x(), m_frame.PlotType->y() + m_frame.PlotType->height())));
         return true;
     }
     if (FilterAxisBoxEvent(

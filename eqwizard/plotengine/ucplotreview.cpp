@@ -37,16 +37,13 @@ UCPlotReview::UCPlotReview(ReviewFamily family, const PlotLanguage& lang, TraceP
                            QWidget* parent)
     : QWidget(parent), m_family(std::move(family)), m_lang(lang), m_mapper(mapper) {
     Q_ASSERT(m_family.PopupPlotIdx && m_family.Names && m_family.TraceSource && m_family.AdaptArrays);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-    setPalette(pal);
+    SetPlotBackground(this);
     SetDragTimer(std::make_unique<QtDragTimer>());
     BuildChildren();
     // Created without stored properties: the defaults, no drag, the frequency terms.
     m_t.SetXRange(10, 22000);
     m_hist.ClearAll();
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
 }
@@ -61,14 +58,8 @@ void UCPlotReview::SetDragTimer(std::unique_ptr<DragTimer> timer) {
 void UCPlotReview::BuildChildren() {
     m_pic = new PlotPictureBox(*this, this);
     m_pic->move(kPicLeft, kPicTop);
-    const PlotFrameLabels f = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
-    m_labelX = f.X;
-    m_labelY = f.Y;
-    m_imagePlotType = f.PlotTypeImage;
-    m_labelPlotTypeFix = f.PlotTypeFix;
-    m_labelPlotType = f.PlotType;
-    m_labelPlotType->setToolTip("Select Plot type");
-    m_labelShowAxis = f.ShowAxis;
+    m_frame = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
+    m_frame.PlotType->setToolTip("Select Plot type");
     m_tb = BuildPlotToolbar(this, this);
     ConnectToolbar();
     m_legend = new UCSelTrace(m_family.Legend, [this] { return m_plotType; }, &m_lang, m_pic);
@@ -98,7 +89,7 @@ void UCPlotReview::ConnectToolbar() {
 void UCPlotReview::ucPlotType(qint16 v) {
     if (v < 0 || v > 5) return;  // no such kind: nothing changes
     m_plotType = v;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
     ApplyPlotType();
 }
 
@@ -128,8 +119,8 @@ void UCPlotReview::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled
     m_shiftStep = 0.5;
     m_curveFlag = 0;
     m_zoomTool = m_shiftTool = false;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
-    m_labelShowAxis->hide();
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_frame.ShowAxis->hide();
     ApplyPlotType();
     LayoutPlot();
 }
@@ -225,7 +216,7 @@ void UCPlotReview::ApplyPlotType() {
 void UCPlotReview::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
     m_plotType = Index;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
     InitToolbar();
@@ -242,11 +233,11 @@ void UCPlotReview::LabelPlotType_Click() {
     }
     M::MenuPopUpOwner = m_family.PopupOwner;
     *m_family.PopupPlotIdx = m_plotIdx;
-    menu.exec(mapToGlobal(QPoint(m_labelPlotType->x(), m_labelPlotType->y() + m_labelPlotType->height())));
+    menu.exec(mapToGlobal(QPoint(m_frame.PlotType->x(), m_frame.PlotType->y() + m_frame.PlotType->height())));
 }
 
 bool UCPlotReview::eventFilter(QObject* o, QEvent* e) {
-    if (o == m_labelPlotType && e->type() == QEvent::MouseButtonPress) {
+    if (o == m_frame.PlotType && e->type() == QEvent::MouseButtonPress) {
         LabelPlotType_Click();
         return true;
     }
@@ -262,16 +253,9 @@ bool UCPlotReview::eventFilter(QObject* o, QEvent* e) {
 void UCPlotReview::resizeEvent(QResizeEvent*) { LayoutPlot(); }
 
 void UCPlotReview::LayoutPlot() {
-    const int w = std::max(width(), 822), h = std::max(height(), 154);
-    const int picH = 2 * int(std::floor((h - (kLabelHeight + kPicTop + 6)) / 2.0));
-    const int picW = 2 * int(std::floor((w - (0.2 * kLabelXWidth + kPicLeft)) / 2.0));
-    if (m_pic->size() != QSize(picW, picH)) m_pic->resize(picW, picH);
-    if (m_labelPlotTypeFix->width() != picW) m_labelPlotTypeFix->resize(picW, 19);
-    const int x = int(m_labelPlotTypeFix->x() + picW / 2.0 - m_labelPlotType->width() / 2.0);
-    if (m_labelPlotType->x() != x) m_labelPlotType->move(x, 4);
-    if (m_imagePlotType->x() != x) m_imagePlotType->move(x, 2);
-    m_imagePlotType->lower();
-    const QPoint legendAt(picW - m_legend->width() - 2, 2);
+    const QSize pic =
+        LayoutPlotFrame(size(), m_pic, m_frame, kPicLeft, kPicTop, kLabelXWidth, kLabelHeight);
+    const QPoint legendAt(pic.width() - m_legend->width() - 2, 2);
     if (m_legend->pos() != legendAt) m_legend->move(legendAt);
     DrawTraces();
 }
@@ -298,7 +282,7 @@ void UCPlotReview::DrawGrid() {
     const GridPass g = BuildGrid(GridIn(), m_t);
     m_gridDrawn = g.Drawn;
     PaintGridLines(m_image, m_pic->size(), g);
-    ApplyGridLabels(g, m_labelX, m_labelY, QPoint(kPicLeft, kPicTop), m_pic->height(),
+    ApplyGridLabels(g, m_frame.X, m_frame.Y, QPoint(kPicLeft, kPicTop), m_pic->height(),
                     kLabelXWidth / 2, kLabelHeight / 2);
 }
 

@@ -118,10 +118,10 @@ public:
     const ZoomHistory& History(qint16 kind) const;
     PlotCore::RangeRecord& Rec(qint16 kind) const;  // the kind's record of this instance
     PlotPictureBox* Pic() const { return m_pic; }
-    QLabel* LabelShowAxis() const { return m_labelShowAxis; }
-    QLabel* LabelX(int i) const { return m_labelX[std::size_t(i)]; }
-    QLabel* LabelY(int i) const { return m_labelY[std::size_t(i)]; }
-    QLabel* LabelPlotTypeFix() const { return m_labelPlotTypeFix; }
+    QLabel* LabelShowAxis() const { return m_frame.ShowAxis; }
+    QLabel* LabelX(int i) const { return m_frame.X[std::size_t(i)]; }
+    QLabel* LabelY(int i) const { return m_frame.Y[std::size_t(i)]; }
+    QLabel* LabelPlotTypeFix() const { return m_frame.PlotTypeFix; }
     QLineEdit* Text1(int i) const { return m_tb.Text1[std::size_t(i)]; }
     UCSelTrace* Legend() const { return m_legend; }
     const PlotToolbar& Toolbar() const { return m_tb; }
@@ -215,12 +215,7 @@ private:
 
     // children
     PlotPictureBox* m_pic = nullptr;
-    std::array<QLabel*, 21> m_labelX{};
-    std::array<QLabel*, 16> m_labelY{};
-    QLabel* m_labelPlotTypeFix = nullptr;
-    QLabel* m_labelPlotType = nullptr;
-    QLabel* m_imagePlotType = nullptr;
-    QLabel* m_labelShowAxis = nullptr;
+    PlotFrameLabels m_frame;
     PlotToolbar m_tb;
     UCSelTrace* m_legend = nullptr;
 };

@@ -215,15 +215,15 @@ void UCPlotReview::ZoomX(bool zoomIn) {
 // ---- read-out, pan and rubber band ------------------------------------------------------
 
 void UCPlotReview::hideLabelShowAxis() {
-    if (!m_labelShowAxis->isHidden()) m_labelShowAxis->hide();
+    if (!m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->hide();
 }
 
 void UCPlotReview::ShowLabel(const QString& caption) {
-    if (m_labelShowAxis->isHidden()) m_labelShowAxis->show();
-    if (m_labelShowAxis->text() != caption) m_labelShowAxis->setText(caption);
-    m_labelShowAxis->adjustSize();
-    const int left = m_pic->x() + m_pic->width() - m_labelShowAxis->width();
-    if (m_labelShowAxis->x() != left) m_labelShowAxis->move(left, m_labelShowAxis->y());
+    if (m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->show();
+    if (m_frame.ShowAxis->text() != caption) m_frame.ShowAxis->setText(caption);
+    m_frame.ShowAxis->adjustSize();
+    const int left = m_pic->x() + m_pic->width() - m_frame.ShowAxis->width();
+    if (m_frame.ShowAxis->x() != left) m_frame.ShowAxis->move(left, m_frame.ShowAxis->y());
 }
 
 void UCPlotReview::ShowReadout(float X, float Y) {
@@ -280,7 +280,7 @@ void UCPlotReview::Pic_MouseUp(qint16, qint16, float, float) {
             m_pic->update();
         }
     }
-    m_labelShowAxis->hide();
+    m_frame.ShowAxis->hide();
 }
 
 void UCPlotReview::AreaStart(float X, float Y) {

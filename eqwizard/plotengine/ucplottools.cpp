@@ -227,7 +227,7 @@ void UCPlotCalcolate::Pic_MouseUp(qint16, qint16, float, float) {
         m_dragOn = false;
         if (m_zoomTool) AreaEnd();
     }
-    m_labelShowAxis->hide();
+    m_frame.ShowAxis->hide();
 }
 
 void UCPlotCalcolate::AreaStart(float X, float Y) {
