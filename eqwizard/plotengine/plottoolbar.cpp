@@ -2,6 +2,7 @@
 #include "eqwizard/plotengine/plottoolbar.h"
 
 #include "eqwizard/cursors/markerhandle.h"
+#include "eqwizard/plotengine/axisentry.h"
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotwidgets.h"
@@ -145,6 +146,14 @@ void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zo
         tb.Image1[0]->ShowPicture(PlotPic::Text, 3);
         tb.Image1[1]->ShowPicture(PlotPic::Text, 4);
     }
+}
+
+void ShowAxisLimitsFor(const PlotToolbar& tb, qint16 kind, const RangeRecord& r, double shift,
+                       QChar dec) {
+    const auto texts = AxisLimitTexts(kind, r, shift, dec);
+    if (!texts) return;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (tb.Text1[i]->text() != (*texts)[i]) tb.Text1[i]->setText((*texts)[i]);
 }
 
 void ShowLinLogFor(const PlotToolbar& tb, qint16 linLog) {

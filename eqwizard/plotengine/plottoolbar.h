@@ -2,6 +2,7 @@
 // back-to-start, zoom and shift tools, zoom buttons, limit boxes, undo/redo, adapt) and the labels
 // around the picture: their set-up per kind and language, the shift picture, the limit-box keys.
 #pragma once
+#include <QChar>
 #include <QSize>
 #include <QtGlobal>
 #include <array>
@@ -41,6 +42,8 @@ struct PlotFrameLabels {
 
 namespace PlotCore {
 
+struct RangeRecord;
+
 // Creates the toolbar children on parent at their places (the row above the picture); the limit
 // boxes send their events to boxFilter. Pictures: log button active, linear normal.
 PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter);
@@ -63,6 +66,10 @@ void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zo
 // the phase kind.
 void ShowShiftPictureFor(const PlotToolbar& tb, qint16 kind, bool shiftOn);
 
+// The limit boxes show the kind's adjustable limits of r less shift (see AxisLimitTexts); a box
+// is written only when its text changes; a kind above 4 leaves both as they are.
+void ShowAxisLimitsFor(const PlotToolbar& tb, qint16 kind, const RangeRecord& r, double shift,
+                       QChar dec);
 // The scale buttons of a kind's flag: log active for 0, linear active otherwise.
 void ShowLinLogFor(const PlotToolbar& tb, qint16 linLog);
 // The zoom (zoomTool) or shift button clicked: that tool switches, switching one on switches the

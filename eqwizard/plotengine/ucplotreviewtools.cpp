@@ -23,11 +23,8 @@ QString UnitOf(qint16 k) { return k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "m
 // ---- typed limits -----------------------------------------------------------------------
 
 void UCPlotReview::ShowAxisLimits() {
-    const double shift = AdjustableKind(m_plotType) ? m_shift.Of(m_plotType) : 0;
-    const auto texts = AxisLimitTexts(m_plotType, Rec(m_plotType), shift, m_lang.Decimal);
-    if (!texts) return;
-    for (std::size_t i = 0; i < 2; ++i)
-        if (m_tb.Text1[i]->text() != (*texts)[i]) m_tb.Text1[i]->setText((*texts)[i]);
+    const qint16 k = m_plotType;
+    ShowAxisLimitsFor(m_tb, k, Rec(k), AdjustableKind(k) ? m_shift.Of(k) : 0, m_lang.Decimal);
 }
 
 void UCPlotReview::WrongValue() {

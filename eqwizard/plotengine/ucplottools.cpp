@@ -20,12 +20,8 @@ using Platform::RoundHalfEven;
 // ---- typed limits -----------------------------------------------------------------------
 
 void UCPlotCalcolate::ShowAxisLimits() {
-    const double shift = AdjustableKind(m_plotType) ? m_shift.Of(m_plotType) : 0;
-    const auto texts = AxisLimitTexts(m_plotType, Rec(m_plotType), shift, m_lang.Decimal);
-    if (!texts) return;
-    for (int i = 0; i < 2; ++i)
-        if (m_tb.Text1[std::size_t(i)]->text() != (*texts)[std::size_t(i)])
-            m_tb.Text1[std::size_t(i)]->setText((*texts)[std::size_t(i)]);
+    const qint16 k = m_plotType;
+    ShowAxisLimitsFor(m_tb, k, Rec(k), AdjustableKind(k) ? m_shift.Of(k) : 0, m_lang.Decimal);
 }
 
 void UCPlotCalcolate::WrongValue() {
