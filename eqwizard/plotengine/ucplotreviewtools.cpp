@@ -224,18 +224,10 @@ void UCPlotReview::ShowLabel(const QString& caption) {
 }
 
 void UCPlotReview::ShowReadout(float X, float Y) {
-    PointerInput in;
-    in.Kind = m_plotType;
-    in.LinLog = m_plotType >= 0 && m_plotType <= 5 ? m_linLog[std::size_t(m_plotType)] : 0;
-    in.X = X;
-    in.Y = Y;
-    in.PicWidth = m_pic->width();
-    in.PicHeight = m_pic->height();
-    in.Range = Rec(m_plotType);
-    in.TimeShift = m_shift.Time;
-    in.KindShift = AdjustableKind(m_plotType) ? m_shift.Of(m_plotType) : 0;
+    const qint16 k = m_plotType;
+    PointerInput in = PlotPointerInput(k, m_linLog, X, Y, m_pic->size(), Rec(k), m_shift.Time,
+                                       AdjustableKind(k) ? m_shift.Of(k) : 0, m_lang.Decimal);
     in.LogTimePxPerDb = 0.005;  // 200 dB over the picture height
-    in.Dec = m_lang.Decimal;
     if (const auto caption = PointerReadout(in, m_t)) ShowLabel(*caption);
 }
 

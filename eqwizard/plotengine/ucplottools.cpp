@@ -183,17 +183,10 @@ void UCPlotCalcolate::ZoomX(bool zoomIn) {
 // ---- read-out, pan and rubber band ------------------------------------------------------
 
 void UCPlotCalcolate::ShowReadout(float X, float Y) {
-    PointerInput in;
-    in.Kind = m_plotType;
-    in.LinLog = m_plotType >= 0 && m_plotType <= 5 ? m_linLog[std::size_t(m_plotType)] : 0;
-    in.X = X;
-    in.Y = Y;
-    in.PicWidth = m_pic->width();
-    in.PicHeight = m_pic->height();
-    in.Range = Rec(m_plotType);
-    in.TimeShift = m_shift.Time;
-    in.KindShift = m_plotType == kUnwrap ? m_shift.Unwrap : m_shift.GroupDly;
-    in.Dec = m_lang.Decimal;
+    const qint16 k = m_plotType;
+    const PointerInput in =
+        PlotPointerInput(k, m_linLog, X, Y, m_pic->size(), Rec(k), m_shift.Time,
+                         k == kUnwrap ? m_shift.Unwrap : m_shift.GroupDly, m_lang.Decimal);
     if (const auto caption = PointerReadout(in, m_t)) ShowLabel(*caption);
 }
 
