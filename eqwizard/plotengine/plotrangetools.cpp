@@ -1,6 +1,8 @@
 // eqwizard/plotengine/plotrangetools.cpp — the range tools every plot control shares.
 #include "eqwizard/plotengine/plotrangetools.h"
 
+#include "eqwizard/plotengine/plotreadout.h"
+
 namespace PlotCore {
 
 namespace {
@@ -54,6 +56,17 @@ void ToOriginalRange(qint16 kind, RangeRecord& r, double timeMin, double timeMax
     if (kind == kTime) SetRangeX(r, kind, timeMin, timeMax);
     else if (kind == kMagn) SetRangeY(r, kind, -15, 15);
     else if (AdjustableKind(kind)) SetRangeY(r, kind, r.OrigYMin, r.OrigYMax);
+}
+
+bool ZoomToArea(qint16 kind, RangeRecord& r, double a, double b, QSize pic, double& shift,
+                PlotTransform& t) {
+    const double off = kind == kMagn ? t.LabelOffsetY : shift;
+    const auto z = AreaZoomRange(kind, r, a, b, pic.width(), pic.height(), off, t);
+    if (kind != kTime) {
+        if (kind == kMagn) t.LabelOffsetY = 0;
+        shift = 0;  // the magnitude's too: the new range is what the selection showed
+    }
+    return z && SetKindRange(r, kind, z->first, z->second);
 }
 
 }  // namespace PlotCore

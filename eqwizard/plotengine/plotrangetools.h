@@ -1,10 +1,11 @@
 // eqwizard/plotengine/plotrangetools.h — the range tools every plot control shares: which kinds
-// have an adjustable range, the zoom histories by kind, the button zoom and back-to-start of a
-// kind's range. The controls keep the widgets; this keeps the range logic.
+// have an adjustable range, the zoom histories by kind, the button and rubber-band zoom and
+// back-to-start of a kind's range. The controls keep the widgets; this keeps the range logic.
 #pragma once
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/zoomhistory.h"
 
+#include <QSize>
 #include <array>
 
 namespace PlotCore {
@@ -40,5 +41,11 @@ bool ZoomKindRange(qint16 kind, RangeRecord& r, bool zoomIn, double maxTimeSpan)
 // Back to the start range of an adjustable kind: time timeMin..timeMax, magnitude -15..15 dB,
 // the others their original Y limits.
 void ToOriginalRange(qint16 kind, RangeRecord& r, double timeMin, double timeMax);
+
+// The rubber band between picture positions a <= b released on kind k of a picture pic (see
+// AreaZoomRange; shift is the kind's pan offset): a kind other than time drops shift, and the
+// magnitude its label offset, whatever the outcome. True when the record took the new range.
+bool ZoomToArea(qint16 kind, RangeRecord& r, double a, double b, QSize pic, double& shift,
+                PlotTransform& t);
 
 }  // namespace PlotCore

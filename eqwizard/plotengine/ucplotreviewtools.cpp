@@ -350,15 +350,7 @@ void UCPlotReview::AreaSelect(float X, float Y) {
 
 void UCPlotReview::ZoomArea(double a, double b) {
     const qint16 k = m_plotType;
-    RangeRecord& r = Rec(k);
-    const double off = k == kMagn ? m_t.LabelOffsetY : m_shift.Of(k);
-    const auto z = AreaZoomRange(k, r, a, b, m_pic->width(), m_pic->height(), off, m_t);
-    if (k != kTime) {
-        if (k == kMagn) m_t.LabelOffsetY = 0;
-        m_shift.Of(k) = 0;  // the magnitude shift too: the new range is what the selection showed
-    }
-    if (!z) return;
-    if (SetKindRange(r, k, z->first, z->second)) {
+    if (ZoomToArea(k, Rec(k), a, b, m_pic->size(), m_shift.Of(k), m_t)) {
         PushUndo(k);
         DrawTraces();
     }

@@ -308,16 +308,9 @@ void UCPlotCalcolate::AreaEnd() {
 
 void UCPlotCalcolate::ZoomArea(double a, double b) {
     const qint16 k = m_plotType;
-    RangeRecord& r = Rec(k);
-    double& shift = k == kTime ? m_shift.Time : (k == kMagn ? m_shift.Magn : (k == kUnwrap ? m_shift.Unwrap : m_shift.GroupDly));
-    const double off = k == kMagn ? m_t.LabelOffsetY : shift;
-    const auto z = AreaZoomRange(k, r, a, b, m_pic->width(), m_pic->height(), off, m_t);
-    if (k != kTime) {
-        if (k == kMagn) m_t.LabelOffsetY = 0;
-        shift = 0;
-    }
-    if (!z) return;
-    if (SetKindRange(r, k, z->first, z->second)) {
+    // A kind without a range of its own pans with the group delay's offset.
+    double& shift = AdjustableKind(k) ? m_shift.Of(k) : m_shift.GroupDly;
+    if (ZoomToArea(k, Rec(k), a, b, m_pic->size(), shift, m_t)) {
         PushUndo(k);
         DrawTraces();
     }
