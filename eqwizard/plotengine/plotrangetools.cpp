@@ -2,6 +2,7 @@
 #include "eqwizard/plotengine/plotrangetools.h"
 
 #include "eqwizard/plotengine/plotreadout.h"
+#include "platform/vbnum.h"
 
 namespace PlotCore {
 
@@ -56,6 +57,19 @@ void ToOriginalRange(qint16 kind, RangeRecord& r, double timeMin, double timeMax
     if (kind == kTime) SetRangeX(r, kind, timeMin, timeMax);
     else if (kind == kMagn) SetRangeY(r, kind, -15, 15);
     else if (AdjustableKind(kind)) SetRangeY(r, kind, r.OrigYMin, r.OrigYMax);
+}
+
+std::optional<double> PanStep(qint16 kind, const RangeRecord& r, double from, double to,
+                              double picHeight, PlotTransform& t) {
+    using Platform::RoundHalfEven;
+    if (kind == kTime) {
+        if (t.PicWidth <= 0) return std::nullopt;
+        return RoundHalfEven((to - from) / t.PicWidth * (r.XMax - r.XMin) * 1000, 2);
+    }
+    if (!DrawableY(r, kind) || picHeight <= 0) return std::nullopt;
+    const double kk = picHeight / (r.YMax - r.YMin);
+    t.PxPerUnitY = kk;
+    return RoundHalfEven(-(to - from) / kk, kind == kMagn ? 2 : 1);
 }
 
 bool ZoomToArea(qint16 kind, RangeRecord& r, double a, double b, QSize pic, double& shift,

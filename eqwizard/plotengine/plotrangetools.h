@@ -7,6 +7,7 @@
 
 #include <QSize>
 #include <array>
+#include <optional>
 
 namespace PlotCore {
 
@@ -41,6 +42,13 @@ bool ZoomKindRange(qint16 kind, RangeRecord& r, bool zoomIn, double maxTimeSpan)
 // Back to the start range of an adjustable kind: time timeMin..timeMax, magnitude -15..15 dB,
 // the others their original Y limits.
 void ToOriginalRange(qint16 kind, RangeRecord& r, double timeMin, double timeMax);
+
+// The pan step of a drag along the kind's axis from picture position from to to: the time kind in
+// ms of the record's X span over t.PicWidth (two decimals), the others in their unit over
+// picHeight (magnitude two decimals, else one), with t.PxPerUnitY set to that scale. nullopt when
+// the axis has no width to scale by.
+std::optional<double> PanStep(qint16 kind, const RangeRecord& r, double from, double to,
+                              double picHeight, PlotTransform& t);
 
 // The rubber band between picture positions a <= b released on kind k of a picture pic (see
 // AreaZoomRange; shift is the kind's pan offset): a kind other than time drops shift, and the

@@ -82,6 +82,8 @@ PointerInput PlotPointerInput(qint16 kind, const std::array<qint16, 6>& linLog, 
     return in;
 }
 
+QString AxisUnit(qint16 kind) { return kind == kMagn ? "dB" : (kind == kUnwrap ? "Deg" : "ms"); }
+
 std::optional<std::pair<double, double>> AreaZoomRange(qint16 kind, const RangeRecord& r, double a,
                                                        double b, double w, double h, double offset,
                                                        PlotTransform& t) {

@@ -35,6 +35,10 @@ PointerInput PlotPointerInput(qint16 kind, const std::array<qint16, 6>& linLog, 
 // nullopt (nothing shown) when the time or magnitude span is not positive or the kind has none.
 std::optional<QString> PointerReadout(const PointerInput& in, PlotTransform& t);
 
+// Unit of the rubber band and pan captions of a kind's Y axis: "dB" (magnitude), "Deg" (unwrapped
+// phase), "ms" otherwise.
+QString AxisUnit(qint16 kind);
+
 // The range a rubber band between picture positions a <= b selects (x on the time kind, y on
 // the others): time lo..hi in seconds, refused below 0.1 ms; Y bottom..top less offset, refused
 // when both lines meet. t keeps the scale it used.

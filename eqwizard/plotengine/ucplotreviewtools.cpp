@@ -16,10 +16,6 @@
 using namespace PlotCore;
 using Platform::RoundHalfEven;
 
-namespace {
-QString UnitOf(qint16 k) { return k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms"); }
-}  // namespace
-
 // ---- typed limits -----------------------------------------------------------------------
 
 void UCPlotReview::ShowAxisLimits() {
@@ -293,7 +289,7 @@ void UCPlotReview::AreaStart(float X, float Y) {
         m_t.ZeroPixelY = zero;
         m_areaValue0 = RoundHalfEven((zero - Y - off * kk) / kk, 1);
         const QString v = NumText(m_areaValue0, d);
-        ShowLabel("y0=" + v + UnitOf(k) + "; y1=" + v + UnitOf(k));
+        ShowLabel("y0=" + v + AxisUnit(k) + "; y1=" + v + AxisUnit(k));
     }
     m_areaVisible = true;
     m_dragOn = true;
@@ -319,33 +315,22 @@ void UCPlotReview::AreaSelect(float X, float Y) {
             m_area[1].setLine(m_area[1].x1(), b, m_area[1].x2(), b);
             const double kk = m_t.PxPerUnitY, zero = m_t.ZeroPixelY;
             const double off = k == kMagn ? m_t.LabelOffsetY : m_shift.Of(k);
-            ShowLabel("y0=" + NumText((zero - a) / kk - off, 1, d) + UnitOf(k) + "; y1=" +
-                      NumText((zero - b) / kk - off, 1, d) + UnitOf(k));
+            ShowLabel("y0=" + NumText((zero - a) / kk - off, 1, d) + AxisUnit(k) + "; y1=" +
+                      NumText((zero - b) / kk - off, 1, d) + AxisUnit(k));
         }
         m_pic->update();
         return;
     }
     if (!m_shiftTool) return;
-    const double h = m_pic->height();
-    if (k == kTime) {
-        if (m_t.PicWidth <= 0) return;
-        m_shiftStep = RoundHalfEven((X - m_areaValue0) / m_t.PicWidth * (r.XMax - r.XMin) * 1000, 2);
-        m_shift.Time += m_shiftStep;
-        ShowLabel(NumText(m_shift.Time, 3, d) + "ms");
-        DrawTraces();
-        ShowAxisLimits();
-        m_areaValue0 = X;
-        return;
-    }
-    if (!DrawableY(r, k) || h <= 0) return;
-    const double kk = h / (r.YMax - r.YMin);
-    m_t.PxPerUnitY = kk;
-    m_shiftStep = RoundHalfEven(-(Y - m_areaValue0) / kk, k == kMagn ? 2 : 1);
+    const double to = k == kTime ? X : Y;
+    const auto step = PanStep(k, r, m_areaValue0, to, m_pic->height(), m_t);
+    if (!step) return;
+    m_shiftStep = *step;
     m_shift.Of(k) += m_shiftStep;
-    ShowLabel(NumText(m_shiftStep, d) + UnitOf(k));
+    ShowLabel(k == kTime ? NumText(m_shift.Time, 3, d) + "ms" : NumText(m_shiftStep, d) + AxisUnit(k));
     DrawTraces();
     ShowAxisLimits();
-    m_areaValue0 = Y;
+    m_areaValue0 = to;
 }
 
 void UCPlotReview::ZoomArea(double a, double b) {

@@ -240,8 +240,7 @@ void UCPlotCalcolate::AreaStart(float X, float Y) {
         m_t.PxPerUnitY = kk;
         m_t.ZeroPixelY = zero;
         const QString v = NumText((zero - Y - off * kk) / kk, 1, d);
-        const QString u = k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms");
-        ShowLabel("y0=" + v + u + "; y1=" + v + u);
+        ShowLabel("y0=" + v + AxisUnit(k) + "; y1=" + v + AxisUnit(k));
     }
     m_areaVisible = true;
     m_dragOn = true;
@@ -266,36 +265,21 @@ void UCPlotCalcolate::AreaSelect(float X, float Y) {
             m_area[1].setLine(m_area[1].x1(), b, m_area[1].x2(), b);
             const double kk = m_t.PxPerUnitY, zero = m_t.ZeroPixelY;
             const double off = k == kMagn ? m_t.LabelOffsetY : (k == kUnwrap ? m_shift.Unwrap : m_shift.GroupDly);
-            const QString u = k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms");
-            ShowLabel("y0=" + NumText((zero - a - off * kk) / kk, 1, d) + u + "; y1=" +
-                      NumText((zero - b - off * kk) / kk, 1, d) + u);
+            ShowLabel("y0=" + NumText((zero - a - off * kk) / kk, 1, d) + AxisUnit(k) + "; y1=" +
+                      NumText((zero - b - off * kk) / kk, 1, d) + AxisUnit(k));
         }
         m_pic->update();
         return;
     }
     if (!m_shiftTool) return;
-    const double h = m_pic->height();
-    if (k == kTime) {
-        const RangeRecord& r = Rec(kTime);
-        if (m_t.PicWidth <= 0) return;
-        const double step = RoundHalfEven((X - m_shiftAnchor) / m_t.PicWidth * (r.XMax - r.XMin) * 1000, 2);
-        m_shift.Time += step;
-        ShowLabel(NumText(m_shift.Time, 3, d) + "ms");
-        DrawTraces();
-        m_shiftAnchor = X;
-        ShowAxisLimits();
-        return;
-    }
-    const RangeRecord& r = Rec(k);
-    if (!DrawableY(r, k) || h <= 0) return;
-    const double kk = h / (r.YMax - r.YMin);
-    m_t.PxPerUnitY = kk;
-    const double step = RoundHalfEven(-(Y - m_shiftAnchor) / kk, k == kMagn ? 2 : 1);
-    (k == kMagn ? m_shift.Magn : k == kUnwrap ? m_shift.Unwrap : m_shift.GroupDly) += step;
-    ShowLabel(NumText(step, d) + (k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms")));
+    const double to = k == kTime ? X : Y;
+    const auto step = PanStep(k, Rec(k), m_shiftAnchor, to, m_pic->height(), m_t);
+    if (!step) return;
+    (AdjustableKind(k) ? m_shift.Of(k) : m_shift.GroupDly) += *step;
+    ShowLabel(k == kTime ? NumText(m_shift.Time, 3, d) + "ms" : NumText(*step, d) + AxisUnit(k));
     DrawTraces();
     ShowAxisLimits();
-    m_shiftAnchor = Y;
+    m_shiftAnchor = to;
 }
 
 void UCPlotCalcolate::AreaEnd() {
