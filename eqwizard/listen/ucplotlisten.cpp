@@ -47,15 +47,6 @@ bool ListenSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
     y = k == kPhase ? *phase[t] : (k == kUnwrap ? *unwrap[t] : *gd[t]);
     return k == kPhase || k == kUnwrap || k == kGroupDly;
 }
-
-std::vector<Span> ListenAdaptArrays(qint16 k) {
-    std::vector<Span> out;
-    for (qint16 t = 0; t <= (k == kMagn ? 7 : 4); ++t) {
-        Span x, y;
-        if (ListenSource(k, t, 0, x, y)) out.push_back(y);
-    }
-    return out;
-}
 }  // namespace
 
 ReviewFamily ListenFamily() {
@@ -70,7 +61,7 @@ ReviewFamily ListenFamily() {
     f.Names = &M::ListenTraceNames;
     f.Colors = {&M::ListenColorsTime, &M::ListenColorsMagn, &M::ListenColorsPhase};
     f.TraceSource = ListenSource;
-    f.AdaptArrays = ListenAdaptArrays;
+    f.AdaptArrays = [](qint16 k) { return SourceArrays(ListenSource, k, k == kMagn ? 7 : 4); };
     return f;
 }
 

@@ -11,6 +11,15 @@ constexpr double kLog10Factor = 0.434294481903252;
 constexpr double kLog2Factor = 1.44269504088896;
 }  // namespace
 
+double& PlotShifts::Of(qint16 kind) {
+    switch (kind) {
+    case kTime: return Time;
+    case kUnwrap: return Unwrap;
+    case kGroupDly: return GroupDly;
+    default: return Magn;
+    }
+}
+
 double MinXWidth(qint16 kind) { return kind == kTime ? 0.0001 : 1.0; }
 
 double MinYWidth(qint16 kind) {

@@ -16,6 +16,13 @@ struct RangeRecord {
     double XMin = 0, XMax = 0, OrigYMin = 0, OrigYMax = 0, YMin = 0, YMax = 0, Spare = 0;
 };
 
+// A plot's pan offsets: time ms, magnitude dB, unwrapped phase degrees, group delay ms.
+struct PlotShifts {
+    double Time = 0, Magn = 0, Unwrap = 0, GroupDly = 0;
+    // The offset of an adjustable kind; any other kind gives the magnitude's.
+    double& Of(qint16 kind);
+};
+
 // Least width a range of each axis may have: time X in seconds, frequency X in Hz, Y in dB,
 // degrees or ms. No writer stores a narrower (or reversed) range.
 double MinXWidth(qint16 kind);

@@ -121,6 +121,27 @@ void ValueStepGrid(GridPass& g, const PlotTransform& t, const GridInput& in, dou
 }
 }  // namespace
 
+GridInput PlotGridInput(qint16 kind, const std::array<qint16, 6>& linLog, const RangeRecord& time,
+                        const RangeRecord& magn, const RangeRecord& unwrap,
+                        const RangeRecord& groupDly, const PlotShifts& shifts, float picWidth,
+                        float picHeight, QChar dec) {
+    GridInput in;
+    in.Kind = kind;
+    in.LinLog = linLog;
+    in.Time = time;
+    in.Magn = magn;
+    in.Unwrap = unwrap;
+    in.GroupDly = groupDly;
+    in.TimeShift = shifts.Time;
+    in.MagnShift = shifts.Magn;
+    in.UnwrapShift = shifts.Unwrap;
+    in.GroupDlyShift = shifts.GroupDly;
+    in.PicWidth = picWidth;
+    in.PicHeight = picHeight;
+    in.Dec = dec;
+    return in;
+}
+
 bool SetupKindTransform(const GridInput& in, PlotTransform& t) {
     const float w = in.PicWidth, h = in.PicHeight;
     t.PicWidth = w;

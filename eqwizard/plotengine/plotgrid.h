@@ -26,6 +26,13 @@ struct GridInput {
     bool TicksInRange = false;
 };
 
+// The grid input of a plot's state: its kind, scale flags, the four kinds' records, pan offsets,
+// picture size and decimal separator; the family variant keeps the design plot's defaults.
+GridInput PlotGridInput(qint16 kind, const std::array<qint16, 6>& linLog, const RangeRecord& time,
+                        const RangeRecord& magn, const RangeRecord& unwrap,
+                        const RangeRecord& groupDly, const PlotShifts& shifts, float picWidth,
+                        float picHeight, QChar dec);
+
 // One tick label: shown or hidden; Placed when this pass gave it a text and a place (picture
 // pixels along its axis: x for LabelX, y for LabelY).
 struct GridLabel {

@@ -65,6 +65,25 @@ std::optional<QString> PointerReadout(const PointerInput& in, PlotTransform& t) 
     return "y:" + yText + unit + "; x:" + xText + (k == kTime ? "ms" : "Hz");
 }
 
+PointerInput PlotPointerInput(qint16 kind, const std::array<qint16, 6>& linLog, float X, float Y,
+                              QSize pic, const RangeRecord& r, double timeShift, double kindShift,
+                              QChar dec) {
+    PointerInput in;
+    in.Kind = kind;
+    in.LinLog = kind >= 0 && kind <= 5 ? linLog[std::size_t(kind)] : 0;
+    in.X = X;
+    in.Y = Y;
+    in.PicWidth = pic.width();
+    in.PicHeight = pic.height();
+    in.Range = r;
+    in.TimeShift = timeShift;
+    in.KindShift = kindShift;
+    in.Dec = dec;
+    return in;
+}
+
+QString AxisUnit(qint16 kind) { return kind == kMagn ? "dB" : (kind == kUnwrap ? "Deg" : "ms"); }
+
 std::optional<std::pair<double, double>> AreaZoomRange(qint16 kind, const RangeRecord& r, double a,
                                                        double b, double w, double h, double offset,
                                                        PlotTransform& t) {

@@ -4,7 +4,9 @@
 #include "eqwizard/plotengine/plotaxes.h"
 
 #include <QChar>
+#include <QSize>
 #include <QString>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -22,9 +24,20 @@ struct PointerInput {
     QChar Dec = '.';
 };
 
+// The read-out input of a plot at picture point X, Y: the kind, its scale flag (0 for a kind
+// outside 0..5), the picture size, the kind's record r and the offsets; the logarithmic time
+// scale keeps its default.
+PointerInput PlotPointerInput(qint16 kind, const std::array<qint16, 6>& linLog, float X, float Y,
+                              QSize pic, const RangeRecord& r, double timeShift, double kindShift,
+                              QChar dec);
+
 // "y:<value><unit>; x:<value>ms|Hz" at the pointer; t keeps the Y scale and zero row it used.
 // nullopt (nothing shown) when the time or magnitude span is not positive or the kind has none.
 std::optional<QString> PointerReadout(const PointerInput& in, PlotTransform& t);
+
+// Unit of the rubber band and pan captions of a kind's Y axis: "dB" (magnitude), "Deg" (unwrapped
+// phase), "ms" otherwise.
+QString AxisUnit(qint16 kind);
 
 // The range a rubber band between picture positions a <= b selects (x on the time kind, y on
 // the others): time lo..hi in seconds, refused below 0.1 ms; Y bottom..top less offset, refused

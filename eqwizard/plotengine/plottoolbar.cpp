@@ -2,6 +2,7 @@
 #include "eqwizard/plotengine/plottoolbar.h"
 
 #include "eqwizard/cursors/markerhandle.h"
+#include "eqwizard/plotengine/axisentry.h"
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotwidgets.h"
@@ -11,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <cmath>
 
 namespace PlotCore {
 
@@ -40,6 +43,20 @@ PlotFrameLabels BuildPlotFrameLabels(QWidget* parent, int picLeft, int labelXWid
     f.ShowAxis = MakeLabel(parent, QRect(1004, 4, 51, 19), Qt::AlignRight | Qt::AlignVCenter, grey);
     f.ShowAxis->hide();
     return f;
+}
+
+QSize LayoutPlotFrame(QSize control, QWidget* pic, const PlotFrameLabels& f, int picLeft,
+                      int picTop, int labelXWidth, int labelHeight) {
+    const int w = std::max(control.width(), 822), h = std::max(control.height(), 154);
+    const int picH = 2 * int(std::floor((h - (labelHeight + picTop + 6)) / 2.0));
+    const int picW = 2 * int(std::floor((w - (0.2 * labelXWidth + picLeft)) / 2.0));
+    if (pic->size() != QSize(picW, picH)) pic->resize(picW, picH);
+    if (f.PlotTypeFix->width() != picW) f.PlotTypeFix->resize(picW, 19);
+    const int x = int(f.PlotTypeFix->x() + picW / 2.0 - f.PlotType->width() / 2.0);
+    if (f.PlotType->x() != x) f.PlotType->move(x, 4);
+    if (f.PlotTypeImage->x() != x) f.PlotTypeImage->move(x, 2);
+    f.PlotTypeImage->lower();
+    return {picW, picH};
 }
 
 PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter) {
@@ -129,6 +146,74 @@ void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zo
         tb.Image1[0]->ShowPicture(PlotPic::Text, 3);
         tb.Image1[1]->ShowPicture(PlotPic::Text, 4);
     }
+}
+
+void ShowAxisLimitsFor(const PlotToolbar& tb, qint16 kind, const RangeRecord& r, double shift,
+                       QChar dec) {
+    const auto texts = AxisLimitTexts(kind, r, shift, dec);
+    if (!texts) return;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (tb.Text1[i]->text() != (*texts)[i]) tb.Text1[i]->setText((*texts)[i]);
+}
+
+void ShowLinLogFor(const PlotToolbar& tb, qint16 linLog) {
+    const bool log = linLog == 0;
+    tb.LinLog[0]->ShowPicture(PlotPic::Log, log ? 1 : 0);
+    tb.LinLog[1]->ShowPicture(PlotPic::Lin, log ? 0 : 1);
+}
+
+void ClickToolFor(const PlotToolbar& tb, qint16 kind, bool zoomTool, bool& zoomOn, bool& shiftOn) {
+    bool& tool = zoomTool ? zoomOn : shiftOn;
+    tool = !tool;
+    if (tool) (zoomTool ? shiftOn : zoomOn) = false;
+    ShowShiftPictureFor(tb, kind, shiftOn);
+    tb.Zoom->ShowPicture(PlotPic::Zoom, zoomOn ? 1 : 0);
+}
+
+bool PressZoomXFor(const PlotToolbar& tb, qint16 Index) {
+    if (Index == 0) tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 1);
+    else if (Index == 1) tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 1);
+    else return false;
+    return true;
+}
+
+void ReleaseZoomXFor(const PlotToolbar& tb, qint16 Index) {
+    if (Index == 0) tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 0);
+    else if (Index == 1) tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 0);
+}
+
+bool PressUndoRedoFor(const PlotToolbar& tb, qint16 Index) {
+    if (Index == 0) tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 1);
+    else if (Index == 1) tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 1);
+    else return false;
+    return true;
+}
+
+void ReleaseUndoRedoFor(const PlotToolbar& tb) {
+    tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 0);
+    tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 0);
+}
+
+bool FilterAxisBoxEvent(const PlotToolbar& tb, QObject* o, QEvent* e,
+                        const std::function<void(qint16)>& lostFocus,
+                        const std::function<void(qint16, qint16&)>& keyPress) {
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = tb.Text1[std::size_t(i)];
+        if (o != box) continue;
+        if (e->type() == QEvent::FocusOut) lostFocus(qint16(i));
+        if (e->type() == QEvent::KeyPress) {
+            qint16 code = AxisKeyAscii(*static_cast<QKeyEvent*>(e));
+            if (code == 0) return false;  // arrows, Home, Delete: the box's own editing
+            const qint16 before = code;
+            keyPress(qint16(i), code);
+            if (code == 0 || code == 13) return true;
+            if (code != before) {
+                box->insert(QString(QChar(code)));
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 AxisKey ClassifyAxisKey(qint16& KeyAscii, bool decimalComma) {

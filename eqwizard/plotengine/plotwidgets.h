@@ -16,6 +16,14 @@ void SetVisible(W* w, bool v) {
     if (w && w->isHidden() == v) w->setVisible(v);
 }
 
+// The dark grey background every plot control fills itself with.
+inline void SetPlotBackground(QWidget* w) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    w->setPalette(pal);
+}
+
 // A transparent label at g with its text in colour.
 inline QLabel* MakeLabel(QWidget* parent, const QRect& g, Qt::Alignment align, const QColor& colour) {
     auto* l = new QLabel(parent);

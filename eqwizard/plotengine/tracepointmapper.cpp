@@ -81,3 +81,43 @@ QPolygon TracePointMapper::MapPoints(const MapPointsArgs& a) {
     out.resize(qsizetype(o - out.data()));
     return out;
 }
+
+bool TraceMapArgs(qint16 k, qint16 linLog, const PlotCore::RangeRecord& time,
+                  const PlotCore::RangeRecord& range, const PlotCore::PlotShifts& shifts,
+                  std::span<const double> x, std::span<const double> y, PlotCore::PlotTransform& t,
+                  MapPointsArgs& a) {
+    using namespace PlotCore;
+    switch (k) {
+    case kTime:
+        t.PxPerUnitX = t.PicWidth / ((time.XMax - time.XMin) * 1000);
+        t.LabelOffsetY = 0;
+        break;
+    case kMagn: t.ZeroPixelY = YToPixel(0, range, t.PicHeight); break;
+    case kPhase: t.ZeroPixelY = t.PicHeight / 2.0; break;
+    case kUnwrap:
+    case kGroupDly:
+        t.PxPerUnitY = t.PicHeight / (range.YMax - range.YMin);  // the grid pass checked the width
+        t.ZeroPixelY = range.YMax * t.PxPerUnitY;
+        t.PxPerUnitY = std::clamp(t.PxPerUnitY, -500000.0, 500000.0);
+        if (k == kGroupDly) t.LabelOffsetY = shifts.GroupDly;
+        break;
+    default: return false;
+    }
+    a.Mode = k;
+    a.ScaleFlag = linLog;
+    a.Width = int(std::lround(t.PicWidth));
+    a.X = x;
+    if (k == kTime) {
+        a.XScale = float(t.PxPerUnitX * 1000);
+        a.XOrigin = time.XMin;
+        a.XOffset = shifts.Time * 0.001;
+    } else {
+        a.XScale = float(t.PxPerUnitX);
+        a.XLow = a.ScaleFlag == 1 ? t.XLinMin : t.XLogMin;
+        a.YOffset = t.LabelOffsetY;
+    }
+    a.Y = y;
+    a.YScale = float(t.PxPerUnitY);
+    a.YOrigin = float(t.ZeroPixelY);
+    return true;
+}

@@ -2,6 +2,8 @@
 // into picture points on the plot's mappings, thinned to at most four points per pixel column
 // (first, lowest, highest, last), so a redraw costs the picture width, not the sample count.
 #pragma once
+#include "eqwizard/plotengine/plotaxes.h"
+
 #include <QPolygon>
 #include <QtGlobal>
 #include <span>
@@ -21,6 +23,15 @@ struct MapPointsArgs {
     double YOrigin = 0;
     double YOffset = 0;
 };
+
+// Sets t's terms for a trace of kind k (time: X scale; magnitude, phase: zero row; unwrapped
+// phase, group delay: Y scale clamped to +-500000 px per unit, zero row, and the group delay
+// offset) and the mapping of the arrays x, y on them, on the scale flag linLog. time is the time
+// record, range the kind's. false for a kind without traces: nothing is set.
+bool TraceMapArgs(qint16 k, qint16 linLog, const PlotCore::RangeRecord& time,
+                  const PlotCore::RangeRecord& range, const PlotCore::PlotShifts& shifts,
+                  std::span<const double> x, std::span<const double> y, PlotCore::PlotTransform& t,
+                  MapPointsArgs& a);
 
 class TracePointMapper {
 public:

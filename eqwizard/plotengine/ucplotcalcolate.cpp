@@ -34,15 +34,9 @@ const QColor kSegColour{255, 255, 0};
 void UCPlotCalcolate::resizeEvent(QResizeEvent*) { LayoutPlot(); }
 
 void UCPlotCalcolate::LayoutPlot() {
-    const int w = std::max(width(), 822), h = std::max(height(), 154);
-    const int picH = 2 * int(std::floor((h - (kLabelXHeight + kPicTop + 6)) / 2.0));
-    const int picW = 2 * int(std::floor((w - (0.2 * kLabelXWidth + kPicLeft)) / 2.0));
-    if (m_pic->size() != QSize(picW, picH)) m_pic->resize(picW, picH);
-    if (m_labelPlotTypeFix->width() != picW) m_labelPlotTypeFix->resize(picW, 19);
-    const int x = int(m_labelPlotTypeFix->x() + picW / 2.0 - m_labelPlotType->width() / 2.0);
-    if (m_labelPlotType->x() != x) m_labelPlotType->move(x, 4);
-    if (m_imagePlotType->x() != x) m_imagePlotType->move(x, 2);
-    m_imagePlotType->lower();
+    const QSize pic =
+        LayoutPlotFrame(size(), m_pic, m_frame, kPicLeft, kPicTop, kLabelXWidth, kLabelXHeight);
+    const int picW = pic.width(), picH = pic.height();
     m_legend->move(picW - m_legend->width() - 2, 2);
     if (width() > 0 && height() > 0) {  // a zero-sized control keeps the last ratios
         m_ppTwX = float(width() / Platform::PxToTwips(width()));
@@ -76,12 +70,7 @@ void UCPlotCalcolate::ApplyScaleColors(qint16 kind) {
 
 // ---- toolbar ---------------------------------------------------------------------------
 
-PlotToolbar UCPlotCalcolate::Toolbar() const {
-    return {m_imgLinLog, m_imgToOriginal, m_imgZoom, m_imgShift, m_imgZoomX,
-            m_imgAdapt,  m_imgUndoRedo,   m_image1,  m_text1};
-}
-
-void UCPlotCalcolate::ShowShiftPicture() { ShowShiftPictureFor(Toolbar(), m_plotType, m_shiftTool); }
+void UCPlotCalcolate::ShowShiftPicture() { ShowShiftPictureFor(m_tb, m_plotType, m_shiftTool); }
 
 // ---- redraw ----------------------------------------------------------------------------
 
@@ -96,25 +85,12 @@ PlotCore::RangeRecord& UCPlotCalcolate::Rec(qint16 kind) const {
 }
 
 GridInput UCPlotCalcolate::GridIn() const {
-    GridInput in;
-    in.Kind = m_plotType;
-    in.LinLog = m_linLog;
-    in.Time = Rec(kTime);
-    in.Magn = Rec(kMagn);
-    in.Unwrap = Rec(kUnwrap);
-    in.GroupDly = Rec(kGroupDly);
-    in.TimeShift = m_timeShift;
-    in.MagnShift = m_magnShift;
-    in.UnwrapShift = m_unwrapShift;
-    in.GroupDlyShift = m_groupDlyShift;
-    in.PicWidth = float(m_pic->width());
-    in.PicHeight = float(m_pic->height());
-    in.Dec = m_lang.Decimal;
-    return in;
+    return PlotGridInput(m_plotType, m_linLog, Rec(kTime), Rec(kMagn), Rec(kUnwrap), Rec(kGroupDly),
+                         m_shift, float(m_pic->width()), float(m_pic->height()), m_lang.Decimal);
 }
 
 void UCPlotCalcolate::ApplyGridLabels(const GridPass& g) {
-    PlotCore::ApplyGridLabels(g, m_labelX, m_labelY, QPoint(kPicLeft, kPicTop), m_pic->height(),
+    PlotCore::ApplyGridLabels(g, m_frame.X, m_frame.Y, QPoint(kPicLeft, kPicTop), m_pic->height(),
                               kLabelXWidth / 2, kLabelXHeight / 2);
 }
 
@@ -242,43 +218,12 @@ void UCPlotCalcolate::DrawTrace(qint16 trace, std::span<const double> y, std::sp
         RasterPolyline(m_image, m_mapper.MapPoints(a), pen, penWidth);
         return;
     }
-    const RangeRecord& tr = Rec(kTime);
-    switch (k) {
-    case kTime:
-        m_t.PxPerUnitX = m_t.PicWidth / ((tr.XMax - tr.XMin) * 1000);
-        m_t.LabelOffsetY = 0;
-        break;
-    case kMagn: m_t.ZeroPixelY = YToPixel(0, Rec(kMagn), h); break;
-    case kPhase: m_t.ZeroPixelY = h / 2.0; break;
-    case kUnwrap:
-    case kGroupDly: {
-        const RangeRecord& r = Rec(k);
-        m_t.PxPerUnitY = m_t.PicHeight / (r.YMax - r.YMin);  // the grid pass checked the width
-        m_t.ZeroPixelY = r.YMax * m_t.PxPerUnitY;
-        m_t.PxPerUnitY = std::clamp(m_t.PxPerUnitY, -500000.0, 500000.0);
-        if (k == kGroupDly) m_t.LabelOffsetY = m_groupDlyShift;
-        break;
+    if (k == kTime && trace == 2 && m_linLog[kTime] == 0) {  // the window shape, in dB
+        converted.resize(y.size());
+        for (std::size_t i = 0; i < y.size(); ++i) converted[i] = 20 * SafeLog10(std::abs(y[i]));
+        y = converted;
     }
-    default: return;
-    }
-    a.Mode = k;
-    if (k == kTime) {
-        a.XScale = float(m_t.PxPerUnitX * 1000);
-        a.XOrigin = tr.XMin;
-        a.XOffset = m_timeShift * 0.001;
-        if (trace == 2 && m_linLog[kTime] == 0) {
-            converted.resize(y.size());
-            for (std::size_t i = 0; i < y.size(); ++i) converted[i] = 20 * SafeLog10(std::abs(y[i]));
-            y = converted;
-        }
-    } else {
-        a.XScale = float(m_t.PxPerUnitX);
-        a.XLow = a.ScaleFlag == 1 ? m_t.XLinMin : m_t.XLogMin;
-        a.YOffset = m_t.LabelOffsetY;
-    }
-    a.Y = y;
-    a.YScale = float(m_t.PxPerUnitY);
-    a.YOrigin = float(m_t.ZeroPixelY);
+    if (!TraceMapArgs(k, m_linLog[std::size_t(k)], Rec(kTime), Rec(k), m_shift, x, y, m_t, a)) return;
     RasterPolyline(m_image, m_mapper.MapPoints(a), pen, penWidth);
     if (k == kTime) PlaceWindowEdges();
 }
@@ -338,7 +283,7 @@ void UCPlotCalcolate::PlaceWindowEdges() {
     const RangeRecord& r = Rec(kTime);
     for (int i = 0; i < 2; ++i) {
         const double t = i == 0 ? M::IrCutStart : M::IrCutStop;
-        const float x = float(PlotTransform::TimeToX(t, r.XMin, r.XMax, m_timeShift, m_t.PicWidth));
+        const float x = float(PlotTransform::TimeToX(t, r.XMin, r.XMax, m_shift.Time, m_t.PicWidth));
         MoveTo(m_dragWindow[std::size_t(i)], QPointF(x - m_halfWidthWindow, 0));
     }
 }
@@ -434,15 +379,15 @@ void UCPlotCalcolate::HideCorrPoint(int i, bool phase) {
 // ---- caption label ---------------------------------------------------------------------
 
 void UCPlotCalcolate::hideLabelShowAxis() {
-    if (!m_labelShowAxis->isHidden()) m_labelShowAxis->hide();
+    if (!m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->hide();
 }
 
 void UCPlotCalcolate::ShowLabel(const QString& caption) {
-    if (m_labelShowAxis->text() != caption) m_labelShowAxis->setText(caption);
+    if (m_frame.ShowAxis->text() != caption) m_frame.ShowAxis->setText(caption);
     // As wide as its text; the height stays the layout's.
-    const int width = m_labelShowAxis->sizeHint().width();
-    if (m_labelShowAxis->width() != width) m_labelShowAxis->resize(width, m_labelShowAxis->height());
-    const int left = m_pic->x() + m_pic->width() - m_labelShowAxis->width();
-    if (m_labelShowAxis->x() != left) m_labelShowAxis->move(left, m_labelShowAxis->y());
-    if (m_labelShowAxis->isHidden()) m_labelShowAxis->show();
+    const int width = m_frame.ShowAxis->sizeHint().width();
+    if (m_frame.ShowAxis->width() != width) m_frame.ShowAxis->resize(width, m_frame.ShowAxis->height());
+    const int left = m_pic->x() + m_pic->width() - m_frame.ShowAxis->width();
+    if (m_frame.ShowAxis->x() != left) m_frame.ShowAxis->move(left, m_frame.ShowAxis->y());
+    if (m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->show();
 }

@@ -10,9 +10,10 @@
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotgrid.h"
 #include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/plotrangetools.h"
+#include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/plotengine/tracetables.h"
-#include "eqwizard/plotengine/zoomhistory.h"
 
 #include <QImage>
 #include <QLabel>
@@ -115,10 +116,10 @@ public:
     const PlotCore::PlotTransform& Transform() const { return m_t; }
     const TraceTables& Traces() const { return m_traces; }
     qint16 LinLog(qint16 kind) const { return m_linLog[std::size_t(kind)]; }
-    double TimeShift() const { return m_timeShift; }
-    double MagnShift() const { return m_magnShift; }
-    double UnwrapShift() const { return m_unwrapShift; }
-    double GroupDlyShift() const { return m_groupDlyShift; }
+    double TimeShift() const { return m_shift.Time; }
+    double MagnShift() const { return m_shift.Magn; }
+    double UnwrapShift() const { return m_shift.Unwrap; }
+    double GroupDlyShift() const { return m_shift.GroupDly; }
     bool ZoomToolOn() const { return m_zoomTool; }
     bool ShiftToolOn() const { return m_shiftTool; }
     const ZoomHistory& History(qint16 kind) const;
@@ -129,23 +130,23 @@ public:
     qint64 RedrawCount() const { return m_redraws; }
     // Children, by their control names.
     PlotPictureBox* Pic() const { return m_pic; }
-    QLabel* LabelShowAxis() const { return m_labelShowAxis; }
-    QLabel* LabelX(int i) const { return m_labelX[std::size_t(i)]; }
-    QLabel* LabelY(int i) const { return m_labelY[std::size_t(i)]; }
-    QLabel* LabelPlotTypeFix() const { return m_labelPlotTypeFix; }
-    QLabel* LabelPlotType() const { return m_labelPlotType; }
-    QLineEdit* Text1(int i) const { return m_text1[std::size_t(i)]; }
+    QLabel* LabelShowAxis() const { return m_frame.ShowAxis; }
+    QLabel* LabelX(int i) const { return m_frame.X[std::size_t(i)]; }
+    QLabel* LabelY(int i) const { return m_frame.Y[std::size_t(i)]; }
+    QLabel* LabelPlotTypeFix() const { return m_frame.PlotTypeFix; }
+    QLabel* LabelPlotType() const { return m_frame.PlotType; }
+    QLineEdit* Text1(int i) const { return m_tb.Text1[std::size_t(i)]; }
     UCSelTrace* UCSelTrace1() const { return m_legend; }
     InnerScale* FrameScaleInternal() const { return m_scaleEq; }
     InnerScale* FrameScaleAEQ() const { return m_scalePct; }
-    PlotImage* ImageZoom() const { return m_imgZoom; }
-    PlotImage* ImageShift() const { return m_imgShift; }
-    PlotImage* ImageAdapt() const { return m_imgAdapt; }
-    PlotImage* ImageToOriginal() const { return m_imgToOriginal; }
-    PlotImage* ImageZoomX(int i) const { return m_imgZoomX[std::size_t(i)]; }
-    PlotImage* ImageUndoRedo(int i) const { return m_imgUndoRedo[std::size_t(i)]; }
-    PlotImage* ImageLinLog(int i) const { return m_imgLinLog[std::size_t(i)]; }
-    PlotImage* Image1(int i) const { return m_image1[std::size_t(i)]; }
+    PlotImage* ImageZoom() const { return m_tb.Zoom; }
+    PlotImage* ImageShift() const { return m_tb.Shift; }
+    PlotImage* ImageAdapt() const { return m_tb.Adapt; }
+    PlotImage* ImageToOriginal() const { return m_tb.ToOriginal; }
+    PlotImage* ImageZoomX(int i) const { return m_tb.ZoomX[std::size_t(i)]; }
+    PlotImage* ImageUndoRedo(int i) const { return m_tb.UndoRedo[std::size_t(i)]; }
+    PlotImage* ImageLinLog(int i) const { return m_tb.LinLog[std::size_t(i)]; }
+    PlotImage* Image1(int i) const { return m_tb.Image1[std::size_t(i)]; }
     UCverticalLine* UCLabelDragWindow(int i) const { return m_dragWindow[std::size_t(i)]; }
     UCverticalLine* UCLabelSmooth(int i) const { return m_smooth[std::size_t(i)]; }
     UCverticalLine* UCLabelSmoothPhase(int i) const { return m_smoothPhase[std::size_t(i)]; }
@@ -235,7 +236,6 @@ private:
     void ApplyScaleColors(qint16 kind);
     void LayoutPlot();
     void InitToolbar();
-    struct PlotToolbar Toolbar() const;
     void InitTraceVisibility();
     QString StateFile(const char* name, qint16 idx) const;
     PlotCore::GridInput GridIn() const;
@@ -323,9 +323,9 @@ private:
     KindValues m_savedPositions;  // SavedPositions, filled by LoaPlotPosTraces
     qint16 m_frontTraceFlag = 0;
     PlotCore::PlotTransform m_t;
-    std::array<ZoomHistory, 5> m_hist;  // by kind; the phase entry stays unused
+    PlotCore::KindHistories m_hist;
     bool m_zoomTool = false, m_shiftTool = false;
-    double m_timeShift = 0, m_magnShift = 0, m_unwrapShift = 0, m_groupDlyShift = 0;
+    PlotCore::PlotShifts m_shift;
     double m_areaWork = 0.5;
     float m_ppTwX = 1.0f / 15, m_ppTwY = 1.0f / 15;
     float m_halfWidthTarget = 4, m_halfWidthWindow = 8, m_halfWidthSmooth = 8, m_halfWidthCorr = 8;
@@ -375,16 +375,8 @@ private:
 
     // children
     PlotPictureBox* m_pic = nullptr;
-    std::array<QLabel*, 21> m_labelX{};
-    std::array<QLabel*, 16> m_labelY{};
-    QLabel* m_labelPlotTypeFix = nullptr;
-    QLabel* m_labelPlotType = nullptr;
-    QLabel* m_imagePlotType = nullptr;
-    QLabel* m_labelShowAxis = nullptr;
-    std::array<QLineEdit*, 2> m_text1{};
-    PlotImage *m_imgZoom = nullptr, *m_imgShift = nullptr, *m_imgAdapt = nullptr,
-              *m_imgToOriginal = nullptr;
-    std::array<PlotImage*, 2> m_imgZoomX{}, m_imgUndoRedo{}, m_imgLinLog{}, m_image1{};
+    PlotFrameLabels m_frame;
+    PlotToolbar m_tb;
     InnerScale *m_scaleEq = nullptr, *m_scalePct = nullptr;
     UCSelTrace* m_legend = nullptr;
     std::array<UCverticalLine*, 2> m_dragWindow{}, m_smooth{}, m_smoothPhase{}, m_corrMagn{},

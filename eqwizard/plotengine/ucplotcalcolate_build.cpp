@@ -30,16 +30,13 @@ enum DragKind : qint16 {
 
 UCPlotCalcolate::UCPlotCalcolate(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
     : QWidget(parent), m_lang(lang), m_mapper(mapper) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-    setPalette(pal);
+    SetPlotBackground(this);
     SetDragTimer(std::make_unique<QtDragTimer>());
     BuildChildren();
     // Created without stored properties: the defaults, no drag, the magnitude range terms.
     m_t.SetXRange(10, 22000);
-    for (qint16 k = 0; k < 5; ++k) m_hist[std::size_t(k)].Reset({});
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_hist.ClearAll();
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
 }
@@ -49,13 +46,7 @@ UCPlotCalcolate::~UCPlotCalcolate() = default;
 void UCPlotCalcolate::BuildChildren() {
     m_pic = new PlotPictureBox(*this, this);
     m_pic->move(kPicLeft, kPicTop);
-    const PlotFrameLabels f = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
-    m_labelX = f.X;
-    m_labelY = f.Y;
-    m_imagePlotType = f.PlotTypeImage;
-    m_labelPlotTypeFix = f.PlotTypeFix;
-    m_labelPlotType = f.PlotType;
-    m_labelShowAxis = f.ShowAxis;
+    m_frame = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
     BuildToolbar();
     m_scaleEq = new InnerScale({"+15", "0", "-15"}, M::TraceColors[8], m_pic);
     m_scalePct = new InnerScale({"100", "50", "0"}, kCorrCurveColour, m_pic);
@@ -71,33 +62,20 @@ void UCPlotCalcolate::BuildChildren() {
 }
 
 void UCPlotCalcolate::BuildToolbar() {
-    const PlotToolbar tb = BuildPlotToolbar(this, this);
-    m_imgLinLog = tb.LinLog;
-    m_imgToOriginal = tb.ToOriginal;
-    m_imgZoom = tb.Zoom;
-    m_imgZoomX = tb.ZoomX;
-    m_image1 = tb.Image1;
-    m_imgUndoRedo = tb.UndoRedo;
-    m_imgAdapt = tb.Adapt;
-    m_imgShift = tb.Shift;
-    m_text1 = tb.Text1;
+    m_tb = BuildPlotToolbar(this, this);
     for (int i = 0; i < 2; ++i) {
-        connect(m_imgLinLog[std::size_t(i)], &PlotImage::Click, this, [this, i] { ImageLinLog_Click(qint16(i)); });
-        connect(m_imgZoomX[std::size_t(i)], &PlotImage::MouseDown, this, [this, i] { ImageZoomX_MouseDown(qint16(i)); });
-        connect(m_imgZoomX[std::size_t(i)], &PlotImage::MouseUp, this, [this, i] {
-            m_imgZoomX[std::size_t(i)]->ShowPicture(i == 0 ? PlotPic::ZoomMeno : PlotPic::ZoomPiu, 0);
-        });
-        connect(m_imgUndoRedo[std::size_t(i)], &PlotImage::MouseDown, this, [this, i] { ImageUndoRedo_MouseDown(qint16(i)); });
-        connect(m_imgUndoRedo[std::size_t(i)], &PlotImage::MouseUp, this, [this] {
-            m_imgUndoRedo[0]->ShowPicture(PlotPic::Undo, 0);
-            m_imgUndoRedo[1]->ShowPicture(PlotPic::Redo, 0);
-        });
+        const auto idx = std::size_t(i);
+        connect(m_tb.LinLog[idx], &PlotImage::Click, this, [this, i] { ImageLinLog_Click(qint16(i)); });
+        connect(m_tb.ZoomX[idx], &PlotImage::MouseDown, this, [this, i] { ImageZoomX_MouseDown(qint16(i)); });
+        connect(m_tb.ZoomX[idx], &PlotImage::MouseUp, this, [this, i] { ReleaseZoomXFor(m_tb, qint16(i)); });
+        connect(m_tb.UndoRedo[idx], &PlotImage::MouseDown, this, [this, i] { ImageUndoRedo_MouseDown(qint16(i)); });
+        connect(m_tb.UndoRedo[idx], &PlotImage::MouseUp, this, [this] { ReleaseUndoRedoFor(m_tb); });
     }
-    connect(m_imgZoom, &PlotImage::Click, this, &UCPlotCalcolate::ImageZoom_Click);
-    connect(m_imgShift, &PlotImage::Click, this, &UCPlotCalcolate::ImageShift_Click);
-    connect(m_imgToOriginal, &PlotImage::Click, this, &UCPlotCalcolate::ImageToOriginal_Click);
-    connect(m_imgAdapt, &PlotImage::MouseDown, this, &UCPlotCalcolate::ImageAdapt_MouseDown);
-    connect(m_imgAdapt, &PlotImage::MouseUp, this, [this] { m_imgAdapt->ShowPicture(PlotPic::Adapt, 0); });
+    connect(m_tb.Zoom, &PlotImage::Click, this, &UCPlotCalcolate::ImageZoom_Click);
+    connect(m_tb.Shift, &PlotImage::Click, this, &UCPlotCalcolate::ImageShift_Click);
+    connect(m_tb.ToOriginal, &PlotImage::Click, this, &UCPlotCalcolate::ImageToOriginal_Click);
+    connect(m_tb.Adapt, &PlotImage::MouseDown, this, &UCPlotCalcolate::ImageAdapt_MouseDown);
+    connect(m_tb.Adapt, &PlotImage::MouseUp, this, [this] { m_tb.Adapt->ShowPicture(PlotPic::Adapt, 0); });
 }
 
 void UCPlotCalcolate::BuildCursors() {
@@ -202,7 +180,7 @@ void UCPlotCalcolate::ucShowCursorSmooth(bool v) {
 void UCPlotCalcolate::ucPlotType(qint16 v) {
     if (v < 0 || v > 5) return;  // no such kind: nothing changes
     m_plotType = v;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
     ApplyPlotType();
     ShowCursor(v == kMagn ? m_showCursor : false);
     ShowCursorPost(v == kMagn ? m_showCursorPost : false);
@@ -246,11 +224,11 @@ void UCPlotCalcolate::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnab
         m_corrCurPhase[std::size_t(i)]->hide();
     }
     m_corrPointSize = 4.0f;
-    m_magnShift = m_unwrapShift = m_timeShift = m_groupDlyShift = 0;
+    m_shift.Magn = m_shift.Unwrap = m_shift.Time = m_shift.GroupDly = 0;
     m_zoomTool = m_shiftTool = false;
     m_areaWork = 0.5;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
-    m_labelShowAxis->hide();
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_frame.ShowAxis->hide();
     ReInitUndo();  // every history starts from the current ranges
     ApplyPlotType();
     LayoutPlot();
@@ -317,11 +295,7 @@ void UCPlotCalcolate::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
 }
 
 void UCPlotCalcolate::ApplyPlotType() {
-    if (m_plotType >= 0 && m_plotType <= 4) {
-        const bool log = m_linLog[std::size_t(m_plotType)] == 0;
-        m_imgLinLog[0]->ShowPicture(PlotPic::Log, log ? 1 : 0);
-        m_imgLinLog[1]->ShowPicture(PlotPic::Lin, log ? 0 : 1);
-    }
+    if (m_plotType >= 0 && m_plotType <= 4) ShowLinLogFor(m_tb, m_linLog[std::size_t(m_plotType)]);
     InitToolbar();
     FillTraceSelector();
     DrawTraces();
@@ -348,7 +322,7 @@ void UCPlotCalcolate::plotRefresh() { m_pic->update(); }
 void UCPlotCalcolate::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
     m_plotType = Index;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
     if (Index == kMagn) {
@@ -372,35 +346,23 @@ void UCPlotCalcolate::MenuPlotType(qint16 Index) {
 }
 
 void UCPlotCalcolate::InitToolbar() {
-    InitToolbarFor(Toolbar(), m_plotType, m_lang.Language, m_zoomTool, m_shiftTool);
+    InitToolbarFor(m_tb, m_plotType, m_lang.Language, m_zoomTool, m_shiftTool);
     ShowAxisLimits();
 }
 
 bool UCPlotCalcolate::eventFilter(QObject* o, QEvent* e) {
-    if (o == m_labelPlotType && e->type() == QEvent::MouseButtonPress) {
+    if (o == m_frame.PlotType && e->type() == QEvent::MouseButtonPress) {
         QMenu menu(this);
         for (int i = 0; i < 5; ++i)
             menu.addAction(M::PlotTypeNames[std::size_t(i)], this, [this, i] { MenuPlotType(qint16(i)); });
         M::MenuPopUpOwner = 0;
         M::ActivePlotIdx = m_plotIdx;
-        menu.exec(mapToGlobal(QPoint(m_labelPlotType->x(), m_labelPlotType->y() + m_labelPlotType->height())));
+        menu.exec(mapToGlobal(QPoint(m_frame.PlotType->x(), m_frame.PlotType->y() + m_frame.PlotType->height())));
         return true;
     }
-    for (int i = 0; i < 2; ++i) {
-        if (o != m_text1[std::size_t(i)]) continue;
-        if (e->type() == QEvent::FocusOut) Text1_LostFocus(qint16(i));
-        if (e->type() == QEvent::KeyPress) {
-            qint16 code = AxisKeyAscii(*dynamic_cast<QKeyEvent*>(e));
-            if (code == 0) return false;  // arrows, Home, Delete: the box's own editing
-            const qint16 before = code;
-            Text1_KeyPress(qint16(i), code);
-            if (code == 0) return true;
-            if (code == 13) return true;
-            if (code != before) {
-                m_text1[std::size_t(i)]->insert(QString(QChar(code)));
-                return true;
-            }
-        }
-    }
+    if (FilterAxisBoxEvent(
+            m_tb, o, e, [this](qint16 i) { Text1_LostFocus(i); },
+            [this](qint16 i, qint16& code) { Text1_KeyPress(i, code); }))
+        return true;
     return QWidget::eventFilter(o, e);
 }

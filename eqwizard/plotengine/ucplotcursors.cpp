@@ -44,7 +44,7 @@ void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
     const RangeRecord& r = Rec(kTime);
     if (!DrawableX(r, kTime) || m_pic->width() <= 0) return;
     const double s = m_pic->width() / (r.XMax - r.XMin);
-    const double o = r.XMin - m_timeShift / 1000;
+    const double o = r.XMin - m_shift.Time / 1000;
     m_cutScale = s;
     m_pressX = m_lastX = mX;
     const double here = o + (m_dragWindow[std::size_t(Index)]->x() + m_halfWidthWindow) / s;
@@ -77,14 +77,14 @@ void UCPlotCalcolate::DragIrCutWindow(qint16 Index, float X) {
         if (hi < pos) pos = hi;
     }
     const RangeRecord& r = Rec(kTime);
-    const double o = r.XMin - m_timeShift / 1000, s = m_cutScale;
+    const double o = r.XMin - m_shift.Time / 1000, s = m_cutScale;
     double t = RoundHalfEven(o + pos / s, 6);
     if (Index == 0) {
         if (o > t) t = o;
         m_value1 = t;
         M::IrCutStart = t;
     } else {
-        const double end = r.XMax - m_timeShift / 1000;
+        const double end = r.XMax - m_shift.Time / 1000;
         if (end < t) t = end;
         m_value2 = t;
         M::IrCutStop = t;
@@ -97,7 +97,7 @@ void UCPlotCalcolate::DragIrCutWindow(qint16 Index, float X) {
 
 void UCPlotCalcolate::DragWindowUp(qint16) {
     if (!m_dragOn) return;  // the press was ignored (not the time plot)
-    m_labelShowAxis->hide();
+    m_frame.ShowAxis->hide();
     m_dragOn = false;
     emit UpdateIrCutWindow(float(m_value1), float(m_value2));
 }
@@ -134,7 +134,7 @@ void UCPlotCalcolate::LostFocusFamily(bool post) {
 void UCPlotCalcolate::MarkerDown(bool post, qint16 Index, float X, float Y) {
     m_pressX = X;
     m_pressY = Y;
-    m_labelShowAxis->show();
+    m_frame.ShowAxis->show();
     LostFocusFamily(post);
     Marker(post, Index)->SetFillColor(M::TraceColors[post ? 9 : 8]);
     if (post) emit SendPEQSelectedPost(Index);
@@ -169,7 +169,7 @@ void UCPlotCalcolate::DragCursorPEQ(bool post, qint16 Index, float X, float Y) {
 
 void UCPlotCalcolate::MarkerUp(bool post, qint16 Index) {
     m_dragOn = false;
-    m_labelShowAxis->hide();
+    m_frame.ShowAxis->hide();
     if (post) emit SendFocusToTargetPEQPost(Index);
     else emit SendFocusToTargetPEQ(Index);
 }
@@ -236,7 +236,7 @@ void UCPlotCalcolate::SetCursorSeg(qint16 indexSeg) {
 void UCPlotCalcolate::SegDown(qint16, float X, float Y) {
     m_pressX = X;
     m_pressY = Y;
-    m_labelShowAxis->show();
+    m_frame.ShowAxis->show();
     const RangeRecord& r = Rec(kMagn);
     const double h = m_pic->height();
     m_segRowP100 = YToPixel(100, r, h);
@@ -324,7 +324,7 @@ void UCPlotCalcolate::DragCursorSeg(qint16 Index, float X, float Y) {
 void UCPlotCalcolate::SegUp() {
     m_dragOn = false;
     M::SegDragHold = 0;
-    m_labelShowAxis->hide();
+    m_frame.ShowAxis->hide();
     emit SendFocusToGridSeg(m_segShown);
 }
 
@@ -506,7 +506,7 @@ void UCPlotCalcolate::DragLine(int family, qint16 Index, float mX) {
 
 void UCPlotCalcolate::LineUp(int family) {
     m_dragOn = false;
-    m_labelShowAxis->hide();
+    m_frame.ShowAxis->hide();
     if (family == 0) {
         M::SmoothMagnDragHold = 0;
         emit SendFocusToGridSmoothMagn(m_rows ? m_rows->SmoothMagnRows.CurrentRow : -1);
@@ -591,7 +591,7 @@ void UCPlotCalcolate::PointDown(bool phase, qint16 Index, float mX, float mY) {
     MovePoint(phase, Index, p);
     m_posLeft = float(p.x());
     m_posTop = float(p.y());
-    m_labelShowAxis->show();
+    m_frame.ShowAxis->show();
     if (phase) {
         SetFocusAeqCorrCurPhase(Index);
         emit SendAeqCorrCurPhaseSelected(Index);
@@ -632,7 +632,7 @@ void UCPlotCalcolate::DragCorrPoint(bool phase, qint16 Index, float X, float Y) 
 void UCPlotCalcolate::PointUp(bool phase, qint16 Index) {
     m_dragOn = false;
     (phase ? M::CorrPhasePointDragHold : M::CorrMagnPointDragHold) = 0;
-    m_labelShowAxis->hide();
+    m_frame.ShowAxis->hide();
     if (phase) emit SendFocusToAeqCorrCurPhase(Index);
     else emit SendFocusToAeqCorrCur(Index);
 }

@@ -23,20 +23,27 @@ constexpr int kLabelXWidth = 68, kLabelHeight = 13;
 const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
 }  // namespace
 
+std::vector<std::span<const double>> SourceArrays(const ReviewTraceSource& source, qint16 k,
+                                                  qint16 lastTrace) {
+    std::vector<std::span<const double>> out;
+    for (qint16 t = 0; t <= lastTrace; ++t) {
+        std::span<const double> x, y;
+        if (source(k, t, 0, x, y)) out.push_back(y);
+    }
+    return out;
+}
+
 UCPlotReview::UCPlotReview(ReviewFamily family, const PlotLanguage& lang, TracePointMapper& mapper,
                            QWidget* parent)
     : QWidget(parent), m_family(std::move(family)), m_lang(lang), m_mapper(mapper) {
     Q_ASSERT(m_family.PopupPlotIdx && m_family.Names && m_family.TraceSource && m_family.AdaptArrays);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-    setPalette(pal);
+    SetPlotBackground(this);
     SetDragTimer(std::make_unique<QtDragTimer>());
     BuildChildren();
     // Created without stored properties: the defaults, no drag, the frequency terms.
     m_t.SetXRange(10, 22000);
-    for (qint16 k = 0; k < 5; ++k) m_hist[std::size_t(k)].Reset({});
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_hist.ClearAll();
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
 }
@@ -51,14 +58,8 @@ void UCPlotReview::SetDragTimer(std::unique_ptr<DragTimer> timer) {
 void UCPlotReview::BuildChildren() {
     m_pic = new PlotPictureBox(*this, this);
     m_pic->move(kPicLeft, kPicTop);
-    const PlotFrameLabels f = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
-    m_labelX = f.X;
-    m_labelY = f.Y;
-    m_imagePlotType = f.PlotTypeImage;
-    m_labelPlotTypeFix = f.PlotTypeFix;
-    m_labelPlotType = f.PlotType;
-    m_labelPlotType->setToolTip("Select Plot type");
-    m_labelShowAxis = f.ShowAxis;
+    m_frame = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
+    m_frame.PlotType->setToolTip("Select Plot type");
     m_tb = BuildPlotToolbar(this, this);
     ConnectToolbar();
     m_legend = new UCSelTrace(m_family.Legend, [this] { return m_plotType; }, &m_lang, m_pic);
@@ -88,7 +89,7 @@ void UCPlotReview::ConnectToolbar() {
 void UCPlotReview::ucPlotType(qint16 v) {
     if (v < 0 || v > 5) return;  // no such kind: nothing changes
     m_plotType = v;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
     ApplyPlotType();
 }
 
@@ -114,12 +115,12 @@ void UCPlotReview::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled
     m_dragOn = false;
     m_areaVisible = false;
     for (int k = 0; k < 5; ++k) m_linLog[std::size_t(k)] = 0;
-    m_magnShift = m_unwrapShift = m_timeShift = 0;
+    m_shift.Magn = m_shift.Unwrap = m_shift.Time = 0;
     m_shiftStep = 0.5;
     m_curveFlag = 0;
     m_zoomTool = m_shiftTool = false;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
-    m_labelShowAxis->hide();
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_frame.ShowAxis->hide();
     ApplyPlotType();
     LayoutPlot();
 }
@@ -205,11 +206,7 @@ void UCPlotReview::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
 }
 
 void UCPlotReview::ApplyPlotType() {
-    if (m_plotType >= 0 && m_plotType <= 5) {
-        const bool log = m_linLog[std::size_t(m_plotType)] == 0;
-        m_tb.LinLog[0]->ShowPicture(PlotPic::Log, log ? 1 : 0);
-        m_tb.LinLog[1]->ShowPicture(PlotPic::Lin, log ? 0 : 1);
-    }
+    if (m_plotType >= 0 && m_plotType <= 5) ShowLinLogFor(m_tb, m_linLog[std::size_t(m_plotType)]);
     InitToolbar();
     SetVisible(m_legend, m_family.ShowsLegend);
     FillTraceSelector();
@@ -219,7 +216,7 @@ void UCPlotReview::ApplyPlotType() {
 void UCPlotReview::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
     m_plotType = Index;
-    m_labelPlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
+    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
     InitToolbar();
@@ -236,29 +233,18 @@ void UCPlotReview::LabelPlotType_Click() {
     }
     M::MenuPopUpOwner = m_family.PopupOwner;
     *m_family.PopupPlotIdx = m_plotIdx;
-    menu.exec(mapToGlobal(QPoint(m_labelPlotType->x(), m_labelPlotType->y() + m_labelPlotType->height())));
+    menu.exec(mapToGlobal(QPoint(m_frame.PlotType->x(), m_frame.PlotType->y() + m_frame.PlotType->height())));
 }
 
 bool UCPlotReview::eventFilter(QObject* o, QEvent* e) {
-    if (o == m_labelPlotType && e->type() == QEvent::MouseButtonPress) {
+    if (o == m_frame.PlotType && e->type() == QEvent::MouseButtonPress) {
         LabelPlotType_Click();
         return true;
     }
-    for (int i = 0; i < 2; ++i) {
-        if (o != m_tb.Text1[std::size_t(i)]) continue;
-        if (e->type() == QEvent::FocusOut) Text1_LostFocus(qint16(i));
-        if (e->type() == QEvent::KeyPress) {
-            qint16 code = AxisKeyAscii(*dynamic_cast<QKeyEvent*>(e));
-            if (code == 0) return false;  // arrows, Home, Delete: the box's own editing
-            const qint16 before = code;
-            Text1_KeyPress(qint16(i), code);
-            if (code == 0 || code == 13) return true;
-            if (code != before) {
-                m_tb.Text1[std::size_t(i)]->insert(QString(QChar(code)));
-                return true;
-            }
-        }
-    }
+    if (FilterAxisBoxEvent(
+            m_tb, o, e, [this](qint16 i) { Text1_LostFocus(i); },
+            [this](qint16 i, qint16& code) { Text1_KeyPress(i, code); }))
+        return true;
     return QWidget::eventFilter(o, e);
 }
 
@@ -267,16 +253,9 @@ bool UCPlotReview::eventFilter(QObject* o, QEvent* e) {
 void UCPlotReview::resizeEvent(QResizeEvent*) { LayoutPlot(); }
 
 void UCPlotReview::LayoutPlot() {
-    const int w = std::max(width(), 822), h = std::max(height(), 154);
-    const int picH = 2 * int(std::floor((h - (kLabelHeight + kPicTop + 6)) / 2.0));
-    const int picW = 2 * int(std::floor((w - (0.2 * kLabelXWidth + kPicLeft)) / 2.0));
-    if (m_pic->size() != QSize(picW, picH)) m_pic->resize(picW, picH);
-    if (m_labelPlotTypeFix->width() != picW) m_labelPlotTypeFix->resize(picW, 19);
-    const int x = int(m_labelPlotTypeFix->x() + picW / 2.0 - m_labelPlotType->width() / 2.0);
-    if (m_labelPlotType->x() != x) m_labelPlotType->move(x, 4);
-    if (m_imagePlotType->x() != x) m_imagePlotType->move(x, 2);
-    m_imagePlotType->lower();
-    const QPoint legendAt(picW - m_legend->width() - 2, 2);
+    const QSize pic =
+        LayoutPlotFrame(size(), m_pic, m_frame, kPicLeft, kPicTop, kLabelXWidth, kLabelHeight);
+    const QPoint legendAt(pic.width() - m_legend->width() - 2, 2);
     if (m_legend->pos() != legendAt) m_legend->move(legendAt);
     DrawTraces();
 }
@@ -289,20 +268,10 @@ RangeRecord& UCPlotReview::Rec(qint16 kind) const {
 }
 
 GridInput UCPlotReview::GridIn() const {
-    GridInput in;
-    in.Kind = m_plotType;
-    in.LinLog = m_linLog;
-    in.Time = Rec(kTime);
-    in.Magn = Rec(kMagn);
-    in.Unwrap = Rec(kUnwrap);
-    in.GroupDly = Rec(kGroupDly);
-    in.TimeShift = m_timeShift;
-    in.MagnShift = m_magnShift;
-    in.UnwrapShift = m_unwrapShift;
-    in.GroupDlyShift = m_groupDlyShift;
-    in.PicWidth = float(m_pic->width());
-    in.PicHeight = float(m_pic->height());
-    in.Dec = m_lang.Decimal;
+    GridInput in = PlotGridInput(m_plotType, m_linLog, Rec(kTime), Rec(kMagn), Rec(kUnwrap),
+                                 Rec(kGroupDly), m_shift, float(m_pic->width()),
+                                 float(m_pic->height()), m_lang.Decimal);
+    // the review plots' variant
     in.LogTimeFloorDb = 200;
     in.LogTimePxPerDb = 0.005;
     in.TicksInRange = true;
@@ -313,7 +282,7 @@ void UCPlotReview::DrawGrid() {
     const GridPass g = BuildGrid(GridIn(), m_t);
     m_gridDrawn = g.Drawn;
     PaintGridLines(m_image, m_pic->size(), g);
-    ApplyGridLabels(g, m_labelX, m_labelY, QPoint(kPicLeft, kPicTop), m_pic->height(),
+    ApplyGridLabels(g, m_frame.X, m_frame.Y, QPoint(kPicLeft, kPicTop), m_pic->height(),
                     kLabelXWidth / 2, kLabelHeight / 2);
 }
 
@@ -343,42 +312,8 @@ void UCPlotReview::DrawTrace(std::span<const double> y, std::span<const double> 
     const QRgb pen = Platform::ColorFromVb(front ? colour : DarkenColor(colour)).rgb();
     if (x.size() < 2) return;  // one X value or none: nothing to draw
     const qint16 k = m_plotType;
-    const RangeRecord& tr = Rec(kTime);
-    switch (k) {
-    case kTime:
-        m_t.PxPerUnitX = m_t.PicWidth / ((tr.XMax - tr.XMin) * 1000);
-        m_t.LabelOffsetY = 0;
-        break;
-    case kMagn: m_t.ZeroPixelY = YToPixel(0, Rec(kMagn), m_t.PicHeight); break;
-    case kPhase: m_t.ZeroPixelY = m_t.PicHeight / 2.0; break;
-    case kUnwrap:
-    case kGroupDly: {
-        const RangeRecord& r = Rec(k);
-        m_t.PxPerUnitY = m_t.PicHeight / (r.YMax - r.YMin);  // the grid pass checked the width
-        m_t.ZeroPixelY = r.YMax * m_t.PxPerUnitY;
-        m_t.PxPerUnitY = std::clamp(m_t.PxPerUnitY, -500000.0, 500000.0);
-        if (k == kGroupDly) m_t.LabelOffsetY = m_groupDlyShift;
-        break;
-    }
-    default: return;
-    }
     MapPointsArgs a;
-    a.Mode = k;
-    a.ScaleFlag = m_linLog[std::size_t(k)];
-    a.Width = int(std::lround(m_t.PicWidth));
-    a.X = x;
-    if (k == kTime) {
-        a.XScale = float(m_t.PxPerUnitX * 1000);
-        a.XOrigin = tr.XMin;
-        a.XOffset = m_timeShift * 0.001;
-    } else {
-        a.XScale = float(m_t.PxPerUnitX);
-        a.XLow = a.ScaleFlag == 1 ? m_t.XLinMin : m_t.XLogMin;
-        a.YOffset = m_t.LabelOffsetY;
-    }
-    a.Y = y;
-    a.YScale = float(m_t.PxPerUnitY);
-    a.YOrigin = float(m_t.ZeroPixelY);
+    if (!TraceMapArgs(k, m_linLog[std::size_t(k)], Rec(kTime), Rec(k), m_shift, x, y, m_t, a)) return;
     RasterPolyline(m_image, m_mapper.MapPoints(a), pen, front ? 2 : 1);
 }
 

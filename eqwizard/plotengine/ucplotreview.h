@@ -10,11 +10,11 @@
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotgrid.h"
 #include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/plotrangetools.h"
 #include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/plotengine/ucseltrace.h"
-#include "eqwizard/plotengine/zoomhistory.h"
 
 #include <QImage>
 #include <QLabel>
@@ -24,8 +24,13 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class PlotLanguage;
+
+// X and Y arrays of trace t of kind k on the scale flag linLog; false: no such trace.
+using ReviewTraceSource = std::function<bool(qint16 k, qint16 t, qint16 linLog,
+                                             std::span<const double>& x, std::span<const double>& y)>;
 
 struct ReviewFamily {
     qint16 PopupOwner = 2;               // MenuPopUpOwner while this family's popup is open
@@ -41,13 +46,15 @@ struct ReviewFamily {
     // The measurement plot's entry: a confirmed box keeps the text as corrected, and a wrong
     // value is told with the language's "StrWrongValue" / "StrPLOT" and a warning icon.
     bool MeasureEntry = false;
-    // X and Y arrays of trace t of kind k on the scale flag linLog; false: no such trace.
-    std::function<bool(qint16 k, qint16 t, qint16 linLog, std::span<const double>& x,
-                       std::span<const double>& y)>
-        TraceSource;
+    ReviewTraceSource TraceSource;
     // Y arrays the automatic range scans on kind k (1, 3, 4), shown or not.
     std::function<std::vector<std::span<const double>>(qint16 k)> AdaptArrays;
 };
+
+// The Y arrays (scale flag 0) of the traces 0..lastTrace of kind k that source has: what the
+// automatic range of a family scans.
+std::vector<std::span<const double>> SourceArrays(const ReviewTraceSource& source, qint16 k,
+                                                  qint16 lastTrace);
 
 class UCPlotReview : public QWidget, public TraceColorTarget, public PlotPictureHost {
     Q_OBJECT
@@ -100,10 +107,10 @@ public:
     const PlotCore::PlotTransform& Transform() const { return m_t; }
     const TraceTables& Traces() const { return m_traces; }
     qint16 LinLog(qint16 kind) const { return m_linLog[std::size_t(qBound(0, int(kind), 5))]; }
-    double TimeShift() const { return m_timeShift; }
-    double MagnShift() const { return m_magnShift; }
-    double UnwrapShift() const { return m_unwrapShift; }
-    double GroupDlyShift() const { return m_groupDlyShift; }
+    double TimeShift() const { return m_shift.Time; }
+    double MagnShift() const { return m_shift.Magn; }
+    double UnwrapShift() const { return m_shift.Unwrap; }
+    double GroupDlyShift() const { return m_shift.GroupDly; }
     bool ZoomToolOn() const { return m_zoomTool; }
     bool ShiftToolOn() const { return m_shiftTool; }
     bool DragInProgress() const { return m_dragOn; }
@@ -111,10 +118,10 @@ public:
     const ZoomHistory& History(qint16 kind) const;
     PlotCore::RangeRecord& Rec(qint16 kind) const;  // the kind's record of this instance
     PlotPictureBox* Pic() const { return m_pic; }
-    QLabel* LabelShowAxis() const { return m_labelShowAxis; }
-    QLabel* LabelX(int i) const { return m_labelX[std::size_t(i)]; }
-    QLabel* LabelY(int i) const { return m_labelY[std::size_t(i)]; }
-    QLabel* LabelPlotTypeFix() const { return m_labelPlotTypeFix; }
+    QLabel* LabelShowAxis() const { return m_frame.ShowAxis; }
+    QLabel* LabelX(int i) const { return m_frame.X[std::size_t(i)]; }
+    QLabel* LabelY(int i) const { return m_frame.Y[std::size_t(i)]; }
+    QLabel* LabelPlotTypeFix() const { return m_frame.PlotTypeFix; }
     QLineEdit* Text1(int i) const { return m_tb.Text1[std::size_t(i)]; }
     UCSelTrace* Legend() const { return m_legend; }
     const PlotToolbar& Toolbar() const { return m_tb; }
@@ -158,7 +165,6 @@ private:
     void DrawGrid();
     void DrawTrace(std::span<const double> y, std::span<const double> x, quint32 colour);
     // tools
-    double& ShiftOf(qint16 kind);
     void ShowAxisLimits();
     void WrongValue();
     void ConfirmAxisLimit(qint16 Index);
@@ -190,9 +196,9 @@ private:
     qint16 m_frontTraceFlag = 0;
     qint16 m_curveFlag = 0;
     PlotCore::PlotTransform m_t;
-    std::array<ZoomHistory, 5> m_hist;  // by kind; the phase entry stays unused
+    PlotCore::KindHistories m_hist;
     bool m_zoomTool = false, m_shiftTool = false;
-    double m_timeShift = 0, m_magnShift = 0, m_unwrapShift = 0, m_groupDlyShift = 0;
+    PlotCore::PlotShifts m_shift;
     double m_shiftStep = 0.5;
     bool m_fillingControls = false;
     bool m_gridDrawn = false;
@@ -209,12 +215,7 @@ private:
 
     // children
     PlotPictureBox* m_pic = nullptr;
-    std::array<QLabel*, 21> m_labelX{};
-    std::array<QLabel*, 16> m_labelY{};
-    QLabel* m_labelPlotTypeFix = nullptr;
-    QLabel* m_labelPlotType = nullptr;
-    QLabel* m_imagePlotType = nullptr;
-    QLabel* m_labelShowAxis = nullptr;
+    PlotFrameLabels m_frame;
     PlotToolbar m_tb;
     UCSelTrace* m_legend = nullptr;
 };

@@ -16,34 +16,11 @@
 using namespace PlotCore;
 using Platform::RoundHalfEven;
 
-namespace {
-bool Adjustable(qint16 k) { return k == kTime || k == kMagn || k == kUnwrap || k == kGroupDly; }
-
-ZoomEntry EntryOf(qint16 kind, const RangeRecord& r) {
-    if (kind == kTime) return {float(r.XMin), float(r.XMax), 0, 0};
-    return {0, 0, float(r.YMin), float(r.YMax)};
-}
-
-QString UnitOf(qint16 k) { return k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms"); }
-}  // namespace
-
-double& UCPlotReview::ShiftOf(qint16 kind) {
-    switch (kind) {
-    case kTime: return m_timeShift;
-    case kUnwrap: return m_unwrapShift;
-    case kGroupDly: return m_groupDlyShift;
-    default: return m_magnShift;
-    }
-}
-
 // ---- typed limits -----------------------------------------------------------------------
 
 void UCPlotReview::ShowAxisLimits() {
-    const double shift = Adjustable(m_plotType) ? ShiftOf(m_plotType) : 0;
-    const auto texts = AxisLimitTexts(m_plotType, Rec(m_plotType), shift, m_lang.Decimal);
-    if (!texts) return;
-    for (std::size_t i = 0; i < 2; ++i)
-        if (m_tb.Text1[i]->text() != (*texts)[i]) m_tb.Text1[i]->setText((*texts)[i]);
+    const qint16 k = m_plotType;
+    ShowAxisLimitsFor(m_tb, k, Rec(k), AdjustableKind(k) ? m_shift.Of(k) : 0, m_lang.Decimal);
 }
 
 void UCPlotReview::WrongValue() {
@@ -76,7 +53,7 @@ void UCPlotReview::ConfirmAxisLimit(qint16 Index) {
         ShowAxisLimits();
         return;
     }
-    if (!Adjustable(k) || Index < 0 || Index > 1) return;
+    if (!AdjustableKind(k) || Index < 0 || Index > 1) return;
     RangeRecord& r = Rec(k);
     const double other = k == kTime ? (Index == 0 ? r.XMax : r.XMin) : (Index == 0 ? r.YMax : r.YMin);
     const auto res = ConfirmAxisEntry(k, Index, {m_tb.Text1[0]->text(), m_tb.Text1[1]->text()},
@@ -92,13 +69,13 @@ void UCPlotReview::ConfirmAxisLimit(qint16 Index) {
         if (Index == 1 && stored - other < 0.01 - 1e-12) stored = other + 0.01;
         if (Index == 0 && other - stored < 0.01 - 1e-12) stored = other - 0.01;
     }
-    const bool ok = k == kTime ? (Index == 0 ? SetRangeX(r, k, stored, r.XMax) : SetRangeX(r, k, r.XMin, stored))
-                               : (Index == 0 ? SetRangeY(r, k, stored, r.YMax) : SetRangeY(r, k, r.YMin, stored));
-    if (!ok) {
+    const double lo = Index == 0 ? stored : (k == kTime ? r.XMin : r.YMin);
+    const double hi = Index == 0 ? (k == kTime ? r.XMax : r.YMax) : stored;
+    if (!SetKindRange(r, k, lo, hi)) {
         WrongValue();
         return;
     }
-    ShiftOf(k) = 0;
+    m_shift.Of(k) = 0;
     PushUndo(k);
     DrawTraces();
     if (m_family.MeasureEntry)
@@ -107,11 +84,9 @@ void UCPlotReview::ConfirmAxisLimit(qint16 Index) {
 
 // ---- zoom history ----------------------------------------------------------------------
 
-const ZoomHistory& UCPlotReview::History(qint16 kind) const {
-    return m_hist[std::size_t(qBound(0, int(kind), 4))];
-}
+const ZoomHistory& UCPlotReview::History(qint16 kind) const { return m_hist.Of(kind); }
 
-void UCPlotReview::ResetHistory(qint16 kind) { m_hist[std::size_t(kind)].Reset(EntryOf(kind, Rec(kind))); }
+void UCPlotReview::ResetHistory(qint16 kind) { m_hist.Reset(kind, Rec(kind)); }
 
 void UCPlotReview::ReInitUndo() {
     for (qint16 k : {kTime, kMagn, kUnwrap, kGroupDly}) ResetHistory(k);
@@ -119,33 +94,21 @@ void UCPlotReview::ReInitUndo() {
 }
 
 void UCPlotReview::PushUndo(qint16 kind) {
-    m_hist[std::size_t(kind)].Push(EntryOf(kind, Rec(kind)));
+    m_hist.Push(kind, Rec(kind));
     ShowAxisLimits();
 }
 
 void UCPlotReview::ApplyHistory(qint16 kind, bool undo) {
-    if (!Adjustable(kind)) return;
-    ZoomHistory& h = m_hist[std::size_t(kind)];
-    const auto e = undo ? h.Undo() : h.Redo();
-    if (!e) return;
-    RangeRecord& r = Rec(kind);
-    if (kind == kTime) SetRangeX(r, kind, double(e->XMin), double(e->XMax));
-    else SetRangeY(r, kind, double(e->YMin), double(e->YMax));
+    if (!m_hist.Step(kind, undo, Rec(kind))) return;
     DrawTraces();
     ShowAxisLimits();
 }
 
 void UCPlotReview::ImageUndoRedo_MouseDown(qint16 Index) {
-    if (Index == 0) m_tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 1);
-    else if (Index == 1) m_tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 1);
-    else return;
-    ApplyHistory(m_plotType, Index == 0);
+    if (PressUndoRedoFor(m_tb, Index)) ApplyHistory(m_plotType, Index == 0);
 }
 
-void UCPlotReview::ImageUndoRedo_MouseUp() {
-    m_tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 0);
-    m_tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 0);
-}
+void UCPlotReview::ImageUndoRedo_MouseUp() { ReleaseUndoRedoFor(m_tb); }
 
 // ---- toolbar ---------------------------------------------------------------------------
 
@@ -156,25 +119,14 @@ void UCPlotReview::InitToolbar() {
 
 void UCPlotReview::ShowShiftPicture() { ShowShiftPictureFor(m_tb, m_plotType, m_shiftTool); }
 
-void UCPlotReview::ImageZoom_Click() {
-    m_zoomTool = !m_zoomTool;
-    if (m_zoomTool) m_shiftTool = false;
-    ShowShiftPicture();
-    m_tb.Zoom->ShowPicture(PlotPic::Zoom, m_zoomTool ? 1 : 0);
-}
+void UCPlotReview::ImageZoom_Click() { ClickToolFor(m_tb, m_plotType, true, m_zoomTool, m_shiftTool); }
 
-void UCPlotReview::ImageShift_Click() {
-    m_shiftTool = !m_shiftTool;
-    if (m_shiftTool) m_zoomTool = false;
-    ShowShiftPicture();
-    m_tb.Zoom->ShowPicture(PlotPic::Zoom, m_zoomTool ? 1 : 0);
-}
+void UCPlotReview::ImageShift_Click() { ClickToolFor(m_tb, m_plotType, false, m_zoomTool, m_shiftTool); }
 
 void UCPlotReview::ImageLinLog_Click(qint16 Index) {
     if (m_plotType < 0 || m_plotType > 5 || Index < 0 || Index > 1) return;
     m_linLog[std::size_t(m_plotType)] = Index;
-    m_tb.LinLog[0]->ShowPicture(PlotPic::Log, Index == 0 ? 1 : 0);
-    m_tb.LinLog[1]->ShowPicture(PlotPic::Lin, Index == 0 ? 0 : 1);
+    ShowLinLogFor(m_tb, Index);
     DrawTraces();
 }
 
@@ -210,10 +162,10 @@ void UCPlotReview::ImageAdapt_MouseDown() {
     if (k == kTime) {
         const auto o = m_family.TimeOriginal();
         SetRangeX(Rec(kTime), kTime, o[0], o[1]);
-        m_timeShift = 0;
+        m_shift.Time = 0;
     } else if (k == kMagn || k == kUnwrap || k == kGroupDly) {
         AdaptRange(k);
-        ShiftOf(k) = 0;
+        m_shift.Of(k) = 0;
     } else {
         return;
     }
@@ -226,17 +178,10 @@ void UCPlotReview::ImageAdapt_MouseUp() { m_tb.Adapt->ShowPicture(PlotPic::Adapt
 
 void UCPlotReview::ImageToOriginal_Click() {
     const qint16 k = m_plotType;
-    if (Adjustable(k)) {
-        RangeRecord& r = Rec(k);
-        if (k == kTime) {
-            const auto o = m_family.TimeOriginal();
-            SetRangeX(r, k, o[0], o[1]);
-        } else if (k == kMagn) {
-            SetRangeY(r, k, -15, 15);
-        } else {
-            SetRangeY(r, k, r.OrigYMin, r.OrigYMax);
-        }
-        ShiftOf(k) = 0;
+    if (AdjustableKind(k)) {
+        const auto o = m_family.TimeOriginal();
+        ToOriginalRange(k, Rec(k), o[0], o[1]);
+        m_shift.Of(k) = 0;
         ResetHistory(k);
         DrawTraces();
         ShowAxisLimits();
@@ -247,26 +192,15 @@ void UCPlotReview::ImageToOriginal_Click() {
 // ---- zoom buttons ----------------------------------------------------------------------
 
 void UCPlotReview::ImageZoomX_MouseDown(qint16 Index) {
-    if (Index == 0) m_tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 1);
-    else if (Index == 1) m_tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 1);
-    else return;
-    ZoomX(Index == 1);
+    if (PressZoomXFor(m_tb, Index)) ZoomX(Index == 1);
 }
 
-void UCPlotReview::ImageZoomX_MouseUp(qint16 Index) {
-    if (Index == 0) m_tb.ZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 0);
-    else if (Index == 1) m_tb.ZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 0);
-}
+void UCPlotReview::ImageZoomX_MouseUp(qint16 Index) { ReleaseZoomXFor(m_tb, Index); }
 
 void UCPlotReview::ZoomX(bool zoomIn) {
     const qint16 k = m_plotType;
-    if (!Adjustable(k)) return;
-    RangeRecord& r = Rec(k);
     // The review plots set no upper limit on the time span.
-    const auto b = ZoomXBounds(k, r, zoomIn, std::numeric_limits<double>::infinity());
-    if (!b) return;
-    if (!(k == kTime ? SetRangeX(r, k, b->first, b->second) : SetRangeY(r, k, b->first, b->second)))
-        return;
+    if (!ZoomKindRange(k, Rec(k), zoomIn, std::numeric_limits<double>::infinity())) return;
     PushUndo(k);
     DrawTraces();
 }
@@ -274,36 +208,28 @@ void UCPlotReview::ZoomX(bool zoomIn) {
 // ---- read-out, pan and rubber band ------------------------------------------------------
 
 void UCPlotReview::hideLabelShowAxis() {
-    if (!m_labelShowAxis->isHidden()) m_labelShowAxis->hide();
+    if (!m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->hide();
 }
 
 void UCPlotReview::ShowLabel(const QString& caption) {
-    if (m_labelShowAxis->isHidden()) m_labelShowAxis->show();
-    if (m_labelShowAxis->text() != caption) m_labelShowAxis->setText(caption);
-    m_labelShowAxis->adjustSize();
-    const int left = m_pic->x() + m_pic->width() - m_labelShowAxis->width();
-    if (m_labelShowAxis->x() != left) m_labelShowAxis->move(left, m_labelShowAxis->y());
+    if (m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->show();
+    if (m_frame.ShowAxis->text() != caption) m_frame.ShowAxis->setText(caption);
+    m_frame.ShowAxis->adjustSize();
+    const int left = m_pic->x() + m_pic->width() - m_frame.ShowAxis->width();
+    if (m_frame.ShowAxis->x() != left) m_frame.ShowAxis->move(left, m_frame.ShowAxis->y());
 }
 
 void UCPlotReview::ShowReadout(float X, float Y) {
-    PointerInput in;
-    in.Kind = m_plotType;
-    in.LinLog = m_plotType >= 0 && m_plotType <= 5 ? m_linLog[std::size_t(m_plotType)] : 0;
-    in.X = X;
-    in.Y = Y;
-    in.PicWidth = m_pic->width();
-    in.PicHeight = m_pic->height();
-    in.Range = Rec(m_plotType);
-    in.TimeShift = m_timeShift;
-    in.KindShift = Adjustable(m_plotType) ? ShiftOf(m_plotType) : 0;
+    const qint16 k = m_plotType;
+    PointerInput in = PlotPointerInput(k, m_linLog, X, Y, m_pic->size(), Rec(k), m_shift.Time,
+                                       AdjustableKind(k) ? m_shift.Of(k) : 0, m_lang.Decimal);
     in.LogTimePxPerDb = 0.005;  // 200 dB over the picture height
-    in.Dec = m_lang.Decimal;
     if (const auto caption = PointerReadout(in, m_t)) ShowLabel(*caption);
 }
 
 void UCPlotReview::Pic_MouseDown(qint16, qint16, float X, float Y) {
     const qint16 k = m_plotType;
-    if (!Adjustable(k)) return;
+    if (!AdjustableKind(k)) return;
     m_anchorX = X;
     m_anchorY = Y;
     if (m_zoomTool) {
@@ -339,7 +265,7 @@ void UCPlotReview::Pic_MouseUp(qint16, qint16, float, float) {
             m_pic->update();
         }
     }
-    m_labelShowAxis->hide();
+    m_frame.ShowAxis->hide();
 }
 
 void UCPlotReview::AreaStart(float X, float Y) {
@@ -358,12 +284,12 @@ void UCPlotReview::AreaStart(float X, float Y) {
         m_area = {QLineF(0, Y, w, Y), QLineF(0, Y, w, Y)};
         const double kk = h / (r.YMax - r.YMin);
         const double zero = k == kMagn ? YToPixel(0, r, h) : r.YMax * kk;
-        const double off = k == kMagn ? m_t.LabelOffsetY : ShiftOf(k);
+        const double off = k == kMagn ? m_t.LabelOffsetY : m_shift.Of(k);
         m_t.PxPerUnitY = kk;
         m_t.ZeroPixelY = zero;
         m_areaValue0 = RoundHalfEven((zero - Y - off * kk) / kk, 1);
         const QString v = NumText(m_areaValue0, d);
-        ShowLabel("y0=" + v + UnitOf(k) + "; y1=" + v + UnitOf(k));
+        ShowLabel("y0=" + v + AxisUnit(k) + "; y1=" + v + AxisUnit(k));
     }
     m_areaVisible = true;
     m_dragOn = true;
@@ -373,7 +299,7 @@ void UCPlotReview::AreaStart(float X, float Y) {
 void UCPlotReview::AreaSelect(float X, float Y) {
     if (!m_dragOn) return;
     const qint16 k = m_plotType;
-    if (!Adjustable(k)) return;
+    if (!AdjustableKind(k)) return;
     const QChar d = m_lang.Decimal;
     const RangeRecord& r = Rec(k);
     if (m_zoomTool && m_areaVisible) {
@@ -388,47 +314,28 @@ void UCPlotReview::AreaSelect(float X, float Y) {
             m_area[0].setLine(m_area[0].x1(), a, m_area[0].x2(), a);
             m_area[1].setLine(m_area[1].x1(), b, m_area[1].x2(), b);
             const double kk = m_t.PxPerUnitY, zero = m_t.ZeroPixelY;
-            const double off = k == kMagn ? m_t.LabelOffsetY : ShiftOf(k);
-            ShowLabel("y0=" + NumText((zero - a) / kk - off, 1, d) + UnitOf(k) + "; y1=" +
-                      NumText((zero - b) / kk - off, 1, d) + UnitOf(k));
+            const double off = k == kMagn ? m_t.LabelOffsetY : m_shift.Of(k);
+            ShowLabel("y0=" + NumText((zero - a) / kk - off, 1, d) + AxisUnit(k) + "; y1=" +
+                      NumText((zero - b) / kk - off, 1, d) + AxisUnit(k));
         }
         m_pic->update();
         return;
     }
     if (!m_shiftTool) return;
-    const double h = m_pic->height();
-    if (k == kTime) {
-        if (m_t.PicWidth <= 0) return;
-        m_shiftStep = RoundHalfEven((X - m_areaValue0) / m_t.PicWidth * (r.XMax - r.XMin) * 1000, 2);
-        m_timeShift += m_shiftStep;
-        ShowLabel(NumText(m_timeShift, 3, d) + "ms");
-        DrawTraces();
-        ShowAxisLimits();
-        m_areaValue0 = X;
-        return;
-    }
-    if (!DrawableY(r, k) || h <= 0) return;
-    const double kk = h / (r.YMax - r.YMin);
-    m_t.PxPerUnitY = kk;
-    m_shiftStep = RoundHalfEven(-(Y - m_areaValue0) / kk, k == kMagn ? 2 : 1);
-    ShiftOf(k) += m_shiftStep;
-    ShowLabel(NumText(m_shiftStep, d) + UnitOf(k));
+    const double to = k == kTime ? X : Y;
+    const auto step = PanStep(k, r, m_areaValue0, to, m_pic->height(), m_t);
+    if (!step) return;
+    m_shiftStep = *step;
+    m_shift.Of(k) += m_shiftStep;
+    ShowLabel(k == kTime ? NumText(m_shift.Time, 3, d) + "ms" : NumText(m_shiftStep, d) + AxisUnit(k));
     DrawTraces();
     ShowAxisLimits();
-    m_areaValue0 = Y;
+    m_areaValue0 = to;
 }
 
 void UCPlotReview::ZoomArea(double a, double b) {
     const qint16 k = m_plotType;
-    RangeRecord& r = Rec(k);
-    const double off = k == kMagn ? m_t.LabelOffsetY : ShiftOf(k);
-    const auto z = AreaZoomRange(k, r, a, b, m_pic->width(), m_pic->height(), off, m_t);
-    if (k != kTime) {
-        if (k == kMagn) m_t.LabelOffsetY = 0;
-        ShiftOf(k) = 0;  // the magnitude shift too: the new range is what the selection showed
-    }
-    if (!z) return;
-    if (k == kTime ? SetRangeX(r, k, z->first, z->second) : SetRangeY(r, k, z->first, z->second)) {
+    if (ZoomToArea(k, Rec(k), a, b, m_pic->size(), m_shift.Of(k), m_t)) {
         PushUndo(k);
         DrawTraces();
     }

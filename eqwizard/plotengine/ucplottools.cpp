@@ -17,26 +17,11 @@ namespace M = ModAEQPlotCalcolate;
 using namespace PlotCore;
 using Platform::RoundHalfEven;
 
-namespace {
-bool Adjustable(qint16 k) { return k == kTime || k == kMagn || k == kUnwrap || k == kGroupDly; }
-}  // namespace
-
 // ---- typed limits -----------------------------------------------------------------------
 
 void UCPlotCalcolate::ShowAxisLimits() {
-    double shift = 0;
-    switch (m_plotType) {
-    case kTime: shift = m_timeShift; break;
-    case kMagn: shift = m_magnShift; break;
-    case kUnwrap: shift = m_unwrapShift; break;
-    case kGroupDly: shift = m_groupDlyShift; break;
-    default: break;
-    }
-    const auto texts = AxisLimitTexts(m_plotType, Rec(m_plotType), shift, m_lang.Decimal);
-    if (!texts) return;
-    for (int i = 0; i < 2; ++i)
-        if (m_text1[std::size_t(i)]->text() != (*texts)[std::size_t(i)])
-            m_text1[std::size_t(i)]->setText((*texts)[std::size_t(i)]);
+    const qint16 k = m_plotType;
+    ShowAxisLimitsFor(m_tb, k, Rec(k), AdjustableKind(k) ? m_shift.Of(k) : 0, m_lang.Decimal);
 }
 
 void UCPlotCalcolate::WrongValue() {
@@ -69,43 +54,32 @@ void UCPlotCalcolate::ConfirmAxisLimit(qint16 Index) {
         ShowAxisLimits();
         return;
     }
-    if (!Adjustable(k) || Index < 0 || Index > 1) return;
+    if (!AdjustableKind(k) || Index < 0 || Index > 1) return;
     RangeRecord& r = Rec(k);
     const double other = k == kTime ? (Index == 0 ? r.XMax : r.XMin) : (Index == 0 ? r.YMax : r.YMin);
-    const auto res = ConfirmAxisEntry(k, Index, {m_text1[0]->text(), m_text1[1]->text()}, other,
-                                      m_lang.Decimal);
+    const auto res = ConfirmAxisEntry(k, Index, {m_tb.Text1[0]->text(), m_tb.Text1[1]->text()},
+                                      other, m_lang.Decimal);
     if (!res) {
         WrongValue();
         return;
     }
-    m_text1[std::size_t(Index)]->setText(res->Boxes[std::size_t(Index)]);
-    const bool ok = k == kTime ? (Index == 0 ? SetRangeX(r, k, res->Stored, r.XMax)
-                                             : SetRangeX(r, k, r.XMin, res->Stored))
-                               : (Index == 0 ? SetRangeY(r, k, res->Stored, r.YMax)
-                                             : SetRangeY(r, k, r.YMin, res->Stored));
-    if (!ok) {
+    m_tb.Text1[std::size_t(Index)]->setText(res->Boxes[std::size_t(Index)]);
+    const double lo = Index == 0 ? res->Stored : (k == kTime ? r.XMin : r.YMin);
+    const double hi = Index == 0 ? (k == kTime ? r.XMax : r.YMax) : res->Stored;
+    if (!SetKindRange(r, k, lo, hi)) {
         WrongValue();
         return;
     }
-    (k == kTime ? m_timeShift : k == kMagn ? m_magnShift : k == kUnwrap ? m_unwrapShift : m_groupDlyShift) = 0;
+    m_shift.Of(k) = 0;
     PushUndo(k);
     DrawTraces();
 }
 
 // ---- zoom history ----------------------------------------------------------------------
 
-const ZoomHistory& UCPlotCalcolate::History(qint16 kind) const {
-    return m_hist[std::size_t(qBound(0, int(kind), 4))];
-}
+const ZoomHistory& UCPlotCalcolate::History(qint16 kind) const { return m_hist.Of(kind); }
 
-namespace {
-ZoomEntry EntryOf(qint16 kind, const RangeRecord& r) {
-    if (kind == kTime) return {float(r.XMin), float(r.XMax), 0, 0};
-    return {0, 0, float(r.YMin), float(r.YMax)};
-}
-}  // namespace
-
-void UCPlotCalcolate::ResetHistory(qint16 kind) { m_hist[std::size_t(kind)].Reset(EntryOf(kind, Rec(kind))); }
+void UCPlotCalcolate::ResetHistory(qint16 kind) { m_hist.Reset(kind, Rec(kind)); }
 
 void UCPlotCalcolate::ReInitUndo() {
     for (qint16 k : {kTime, kMagn, kUnwrap, kGroupDly}) ResetHistory(k);
@@ -113,72 +87,51 @@ void UCPlotCalcolate::ReInitUndo() {
 }
 
 void UCPlotCalcolate::PushUndo(qint16 kind) {
-    m_hist[std::size_t(kind)].Push(EntryOf(kind, Rec(kind)));
+    m_hist.Push(kind, Rec(kind));
     ShowAxisLimits();
 }
 
 void UCPlotCalcolate::ApplyHistory(qint16 kind, bool undo) {
-    if (!Adjustable(kind)) return;
-    ZoomHistory& h = m_hist[std::size_t(kind)];
-    const auto e = undo ? h.Undo() : h.Redo();
-    if (!e) return;
-    RangeRecord& r = Rec(kind);
-    if (kind == kTime) SetRangeX(r, kind, double(e->XMin), double(e->XMax));
-    else SetRangeY(r, kind, double(e->YMin), double(e->YMax));
+    if (!m_hist.Step(kind, undo, Rec(kind))) return;
     DrawTraces();
     ShowAxisLimits();
 }
 
 void UCPlotCalcolate::ImageUndoRedo_MouseDown(qint16 Index) {
-    if (Index == 0) m_imgUndoRedo[0]->ShowPicture(PlotPic::Undo, 1);
-    else if (Index == 1) m_imgUndoRedo[1]->ShowPicture(PlotPic::Redo, 1);
-    else return;
-    ApplyHistory(m_plotType, Index == 0);
+    if (PressUndoRedoFor(m_tb, Index)) ApplyHistory(m_plotType, Index == 0);
 }
 
 // ---- tools -----------------------------------------------------------------------------
 
-void UCPlotCalcolate::ImageZoom_Click() {
-    const bool was = m_zoomTool;
-    m_zoomTool = !m_zoomTool;
-    if (!was) m_shiftTool = false;
-    ShowShiftPicture();
-    m_imgZoom->ShowPicture(PlotPic::Zoom, m_zoomTool ? 1 : 0);
-}
+void UCPlotCalcolate::ImageZoom_Click() { ClickToolFor(m_tb, m_plotType, true, m_zoomTool, m_shiftTool); }
 
-void UCPlotCalcolate::ImageShift_Click() {
-    const bool was = m_shiftTool;
-    m_shiftTool = !m_shiftTool;
-    if (!was) m_zoomTool = false;
-    ShowShiftPicture();
-    m_imgZoom->ShowPicture(PlotPic::Zoom, m_zoomTool ? 1 : 0);
-}
+void UCPlotCalcolate::ImageShift_Click() { ClickToolFor(m_tb, m_plotType, false, m_zoomTool, m_shiftTool); }
 
 void UCPlotCalcolate::ImageAdapt_MouseDown() {
-    m_imgAdapt->ShowPicture(PlotPic::Adapt, 1);
+    m_tb.Adapt->ShowPicture(PlotPic::Adapt, 1);
     const qint16 k = m_plotType;
     RangeRecord& r = Rec(k);
     switch (k) {
     case kTime:
         // Before the first response both times are 0: the range stays.
         SetRangeX(r, k, M::IrFirstTime, M::IrLastTime);
-        m_timeShift = 0;
+        m_shift.Time = 0;
         break;
     case kMagn: {
         const auto a = M::AutoRangeY();
         double lo = RoundHalfEven(a.MinDb - 1), hi = RoundHalfEven(a.MaxDb + 1);
         if (hi <= lo) lo = -15, hi = 15;  // no trace above its start values
         SetRangeY(r, k, lo, hi);
-        m_magnShift = 0;
+        m_shift.Magn = 0;
         break;
     }
     case kUnwrap:
         M::CheckMinMaxPlotUnWrap();
-        m_unwrapShift = 0;
+        m_shift.Unwrap = 0;
         break;
     case kGroupDly:
         M::CheckMinMaxPlotGroupDly();
-        m_groupDlyShift = 0;
+        m_shift.GroupDly = 0;
         break;
     default: return;
     }
@@ -189,18 +142,9 @@ void UCPlotCalcolate::ImageAdapt_MouseDown() {
 
 void UCPlotCalcolate::ImageToOriginal_Click() {
     const qint16 k = m_plotType;
-    if (Adjustable(k)) {
-        RangeRecord& r = Rec(k);
-        if (k == kTime) {
-            SetRangeX(r, k, M::IrFirstTime, M::IrLastTime);
-            m_timeShift = 0;
-        } else if (k == kMagn) {
-            SetRangeY(r, k, -15, 15);
-            m_magnShift = 0;
-        } else {
-            SetRangeY(r, k, r.OrigYMin, r.OrigYMax);
-            (k == kUnwrap ? m_unwrapShift : m_groupDlyShift) = 0;
-        }
+    if (AdjustableKind(k)) {
+        ToOriginalRange(k, Rec(k), M::IrFirstTime, M::IrLastTime);
+        m_shift.Of(k) = 0;
         ResetHistory(k);
         DrawTraces();
         ShowAxisLimits();
@@ -211,8 +155,7 @@ void UCPlotCalcolate::ImageToOriginal_Click() {
 void UCPlotCalcolate::ImageLinLog_Click(qint16 Index) {
     if (m_plotType < 0 || m_plotType > 5 || Index < 0 || Index > 1) return;
     m_linLog[std::size_t(m_plotType)] = Index;
-    m_imgLinLog[0]->ShowPicture(PlotPic::Log, Index == 0 ? 1 : 0);
-    m_imgLinLog[1]->ShowPicture(PlotPic::Lin, Index == 0 ? 0 : 1);
+    ShowLinLogFor(m_tb, Index);
     DrawTraces();
     if (m_plotType != kTime && m_rows) {
         const auto num = [this](int i) { return ParseNum(m_rows->TextFreqMinMax[std::size_t(i)], m_lang.Decimal); };
@@ -227,20 +170,12 @@ void UCPlotCalcolate::ImageLinLog_Click(qint16 Index) {
 }
 
 void UCPlotCalcolate::ImageZoomX_MouseDown(qint16 Index) {
-    if (Index == 0) m_imgZoomX[0]->ShowPicture(PlotPic::ZoomMeno, 1);
-    else if (Index == 1) m_imgZoomX[1]->ShowPicture(PlotPic::ZoomPiu, 1);
-    else return;
-    ZoomX(Index == 1);
+    if (PressZoomXFor(m_tb, Index)) ZoomX(Index == 1);
 }
 
 void UCPlotCalcolate::ZoomX(bool zoomIn) {
     const qint16 k = m_plotType;
-    if (!Adjustable(k)) return;
-    RangeRecord& r = Rec(k);
-    const auto b = ZoomXBounds(k, r, zoomIn, 10);
-    if (!b) return;
-    if (!(k == kTime ? SetRangeX(r, k, b->first, b->second) : SetRangeY(r, k, b->first, b->second)))
-        return;
+    if (!ZoomKindRange(k, Rec(k), zoomIn, 10)) return;  // time spans up to 10 s
     PushUndo(k);
     DrawTraces();
 }
@@ -248,23 +183,16 @@ void UCPlotCalcolate::ZoomX(bool zoomIn) {
 // ---- read-out, pan and rubber band ------------------------------------------------------
 
 void UCPlotCalcolate::ShowReadout(float X, float Y) {
-    PointerInput in;
-    in.Kind = m_plotType;
-    in.LinLog = m_plotType >= 0 && m_plotType <= 5 ? m_linLog[std::size_t(m_plotType)] : 0;
-    in.X = X;
-    in.Y = Y;
-    in.PicWidth = m_pic->width();
-    in.PicHeight = m_pic->height();
-    in.Range = Rec(m_plotType);
-    in.TimeShift = m_timeShift;
-    in.KindShift = m_plotType == kUnwrap ? m_unwrapShift : m_groupDlyShift;
-    in.Dec = m_lang.Decimal;
+    const qint16 k = m_plotType;
+    const PointerInput in =
+        PlotPointerInput(k, m_linLog, X, Y, m_pic->size(), Rec(k), m_shift.Time,
+                         k == kUnwrap ? m_shift.Unwrap : m_shift.GroupDly, m_lang.Decimal);
     if (const auto caption = PointerReadout(in, m_t)) ShowLabel(*caption);
 }
 
 void UCPlotCalcolate::Pic_MouseDown(qint16, qint16, float X, float Y) {
     const qint16 k = m_plotType;
-    if (!Adjustable(k)) return;
+    if (!AdjustableKind(k)) return;
     m_pressX = X;
     m_pressY = Y;
     if (m_zoomTool) {
@@ -288,7 +216,7 @@ void UCPlotCalcolate::Pic_MouseUp(qint16, qint16, float, float) {
         m_dragOn = false;
         if (m_zoomTool) AreaEnd();
     }
-    m_labelShowAxis->hide();
+    m_frame.ShowAxis->hide();
 }
 
 void UCPlotCalcolate::AreaStart(float X, float Y) {
@@ -308,12 +236,11 @@ void UCPlotCalcolate::AreaStart(float X, float Y) {
         m_area = {QLineF(0, Y, w, Y), QLineF(0, Y, w, Y)};
         const double kk = h / (r.YMax - r.YMin);
         const double zero = k == kMagn ? YToPixel(0, r, h) : r.YMax * kk;
-        const double off = k == kMagn ? m_t.LabelOffsetY : (k == kUnwrap ? m_unwrapShift : m_groupDlyShift);
+        const double off = k == kMagn ? m_t.LabelOffsetY : (k == kUnwrap ? m_shift.Unwrap : m_shift.GroupDly);
         m_t.PxPerUnitY = kk;
         m_t.ZeroPixelY = zero;
         const QString v = NumText((zero - Y - off * kk) / kk, 1, d);
-        const QString u = k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms");
-        ShowLabel("y0=" + v + u + "; y1=" + v + u);
+        ShowLabel("y0=" + v + AxisUnit(k) + "; y1=" + v + AxisUnit(k));
     }
     m_areaVisible = true;
     m_dragOn = true;
@@ -337,37 +264,22 @@ void UCPlotCalcolate::AreaSelect(float X, float Y) {
             m_area[0].setLine(m_area[0].x1(), a, m_area[0].x2(), a);
             m_area[1].setLine(m_area[1].x1(), b, m_area[1].x2(), b);
             const double kk = m_t.PxPerUnitY, zero = m_t.ZeroPixelY;
-            const double off = k == kMagn ? m_t.LabelOffsetY : (k == kUnwrap ? m_unwrapShift : m_groupDlyShift);
-            const QString u = k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms");
-            ShowLabel("y0=" + NumText((zero - a - off * kk) / kk, 1, d) + u + "; y1=" +
-                      NumText((zero - b - off * kk) / kk, 1, d) + u);
+            const double off = k == kMagn ? m_t.LabelOffsetY : (k == kUnwrap ? m_shift.Unwrap : m_shift.GroupDly);
+            ShowLabel("y0=" + NumText((zero - a - off * kk) / kk, 1, d) + AxisUnit(k) + "; y1=" +
+                      NumText((zero - b - off * kk) / kk, 1, d) + AxisUnit(k));
         }
         m_pic->update();
         return;
     }
     if (!m_shiftTool) return;
-    const double h = m_pic->height();
-    if (k == kTime) {
-        const RangeRecord& r = Rec(kTime);
-        if (m_t.PicWidth <= 0) return;
-        const double step = RoundHalfEven((X - m_shiftAnchor) / m_t.PicWidth * (r.XMax - r.XMin) * 1000, 2);
-        m_timeShift += step;
-        ShowLabel(NumText(m_timeShift, 3, d) + "ms");
-        DrawTraces();
-        m_shiftAnchor = X;
-        ShowAxisLimits();
-        return;
-    }
-    const RangeRecord& r = Rec(k);
-    if (!DrawableY(r, k) || h <= 0) return;
-    const double kk = h / (r.YMax - r.YMin);
-    m_t.PxPerUnitY = kk;
-    const double step = RoundHalfEven(-(Y - m_shiftAnchor) / kk, k == kMagn ? 2 : 1);
-    (k == kMagn ? m_magnShift : k == kUnwrap ? m_unwrapShift : m_groupDlyShift) += step;
-    ShowLabel(NumText(step, d) + (k == kMagn ? "dB" : (k == kUnwrap ? "Deg" : "ms")));
+    const double to = k == kTime ? X : Y;
+    const auto step = PanStep(k, Rec(k), m_shiftAnchor, to, m_pic->height(), m_t);
+    if (!step) return;
+    (AdjustableKind(k) ? m_shift.Of(k) : m_shift.GroupDly) += *step;
+    ShowLabel(k == kTime ? NumText(m_shift.Time, 3, d) + "ms" : NumText(*step, d) + AxisUnit(k));
     DrawTraces();
     ShowAxisLimits();
-    m_shiftAnchor = Y;
+    m_shiftAnchor = to;
 }
 
 void UCPlotCalcolate::AreaEnd() {
@@ -380,16 +292,9 @@ void UCPlotCalcolate::AreaEnd() {
 
 void UCPlotCalcolate::ZoomArea(double a, double b) {
     const qint16 k = m_plotType;
-    RangeRecord& r = Rec(k);
-    double& shift = k == kTime ? m_timeShift : (k == kMagn ? m_magnShift : (k == kUnwrap ? m_unwrapShift : m_groupDlyShift));
-    const double off = k == kMagn ? m_t.LabelOffsetY : shift;
-    const auto z = AreaZoomRange(k, r, a, b, m_pic->width(), m_pic->height(), off, m_t);
-    if (k != kTime) {
-        if (k == kMagn) m_t.LabelOffsetY = 0;
-        shift = 0;
-    }
-    if (!z) return;
-    if (k == kTime ? SetRangeX(r, k, z->first, z->second) : SetRangeY(r, k, z->first, z->second)) {
+    // A kind without a range of its own pans with the group delay's offset.
+    double& shift = AdjustableKind(k) ? m_shift.Of(k) : m_shift.GroupDly;
+    if (ZoomToArea(k, Rec(k), a, b, m_pic->size(), shift, m_t)) {
         PushUndo(k);
         DrawTraces();
     }

@@ -37,15 +37,6 @@ bool VerifySource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
     y = *ys[t][k - 1];
     return true;
 }
-
-std::vector<Span> VerifyAdaptArrays(qint16 k) {
-    std::vector<Span> out;
-    for (qint16 t = 0; t <= 5; ++t) {
-        Span x, y;
-        if (VerifySource(k, t, 0, x, y)) out.push_back(y);
-    }
-    return out;
-}
 }  // namespace
 
 ReviewFamily VerifyFamily() {
@@ -64,7 +55,7 @@ ReviewFamily VerifyFamily() {
     f.Colors = {&M::VerifyColorsTime, &M::VerifyColorsMagn, &M::VerifyColorsPhase};
     f.TimeEntryHundredths = true;
     f.TraceSource = VerifySource;
-    f.AdaptArrays = VerifyAdaptArrays;
+    f.AdaptArrays = [](qint16 k) { return SourceArrays(VerifySource, k, 5); };
     return f;
 }
 
