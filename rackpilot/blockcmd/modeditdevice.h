@@ -78,6 +78,11 @@ void RefreshPairGroupPeqMask(qint16 device, qint16 input);  // the inputs linked
 void SendOutputPeqBypass(qint16 device, qint16 channel);
 // CmdFirBypass p1 output, p2 its bit of the FIR bypass byte; then the latency alignment.
 void SendFirBypass(qint16 device, qint16 channel);
+// SendFirBypass without the latency alignment: the shown output's button, the frame and its
+// FIR latency. Returns the frame's own result (also in LastResult), -1 for an invalid call.
+qint16 SendFirBypassFrame(qint16 device, qint16 channel);
+// The shown output's FIR bypass button and FIR latency as the image holds them; sends nothing.
+void ShowFirBypass(qint16 device, qint16 channel);
 void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel);
 void SendTargetPeqBypass(qint16 device, qint16 channel);
 void ApplyOutputPeqBypassToLinkedChannels(qint16 device, qint16 channel);

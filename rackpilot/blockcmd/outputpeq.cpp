@@ -59,6 +59,15 @@ void SyncBypass(qint16 device, qint16 channel, int byte, EditButton button,
     });
     ModGraph::RefreshChannelPlot(device, channel);
 }
+
+// The bypass button of the shown output reads ON while its FIR is active.
+void ShowFirBypassButton(qint16 device, qint16 channel) {
+    const qint16 bypassed = Bit(device, PF::kFirBypass, channel);
+    OnWindow([bypassed](EditViews& v) {
+        v.ButtonStatus(EditButton::UCBtnFirByp, 0, qint16(1 - bypassed),
+                       ModLanguageStrings::OffOnNames[1 - bypassed]);
+    });
+}
 }  // namespace
 
 void SendOutputPeqBypass(qint16 device, qint16 channel) {
@@ -75,18 +84,26 @@ void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBypass(device, channel, PF::kTargetPeqBypass, &SendTargetPeqBypass);
 }
 
-// The bypass button of the shown output reads ON while its FIR is active.
+void ShowFirBypass(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel) || !IsShown(device, channel)) return;
+    ShowFirBypassButton(device, channel);
+    ModDevice::ShowFirLatency(device, channel, 0);
+}
+
+qint16 SendFirBypassFrame(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return -1;
+    const bool shown = IsShown(device, channel);
+    if (shown) ShowFirBypassButton(device, channel);
+    Send(device, ModRxTx::CmdFirBypass,
+         {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kFirBypass, channel))});
+    const qint16 result = ModCommon::LastResult;
+    if (shown) ModDevice::ShowFirLatency(device, channel, 0);
+    return result;
+}
+
 void SendFirBypass(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
-    const qint16 bypassed = Bit(device, PF::kFirBypass, channel);
-    const bool shown = IsShown(device, channel);
-    if (shown)
-        OnWindow([bypassed](EditViews& v) {
-            v.ButtonStatus(EditButton::UCBtnFirByp, 0, qint16(1 - bypassed),
-                           ModLanguageStrings::OffOnNames[1 - bypassed]);
-        });
-    Send(device, ModRxTx::CmdFirBypass, {quint8(OutputIndex(channel)), quint8(bypassed)});
-    if (shown) ModDevice::ShowFirLatency(device, channel, 0);
+    SendFirBypassFrame(device, channel);
     UpdateLatencyAlignment(device);
 }
 void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel) {

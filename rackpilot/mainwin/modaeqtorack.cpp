@@ -75,51 +75,78 @@ qint16 GetAeqLockState(qint16 slot, qint16 channel) {
     return qint16(bit0 + 2 * bit1);
 }
 
-void SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value) {
-    if (!ToolGuard(slot) || channel < 0 || channel > 7) return;
-    if (channel < 4)
-        SetAeqInputPeqBypass(slot, channel, value);
-    else
-        SetAeqOutputPeqBypass(slot, channel, value);
+bool SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ToolGuard(slot) || channel < 0 || channel > 7) return false;
+    if (channel < 4) return SetAeqInputPeqBypass(slot, channel, value);
+    return SetAeqOutputPeqBypass(slot, channel, value);
 }
 
-void SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
-    if (!ValidInput(slot, channel)) return;
-    ModCommon::SetBit(channel, value, Image(slot, kInputPeqBypass));
+// A bypass the device does not acknowledge takes back its old bit and goes no further: no
+// linked channel, plot or window follows it, so the image keeps what the device holds.
+bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidInput(slot, channel)) return false;
+    quint8& bits = Image(slot, kInputPeqBypass);
+    const qint16 before = ModCommon::GetBit(channel, bits);
+    ModCommon::SetBit(channel, value, bits);
+    ModCommon::LastResult = 0;
     E::SendInputPeqBypass(slot, channel);
+    if (ModCommon::LastResult != 0) {
+        ModCommon::SetBit(channel, before, bits);
+        return false;
+    }
     E::ApplyInputPeqBypassToLinkedChannels(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
     E::PlaceAllPlotCursors(slot, channel);
     if (E::Views) E::Views->InpPeqUploadEQByp(value);
+    return true;
 }
 
-void SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
-    if (!ValidOutput(slot, channel)) return;
-    ModCommon::SetBit(channel - 4, value, Image(slot, kOutputPeqBypass));
+bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidOutput(slot, channel)) return false;
+    quint8& bits = Image(slot, kOutputPeqBypass);
+    const qint16 before = ModCommon::GetBit(channel - 4, bits);
+    ModCommon::SetBit(channel - 4, value, bits);
+    ModCommon::LastResult = 0;
     E::SendOutputPeqBypass(slot, channel);
+    if (ModCommon::LastResult != 0) {
+        ModCommon::SetBit(channel - 4, before, bits);
+        return false;
+    }
     E::ApplyOutputPeqBypassToLinkedChannels(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
     E::PlaceAllPlotCursors(slot, channel);
-    if (!E::Views) return;
-    const qint16 on = qint16(1 - value);
-    E::Views->ButtonStatus(E::EditButton::UCBtnOutPEQByp, 0, on,
-                           ModLanguageStrings::OffOnNames[on == 0 ? 0 : 1]);  // off, on
-    E::Views->OutPeqUploadEQByp(value);
+    if (E::Views) {
+        const qint16 on = qint16(1 - value);
+        E::Views->ButtonStatus(E::EditButton::UCBtnOutPEQByp, 0, on,
+                               ModLanguageStrings::OffOnNames[on == 0 ? 0 : 1]);  // off, on
+        E::Views->OutPeqUploadEQByp(value);
+    }
+    return true;
 }
 
-void SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
-    if (ToolGuard(slot) && channel >= 4 && channel <= 7) ApplyAeqFirBypass(slot, channel, value);
+bool SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
+    return ToolGuard(slot) && channel >= 4 && channel <= 7 &&
+           ApplyAeqFirBypass(slot, channel, value);
 }
 
-void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
-    if (!ValidOutput(slot, channel)) return;
+bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidOutput(slot, channel)) return false;
     const int o = channel - 4;
-    if (Image(slot, kCrossoverMode + o) != 0) return;
-    ModCommon::SetBit(o, value, Image(slot, kFirBypass));
-    E::SendFirBypass(slot, channel);
+    if (Image(slot, kCrossoverMode + o) != 0) return true;
+    quint8& bits = Image(slot, kFirBypass);
+    const qint16 before = ModCommon::GetBit(o, bits);
+    ModCommon::SetBit(o, value, bits);
+    // The frame's own result: the latency alignment after it sends commands of its own.
+    if (E::SendFirBypassFrame(slot, channel) != 0) {
+        ModCommon::SetBit(o, before, bits);
+        E::ShowFirBypass(slot, channel);
+        return false;
+    }
+    E::UpdateLatencyAlignment(slot);
     E::ApplyFirBypassToLinkedChannels(slot, channel);
     ModGraph::RefreshChannelPlot(slot, channel);
     E::UpdateLatencyAlignment(slot);
+    return true;
 }
 
 bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {

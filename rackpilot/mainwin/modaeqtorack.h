@@ -24,11 +24,15 @@ bool ToolGuard(qint16 slot);
 // without the administrator's edit right.
 qint16 GetAeqLockState(qint16 slot, qint16 channel);
 
-void SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value);
-void SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value);
-void SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value);
-void SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
-void ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value);  // crossover mode 0 only
+// The bypass bit of the channel, sent, then repeated on linked channels and shown. False when
+// the guard refuses or the device does not acknowledge the channel's own frame: its bit is then
+// back to the old value, the window shows that value, and nothing more is sent for it.
+bool SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value);
+bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value);
+bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value);
+bool SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
+// Crossover mode 0 only; in the other modes nothing changes and the result is true.
+bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
 
 // Up to 512 coefficients (more are ignored) for the output, scaled so the largest magnitude
 // stays below 4.0, the 24-bit limit; kept as unsigned 24-bit taps named "EQWIZARD OUT" and

@@ -186,11 +186,13 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
     case Cmd::CmdSetFirBypass:
         if (size == 6 && !locked) {
             const qint16 value = At(BuffReceive, 5);
-            if (cmd == Cmd::CmdSetPeqBypass)
-                ModAeqToRack::SetAeqPeqBypass(slot, ModDevice::AeqChannel, value);
-            else
-                ModAeqToRack::SetAeqFirBypass(slot, ModDevice::AeqChannel, value);
-            reply = BuffReceive;
+            // A bypass the device did not acknowledge is refused, not echoed: the tool then
+            // says the change was not applied and keeps its button as it was.
+            const bool applied =
+                cmd == Cmd::CmdSetPeqBypass
+                    ? ModAeqToRack::SetAeqPeqBypass(slot, ModDevice::AeqChannel, value)
+                    : ModAeqToRack::SetAeqFirBypass(slot, ModDevice::AeqChannel, value);
+            if (applied) reply = BuffReceive;
         }
         break;
     case Cmd::CmdQueryDeviceReady:

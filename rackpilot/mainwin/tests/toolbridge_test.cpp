@@ -424,6 +424,72 @@ TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNoth
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
+// A bypass is echoed only once the amplifier acknowledged the channel's own frame. Refused, the
+// tool gets the empty answer, the bit and the window go back to what the amplifier holds, and
+// neither the linked output 0 (link mode 2) nor the latency alignment of outputs 1 and 2 (whose
+// own commands would overwrite the bypass frame's result) follows it.
+TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    struct Case {
+        quint8 request;
+        bool acknowledged;
+        std::vector<std::string> frames;  // on the wire, in order
+        QStringList shown;                // what output 1's bypass button showed, in order
+    };
+    const std::string peqOwn = "F0 46 01 08 01 01 01 00 00 00 00 00 F7";
+    const std::string peqLinked = "F0 46 01 08 01 00 01 00 00 00 00 00 F7";
+    const std::string firOwn = "F0 46 01 21 01 01 00 00 00 00 00 00 F7";
+    const std::string firLinked = "F0 46 01 21 00 01 00 00 00 00 00 00 F7";
+    const std::string output2Aligned = "F0 46 01 06 04 02 00 00 00 00 00 00 F7";
+    const QString peqOff = "UCBtnOutPEQByp(0).eStatus 0 OFF";
+    const QString firOff = "UCBtnFirByp(0).eStatus 0 OFF", firOn = "UCBtnFirByp(0).eStatus 1 ON";
+    const Case kCases[] = {{30, true, {peqOwn, peqLinked}, {peqOff}},
+                           {30, false, {peqOwn}, {}},
+                           {31, true, {firOwn, output2Aligned, firLinked}, {firOff}},
+                           {31, false, {firOwn}, {firOff, firOn}}};
+    quint64 counter = 1;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.request) << (c.acknowledged ? " taken" : " refused"));
+        const int bypassByte = c.request == 31 ? 415 : 525;
+        // A refused frame drops the link: every case starts connected again.
+        sim.SetFault(AmpSim::Fault::None);
+        ASSERT_EQ(ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
+        ModVar::DeviceTable[kSlot] = ConnectedEntry(2, 0);
+        ModVar::DeviceTable[kSlot].EditOpen = -1;
+        ModVar::ProgramLists[kSlot].LinkMode[4] = 2;
+        ModVar::ProgramLists[kSlot].LinkMode[5] = 2;
+        ModDevice::EditChannel[kSlot] = kChannel;
+        Image()[bypassByte] = 0;
+        Image()[1031] = 0x06;   // outputs 1 and 2 latency-linked
+        Image()[492 + 1] = 48;  // output 1's FIR: 48 samples
+        Image()[1032 + 2] = 1;  // output 2 aligned to it by 1 ms
+        Image()[1036 + 2] = 0;
+        views.Log.clear();
+        const auto before = Image();
+        sim.ClearLog();
+        if (!c.acknowledged) sim.SetFault(AmpSim::Fault::FailNthFrame, 1);
+
+        const QByteArray request = Request(c.request, {}, 1);
+        const auto a = Ask(*tool, counter++, request);
+        ASSERT_TRUE(a);
+        std::vector<std::string> frames;
+        for (const auto& f : sim.Frames()) frames.push_back(Hex(f));
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(views.With(c.request == 31 ? "UCBtnFirByp" : "UCBtnOutPEQByp"), c.shown);
+        if (c.acknowledged) {
+            EXPECT_EQ(Hex(a->Frame), Hex(request));
+            EXPECT_EQ(Image()[bypassByte], 0x03);  // output 1 and its linked output 0
+        } else {
+            EXPECT_TRUE(a->Frame.empty());
+            EXPECT_TRUE(Image() == before);
+        }
+    }
+    // The tool tells the user; rackpilot adds nothing.
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
 TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
     EXPECT_TRUE(ModInterproc::NotifyTool(kSlot, 0x46, 35, 1));  // no tool: nothing to send
     auto tool = Tool();
