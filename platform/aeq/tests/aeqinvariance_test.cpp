@@ -342,25 +342,7 @@ std::vector<double> BoxedTwoWay(double noise) {
 // crossover's phase is corrected as far up at every noise level, and the corrected
 // loudspeaker itself (without the noise) rings ahead of its peak no more than the engine allows.
 TEST(AeqPhase, NoiseAheadOfTheDirectSoundIsNoPreRing) {
-    const auto design = [](const std::vector<double>& x) {
-        AeqInputs in;
-        auto ir = std::make_shared<AeqIrData>();
-        Aeq::SamplesToResponse(x, ir->freq, ir->magnDb, ir->phaseDeg);
-        in.ir = ir;
-        in.irCut.AutoWindow = true;
-        in.target.Mode = 1;
-        in.smoothMagn.SetBandOctave({1.0 / 6});
-        in.smoothPhase.SetBandOctave({1.0 / 3});
-        in.magnCorr.AutoRange = false;
-        in.magnCorr.MinFreq = 60;
-        in.magnCorr.MaxFreq = 16000;
-        in.maxBoostDb = 6;
-        in.fir.Taps = 4096;
-        in.fir.AutoLatency = true;
-        in.fir.MinimumPhase = false;
-        in.phaseCorr.Enabled = true;
-        return ComputeAeq(in, DirtyAll);
-    };
+    const auto design = [](const std::vector<double>& x) { return DesignResults(x, 4096, true); };
     const std::vector<double> clean = BoxedTwoWay(0);
     const double top = design(BoxedTwoWay(1e-4)).PhaseCorrUpToHz;
     EXPECT_GT(top, 0);
