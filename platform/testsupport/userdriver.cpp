@@ -222,17 +222,6 @@ testing::AssertionResult BringIntoView(QWidget* control, const ScrolledView& v) 
         QStringLiteral("%1 clicks on its scroll bar did not bring it in").arg(kMaxScrollSteps));
 }
 
-// A user scrolls each scrolled container that holds the control, the innermost first, until the
-// control is in view.
-testing::AssertionResult ScrollIntoView(QWidget* control) {
-    for (QWidget* p = control->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
-        if (const auto view = ScrolledViewOf(p)) {
-            if (auto r = BringIntoView(control, *view); !r) return r;
-        }
-    }
-    return testing::AssertionSuccess();
-}
-
 // Every colour of the image is the same.
 bool Uniform(const QImage& img, QRgb& colour) {
     if (img.isNull() || img.width() == 0 || img.height() == 0) return true;
@@ -524,6 +513,18 @@ void SaveReviewPicture(QWidget* topLevel) {
 }
 
 }  // namespace
+
+// A user scrolls each scrolled container that holds the control, the innermost first, until the
+// control is in view.
+testing::AssertionResult ScrollIntoView(QWidget* control) {
+    for (QWidget* p = control->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (const auto view = ScrolledViewOf(p)) {
+            if (auto r = BringIntoView(control, *view); !r) return r;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 
 QString Describe(const QWidget* w) {
     if (!w) return QStringLiteral("(no control)");

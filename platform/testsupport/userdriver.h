@@ -26,6 +26,9 @@ namespace UserDriver {
 // cannot bring it in.
 testing::AssertionResult Reachable(QWidget* control);
 testing::AssertionResult Reachable(QWidget* control, QPoint at);
+// Only the scrolling of Reachable: brings the control whole into view by scroll-bar clicks, for
+// a control that is looked at, not clicked (a read-only cell that lets the mouse through).
+testing::AssertionResult ScrollIntoView(QWidget* control);
 
 // Reachable, then press and release (at the control's centre, or at a point in its pixels)
 // sent to its top-level window.

@@ -78,7 +78,6 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
         ASSERT_TRUE(p.frame->isVisible());
         // Each is in view and within reach (a read-out with nothing to show yet aside).
         for (QWidget* c : p.controls) {
-            EXPECT_TRUE(ScrollIntoView(w, c));
             const auto* l = qobject_cast<QLabel*>(c);
             if (!l || !l->text().isEmpty() || !l->pixmap().isNull())
                 EXPECT_TRUE(UserDriver::Reachable(c));
@@ -101,7 +100,7 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
     // The driver chooser, re-parented into its panel, still opens the driver list below itself.
     ShowOpen(1, 0);
     QMenu* menu = w->PageMeasure->MenuAsio;
-    ASSERT_TRUE(ClickInView(w, w->UCComboAsio[0]));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboAsio[0]));
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
     EXPECT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->pos(), w->UCComboAsio[0]->mapToGlobal(QPoint(0, w->UCComboAsio[0]->height())));

@@ -248,8 +248,8 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_EQ(design.IirFilterLimit, 22);
     // The filter count is typed while the IIR frame shows.
-    ASSERT_TRUE(ToolTest::ClickInView(&w, design.LabelSelCorr[2]));
-    ASSERT_TRUE(ToolTest::TypeInView(&w, design.TextnFilterIIR, QStringLiteral("20")));
+    ASSERT_TRUE(UserDriver::Click(design.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Type(design.TextnFilterIIR, QStringLiteral("20")));
     ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 
     struct Case {

@@ -116,9 +116,9 @@ protected:
     }
     quint8 Byte(int at) const { return EW::ModVar::ProgramImage.ByteAt(at); }
     void Click(int index) {
-        ASSERT_TRUE(ToolTest::ClickInView(wizard.get(), wizard->UCBtnByp[std::size_t(index)]));
+        ASSERT_TRUE(UserDriver::Click(wizard->UCBtnByp[std::size_t(index)]));
     }
-    void ClickLink() { ASSERT_TRUE(ToolTest::ClickInView(wizard.get(), wizard->ImageBypBtnLink)); }
+    void ClickLink() { ASSERT_TRUE(UserDriver::Click(wizard->ImageBypBtnLink)); }
 
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     QTemporaryDir user;

@@ -90,7 +90,7 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     const Platform::AeqParamSet& p = ModAEQProject::AeqTypeParams;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     ASSERT_EQ(p.CorrType, 0);
-    if (!p.PhaseCorr->Enabled) ASSERT_TRUE(ClickInView(w, d.LabelOptionCorr[1]));
+    if (!p.PhaseCorr->Enabled) ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
     ASSERT_TRUE(Settled(w, 0));
     EXPECT_TRUE(w->FrameMagn->isVisible());
@@ -100,14 +100,14 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
 
     // IIR: the phase and FIR frames go, the IIR frame follows the magnitude frame.
     qint64 refreshes = w->PlotRefreshes;
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
     ASSERT_EQ(p.CorrType, 1);
     EXPECT_TRUE(w->FrameMagn->isVisible());
     EXPECT_FALSE(w->FramePhase->isVisible());
     EXPECT_FALSE(w->FrameFir->isVisible());
     ASSERT_TRUE(w->FrameIir->isVisible());
     EXPECT_EQ(Top(w->FrameIir), Top(w->FrameMagn) + Height(w->FrameMagn) + 200);
-    ASSERT_TRUE(ScrollIntoView(w, d.TextnFilterIIR));
+    ASSERT_TRUE(UserDriver::Reachable(d.TextnFilterIIR));
     EXPECT_TRUE(UserDriver::Reachable(d.TextnFilterIIR));
 
     // The result lists every designed filter: frequency, gain (index x 0.5 - 15), Q; no more.
@@ -129,24 +129,24 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     }
     for (int row = int(n); row <= grid->ItemMax(); ++row) EXPECT_FALSE(grid->RowShown(row)) << row;
     // The list is read-only: its first row shows inside the panel's view.
-    ASSERT_TRUE(ScrollIntoView(w, grid->Cell(0, 1)));
+    ASSERT_TRUE(UserDriver::ScrollIntoView(grid->Cell(0, 1)));
     EXPECT_TRUE(grid->Cell(0, 1)->isVisible());
     EXPECT_FALSE(grid->Cell(0, 1)->visibleRegion().isEmpty());
 
     // MAGN off: its frame goes and the IIR frame moves up under the option row.
     QLabel* options = w->Label(QStringLiteral("LabelOptionCorr(0)"));
-    ASSERT_TRUE(ClickInView(w, d.LabelOptionCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[0]));
     ASSERT_FALSE(p.MagnCorr->Enabled);
     EXPECT_FALSE(w->FrameMagn->isVisible());
     EXPECT_TRUE(w->FrameIir->isVisible());
     EXPECT_EQ(Top(w->FrameIir), Top(options) + Height(options) + 100);
-    ASSERT_TRUE(ClickInView(w, d.LabelOptionCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[0]));
     EXPECT_TRUE(w->FrameMagn->isVisible());
 
     // FIR + IIR shows all four; FIR alone hides the IIR frame again.
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     for (QWidget* f : {w->FrameMagn, w->FramePhase, w->FrameFir, w->FrameIir}) EXPECT_TRUE(f->isVisible());
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[0]));
     EXPECT_TRUE(w->FramePhase->isVisible());
     EXPECT_TRUE(w->FrameFir->isVisible());
     EXPECT_FALSE(w->FrameIir->isVisible());

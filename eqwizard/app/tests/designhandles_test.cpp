@@ -115,7 +115,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
     const Case cases[] = {
         {"target PEQ marker",
          [&] {
-             ASSERT_TRUE(ScrollIntoView(w, d.GridEQTarget->Cell(0, 1)));
+             ASSERT_TRUE(UserDriver::Reachable(d.GridEQTarget->Cell(0, 1)));
              ASSERT_TRUE(TickTrace(magn, kTargetTrace));
              ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "-6", "2"}));
          },
@@ -134,7 +134,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          }},
         {"post-EQ marker",
          [&] {
-             ASSERT_TRUE(ScrollIntoView(w, d.GridEQpostTarget->Cell(0, 1)));
+             ASSERT_TRUE(UserDriver::Reachable(d.GridEQpostTarget->Cell(0, 1)));
              ASSERT_TRUE(TickTrace(magn, kPostEqTrace));
              ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"300", "4", "1"}));
          },
@@ -177,7 +177,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              EXPECT_EQ(in.smoothMagn.BandStart()[0], Number(r.Col1));
          }},
         {"correction range low line",
-         [&] { ASSERT_TRUE(ClickInView(w, w->UCLabelShow[0])); },
+         [&] { ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0])); },
          [&] { return static_cast<QWidget*>(magn->UCLabelCorrMagn(0)); },
          [&] { return QPointF(x(Number(d.TextFreqMinMax[0]->text())), height / 2); }, QPoint(45, 0),
          [&](QPointF c) {
@@ -188,7 +188,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          }},
         {"correction point",
          [&] {
-             ASSERT_TRUE(ClickInView(w, d.GridAEQMagn->Cell(0, 1)));
+             ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->Cell(0, 1)));
          },
          [&] { return static_cast<QWidget*>(magn->UCLabelCorrCur(0)); },
          [&] { return QPointF(x(1000), PlotCore::PlotTransform::PercentToPixelY(100, height)); },
@@ -259,7 +259,7 @@ TEST_F(DesignHandlesTest, KeptBandRowsShowTheirMarkersAtTheNextStart) {
                           {"post EQ", kPostEqTrace, d.GridEQpostTarget, magn->LabelTargetPost(0), 2000, -4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ScrollIntoView(w, c.grid->Cell(0, 1)));
+        ASSERT_TRUE(UserDriver::Reachable(c.grid->Cell(0, 1)));
         ASSERT_TRUE(TickTrace(magn, c.trace));
         EXPECT_FALSE(c.marker->isVisible());  // no row selected yet
         ASSERT_TRUE(UserDriver::Click(c.grid->Cell(0, 1)));

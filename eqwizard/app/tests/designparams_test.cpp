@@ -142,17 +142,17 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     EXPECT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 1);
     DesignPage* d = w->PageDesign.get();
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_TRUE(ClickInView(w, d->LabelSelCorr[2]));
-    ASSERT_TRUE(TypeInView(w, d->TextBoost, "12"));
-    ASSERT_TRUE(TypeInView(w, d->TextTaps, "256"));
+    ASSERT_TRUE(UserDriver::Click(d->LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Type(d->TextBoost, "12"));
+    ASSERT_TRUE(UserDriver::Type(d->TextTaps, "256"));
     if (ModAEQProject::AeqTypeParams.MagnCorr->AutoRange)
-        ASSERT_TRUE(ClickInView(w, w->UCLabelAutoFreq[0]));
-    ASSERT_TRUE(TypeInView(w, d->TextFreqMinMax[0], "120"));
+        ASSERT_TRUE(UserDriver::Click(w->UCLabelAutoFreq[0]));
+    ASSERT_TRUE(UserDriver::Type(d->TextFreqMinMax[0], "120"));
     ASSERT_TRUE(TypeRow(w, d->GridAEQPhase, 0, {"2000", nullptr, "50"}));
     ASSERT_TRUE(TypeRow(w, d->GridEQpostTarget, 0, {"700", "-4.5", "1"}));
     ASSERT_TRUE(TypeRow(w, d->GridTargetSeg, 0, {"20", "2000", "-1"}));
     AnswerNameEntry({QStringLiteral("Wärme")});
-    ASSERT_TRUE(ClickInView(w, w->UCLabelSaveTarget));
+    ASSERT_TRUE(UserDriver::Click(w->UCLabelSaveTarget));
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty())
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
@@ -213,7 +213,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndTheDefaultReplacesAnUnread
     ASSERT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);  // no Ir.tmp: the default
     ASSERT_TRUE(OpenPanel(w, 1, 2));
     TestSupport::FileDialogs().QueueAnswer(file);
-    ASSERT_TRUE(ClickInView(w, w->Image("ImageBtnIr(0)")));
+    ASSERT_TRUE(UserDriver::Click(w->Image("ImageBtnIr(0)")));
     ASSERT_EQ(w->Label("LabelImportExportIR")->text(), "Measured");
     const auto imported = tool->Engine()->Inputs().ir;
     ASSERT_TRUE(imported);

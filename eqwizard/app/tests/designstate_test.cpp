@@ -62,12 +62,12 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         // The IIR option shows with an IIR correction: chosen for the click, then the type
         // chosen before.
         const qint32 type = ModAEQProject::AeqTypeParams.CorrType;
-        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
-        ASSERT_TRUE(ClickInView(w, w->Label("LabelOptionIIR")));
+        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+        ASSERT_TRUE(UserDriver::Click(w->Label("LabelOptionIIR")));
         ASSERT_EQ(d.IirResetUnused, 1);
-        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[std::size_t(type)]));
+        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(type)]));
         ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, type);
-        ASSERT_TRUE(ClickInView(w, w->UCLabelShow[0]));
+        ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0]));
         ASSERT_NE(ModAEQPlotCalcolate::ShowCorrPoints[0], 0);
         ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(1)")));
         ASSERT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 1);
@@ -157,7 +157,7 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
         ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "8000", nullptr}));
         AnswerNameEntry({QStringLiteral("Warm")});
-        ASSERT_TRUE(ClickInView(w, w->UCLabelSaveTarget));
+        ASSERT_TRUE(UserDriver::Click(w->UCLabelSaveTarget));
         ASSERT_EQ(d.TargetPresetNames.value(d.TargetPresetIndex), QStringLiteral("Warm"));
         w->close();
     }

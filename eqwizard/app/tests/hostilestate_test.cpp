@@ -145,7 +145,7 @@ TEST_F(HostileStateTest, StoredValuesOutOfRangeFallBackToTheirDefaults) {
     for (const Box& b : kBoxes) {
         SCOPED_TRACE(b.what);
         ASSERT_NE(b.box, nullptr);
-        EXPECT_TRUE(ScrollIntoView(w, b.box));
+        EXPECT_TRUE(UserDriver::Reachable(b.box));
         EXPECT_TRUE(UserDriver::Reachable(b.box));
         EXPECT_EQ(b.box->text(), QString::fromLatin1(b.shown));
     }

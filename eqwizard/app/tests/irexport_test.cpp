@@ -39,7 +39,7 @@ protected:
     // dialog answered with path.
     void ClickIr(int i, const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        ASSERT_TRUE(ClickInView(w, w->Image(QStringLiteral("ImageBtnIr(%1)").arg(i))));
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtnIr(%1)").arg(i))));
         ASSERT_FALSE(TestSupport::FileDialogs().Asked().empty());
         EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path.toStdString(),
                   home.filePath("AEQ/IR").toStdString());

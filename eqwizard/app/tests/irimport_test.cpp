@@ -50,7 +50,7 @@ protected:
     // Chooses path in the import dialog the panel's import button opens.
     testing::AssertionResult Import(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return ClickInView(w, w->Image("ImageBtnIr(0)"));
+        return UserDriver::Click(w->Image("ImageBtnIr(0)"));
     }
 
     std::unique_ptr<EqWizardApp> tool;

@@ -215,7 +215,7 @@ TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
     EXPECT_EQ(w->PlotResizeCalls, before + 1);
     // Closing that panel again (a double click on its title) hides the bar and lays out once
     // more.
-    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltle[std::size_t(opened)]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltle[std::size_t(opened)]));
     EXPECT_EQ(w->DesignPanels->Table[std::size_t(opened)].State, 0);
     EXPECT_TRUE(w->UCvScroll1->isHidden());
     EXPECT_EQ(Top(w->FrameParamMobile), 0);
@@ -245,12 +245,12 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     // Sets an option with a click on its caption when it differs.
     const auto option = [&](int i, bool on) {
         const auto* c = i == 0 ? p.MagnCorr.get() : p.PhaseCorr.get();
-        if (c->Enabled != on) ASSERT_TRUE(ClickInView(w, d.LabelOptionCorr[std::size_t(i)]));
+        if (c->Enabled != on) ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[std::size_t(i)]));
         ASSERT_EQ(c->Enabled, on);
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.type << c.magn << c.phase);
-        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[std::size_t(c.type)]));
+        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(c.type)]));
         ASSERT_EQ(p.CorrType, c.type);
         option(1, c.phase);
         option(0, c.magn);
@@ -274,21 +274,21 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     }
     // A magnitude band added (a row typed, then ADD) makes the grid taller: the show-points
     // button moves down with it and the panel grows by as much.
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[0]));
     option(0, true);
     const double panel = w->DesignPanels->Table[4].Height[1];
     const double grid = Height(w->GridAEQMagn);
     ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
-    ASSERT_TRUE(ClickInView(w, d.GridAEQMagn->ButtonWidget(0)));
+    ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->ButtonWidget(0)));
     const double grown = Height(w->GridAEQMagn) - grid;
     ASSERT_GT(grown, 0);
     EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
     EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + grown);
     // As many IIR filters as the channel takes: no reset option, the grid moves up.
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
     const qint32 most =
         ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
-    ASSERT_TRUE(TypeInView(w, d.TextnFilterIIR, QString::number(most)));
+    ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(most)));
     ASSERT_EQ(p.Iir->FilterCount, most);
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
     EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("Label6(8)")) + 200);
@@ -353,7 +353,7 @@ testing::AssertionResult FillRows(FrmWizard* w, GridTab* g, int rows) {
             if (!r) return r;
             if (g->RowsInUse() >= rows) break;
         }
-        auto r = ClickInView(w, g->ButtonWidget(0));
+        auto r = UserDriver::Click(g->ButtonWidget(0));
         if (!r) return r << " (ADD)";
         if (g->RowsInUse() != last + 2)
             return testing::AssertionFailure() << "ADD gave " << g->RowsInUse() << " rows";
@@ -385,7 +385,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
 
     // The pointer moved over c at (x, y) px; the targets as the next tick chose them.
     const auto pointAt = [&](QWidget* c, QPoint at) {
-        EXPECT_TRUE(ScrollIntoView(w, c));
+        EXPECT_TRUE(UserDriver::Reachable(c));
         EXPECT_TRUE(UserDriver::Hover(c, at));
         const qint64 ticks = w->PointerTicks;
         EXPECT_TRUE(QTest::qWaitFor([&] { return w->PointerTicks > ticks + 1; }, 2000));
@@ -429,7 +429,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     EXPECT_TRUE(w->PanelScrollBusy);
     // While the stack scrolls the target stays, even over another grid.
     const QPoint overSix = PxAt(200, 600);
-    ASSERT_TRUE(ScrollIntoView(w, six));
+    ASSERT_TRUE(UserDriver::Reachable(six));
     ASSERT_TRUE(UserDriver::Hover(six, overSix));
     const qint64 ticks = w->PointerTicks;
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->PointerTicks > ticks + 1; }, 2000));
@@ -446,7 +446,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     EXPECT_EQ(six->vScroll1()->ucmValue(), rowBefore - notch);
 
     // The tab of a lower panel opens it and scrolls it to the top of the view.
-    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltle[4]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltle[4]));
     ASSERT_EQ(w->DesignPanels->Table[4].State, 0);
     ASSERT_TRUE(UserDriver::Click(w->UCPictureVertical[4]));
     EXPECT_EQ(w->DesignPanels->Table[4].State, 1);
@@ -506,7 +506,7 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     const double saveBefore = Top(w->UCLabelSaveTarget);
     const float panelBefore = w->DesignPanels->Table[3].Height[1];
     ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
-    ASSERT_TRUE(ClickInView(w, d.GridTargetSeg->ButtonWidget(0)));
+    ASSERT_TRUE(UserDriver::Click(d.GridTargetSeg->ButtonWidget(0)));
     const double grown = Height(d.GridTargetSeg) - gridBefore;
     EXPECT_GT(grown, 0);
     EXPECT_EQ(Top(w->UCLabelSaveTarget), saveBefore + grown);
@@ -521,11 +521,11 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     for (int i = 0; i < 2; ++i)
         if (!(i == 0 ? p.MagnCorr : p.PhaseCorr)->Enabled)
-            ASSERT_TRUE(ClickInView(w, d.LabelOptionCorr[std::size_t(i)]));
-    ASSERT_TRUE(TypeInView(w, d.TextnFilterIIR, "1"));
+            ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[std::size_t(i)]));
+    ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, "1"));
     ASSERT_EQ(p.CorrType, 2);
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
     ASSERT_EQ(p.Iir->FilterCount, 1);
@@ -571,11 +571,11 @@ TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
     // A click on the placed label toggles the option.
     // (The option shows with an IIR correction in the open correction panel.)
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     const qint16 before = d.IirResetUnused;
-    ASSERT_TRUE(ClickInView(w, w->Label("LabelOptionIIR")));
+    ASSERT_TRUE(UserDriver::Click(w->Label("LabelOptionIIR")));
     EXPECT_EQ(d.IirResetUnused, 1 - before);
-    ASSERT_TRUE(ClickInView(w, w->ImgOptionIIR));
+    ASSERT_TRUE(UserDriver::Click(w->ImgOptionIIR));
     EXPECT_EQ(d.IirResetUnused, before);
 }
 

@@ -209,9 +209,9 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         // typed while the IIR frame shows.
         ASSERT_TRUE(OpenPanel(w, 2, 4));
         changeChannel(0, false, 0x01);
-        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
-        ASSERT_TRUE(TypeInView(w, d.TextnFilterIIR, QStringLiteral("20")));
-        ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[std::size_t(c.type)]));
+        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+        ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QStringLiteral("20")));
+        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(c.type)]));
         ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, c.type);
         ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 
@@ -230,7 +230,7 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
 
     // A change notice seen on the design page fits the design the same way at the next tick.
     changeChannel(0, false, 0x01);
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, 2);
     TestSupport::MessageBoxes().Clear();
     changeChannel(1, true, 0x01);  // a bypass only: no message

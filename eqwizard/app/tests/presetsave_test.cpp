@@ -117,7 +117,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         TestSupport::MessageBoxes().Clear();
         const QStringList refused{"../x", "a/b", "..", ".hidden", "a:b", QString(65, QLatin1Char('n'))};
         AnswerNameEntry(refused + QStringList{"  Hall A  "});
-        ASSERT_TRUE(ClickInView(w, c.save));
+        ASSERT_TRUE(UserDriver::Click(c.save));
         const auto& boxes = TestSupport::MessageBoxes().Shown();
         ASSERT_EQ(boxes.size(), std::size_t(refused.size()));
         for (const auto& b : boxes) EXPECT_EQ(b.Text, ModLanguageStrings::SaveDialogTexts.value(7));
@@ -135,7 +135,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         EXPECT_GE(current(), c.firstFile);
         EXPECT_FALSE(modified());
         EXPECT_EQ(c.combo->MyCaption, QStringLiteral("Hall A"));
-        ASSERT_TRUE(ClickInView(w, c.combo));
+        ASSERT_TRUE(UserDriver::Click(c.combo));
         ASSERT_TRUE(c.menu->isVisible());
         QStringList listed, checked;
         for (QAction* a : c.menu->actions()) {
@@ -149,7 +149,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         ASSERT_EQ(names().value(0), QStringLiteral("FLAT"));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("FLAT")));
         EXPECT_TRUE(sent().Bands.empty());
-        ASSERT_TRUE(ClickInView(w, c.combo));
+        ASSERT_TRUE(UserDriver::Click(c.combo));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall A")));
         EXPECT_EQ(sent(), saved);
 
@@ -161,7 +161,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         const auto before = Platform::ReadWholeFile(folder + QStringLiteral("/Hall A.txt"));
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
         AnswerNameEntry({"Hall A"});
-        ASSERT_TRUE(ClickInView(w, c.save));
+        ASSERT_TRUE(UserDriver::Click(c.save));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Buttons, Platform::MsgButtons::YesNo);
         EXPECT_EQ(boxes[0].Title, ModLanguageStrings::SaveDialogTexts.value(c.post ? 1 : 0));
@@ -170,7 +170,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
 
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
         AnswerNameEntry({"FLAT"});
-        ASSERT_TRUE(ClickInView(w, c.save));
+        ASSERT_TRUE(UserDriver::Click(c.save));
         EXPECT_EQ(boxes.size(), 2u);
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/FLAT.txt")));
         EXPECT_EQ(names().count(QStringLiteral("FLAT")), 2);

@@ -100,7 +100,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     ASSERT_EQ(w->Label(QStringLiteral("LabelImportExportIR"))->text(), "Dipped");
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
     ASSERT_TRUE(Settled());
     const Platform::AeqEngineResults& r = tool->Engine()->Results();
     ASSERT_TRUE(r.AeqReady);
@@ -129,7 +129,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
               eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_24")));
 
     // FIR: the taps of the result, in the device's code, in one write.
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[0]));
     ASSERT_TRUE(Settled());
     const Platform::AeqEngineResults& firResult = tool->Engine()->Results();
     ASSERT_TRUE(firResult.AeqReady) << firResult.ErrorText.toStdString();
@@ -164,7 +164,7 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     ASSERT_TRUE(ImportDipped());
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    ASSERT_TRUE(ClickInView(w, d.LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
     ASSERT_TRUE(Settled());
     const Platform::AeqEngineResults& r = tool->Engine()->Results();
     ASSERT_TRUE(r.AeqReady);
@@ -189,11 +189,11 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     for (qint16 i = 0; i <= grid.LastIndex(); ++i)
         if (grid.Row(i).used && grid.Row(i).name == "Take1") row = i;
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(ClickInView(w, grid.LabelFile(row)));
+    ASSERT_TRUE(UserDriver::Click(grid.LabelFile(row)));
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
     EXPECT_FALSE(w->Image(QStringLiteral("ImageBtn(2)"))->isVisible());
-    ASSERT_TRUE(ClickInView(w, w->UCBtnSession[4]));
+    ASSERT_TRUE(UserDriver::Click(w->UCBtnSession[4]));
     const auto q = Requests();
     ASSERT_GE(q.size(), 3u);
     EXPECT_EQ(quint8(q[0][2]), 32);
@@ -210,7 +210,7 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
-    ASSERT_TRUE(TypeInView(w, d.TextBoost, "12"));
+    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "12"));
     ASSERT_TRUE(Settled());
     AnswerNameEntry({QStringLiteral("Hall")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
@@ -219,7 +219,7 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
 
     ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"200", "5000", "2"}));
-    ASSERT_TRUE(TypeInView(w, d.TextBoost, "6"));
+    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "6"));
     ASSERT_TRUE(Settled());
     ASSERT_EQ(tool->Engine()->Inputs().maxBoostDb, 6);
 

@@ -195,7 +195,7 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
         for (std::size_t i = 0; i < 3; ++i) atResult[i] = w->UCPlot1[i]->RedrawCount();
     });
     const auto type = [w](QLineEdit* box, const char* text) {
-        ASSERT_TRUE(TypeInView(w, box, QString::fromLatin1(text)));
+        ASSERT_TRUE(UserDriver::Type(box, QString::fromLatin1(text)));
     };
     struct Change {
         const char* name;
@@ -206,7 +206,7 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
         {"target level", [&] { type(d.TextTargetLevel, "-6"); }},
         {"smoothing row", [&] { type(d.GridSmoothMagn->Cell(0, 2), "8000"); }},
         {"max boost", [&] { type(d.TextBoost, "12"); }},
-        {"automatic range", [&] { ASSERT_TRUE(ClickInView(w, w->UCLabelAutoFreq[0])); }},
+        {"automatic range", [&] { ASSERT_TRUE(UserDriver::Click(w->UCLabelAutoFreq[0])); }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);

@@ -116,14 +116,14 @@ protected:
     void ClickRow(const QString& name) {
         const qint16 r = RowOf(name);
         ASSERT_GE(r, 0) << name.toStdString();
-        ASSERT_TRUE(ClickInView(w, Grid().LabelFile(r)));
+        ASSERT_TRUE(UserDriver::Click(Grid().LabelFile(r)));
     }
     void DoubleClickRow(const QString& name) {
         const qint16 r = RowOf(name);
         ASSERT_GE(r, 0) << name.toStdString();
-        ASSERT_TRUE(DoubleClickInView(w, Grid().LabelFile(r)));
+        ASSERT_TRUE(UserDriver::DoubleClick(Grid().LabelFile(r)));
     }
-    void Press(Button b) { ASSERT_TRUE(ClickInView(w, w->UCBtnSession[std::size_t(b)])); }
+    void Press(Button b) { ASSERT_TRUE(UserDriver::Click(w->UCBtnSession[std::size_t(b)])); }
     QImage ListenPicture(int i) { return w->UCPlotListen1[std::size_t(i)]->grab().toImage(); }
     std::vector<std::string> Sent() {
         std::lock_guard lock(m_mutex);
@@ -194,7 +194,7 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     Store("S2", "z", 0);
     ModAEQSession::CurrentSessionName = "S1";
     w->ListSessionsMenu();
-    ASSERT_TRUE(ClickInView(w, w->UCComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
     ASSERT_TRUE(w->SessionMenu->isVisible());
     ASSERT_EQ(w->SessionMenu->actions().size(), 2);
     EXPECT_TRUE(w->SessionMenu->actions()[0]->isChecked());
@@ -204,7 +204,7 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_TRUE(ModAEQListen::ListenLoaded);
     EXPECT_TRUE(Listed().contains("B"));
     EXPECT_EQ(w->SessionFileRows.Rows[std::size_t(RowOf("a"))].fCheck, -1);
-    ASSERT_TRUE(ClickInView(w, w->UCComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S2")));
     EXPECT_EQ(Listed(), QStringList{"z"});
     EXPECT_FALSE(ModAEQListen::ListenLoaded);
@@ -244,7 +244,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_FALSE(ModAEQListen::ListenLoaded);
     ClearSent();
     Press(kStore);
-    ASSERT_TRUE(DoubleClickInView(w, Grid().LabelFile(RowOf("bad"))));
+    ASSERT_TRUE(UserDriver::DoubleClick(Grid().LabelFile(RowOf("bad"))));
     EXPECT_EQ(Sent(), std::vector<std::string>{"05 46 20 00 00 00"});  // the ready query only
     EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
     ClickRow("a");
@@ -337,7 +337,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     TestSupport::MessageBoxes().Clear();
     Press(kDeleteSession);
     Press(kRenameSession);
-    ASSERT_TRUE(ClickInView(w, w->UCComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
     EXPECT_TRUE(Texts().empty());
     EXPECT_FALSE(w->SessionMenu->isVisible());
 
@@ -355,10 +355,10 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_TRUE(QDir(Sessions() + "/S3/keep").exists());
     EXPECT_FALSE(Listed().contains("x"));
 
-    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltleListen[1]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltleListen[1]));
     EXPECT_EQ(panel.State, 0);
     EXPECT_EQ(UiLayout::Height(w->FrameParamListen[1]), 240);
-    ASSERT_TRUE(DoubleClickInView(w, w->LabelParamTiltleListen[1]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltleListen[1]));
     EXPECT_EQ(panel.State, 1);
 }
 

@@ -60,11 +60,11 @@ TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
     ASSERT_TRUE(OpenPanel(w, 2, 1));  // the IR window panel holds the taper
     ASSERT_TRUE(OpenPanel(w, 2, 3));  // the target panel holds its level
     const quint64 before = engine->Generation();
-    ASSERT_TRUE(TypeInView(w, page->TextTaper, QStringLiteral("37")));
+    ASSERT_TRUE(UserDriver::Type(page->TextTaper, QStringLiteral("37")));
     EXPECT_EQ(engine->Inputs().irCut.Taper, 35);
     EXPECT_EQ(tool.Wizard()->UCUpDownTaper->Value(), 7);
     EXPECT_EQ(engine->Generation(), before + 1);
-    ASSERT_TRUE(TypeInView(w, page->TextTargetLevel, QStringLiteral("7.3")));
+    ASSERT_TRUE(UserDriver::Type(page->TextTargetLevel, QStringLiteral("7.3")));
     EXPECT_EQ(engine->Inputs().target.Level, 7.5);
     EXPECT_EQ(engine->Generation(), before + 2);
 }

@@ -221,7 +221,7 @@ using namespace ToolTest;
 
 // Opens audio combo Index of the measure page by a click and chooses the last item of its list.
 void PickLast(FrmWizard* w, int combo) {
-    ASSERT_TRUE(ClickInView(w, w->UCComboAsio[std::size_t(combo)]));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboAsio[std::size_t(combo)]));
     QMenu* menu = w->PageMeasure->MenuAsio;
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
     const auto actions = menu->actions();
@@ -265,7 +265,7 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(w->UCComboAsio[std::size_t(i)]->MyCaption, chosen[std::size_t(i)]);
-        EXPECT_TRUE(ScrollIntoView(w, w->UCComboAsio[std::size_t(i)]));
+        EXPECT_TRUE(UserDriver::Reachable(w->UCComboAsio[std::size_t(i)]));
         EXPECT_TRUE(UserDriver::Reachable(w->UCComboAsio[std::size_t(i)]));
     }
 

@@ -171,7 +171,7 @@ TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
     }
     ASSERT_TRUE(ToolTest::ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg));
     ASSERT_TRUE(ToolTest::OpenPanel(w, 2, 4));
-    ASSERT_TRUE(ClickInView(w, w->PageDesign->LabelSelCorr[0]));  // FIR
+    ASSERT_TRUE(UserDriver::Click(w->PageDesign->LabelSelCorr[0]));  // FIR
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&

@@ -99,45 +99,6 @@ inline PanelStack& Stack(FrmWizard* w, int page) {
     return page == 1 ? *w->MeasurePanels : page == 2 ? *w->DesignPanels : *w->ListenPanels;
 }
 
-// Scrolls the panel stack holding c with its scroll bar's arrows until c lies inside the
-// stack's viewport; controls outside the panel stacks are left as they are.
-inline testing::AssertionResult ScrollIntoView(FrmWizard* w, QWidget* c) {
-    for (int page = 1; page <= 3; ++page) {
-        const PanelStackControls& s = Stack(w, page).Controls();
-        if (!s.Mobile->isAncestorOf(c)) continue;
-        for (int step = 0; step < 400; ++step) {
-            const QRect r(c->mapTo(s.Viewport, QPoint(0, 0)), c->size());
-            const bool below = r.bottom() >= s.Viewport->height();
-            const bool above = r.top() < 0;
-            if (!below && !above) return testing::AssertionSuccess();
-            if (s.Scroll->isHidden())
-                return testing::AssertionFailure() << "outside its viewport, and no scroll bar";
-            const qint32 before = s.Scroll->ucmValue();
-            const QRectF arrow = s.Scroll->ArrowArea(below ? 0 : 1);
-            const QPoint at(UiLayout::Px(arrow.center().x()), UiLayout::Px(arrow.center().y()));
-            auto clicked = UserDriver::Click(s.Scroll, at);
-            if (!clicked) return clicked;
-            if (s.Scroll->ucmValue() == before)
-                return testing::AssertionFailure() << "the scroll bar does not reach it";
-        }
-        return testing::AssertionFailure() << "still outside its viewport";
-    }
-    return testing::AssertionSuccess();
-}
-
-// Clicks c as a user does, scrolling its panel stack first when it lies outside the view.
-inline testing::AssertionResult ClickInView(FrmWizard* w, QWidget* c) {
-    auto r = ScrollIntoView(w, c);
-    return r ? UserDriver::Click(c) : r;
-}
-inline testing::AssertionResult DoubleClickInView(FrmWizard* w, QWidget* c) {
-    auto r = ScrollIntoView(w, c);
-    return r ? UserDriver::DoubleClick(c) : r;
-}
-inline testing::AssertionResult TypeInView(FrmWizard* w, QWidget* field, const QString& text) {
-    auto r = ScrollIntoView(w, field);
-    return r ? UserDriver::Type(field, text) : r;
-}
 
 // Opens panel of page's stack by a click on its icon, the page shown first (nothing when the
 // panel is open).
@@ -146,7 +107,7 @@ inline testing::AssertionResult OpenPanel(FrmWizard* w, int page, int panel) {
     if (!r) return r;
     PanelStack& stack = Stack(w, page);
     if (stack.Table[std::size_t(panel)].State == 1) return testing::AssertionSuccess();
-    r = ClickInView(w, stack.Controls().Panels[std::size_t(panel)].Icon);
+    r = UserDriver::Click(stack.Controls().Panels[std::size_t(panel)].Icon);
     if (!r) return r;
     if (stack.Table[std::size_t(panel)].State != 1)
         return testing::AssertionFailure() << "panel " << panel << " not opened by its icon";
@@ -167,7 +128,7 @@ inline testing::AssertionResult ImportResponse(FrmWizard* w, const QString& fold
     auto r = OpenPanel(w, 1, 2);
     if (!r) return r;
     TestSupport::FileDialogs().QueueAnswer(path);
-    r = ClickInView(w, w->Image(QStringLiteral("ImageBtnIr(0)")));
+    r = UserDriver::Click(w->Image(QStringLiteral("ImageBtnIr(0)")));
     if (!r) return r;
     if (ModAEQCommon::CurrentIrName != name)
         return testing::AssertionFailure() << "not imported: " << ModAEQCommon::CurrentIrName.toStdString();
@@ -191,7 +152,7 @@ inline testing::AssertionResult TypeRow(FrmWizard* w, GridTab* g, int row,
     for (const char* text : cells) {
         ++col;
         if (!text) continue;
-        auto r = TypeInView(w, g->Cell(row, col), QString::fromLatin1(text));
+        auto r = UserDriver::Type(g->Cell(row, col), QString::fromLatin1(text));
         if (!r) return r << " (row " << row << ", column " << col << ")";
     }
     return testing::AssertionSuccess();

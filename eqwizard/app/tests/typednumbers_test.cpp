@@ -84,7 +84,7 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     for (const Entry& e : entries) {
         SCOPED_TRACE(std::string(e.box) + " <- " + e.typed);
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(TypeInView(w, e.field, QString::fromLatin1(e.typed)));
+        ASSERT_TRUE(UserDriver::Type(e.field, QString::fromLatin1(e.typed)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
         EXPECT_EQ(e.field->text(), e.shown);
         EXPECT_NEAR(e.inForce(), e.shown.toDouble(), 1e-4);  // the window edges are floats
@@ -149,7 +149,7 @@ TEST_F(TypedNumbersTest, EveryGridColumnShowsItsTooltip) {
             QWidget* title = c.grid->ColumnTitle(col);
             EXPECT_EQ(title->toolTip(), c.tips[std::size_t(col - 1)]);
             if (!c.shown || col != 2) continue;  // one column of each grid under the pointer
-            ASSERT_TRUE(ScrollIntoView(w, title));
+            ASSERT_TRUE(UserDriver::Reachable(title));
             QToolTip::hideText();
             ASSERT_TRUE(UserDriver::Hover(title, title->rect().center()));
             EXPECT_TRUE(QTest::qWaitFor(

@@ -67,7 +67,7 @@ protected:
             asked = true;
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
         });
-        EXPECT_TRUE(ToolTest::ClickInView(&w, w.UCBtnSession[kStore]));
+        EXPECT_TRUE(UserDriver::Click(w.UCBtnSession[kStore]));
         UserDriver::CancelWaits();
         return asked;
     }
@@ -172,7 +172,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     // Unloading the file (deleting it from the session panel) takes both verification buttons
     // and the verify view away.
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    ASSERT_TRUE(ToolTest::ClickInView(&w, w.UCBtnSession[kDeleteFile]));
+    ASSERT_TRUE(UserDriver::Click(w.UCBtnSession[kDeleteFile]));
     ASSERT_FALSE(ModAEQListen::ListenLoaded);
     EXPECT_FALSE(w.UCBtnAsio[2]->ClickEnabled());
     EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
@@ -241,7 +241,7 @@ TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
 TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     EW::FrmWizard& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
-    ASSERT_TRUE(ToolTest::ClickInView(&w, w.PageDesign->LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
     ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, 1);
     MeasureAndLoadCorrection();
     ASSERT_EQ(ModAEQListen::ListenCorrType, 1);
