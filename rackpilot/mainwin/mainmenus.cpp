@@ -53,11 +53,13 @@ void SetStandbyAll(quint8 from, quint8 to) {
     }
 }
 
+enum class SearchResult { Known, Added, NoFreeSlot };
+
 // A search result goes into the first free slot unless a listed LAN device has its address.
-bool ListSearchResult(const DeviceEntry& r) {
+SearchResult ListSearchResult(const DeviceEntry& r) {
     for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
         const DeviceEntry& e = ModVar::DeviceTable[d];
-        if (e.Listed == -1 && e.Link == kLan && e.Address == r.Address) return false;
+        if (e.Listed == -1 && e.Link == kLan && e.Address == r.Address) return SearchResult::Known;
     }
     for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
         DeviceEntry& e = ModVar::DeviceTable[d];
@@ -79,9 +81,9 @@ bool ListSearchResult(const DeviceEntry& r) {
         ModDevice::InitNewDevice(d);
         ModGriglia::AssignFreeCell(d);
         ModDevice::ShowDeviceTile(d);
-        return true;
+        return SearchResult::Added;
     }
-    return false;  // no free slot: skipped without a message
+    return SearchResult::NoFreeSlot;
 }
 
 void ReleaseGroupsOf(qint16 d) {
@@ -174,11 +176,20 @@ void ImgSearchDev_Click() {
         return;
     }
     bool added = false;
+    bool skipped = false;
     for (int r = 1; r < ModVar::kSlotCount; ++r) {
         const DeviceEntry& result = ModVar::SearchTable[r];
-        if (result.Listed == -1 && ListSearchResult(result)) added = true;
+        if (result.Listed != -1) continue;
+        const SearchResult listed = ListSearchResult(result);
+        added = added || listed == SearchResult::Added;
+        skipped = skipped || listed == SearchResult::NoFreeSlot;
     }
-    if (!added)
+    // Amplifiers found but left out for want of a slot are not "no new devices".
+    if (skipped)
+        Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         Text("StrSearchdeviceslc"));
+    else if (!added)
         Platform::MsgBox(Text("StrNonewDevicesfound"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, Text("StrSearchdeviceslc"));
     ModCommon::SearchCancelled = 0;

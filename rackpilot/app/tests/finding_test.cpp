@@ -32,6 +32,28 @@ protected:
         return ok ? udp : nullptr;
     }
     // The close button of the window's frame: the window system asks the window to close.
+    // FIND, the range 127.0.0.1 .. 127.0.0.1 typed and OK: false on a PC without network, where
+    // no range can be set.
+    bool SearchLoopback() {
+        bool searched = false;
+        EXPECT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[3], [&](QWidget* dialog) {
+            auto* tcp = dialog->findChild<QCheckBox*>("Check1_1");
+            ASSERT_NE(tcp, nullptr);
+            if (!tcp->isChecked()) return;
+            const auto box = [dialog](int i) {
+                return dialog->findChild<QLineEdit*>(QStringLiteral("TextSeveralIP_%1").arg(i));
+            };
+            const std::pair<int, const char*> typed[] = {
+                {0, "127"}, {1, "0"}, {2, "0"}, {3, "1"}, {7, "1"}};
+            for (const auto& [i, text] : typed) ASSERT_TRUE(UserDriver::Type(box(i), text, false));
+            EXPECT_EQ(box(4)->text(), "127");
+            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
+            searched = true;
+            // The dialog closes itself once the answering amplifiers have been identified.
+            EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
+        }));
+        return searched;
+    }
     static void CloseFromItsFrame(QWidget* w) {
         ASSERT_NE(w->windowHandle(), nullptr);
         w->windowHandle()->close();
@@ -106,24 +128,7 @@ TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
 }
 
 TEST_F(FindingTest, TheSearchFindsTheAmplifierInTheTypedRangeAndListsIt) {
-    bool searched = false;
-    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[3], [&](QWidget* dialog) {  // FIND
-        auto* tcp = dialog->findChild<QCheckBox*>("Check1_1");
-        ASSERT_NE(tcp, nullptr);
-        if (!tcp->isChecked()) return;  // a PC without network: no range to search
-        const auto box = [dialog](int i) {
-            return dialog->findChild<QLineEdit*>(QStringLiteral("TextSeveralIP_%1").arg(i));
-        };
-        const std::pair<int, const char*> typed[] = {
-            {0, "127"}, {1, "0"}, {2, "0"}, {3, "1"}, {7, "1"}};
-        for (const auto& [i, text] : typed) ASSERT_TRUE(UserDriver::Type(box(i), text, false));
-        EXPECT_EQ(box(4)->text(), "127");
-        ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
-        searched = true;
-        // The dialog closes itself once the answering amplifier has been identified.
-        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
-    }));
-    if (!searched) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
+    if (!SearchLoopback()) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
     ASSERT_NE(Tile(kSlot), nullptr);
     ExpectFound(sim, kSlot);
     EXPECT_EQ(ModVar::DeviceTable[kSlot].UniqueId, "001A2B3C4D5E");
@@ -133,6 +138,25 @@ TEST_F(FindingTest, TheSearchFindsTheAmplifierInTheTypedRangeAndListsIt) {
     EXPECT_EQ(frames[0], "F0 46 00 00 00 00 00 00 00 00 00 00 F7");
     EXPECT_EQ(frames[1].substr(9, 2), "0F");
     EXPECT_TRUE(MessageBoxes().Shown().empty());
+}
+
+TEST_F(FindingTest, AnAmplifierFoundWithEveryDeviceSlotTakenIsReportedAsNotAdded) {
+    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
+        DeviceEntry& e = ModVar::DeviceTable[d];
+        e.Listed = -1;
+        e.Link = 2;
+        e.Address = QStringLiteral("10.0.0.%1").arg(d);
+        e.Name = QStringLiteral("AMP %1").arg(d);
+        ModGriglia::AssignFreeCell(d);
+        ModDevice::ShowDeviceTile(d);
+    }
+    if (!SearchLoopback()) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
+    EXPECT_EQ(sim.FrameLog().size(), 2u);  // found and released
+    ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text,
+              ModLanguage::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
+    for (qint16 d = 1; d < ModVar::kSlotCount; ++d)
+        EXPECT_EQ(ModVar::DeviceTable[d].Address, QStringLiteral("10.0.0.%1").arg(d));
 }
 
 TEST_F(FindingTest, ClosingWhileAModelProbeWaitsEndsTheProbeAtOnce) {
