@@ -401,8 +401,10 @@ void SyncProgramFromDevice(qint16& device) {
         if (ModDevice::EditChannel[dev] == ch) ModDevice::ShowFirName(dev, ch);
     }
     for (qint16 o = 0; o < 4; ++o) FollowCrossover(dev, o);
-    if (TakeOver(live, copy, {P::kFlag}))
-        record.ProgramFlags[LiveSettings(dev)[S::kCurrentProgram] & 127] = live[P::kFlag];
+    // The amplifier's program number indexes its 50 memories; one beyond them names none.
+    const int program = LiveSettings(dev)[S::kCurrentProgram] & 127;
+    if (TakeOver(live, copy, {P::kFlag}) && program < ProgramListRecord::kPrograms)
+        record.ProgramFlags[program] = live[P::kFlag];
     if (TakeOver(live, copy, {P::kAmpGain})) V().RefreshMeterScales(dev);
     live = copy;
 }

@@ -172,3 +172,37 @@ TEST_F(ProgramTest, LinkDroppedDuringPollingIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+// An amplifier whose current program number lies beyond its 50 memories changes its live
+// program while its edit window is open: the follow-up takes the change over and leaves the
+// slot's program list as it was.
+TEST_F(ProgramTest, AProgramNumberBeyondTheMemoriesLeavesTheProgramListIntact) {
+    ModVar::SettingsBlock settings{};
+    ModVar::ProgramImage program{};
+    settings[SF::kCurrentProgram] = 72;
+    StoreInSimulator(settings, program);
+    ListSimulator();
+    ConnectThroughToolbar();
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    OpenEditWindow();
+    const ProgramListRecord before = ModVar::ProgramLists[kSlot];
+
+    program[PF::kFlag] = 1;
+    StoreInSimulator(settings, program);
+    std::vector<quint8> status(50, 0);
+    status[48] = 0x06;  // settings and program changed on the amplifier
+    sim.SetMeterStatus(status);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return ModVar::ProgramImages[kSlot][PF::kFlag] == 1; }, 3000));
+    status[48] = 0;
+    sim.SetMeterStatus(status);
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].ChannelNames, before.ChannelNames);
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags, before.ProgramFlags);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+}
+
+}  // namespace
