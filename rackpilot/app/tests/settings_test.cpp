@@ -393,6 +393,83 @@ TEST_F(SettingsProgramTest, LocksNeedTheAdministratorAndPasswordsTheCurrentOne) 
     EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kUserPassword + 1], 'b');
 }
 
+// Each Apply button's Cancel puts the page back as the device copies hold it and sends nothing;
+// the administrator password goes to the device only with the current one typed.
+TEST_F(SettingsProgramTest, CancelRefillsEachPageAndTheAdministratorPasswordNeedsTheCurrentOne) {
+    const QByteArray admin = "admin ";
+    for (int i = 0; i < 6; ++i) settings[SF::kAdminPassword + i] = quint8(admin[i]);
+    const QByteArray name = QByteArrayLiteral("STAGE").leftJustified(16);
+    for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
+    ConnectDevice(0x21);
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        struct Case {
+            int page, apply;
+            std::function<void()> edit;
+            std::function<bool()> refilled;
+        };
+        const Case kCases[] = {
+            {1, 1, [&] { Type(d.TextNameDev, "OTHER"); },
+             [&] { return d.TextNameDev->text() == "STAGE"; }},
+            {5, 5, [&] { Click(d.LabelAmpGain[1]); },
+             [&] { return d.AmpGainByte == program[PF::kAmpGain]; }},
+            {2, 2, [&] { Click(d.LabelRecallMode[0]); },
+             [&] { return !SettingsParts::IsMarked(d.ShapeLabelRecallMode[0]); }},
+            {8, 8, [&] { Click(d.LabelSleepModeEn); },
+             [&] { return !SettingsParts::IsMarked(d.ShapeSleepModeEn); }},
+            {3, 20, [&] { Click(d.LabelLockMode[0]); },
+             [&] { return !SettingsParts::IsMarked(d.ShapeLockMode[0]); }},
+            {3, 3, [&] { Type(d.TextUserNew, "new"); },
+             [&] { return d.TextUserNew->text().isEmpty(); }},
+            {4, 4, [&] { Type(d.textAdmin, "admin "); },
+             [&] { return d.textAdmin->text().isEmpty(); }},
+        };
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.apply);
+            Click(d.LblSetup[c.page]);
+            c.edit();
+            d.Timer1.Advance(500);
+            ASSERT_EQ(d.PageChanged[c.apply], -1);
+            Click(d.LabelCancel[c.apply]);
+            EXPECT_TRUE(c.refilled());
+            d.Timer1.Advance(500);
+            EXPECT_EQ(d.PageChanged[c.apply], 0);
+        }
+        EXPECT_TRUE(DeviceFrames(sim).empty());
+
+        Type(d.textAdmin, "admin");  // without its padding
+        Type(d.textAdminNew, "root");
+        d.Timer1.Advance(500);
+        TestSupport::MessageBoxes().Clear();
+        Click(d.LabelApply[4]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrWrongPassword"));
+        EXPECT_TRUE(DeviceFrames(sim).empty());
+        d.Timer1.Advance(1000);  // the wait after a wrong password
+        Type(d.textAdmin, "admin ");
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[4]);
+        EXPECT_EQ(d.textAdminNew->text(), "");
+    });
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 27 00 06 72 6F 6F 74 20 20 F7"});
+
+    // The password dialog's Cancel after a wrong try switches nothing.
+    OpenEditWindow();
+    sim.ClearLog();
+    bool ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "wrong"));
+        d.RetryTimer.SetManual(true);
+        d.RetryTimer.Advance(1000);
+        Click(d.Label2[1]);
+        EXPECT_FALSE(d.isVisible());
+    });
+    Click(app->EditWindow().Window().ImageBtn[4]);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kUiLock], 0);
+    EXPECT_TRUE(DeviceFrames(sim).empty());
+}
+
 TEST_F(SettingsProgramTest, GroupResetOfAnInputClearsItsGroupSettingsOnTheDevice) {
     settings[SF::kDeviceGroupBits] = 0x0F;
     ConnectDevice(0x01);
