@@ -1,6 +1,7 @@
 // The settings dialog in the running program: opened through the program's own dialog hook for
 // the edit window's device, driven by clicks and typing, its 500 ms and 2 s ticks stepped by hand,
 // and every write checked on the simulated amplifier's wire.
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -270,14 +271,43 @@ TEST_F(SettingsProgramTest, LanPageOnALanLinkIsReadOnlyAndPollsOnlyWhileShownInD
 }
 
 TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
+    const QByteArray name = QByteArrayLiteral("SIM").leftJustified(16);
+    for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
     ConnectDevice(0x30);  // model 3: two inputs, two outputs
     for (int k = 0; k < 8; ++k)
         ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
     WithDialog(kSlot, false, [&](FrmSettings& d) {
         d.RefreshFormSettings(kSlot);
+        sim.ClearLog();  // the refill's read of the IP settings
         for (int k : {2, 3, 6, 7}) EXPECT_FALSE(d.TextInpName[k]->isVisible());
         Type(d.TextInpName[0], QStringLiteral("\u00e9"));  // not ASCII: the box is emptied
         EXPECT_EQ(d.TextInpName[0]->text(), "");
+        Type(d.TextInpName[0], "CH0");
+        // Refused at Apply: a name of blanks, a pasted name with a character beyond ASCII.
+        struct Refusal {
+            QLineEdit* box;
+            QString text;
+            const char* message;
+        };
+        const Refusal kRefused[] = {{d.TextNameDev, QStringLiteral("   "), "Please input a name"},
+                                    {d.TextInpName[1], QStringLiteral("AB\u00e9"),
+                                     "Some symbols are not admitted"}};
+        for (const Refusal& r : kRefused) {
+            SCOPED_TRACE(r.message);
+            QApplication::clipboard()->setText(r.text);
+            Click(r.box);
+            EXPECT_TRUE(UserDriver::Key(r.box, Qt::Key_A, Qt::ControlModifier));
+            EXPECT_TRUE(UserDriver::Key(r.box, Qt::Key_V, Qt::ControlModifier));
+            d.Timer1.Advance(500);
+            TestSupport::MessageBoxes().Clear();
+            Click(d.LabelApply[1]);
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].Text, QLatin1String(r.message));
+            EXPECT_EQ(Boxes()[0].Title, "Can't APPLY");
+            EXPECT_EQ(r.box->text(), r.text);
+            EXPECT_TRUE(DeviceFrames(sim).empty());
+            Type(r.box, r.box == d.TextNameDev ? "SIM" : "CH1");
+        }
         Type(d.TextNameDev, "STAGE");
         Type(d.TextInpName[0], "  KICK ");
         Type(d.TextInpName[5], "SUB");
