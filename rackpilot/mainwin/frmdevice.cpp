@@ -1,8 +1,11 @@
 #include "rackpilot/mainwin/frmdevice.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "platform/color.h"
 #include "platform/msgbox.h"
@@ -19,6 +22,14 @@
 #include "rackpilot/mainwin/mainstate.h"
 
 namespace {
+// How far the tile area is scrolled, in pixels: grid positions are those of the unscrolled area.
+QPoint ScrollOffset(QWidget* frame) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    const QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area) return {};
+    return {area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()};
+}
+
 constexpr quint32 kOnlineColor = 0x00FF00;
 constexpr quint32 kGreyText = 0xE0E0E0;
 constexpr quint32 kButtonBack = 0x808080;
@@ -250,9 +261,14 @@ QString FrmDevice::StatusToolTip() const { return LabelConnect->toolTip(); }
 void FrmDevice::SetStatusToolTip(const QString& text) { LabelConnect->setToolTip(text); }
 void FrmDevice::SetNameLabel(const QString& name) { LabelName->setText(name); }
 
-void FrmDevice::MoveTile(double top, double left) { Frame()->move(Px(left), Px(top)); }
-double FrmDevice::TileTop() { return Platform::PxToTwips(Frame()->y()); }
-double FrmDevice::TileLeft() { return Platform::PxToTwips(Frame()->x()); }
+void FrmDevice::MoveTile(double top, double left) {
+    QWidget* frame = Frame();
+    frame->move(QPoint(Px(left), Px(top)) - ScrollOffset(frame));
+}
+double FrmDevice::TileTop() { return Platform::PxToTwips(Frame()->y() + ScrollOffset(Frame()).y()); }
+double FrmDevice::TileLeft() {
+    return Platform::PxToTwips(Frame()->x() + ScrollOffset(Frame()).x());
+}
 
 void FrmDevice::ShowMuteState(qint16 value) {
     UCBtnMasterMute->eStatus(value == 1 ? 1 : 0,

@@ -98,6 +98,9 @@ void MDIFrmMain::BuildControls() {
     Toolbar1->setPalette(tp);
     m_area = new QMdiArea(central);
     m_area->setBackground(QColor(24, 24, 26));
+    // The grid's last column lies beyond a window of 1280 pixels: the area scrolls to it.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(Toolbar1);
     layout->addWidget(m_area, 1);
     setCentralWidget(central);

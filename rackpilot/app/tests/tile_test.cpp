@@ -147,3 +147,41 @@ TEST_F(TileTest, ThePictureOpensTheEditWindowAndTheNameDragsTheTileOntoAnotherCe
 }
 
 }  // namespace
+
+namespace {
+
+// With 32 amplifiers listed the grid's last column lies beyond the main window: the tile area
+// scrolls to it, its tiles work there, and a drag in the scrolled area still lands on the cell
+// under the tile.
+TEST_F(TileTest, TheLastColumnsTilesAreReachedByScrollingTheTileArea) {
+    for (qint16 d = 2; d < ModVar::kSlotCount; ++d) {
+        DeviceEntry& e = ModVar::DeviceTable[d];
+        e.Listed = -1;
+        e.Link = 2;
+        e.Address = QStringLiteral("10.0.0.%1").arg(d);
+        ModGriglia::AssignFreeCell(d);
+        ModDevice::ShowDeviceTile(d);
+        ASSERT_TRUE(ModDevice::StoreDeviceName(d, QStringLiteral("AMP %1").arg(d)));
+        ModDevice::RefreshTileName(d);
+    }
+    constexpr qint16 kLast = ModVar::kSlotCount - 1;
+    ASSERT_EQ(ModVar::DeviceTable[kLast].TileCell, 31);  // column 5
+    QTest::qWait(0);  // the area sets its scroll range once its tiles are laid out
+
+    ASSERT_TRUE(UserDriver::Click(Tile(kLast)->ImageEditDev));
+    EXPECT_TRUE(app->EditWindow().IsOpen());
+    EXPECT_EQ(ModDevice::CurrentDevice, kLast);
+    app->EditWindow().Window().windowHandle()->close();
+
+    FrmDevice* last = Tile(kLast);
+    FrmDevice* above = Tile(kLast - 1);  // cell 30
+    const QPoint lastAt = last->Frame()->pos(), aboveAt = above->Frame()->pos();
+    const QPoint grab(5, last->LabelName->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(last->LabelName, grab, grab + (aboveAt - lastAt)));
+    EXPECT_EQ(ModVar::DeviceTable[kLast].TileCell, 30);
+    EXPECT_EQ(ModVar::DeviceTable[kLast - 1].TileCell, 31);
+    EXPECT_EQ(last->Frame()->pos(), aboveAt);
+    EXPECT_EQ(above->Frame()->pos(), lastAt);
+}
+
+}  // namespace
