@@ -260,3 +260,46 @@ TEST_F(FindingTest, AnAddressTypedWithTheWrongModelIsRefusedWhenItsTileConnects)
 }
 
 }  // namespace
+
+namespace {
+
+// The close and cancel buttons of the front door's dialogs, each after an edit: the dialog goes,
+// nothing is listed, connected or changed, nothing reaches the amplifier and nothing is said.
+TEST_F(FindingTest, EachFrontDoorDialogsCloseButtonChangesNothing) {
+    ListSimulator();
+    const DeviceEntry listed = ModVar::DeviceTable[kSlot];
+    struct Case {
+        const char* name;
+        QWidget* opener;
+        const char* closeKey;
+        QString typed;  // typed into the dialog's first address box before closing
+    };
+    const Case kCases[] = {
+        {"connect", Main().ImageButton[5], "StrCANCEL", QString()},
+        {"add device", Main().ImageButton[4], "StrCLOSE", QStringLiteral("10")},
+        {"search", Main().ImageButton[3], "StrCLOSE", QStringLiteral("10")},
+        {"change link", Tile(kSlot)->UCBtnIpUSB, "StrCLOSE", QStringLiteral("10")},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        bool closed = false;
+        ASSERT_TRUE(UserDriver::ClickIntoDialog(c.opener, [&](QWidget* dialog) {
+            if (!c.typed.isEmpty()) {
+                const auto boxes = dialog->findChildren<QLineEdit*>();
+                auto first = std::find_if(boxes.begin(), boxes.end(), [](QLineEdit* b) {
+                    return b->isVisible() && b->isEnabled() && !b->isReadOnly();
+                });
+                if (first != boxes.end()) EXPECT_TRUE(UserDriver::Type(*first, c.typed, false));
+            }
+            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString(c.closeKey)));
+            closed = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000);
+        }));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(ModVar::DeviceTable[kSlot], listed);
+        for (qint16 d = 2; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+        EXPECT_TRUE(sim.Frames().empty());
+        EXPECT_TRUE(MessageBoxes().Shown().empty());
+    }
+}
+
+}  // namespace
