@@ -330,6 +330,8 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
     EXPECT_EQ(payload(writes[2]), "CH4   SUB   CH6   CH7   ");
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "STAGE");
     EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
+    EXPECT_TRUE(app->EditWindow().Window().windowTitle().startsWith("STAGE - IP:127.0.0.1"))
+        << app->EditWindow().Window().windowTitle().toStdString();
 }
 
 TEST_F(SettingsProgramTest, GainPowerSaveAndRecallModeEachSendTheirOwnCommand) {
