@@ -328,6 +328,10 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     res.IrCSMagn = smoother.Apply(res.IrCMagn);
     res.IrCSUnwrap = SmoothLinear(res.IrCUnwrap, df,
         MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(), in.smoothPhase.BandOctave()));
+    // The phase is as noisy as the magnitude where the magnitude's smoothing widens: it is
+    // fitted again over the same windows, so a little more noise moves the excess phase, and
+    // with it a phase correction, no more than it moves the magnitude.
+    res.IrCSUnwrap = smoother.Widen(res.IrCSUnwrap);
     res.IrCSPhase = WrapPhase(res.IrCSUnwrap);
     res.IrCSGrpDly = GroupDelayMs(freqs, res.IrCSUnwrap);
     if (stop()) return {};

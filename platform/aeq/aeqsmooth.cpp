@@ -220,4 +220,9 @@ std::vector<double> NoiseAwareSmoother::Apply(std::span<const double> magDb) con
     return out;
 }
 
+std::vector<double> NoiseAwareSmoother::Widen(std::span<const double> curve) const {
+    if (curve.size() != m_widening.size()) return {curve.begin(), curve.end()};
+    return LocalLinearFit(curve, m_df).Over(m_widening);
+}
+
 }  // namespace Platform::Aeq

@@ -55,6 +55,8 @@ public:
     // magDb: the measurement plus a change, on the same axis (the measurement itself: its
     // noise-aware curve).
     std::vector<double> Apply(std::span<const double> magDb) const;
+    // Another curve on the same axis (a smoothed phase) fitted again over the widened windows.
+    std::vector<double> Widen(std::span<const double> curve) const;
     // Width (octaves) of each point's second window; 0 where the user's smoothing stands.
     const std::vector<double>& Widening() const { return m_widening; }
 

@@ -9,7 +9,9 @@
 #include "synthspeaker.h"
 
 #include "platform/aeq/aeqpipeline.h"
+#include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqsmooth.h"
 #include "platform/fft.h"
 
 #include <QCoreApplication>
@@ -104,6 +106,20 @@ double MagnitudeDifferenceDb(const std::vector<double>& a, const std::vector<dou
     }
     return worst;
 }
+
+// The minimum-phase filter with the magnitude of `taps` smoothed over `octave` (0: as it is),
+// as long as `taps`.
+std::vector<double> SmoothedMinimumPhase(const std::vector<double>& taps, double octave) {
+    const std::size_t n = 65536;
+    std::vector<double> db = Aeq::MagnitudeDb(RealFft(taps, n));
+    if (octave > 0) db = Aeq::SmoothMagnitudeDb(db, Aeq::kSampleRate / double(n), {{0, 24000, octave}});
+    std::vector<double> linear(db.size());
+    for (std::size_t k = 0; k < db.size(); ++k) linear[k] = std::pow(10.0, db[k] / 20);
+    std::vector<double> out = InverseRealFft(Aeq::MinimumPhaseSpectrum(linear, n), n);
+    out.resize(taps.size());
+    return out;
+}
+constexpr double kDetailOctaves[] = {0, 1.0 / 48, 1.0 / 24, 1.0 / 12, 1.0 / 6};
 
 // The measurement variants of the invariance table.
 struct Variant {
@@ -238,7 +254,7 @@ int main(int argc, char** argv) {
         std::vector<double> engineDb, drcDb;  // per variant; drc: inverted and noise only
     };
     std::vector<Invariance> invariance;
-    QStringList noiseLines;
+    QStringList noiseLines, detailLines;
     for (std::size_t i = 0; i < speakers.size(); ++i) {
         const auto& sp = speakers[i];
         const QString job = QString::number(i);
@@ -260,6 +276,17 @@ int main(int argc, char** argv) {
                 // drc makes no mixed-phase filter this short: its minimum-phase one stands in.
                 const bool drcMixed = mixed && drc && !drc->mixedPhase.empty();
                 if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drcMixed ? drc->mixedPhase : drc->minimumPhase, range);
+                if (drc && !mixed && none.preEnergyDb > -200) {
+                    // Where the loudest arrival is not the first: how the pre-ring of a
+                    // minimum-phase correction follows the detail of its magnitude.
+                    QString line = QStringLiteral("| %1 | %2 |").arg(QString::fromStdString(sp.name)).arg(taps);
+                    for (double octave : kDetailOctaves) {
+                        const AeqQuality::Score x =
+                            AeqQuality::ScoreCorrection(sp.clean, SmoothedMinimumPhase(drc->minimumPhase, octave), range);
+                        line += QStringLiteral(" %1 |").arg(Db1(x.preEnergyDb));
+                    }
+                    detailLines << line;
+                }
                 const bool kept = e.gainDb <= kMaxBoost + 1e-6;
                 const bool devOk = !d || (e.maxDevDb <= d->maxDevDb + 1e-9 && e.rmsDevDb <= d->rmsDevDb + 1e-9);
                 // Pre-ring is compared with drc's filter of the same kind only.
@@ -354,6 +381,20 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < 2; ++k)
             out << " " << (k < inv.drcDb.size() && inv.drcDb[k] >= 0 ? Db(inv.drcDb[k]) : QStringLiteral("–")) << " |";
         out << "\n";
+    }
+    if (!detailLines.isEmpty()) {
+        out << "\n## Pre-ring of a minimum-phase correction where the loudest arrival is not the first\n\n"
+            << "`drc`'s minimum-phase filter made minimum-phase again from its own magnitude, as it is and\n"
+            << "smoothed over a fraction of an octave, scored as above (pre-ring, dB). A minimum-phase filter\n"
+            << "rings after its impulse only; what it changes is which of several nearly equal arrivals comes\n"
+            << "out largest, and that follows detail finer than any smoothing the correction uses.\n\n"
+            << "| loudspeaker | taps |";
+        for (double octave : kDetailOctaves)
+            out << (octave > 0 ? QStringLiteral(" 1/%1 octave |").arg(std::lround(1 / octave)) : QStringLiteral(" as it is |"));
+        out << "\n|---|---|";
+        for (std::size_t k = 0; k < std::size(kDetailOctaves); ++k) out << "---|";
+        out << "\n";
+        for (const QString& line : detailLines) out << line << "\n";
     }
     out << "\n## Noise estimate\n\n"
         << "The engine's estimate of the measurement noise (dB re the peak) and where it took it from,\n"
