@@ -121,8 +121,10 @@ std::optional<IrResponse> ReadSmaartIr(const QByteArray& text) {
     // as is a row cut short (fewer than three fields) or a cell holding a broken number.
     const bool whole = Platform::ForEachLine(text, [&](QByteArrayView line) {
         if (lines++ < 2) return true;  // the two header lines
+        const QByteArray row = line.toByteArray();
+        if (row.trimmed().isEmpty()) return true;  // a blank line, often the file's last
         if (cols[0].size() > std::size_t(kMaxIrUpper)) return false;
-        const QList<QByteArray> cells = line.toByteArray().split('\t');
+        const QList<QByteArray> cells = row.split('\t');
         if (cells.size() < 3) return false;
         bool numbers = true;
         for (int c = 0; c < 4; ++c) {

@@ -47,11 +47,11 @@ std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes);
 bool IsRitaText(const QByteArray& text);
 
 // SMAART text: two header lines, then tab-separated frequency, magnitude, phase (and a fourth
-// field). "." and "," both read as the decimal separator. A cell without a number (dashes,
-// blanks) takes the cell above; in the first row it becomes 0.1 Hz, 0 dB, 0 degrees. Needs 3
-// lines at least, at most kMaxIrUpper + 1 rows (the read stops at the first row beyond), three
-// fields in every row, one row at least whose first three fields are numbers, and no cell that
-// holds a broken number (digits that do not read, nan, inf).
+// field); blank lines are left out. "." and "," both read as the decimal separator. A cell
+// without a number (dashes, blanks) takes the cell above; in the first row it becomes 0.1 Hz,
+// 0 dB, 0 degrees. Needs 3 lines at least, at most kMaxIrUpper + 1 rows (the read stops at the
+// first row beyond), three fields in every row, one row at least whose first three fields are
+// numbers, and no cell that holds a broken number (digits that do not read, nan, inf).
 std::optional<IrResponse> ReadSmaartIr(const QByteArray& text);
 
 // RiTA text: a header line, then "time ms,value" lines; empty lines are left out. Needs 2
