@@ -54,6 +54,16 @@ constexpr double kStepTolerance = 0.5, kRateTolerance = 0.01;
 
 }  // namespace
 
+QString CheckEngineLength(const IrResponse& r) {
+    if (r.Freq.size() < 2 || r.Magn.size() != r.Freq.size() || r.Phase.size() != r.Freq.size())
+        return QStringLiteral("The response holds no values.");
+    const Platform::Aeq::ImpulseResponse ir = Platform::Aeq::ResponseToIr(r.Freq, r.Magn, r.Phase);
+    if (ir.samples.size() >= ir.reference + kMinIrSamplesAfterPeak) return {};
+    return QStringLiteral("The impulse response is too short: it must hold at least %1 ms after "
+                          "its peak.")
+        .arg(double(kMinIrSamplesAfterPeak) * 1000 / 48000);
+}
+
 std::vector<quint8> EncodeIrFile(const IrResponse& r, std::size_t minPoints) {
     const std::size_t n = r.Freq.size();
     if (n == 0 || n < minPoints || n > std::size_t(kMaxIrUpper) + 1 || r.Magn.size() != n ||

@@ -1,7 +1,8 @@
 // Measurement files through the running tool, chosen in the import dialog of the measure page's
 // import panel: a file of each format as outside tools write it becomes the current response;
-// each kind of broken RiTA export is refused with the wrong-file message, and the current
-// response (Ir.tmp, its name on the panel, the engine's input) stays as it was.
+// each kind of broken RiTA export, and a capture too short to design from, is refused with the
+// wrong-file message, and the current response (Ir.tmp, its name on the panel, the engine's
+// input) stays as it was.
 #include <QLabel>
 #include <cmath>
 #include <functional>
@@ -65,14 +66,14 @@ TEST_F(IrImportProgramTest, AFileOfEachFormatBecomesTheCurrentResponse) {
     for (int i = 1; i <= 40; ++i)
         smaart += QByteArray::number(20 * i) + "\t" + QByteArray::number(-0.1 * i) + "\t" +
                   QByteArray::number(-2 * i) + "\t0.98\r\n";
-    QByteArray ritaLf = Rita(64, Impulse);
+    QByteArray ritaLf = Rita(256, Impulse);
     ritaLf.replace("\r\n", "\n");
     Platform::ByteWriter irw;
     irw.I32LE(255);
     for (int i = 0; i < 256; ++i) irw.F64LE(i == 10 ? 1.0 : 0.001 * (i % 7));
     IrResponse air;
-    for (int i = 0; i < 64; ++i) {
-        air.Freq.push_back(24000.0 * i / 63);
+    for (int i = 0; i < 256; ++i) {
+        air.Freq.push_back(24000.0 * i / 255);
         air.Magn.push_back(-3);
         air.Phase.push_back(0);
     }
@@ -90,9 +91,9 @@ TEST_F(IrImportProgramTest, AFileOfEachFormatBecomesTheCurrentResponse) {
     const Case kCases[] = {
         // An export that ends with a blank line.
         {"smaart.txt", smaart + "\r\n", 1, 40},
-        {"rita.TXT", ritaLf, 2, 33},
+        {"rita.TXT", ritaLf, 2, 129},
         {"wiz.irw", bytes(irwBytes), 3, 0},
-        {"aeq.air", bytes(airBytes), 4, 64},
+        {"aeq.air", bytes(airBytes), 4, 256},
     };
     QLabel* name = w->Label("LabelImportExportIR");
     for (const Case& c : kCases) {
@@ -114,13 +115,17 @@ TEST_F(IrImportProgramTest, AFileOfEachFormatBecomesTheCurrentResponse) {
         EXPECT_NE(now, engineIr);
         EXPECT_EQ(now->freq, r->Freq);
         EXPECT_EQ(now->magnDb, r->Magn);
+        // The engine designs from it: the measure plots show it, not the response before.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !tool->Engine()->Busy(); }, 30000));
+        EXPECT_FALSE(tool->Engine()->Results().ErrorReady)
+            << tool->Engine()->Results().ErrorText.toStdString();
     }
 }
 
 TEST_F(IrImportProgramTest, EveryKindOfCorruptFileIsRefusedAndChangesNothing) {
     ASSERT_TRUE(OpenPanel(w, 1, 2));
     // A sound file first: it becomes the current response.
-    ASSERT_TRUE(Import(Write("good.txt", Rita(64, Impulse))));
+    ASSERT_TRUE(Import(Write("good.txt", Rita(256, Impulse))));
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     QLabel* name = w->Label("LabelImportExportIR");
     ASSERT_EQ(name->text(), "good");
@@ -146,6 +151,8 @@ TEST_F(IrImportProgramTest, EveryKindOfCorruptFileIsRefusedAndChangesNothing) {
         {"wrong rate line",
          Rita(64, [](int i) { return i == 0 ? Impulse(0) : Row(0.1 + (i - 1) / 48.0, Value(i)); })},
         {"binary garbage", garbage},
+        // 64 samples: less than the 2 ms after the peak the engine designs from.
+        {"too short", Rita(64, Impulse)},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.kind);
