@@ -29,6 +29,7 @@
 #include "platform/aeq/aeqresponse.h"
 #include "platform/msgbox.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/shell/devicestate.h"
@@ -353,6 +354,7 @@ bool FrmWizard::LoadLastIr() {
     QString why = !bytes ? QStringLiteral("The file cannot be read or is larger than a response.")
                   : ir   ? Platform::Aeq::CheckResponse(ir->First, ir->Second, ir->Third)
                          : QStringLiteral("The file is damaged.");
+    if (why.isEmpty()) why = CheckEngineLength({ir->First, ir->Second, ir->Third, {}});
     if (why.isEmpty() && m_services.gAeq &&
         m_services.gAeq->SetIrResponse(ir->First, ir->Second, ir->Third) != Platform::kAeqOk)
         why = m_services.gAeq->LastError();

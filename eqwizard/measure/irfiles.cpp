@@ -54,6 +54,16 @@ constexpr double kStepTolerance = 0.5, kRateTolerance = 0.01;
 
 }  // namespace
 
+QString CheckEngineLength(const IrResponse& r) {
+    if (r.Freq.size() < 2 || r.Magn.size() != r.Freq.size() || r.Phase.size() != r.Freq.size())
+        return QStringLiteral("The response holds no values.");
+    const Platform::Aeq::ImpulseResponse ir = Platform::Aeq::ResponseToIr(r.Freq, r.Magn, r.Phase);
+    if (ir.samples.size() >= ir.reference + kMinIrSamplesAfterPeak) return {};
+    return QStringLiteral("The impulse response is too short: it must hold at least %1 ms after "
+                          "its peak.")
+        .arg(double(kMinIrSamplesAfterPeak) * 1000 / 48000);
+}
+
 std::vector<quint8> EncodeIrFile(const IrResponse& r, std::size_t minPoints) {
     const std::size_t n = r.Freq.size();
     if (n == 0 || n < minPoints || n > std::size_t(kMaxIrUpper) + 1 || r.Magn.size() != n ||
@@ -121,8 +131,10 @@ std::optional<IrResponse> ReadSmaartIr(const QByteArray& text) {
     // as is a row cut short (fewer than three fields) or a cell holding a broken number.
     const bool whole = Platform::ForEachLine(text, [&](QByteArrayView line) {
         if (lines++ < 2) return true;  // the two header lines
+        const QByteArray row = line.toByteArray();
+        if (row.trimmed().isEmpty()) return true;  // a blank line, often the file's last
         if (cols[0].size() > std::size_t(kMaxIrUpper)) return false;
-        const QList<QByteArray> cells = line.toByteArray().split('\t');
+        const QList<QByteArray> cells = row.split('\t');
         if (cells.size() < 3) return false;
         bool numbers = true;
         for (int c = 0; c < 4; ++c) {

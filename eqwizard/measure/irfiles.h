@@ -31,6 +31,14 @@ inline constexpr qint64 kMaxIrFileBytes = 2 + 4 + 24 * (qint64(kMaxIrUpper) + 1)
 inline constexpr qint64 kMaxIrwFileBytes = 4 + 8 * (qint64(kMaxIrwUpper) + 1);
 inline constexpr qint64 kMaxIrTextFileBytes = 64 * qint64(kMaxRitaSamples);
 
+// Samples the engine needs after the impulse's peak (2 ms at 48000 Hz) to design from a
+// response.
+inline constexpr std::size_t kMinIrSamplesAfterPeak = 96;
+// Empty when the engine can design from the response: rebuilt as an impulse response it holds
+// kMinIrSamplesAfterPeak samples after its peak at least. A response on a short uniform axis,
+// such as a capture of fewer than 128 samples at 48000 Hz, does not; the reason otherwise.
+QString CheckEngineLength(const IrResponse& r);
+
 // Binary response file, little-endian: version 2 (16 bit), N (32 bit), three arrays of N + 1
 // doubles, name length L (16 bit), L character codes (16 bit each). Empty for arrays of unequal
 // length or fewer than minPoints points.
@@ -47,11 +55,11 @@ std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes);
 bool IsRitaText(const QByteArray& text);
 
 // SMAART text: two header lines, then tab-separated frequency, magnitude, phase (and a fourth
-// field). "." and "," both read as the decimal separator. A cell without a number (dashes,
-// blanks) takes the cell above; in the first row it becomes 0.1 Hz, 0 dB, 0 degrees. Needs 3
-// lines at least, at most kMaxIrUpper + 1 rows (the read stops at the first row beyond), three
-// fields in every row, one row at least whose first three fields are numbers, and no cell that
-// holds a broken number (digits that do not read, nan, inf).
+// field); blank lines are left out. "." and "," both read as the decimal separator. A cell
+// without a number (dashes, blanks) takes the cell above; in the first row it becomes 0.1 Hz,
+// 0 dB, 0 degrees. Needs 3 lines at least, at most kMaxIrUpper + 1 rows (the read stops at the
+// first row beyond), three fields in every row, one row at least whose first three fields are
+// numbers, and no cell that holds a broken number (digits that do not read, nan, inf).
 std::optional<IrResponse> ReadSmaartIr(const QByteArray& text);
 
 // RiTA text: a header line, then "time ms,value" lines; empty lines are left out. Needs 2

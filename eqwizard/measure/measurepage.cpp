@@ -349,7 +349,9 @@ bool MeasurePage::ImportIr() {
         ModAEQCommon::IrFilterIndex = 4;
         r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
     }
-    if (!r || !Platform::Aeq::CheckResponse(r->Freq, r->Magn, r->Phase).isEmpty()) {
+    // A response the engine cannot design from is refused here, before anything changes.
+    if (!r || !Platform::Aeq::CheckResponse(r->Freq, r->Magn, r->Phase).isEmpty() ||
+        !CheckEngineLength(*r).isEmpty()) {
         WrongFile();
         return false;
     }

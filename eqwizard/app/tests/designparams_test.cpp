@@ -190,10 +190,10 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
-// RiTA text: the header, then 64 rows "time,value" (an impulse at sample 5 in a little noise).
+// RiTA text: the header, then 256 rows "time,value" (an impulse at sample 5 in a little noise).
 QByteArray RitaImpulse() {
     QByteArray t = "FREQUENCY,VALUES\r\n";
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 256; ++i)
         t += QByteArray::number(i / 48.0, 'g', 10) + "," +
              (i == 5 ? QByteArray("1") : QByteArray::number(0.01 * std::sin(i))) + "\r\n";
     return t;

@@ -167,8 +167,8 @@ TEST(StateRangesTest, ValuesInsideTheirRangesAreKept) {
     EXPECT_EQ(s.IrCut, before.IrCut);
 }
 
-// A response the engine cannot use (one phase of 1e308 degrees) used to be stored and crash
-// every start until deleted by hand. Now the start sets it aside, says so once, shows the
+// A response the engine cannot use (one phase of 1e308 degrees, or too short to design from)
+// used to be stored and crash or stall every start until deleted by hand. Now the start sets it aside, says so once, shows the
 // defaults beside it (a NaN boost here), and the next start reads the default without a word.
 TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     const Bytes stored = EncodeIr(UnusableResponse());
@@ -196,6 +196,21 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     ASSERT_TRUE(OpenPanel(w, 1, 2));
     EXPECT_EQ(w->Label("LabelImportExportIR")->text(), "Default");
+
+    // A response too short to design from (33 points: 64 samples) is set aside the same way.
+    IrFile shortIr = UnusableResponse();
+    shortIr.First.resize(33);
+    for (std::size_t k = 0; k < 33; ++k) shortIr.First[k] = 24000.0 * double(k) / 32;
+    shortIr.Second.assign(33, 0.0);
+    shortIr.Third.assign(33, 0.0);
+    Write("Ir.tmp", EncodeIr(shortIr));
+    TestSupport::MessageBoxes().Clear();
+    w = Start();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("too short"));
+    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
 }
 
 // State files larger than their format can be are refused from their size, before any byte is

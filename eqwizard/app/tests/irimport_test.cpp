@@ -1,6 +1,8 @@
-// Corrupt measurement files through the running tool: each kind of broken RiTA export, chosen in
-// the import dialog of the measure page's import panel, is refused with the wrong-file message,
-// and the current response (Ir.tmp, its name on the panel, the engine's input) stays as it was.
+// Measurement files through the running tool, chosen in the import dialog of the measure page's
+// import panel: a file of each format as outside tools write it becomes the current response;
+// each kind of broken RiTA export, and a capture too short to design from, is refused with the
+// wrong-file message, and the current response (Ir.tmp, its name on the panel, the engine's
+// input) stays as it was.
 #include <QLabel>
 #include <cmath>
 #include <functional>
@@ -8,6 +10,7 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/measure/irfiles.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/bytes.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -57,10 +60,72 @@ protected:
     FrmWizard* w = nullptr;
 };
 
+TEST_F(IrImportProgramTest, AFileOfEachFormatBecomesTheCurrentResponse) {
+    ASSERT_TRUE(OpenPanel(w, 1, 2));
+    QByteArray smaart = "Smaart export\r\nFrequency\tMagnitude\tPhase\tCoherence\r\n";
+    for (int i = 1; i <= 40; ++i)
+        smaart += QByteArray::number(20 * i) + "\t" + QByteArray::number(-0.1 * i) + "\t" +
+                  QByteArray::number(-2 * i) + "\t0.98\r\n";
+    QByteArray ritaLf = Rita(256, Impulse);
+    ritaLf.replace("\r\n", "\n");
+    Platform::ByteWriter irw;
+    irw.I32LE(255);
+    for (int i = 0; i < 256; ++i) irw.F64LE(i == 10 ? 1.0 : 0.001 * (i % 7));
+    IrResponse air;
+    for (int i = 0; i < 256; ++i) {
+        air.Freq.push_back(24000.0 * i / 255);
+        air.Magn.push_back(-3);
+        air.Phase.push_back(0);
+    }
+    air.Name = "stored inside";
+    const std::vector<quint8> irwBytes = irw.Take(), airBytes = EncodeIrFile(air);
+    const auto bytes = [](const std::vector<quint8>& v) {
+        return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+    };
+    struct Case {
+        const char* file;
+        QByteArray content;
+        qint16 filterIndex;
+        std::size_t points;
+    };
+    const Case kCases[] = {
+        // An export that ends with a blank line.
+        {"smaart.txt", smaart + "\r\n", 1, 40},
+        {"rita.TXT", ritaLf, 2, 129},
+        {"wiz.irw", bytes(irwBytes), 3, 0},
+        {"aeq.air", bytes(airBytes), 4, 256},
+    };
+    QLabel* name = w->Label("LabelImportExportIR");
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        TestSupport::MessageBoxes().Clear();
+        const auto engineIr = tool->Engine()->Inputs().ir;
+        ASSERT_TRUE(Import(Write(c.file, c.content)));
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+        const QString title = QString::fromLatin1(c.file).chopped(4);
+        EXPECT_EQ(name->text(), title);
+        EXPECT_EQ(ModAEQCommon::IrFilterIndex, c.filterIndex);
+        const auto stored = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+        const auto r = stored ? DecodeIrFile(*stored) : std::nullopt;
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->Name, title);
+        if (c.points) EXPECT_EQ(r->Freq.size(), c.points);
+        const auto now = tool->Engine()->Inputs().ir;
+        ASSERT_TRUE(now);
+        EXPECT_NE(now, engineIr);
+        EXPECT_EQ(now->freq, r->Freq);
+        EXPECT_EQ(now->magnDb, r->Magn);
+        // The engine designs from it: the measure plots show it, not the response before.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !tool->Engine()->Busy(); }, 30000));
+        EXPECT_FALSE(tool->Engine()->Results().ErrorReady)
+            << tool->Engine()->Results().ErrorText.toStdString();
+    }
+}
+
 TEST_F(IrImportProgramTest, EveryKindOfCorruptFileIsRefusedAndChangesNothing) {
     ASSERT_TRUE(OpenPanel(w, 1, 2));
     // A sound file first: it becomes the current response.
-    ASSERT_TRUE(Import(Write("good.txt", Rita(64, Impulse))));
+    ASSERT_TRUE(Import(Write("good.txt", Rita(256, Impulse))));
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     QLabel* name = w->Label("LabelImportExportIR");
     ASSERT_EQ(name->text(), "good");
@@ -86,6 +151,8 @@ TEST_F(IrImportProgramTest, EveryKindOfCorruptFileIsRefusedAndChangesNothing) {
         {"wrong rate line",
          Rita(64, [](int i) { return i == 0 ? Impulse(0) : Row(0.1 + (i - 1) / 48.0, Value(i)); })},
         {"binary garbage", garbage},
+        // 64 samples: less than the 2 ms after the peak the engine designs from.
+        {"too short", Rita(64, Impulse)},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.kind);

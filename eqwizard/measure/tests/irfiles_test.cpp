@@ -120,8 +120,8 @@ TEST_F(IrImportTest, EveryKindReadsOrIsRefusedWithoutChangingTheCurrentResponse)
         {"comma.txt", smaartComma, 0, true, 1, 0},
         {"comma.txt", smaartComma, 1, true, 1, 0},
         {"two.txt", "a\nb\n", 0, false, 1, 0},
-        {"r48.txt", RitaText(0.0208333, 64), 0, true, 2, 48000},
-        {"r44.txt", RitaText(0.0226757, 64), 1, true, 2, 44100},
+        {"r48.txt", RitaText(0.0208333, 256), 0, true, 2, 48000},
+        {"r44.txt", RitaText(0.0226757, 256), 1, true, 2, 44100},
         {"rbad.txt", RitaText(0.0226757, 64) + "7,x\r\n", 0, false, 2, 0},
         {"rone.txt", RitaText(0.0226757, 1), 0, false, 2, 0},
         {"rflat.txt", "FREQUENCY,VALUES\n1,0.5\n1,0.25\n", 0, false, 2, 0},
@@ -173,7 +173,7 @@ TEST_F(IrImportTest, EveryKindReadsOrIsRefusedWithoutChangingTheCurrentResponse)
         EXPECT_EQ(now->Name, title);
         if (c.ritaRate) {
             EXPECT_EQ(page->LastRitaRate, c.ritaRate);
-            EXPECT_EQ(now->Freq.size(), 33u);  // 64 samples: 33 bins
+            EXPECT_EQ(now->Freq.size(), 129u);  // 256 samples: 129 bins
             EXPECT_NEAR(now->Freq.back(), c.ritaRate / 2.0, 1e-6);
             EXPECT_EQ(page->ImportFreq, now->Freq);
         }
@@ -234,10 +234,10 @@ std::vector<double> IrwImpulse(double peak = 1.0) {
     return s;
 }
 
-IrResponse AirResponse(double magDb, double topHz = 24000) {
+IrResponse AirResponse(double magDb, double topHz = 24000, int points = 64) {
     IrResponse r;
-    for (int i = 0; i < 64; ++i) {
-        r.Freq.push_back(topHz * i / 63);
+    for (int i = 0; i < points; ++i) {
+        r.Freq.push_back(topHz * i / (points - 1));
         r.Magn.push_back(magDb);
         r.Phase.push_back(0);
     }
@@ -262,7 +262,7 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
     airLonger[2] = 70;  // N = 70: 7 points more than the arrays hold
     std::vector<quint8> airShorter = EncodeIrFile(AirResponse(0));
     airShorter[2] = 60;
-    const QByteArray goodRita = Rita(64, RitaImpulse);
+    const QByteArray goodRita = Rita(256, RitaImpulse);
     const QByteArray goodSmaart = Smaart(SmaartRows(8, -3));
 
     struct Case {
@@ -275,7 +275,7 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
         {"sound", "rita.txt", goodRita, true},
         {"sound", "smaart.txt", goodSmaart, true},
         {"sound", "wiz.irw", Bytes(Irw(IrwImpulse(), 255)), true},
-        {"sound", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3))), true},
+        {"sound", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3, 24000, 256))), true},
         // All-zero samples, and a capture whose loudest point is near silence.
         {"zero", "rita.txt", Rita(64, [](int) { return QByteArray("0"); }), false},
         {"zero", "rita.txt", Rita(64, [](int i) { return QByteArray(i == 5 ? "1e-7" : "0"); }), false},
@@ -320,6 +320,9 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
         {"wrong rate", "rita.txt", Rita(64, RitaImpulse, [](int) { return 1.0; }), false},
         {"wrong rate", "smaart.txt", Smaart("20\t-3\t0\t1\n2000000\t-3\t0\t1\n"), false},
         {"wrong rate", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3, 2.4e7))), false},
+        // Too short for the engine to design from: less than 2 ms after the peak.
+        {"too short", "rita.txt", Rita(64, RitaImpulse), false},
+        {"too short", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3))), false},
         // Binary garbage, also after a sound header.
         {"garbage", "rita.txt", "FREQUENCY,VALUES\r\n" + Garbage(2000, 1), false},
         {"garbage", "smaart.txt", Garbage(2000, 2), false},
