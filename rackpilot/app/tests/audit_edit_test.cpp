@@ -1,5 +1,8 @@
-// The edit window as a user meets it: what its page bar shows.
+// The edit window as a user meets it: what its page bar shows, and the padlocks of locked
+// output blocks.
 #include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
+#include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -17,6 +20,20 @@ TEST_F(EditWindowLookTest, ThePageBarShowsItsGroupCaptions) {
         ASSERT_TRUE(g.Visible);
         const QPoint centre(UiLayout::Px(g.Rect.center().x()), UiLayout::Px(g.Rect.center().y()));
         EXPECT_TRUE(UserDriver::Reachable(bar, centre));
+    }
+}
+
+// A locked compressor or limiter stays on show but takes no input: its padlock must be in sight.
+TEST_F(EditWindowLookTest, LockedOutputDynamicsShowTheirPadlocks) {
+    settings[ModVar::SettingsField::kLockedFunctions + 1] = 0x03;  // limiter and compressor
+    ConnectAndEdit();
+    ShowEditPage(4);
+    for (Dynamics::OutputDynamicsBlock* block :
+         {static_cast<Dynamics::OutputDynamicsBlock*>(W().UCOutRmsCmp),
+          static_cast<Dynamics::OutputDynamicsBlock*>(W().UCOutPeakLimiter)}) {
+        SCOPED_TRACE(block->TitleText().toStdString());
+        EXPECT_FALSE(block->isEnabled());
+        EXPECT_TRUE(UserDriver::Reachable(block->ImageLocked()));
     }
 }
 
