@@ -216,6 +216,9 @@ void UCRmsCmp::ArrangeLayout() {
     }
     UiLayout::SetLeft(m_meter, 5490);
     UiLayout::SetTop(m_meter, 1080);
+    // The AUTO toggles take the row under the title: the padlock stands left of ON/OFF.
+    UiLayout::SetLeft(m_locked, 5070);
+    UiLayout::SetTop(m_locked, 60);
     resize(UiLayout::Px(6225), UiLayout::Px(4245));
 }
 

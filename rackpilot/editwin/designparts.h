@@ -27,4 +27,12 @@ QColor TextColor(const QLabel* label);
 
 inline const QColor kWindowBack{20, 20, 20};
 
+// The window's rows in twips: the toolbar, the page bar under it (its group captions stand at
+// 480, below the buttons), then the pages.
+inline constexpr double kWindowWidth = 20100;
+inline constexpr double kToolbarHeight = 600;
+inline constexpr double kPageBarHeight = 720;
+inline constexpr double kPageTop = kToolbarHeight + kPageBarHeight;
+inline constexpr double kPageHeight = 9600;
+
 }  // namespace EditDesign

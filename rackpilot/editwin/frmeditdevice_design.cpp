@@ -31,9 +31,10 @@ using UiLayout::SetLeft;
 using UiLayout::SetTop;
 
 namespace {
-constexpr double kWindowWidth = 20100;
-constexpr double kToolbarHeight = 600;
-constexpr double kPageHeight = 9600;
+using EditDesign::kPageBarHeight;
+using EditDesign::kPageHeight;
+using EditDesign::kToolbarHeight;
+using EditDesign::kWindowWidth;
 constexpr double kEditorLeft = 1800;  // the channel page's editor frames, right of the strip
 const QColor kShapeOff(64, 64, 64);
 const QColor kShapeBorder(128, 128, 128);
@@ -81,7 +82,7 @@ void FrmEditDevice::BuildToolbar() {
     LabelStatusEdit = MakeLabel(FrameBtnIcon, "ON-LINE", 16500, 150, 1800, 285);
     Label12 = MakeLabel(FrameBtnIcon, "TEST", 19200, 150, 600, 285);
     UCButtonPage = new UCBtnPage(Body);
-    Place(UCButtonPage, kEditorLeft, kToolbarHeight, 6000, 480);
+    Place(UCButtonPage, kEditorLeft, kToolbarHeight, 6000, kPageBarHeight);
 }
 
 void FrmEditDevice::BuildChannelPage() {

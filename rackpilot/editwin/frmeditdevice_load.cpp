@@ -16,11 +16,11 @@
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
-constexpr double kWindowWidth = 20100;
+using EditDesign::kPageHeight;
+using EditDesign::kPageTop;
+using EditDesign::kWindowWidth;
 constexpr double kPlotHeight = 5100;
-constexpr double kWindowHeight = 10680 + kPlotHeight;
-constexpr double kPageTop = 1080;
-constexpr double kPageHeight = 9600;
+constexpr double kWindowHeight = kPageTop + kPageHeight + kPlotHeight;
 
 // Holds CommDisabled at -1 for a scope and puts back what it found: a fill of the window must
 // never reach the device, also through the routines it calls.

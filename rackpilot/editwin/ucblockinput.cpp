@@ -34,7 +34,7 @@ void MuteColours(QWidget* shape, qint16 status) {
 }
 
 QLabel* TitleLabel(QWidget* parent, const Title& t) {
-    QLabel* l = MakeLabel(parent, t.text, t.left + 30, t.top + 60, t.width - 60, 255, Qt::black);
+    QLabel* l = MakeLabel(parent, t.text, t.left + 30, t.top - 15, t.width - 60, 255, Qt::black);
     l->setAttribute(Qt::WA_TranslucentBackground, false);
     l->setStyleSheet(QString("background-color:%1;color:black;").arg(kTitleBack.name()));
     l->setAlignment(Qt::AlignCenter);

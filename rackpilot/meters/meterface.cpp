@@ -83,8 +83,10 @@ QRect MeterFace::LabelRect(const Geometry& g, int i, int width) const {
     return QRect(r.x(), r.y(), std::max(r.width(), width - r.x()), r.height());
 }
 
-QRect MeterFace::UnitRect(const Geometry& g) {
-    return Twips(g.Unit.x(), g.Unit.y(), g.Unit.width(), g.Unit.height());
+QRect MeterFace::UnitRect(const Geometry& g, int width) {
+    QRect r = Twips(g.Unit.x(), g.Unit.y(), g.Unit.width(), g.Unit.height());
+    r.setRight(std::min(r.right(), width - 1));
+    return r;
 }
 
 QFont MeterFace::LabelFont() {
@@ -121,7 +123,7 @@ void MeterFace::Paint(QPainter& p, const Geometry& g, int width) const {
         p.setFont(FittedFont(small, Label4[i], r.width()));
         p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, Label4[i]);
     }
-    const QRect unit = UnitRect(g);
+    const QRect unit = UnitRect(g, width);
     p.setFont(FittedFont(Kind == Meter::Chn ? QFont() : small, Label4[15], unit.width()));
     p.drawText(unit, Qt::AlignCenter, Label4[15]);
     p.setFont(QFont());

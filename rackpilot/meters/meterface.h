@@ -63,7 +63,9 @@ public:
     // the text would not fit.
     static QFont FittedFont(QFont base, const QString& text, int px);
     static QFont LabelFont();  // the small font of the scale labels
-    static QRect UnitRect(const Geometry& g);  // pixels of the unit caption
+    // Pixels of the unit caption on a control width pixels wide: the part of its design
+    // rectangle that lies on the control (the label's design width reaches past the control).
+    static QRect UnitRect(const Geometry& g, int width);
 
     Meter Kind;
     int Bars;

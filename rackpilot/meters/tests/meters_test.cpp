@@ -133,7 +133,7 @@ TEST_F(MeterTest, ScaleIndexAndLampCaptions) {
 }
 
 // Every text of every scale, model and gain setting fits where the control draws it ("+43" was
-// drawn as "+4").
+// drawn as "+4", "W @8Ohm" as "W @8Ohn").
 TEST_F(MeterTest, EveryScaleTextFitsItsLabel) {
     const auto fits = [](const MeterFace& f, const MeterFace::Geometry& g, int width) {
         QStringList cut;
@@ -144,10 +144,12 @@ TEST_F(MeterTest, EveryScaleTextFitsItsLabel) {
                 r.right() >= width)
                 cut << f.Label4[i];
         }
-        const QRect unit = MeterFace::UnitRect(g);
+        const QRect unit = MeterFace::UnitRect(g, width);
         const QFont base = f.Kind == Meter::Chn ? QFont() : MeterFace::LabelFont();
         const QFont font = MeterFace::FittedFont(base, f.Label4[15], unit.width());
-        if (QFontMetrics(font).horizontalAdvance(f.Label4[15]) > unit.width()) cut << f.Label4[15];
+        if (QFontMetrics(font).horizontalAdvance(f.Label4[15]) > unit.width() ||
+            unit.right() >= width)
+            cut << f.Label4[15];
         return cut.join(' ').toStdString();
     };
     for (qint16 model = 0; model <= 8; ++model)
