@@ -1,12 +1,14 @@
 #include "rackpilot/groups/frmgroupedit.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "platform/scrolledview.h"
+#include "platform/windowplacement.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/groups/modgroup.h"
 #include "rackpilot/link/modcommon.h"
@@ -305,10 +307,12 @@ void FrmGroupEdit::InitFrmGroup(qint16 group) {
         RefreshMuteIndicator(group);
         resize(UiLayout::Px(kCompactWidth), UiLayout::Px(kCompactHeight));
         m_imgWinMute->show();
+        KeepOnScreen();
         return;
     }
     LayoutExpanded(group);
     m_imgWinMute->hide();
+    KeepOnScreen();
 }
 
 void FrmGroupEdit::LayoutRows(qint16 group) {
@@ -522,6 +526,17 @@ void FrmGroupEdit::IdentifyGroup() {
             return;
         }
     }
+}
+
+void FrmGroupEdit::KeepOnScreen() {
+    // Wayland gives a window no say over its place.
+    if (!isVisible() || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    const QPoint before = pos();
+    Platform::PlaceAt(this, frameGeometry().topLeft(), parentWidget());
+    if (pos() == before) return;
+    ModGroup::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
+    ModGroup::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
 }
 
 void FrmGroupEdit::ToggleWindowMode() {

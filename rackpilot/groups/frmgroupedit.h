@@ -131,6 +131,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // A rebuilt window that grew is moved the least to lie whole on its screen again.
+    void KeepOnScreen();
     struct Row;
     void CreateMemberRow(qint16 index);
     void DeleteMemberRow(qint16 index);

@@ -1,5 +1,7 @@
 #include "rackpilot/groups/modgroup.h"
 
+#include <algorithm>
+
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
@@ -127,8 +129,8 @@ void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i) {
 }
 
 void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n) {
-    if (!ValidGroup(g) || !ValidMember(s, i) || n <= 0) return;
-    n = std::min<qint16>(n, GroupRecord::kBands);
+    if (!ValidGroup(g) || !ValidMember(s, i)) return;
+    n = std::clamp<qint16>(n, 0, GroupRecord::kBands);
     quint8& high = Settings(s)[SF::kGroupBandMasks + i];
     quint8& low = Settings(s)[SF::kGroupBandMasks + ModVar::kChannelCount + i];
     quint16 mask = quint16(high << 8 | low);
@@ -141,7 +143,7 @@ void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n) {
     for (int b = n; b < GroupRecord::kBands; ++b) mask &= quint16(~(1u << b));
     high = quint8(mask >> 8);
     low = quint8(mask & 0xFF);
-    SendChannelPeqEnable(g, s, i);
+    if (n > 0) SendChannelPeqEnable(g, s, i);
 }
 
 // ---- Fan-out

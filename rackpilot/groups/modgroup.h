@@ -40,7 +40,7 @@ void SendChannelGain(qint16 g, qint16 s, qint16 i);
 void ApplyChannelPeqBand(qint16 g, qint16 s, qint16 i, qint16 b);
 void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i);
 // Claims group bands 0..n-1 of the member in its band mask (n..11 released, 12..15 kept),
-// copies those bands and the PEQ bypass to it. Nothing for n <= 0. The mask is not written.
+// copies those bands and, for n > 0, the PEQ bypass to it. The mask is not written.
 void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n);
 
 // Fan-out walks over the reachable members (Member set and CanApplyToChannel).

@@ -152,6 +152,7 @@ void UCPlotGroup::MoveBandHandle(int band, double gain, double frequency) {
     QLabel* l = m_handle[band];
     const QPointF c = HandleCentre(frequency, gain);
     const double half = l->width() / 2.0;
+    m_placed[band] = QPointF(c.x() - half, c.y() - half);
     l->move(int(std::lround(c.x() - half)), int(std::lround(c.y() - half)));
 }
 
@@ -304,8 +305,10 @@ void UCPlotGroup::BandPress(int band, QPointF pos) {
     m_topLimit = e.ValueToY(e.YShift + 15);
     m_bottomLimit = e.ValueToY(e.YShift - 15);
     m_start = pos;
-    m_left = m_handle[band]->x();
-    m_top = m_handle[band]->y();
+    // From the band's own place, not the label's whole pixels: a sideways drag keeps the gain
+    // and an upright one the frequency.
+    m_left = m_placed[band].x();
+    m_top = m_placed[band].y();
     m_qBand = qint16(band);
     PlaceQHandles(band, kQMax - r.PeqQ[band]);
     for (int side = 0; side < 2; ++side) {

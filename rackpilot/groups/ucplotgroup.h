@@ -83,6 +83,7 @@ private:
     int m_dragType = 0;
     QPointF m_start;
     double m_left = 0, m_top = 0, m_half = 4;
+    std::array<QPointF, kBands> m_placed{};  // each handle's top left before pixel rounding
     double m_topLimit = 0, m_bottomLimit = 0;
     float m_lastFreq = 0, m_lastGain = 0;
     // Q handles and their lines (index 0 right, 1 left).

@@ -184,6 +184,9 @@ void FrmPlotEdit::RefreshPlot(qint16 device, qint16) {
         LabelBtnView->setToolTip(Text("StrViewAlllc"));
     }
     m_plot->Redraw();
+    // A band changed anywhere but on a held handle (the editor, a file, the device) moves its
+    // handle along.
+    if (!m_buttonHeld && !m_qDrag) SetAllPosCursor(m_device, SelChannel());
 }
 
 void FrmPlotEdit::PlotMenuItemSelected(qint16 item) { m_plot->PlotMenuItemSelected(item); }

@@ -168,6 +168,7 @@ private:
     bool m_echoSuppress = false;
     QPoint m_start;
     double m_left = 0, m_top = 0, m_half = 0, m_upper = 0, m_lower = 0;
+    std::array<QPointF, kHandles> m_placed{};  // each label's top left before pixel rounding
     float m_lastFreq = 0, m_lastGain = 0;
     double m_qFreq = 0, m_qGain = 0;
     // Q lines: y and the ring edges they start from; lengths in pixels.

@@ -76,6 +76,7 @@ void FrmPlotEdit::MoveBandHandle(int h, double gain, double frequency) {
     const double w = l->width();
     const double top = (e.PlotType == 1 ? e.ValueToY(gain) : e.ValueToY(e.YShift + gain)) - w / 2;
     const double left = e.FreqToX(frequency) - w / 2;
+    m_placed[std::size_t(h)] = QPointF(left, top);
     l->move(int(std::lround(left)), int(std::lround(top)));
     CentreHandleRing(h);
 }
@@ -315,8 +316,10 @@ void FrmPlotEdit::Label5_MouseDown(int index, QPoint pos) {
     m_upper = e.ValueToY(e.YShift + 15.0);
     m_lower = e.ValueToY(e.YShift - 15.0);
     m_start = pos;
-    m_left = l->x();
-    m_top = l->y();
+    // From the band's own place, not the label's whole pixels: a sideways drag keeps the gain
+    // and an upright one the frequency.
+    m_left = m_placed[std::size_t(index)].x();
+    m_top = m_placed[std::size_t(index)].y();
     const double f = Platform::RoundHalfEven(e.PixelToFreq(float(m_left + m_half)));
     const double g = Platform::RoundHalfEven(std::floor(2.0 * e.PixelToLevel(float(m_top + m_half))) / 2.0, 1);
     const QString q = FormatQText(index, m_qIndex);

@@ -75,7 +75,6 @@ FrmStore::FrmStore(qint16 device, const PresetMenuParts& presetMenu,
     Text1->setMaxLength(16);
     UiLayout::Place(Text1, 3900, 1440, 2400, 315);
     LabelLock = new QLabel(this);
-    UiLayout::Place(LabelLock, 3900, 1860, 2400, 285);
     CheckLockProgram = new QCheckBox(this);
     UiLayout::Place(CheckLockProgram, 3900, 2160, 4200, 285);
     for (int i = 0; i < 3; ++i) {
@@ -166,6 +165,11 @@ void FrmStore::Form_Load() {
     // Layout: the recall form is the list and two buttons; the store form adds the number box
     // and name, and for an administrator the lock-options panel below.
     const bool withPanel = m_store && list.AdminState == 1;
+    // The recall form is only as wide as the list: its lock mark goes under the list.
+    if (m_store)
+        UiLayout::Place(LabelLock, 3900, 1860, 2400, 285);
+    else
+        UiLayout::Place(LabelLock, 120, 5040, 3600, 285);
     UiLayout::Place(Panel, 120, 5400, 8200, 3600);
     const double buttonsTop = withPanel ? 9120 : 5400;
     for (int i = 0; i < 3; ++i) UiLayout::Place(LabelButton[i], 120 + 1500 * i, buttonsTop, 1380, 400);

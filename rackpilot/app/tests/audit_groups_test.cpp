@@ -1,6 +1,6 @@
 // The group window's title bar and member rows as a user works them: the compact form and back,
 // the compact mute button, moving the window by its title, the device tile marked while a
-// member row is held.
+// member row is held, the band count of the settings dialog on the members' band masks.
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,6 +14,7 @@
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/responseplot.h"
+#include "rackpilot/widgets/ucupdown.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -164,6 +165,31 @@ TEST_F(GroupWindowAuditTest, TheGroupPlotSwitchesToPhaseThroughItsPopup) {
     EXPECT_EQ(plot->Engine().PlotType, 1);
     EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), ModLanguageStrings::PlotKindNames[1]);
     EXPECT_TRUE(MuteFrames().empty());
+}
+
+TEST_F(GroupWindowAuditTest, TheBandCountSetInTheSettingsClaimsAndReleasesBandsAndTheGrownWindowStaysOnScreen) {
+    FrmGroupEdit* w = ConnectedGroupWindow();
+    ASSERT_NE(w, nullptr);
+    // Input A's band mask on the device: high byte at 82, low byte at 83.
+    const auto mask = [this] { return sim.Memory(82, 2); };
+    for (const auto& [bands, expected] : {std::pair{7, std::vector<quint8>{0x00, 0x7F}},
+                                          std::pair{0, std::vector<quint8>{0x00, 0x00}}}) {
+        SCOPED_TRACE(bands);
+        UserDriver::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            UCUpDown* count = dialog->UpDownMaxFilter();
+            const int x = bands > 0 ? count->width() * 3 / 4 : count->width() / 4;
+            EXPECT_TRUE(UserDriver::Click(count, QPoint(x, count->height() / 2)));
+            EXPECT_EQ(dialog->LabelMaxFilter()->text(), QString::number(bands));
+            EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // OK
+            if (dialog->isVisible()) dialog->reject();
+        });
+        ASSERT_TRUE(UserDriver::Click(w->ImageSettings()));
+        EXPECT_EQ(ModGroup::GroupTable[0].PeqCount, bands);
+        EXPECT_EQ(mask(), expected);
+        EXPECT_TRUE(UserDriver::Sweep(w));  // the rebuilt window lies whole on the screen
+    }
 }
 
 }  // namespace

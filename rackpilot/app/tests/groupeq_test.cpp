@@ -1,6 +1,7 @@
 // Group EQ in the running program: the band count chosen in the add-group dialog bounds every
 // group band edit, group records from a session are range-checked before anything is sent, a
-// member row opens the edit window as EDIT does, and the group plot reads out a dragged handle.
+// member row opens the edit window as EDIT does, and the group plot reads out a dragged handle
+// and keeps a band's gain through a sideways drag.
 #include <QFileInfo>
 #include <QSignalSpy>
 
@@ -208,5 +209,29 @@ TEST_F(GroupEqTest, TheGroupPlotReadsOutADraggedBandAndQHandle) {
     EXPECT_TRUE(duringQ.front().startsWith("Freq=")) << duringQ.front().toStdString();
     EXPECT_TRUE(duringQ.front().contains("; Q=")) << duringQ.front().toStdString();
     EXPECT_FALSE(plot->Plot()->LabelShowAxis->isVisible());
+}
+
+// A group band typed in the group's editor and then dragged only sideways keeps its gain on
+// every member, whatever pixel row the gain falls on.
+TEST_F(GroupEqTest, AGroupHandleDraggedSidewaysKeepsTheTypedGain) {
+    Connect();
+    MakeGroup(0, {0}, 1);
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    UCPlotGroup* plot = w->UCPlotEqGroup();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor()));  // handles on
+    QLabel* handle = plot->Label5(0);
+    const PeqEditorBase::Row& band0 = w->UCGroupPeq()->RowControls(0);
+    for (int index = 0; index <= 60; ++index) {
+        const double gain = index / 2.0 - 15;
+        SCOPED_TRACE(gain);
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, "1000"));
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, QString::number(gain)));
+        ASSERT_EQ(ModGroup::GroupTable[0].PeqGain[0], index);
+        const QPoint grab(handle->width() / 2, handle->height() / 2);
+        ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(24, 0)));
+        EXPECT_EQ(ModGroup::GroupTable[0].PeqGain[0], index);
+        EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], index);  // input A's band 0
+    }
 }
 }  // namespace

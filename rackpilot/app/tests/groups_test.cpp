@@ -287,6 +287,49 @@ TEST_F(GroupProgramTest, AMemberOutOfStepIsRepairedAndReadsOkAfterTheNextCheck) 
     EXPECT_FALSE(w->LabelSyncWarning()->isVisible());
 }
 
+// A member out of step is not repaired while its device locks the PEQ for this user, nor while
+// another program's group holds it: each says why and sends nothing.
+TEST_F(GroupProgramTest, AMemberThatCannotBeRepairedSaysWhyAndSendsNothing) {
+    const auto msg = [](int k) {
+        return ModLanguage::GetString(QStringLiteral("StrGroupMsg_%1").arg(k));
+    };
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
+    sim2.SetMemory(kSettings + 90, std::vector<quint8>{0x02});  // input B held by another group
+    ConnectBoth();
+    ModVar::DeviceSettings[kSlotA][47] |= 0x80;  // slot 2 locks its PEQ; no administrator
+    const int qA = 228 + 4 * 1 + 0, qB = 228 + 4 * 1 + 1;  // band 1's Q of each member
+    ModVar::ProgramImages[kSlotA][qA] = 5;
+    ModVar::ProgramImages[kSlotB][qB] = 5;
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    Tick(8);
+    struct Case {
+        const char* what;
+        qint16 member;
+        QString text;
+    };
+    const Case cases[] = {
+        {"PEQ locked", qint16(4 * kSlotA), msg(0) + "," + msg(2)},
+        {"held by another group", qint16(4 * kSlotB + 1), msg(0) + ".\r\n" + msg(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(w->LabelSync(c.member)->text(), QStringLiteral("NO"));
+        sim.ClearLog();
+        sim2.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Click(w->LabelSync(c.member)));
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Text, c.text);
+        EXPECT_EQ(shown[0].Title, ModLanguage::GetString(QStringLiteral("StrSYNC")));
+        EXPECT_TRUE(Commands(sim).empty());
+        EXPECT_TRUE(Commands(sim2).empty());
+    }
+    EXPECT_EQ(ModVar::ProgramImages[kSlotA][qA], 5);
+    EXPECT_EQ(ModVar::ProgramImages[kSlotB][qB], 5);
+}
+
 TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMemberWhosePeqIsNotLocked) {
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
     ConnectBoth();

@@ -1,6 +1,7 @@
 // The response plots in the running program: the edit window docks the channel plot, the
-// CURSOR button shows the band handles, a handle drag reaches the amplifier band by band, the
-// plot floats and docks back, and the all-channel window sums an input into an output.
+// CURSOR button shows the band handles, which follow a typed band and keep its gain through a
+// sideways drag, a handle drag reaches the amplifier band by band, the plot floats and docks
+// back, and the all-channel window sums an input into an output.
 #include <QApplication>
 #include <QToolButton>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "rackpilot/plots/ucplotviewall.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -131,6 +133,39 @@ TEST_F(PlotProgramTest, DraggingABellHandleSendsEachMoveAndTheReleaseAndClampsAt
     EXPECT_NEAR(f[8] * 256 + f[9], 1000, 4);
     EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], 60);
     EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(15), 1.5);
+}
+
+// A band typed in the editor moves its handle along; the handle dragged only sideways then keeps
+// the band's gain, whatever pixel row the gain falls on, and one dragged only upright keeps its
+// frequency.
+TEST_F(PlotProgramTest, AHandleFollowsATypedBandAndASidewaysDragKeepsItsGain) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    QLabel* handle = plot->Label5[0];
+    const PeqEditorBase::Row& band0 = W().UCInpPeq->RowControls(0);
+    for (int index = 0; index <= 60; ++index) {
+        const double gain = index / 2.0 - 15;
+        SCOPED_TRACE(gain);
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, "1000"));
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, QString::number(gain)));
+        ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], index);
+        EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(gain), 1.5);
+        sim.ClearLog();
+        const QPoint grab(handle->width() / 2, handle->height() / 2);
+        ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(24, 0)));
+        const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.back()[11], index);                          // gain index
+        EXPECT_GT(frames.back()[8] * 256 + frames.back()[9], 1000);  // moved up in frequency
+    }
+    ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, "1000"));
+    sim.ClearLog();
+    const QPoint grab(handle->width() / 2, handle->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(0, -30)));
+    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back()[8] * 256 + frames.back()[9], 1000);
 }
 
 // While a handle is held its read-out shows, and the buttons of the top row stay within reach.

@@ -225,7 +225,7 @@ TEST_F(ProgramsProgramTest, ListClicksShowTheLockMarkAndADoubleClickCopiesTheNam
         EXPECT_FALSE(d.LabelLock->isVisible());
         EXPECT_FALSE(d.Text1->isEnabled());
         ClickRow(d.List1, 5);
-        EXPECT_TRUE(d.LabelLock->isVisible());
+        EXPECT_TRUE(UserDriver::Reachable(d.LabelLock));
         EXPECT_EQ(UserDriver::ShownText(d.LabelLock), S("StrLockedProgram"));
         ClickRow(d.List1, 4);
         EXPECT_FALSE(d.LabelLock->isVisible());

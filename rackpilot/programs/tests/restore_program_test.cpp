@@ -311,3 +311,40 @@ TEST_F(RestoreProgramTest, ABackupTitleShorterThanFourCharactersEndsAsACancel) {
     for (const AmpSim::Simulator* s : {&sim, &second})
         for (const auto& f : DeviceFrames(*s)) ADD_FAILURE() << ProgramTesting::Hex(f).toStdString();
 }
+
+// A file refused after a good one was chosen (by its title or its content) leaves the good one
+// shown and restored: OK never reads the refused file.
+TEST_F(RestoreProgramTest, ARefusedSecondChoiceLeavesTheShownFileToBeRestored) {
+    QFile good(path);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray damaged = good.readAll().left(1000);
+    ModVar::ProgramLists[kSecond].AdminState = 1;
+    for (const char* name : {"Backup/ab", "Backup/damaged.bck"}) {
+        SCOPED_TRACE(name);
+        const QString refused = home.filePath(QString::fromLatin1(name));
+        QFile f(refused);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(damaged), damaged.size());
+        f.close();
+        second.SetMemory(192, std::vector<quint8>(16, quint8('Z')));  // differs from the file's
+        UserDriver::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmRestore*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            TestSupport::FileDialogs().QueueAnswer(path);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
+            TestSupport::FileDialogs().QueueAnswer(refused);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
+            EXPECT_EQ(dialog->LabelNameFileBackup->text(), "first.bck");
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[0]));  // clone NO
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[5]));  // actual program YES
+            TestSupport::MessageBoxes().Clear();
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+            for (const auto& b : TestSupport::MessageBoxes().Shown())
+                EXPECT_NE(b.Text, S("StrWrongFileFormat"));
+            dialog->reject();
+        });
+        OpenEditWindow(kSecond);
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+        EXPECT_EQ(second.Memory(192, 1152), sim.Memory(192, 1152));
+    }
+}
