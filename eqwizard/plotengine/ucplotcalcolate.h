@@ -290,6 +290,7 @@ private:
     void DragCursorSeg(qint16 Index, float X, float Y);
     void SegUp();
     void UpdateSegLine();
+    bool PlaceSeg();  // the shown row's handles and line at the current scales; false: no row
     double SegLevelOfRow(double y) const;
     double SegFreqOfColumn(double x) const;
     // smoothing and range lines (family 0 smooth magn, 1 smooth phase, 2 corr magn, 3 corr phase)
@@ -303,6 +304,7 @@ private:
     void UpdateCorrPoint(int i, bool phase);
     void HideCorrPoint(int i, bool phase);
     void ShowCorrPoints(bool phase);
+    void PlaceCorrPoints(bool phase);  // moves the points of rows with values, nothing else
     void PointDown(bool phase, qint16 Index, float mX, float mY);
     void DragCorrPoint(bool phase, qint16 Index, float X, float Y);
     void PointUp(bool phase, qint16 Index);
