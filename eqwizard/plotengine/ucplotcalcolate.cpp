@@ -54,7 +54,12 @@ void UCPlotCalcolate::LayoutPlot() {
     // These lines keep their top of one pixel and end at the picture's bottom.
     for (auto* arr : {&m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase})
         for (auto* l : *arr) l->SetHeightPx(picH - l->y());
+    // The frequency lines keep their frequencies: read at the scale of the last grid pass, placed
+    // at the scale of this one.
+    const bool freqKind = m_plotType >= kMagn && m_plotType <= kGroupDly && m_t.PicWidth > 0;
+    const LineFreqs lines = freqKind ? LineFrequencies() : LineFreqs{};
     DrawTraces();
+    if (freqKind && m_plotEnabled && m_t.PicWidth > 0) PlaceLines(lines);
 }
 
 void UCPlotCalcolate::ApplyScaleColors(qint16 kind) {

@@ -300,6 +300,9 @@ private:
     void LineUp(int family);
     double LineEdge(int family, int i) const;
     void MoveLine(int family, int i, double left);
+    using LineFreqs = std::array<std::array<double, 2>, 4>;
+    LineFreqs LineFrequencies() const;       // what each line stands for at the current scale
+    void PlaceLines(const LineFreqs& freqs);  // each line at its frequency on the current scale
     // correction points
     void UpdateCorrPoint(int i, bool phase);
     void HideCorrPoint(int i, bool phase);

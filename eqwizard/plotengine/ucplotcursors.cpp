@@ -356,6 +356,30 @@ void UCPlotCalcolate::MoveLine(int family, int i, double left) {
     MoveTo(l, QPointF(left, l->y()));
 }
 
+UCPlotCalcolate::LineFreqs UCPlotCalcolate::LineFrequencies() const {
+    LineFreqs f = m_lineFreq;
+    for (int family = 0; family < 4; ++family) {
+        const double h = family < 2 ? m_halfWidthSmooth : m_halfWidthCorr;
+        for (int i = 0; i < 2; ++i) {
+            double& v = f[std::size_t(family)][std::size_t(i)];
+            if (std::isnan(v)) v = PixelXToFreq(m_lineLeft[std::size_t(family)][std::size_t(i)] + h);
+        }
+    }
+    return f;
+}
+
+void UCPlotCalcolate::PlaceLines(const LineFreqs& freqs) {
+    for (int family = 0; family < 4; ++family) {
+        const double h = family < 2 ? m_halfWidthSmooth : m_halfWidthCorr;
+        for (int i = 0; i < 2; ++i) {
+            const double f = freqs[std::size_t(family)][std::size_t(i)];
+            if (!std::isfinite(f)) continue;
+            MoveLine(family, i, FreqToPixelX(f) - h);
+            m_lineFreq[std::size_t(family)][std::size_t(i)] = f;
+        }
+    }
+}
+
 namespace {
 void BoundEdges(double& lower, double& upper, double lo, double hi) {
     if (upper > hi) upper = hi;

@@ -244,3 +244,48 @@ TEST_F(PlotCursorsTest, SmoothingAndRangeLines) {
     ASSERT_EQ(phaseEnd.count(), 1);
     EXPECT_EQ(phaseEnd.at(0).at(0).value<qint16>(), 0);
 }
+
+// A new plot size keeps every line on its frequency: those placed from their rows and one the
+// user dragged; a press on a line afterwards reads the same edges as before.
+TEST_F(PlotCursorsTest, LinesKeepTheirFrequenciesWhenThePlotIsResized) {
+    rows.SmoothMagnRows.Rows.resize(31);
+    rows.SmoothMagnRows.Rows[0] = {"100", "2000", "1/3", -1, -1, -1};
+    rows.SmoothMagnRows.CurrentRow = 0;
+    rows.TextFreqMinMax = {"300", "8000", "20", "20000"};
+    M::ShowCorrPoints = {-1, 0};
+    Show(kMagn);
+    plot->SetFocusCorrMagn();
+    plot->SetFocusSmoothMagn(0);
+    UCverticalLine* dragged = plot->UCLabelCorrMagn(1);
+    emit dragged->mMouseDown(1, 0, 0, 0);
+    emit dragged->mMouseMove(1, 0, Tw(-40), 0);
+    clock->Advance(10);
+    emit dragged->mMouseUp(1, 0, 0, 0);
+    const auto centre = [](UCverticalLine* l) { return l->x() + l->width() / 2.0; };
+    const auto freqAt = [&](double x) { return plot->Transform().XToFreq(x, 0, plot->Pic()->width()); };
+    const double draggedFreq = freqAt(centre(dragged));
+    ASSERT_LT(draggedFreq, 7000);
+    const auto pressed = [&](UCverticalLine* l) {
+        emit l->mMouseDown(1, 0, 0, 0);
+        const QString text = plot->LabelShowAxis()->text();
+        emit l->mMouseUp(1, 0, 0, 0);
+        return text;
+    };
+    const QString smoothEdges = pressed(plot->UCLabelSmooth(0));
+    const QString corrEdges = pressed(plot->UCLabelCorrMagn(0));
+
+    plot->resize(plot->width() + 200, plot->height());
+    const auto x = [&](double f) { return plot->Transform().FreqToX(f, 0, plot->Pic()->width()); };
+    struct Case {
+        UCverticalLine* line;
+        double freq;
+    };
+    const Case cases[] = {{plot->UCLabelSmooth(0), 100}, {plot->UCLabelSmooth(1), 2000},
+                          {plot->UCLabelCorrMagn(0), 300}, {dragged, draggedFreq}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freq);
+        EXPECT_NEAR(centre(c.line), x(c.freq), 1.0);
+    }
+    EXPECT_EQ(pressed(plot->UCLabelSmooth(0)), smoothEdges);
+    EXPECT_EQ(pressed(plot->UCLabelCorrMagn(0)), corrEdges);
+}
