@@ -182,8 +182,8 @@ void UCPlotCalcolate::DrawTraces() {
             for (int i = 0; i < 10; ++i) on ? UpdateCorrPoint(i, false) : HideCorrPoint(i, false);
             // Points and the segment are pixels of the scales they were placed on: a zoom, a
             // shift or a new size puts them back on their rows (a handle in hand stays put).
-            if (on && !M::CorrMagnPointDragHold) PlaceCorrPoints(false);
-            if (m_lineSegVisible && !M::SegDragHold) PlaceSeg();
+            if (on && !HandleInHand()) PlaceCorrPoints(false);
+            if (m_lineSegVisible && !HandleInHand()) PlaceSeg();
             const auto& tab = m_traces.Kind(kMagn).Table;
             ShowCursor(tab.size() > 4 && tab[4].Shown ? m_showCursor : false);
             ShowCursorPost(tab.size() > 7 && tab[7].Shown ? m_showCursorPost : false);
@@ -199,7 +199,7 @@ void UCPlotCalcolate::DrawTraces() {
             SetVisible(m_scalePct, on);
             for (auto* l : m_corrPhase) SetVisible(l, on);
             for (int i = 0; i < 10; ++i) on ? UpdateCorrPoint(i, true) : HideCorrPoint(i, true);
-            if (on && !M::CorrPhasePointDragHold) PlaceCorrPoints(true);
+            if (on && !HandleInHand()) PlaceCorrPoints(true);
         }
     }
     SetVisible(m_legend, m_plotEnabled);

@@ -308,6 +308,8 @@ private:
     void HideCorrPoint(int i, bool phase);
     void ShowCorrPoints(bool phase);
     void PlaceCorrPoints(bool phase);  // moves the points of rows with values, nothing else
+    // A handle of this plot is held (a drag of the picture itself, kind 2, is no handle).
+    bool HandleInHand() const { return m_dragOn && m_dragKind != 2; }
     void PointDown(bool phase, qint16 Index, float mX, float mY);
     void DragCorrPoint(bool phase, qint16 Index, float X, float Y);
     void PointUp(bool phase, qint16 Index);
