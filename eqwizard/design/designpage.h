@@ -157,6 +157,7 @@ public:
     void Peq_LostFocus(bool post);
     void Peq_AddRow(bool post);
     void Peq_RemoveRow(bool post);
+    // Re-shows the band markers on every plot but sourcePlot (-1: on all), hands the band over.
     void PushBand(bool post, qint16 sourcePlot, qint16 band);
     void LoadPEQRemove();
     void LoadPEQPostRemove();

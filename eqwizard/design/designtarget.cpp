@@ -219,7 +219,9 @@ void DesignPage::Peq_CurveChanged(bool post, qint16 Item, const QString& c1, con
     b.Frequency = Value(c1).value_or(b.Frequency);
     b.Enabled = true;
     s.grid->RefreshRow(Item, c1, c2, c3);
-    PushBand(post, 0, Item);
+    // No plot raised a grid edit: every plot re-shows its markers, the first one included, which
+    // may show the magnitude alone in the one-plot view.
+    PushBand(post, -1, Item);
     post ? MarkPostModified() : MarkTargetModified();
 }
 

@@ -54,7 +54,12 @@ void UCPlotCalcolate::LayoutPlot() {
     // These lines keep their top of one pixel and end at the picture's bottom.
     for (auto* arr : {&m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase})
         for (auto* l : *arr) l->SetHeightPx(picH - l->y());
+    // The frequency lines keep their frequencies: read at the scale of the last grid pass, placed
+    // at the scale of this one.
+    const bool freqKind = m_plotType >= kMagn && m_plotType <= kGroupDly && m_t.PicWidth > 0;
+    const LineFreqs lines = freqKind ? LineFrequencies() : LineFreqs{};
     DrawTraces();
+    if (freqKind && m_plotEnabled && m_t.PicWidth > 0) PlaceLines(lines);
 }
 
 void UCPlotCalcolate::ApplyScaleColors(qint16 kind) {
@@ -175,6 +180,10 @@ void UCPlotCalcolate::DrawTraces() {
             const bool on = M::ShowCorrPoints[0] != 0;
             for (auto* l : m_corrMagn) SetVisible(l, on);
             for (int i = 0; i < 10; ++i) on ? UpdateCorrPoint(i, false) : HideCorrPoint(i, false);
+            // Points and the segment are pixels of the scales they were placed on: a zoom, a
+            // shift or a new size puts them back on their rows (a handle in hand stays put).
+            if (on && !HandleInHand()) PlaceCorrPoints(false);
+            if (m_lineSegVisible && !HandleInHand()) PlaceSeg();
             const auto& tab = m_traces.Kind(kMagn).Table;
             ShowCursor(tab.size() > 4 && tab[4].Shown ? m_showCursor : false);
             ShowCursorPost(tab.size() > 7 && tab[7].Shown ? m_showCursorPost : false);
@@ -190,6 +199,7 @@ void UCPlotCalcolate::DrawTraces() {
             SetVisible(m_scalePct, on);
             for (auto* l : m_corrPhase) SetVisible(l, on);
             for (int i = 0; i < 10; ++i) on ? UpdateCorrPoint(i, true) : HideCorrPoint(i, true);
+            if (on && !HandleInHand()) PlaceCorrPoints(true);
         }
     }
     SetVisible(m_legend, m_plotEnabled);

@@ -290,6 +290,7 @@ private:
     void DragCursorSeg(qint16 Index, float X, float Y);
     void SegUp();
     void UpdateSegLine();
+    bool PlaceSeg();  // the shown row's handles and line at the current scales; false: no row
     double SegLevelOfRow(double y) const;
     double SegFreqOfColumn(double x) const;
     // smoothing and range lines (family 0 smooth magn, 1 smooth phase, 2 corr magn, 3 corr phase)
@@ -299,10 +300,16 @@ private:
     void LineUp(int family);
     double LineEdge(int family, int i) const;
     void MoveLine(int family, int i, double left);
+    using LineFreqs = std::array<std::array<double, 2>, 4>;
+    LineFreqs LineFrequencies() const;       // what each line stands for at the current scale
+    void PlaceLines(const LineFreqs& freqs);  // each line at its frequency on the current scale
     // correction points
     void UpdateCorrPoint(int i, bool phase);
     void HideCorrPoint(int i, bool phase);
     void ShowCorrPoints(bool phase);
+    void PlaceCorrPoints(bool phase);  // moves the points of rows with values, nothing else
+    // A handle of this plot is held (a drag of the picture itself, kind 2, is no handle).
+    bool HandleInHand() const { return m_dragOn && m_dragKind != 2; }
     void PointDown(bool phase, qint16 Index, float mX, float mY);
     void DragCorrPoint(bool phase, qint16 Index, float X, float Y);
     void PointUp(bool phase, qint16 Index);

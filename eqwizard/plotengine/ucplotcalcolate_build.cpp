@@ -321,10 +321,14 @@ void UCPlotCalcolate::plotRefresh() { m_pic->update(); }
 
 void UCPlotCalcolate::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
+    const bool fromFreq = m_plotType >= kMagn && m_plotType <= kGroupDly;
+    const LineFreqs lines = fromFreq ? LineFrequencies() : m_lineFreq;
     m_plotType = Index;
     m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
+    // The kinds keep their own Lin/Log scale: the lines keep their frequencies.
+    if (Index >= kMagn && Index <= kGroupDly) PlaceLines(lines);
     if (Index == kMagn) {
         ShowCursor(m_showCursor);
         ShowCursorPost(m_showCursorPost);

@@ -208,8 +208,17 @@ void UCPlotCalcolate::HideCursorSeg() {
 
 void UCPlotCalcolate::SetCursorSeg(qint16 indexSeg) {
     m_segShown = indexSeg;
-    const eqwizard::GridRow* row = m_rows ? RowAt(m_rows->TargetSegRows, indexSeg) : nullptr;
-    if (!row) return;  // no such row: the segment stays as it is
+    if (!PlaceSeg()) return;  // no such row: the segment stays as it is
+    if (m_plotType == kMagn) {
+        for (auto* s : m_seg) SetVisible(s, true);
+        m_lineSegVisible = true;
+    }
+    M::SegDragHold = 0;
+}
+
+bool UCPlotCalcolate::PlaceSeg() {
+    const eqwizard::GridRow* row = m_rows ? RowAt(m_rows->TargetSegRows, m_segShown) : nullptr;
+    if (!row) return false;
     const QChar d = m_lang.Decimal;
     double f0 = ParseNum(row->Col1, d).value_or(0), f1 = ParseNum(row->Col2, d).value_or(0);
     const double slope = ParseNum(row->Col3, d).value_or(0);
@@ -226,11 +235,7 @@ void UCPlotCalcolate::SetCursorSeg(qint16 indexSeg) {
     m_segPos[0] = QPointF(FreqToPixelX(f0) - h, YToPixel(m_t.LabelOffsetY, mr, ph) - h);
     m_segPos[1] = QPointF(FreqToPixelX(f1) - h, YToPixel(m_t.LabelOffsetY + level, mr, ph) - h);
     UpdateSegLine();
-    if (m_plotType == kMagn) {
-        for (auto* s : m_seg) SetVisible(s, true);
-        m_lineSegVisible = true;
-    }
-    M::SegDragHold = 0;
+    return true;
 }
 
 void UCPlotCalcolate::SegDown(qint16, float X, float Y) {
@@ -349,6 +354,30 @@ void UCPlotCalcolate::MoveLine(int family, int i, double left) {
     m_lineFreq[std::size_t(family)][std::size_t(i)] = NAN;
     UCverticalLine* l = LinePair(family)[std::size_t(i)];
     MoveTo(l, QPointF(left, l->y()));
+}
+
+UCPlotCalcolate::LineFreqs UCPlotCalcolate::LineFrequencies() const {
+    LineFreqs f = m_lineFreq;
+    for (int family = 0; family < 4; ++family) {
+        const double h = family < 2 ? m_halfWidthSmooth : m_halfWidthCorr;
+        for (int i = 0; i < 2; ++i) {
+            double& v = f[std::size_t(family)][std::size_t(i)];
+            if (std::isnan(v)) v = PixelXToFreq(m_lineLeft[std::size_t(family)][std::size_t(i)] + h);
+        }
+    }
+    return f;
+}
+
+void UCPlotCalcolate::PlaceLines(const LineFreqs& freqs) {
+    for (int family = 0; family < 4; ++family) {
+        const double h = family < 2 ? m_halfWidthSmooth : m_halfWidthCorr;
+        for (int i = 0; i < 2; ++i) {
+            const double f = freqs[std::size_t(family)][std::size_t(i)];
+            if (!std::isfinite(f)) continue;
+            MoveLine(family, i, FreqToPixelX(f) - h);
+            m_lineFreq[std::size_t(family)][std::size_t(i)] = f;
+        }
+    }
 }
 
 namespace {
@@ -556,6 +585,18 @@ void UCPlotCalcolate::ShowCorrPoints(bool phase) {
             HideCorrPoint(i, phase);
         }
         (phase ? m_corrCurPhase : m_corrCur)[std::size_t(i)]->FillColor(r && r->RowSelected ? 1 : 0);
+    }
+}
+
+void UCPlotCalcolate::PlaceCorrPoints(bool phase) {
+    if (!m_rows) return;
+    const eqwizard::GridRows& t = phase ? m_rows->PhaseCorrActive() : m_rows->MagnCorrActive();
+    const QChar d = m_lang.Decimal;
+    for (int i = 0; i < 10; ++i) {
+        const eqwizard::GridRow* r = RowAt(t, i);
+        if (!r || !r->RowAdded || !r->RowEnabled) continue;
+        const double f = ParseNum(r->Col1, d).value_or(0), g = ParseNum(r->Col3, d).value_or(0);
+        phase ? SetCursorAeqCorrCurPhase(qint16(i), f, g) : SetCursorAeqCorrCur(qint16(i), f, g);
     }
 }
 

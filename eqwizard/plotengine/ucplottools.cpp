@@ -154,9 +154,11 @@ void UCPlotCalcolate::ImageToOriginal_Click() {
 
 void UCPlotCalcolate::ImageLinLog_Click(qint16 Index) {
     if (m_plotType < 0 || m_plotType > 5 || Index < 0 || Index > 1) return;
+    const LineFreqs lines = LineFrequencies();  // at the scale the lines were placed on
     m_linLog[std::size_t(m_plotType)] = Index;
     ShowLinLogFor(m_tb, Index);
     DrawTraces();
+    if (m_plotType >= kMagn && m_plotType <= kGroupDly) PlaceLines(lines);
     if (m_plotType != kTime && m_rows) {
         const auto num = [this](int i) { return ParseNum(m_rows->TextFreqMinMax[std::size_t(i)], m_lang.Decimal); };
         if (M::ShowCorrPoints[0] && m_plotType == kMagn) {

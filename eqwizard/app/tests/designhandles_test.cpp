@@ -13,6 +13,7 @@
 #include "eqwizard/cursors/uccursor.h"
 #include "eqwizard/cursors/ucverticalline.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotpicture.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/plotengine/ucseltrace.h"
@@ -314,6 +315,88 @@ TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
     ASSERT_FALSE(M::AeqResultCurves.WinTime.empty());
     EXPECT_NEAR(M::AeqResultCurves.WinTime.back(), 0.075, 1.0 / 48000);
     Keep(w, QStringLiteral("designhandle-cut-window"));
+}
+
+// The segment and the correction points stand on their rows whatever the magnitude plot's
+// scale: after a zoom and after a change of the plot view they are placed again, and a drag then
+// reads its values against the scale it is drawn on.
+TEST_F(DesignHandlesTest, SegmentAndPointsFollowAZoomAndAViewChange) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    const auto& t = magn->Transform();
+    ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0]));
+    ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
+    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"1000", "4000", "-3"}));
+    ASSERT_TRUE(UserDriver::Click(d.GridTargetSeg->Cell(0, 1)));
+    ASSERT_TRUE(Settled(w));
+    MarkerHandle* stop = magn->LabelSeg(1);
+    UCCursor* point = magn->UCLabelCorrCur(0);
+    const auto onRows = [&] {
+        const double width = magn->Pic()->width(), height = magn->Pic()->height();
+        EXPECT_NEAR(Centre(stop).x(), t.FreqToX(4000, 0, width), 1.0);
+        EXPECT_NEAR(Centre(stop).y(), t.ValueToY(t.LabelOffsetY - 6), 1.0);
+        EXPECT_NEAR(Centre(point).y(), PlotCore::PlotTransform::PercentToPixelY(50, height), 1.0);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Step steps[] = {
+        {"zoom in", [&] { ASSERT_TRUE(UserDriver::Click(magn->ImageZoomX(1))); }},
+        {"two plots", [&] { ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(1)")))); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const auto span = [&] { return magn->Pic()->height() / (M::MagnRanges[kMagn].YMax - M::MagnRanges[kMagn].YMin); };
+        const double scale = span();
+        s.take();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Settled(w));
+        ASSERT_NE(span(), scale);  // pixels per dB
+        ASSERT_TRUE(UserDriver::Reachable(stop));
+        ASSERT_TRUE(UserDriver::Reachable(point));
+        onRows();
+    }
+    // A small step to the right keeps the level: the slope follows the longer span only.
+    ASSERT_TRUE(DragHandle(magn, stop, stop->rect().center(), QPoint(4, 0)));
+    const GridRow r = d.Rows.TargetSegRows.Rows[0];
+    const double octaves = std::log2(Number(r.Col2) / 1000);
+    EXPECT_GT(Number(r.Col2), 4000);
+    EXPECT_NEAR(Number(r.Col3), -6 / octaves, 0.11);
+    EXPECT_EQ(tool->Engine()->Inputs().target.SegSlopes()[0], Number(r.Col3));
+}
+
+// In the one-plot view the user turns the plot to the magnitude: a band typed into the target
+// grid shows its marker there, and the marker drags the band.
+TEST_F(DesignHandlesTest, OnePlotViewShowsTheMarkersOfATypedBand) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(0)"))));
+    ASSERT_TRUE(Settled(w));
+    UCPlotCalcolate* plot = w->UCPlot1[0];
+    bool chosen = false;
+    UserDriver::WhenPopup([&](QWidget*) { chosen = bool(UserDriver::ChooseMenuItem("MAGNITUDE")); });
+    ASSERT_TRUE(UserDriver::Click(plot->LabelPlotType()));
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(plot->ucPlotType(), kMagn);
+    ASSERT_TRUE(TickTrace(plot, kTargetTrace));
+    ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "-6", "2"}));
+    ASSERT_TRUE(Settled(w));
+    MarkerHandle* marker = plot->LabelTarget(0);
+    ASSERT_TRUE(UserDriver::Reachable(marker));
+    const auto& t = plot->Transform();
+    EXPECT_NEAR(Centre(marker).x(), t.FreqToX(1000, 0, plot->Pic()->width()), 1.0);
+    EXPECT_NEAR(Centre(marker).y(), t.GainToPixelY(-6), 1.0);
+    const quint64 generation = tool->Engine()->Generation();
+    ASSERT_TRUE(DragHandle(plot, marker, marker->rect().center(), QPoint(40, -20)));
+    EXPECT_EQ(tool->Engine()->Generation(), generation + 1);
+    const GridRow r = d.Rows.TargetPeqRows.Rows[0];
+    EXPECT_GT(Number(r.Col1), 1000);
+    EXPECT_GT(Number(r.Col2), -6);
+    EXPECT_NEAR(tool->Engine()->Inputs().target.Bands()[0]->Gain, Number(r.Col2), 0.06);
 }
 
 }  // namespace

@@ -244,3 +244,71 @@ TEST_F(PlotCursorsTest, SmoothingAndRangeLines) {
     ASSERT_EQ(phaseEnd.count(), 1);
     EXPECT_EQ(phaseEnd.at(0).at(0).value<qint16>(), 0);
 }
+
+// A new plot size or a switch to the linear scale keeps every line on its frequency: those
+// placed from their rows and one the user dragged; a press on a line afterwards reads the same
+// edges as before.
+TEST_F(PlotCursorsTest, LinesKeepTheirFrequenciesThroughAResizeAndALinearScale) {
+    rows.SmoothMagnRows.Rows.resize(31);
+    rows.SmoothMagnRows.Rows[0] = {"100", "2000", "1/3", -1, -1, -1};
+    rows.SmoothMagnRows.CurrentRow = 0;
+    rows.TextFreqMinMax = {"300", "8000", "20", "20000"};
+    M::ShowCorrPoints = {-1, 0};
+    Show(kMagn);
+    plot->SetFocusCorrMagn();
+    plot->SetFocusSmoothMagn(0);
+    UCverticalLine* dragged = plot->UCLabelSmooth(1);
+    emit dragged->mMouseDown(1, 0, 0, 0);
+    emit dragged->mMouseMove(1, 0, Tw(40), 0);
+    clock->Advance(10);
+    emit dragged->mMouseUp(1, 0, 0, 0);
+    const auto centre = [](UCverticalLine* l) { return l->x() + l->width() / 2.0; };
+    const auto x = [&](double f) {
+        return plot->Transform().FreqToX(f, plot->LinLog(kMagn), plot->Pic()->width());
+    };
+    const double draggedFreq = plot->Transform().XToFreq(centre(dragged), 0, plot->Pic()->width());
+    ASSERT_GT(draggedFreq, 2500);
+    const auto pressed = [&](UCverticalLine* l) {
+        emit l->mMouseDown(1, 0, 0, 0);
+        const QString text = plot->LabelShowAxis()->text();
+        emit l->mMouseUp(1, 0, 0, 0);
+        return text;
+    };
+    const QString smoothEdges = pressed(dragged);
+    const QString corrEdges = pressed(plot->UCLabelCorrMagn(0));
+
+    struct Step {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Step steps[] = {
+        {"wider", [&] { plot->resize(plot->width() + 200, plot->height()); }},
+        {"linear", [&] { plot->ImageLinLog_Click(1); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.take();
+        struct Case {
+            UCverticalLine* line;
+            double freq;
+        };
+        const Case cases[] = {{plot->UCLabelSmooth(0), 100}, {dragged, draggedFreq},
+                              {plot->UCLabelCorrMagn(0), 300}, {plot->UCLabelCorrMagn(1), 8000}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.freq);
+            EXPECT_NEAR(centre(c.line), x(c.freq), 1.0);
+        }
+        EXPECT_EQ(pressed(dragged), smoothEdges);
+        EXPECT_EQ(pressed(plot->UCLabelCorrMagn(0)), corrEdges);
+    }
+    // A drag step after the switch moves the edge by what the pointer moved on the new scale.
+    QSignalSpy smooth(plot.get(), &UCPlotCalcolate::SendSmoothVal);
+    emit dragged->mMouseDown(1, 0, 0, 0);
+    emit dragged->mMouseMove(1, 0, Tw(10), 0);
+    clock->Advance(10);
+    emit dragged->mMouseUp(1, 0, 0, 0);
+    ASSERT_EQ(smooth.count(), 1);
+    const double perPixel = plot->Transform().XToFreq(1, 1, plot->Pic()->width()) -
+                            plot->Transform().XToFreq(0, 1, plot->Pic()->width());
+    EXPECT_NEAR(smooth.at(0).at(2).toDouble(), draggedFreq + 10 * perPixel, 2 * perPixel);
+}
