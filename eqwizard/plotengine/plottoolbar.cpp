@@ -9,6 +9,7 @@
 #include "platform/color.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,14 +36,26 @@ PlotFrameLabels BuildPlotFrameLabels(QWidget* parent, int picLeft, int labelXWid
     f.PlotTypeImage->setPixmap(BankPicture(PlotPic::PlotTypeBox, 0));
     f.PlotTypeFix = MakeLabel(parent, QRect(38, 4, 100, 19), Qt::AlignCenter,
                               Platform::ColorFromVb(0x1CA0FA));
-    f.PlotTypeFix->setFont(QFont("Arial", 12, QFont::Bold));
-    f.PlotTypeFix->setText("IR TIME");
+    SetPlotTypeCaption(f, "IR TIME");
     f.PlotType = MakeLabel(parent, QRect(0, 4, 172, 21), Qt::AlignCenter, Qt::transparent);
     f.PlotType->setCursor(HandPointer());
     f.PlotType->installEventFilter(typeFilter);
     f.ShowAxis = MakeLabel(parent, QRect(1004, 4, 51, 19), Qt::AlignRight | Qt::AlignVCenter, grey);
     f.ShowAxis->hide();
     return f;
+}
+
+void SetPlotTypeCaption(const PlotFrameLabels& f, const QString& text) {
+    // The header's box is 174 px wide with its arrow at the right: centred text has 112 px.
+    constexpr int kTextWidth = 112;
+    constexpr double kPointSize = 12, kSmallestPointSize = 7;
+    QFont font("Arial", 12, QFont::Bold);
+    for (double size = kPointSize; size >= kSmallestPointSize; size -= 0.5) {
+        font.setPointSizeF(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= kTextWidth) break;
+    }
+    f.PlotTypeFix->setFont(font);
+    f.PlotTypeFix->setText(text);
 }
 
 QSize LayoutPlotFrame(QSize control, QWidget* pic, const PlotFrameLabels& f, int picLeft,

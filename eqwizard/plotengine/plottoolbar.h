@@ -28,6 +28,7 @@ struct PlotToolbar {
 
 class QLabel;
 class QObject;
+class QString;
 class QWidget;
 
 // The labels around every plot picture: the axis numbers and the plot-type header.
@@ -51,6 +52,10 @@ PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter);
 // room left of the picture at picLeft.
 PlotFrameLabels BuildPlotFrameLabels(QWidget* parent, int picLeft, int labelXWidth,
                                      QObject* typeFilter);
+
+// Shows text as the plot-type header, in a smaller type where the box's own type would run
+// under its arrow.
+void SetPlotTypeCaption(const PlotFrameLabels& f, const QString& text);
 
 // Sizes the picture to the room a control of the given size (taken as at least 822 x 154) leaves
 // around it and centres the plot-type header over it; returns the picture size. The picture

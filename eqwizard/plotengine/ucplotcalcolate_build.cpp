@@ -36,7 +36,7 @@ UCPlotCalcolate::UCPlotCalcolate(const PlotLanguage& lang, TracePointMapper& map
     // Created without stored properties: the defaults, no drag, the magnitude range terms.
     m_t.SetXRange(10, 22000);
     m_hist.ClearAll();
-    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
 }
@@ -180,7 +180,7 @@ void UCPlotCalcolate::ucShowCursorSmooth(bool v) {
 void UCPlotCalcolate::ucPlotType(qint16 v) {
     if (v < 0 || v > 5) return;  // no such kind: nothing changes
     m_plotType = v;
-    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(v)]);
     ApplyPlotType();
     ShowCursor(v == kMagn ? m_showCursor : false);
     ShowCursorPost(v == kMagn ? m_showCursorPost : false);
@@ -227,7 +227,7 @@ void UCPlotCalcolate::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnab
     m_shift.Magn = m_shift.Unwrap = m_shift.Time = m_shift.GroupDly = 0;
     m_zoomTool = m_shiftTool = false;
     m_areaWork = 0.5;
-    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
     m_frame.ShowAxis->hide();
     ReInitUndo();  // every history starts from the current ranges
     ApplyPlotType();
@@ -324,7 +324,7 @@ void UCPlotCalcolate::MenuPlotType(qint16 Index) {
     const bool fromFreq = m_plotType >= kMagn && m_plotType <= kGroupDly;
     const LineFreqs lines = fromFreq ? LineFrequencies() : m_lineFreq;
     m_plotType = Index;
-    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
     // The kinds keep their own Lin/Log scale: the lines keep their frequencies.

@@ -43,7 +43,7 @@ UCPlotReview::UCPlotReview(ReviewFamily family, const PlotLanguage& lang, TraceP
     // Created without stored properties: the defaults, no drag, the frequency terms.
     m_t.SetXRange(10, 22000);
     m_hist.ClearAll();
-    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
 }
@@ -89,7 +89,7 @@ void UCPlotReview::ConnectToolbar() {
 void UCPlotReview::ucPlotType(qint16 v) {
     if (v < 0 || v > 5) return;  // no such kind: nothing changes
     m_plotType = v;
-    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(v)]);
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(v)]);
     ApplyPlotType();
 }
 
@@ -119,7 +119,7 @@ void UCPlotReview::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled
     m_shiftStep = 0.5;
     m_curveFlag = 0;
     m_zoomTool = m_shiftTool = false;
-    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(m_plotType)]);
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
     m_frame.ShowAxis->hide();
     ApplyPlotType();
     LayoutPlot();
@@ -216,7 +216,7 @@ void UCPlotReview::ApplyPlotType() {
 void UCPlotReview::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
     m_plotType = Index;
-    m_frame.PlotTypeFix->setText(M::PlotTypeNames[std::size_t(Index)]);
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
     InitToolbar();

@@ -2,6 +2,7 @@
 #include "eqwizard/plotengine/tests/plotfixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -70,6 +71,22 @@ TEST_F(PlotControlTest, LayoutSizes) {
     // legend in the top right corner of the plot
     EXPECT_EQ(plot->UCSelTrace1()->x(), 1038 - plot->UCSelTrace1()->width() - 2);
     EXPECT_NEAR(plot->pixelsPerTwipX(), 1.0 / 15 * Platform::LogicalDpi() / 96, 1e-6);
+}
+
+// Every kind's header stays inside its box, left of the box's arrow (its last 30 px).
+TEST_F(PlotControlTest, EveryKindsHeaderFitsItsBox) {
+    MakePlot(kMagn);
+    plot->resize(1084, 341);
+    for (qint16 kind = 0; kind <= 5; ++kind) {
+        plot->ucPlotType(kind);
+        const QLabel* header = plot->LabelPlotTypeFix();
+        SCOPED_TRACE(header->text().toStdString());
+        const int width = QFontMetrics(header->font()).horizontalAdvance(header->text());
+        const int centre = header->x() + header->width() / 2;
+        const int boxLeft = plot->LabelPlotType()->x(), boxRight = boxLeft + 174 - 30;
+        EXPECT_GE(centre - width / 2, boxLeft);
+        EXPECT_LE(centre + width / 2, boxRight);
+    }
 }
 
 TEST_F(PlotControlTest, FrontTraceFullColourOthersDarkenedAbsentOnesNotDrawn) {
