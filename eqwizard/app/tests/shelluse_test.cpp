@@ -1,6 +1,6 @@
-// The mouse wheel over the listen page's session list as a user meets it in the window the tool
-// opens, and the correction and smoothing grids' bandwidth and smoothing menus answering the
-// grid that opened them.
+// The tool's shell as a user meets it in the window the tool opens: the mouse wheel over the
+// listen page's session list, the correction and smoothing grids' bandwidth and smoothing menus
+// answering the grid that opened them, and a device change reported while its message is read.
 #include <QMenu>
 
 #include "eqwizard/app/tests/toolfixture.h"
@@ -15,7 +15,7 @@ namespace {
 
 using namespace ToolTest;
 
-class WheelTabsTest : public ToolFolderTest {
+class ShellUseTest : public ToolFolderTest {
 protected:
     void SetUp() override {
         ToolFolderTest::SetUp();
@@ -45,7 +45,7 @@ protected:
 };
 
 // A session of seven corrections: over its list the wheel moves the list one row a notch.
-TEST_F(WheelTabsTest, WheelOverALongSessionListScrollsTheList) {
+TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
     const QString folder = ModCommon::AeqFolder + QStringLiteral("/Sessions/Room");
     ASSERT_TRUE(QDir().mkpath(folder));
     ModAEQSession::StoreInputs in = w->CurrentStoreInputs();
@@ -84,7 +84,7 @@ TEST_F(WheelTabsTest, WheelOverALongSessionListScrollsTheList) {
 
 // Each bandwidth or smoothing choice lands in the row of the grid whose cell opened the menu,
 // the magnitude or the phase grid, and in no other grid.
-TEST_F(WheelTabsTest, GridMenusAnswerTheGridThatOpenedThem) {
+TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
     if (!ModAEQProject::AeqTypeParams.PhaseCorr->Enabled)
