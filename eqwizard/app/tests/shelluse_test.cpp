@@ -1,6 +1,6 @@
 // The tool's shell as a user meets it in the window the tool opens: the mouse wheel over the
-// listen page's session list, the correction and smoothing grids' bandwidth and smoothing menus
-// answering the grid that opened them, and a device change reported while its message is read.
+// listen page's session list, and the correction and smoothing grids' bandwidth and smoothing
+// menus answering the grid that opened them.
 #include <QMenu>
 
 #include "eqwizard/app/tests/toolfixture.h"
