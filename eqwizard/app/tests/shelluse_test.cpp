@@ -1,11 +1,13 @@
 // The tool's shell as a user meets it in the window the tool opens: the mouse wheel over the
 // listen page's session list, and the correction and smoothing grids' bandwidth and smoothing
-// menus answering the grid that opened them.
+// menus and the design plots' kind menu answering the control that opened them.
 #include <QMenu>
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "platform/aeq/aeqengine.h"
@@ -117,6 +119,24 @@ TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
                                                              : chosen));
         EXPECT_EQ(c.grid->CellText(0, c.column), chosen);
         EXPECT_EQ(c.other->CellText(0, c.column), otherBefore);
+    }
+}
+
+// A kind chosen from a design plot's caption menu changes that plot and no other.
+TEST_F(ShellUseTest, PlotKindMenuAnswersThePlotThatOpenedIt) {
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(2)"))));
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        std::array<qint16, 3> kinds{};
+        for (std::size_t k = 0; k < 3; ++k) kinds[k] = w->UCPlot1[k]->ucPlotType();
+        const qint16 chosen = kinds[i] == 1 ? 2 : 1;
+        const QString name = ModAEQPlotCalcolate::PlotTypeNames[std::size_t(chosen)];
+        UserDriver::WhenPopup([&](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem(name)); });
+        ASSERT_TRUE(UserDriver::Click(w->UCPlot1[i]->LabelPlotType()));
+        kinds[i] = chosen;
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(w->UCPlot1[k]->ucPlotType(), kinds[k]) << k;
+        EXPECT_EQ(w->UCPlot1[i]->LabelPlotTypeFix()->text(), name);
     }
 }
 
