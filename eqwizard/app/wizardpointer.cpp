@@ -76,14 +76,19 @@ constexpr int kScrollEndMs = 1000;
 constexpr double kCollapsedMax = 500;
 constexpr int kMinRowsForWheel = 6;  // last used row index above 4
 
-// A grid may take the wheel when it is a parameter grid with six rows in use, shown, inside a
-// panel frame that is open.
-bool GridEligible(const QWidget* grid, const QWidget* panel, const QWidget* subFrame) {
-    const auto* g = qobject_cast<const GridTab*>(grid);
-    if (!g || !panel) return false;
+// A grid may take the wheel when it has six rows in use, is shown and lies inside a panel frame
+// that is open.
+bool GridEligible(const QWidget* grid, qint32 rowsInUse, const QWidget* panel,
+                  const QWidget* subFrame) {
+    if (!grid || !panel) return false;
     if (subFrame && subFrame->isHidden()) return false;
     if (UiLayout::Height(panel) <= kCollapsedMax) return false;
-    return g->RowsInUse() >= kMinRowsForWheel;
+    return rowsInUse >= kMinRowsForWheel;
+}
+
+bool GridEligible(const QWidget* grid, const QWidget* panel, const QWidget* subFrame) {
+    const auto* g = qobject_cast<const GridTab*>(grid);
+    return g && GridEligible(grid, g->RowsInUse(), panel, subFrame);
 }
 
 }  // namespace
@@ -154,7 +159,8 @@ void FrmWizard::TrackPointer() {
             WheelOnGridTabSession = false;
         } else {
             if (!PanelScrollBusy)
-                WheelOnGridTabSession = GridEligible(GridTabSession, FrameParamListen[1], nullptr) &&
+                WheelOnGridTabSession = GridEligible(GridTabSession, SessionFileRows.MaxRow + 1,
+                                                     FrameParamListen[1], nullptr) &&
                                         H::HitGrid(GridTabSession, x, y, true);
             WheelOnPanels = !WheelOnGridTabSession;
         }

@@ -1,0 +1,143 @@
+// The tool's shell as a user meets it in the window the tool opens: the mouse wheel over the
+// listen page's session list, and the correction and smoothing grids' bandwidth and smoothing
+// menus and the design plots' kind menu answering the control that opened them.
+#include <QMenu>
+
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/twips.h"
+
+namespace {
+
+using namespace ToolTest;
+
+class ShellUseTest : public ToolFolderTest {
+protected:
+    void SetUp() override {
+        ToolFolderTest::SetUp();
+        Start();
+    }
+    void TearDown() override {
+        EndTool(tool);
+        ToolFolderTest::TearDown();
+    }
+    void Start() {
+        tool = StartTool();
+        w = tool ? tool->Wizard() : nullptr;
+        ASSERT_TRUE(Exposed(w));
+    }
+    // The pointer rests over c at px; true once two housekeeping ticks have followed it.
+    testing::AssertionResult RestOver(QWidget* c, QPoint px) {
+        auto r = UserDriver::Hover(c, px);
+        if (!r) return r;
+        const qint64 ticks = w->PointerTicks;
+        if (!QTest::qWaitFor([&] { return w->PointerTicks > ticks + 1; }, 2000))
+            return testing::AssertionFailure() << "no housekeeping tick";
+        return testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+    FrmWizard* w = nullptr;
+};
+
+// A session of seven corrections: over its list the wheel moves the list one row a notch.
+TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
+    const QString folder = ModCommon::AeqFolder + QStringLiteral("/Sessions/Room");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ModAEQSession::StoreInputs in = w->CurrentStoreInputs();
+    in.CorrectionType = in.Project.Design.Mode.CorrectionType = 1;
+    in.Correction = {};
+    in.Correction.IirFreq = {1000};
+    in.Correction.IirQCode = {20};
+    in.Correction.IirGainCode = {24};
+    QString why;
+    for (int i = 1; i <= 7; ++i)
+        ASSERT_TRUE(ModAEQSession::StoreAeq(folder + QStringLiteral("/take%1").arg(i), in, &why))
+            << why.toStdString();
+    // The next start lists the session; the user chooses it on the listen page.
+    EndTool(tool);
+    Start();
+    ASSERT_TRUE(ShowPage(w, 3));
+    ASSERT_TRUE(OpenPanel(w, 3, 1));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Room")));
+    GridTabFile* list = w->GridTabSession;
+    ASSERT_GE(list->LastIndex(), 6);
+    ASSERT_FALSE(list->vScroll1()->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 60000));
+
+    const QPoint over(Platform::TwipsToPx(600), Platform::TwipsToPx(700));
+    ASSERT_TRUE(RestOver(list, over));
+    EXPECT_TRUE(w->WheelOnGridTabSession);
+    EXPECT_FALSE(w->WheelOnPanels);
+    const qint32 row = list->vScroll1()->ucmValue();
+    ASSERT_LT(row, list->vScroll1()->ucmMax());
+    ASSERT_TRUE(UserDriver::Wheel(list, -1, over));
+    EXPECT_EQ(list->vScroll1()->ucmValue(), row + 1);
+    ASSERT_TRUE(UserDriver::Wheel(list, 1, over));
+    EXPECT_EQ(list->vScroll1()->ucmValue(), row);
+}
+
+// Each bandwidth or smoothing choice lands in the row of the grid whose cell opened the menu,
+// the magnitude or the phase grid, and in no other grid.
+TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(OpenDesignPanels(w));
+    if (!ModAEQProject::AeqTypeParams.PhaseCorr->Enabled)
+        ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
+    ASSERT_TRUE(w->FramePhase->isVisible());
+    for (GridTab* g : {d.GridAEQMagn, d.GridAEQPhase})
+        if (g->RowsInUse() == 0 || g->CellText(0, 1).isEmpty())
+            ASSERT_TRUE(TypeRow(w, g, 0, {"2000", nullptr, "50"}));
+    struct Case {
+        GridTab* grid;
+        GridTab* other;
+        int column;
+        QString first, second;  // the item chosen (the second when the first is shown)
+    };
+    const Case kCases[] = {
+        {d.GridAEQMagn, d.GridAEQPhase, 2, "1/3", "1/6"},
+        {d.GridAEQPhase, d.GridAEQMagn, 2, "1/3", "1/6"},
+        {d.GridSmoothMagn, d.GridSmoothPhase, 3, "1/12", "1/24"},
+        {d.GridSmoothPhase, d.GridSmoothMagn, 3, "1/12", "1/24"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        ASSERT_GE(c.grid->RowsInUse(), 1);
+        const QString chosen = c.grid->CellText(0, c.column) == c.first ? c.second : c.first;
+        const QString otherBefore = c.other->CellText(0, c.column);
+        ASSERT_TRUE(UserDriver::Click(c.grid->Cell(0, c.column)));
+        QMenu* menu = c.column == 2 ? w->BWCorrMenu : w->SmothingOctMenu;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(c.column == 2 ? chosen + QStringLiteral(" Oct")
+                                                             : chosen));
+        EXPECT_EQ(c.grid->CellText(0, c.column), chosen);
+        EXPECT_EQ(c.other->CellText(0, c.column), otherBefore);
+    }
+}
+
+// A kind chosen from a design plot's caption menu changes that plot and no other.
+TEST_F(ShellUseTest, PlotKindMenuAnswersThePlotThatOpenedIt) {
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(2)"))));
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        std::array<qint16, 3> kinds{};
+        for (std::size_t k = 0; k < 3; ++k) kinds[k] = w->UCPlot1[k]->ucPlotType();
+        const qint16 chosen = kinds[i] == 1 ? 2 : 1;
+        const QString name = ModAEQPlotCalcolate::PlotTypeNames[std::size_t(chosen)];
+        UserDriver::WhenPopup([&](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem(name)); });
+        ASSERT_TRUE(UserDriver::Click(w->UCPlot1[i]->LabelPlotType()));
+        kinds[i] = chosen;
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(w->UCPlot1[k]->ucPlotType(), kinds[k]) << k;
+        EXPECT_EQ(w->UCPlot1[i]->LabelPlotTypeFix()->text(), name);
+    }
+}
+
+}  // namespace
