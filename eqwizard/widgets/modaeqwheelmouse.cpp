@@ -45,6 +45,8 @@ bool ModAEQWheelMouse::eventFilter(QObject* watched, QEvent* event) {
     const QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != m_form->window()) return QObject::eventFilter(watched, event);
     const auto* e = dynamic_cast<QWheelEvent*>(event);
+    // A sideways swipe or a tilted wheel is no vertical notch: it scrolls nothing up or down.
+    if (!e || e->angleDelta().y() == 0) return QObject::eventFilter(watched, event);
     qint32 keys = MouseKeyFlags(e);
     qint32 rotation = qint16(e->angleDelta().y());  // the high word, signed
     const QPoint global = e->globalPosition().toPoint();

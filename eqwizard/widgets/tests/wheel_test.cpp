@@ -47,8 +47,8 @@ protected:
     }
     // One wheel notch as the system delivers it to the window.
     void Wheel(int delta, QPointF global, Qt::KeyboardModifiers mods = {},
-               Qt::MouseButtons buttons = {}) {
-        QWheelEvent e(QPointF(100, 100), global, QPoint(), QPoint(0, delta), buttons, mods,
+               Qt::MouseButtons buttons = {}, int sideways = 0) {
+        QWheelEvent e(QPointF(100, 100), global, QPoint(), QPoint(sideways, delta), buttons, mods,
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(wizard.windowHandle(), &e);
     }
@@ -70,6 +70,10 @@ TEST_F(WheelTest, NotchReachesTheHandlerAndThenTheWindow) {
     Wheel(240, QPointF(5, 6));
     EXPECT_EQ(wizard.notches.back().rotation, 240);
     EXPECT_EQ(wizard.notches.back().keys, 0);
+    // A sideways swipe (tilt wheel, touchpad) reaches the window only.
+    Wheel(0, QPointF(5, 6), {}, {}, -120);
+    EXPECT_EQ(wizard.notches.size(), 2u);
+    EXPECT_EQ(pane->wheels, 3);
 }
 
 TEST_F(WheelTest, HookingTwiceLeavesOneHookAndUnhookStopsIt) {
