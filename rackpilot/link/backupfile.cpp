@@ -141,7 +141,6 @@ QString RestoreBackup(qint16 slot) {
     const QString path = Platform::GetOpenFileName(QString(), BackupFolder() + QLatin1Char('/'),
                                                    kFilter);
     if (path.isEmpty()) return QString();
-    BackupFile = path;
     if (!TitlePassesCheck(path, false)) return QString();
     bool whole = false;
     {
@@ -155,6 +154,7 @@ QString RestoreBackup(qint16 slot) {
                          ModLanguage::GetString(QStringLiteral("StrRestorelc")));
         return QString();
     }
+    BackupFile = path;  // only a file that passed every check becomes the one restored from
     return QFileInfo(path).fileName();
 }
 

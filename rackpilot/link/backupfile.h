@@ -62,8 +62,8 @@ bool WriteBackupFile(const QString& path, qint16 modelCode, std::span<const Back
 // Asks for the file to back up into; its path goes to BackupFile. True when a file was chosen
 // and its name passes the file-name check.
 bool SaveBackup();
-// Asks for the file to restore the slot from; its path goes to BackupFile. The file name with
-// extension when the name passes the check and the file is a whole backup of the slot's model,
-// else "" (a wrong file is reported). Never creates or deletes a file.
+// Asks for the file to restore the slot from. The file name with extension, and its path in
+// BackupFile, when the name passes the check and the file is a whole backup of the slot's model;
+// else "" and BackupFile unchanged (a wrong file is reported). Never creates or deletes a file.
 QString RestoreBackup(qint16 slot);
 }  // namespace ModDevice

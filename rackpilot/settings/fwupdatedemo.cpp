@@ -19,6 +19,7 @@
 namespace {
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
 const QString kNoFile = QStringLiteral("Search .sfu file");
+constexpr qint32 kTimeout = 6;  // loader code of a command time-out
 
 void Message(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
@@ -121,8 +122,14 @@ void FwUpdateDemo::ImageSetDefault_Click() {
         Message(S("StrDevicenotfound"), S("StrFirmwareUpdate"));
         return;
     }
+    m_failureShown = false;
     const qint32 result = FwLoader->LoadSerial(Path, QStringLiteral("COM%1").arg(port), Baud);
-    if (result != 0) return;  // the event has reported it; the file stays chosen for a retry
+    // A failure the loader raised no event for (the device stopped answering) is reported as a
+    // time-out; a load that raised a failure is never shown as loaded. The file stays chosen.
+    if (result != 0 || m_failureShown) {
+        if (!m_failureShown) FwLoader_FwLoadProgress(kTimeout, QString(), 0);
+        return;
+    }
     ResetProgress();
     Message(S("StrFirmwaresuccessfullyloaded"), S("StrFirmwareUpdate"));
     accept();
@@ -158,6 +165,7 @@ void FwUpdateDemo::FwLoader_FwLoadProgress(qint32 code, const QString& text, qin
         "StrCommandchecksumerrorPleasetryagain",
         "StrFirmwareupdatenotavailable"};
     if (code < 1 || code > 8) return;
+    m_failureShown = true;
     if (code == 5)
         Message(QStringLiteral("Can't connect device"), QStringLiteral("Firmware Update"));
     else

@@ -44,4 +44,6 @@ public:
 private:
     bool ChooseFirmwareFile();
     void ResetProgress();
+
+    bool m_failureShown = false;  // a failure event came during the running load
 };

@@ -767,23 +767,37 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
     EXPECT_EQ(ModRxTx::Busy, 0);
     EXPECT_EQ(ModCommon::NoCommErrorBox, 0);
 
-    // Off-line the device is first found on its port; a failure keeps the window open.
+    // Off-line the device is first found on its port; a failure keeps the window open, also
+    // one the loader raised no event for (the device stopped answering mid-way).
     ModLanguage::Language = 1;
-    script = QStringLiteral("result:5");
-    ran = false;
-    InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
-        TestSupport::FileDialogs().QueueAnswer(file);
-        Click(w.ImageLoad);
-        TestSupport::MessageBoxes().Clear();
-        Click(w.ImageSetDefault);
-        EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
-        ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, "Can't connect device");
-        EXPECT_EQ(Boxes()[0].Title, "Firmware Update");
-        EXPECT_TRUE(w.isVisible());
-    });
-    ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
-    EXPECT_TRUE(ran);
+    struct Failure {
+        QString Script, Text, Title;
+    };
+    const Failure kFailures[] = {
+        {"result:5", "Can't connect device", "Firmware Update"},
+        {"progress:10,40,result:-1", ModLanguage::GetString("StrCommandtimeoutexpiredPleasetryagain"),
+         ModLanguage::GetString("StrFirmwareUpdate")},
+    };
+    for (const Failure& f : kFailures) {
+        SCOPED_TRACE(f.Script.toStdString());
+        script = f.Script;
+        ran = false;
+        InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
+            TestSupport::FileDialogs().QueueAnswer(file);
+            Click(w.ImageLoad);
+            TestSupport::MessageBoxes().Clear();
+            Click(w.ImageSetDefault);
+            EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].Text, f.Text);
+            EXPECT_EQ(Boxes()[0].Title, f.Title);
+            EXPECT_EQ(w.ProgressBar1->value(), 0);
+            EXPECT_EQ(w.LoadingProgress->text(), " ");
+            EXPECT_TRUE(w.isVisible());
+        });
+        ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+        EXPECT_TRUE(ran);
+    }
     qunsetenv("RACKPILOT_COM_PORTS");
     ModRxTx::SerialLink.Close();
 }

@@ -60,9 +60,10 @@ TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, file));
     auto& boxes = TestSupport::MessageBoxes();
     ListLan(kSlot, 3);  // expects 135
+    ModDevice::BackupFile = "earlier.bck";
     TestSupport::FileDialogs().QueueAnswer(path);
     EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "");
-    EXPECT_EQ(ModDevice::BackupFile, path);
+    EXPECT_EQ(ModDevice::BackupFile, "earlier.bck");  // a refused file is not taken
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, ModLanguage::GetString("StrWrongFileFormat"));
     EXPECT_EQ(boxes.Shown()[0].Title, ModLanguage::GetString("StrRestorelc"));
@@ -72,6 +73,7 @@ TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
     boxes.Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
     EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "amp one.bck");
+    EXPECT_EQ(ModDevice::BackupFile, path);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path, home.path() + "/Backup/");
 }
