@@ -121,12 +121,8 @@ void FrmRestore::LabelOptionFix_Click(qint16 i) {
 
 void FrmRestore::ImageBtn_Click() {
     if (!LabelButton[0]->isEnabled()) return;
-    const QString before = ModDevice::BackupFile;
-    const QString title = ModDevice::RestoreBackup(m_dev);
-    if (!title.isEmpty())
-        LabelNameFileBackup->setText(title);
-    else
-        ModDevice::BackupFile = before;  // a refused file does not replace the one shown
+    const QString title = ModDevice::RestoreBackup(m_dev);  // a refused file leaves the shown one
+    if (!title.isEmpty()) LabelNameFileBackup->setText(title);
 }
 
 void FrmRestore::closeEvent(QCloseEvent* e) {
