@@ -92,6 +92,26 @@ TEST_F(MeasureProgramTest, ClosingTheDialogMidSweepStopsItAndRestores) {
     EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
 }
 
+// rackpilot ends while the sweep plays: the tool closes and the dialog with it, the sweep
+// stopped and nothing stored; the blocks the amplifier was left with are named.
+TEST_F(MeasureProgramTest, RackpilotEndingMidSweepEndsTheDialogWithTheTool) {
+    const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+    Measure([this](EW::FrmMeasure& d) {
+        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        ASSERT_TRUE(d.Running());
+        server.Close();
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 5000));
+        if (!d.isHidden()) UserDriver::Key(&d, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(tool->Wizard()->isHidden());
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+    EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
+    EXPECT_EQ(Commands(), AllOptionCommands());  // switched off; nobody left to restore them
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
+    EXPECT_TRUE(text.contains("GATE IN A") && text.contains("FIR")) << text.toStdString();
+}
+
 TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
     // A restore frame of the gates gets no answer: rackpilot drops the link, so the
     // retry and the rest fail too, and every block left as it is gets named.
