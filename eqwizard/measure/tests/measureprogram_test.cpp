@@ -51,20 +51,74 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     EXPECT_FALSE(ModAEQPlotCalcolate::AeqResultCurves.IrTime.empty());
 }
 
-TEST_F(MeasureProgramTest, ACaptureWithADropoutIsRefusedWithAMessageAndNothingStored) {
+// A capture the interface spoiled, or one that never came, is refused with the reason under the
+// measurement's title: nothing stored, the amplifier's blocks restored all the same.
+TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothingStored) {
+    struct Case {
+        const char* name;
+        std::function<void(Platform::SimulatedInterfaceConfig&)> set;
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"drop-out", [](auto& c) { c.DropoutAtBlock = 300; }, "dropped audio"},  // in the sweep
+        {"no signal", [](auto& c) { c.ImpulseResponse.clear(); }, "No signal at the input"},
+        {"clipping", [](auto& c) { c.ImpulseResponse = {4.0}; }, "The input is clipping"},
+        {"no audio", [](auto& c) { c.DeliversAudio = false; }, "delivers no audio"},
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.name);
+        Platform::SimulatedInterfaceConfig c = Platform::DefaultSimulation();
+        k.set(c);
+        tool->AudioDevices()->SetSimulation(c);
+        TestSupport::MessageBoxes().Clear();
+        sim.ClearLog();
+        const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+        const QString nameBefore = EW::ModAEQCommon::CurrentIrName;
+        Measure([](EW::FrmMeasure& d) {
+            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+            EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 20000));
+        });
+        EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(k.reason))
+            << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
+                  EW::ModLanguage::GetLangText("StrIRTitleFrame_1"));
+        EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
+        EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, nameBefore);
+        std::vector<quint8> expected = AllOptionCommands();
+        const std::vector<quint8> once = expected;
+        expected.insert(expected.end(), once.begin(), once.end());
+        EXPECT_EQ(Commands(), expected);
+    }
+}
+
+// An interface that never delivers audio during a microphone test: the test ends with that
+// reason under the test's title, not as a test that ran; the dialog stays open for another.
+TEST_F(MeasureProgramTest, MicrophoneTestOnAnInterfaceWithoutAudioSaysSo) {
     Platform::SimulatedInterfaceConfig c = Platform::DefaultSimulation();
-    c.DropoutAtBlock = 300;  // in the sweep
+    c.DeliversAudio = false;
     tool->AudioDevices()->SetSimulation(c);
-    const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
-    const QString nameBefore = EW::ModAEQCommon::CurrentIrName;
-    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+    ShowPage(1);
+    bool opened = false;
+    UserDriver::WhenModal([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<EW::FrmTestMic*>(modal);
+        if (!dialog) return;
+        opened = true;
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[1]));
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Testing(); }, 20000));
+        EXPECT_FALSE(dialog->isHidden());
+        EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+        EXPECT_EQ(dialog->UCBtn[1]->Caption(), "TEST");
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+    });
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
+    EXPECT_TRUE(opened);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("dropped audio"))
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("delivers no audio"))
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
-    EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
-    EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, nameBefore);
-    // The amplifier's blocks were restored all the same.
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
+              EW::ModLanguage::GetLangText("StrIRBtn_1"));
     std::vector<quint8> expected = AllOptionCommands();
     const std::vector<quint8> once = expected;
     expected.insert(expected.end(), once.begin(), once.end());
