@@ -230,6 +230,27 @@ TEST_F(MeasureProgramTest, MeasureAndMicTestDialogsSweepClean) {
     EXPECT_TRUE(Commands().empty());  // nothing was switched off
 }
 
+// The tool started for input 3: no FIR option; with only the IIR option the input's PEQ is
+// bypassed for the sweep and set back to bit 2 of the inputs' stored bypass bits.
+class InputMeasureTest : public MeasureProgramTest {
+protected:
+    qint16 Channel() const override { return 2; }
+};
+
+TEST_F(InputMeasureTest, OnlyTheInputsPeqIsSwitchedAndRestored) {
+    EW::ModVar::ProgramImage.SetByte(83, 0xFB);  // every input's PEQ bypassed but this one's
+    Measure([](EW::FrmMeasure& d) {
+        EXPECT_TRUE(d.ImgOptions[2]->isHidden());
+        EXPECT_TRUE(d.LabelOptionCorr[2]->isHidden());
+        EXPECT_EQ(d.MeasureOptions, (std::array<bool, 3>{true, true, false}));
+        ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[0]));
+        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+    });
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_EQ(Frames(), (std::vector<std::string>{"F0 46 01 08 00 02 01 00 00 00 00 00 F7",
+                                                   "F0 46 01 08 00 02 00 00 00 00 00 00 F7"}));
+}
+
 TEST(MicLevelTest, LevelTextAndBar) {
     struct Case {
         double level;
