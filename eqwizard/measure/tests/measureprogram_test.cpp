@@ -3,6 +3,10 @@
 // the amplifier simulator behind it. The preparation frames are asserted at the simulator.
 #include "eqwizard/measure/tests/measurefixture.h"
 
+#include <QSemaphore>
+
+#include "eqwizard/bridge/toollink.h"
+
 namespace {
 
 using namespace MeasureTest;
@@ -179,6 +183,25 @@ TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
     EXPECT_TRUE(text.startsWith("These amplifier blocks could not be restored")) << text.toStdString();
     EXPECT_TRUE(text.contains("LIMITER OUT 3")) << text.toStdString();
     EXPECT_FALSE(text.contains("GATE IN A")) << text.toStdString();
+}
+
+// rackpilot stops answering: the frame that found no answer ends its call, so the dialog waits
+// one time-out for the switch-off and one for the restore, not one per frame and retry; the
+// measurement goes on and the warning names every block.
+TEST_F(MeasureProgramTest, ABridgeThatStopsAnsweringCostsOneTimeOutPerCall) {
+    tool->Client()->SetReplyTimeout(300);
+    QSemaphore answering;
+    server.Post([&answering](BridgeServer&) { answering.acquire(); });
+    const quint64 sentBefore = tool->Client()->PacketsSent;
+    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
+    answering.release();
+    EXPECT_EQ(tool->Client()->PacketsSent - sentBefore, 2u);
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
+    EXPECT_TRUE(text.contains("GATE IN A") && text.contains("COMPRESSOR OUT 4") &&
+                text.contains("FIR"))
+        << text.toStdString();
 }
 
 TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDuringOne) {
