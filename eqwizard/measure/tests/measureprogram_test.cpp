@@ -55,6 +55,32 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     EXPECT_FALSE(ModAEQPlotCalcolate::AeqResultCurves.IrTime.empty());
 }
 
+// A loudspeaker that only inverts and attenuates (a quarter of the level, 1 ms late): the stored
+// response says exactly that, -12 dB and 180 degrees from 50 Hz to 20 kHz on the 48000 Hz
+// frequency axis, the delay taken out with the peak at time zero.
+TEST_F(MeasureProgramTest, TheStoredResponseIsTheMeasuredLoudspeakers) {
+    Platform::SimulatedInterfaceConfig c = Platform::DefaultSimulation();
+    c.ImpulseResponse.assign(49, 0.0);
+    c.ImpulseResponse[48] = -0.25;
+    tool->AudioDevices()->SetSimulation(c);
+    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
+    ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    const auto bytes = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+    ASSERT_TRUE(bytes);
+    const auto r = EW::DecodeIrFile(*bytes);
+    ASSERT_TRUE(r);
+    ASSERT_GT(r->Freq.size(), 1000u);
+    EXPECT_DOUBLE_EQ(r->Freq.back(), 24000.0);
+    int checked = 0;
+    for (std::size_t i = 0; i < r->Freq.size(); ++i) {
+        if (r->Freq[i] < 50.0 || r->Freq[i] > 20000.0) continue;
+        ++checked;
+        ASSERT_NEAR(r->Magn[i], -12.04, 0.25) << r->Freq[i];
+        ASSERT_NEAR(std::fabs(r->Phase[i]), 180.0, 3.0) << r->Freq[i];
+    }
+    EXPECT_GT(checked, 1000);
+}
+
 // A capture the interface spoiled, or one that never came, is refused with the reason under the
 // measurement's title: nothing stored, the amplifier's blocks restored all the same.
 TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothingStored) {
