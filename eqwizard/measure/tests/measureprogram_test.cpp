@@ -81,8 +81,8 @@ TEST_F(MeasureProgramTest, TheStoredResponseIsTheMeasuredLoudspeakers) {
     EXPECT_GT(checked, 1000);
 }
 
-// A capture the interface spoiled, or one that never came, is refused with the reason under the
-// measurement's title: nothing stored, the amplifier's blocks restored all the same.
+// A capture the interface spoiled, or one that never came or could not start, is refused with
+// the reason under the measurement's title: nothing stored, the amplifier's blocks restored all the same.
 TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothingStored) {
     struct Case {
         const char* name;
@@ -94,6 +94,8 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
         {"no signal", [](auto& c) { c.ImpulseResponse.clear(); }, "No signal at the input"},
         {"clipping", [](auto& c) { c.ImpulseResponse = {4.0}; }, "The input is clipping"},
         {"no audio", [](auto& c) { c.DeliversAudio = false; }, "delivers no audio"},
+        // the interface lost its inputs since they were listed: refused at the start
+        {"no input", [](auto& c) { c.Inputs = 0; }, "has no input 1"},
     };
     for (const Case& k : kCases) {
         SCOPED_TRACE(k.name);
