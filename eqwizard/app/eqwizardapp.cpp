@@ -76,7 +76,9 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     services.Sweep = m_sweep.get();
     services.gAeq = m_aeq.get();
     services.WheelHook = m_wheel.get();
-    services.CloseAudio = [this] { m_sweep.reset(); };
+    // The interface is let go, the object stays: a dialog or a tick that runs on after the
+    // window closed (inside a message box's event loop) still finds it, idle.
+    services.CloseAudio = [this] { m_sweep->Stop(); };
     services.EndProcess = m_endProcess;
     m_wizard = std::make_unique<FrmWizard>(std::move(services));
     m_wizard->Form_Load();

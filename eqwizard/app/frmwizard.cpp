@@ -467,6 +467,8 @@ void FrmWizard::closeEvent(QCloseEvent* event) {
 void FrmWizard::Form_QueryUnload() {
     if (m_unloaded) return;
     m_unloaded = true;
+    // A measurement still running ends first, while its sweep object and the bridge are there.
+    if (PageMeasure) PageMeasure->CloseDialog();
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
     if (PageDesign) ModAEQProject::StageDesignPage(PageDesign->SavedState());

@@ -34,11 +34,12 @@ bool ToolLink::ConnectToServer(qint32 TcpPort) {
 }
 
 qint32 ToolLink::WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx) {
-    if (ModMain::BridgeConnected != 1) return kNotConnected;
-    if (const qint32 sent = m_client.Send(CmdBuf); sent != 0) return sent;
+    LastStatus = kNotConnected;
+    if (ModMain::BridgeConnected != 1) return LastStatus;
+    if ((LastStatus = m_client.Send(CmdBuf)) != 0) return LastStatus;
     ++PacketsSent;
     QByteArray reply(CmdLenRx, '\0');
-    if (const qint32 got = m_client.Receive(reply); got != 0) return got;
+    if ((LastStatus = m_client.Receive(reply)) != 0) return LastStatus;
     ++PacketsReceived;
     ReceiveBuffer = reply;
     return 0;

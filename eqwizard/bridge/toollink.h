@@ -20,7 +20,8 @@ public:
     bool ConnectToServer(qint32 TcpPort);
 
     // Sends CmdBuf and waits for a reply of CmdLenRx bytes into ReceiveBuffer. 0 = answered;
-    // 1 when not connected (nothing sent); else the client's first failure code.
+    // 1 when not connected (nothing sent); else the client's first failure code. The result is
+    // also kept in LastStatus.
     qint32 WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx);
 
     // Closes a standing connection; ModMain::BridgeConnected = 0.
@@ -37,6 +38,7 @@ public:
     std::array<quint8, 4097> SendBuffer{};   // ModInterproc.SendBuffer: payload of 33 and 34
     quint64 PacketsSent = 0;                 // the two bridge packet counters
     quint64 PacketsReceived = 0;
+    qint32 LastStatus = 0;                   // result of the last WriteDataToServer
 
 signals:
     // rackpilot closed the bridge (not raised by Disconnect).

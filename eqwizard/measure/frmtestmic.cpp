@@ -193,6 +193,14 @@ void FrmTestMic::MeasureTimer_Timer() {
     if (PeakValueLbl->text() != QString::number(*v) + QStringLiteral(" dBfs")) ShowMicLevel(*v);
     ProgressBar1->setValue(std::clamp(m_env.Sweep->Progress(), 0, 100));
     if (m_env.Sweep->MicTestRunning() == 0) {
+        // A test the interface could not run ends as an error, with the interface's reason.
+        if (m_env.Sweep->State() == Platform::SweepMeasurer::kFailed) {
+            const QString reason = m_env.Sweep->ErrorText();
+            EndTest(false);
+            Platform::MsgBox(reason, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                             T("StrIRBtn_1"));
+            return;
+        }
         PeakValueLbl->hide();
         MeasureStatusLbl->hide();
         ProgressBar1->hide();

@@ -185,6 +185,7 @@ void MeasurePage::UCBtnAsio_Click(int Index) {
         ModAEQAsio::MeasureSucceeded = 0;
         {
             FrmMeasure dialog(DialogEnv(), m_window);
+            m_dialog = &dialog;
             dialog.exec();
         }
         if (ModAEQAsio::MeasureSucceeded != 0) {
@@ -194,12 +195,14 @@ void MeasurePage::UCBtnAsio_Click(int Index) {
         }
     } else if (Index == 1) {
         FrmTestMic dialog(DialogEnv(), m_window);
+        m_dialog = &dialog;
         dialog.exec();
     } else {
         ModAEQCommon::SaveFileMode = 1;
         ModAEQAsio::MeasureSucceeded = 0;
         {
             FrmMeasure dialog(DialogEnv(), m_window);
+            m_dialog = &dialog;
             dialog.exec();
         }
         if (ModAEQAsio::MeasureSucceeded != 0 && ComputeVerification()) {
@@ -213,6 +216,10 @@ void MeasurePage::UCBtnAsio_Click(int Index) {
         }
     }
     if (button) button->eStatus(0, caption);
+}
+
+void MeasurePage::CloseDialog() {
+    if (m_dialog) m_dialog->close();
 }
 
 void MeasurePage::Relayout() {

@@ -3,6 +3,7 @@
 // microphone-test buttons, and the impulse-response import, export and hand-over to the engine.
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "eqwizard/measure/measureenv.h"
 
 
+class QDialog;
 class QLabel;
 class QMenu;
 class QWidget;
@@ -83,6 +85,10 @@ public:
     // page.
     std::function<void()> PlotResize;
 
+    // Ends an open measurement or microphone-test dialog as its close does (the sweep stopped,
+    // the amplifier's blocks sent back): the window calls it before it lets the audio go.
+    void CloseDialog();
+
     // What the next measurement dialog gets.
     MeasureEnv DialogEnv();
     QMenu* MenuAsio = nullptr;
@@ -103,6 +109,7 @@ private:
     MeasurePageControls m_c;
     MeasurePageServices m_s;
     QWidget* m_window = nullptr;
+    QPointer<QDialog> m_dialog;  // the measuring dialog while it is open
 };
 
 // AeqFolder + "/Tmp/" + name; and the folder holding IR and TS (above AEQ).

@@ -1,9 +1,11 @@
 #include "eqwizard/measure/preparedevice.h"
 
 #include "eqwizard/bridge/modrxtx.h"
+#include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/widgets/modaeqcommon.h"
+#include "platform/bridge/bridgemessage.h"
 #include "platform/msgbox.h"
 
 namespace eqwizard {
@@ -71,7 +73,7 @@ std::vector<PrepFrame> PreparationFrames(const std::array<bool, 3>& options, qin
 
 
 bool DevicePreparation::Send(const PrepFrame& f) {
-    if (!m_link) return false;
+    if (!m_link || m_silent) return false;
     // Sent twice at most: a frame counts only when the bridge answered and the amplifier stayed
     // connected.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -79,12 +81,19 @@ bool DevicePreparation::Send(const PrepFrame& f) {
             *m_link, ModAEQDevice::DeviceSlot, f.Command, f.P[0], f.P[1], f.P[2], f.P[3], f.P[4],
             f.P[5], f.P[6], f.P[7]);
         if (r == 0 && ModVar::DeviceInfo.Connected == -1) return true;
+        // A bridge that let a frame wait its whole time-out answers the next ones no sooner: the
+        // rest of the call is not sent, so the dialog is not held for a time-out per frame.
+        if (m_link->LastStatus == Platform::BridgeStatus::TimedOut) {
+            m_silent = true;
+            return false;
+        }
     }
     return false;
 }
 
 void DevicePreparation::PrepareDeviceForMeasure(const std::array<bool, 3>& options,
                                                 qint16 channel, bool restore) {
+    m_silent = false;
     if (restore) {
         if (!m_pending) return;
         m_pending = false;

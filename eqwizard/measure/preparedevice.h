@@ -35,7 +35,8 @@ public:
     // restore false: takes a snapshot of the options, channel, mode and stored bytes and sends
     // the switch-off frames. restore true: sends the snapshot's restore frames once (a further
     // call sends nothing) and warns naming every block that stayed unrestored. Each frame is
-    // checked and retried once.
+    // checked and retried once; after a frame the bridge left unanswered until its time-out,
+    // the rest of the call is not sent.
     void PrepareDeviceForMeasure(const std::array<bool, 3>& options, qint16 channel, bool restore);
 
     // True between a switch-off and its restore.
@@ -48,6 +49,7 @@ private:
 
     ToolLink* m_link = nullptr;
     bool m_pending = false;
+    bool m_silent = false;  // the bridge did not answer a frame of this call
     std::vector<PrepFrame> m_restore;
     QStringList m_unrestored;
 };

@@ -62,6 +62,8 @@ inline std::string Hex(const std::vector<quint8>& f) { return BridgeTest::Hex(st
 class MeasureProgramTest : public testing::Test {
 protected:
     virtual void BeforeTool() {}
+    // The channel rackpilot starts the tool for.
+    virtual qint16 Channel() const { return kChannel; }
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
@@ -75,7 +77,7 @@ protected:
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
         HandOverTest::Device d;
         d.Slot = kSlot;
-        d.Channel = kChannel;
+        d.Channel = Channel();
         d.Port = server.Port;
         ASSERT_TRUE(HandOverTest::Write(home.filePath("Bin/bin.ini"), d));
         ASSERT_TRUE(sim.Start());
@@ -122,7 +124,8 @@ protected:
     void RunRackpilot() {
         const quint16 port = sim.Port();
         const quint8 busId = sim.GetIdentity().busId;
-        server.Run([this, port, busId](BridgeServer& s) {
+        const qint16 channel = Channel();
+        server.Run([this, port, busId, channel](BridgeServer& s) {
             ModVar::InitSettingsLayout();
             ModVar::InitProgramLayout();
             ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
@@ -136,7 +139,7 @@ protected:
             ModRxTx::BusIdTable[kSlot] = busId;
             ModCommon::NoCommErrorBox = -1;
             ASSERT_TRUE(ModDevice::ReadAllFromDevice(kSlot));
-            ModDevice::SelChannel[kSlot] = kChannel;
+            ModDevice::SelChannel[kSlot] = channel;
             bridge = new ToolBridge(s);
             bridge->AuthorizeTool(kSlot, token);
         });

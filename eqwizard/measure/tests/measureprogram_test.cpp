@@ -3,6 +3,10 @@
 // the amplifier simulator behind it. The preparation frames are asserted at the simulator.
 #include "eqwizard/measure/tests/measurefixture.h"
 
+#include <QSemaphore>
+
+#include "eqwizard/bridge/toollink.h"
+
 namespace {
 
 using namespace MeasureTest;
@@ -51,20 +55,102 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     EXPECT_FALSE(ModAEQPlotCalcolate::AeqResultCurves.IrTime.empty());
 }
 
-TEST_F(MeasureProgramTest, ACaptureWithADropoutIsRefusedWithAMessageAndNothingStored) {
+// A loudspeaker that only inverts and attenuates (a quarter of the level, 1 ms late): the stored
+// response says exactly that, -12 dB and 180 degrees from 50 Hz to 20 kHz on the 48000 Hz
+// frequency axis, the delay taken out with the peak at time zero.
+TEST_F(MeasureProgramTest, TheStoredResponseIsTheMeasuredLoudspeakers) {
     Platform::SimulatedInterfaceConfig c = Platform::DefaultSimulation();
-    c.DropoutAtBlock = 300;  // in the sweep
+    c.ImpulseResponse.assign(49, 0.0);
+    c.ImpulseResponse[48] = -0.25;
     tool->AudioDevices()->SetSimulation(c);
-    const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
-    const QString nameBefore = EW::ModAEQCommon::CurrentIrName;
     Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+    ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    const auto bytes = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+    ASSERT_TRUE(bytes);
+    const auto r = EW::DecodeIrFile(*bytes);
+    ASSERT_TRUE(r);
+    ASSERT_GT(r->Freq.size(), 1000u);
+    EXPECT_DOUBLE_EQ(r->Freq.back(), 24000.0);
+    int checked = 0;
+    for (std::size_t i = 0; i < r->Freq.size(); ++i) {
+        if (r->Freq[i] < 50.0 || r->Freq[i] > 20000.0) continue;
+        ++checked;
+        ASSERT_NEAR(r->Magn[i], -12.04, 0.25) << r->Freq[i];
+        ASSERT_NEAR(std::fabs(r->Phase[i]), 180.0, 3.0) << r->Freq[i];
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+// A capture the interface spoiled, or one that never came or could not start, is refused with
+// the reason under the measurement's title: nothing stored, the amplifier's blocks restored all the same.
+TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothingStored) {
+    struct Case {
+        const char* name;
+        std::function<void(Platform::SimulatedInterfaceConfig&)> set;
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"drop-out", [](auto& c) { c.DropoutAtBlock = 300; }, "dropped audio"},  // in the sweep
+        {"no signal", [](auto& c) { c.ImpulseResponse.clear(); }, "No signal at the input"},
+        {"clipping", [](auto& c) { c.ImpulseResponse = {4.0}; }, "The input is clipping"},
+        {"no audio", [](auto& c) { c.DeliversAudio = false; }, "delivers no audio"},
+        // the interface lost its inputs since they were listed: refused at the start
+        {"no input", [](auto& c) { c.Inputs = 0; }, "has no input 1"},
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.name);
+        Platform::SimulatedInterfaceConfig c = Platform::DefaultSimulation();
+        k.set(c);
+        tool->AudioDevices()->SetSimulation(c);
+        TestSupport::MessageBoxes().Clear();
+        sim.ClearLog();
+        const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+        const QString nameBefore = EW::ModAEQCommon::CurrentIrName;
+        Measure([](EW::FrmMeasure& d) {
+            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+            EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 20000));
+        });
+        EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(k.reason))
+            << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
+                  EW::ModLanguage::GetLangText("StrIRTitleFrame_1"));
+        EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
+        EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, nameBefore);
+        std::vector<quint8> expected = AllOptionCommands();
+        const std::vector<quint8> once = expected;
+        expected.insert(expected.end(), once.begin(), once.end());
+        EXPECT_EQ(Commands(), expected);
+    }
+}
+
+// An interface that never delivers audio during a microphone test: the test ends with that
+// reason under the test's title, not as a test that ran; the dialog stays open for another.
+TEST_F(MeasureProgramTest, MicrophoneTestOnAnInterfaceWithoutAudioSaysSo) {
+    Platform::SimulatedInterfaceConfig c = Platform::DefaultSimulation();
+    c.DeliversAudio = false;
+    tool->AudioDevices()->SetSimulation(c);
+    ShowPage(1);
+    bool opened = false;
+    UserDriver::WhenModal([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<EW::FrmTestMic*>(modal);
+        if (!dialog) return;
+        opened = true;
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[1]));
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Testing(); }, 20000));
+        EXPECT_FALSE(dialog->isHidden());
+        EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+        EXPECT_EQ(dialog->UCBtn[1]->Caption(), "TEST");
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+    });
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
+    EXPECT_TRUE(opened);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("dropped audio"))
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("delivers no audio"))
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
-    EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
-    EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, nameBefore);
-    // The amplifier's blocks were restored all the same.
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
+              EW::ModLanguage::GetLangText("StrIRBtn_1"));
     std::vector<quint8> expected = AllOptionCommands();
     const std::vector<quint8> once = expected;
     expected.insert(expected.end(), once.begin(), once.end());
@@ -92,6 +178,26 @@ TEST_F(MeasureProgramTest, ClosingTheDialogMidSweepStopsItAndRestores) {
     EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
 }
 
+// rackpilot ends while the sweep plays: the tool closes and the dialog with it, the sweep
+// stopped and nothing stored; the blocks the amplifier was left with are named.
+TEST_F(MeasureProgramTest, RackpilotEndingMidSweepEndsTheDialogWithTheTool) {
+    const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+    Measure([this](EW::FrmMeasure& d) {
+        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        ASSERT_TRUE(d.Running());
+        server.Close();
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 5000));
+        if (!d.isHidden()) UserDriver::Key(&d, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(tool->Wizard()->isHidden());
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+    EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
+    EXPECT_EQ(Commands(), AllOptionCommands());  // switched off; nobody left to restore them
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
+    EXPECT_TRUE(text.contains("GATE IN A") && text.contains("FIR")) << text.toStdString();
+}
+
 TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
     // A restore frame of the gates gets no answer: rackpilot drops the link, so the
     // retry and the rest fail too, and every block left as it is gets named.
@@ -105,6 +211,25 @@ TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
     EXPECT_TRUE(text.startsWith("These amplifier blocks could not be restored")) << text.toStdString();
     EXPECT_TRUE(text.contains("LIMITER OUT 3")) << text.toStdString();
     EXPECT_FALSE(text.contains("GATE IN A")) << text.toStdString();
+}
+
+// rackpilot stops answering: the frame that found no answer ends its call, so the dialog waits
+// one time-out for the switch-off and one for the restore, not one per frame and retry; the
+// measurement goes on and the warning names every block.
+TEST_F(MeasureProgramTest, ABridgeThatStopsAnsweringCostsOneTimeOutPerCall) {
+    tool->Client()->SetReplyTimeout(300);
+    QSemaphore answering;
+    server.Post([&answering](BridgeServer&) { answering.acquire(); });
+    const quint64 sentBefore = tool->Client()->PacketsSent;
+    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
+    answering.release();
+    EXPECT_EQ(tool->Client()->PacketsSent - sentBefore, 2u);
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
+    EXPECT_TRUE(text.contains("GATE IN A") && text.contains("COMPRESSOR OUT 4") &&
+                text.contains("FIR"))
+        << text.toStdString();
 }
 
 TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDuringOne) {
@@ -154,6 +279,27 @@ TEST_F(MeasureProgramTest, MeasureAndMicTestDialogsSweepClean) {
     ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
     EXPECT_TRUE(opened);
     EXPECT_TRUE(Commands().empty());  // nothing was switched off
+}
+
+// The tool started for input 3: no FIR option; with only the IIR option the input's PEQ is
+// bypassed for the sweep and set back to bit 2 of the inputs' stored bypass bits.
+class InputMeasureTest : public MeasureProgramTest {
+protected:
+    qint16 Channel() const override { return 2; }
+};
+
+TEST_F(InputMeasureTest, OnlyTheInputsPeqIsSwitchedAndRestored) {
+    EW::ModVar::ProgramImage.SetByte(83, 0xFB);  // every input's PEQ bypassed but this one's
+    Measure([](EW::FrmMeasure& d) {
+        EXPECT_TRUE(d.ImgOptions[2]->isHidden());
+        EXPECT_TRUE(d.LabelOptionCorr[2]->isHidden());
+        EXPECT_EQ(d.MeasureOptions, (std::array<bool, 3>{true, true, false}));
+        ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[0]));
+        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+    });
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_EQ(Frames(), (std::vector<std::string>{"F0 46 01 08 00 02 01 00 00 00 00 00 F7",
+                                                   "F0 46 01 08 00 02 00 00 00 00 00 00 F7"}));
 }
 
 TEST(MicLevelTest, LevelTextAndBar) {

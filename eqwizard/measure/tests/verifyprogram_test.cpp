@@ -261,6 +261,22 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     expected.push_back(kToolFlagFrame);
     EXPECT_EQ(Frames(), expected);
     ExpectStored();
+
+    // Its verification with only the IIR option ticked: the output's PEQ is made active for the
+    // sweep, then set back to its stored bypass (bit 1 of the stored bits is set).
+    sim.ClearLog();
+    Measure(
+        [](EW::FrmMeasure& d) {
+            EXPECT_TRUE(d.ImgOptions[2]->isHidden());
+            ASSERT_TRUE(UserDriver::Click(d.ImgOptions[0]));
+            ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
+            EXPECT_EQ(d.MeasureOptions, (std::array<bool, 3>{false, true, false}));
+            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        },
+        2);
+    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_EQ(Frames(), (std::vector<std::string>{"F0 46 01 08 01 01 00 00 00 00 00 00 F7",
+                                                   "F0 46 01 08 01 01 01 00 00 00 00 00 F7"}));
 }
 
 }  // namespace

@@ -132,6 +132,16 @@ void ServerThread::Run(const std::function<void(BridgeServer&)>& f) {
         Qt::BlockingQueuedConnection);
 }
 
+void ServerThread::Close() {
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            delete m_server;
+            m_server = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+}
+
 void ServerThread::Post(const std::function<void(BridgeServer&)>& f) {
     QMetaObject::invokeMethod(m_context, [this, f] { f(*m_server); }, Qt::QueuedConnection);
 }

@@ -59,6 +59,9 @@ public:
     void Run(const std::function<void(Platform::BridgeServer&)>& f);
     // Runs f on the worker thread without waiting.
     void Post(const std::function<void(Platform::BridgeServer&)>& f);
+    // Ends the server with its connections, as rackpilot's end does; the next Run starts a
+    // new one.
+    void Close();
 
     quint16 Port = 0;
     std::function<void(Platform::BridgeServer&, qint32, quint64, const QByteArray&)> OnRequest;
