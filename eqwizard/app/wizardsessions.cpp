@@ -417,6 +417,16 @@ void FrmWizard::StoreListenFile(const QString& name, bool askReady) {
     // Only a complete store marks the file; a refused, declined or failed one leaves no mark.
     if (outcome.Result == ModAEQDevice::UploadResult::Done && !outcome.FirSkipped)
         ModAEQPlotCalcolate::SetCurrentAeqFile(ModAEQListen::ListenSession, name);
+    // A store lost part-way may have replaced part of what the device held: no file is its AEQ.
+    using ModAEQDevice::UploadResult;
+    if (outcome.Result == UploadResult::Failed)
+        ForgetDeviceAeq(ModAEQPlotCalcolate::CurrentAeqSession, QString());
+    // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
+    // design's own auto-saved copy.
+    if (outcome.Result == UploadResult::Failed ||
+        (outcome.Result == UploadResult::Done && (!outcome.FirSkipped || outcome.IirSent)))
+        ModAEQDevice::AeqStoredFlag = outcome.Result == UploadResult::Done &&
+                                      !outcome.FirSkipped && name == kAutoSavedName;
     ModAEQDevice::UploadCancelled = false;
     CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();
