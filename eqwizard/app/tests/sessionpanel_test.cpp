@@ -295,7 +295,11 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     ASSERT_TRUE(UserDriver::Click(w->PageDesign->LabelSelCorr[1]));
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return !tool->Engine()->Busy() && !w->TimerPlot.isActive(); }, 60000));
+        [this] {
+            return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
+                   !w->TimerProcessing.isActive();
+        },
+        60000));
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
     ShowListenPage();
     ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "0_AutoSavedAeq");
@@ -304,7 +308,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     Press(kStore);
     ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
     // Back on the listen page, the auto-saved design is not taken for the device's AEQ.
-    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(ShowPage(w, 1));
     ShowListenPage();
     EXPECT_NE(ModAEQPlotCalcolate::CurrentAeqFile, "0_AutoSavedAeq");
     ClickRow("a");
