@@ -14,6 +14,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/store/aequpload.h"
+#include "eqwizard/widgets/uccombolabel.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -317,6 +318,45 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
         EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 9);
         EXPECT_EQ(w->windowTitle(), title);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a menu entry shows: its text without shortcut marks.
+QStringList MenuShows(const QMenu* menu) {
+    QStringList shown;
+    for (const QAction* a : menu->actions()) shown << a->iconText();
+    return shown;
+}
+
+// Session and project names holding an ampersand show as typed in the toolbar's session popup
+// and in the project list, and choosing one opens what it names.
+TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
+    for (const QString& name : {QStringLiteral("Rock & Roll"), QStringLiteral("Jazz")}) {
+        AnswerNameEntry({name});
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+    }
+    ASSERT_EQ(ModAEQSession::CurrentSessionName, "Jazz");
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboLabelSession));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->SessionMenu->isVisible(); }, 2000));
+    EXPECT_TRUE(MenuShows(w->SessionMenu).contains("Rock & Roll"))
+        << MenuShows(w->SessionMenu).join(" | ").toStdString();
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Rock & Roll")));
+    EXPECT_EQ(ModAEQSession::CurrentSessionName, "Rock & Roll");
+
+    ASSERT_TRUE(Settled());
+    AnswerNameEntry({QStringLiteral("R&D")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Project/R&D/R&D.aeq")));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+    EXPECT_EQ(MenuShows(w->MenuODM), QStringList{"R&D"});
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("R&D")));
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - R&D"))) << w->windowTitle().toStdString();
 }
 
 }  // namespace
