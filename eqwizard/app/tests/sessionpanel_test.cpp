@@ -335,6 +335,34 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     EXPECT_TRUE(w->UCBtnAsio[2]->ClickEnabled());
 }
 
+// The toolbar's store on the listen page: the panel lists the new file at once, and a file stored
+// over the one the device holds is that file no more (STORE offers it again).
+TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFileClearsItsMark) {
+    Store("S1", "a", 0);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    ClickRow("a");
+    Press(kStore);
+    ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+
+    AnswerNameEntry({"New1"});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_TRUE(QFile::exists(Sessions() + "/S1/New1.aeq"));
+    EXPECT_TRUE(Listed().contains("New1")) << Listed().join(", ").toStdString();
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    AnswerNameEntry({"a"});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_EQ(Texts().size(), 1u);  // the overwrite question
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+    ClickRow("a");
+    EXPECT_FALSE(ModAEQListen::ListenFileInDevice);
+    EXPECT_TRUE(w->UCBtnSession[kStore]->ClickEnabled());
+}
+
 // Session and file names are one path component: nothing is renamed onto an existing name or
 // outside AEQ/Sessions, and nothing is written outside AEQ.
 TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
