@@ -426,8 +426,8 @@ void FrmWizard::StoreListenFile(const QString& name, bool askReady) {
     // design's own auto-saved copy.
     if (outcome.Result == UploadResult::Failed ||
         (outcome.Result == UploadResult::Done && (!outcome.FirSkipped || outcome.IirSent)))
-        ModAEQDevice::AeqStoredFlag = outcome.Result == UploadResult::Done &&
-                                      !outcome.FirSkipped && name == kAutoSavedName;
+        ModAEQDevice::AeqStoredFlag =
+            outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
     ModAEQDevice::UploadCancelled = false;
     CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();

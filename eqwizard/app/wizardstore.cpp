@@ -241,8 +241,9 @@ void FrmWizard::ListSessionsMenu() {
     if (ModAEQSession::LastSessionIndex >= 0)
         for (int i = 0; i <= ModAEQSession::LastSessionIndex; ++i) {
             // A session name is shown as it is: an ampersand is no shortcut mark.
-            QAction* item = SessionMenu->addAction(
-                QString(ModAEQSession::SessionNames[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            QString caption = ModAEQSession::SessionNames[i];
+            QAction* item =
+                SessionMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
             connect(item, &QAction::triggered, this, [this, i] {
                 if (ModAEQCommon::SessionMenuOwner == 1) SessionMenuItemSelectListen(qint16(i));
                 else SessionMenuItemSelect(i);

@@ -268,8 +268,10 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
     ASSERT_TRUE(Settled());
     const auto asked = [] {
         const auto& shown = TestSupport::MessageBoxes().Shown();
-        return shown.size() == 1 && shown[0].Text == "Project:Hall already exists,Do you want to continue?" &&
-               shown[0].Title == "Project exists" && shown[0].Buttons == Platform::MsgButtons::YesNo;
+        return shown.size() == 1 &&
+               shown[0].Text == "Project:Hall already exists,Do you want to continue?" &&
+               shown[0].Title == "Project exists" &&
+               shown[0].Buttons == Platform::MsgButtons::YesNo;
     };
     // No: the dialog stays with its name; closed, nothing was written.
     TestSupport::MessageBoxes().Clear();
@@ -306,8 +308,8 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
                     {"not a project", QByteArray(4000, 'x')}};
     for (const auto& c : kDamaged) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Platform::SaveWholeFile(home.filePath("AEQ/Project/Bad/Bad.aeq"),
-                                            std::vector<quint8>(c.content.begin(), c.content.end())));
+        const std::vector<quint8> content(c.content.begin(), c.content.end());
+        ASSERT_TRUE(Platform::SaveWholeFile(home.filePath("AEQ/Project/Bad/Bad.aeq"), content));
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Bad")));
@@ -356,7 +358,8 @@ TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
     EXPECT_EQ(MenuShows(w->MenuODM), QStringList{"R&D"});
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("R&D")));
     ASSERT_TRUE(Settled());
-    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - R&D"))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - R&D")))
+        << w->windowTitle().toStdString();
 }
 
 }  // namespace
