@@ -125,7 +125,7 @@ public:
     ModAEQSession::StoreInputs CurrentStoreInputs() const;
     bool StoreCurrentAeq(const QString& path);
     // Shows the name-entry dialog in mode; true when it carried out its task.
-    bool ShowNameEntry(qint16 mode);
+    bool ShowNameEntry(qint16 mode, QString* name = nullptr);
     // The design page's preset save buttons: the name-entry dialog saves the current target
     // (post: the post EQ) as a preset under the typed name and makes it the current preset;
     // true when it saved.
@@ -433,6 +433,8 @@ private:
     void FillSessionFiles(const QString& session, FillKind kind);
     bool AnyRowSelected() const;
     void StoreListenFile(const QString& name, bool askReady);
+    // The toolbar stored the current design as name in the current session.
+    void SessionFileStored(const QString& name);
     void DeleteCurrentSession();
     void DeleteListenFile();
     // The listen page's stored correction fits the tool's channel; otherwise says why.

@@ -289,7 +289,10 @@ void FrmWizard::LoadAEQPrj() {
     if (!MenuODM) MenuODM = new QMenu(this);
     MenuODM->clear();
     for (qsizetype d = 0; d < folders.size(); ++d) {
-        QAction* item = MenuODM->addAction(folders[d]);
+        // A folder name is shown as it is: an ampersand is no shortcut mark.
+        QAction* item =
+            MenuODM->addAction(QString(folders[d]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setData(folders[d]);
         connect(item, &QAction::triggered, this, [this, d] { MenuOdmItem_Click(qint16(d)); });
     }
     QLabel* button = Image(QStringLiteral("ImageBtn(7)"));
@@ -298,7 +301,7 @@ void FrmWizard::LoadAEQPrj() {
 
 void FrmWizard::MenuOdmItem_Click(qint16 Index) {
     if (!MenuODM || Index < 0 || Index >= MenuODM->actions().size()) return;
-    const QString name = MenuODM->actions()[Index]->text();
+    const QString name = MenuODM->actions()[Index]->data().toString();
     const QString p = ModCommon::AeqFolder + QStringLiteral("/Project/") + name +
                       QLatin1Char('/') + name;
     const qint16 slot = ModMain::DeviceSlot, ch = ModAEQDevice::AeqChannel;

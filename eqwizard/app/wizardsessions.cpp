@@ -45,6 +45,7 @@ constexpr double kPanelClosed = 240;
 const QString kAutoSavedName = QStringLiteral("0_AutoSavedAeq");
 enum SessionButton { kDeleteSession, kRenameSession, kDeleteFile, kRenameFile, kStore, kEdit };
 constexpr qint16 kRenameSessionMode = 4, kRenameFileMode = 5;
+constexpr qint16 kListenPage = 3;
 
 QString Text(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
 double Bottom(const QWidget* w) { return Top(w) + Height(w); }
@@ -417,9 +418,31 @@ void FrmWizard::StoreListenFile(const QString& name, bool askReady) {
     // Only a complete store marks the file; a refused, declined or failed one leaves no mark.
     if (outcome.Result == ModAEQDevice::UploadResult::Done && !outcome.FirSkipped)
         ModAEQPlotCalcolate::SetCurrentAeqFile(ModAEQListen::ListenSession, name);
+    // A store lost part-way may have replaced part of what the device held: no file is its AEQ.
+    using ModAEQDevice::UploadResult;
+    if (outcome.Result == UploadResult::Failed)
+        ForgetDeviceAeq(ModAEQPlotCalcolate::CurrentAeqSession, QString());
+    // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
+    // design's own auto-saved copy.
+    if (outcome.Result == UploadResult::Failed ||
+        (outcome.Result == UploadResult::Done && (!outcome.FirSkipped || outcome.IirSent)))
+        ModAEQDevice::AeqStoredFlag =
+            outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
     ModAEQDevice::UploadCancelled = false;
     CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();
+}
+
+void FrmWizard::SessionFileStored(const QString& name) {
+    // A file stored over the one the device holds now holds something else.
+    ForgetDeviceAeq(CurrentName(), name);
+    if (ModAEQCommon::CurrentPage != kListenPage) return;
+    // The panel lists the new file; a file overwritten while loaded is loaded no more.
+    ModAEQListen::ListenFile.clear();
+    ModAEQListen::ListenLoaded = false;
+    ModAEQListen::ListenFileInDevice = false;
+    ReInitfileListen();
+    CheckAeqDeviceMatch();
 }
 
 void FrmWizard::GridTabSession_SendStoreFile(qint16 Index) {

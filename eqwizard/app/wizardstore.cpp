@@ -3,6 +3,7 @@
 // dialog for a new session, a stored correction and a new project.
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "eqwizard/app/designparams.h"
@@ -202,7 +203,7 @@ bool FrmWizard::StoreCurrentAeq(const QString& path) {
     return true;
 }
 
-bool FrmWizard::ShowNameEntry(qint16 mode) {
+bool FrmWizard::ShowNameEntry(qint16 mode, QString* name) {
     ModAEQCommon::DialogMode = mode;
     FrmAEQSaveFile dialog(this);
     // A project keeps the plot colours beside its correction.
@@ -212,6 +213,7 @@ bool FrmWizard::ShowNameEntry(qint16 mode) {
     };
     dialog.Form_Load();
     dialog.exec();
+    if (name) *name = dialog.Text1->text();
     if (dialog.Done) {
         ModAEQSession::CurrentSessionName =
             ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
@@ -238,7 +240,10 @@ void FrmWizard::ListSessionsMenu() {
     SessionMenu->clear();
     if (ModAEQSession::LastSessionIndex >= 0)
         for (int i = 0; i <= ModAEQSession::LastSessionIndex; ++i) {
-            QAction* item = SessionMenu->addAction(ModAEQSession::SessionNames[i]);
+            // A session name is shown as it is: an ampersand is no shortcut mark.
+            QString caption = ModAEQSession::SessionNames[i];
+            QAction* item =
+                SessionMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
             connect(item, &QAction::triggered, this, [this, i] {
                 if (ModAEQCommon::SessionMenuOwner == 1) SessionMenuItemSelectListen(qint16(i));
                 else SessionMenuItemSelect(i);
@@ -311,7 +316,10 @@ void FrmWizard::ImageBtn_Click(int Index) {
     if (Index == kStoreButton) {
         // Storing needs a session to store into.
         ListSessionsMenu();
-        if (ModAEQSession::LastSessionIndex >= 0 && !TimerProcessing.isActive()) ShowNameEntry(3);
+        QString stored;
+        if (ModAEQSession::LastSessionIndex >= 0 && !TimerProcessing.isActive() &&
+            ShowNameEntry(3, &stored))
+            SessionFileStored(stored);
         return;
     }
     if (Index == kSettingsButton) {

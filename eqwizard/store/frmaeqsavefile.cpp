@@ -134,7 +134,12 @@ void FrmAEQSaveFile::UCBtnSave_Click() {
         break;
     }
     case kNewSession: {
-        if (!CreaFolder(Sessions() + name)) break;  // the dialog closes either way
+        const bool existed = QFileInfo::exists(Sessions() + name);
+        if (!CreaFolder(Sessions() + name)) {
+            if (existed) break;  // asked above; the dialog closes either way
+            // The folder could not be made (a name too long for the file system, no rights).
+            return void(Refuse(Key("StrSessionNotCreated"), windowTitle()));
+        }
         ModAEQSession::ListSessions();
         const qsizetype at = ModAEQSession::SessionNames.indexOf(name);
         if (at >= 0) ModAEQSession::CurrentSession = qint32(at);

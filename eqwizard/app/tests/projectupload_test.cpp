@@ -14,6 +14,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/store/aequpload.h"
+#include "eqwizard/widgets/uccombolabel.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -235,6 +236,130 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     EXPECT_EQ(tool->Engine()->Inputs().target.SegSlopes(), std::vector<double>{-3});
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Hall"))) << w->windowTitle().toStdString();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using Platform::MsgResult;
+
+// A project saved again under its name asks first: No keeps both files as they were, Yes writes
+// the new design over them. A project whose file is damaged is refused with the format message
+// and leaves the design page and the title as they were.
+TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing) {
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(OpenDesignPanels(w));
+    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "12"));
+    ASSERT_TRUE(Settled());
+    AnswerNameEntry({QStringLiteral("Hall")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    const QString aeq = home.filePath("AEQ/Project/Hall/Hall.aeq");
+    const QString clr = home.filePath("AEQ/Project/Hall/Hall.clr");
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray saved = bytes(aeq);
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_FALSE(bytes(clr).isEmpty());
+
+    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "6"));
+    ASSERT_TRUE(Settled());
+    const auto asked = [] {
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        return shown.size() == 1 &&
+               shown[0].Text == "Project:Hall already exists,Do you want to continue?" &&
+               shown[0].Title == "Project exists" &&
+               shown[0].Buttons == Platform::MsgButtons::YesNo;
+    };
+    // No: the dialog stays with its name; closed, nothing was written.
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::MessageBoxes().QueueAnswer(MsgResult::No);
+    AnswerNameEntry({QStringLiteral("Hall")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    EXPECT_TRUE(asked());
+    EXPECT_EQ(bytes(aeq), saved);
+    // Yes: the project holds the new design.
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::MessageBoxes().QueueAnswer(MsgResult::Yes);
+    AnswerNameEntry({QStringLiteral("Hall")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    EXPECT_TRUE(asked());
+    EXPECT_NE(bytes(aeq), saved);
+    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "9"));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(d.TextBoost->text(), "6");
+
+    // Damaged files of a project: each refused with the same message, nothing changes.
+    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "9"));
+    ASSERT_TRUE(Settled());
+    const QString title = w->windowTitle();
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Bad"));
+    const QByteArray good = bytes(aeq);
+    const struct {
+        const char* name;
+        QByteArray content;
+    } kDamaged[] = {{"cut short", good.left(good.size() / 2)},
+                    {"another version", QByteArray(1, char(21)) + good.mid(1)},
+                    {"not a project", QByteArray(4000, 'x')}};
+    for (const auto& c : kDamaged) {
+        SCOPED_TRACE(c.name);
+        const std::vector<quint8> content(c.content.begin(), c.content.end());
+        ASSERT_TRUE(Platform::SaveWholeFile(home.filePath("AEQ/Project/Bad/Bad.aeq"), content));
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Bad")));
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Can't load file");
+        EXPECT_EQ(d.TextBoost->text(), "9");
+        EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 9);
+        EXPECT_EQ(w->windowTitle(), title);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a menu entry shows: its text without shortcut marks.
+QStringList MenuShows(const QMenu* menu) {
+    QStringList shown;
+    for (const QAction* a : menu->actions()) shown << a->iconText();
+    return shown;
+}
+
+// Session and project names holding an ampersand show as typed in the toolbar's session popup
+// and in the project list, and choosing one opens what it names.
+TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
+    for (const QString& name : {QStringLiteral("Rock & Roll"), QStringLiteral("Jazz")}) {
+        AnswerNameEntry({name});
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+    }
+    ASSERT_EQ(ModAEQSession::CurrentSessionName, "Jazz");
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboLabelSession));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->SessionMenu->isVisible(); }, 2000));
+    EXPECT_TRUE(MenuShows(w->SessionMenu).contains("Rock & Roll"))
+        << MenuShows(w->SessionMenu).join(" | ").toStdString();
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Rock & Roll")));
+    EXPECT_EQ(ModAEQSession::CurrentSessionName, "Rock & Roll");
+
+    ASSERT_TRUE(Settled());
+    AnswerNameEntry({QStringLiteral("R&D")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Project/R&D/R&D.aeq")));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+    EXPECT_EQ(MenuShows(w->MenuODM), QStringList{"R&D"});
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("R&D")));
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - R&D")))
+        << w->windowTitle().toStdString();
 }
 
 }  // namespace

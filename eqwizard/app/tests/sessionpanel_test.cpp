@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <cmath>
 #include <mutex>
 
 #include "eqwizard/app/tests/toolfixture.h"
@@ -43,6 +44,11 @@ protected:
                 {
                     std::lock_guard lock(m_mutex);
                     m_requests.push_back(q);
+                }
+                // rackpilot's empty answer: the amplifier did not take the bands.
+                if (refuseBands && quint8(q[2]) == 33) {
+                    s.Reply(id, QByteArray());
+                    return;
                 }
                 s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
             };
@@ -143,6 +149,7 @@ protected:
 
     std::unique_ptr<EqWizardApp> tool;
     FrmWizard* w = nullptr;
+    std::atomic<bool> refuseBands{false};
 
 private:
     std::mutex m_mutex;
@@ -266,6 +273,94 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/c.aeq"));
     EXPECT_EQ(Grid().Row(RowOf("c")).name, "c");
     EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+}
+
+// The device's AEQ mark follows what the last store put there. The design uploaded from the
+// toolbar is the auto-saved file's until a STORE replaces it; a STORE the amplifier did not take
+// whole leaves the device holding neither file: the file it held before loses its mark, so
+// STORE offers it again and no verification runs against it.
+TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayClearsIt) {
+    Store("S1", "a", 0);
+    Store("S1", "b", 3);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    // A designed IIR correction uploaded from the design page's toolbar.
+    std::vector<double> f(2001), db(2001), deg(2001, 0.0);
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        f[i] = 24000.0 * double(i) / 2000;
+        db[i] = -10 * std::exp(-std::pow(std::log2(std::max(f[i], 1.0) / 800) * 4, 2));
+    }
+    ASSERT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Dip"), f, db, deg));
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    ASSERT_TRUE(UserDriver::Click(w->PageDesign->LabelSelCorr[1]));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
+                   !w->TimerProcessing.isActive();
+        },
+        60000));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
+    ShowListenPage();
+    ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "0_AutoSavedAeq");
+
+    ClickRow("a");
+    Press(kStore);
+    ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+    // Back on the listen page, the auto-saved design is not taken for the device's AEQ.
+    ASSERT_TRUE(ShowPage(w, 1));
+    ShowListenPage();
+    EXPECT_NE(ModAEQPlotCalcolate::CurrentAeqFile, "0_AutoSavedAeq");
+    ClickRow("a");
+    EXPECT_TRUE(w->UCBtnSession[kStore]->ClickEnabled());
+    Press(kStore);
+    ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+
+    refuseBands = true;
+    ClickRow("b");
+    TestSupport::MessageBoxes().Clear();
+    Press(kStore);
+    EXPECT_EQ(Texts(), std::vector<QString>{
+                           eqwizard::ModLanguage::GetLangText(QStringLiteral("StrUploadFailed"))});
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+    EXPECT_FALSE(w->UCBtnAsio[2]->ClickEnabled());
+
+    ClickRow("a");
+    EXPECT_FALSE(ModAEQListen::ListenFileInDevice);
+    EXPECT_TRUE(w->UCBtnSession[kStore]->ClickEnabled());
+    EXPECT_FALSE(w->UCBtnAsio[2]->ClickEnabled());
+    refuseBands = false;
+    Press(kStore);
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+    EXPECT_TRUE(w->UCBtnAsio[2]->ClickEnabled());
+}
+
+// The toolbar's store on the listen page: the panel lists the new file at once, and a file stored
+// over the one the device holds is that file no more (STORE offers it again).
+TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFileClearsItsMark) {
+    Store("S1", "a", 0);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    ClickRow("a");
+    Press(kStore);
+    ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+
+    AnswerNameEntry({"New1"});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_TRUE(QFile::exists(Sessions() + "/S1/New1.aeq"));
+    EXPECT_TRUE(Listed().contains("New1")) << Listed().join(", ").toStdString();
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    AnswerNameEntry({"a"});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_EQ(Texts().size(), 1u);  // the overwrite question
+    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+    ClickRow("a");
+    EXPECT_FALSE(ModAEQListen::ListenFileInDevice);
+    EXPECT_TRUE(w->UCBtnSession[kStore]->ClickEnabled());
 }
 
 // Session and file names are one path component: nothing is renamed onto an existing name or

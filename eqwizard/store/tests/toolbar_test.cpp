@@ -155,10 +155,11 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(1)")), Qt::LeftButton);
     EXPECT_EQ(QDir(home.filePath("AEQ/Sessions")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
 
-    // Refused names, then a good one.
-    AnswerNameEntry({"../x", "a/b", "..", "   ", ".s", "  Hall  "});
+    // Refused names, one too long for a folder, then a good one.
+    AnswerNameEntry({"../x", "a/b", "..", "   ", ".s", QString(300, 'n'), "  Hall  "});
     QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(3)")), Qt::LeftButton);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 5u);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 6u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[5].Text, "The session could not be created");
     EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/Sessions/.s")));
     EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Sessions/Hall")).isDir());
     EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/x")));

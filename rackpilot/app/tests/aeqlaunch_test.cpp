@@ -61,6 +61,10 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     ASSERT_EQ(ModDevice::SelChannel[kSlot], 5);
 
     ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
+    // Another output chosen while the tool starts: the tool still works on output 2, the
+    // channel of its hand-over file.
+    ShowEditPage(6);
+    ASSERT_EQ(ModDevice::SelChannel[kSlot], 6);
     ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
     EXPECT_EQ(ModDevice::AeqConnected, -1);
     EXPECT_EQ(ModDevice::AeqDevice, kSlot);
