@@ -108,3 +108,68 @@ TEST_F(ProgramTest, AModelAddedByHandOnUsbIsFoundOnItsPortAndLoadedInSerialPiece
 }
 
 }  // namespace
+
+namespace {
+
+// Two amplifiers of different models on USB, each listed: CONN on either tile finds the port of
+// its own model, whichever port answers first. With only the other model plugged in, the connect
+// still names the mismatch.
+TEST_F(ProgramTest, EachUsbTileConnectsTheAmplifierOfItsModel) {
+    AmpSim::Simulator first, second;  // COM1 and COM2
+    AmpSim::Identity a, b;
+    a.modelByte = 0x20;  // model 2
+    b.modelByte = 0x31;  // model 3
+    b.uniqueId[5] = 0x77;
+    first.SetIdentity(a);
+    second.SetIdentity(b);
+    ASSERT_TRUE(first.Start(0, "127.0.0.1", true));
+    ASSERT_TRUE(second.Start(0, "127.0.0.1", true));
+    qputenv("RACKPILOT_COM_PORTS", "1=" + QByteArray::fromStdString(first.PtyPath()) + ",2=" +
+                                       QByteArray::fromStdString(second.PtyPath()));
+    for (qint16 slot : {1, 2}) {
+        DeviceEntry& e = ModVar::DeviceTable[slot];
+        e.Listed = -1;
+        e.Link = 0;
+        e.Address = QStringLiteral("USB");
+        e.ModelCode = slot == 1 ? 3 : 2;
+        ModGriglia::AssignFreeCell(slot);
+        ModDevice::ShowDeviceTile(slot);
+    }
+    const auto connectTile = [this](qint16 slot) {
+        UserDriver::WhenModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmConnect*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+        });
+        ASSERT_TRUE(UserDriver::Click(Tile(slot)->UCBtnConnect));
+    };
+    const auto disconnectTile = [this](qint16 slot) {
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // "Are you sure?"
+        ASSERT_TRUE(UserDriver::Click(Tile(slot)->UCBtnConnect));
+        ASSERT_EQ(ModVar::DeviceTable[slot].Connected, 0);
+        TestSupport::MessageBoxes().Clear();
+    };
+
+    connectTile(1);  // model 3: COM2, after COM1's model 2 was asked and let go
+    EXPECT_EQ(ModVar::DeviceTable[1].Connected, -1);
+    EXPECT_EQ(ModVar::DeviceTable[1].ComPort, 2);
+    EXPECT_EQ(ModVar::DeviceTable[1].UniqueId, "001A2B3C4D77");
+    EXPECT_EQ(first.FramesWithout(ModRxTx::CmdReadMeters).size(), 2u);  // identify, release
+    disconnectTile(1);
+    connectTile(2);  // model 2: COM1, the first port
+    EXPECT_EQ(ModVar::DeviceTable[2].Connected, -1);
+    EXPECT_EQ(ModVar::DeviceTable[2].ComPort, 1);
+    disconnectTile(2);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+
+    second.Stop();  // only model 2 left: the model 3 tile is told of the mismatch
+    connectTile(1);
+    EXPECT_EQ(ModVar::DeviceTable[1].Connected, 0);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              ModLanguage::GetString("StrDevicemismatch"));
+    qunsetenv("RACKPILOT_COM_PORTS");
+    ModRxTx::SerialLink.Close();
+}
+
+}  // namespace
