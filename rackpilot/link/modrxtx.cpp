@@ -185,6 +185,9 @@ qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, qui
 qint16 FindUsbDevice(qint16 slot) {
     if (!ModVar::IsValidSlot(slot)) return 0;
     DeviceEntry& e = ModVar::DeviceTable[slot];
+    // With amplifiers of two models on USB, the port of the slot's model is the one wanted; the
+    // first port that answered at all stands in when none is of that model.
+    qint16 firstAnswer = 0;
     for (qint16 port = 1; port <= kMaxComPort; ++port) {
         if (SerialLink.IsOpen()) SerialLink.Close();
         if (SerialLink.Open(ComName(port), kSerialBaud) != 0) continue;
@@ -196,14 +199,18 @@ qint16 FindUsbDevice(qint16 slot) {
             e.ComPort = 0;
             continue;
         }
+        const auto identity = DeviceFrame::DecodeIdentifyReply(RxBuffer);
+        const bool ownModel = identity && identity->Model.Model == e.ModelCode;
         ModCommon::LastResult = SendCommand(slot, CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
         if (SerialLink.IsOpen()) SerialLink.Close();
         e.Connected = 0;
         e.ComPort = port;
-        return port;
+        if (ownModel) return port;
+        if (firstAnswer == 0) firstAnswer = port;
     }
     if (SerialLink.IsOpen()) SerialLink.Close();
-    return 0;
+    e.ComPort = firstAnswer;
+    return firstAnswer;
 }
 
 qint16 GetUsbPortInUse() {

@@ -114,7 +114,8 @@ void ResetState();
 qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
                    quint8 p6, quint8 p7, quint8 p8);
 
-// COM port 1..72 of the first port where an amplifier answers an identify, 0 when none. The
+// COM port 1..72 of the first port where an amplifier of the slot's model answers an identify;
+// when none is of that model, of the first port where any amplifier answers; 0 when none. The
 // slot is left not connected with DeviceEntry.ComPort = the port found (0 when none).
 qint16 FindUsbDevice(qint16 slot);
 

@@ -328,7 +328,8 @@ bool FrmSearch::QueryDevice(const QString& address, qint16 slot) {
     if (TCP1.Connect(slot, address, Platform::DevicePort(), kConnectTimeoutMs) != 0) return false;
     if (SearchExchange(slot, ModRxTx::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) return false;
     const auto id = DeviceFrame::DecodeIdentifyReply(ModRxTx::RxBuffer);
-    return id && !id->Model.Foreign;
+    // A model code the program has no layout for (9..15) is left out, as discovery leaves it.
+    return id && !id->Model.Foreign && id->Model.Model < ModVar::kModelCount;
 }
 
 qint16 FrmSearch::SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3,

@@ -35,7 +35,8 @@ public:
     void ApplyLinkChoice(qint16 index);
 
     // Connects the dialog's own link slot to address and identifies the amplifier there.
-    // True when it answered and bit 3 of its model byte is clear; the reply is then in
+    // True when it answered, bit 3 of its model byte is clear and its model code is one the
+    // program knows (0..8); the reply is then in
     // ModRxTx::RxBuffer.
     bool QueryDevice(const QString& address, qint16 slot);
     // One command on the dialog's own link, one attempt, reply into ModRxTx::RxBuffer.

@@ -262,8 +262,15 @@ void CheckDeviceChanges() {
     ModDevice::PollState1 = 0;
     ModDevice::PollState2 = 0;
     // Without both blocks freshly read from this device the copies may hold another device's
-    // blocks or an older read: nothing is taken over.
+    // blocks or an older read: nothing is taken over from them. The taps byte 49 names are
+    // read straight into the device's own table (a device reporting only new taps sets bit 2
+    // alone); on a device that dropped, those reads fail and change nothing.
     if (!fresh) {
+        if (valid) {
+            ReadChangedFirTaps(dev);
+            if (EditOpen(dev) && ModDevice::EditChannel[dev] < 8)
+                ModGraph::RefreshChannelPlot(dev, ModDevice::EditChannel[dev]);
+        }
         ModDevice::PollBits = 0;
         V().ShowGuiUpdating(false);
         return;

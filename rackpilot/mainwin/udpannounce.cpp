@@ -219,7 +219,16 @@ void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
         tile->SetAddress(a.Host);
         tile->SetNameLabel(a.Name);
     }
-    if (known) return;
+    if (known) {
+        // A probed sender's model replaces the one the entry holds: an entry listed while its
+        // sender could not be reached holds model 0, which the connect would refuse as a
+        // mismatch for every other model.
+        if (a.Reachable) {
+            e.ModelCode = a.Model;
+            e.Variant = a.Variant;
+        }
+        return;
+    }
     e.AuxByte = 0;
     e.ModelCode = a.Model;
     e.Variant = a.Variant;

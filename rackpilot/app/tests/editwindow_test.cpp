@@ -127,6 +127,35 @@ TEST_F(EditWindowProgramTest, MetersAndDeviceSideChangesReachTheOpenWindow) {
     EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputGainLow + 2], 138);
 }
 
+// New FIR taps loaded on the amplifier alone (status byte 48 bit 2, byte 49 naming the output)
+// are read into the program, and nothing else is read or taken over.
+TEST_F(EditWindowProgramTest, TapsTheAmplifierReportsAsNewAreReadWithoutTheBlocks) {
+    SeedDevice();
+    ListSimulator();
+    ConnectThroughToolbar(1);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+    ClickPage(5);
+    const std::vector<quint8> tap{0x0A, 0xBC, 0xDE};
+    sim.SetMemory(2048 + 1536 + 3 * 7, tap);  // tap 7 of output 1 (channel 5)
+    sim.ClearLog();
+    std::vector<quint8> status(50, 0);
+    status[48] = 0x04;
+    status[49] = 0x02;
+    sim.SetMeterStatus(status);
+    const auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)].Taps;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taps[7] == 0x0ABCDE; }, 3000));
+    status[48] = status[49] = 0;
+    sim.SetMeterStatus(status);
+    std::vector<int> reads;
+    for (const auto& f : DeviceFrames()) {
+        ASSERT_EQ(f[3], ModRxTx::CmdReadBlock);
+        reads.push_back((f[4] << 16) | (f[5] << 8) | f[6]);
+    }
+    reads.resize(std::min<std::size_t>(reads.size(), 8));  // a later tick may read them again
+    EXPECT_EQ(reads, (std::vector<int>{3584, 3776, 3968, 4160, 4352, 4544, 4736, 4928}));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+}
+
 TEST_F(EditWindowProgramTest, EveryToolbarPictureIsDrawnWithTheProgramsFonts) {
     SeedDevice();
     ListSimulator();

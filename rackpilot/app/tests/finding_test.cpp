@@ -140,6 +140,19 @@ TEST_F(FindingTest, TheSearchFindsTheAmplifierInTheTypedRangeAndListsIt) {
     EXPECT_TRUE(MessageBoxes().Shown().empty());
 }
 
+// An amplifier reporting a model code the program has no layout for is not listed: it would
+// be connected and edited with the channels of no model.
+TEST_F(FindingTest, TheSearchLeavesOutAnAmplifierOfAnUnknownModel) {
+    AmpSim::Identity id = sim.GetIdentity();
+    id.modelByte = 0xC1;  // model 12, variant 1
+    sim.SetIdentity(id);
+    if (!SearchLoopback()) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
+    EXPECT_EQ(Tile(kSlot), nullptr);
+    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+    ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrNonewDevicesfound"));
+}
+
 TEST_F(FindingTest, AnAmplifierFoundWithEveryDeviceSlotTakenIsReportedAsNotAdded) {
     for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
         DeviceEntry& e = ModVar::DeviceTable[d];

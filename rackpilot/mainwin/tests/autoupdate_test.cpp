@@ -70,23 +70,37 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
     EXPECT_EQ(ModDevice::PollState1 | ModDevice::PollState2 | ModDevice::PollBits, 0);
 }
 
-// Byte 48 = 4 alone leaves the copies as they are, possibly another device's: nothing is read
-// and nothing taken over. The same holds when a read of the follow-up fails.
+// Byte 48 = 4 alone leaves the copies as they are, possibly another device's: no block is read
+// and nothing taken over; only the taps byte 49 names are read, into the device's own table.
+// The same holds when a read of the follow-up fails, and the taps are then not asked for.
 TEST_F(AutoUpdateTest, NoFreshBlocksNoTakeOver) {
     PutDeviceState(PatternSettings(2), PatternProgram());
     ModVar::SettingsCopy = PatternSettings(9);  // another device's last read
     ModVar::ProgramCopy = PatternProgram();
     ModVar::SettingsCopyOrigin = {2, 0};
     ModVar::ProgramCopyOrigin = {2, 192};
+    const std::vector<quint8> tap{0x12, 0x34, 0x56};
+    sim.SetMemory(2048 + 2 * 1536 + 3, tap);  // tap 1 of output 2
 
     FollowUp(4, 5);
-    EXPECT_TRUE(sim.Frames().empty());
+    std::vector<int> reads;
+    for (const auto& f : sim.Frames()) {
+        ASSERT_EQ(f[3], ModRxTx::CmdReadBlock);
+        reads.push_back((f[4] << 16) | (f[5] << 8) | f[6]);
+    }
+    std::vector<int> taps;  // outputs 0 and 2, eight pieces each
+    for (int o : {0, 2})
+        for (int off = 0; off < 1536; off += 192) taps.push_back(2048 + 1536 * o + off);
+    EXPECT_EQ(reads, taps);
+    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kDev, 2)].Taps[1], 0x123456);
     EXPECT_EQ(ModVar::DeviceSettings[kDev], ModVar::SettingsBlock{});
     EXPECT_EQ(ModVar::ProgramImages[kDev], ModVar::ProgramImage{});
     EXPECT_EQ(ModDevice::PollBits, 0);
 
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);  // a piece of the program read
+    sim.ClearLog();
     FollowUp(2, 5);
+    EXPECT_EQ(sim.Frames().size(), 3u);
     EXPECT_EQ(ModVar::DeviceSettings[kDev], ModVar::SettingsBlock{});
     EXPECT_EQ(ModVar::ProgramImages[kDev], ModVar::ProgramImage{});
     EXPECT_EQ(ModVar::DeviceTable[kDev].Connected, 0);

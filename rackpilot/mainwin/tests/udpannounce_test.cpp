@@ -259,6 +259,15 @@ TEST_F(AnnounceTest, UnreachableDeviceIsToldOnceThenAddedWithModelZero) {
     Announce("10.1.2.4", false);  // silent refresh of the address
     EXPECT_EQ(Boxes().Shown().size(), 2u);
     EXPECT_EQ(Slot(1).Address, "10.1.2.4");
+
+    // Reachable at last: the probe's model and variant replace the placeholder, silently, so
+    // that the connect's model check can pass.
+    Announce("127.0.0.1", true);
+    EXPECT_EQ(Boxes().Shown().size(), 2u);
+    EXPECT_EQ(Slot(1).Address, "127.0.0.1");
+    EXPECT_EQ(Slot(1).ModelCode, 8);
+    EXPECT_EQ(Slot(1).Variant, 3);
+    EXPECT_EQ(Slot(2).Listed, 0);
 }
 
 TEST_F(AnnounceTest, NoUnreachableNoticeWhileConnectedOnALanSlot) {
