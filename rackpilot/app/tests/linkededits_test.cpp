@@ -1,0 +1,87 @@
+// Edits on a linked channel of the open edit window: the edited channel's command goes first,
+// then the same block for each linked channel (and only those), with the edited bytes.
+#include <functional>
+
+#include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/dynamics/ucdlf.h"
+#include "rackpilot/dynamics/ucgate.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
+#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/ucpeqout.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+
+class LinkedEditsTest : public EditProgramTest {};
+
+TEST_F(LinkedEditsTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt) {
+    program[PF::kInputLink] = 0x55;   // inputs A..D in the input group
+    program[PF::kOutputLink] = 0x0A;  // outputs 1 and 2 a stereo pair, 3 and 4 free
+    for (int ch = 0; ch < 4; ++ch) {  // band 2 of each input and band 0 of each output: 1 kHz
+        program[ModVar::TableByte(PF::kInPeqFreqHigh, ch, 2)] = 3;
+        program[ModVar::TableByte(PF::kInPeqFreqLow, ch, 2)] = 232;
+        program[ModVar::TableByte(PF::kInPeqQ, ch, 2)] = 20;
+        program[ModVar::TableByte(PF::kInPeqGain, ch, 2)] = 30;
+        program[ModVar::TableByte(PF::kOutPeqFreqHigh, ch, 0)] = 3;
+        program[ModVar::TableByte(PF::kOutPeqFreqLow, ch, 0)] = 232;
+        program[ModVar::TableByte(PF::kOutPeqQ, ch, 0)] = 20;
+        program[ModVar::TableByte(PF::kOutPeqGain, ch, 0)] = 30;
+    }
+    ConnectAndEdit();
+    FrmEditDevice& w = W();
+    const auto click = [](auto control) {
+        return [control] { ASSERT_TRUE(UserDriver::Click(control)); };
+    };
+    const auto type = [](QLineEdit* box, const char* text) {
+        return [box, text] { ASSERT_TRUE(UserDriver::Type(box, QString::fromLatin1(text))); };
+    };
+    // Frames of one command for each channel listed: "%1" in the body is the channel's number.
+    const auto each = [](const char* body, std::initializer_list<int> channels) {
+        QStringList out;
+        for (int c : channels)
+            out << Frame(QString::fromLatin1(body).arg(c, 2, 10, QLatin1Char('0')));
+        return out;
+    };
+    struct Step {
+        const char* what;
+        qint16 page;
+        std::function<void()> act;
+        QStringList frames;
+    };
+    const Step steps[] = {
+        {"input B gate off", 1, click(w.UCInpGate->OnOffButton()), each("0D %1 00 80 00", {1, 0, 2, 3})},
+        {"input B loudness filter off", 1, click(w.UCInpDLF->OnOffButton()),
+         each("22 %1 80 00 00 00", {1, 0, 2, 3})},
+        {"input B mute", 1, click(w.UCBtnMute[8]), each("03 00 %1 01", {1, 0, 2, 3})},
+        {"input B polarity", 1, click(w.UCBtnPolarity), each("05 00 %1 01", {1, 0, 2, 3})},
+        {"input B equalizer bypass", 1, click(w.UCInpPeq->EqBypassButton()),
+         each("08 00 %1 01", {1, 0, 2, 3})},
+        {"input B band 2 gain", 1, type(w.UCInpPeq->RowControls(2).TextPeqOutGain, "6"),
+         each("09 00 %1 02 00 03 E8 14 2A", {1, 0, 2, 3})},
+        {"output 1 peak limiter off", 4, click(w.UCOutPeakLimiter->OnOffButton()),
+         each("0B %1 00 80 0F", {0, 1})},
+        {"output 1 delay", 4, type(w.TextDly, "12.5"), each("06 01 %1 00 0C 18", {0, 1})},
+        {"output 1 mute", 4, click(w.UCBtnMute[8]), each("03 01 %1 01", {0, 1})},
+        {"output 1 polarity", 4, click(w.UCBtnPolarity), each("05 01 %1 01", {0, 1})},
+        {"output 1 equalizer bypass", 4, click(w.UCBtnOutPEQByp), each("08 01 %1 01", {0, 1})},
+        {"output 2 band 0 gain", 5,
+         [&] {
+             ASSERT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));
+             ASSERT_TRUE(UserDriver::Type(w.UCOutPeq->RowControls(0).TextPeqOutGain, "-3"));
+         },
+         each("09 01 %1 00 00 03 E8 14 18", {1, 0})},
+        {"output 3 mute, not linked", 6, click(w.UCBtnMute[8]), each("03 01 %1 01", {2})},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ShowEditPage(s.page);
+        sim.ClearLog();
+        s.act();
+        EXPECT_EQ(Sent(), s.frames);
+    }
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+}  // namespace
