@@ -1,5 +1,7 @@
-// Edits on a linked channel of the open edit window: the edited channel's command goes first,
-// then the same block for each linked channel (and only those), with the edited bytes.
+// Edits on the open edit window and the frames they send: on a linked channel the edited
+// channel's command goes first, then the same block for each linked channel (and only those);
+// each control of a PEQ band row sends the band once.
+#include <QSlider>
 #include <functional>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -14,9 +16,9 @@
 namespace {
 namespace PF = ModVar::ProgramField;
 
-class LinkedEditsTest : public EditProgramTest {};
+class EditFramesTest : public EditProgramTest {};
 
-TEST_F(LinkedEditsTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt) {
+TEST_F(EditFramesTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt) {
     program[PF::kInputLink] = 0x55;   // inputs A..D in the input group
     program[PF::kOutputLink] = 0x0A;  // outputs 1 and 2 a stereo pair, 3 and 4 free
     for (int ch = 0; ch < 4; ++ch) {  // band 2 of each input and band 0 of each output: 1 kHz
@@ -82,6 +84,75 @@ TEST_F(LinkedEditsTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt
         EXPECT_EQ(Sent(), s.frames);
     }
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// Every control of a band row in the running program, on the input and the output editor:
+// the frame it sends for the band (input A band 2, output 1 band 0; both 1 kHz, Q index 20).
+TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
+    program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, 2)] = 3;
+    program[ModVar::TableByte(PF::kInPeqFreqLow, 0, 2)] = 232;
+    program[ModVar::TableByte(PF::kInPeqQ, 0, 2)] = 20;
+    program[ModVar::TableByte(PF::kInPeqGain, 0, 2)] = 40;  // +5 dB
+    program[ModVar::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 3;
+    program[ModVar::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 232;
+    program[ModVar::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
+    program[ModVar::TableByte(PF::kOutPeqGain, 0, 0)] = 40;
+    ConnectAndEdit();
+    FrmEditDevice& w = W();
+    struct Editor {
+        const char* what;
+        qint16 page;
+        PeqEditorBase* editor;
+        int band;
+        const char* head;  // command, side, channel and band
+    };
+    const Editor editors[] = {{"input editor", 0, w.UCInpPeq, 2, "09 00 00 02"},
+                              {"output editor", 4, w.UCOutPeq, 0, "09 01 00 00"}};
+    for (const Editor& e : editors) {
+        SCOPED_TRACE(e.what);
+        ShowEditPage(e.page);
+        if (e.page >= 4) ASSERT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));
+        const PeqEditorBase::Row& row = e.editor->RowControls(e.band);
+        const auto stepAt = [&row](double xFraction) {
+            return [&row, xFraction] {
+                const QPoint at(int(row.QStep->width() * xFraction), row.QStep->height() / 2);
+                ASSERT_TRUE(UserDriver::Click(row.QStep, at));
+            };
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            const char* rest;  // type, frequency, Q and gain bytes
+        };
+        const Step steps[] = {
+            {"Q up", stepAt(0.75), "00 03 E8 15 28"},
+            {"Q down", stepAt(0.25), "00 03 E8 14 28"},
+            {"thumb double-click",
+             [&] { ASSERT_TRUE(UserDriver::DoubleClick(row.ImgEQOutGain)); }, "00 03 E8 14 1E"},
+            {"gain key up", [&] { ASSERT_TRUE(UserDriver::Key(row.SliderOut2, Qt::Key_Up)); },
+             "00 03 E8 14 1F"},
+            {"gain page down",
+             [&] { ASSERT_TRUE(UserDriver::Key(row.SliderOut2, Qt::Key_PageDown)); },
+             "00 03 E8 14 1A"},
+            {"frequency typed below the range",
+             [&] { ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "5")); }, "00 00 14 14 1A"},
+            {"Q typed", [&] { ASSERT_TRUE(UserDriver::Type(row.TextPeqOutQ, "2")); }, nullptr},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            sim.ClearLog();
+            s.act();
+            const QStringList sent = Sent();
+            ASSERT_EQ(sent.size(), 1) << sent.join(" | ").toStdString();
+            if (s.rest)
+                EXPECT_EQ(sent[0], Frame(QStringLiteral("%1 %2").arg(e.head, s.rest)));
+            else
+                EXPECT_TRUE(sent[0].startsWith(QStringLiteral("F0 46 01 %1 00 00 14").arg(e.head)))
+                    << sent[0].toStdString();
+        }
+        EXPECT_EQ(row.TextPeqOutFreq->text(), "20");
+        EXPECT_EQ(row.TextPeqOutQ->text(), "2");
+    }
 }
 
 }  // namespace
