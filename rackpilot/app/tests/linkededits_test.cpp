@@ -1,6 +1,7 @@
 // Edits on the open edit window and the frames they send: on a linked channel the edited
 // channel's command goes first, then the same block for each linked channel (and only those);
 // each control of a PEQ band row sends the band once.
+#include <QLabel>
 #include <QSlider>
 #include <functional>
 
@@ -9,7 +10,9 @@
 #include "rackpilot/dynamics/ucgate.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/editwin/ucnoisegen.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
 
@@ -153,6 +156,46 @@ TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
         EXPECT_EQ(row.TextPeqOutFreq->text(), "20");
         EXPECT_EQ(row.TextPeqOutQ->text(), "2");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The signal generator as a user works it: switched on, pink chosen, the fader thumb dragged to
+// its top, a key on the fader; each step sends the generator's three bytes once.
+TEST_F(EditFramesTest, TheSignalGeneratorSwitchTypeAndFaderSendTheirBytes) {
+    ConnectAndEdit();
+    ShowEditPage(9);
+    UCNoiseGen* gen = W().UCNoiseGenerator;
+    ASSERT_TRUE(UserDriver::Click(gen->LabelNoiseGenEnable()));
+    EXPECT_EQ(Sent(), QStringList({Frame("0E 01 00 00")}));
+    EXPECT_EQ(W().Label300[0]->text(), "W. NOISE");
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().UCComboInpSrc[0]));  // greyed while the noise is on
+    EXPECT_FALSE(Main().GenericMenu->isVisible());
+    EXPECT_TRUE(Sent().isEmpty());
+
+    ASSERT_TRUE(UserDriver::Click(gen->LabelOptionNoiseGenType(1)));
+    EXPECT_EQ(Sent(), QStringList({Frame("0E 01 01 00")}));
+    EXPECT_EQ(W().Label300[3]->text(), "P. NOISE");
+
+    sim.ClearLog();
+    QLabel* thumb = gen->ThumbSl();
+    // The fader shows one thumb on one track: the slider holding the level lies under it.
+    EXPECT_NEAR(gen->Slider1()->geometry().center().x(), thumb->geometry().center().x(), 1);
+    const QPoint grab(thumb->width() / 2, thumb->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(thumb, grab, grab - QPoint(0, 400)));
+    QStringList sent = Sent();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.back(), Frame("0E 01 01 28"));
+    EXPECT_EQ(sent.removeDuplicates(), 0);
+    EXPECT_EQ(gen->Text1()->text(), "0");
+
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Key(thumb, Qt::Key_Down));  // the fader keeps the keyboard
+    EXPECT_EQ(Sent(), QStringList({Frame("0E 01 01 27")}));
+    EXPECT_EQ(gen->Text1()->text(), "-1");
 }
 
 }  // namespace
