@@ -1,7 +1,9 @@
 // Edits on the open edit window and the frames they send: on a linked channel the edited
 // channel's command goes first, then the same block for each linked channel (and only those);
 // each control of a PEQ band row sends the band once.
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QSlider>
 #include <functional>
 
@@ -315,5 +317,74 @@ TEST_F(EditFramesTest, TheLockedWindowTakesNoClick) {
         dialogs = 0;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// The speaker-drive popup of each model family: its items, the one checked for the stored load,
+// and what the chosen item stores and sends.
+class SpeakerDriveTest : public EditFramesTest, public testing::WithParamInterface<int> {};
+
+struct DriveCase {
+    quint8 modelByte;
+    int output;
+    quint8 storedByte;       // the output's pair byte before
+    QStringList items;       // the popup's visible items
+    int checked;             // the item carrying the check mark
+    int chosen;              // the item chosen
+    quint8 byteAfter;        // the pair byte after
+    QStringList shownAfter;  // both outputs of the pair
+};
+
+const DriveCase kDriveCases[] = {
+    // A load the family does not offer checks "8 Ohm"; the pair takes the same load.
+    {0x80, 0, 0x44, {"70V (Hi-Z)", "8 Ohm", "4 Ohm"}, 1, 0, 0x22, {"70V (Hi-Z)", "70V (Hi-Z)"}},
+    // Each output of the pair keeps its own load.
+    {0x60, 1, 0x30, {"100V (Hi-Z)", "70V (Hi-Z)", "8 Ohm", "4 Ohm"}, 3, 1, 0x20,
+     {"8 Ohm", "70V (Hi-Z)"}},
+    {0x70, 0, 0x07, {"100V (Hi-Z)", "70V (Hi-Z)", "8 Ohm", "4 Ohm"}, 0, 0, 0x01,
+     {"100V (Hi-Z)", "8 Ohm"}},
+    {0x30, 1, 0x02, {"70V (Hi-Z)", "8 Ohm", "4 Ohm"}, 1, 2, 0x32, {"70V (Hi-Z)", "4 Ohm"}},
+    {0x10, 2, 0x00, {"8 Ohm", "4 Ohm"}, 0, 1, 0x33, {"4 Ohm", "4 Ohm"}},
+    // The checked item chosen again stores and sends its load again.
+    {0x20, 3, 0x33, {"8 Ohm", "4 Ohm", "2 Ohm"}, 1, 1, 0x33, {"4 Ohm", "4 Ohm"}},
+};
+
+TEST_P(SpeakerDriveTest, TheFamilysPopupChecksTheStoredLoadAndTheChoiceReachesThePair) {
+    const DriveCase& c = kDriveCases[GetParam()];
+    AmpSim::Identity id = sim.GetIdentity();
+    id.modelByte = c.modelByte;
+    sim.SetIdentity(id);
+    const int pairByte = PF::kOutputModes + c.output / 2;
+    program[pairByte] = c.storedByte;
+    ConnectAndEdit();
+    ShowEditPage(9);
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().UCBlockOut[c.output]->LabelSpeakerDrive()));
+    ASSERT_TRUE(Main().GenericMenu->isVisible());
+    QStringList items;
+    int checked = -1;
+    for (QAction* a : Main().GenericMenuItem) {
+        if (!a->isVisible()) continue;
+        if (a->isChecked()) checked = int(items.size());
+        items << a->text();
+    }
+    EXPECT_EQ(items, c.items);
+    EXPECT_EQ(checked, c.checked);
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(c.items[c.chosen]));
+    EXPECT_EQ(Image()[pairByte], c.byteAfter);
+    EXPECT_EQ(Sent(), QStringList({Frame(QStringLiteral("12 %1 %2")
+                                             .arg(c.output / 2 * 2, 2, 16, QLatin1Char('0'))
+                                             .arg(c.byteAfter, 2, 16, QLatin1Char('0'))
+                                             .toUpper())}));
+    const int first = c.output / 2 * 2;
+    EXPECT_EQ(QStringList({W().UCBlockOut[first]->LabelSpeakerDriveFix()->text(),
+                           W().UCBlockOut[first + 1]->LabelSpeakerDriveFix()->text()}),
+              c.shownAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, SpeakerDriveTest,
+                         testing::Range(0, int(std::size(kDriveCases))));
 
 }  // namespace
