@@ -388,3 +388,38 @@ INSTANTIATE_TEST_SUITE_P(Families, SpeakerDriveTest,
                          testing::Range(0, int(std::size(kDriveCases))));
 
 }  // namespace
+
+namespace {
+
+// Outputs joined in the latency link through the strip's cells: the faster output is delayed
+// by the difference, once, and each cell shows the common latency.
+TEST_F(EditFramesTest, TheLatencyLinkDelaysTheFasterOutputByTheDifference) {
+    program[PF::kXoverMode + 0] = 1;  // output 1: FIR + IIR, 255 samples
+    program[PF::kFirLatencyHigh + 0] = 0;
+    program[PF::kFirLatencyLow + 0] = 255;
+    program[PF::kFirBypass] = 0x02;  // output 2: IIR + FIR with its FIR bypassed
+    ConnectAndEdit();
+    ShowEditPage(9);
+    UCLatencyLink* strip = W().UCLatencyShow;
+    ASSERT_TRUE(UserDriver::Click(strip->LabelInfoOutLatency[0]));
+    ASSERT_TRUE(UserDriver::Click(strip->LabelInfoOutLatency[1]));
+    const QStringList sent = Sent();
+    ASSERT_EQ(sent.size(), 3) << sent.join(" | ").toStdString();
+    EXPECT_TRUE(sent[0].startsWith("F0 46 01 15 00 04 C7 00 01 01")) << sent[0].toStdString();
+    EXPECT_EQ(sent[1], Frame("06 04 01 05 0F"));  // the alignment, then the link byte
+    EXPECT_TRUE(sent[2].startsWith("F0 46 01 15 00 04 C7 00 01 03")) << sent[2].toStdString();
+    EXPECT_EQ(Image()[PF::kAlignDelayHigh + 1], 5);
+    EXPECT_EQ(Image()[PF::kAlignDelayLow + 1], 15);
+    EXPECT_EQ(strip->LabelInfoOutLatency[0]->text(), "5.312");
+    EXPECT_EQ(strip->LabelInfoOutLatency[1]->text(), "5.312");
+    EXPECT_EQ(strip->LabelInfoOutLatency[2]->text(), "0");
+
+    // Output 1 leaves the link: output 2's alignment goes back to nothing.
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(strip->LabelInfoOutLatency[0]));
+    const QStringList after = Sent();
+    ASSERT_EQ(after.size(), 2) << after.join(" | ").toStdString();
+    EXPECT_EQ(after[0], Frame("06 04 01 00 00"));
+}
+
+}  // namespace
