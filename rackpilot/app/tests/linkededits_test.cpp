@@ -423,3 +423,63 @@ TEST_F(EditFramesTest, TheLatencyLinkDelaysTheFasterOutputByTheDifference) {
 }
 
 }  // namespace
+
+namespace {
+
+// The faders of the page's blocks as a user works them: a double-click on the gain thumb, a
+// thumb dragged to the top of its track, then a key on the fader it left focused; each step
+// sends the block's command with the bytes the fader shows.
+TEST_F(EditFramesTest, FaderThumbsDraggedClickedAndKeyedSendWhatTheyShow) {
+    program[PF::kInputGainHigh] = 1;  // input A at -18 dB
+    program[PF::kInputGainLow] = 164;
+    ConnectAndEdit();
+    FrmEditDevice& w = W();
+    struct Step {
+        const char* what;
+        qint16 page;
+        std::function<void()> act;
+        QLineEdit* box;        // the value the fader shows afterwards
+        QString shown;
+        QString lastFrame;     // the last frame sent
+    };
+    const auto toTop = [](Dynamics::FaderBlock* block, int column) {
+        return [block, column] {
+            QWidget* thumb = block->ThumbSl(column);
+            const QPoint grab(thumb->width() / 2, thumb->height() / 2);
+            ASSERT_TRUE(UserDriver::Drag(thumb, grab, grab - QPoint(0, 400)));
+        };
+    };
+    const auto key = [](Dynamics::FaderBlock* block, int column, int k) {
+        return [block, column, k] { ASSERT_TRUE(UserDriver::Key(block->ThumbSl(column), k)); };
+    };
+    const Step steps[] = {
+        {"gain double-click", 0,
+         [&] { ASSERT_TRUE(UserDriver::DoubleClick(w.UCGains[8]->ThumbSl(0))); },
+         w.UCGains[8]->Text1(0), "0", Frame("04 00 00 02 58")},
+        {"gain to the top", 0, toTop(w.UCGains[8], 0), w.UCGains[8]->Text1(0), "12",
+         Frame("04 00 00 02 D0")},
+        {"gain key down", 0, key(w.UCGains[8], 0, Qt::Key_Down), w.UCGains[8]->Text1(0), "11.9",
+         Frame("04 00 00 02 CF")},
+        {"gate threshold to the top", 0, toTop(w.UCInpGate, 0), w.UCInpGate->Text1(0), "-50",
+         QString()},
+        {"loudness LOW to the top", 0, toTop(w.UCInpDLF, 0), w.UCInpDLF->Text1(0), "10",
+         Frame("22 00 64 00 00 00")},
+        {"loudness LOW page down", 0, key(w.UCInpDLF, 0, Qt::Key_PageDown), w.UCInpDLF->Text1(0),
+         "9.5", Frame("22 00 5F 00 00 00")},
+        {"level page fader of output 2 to the top", 8, toTop(w.UCGains[5], 0),
+         w.UCGains[5]->Text1(0), "12", Frame("04 01 01 02 D0")},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (ModDevice::EditChannel[kSlot] != s.page) ShowEditPage(s.page);
+        sim.ClearLog();
+        s.act();
+        const QStringList sent = Sent();
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(QStringList(sent).removeDuplicates(), 0) << sent.join(" | ").toStdString();
+        if (!s.lastFrame.isEmpty()) EXPECT_EQ(sent.back(), s.lastFrame);
+        EXPECT_EQ(s.box->text(), s.shown);
+    }
+}
+
+}  // namespace
