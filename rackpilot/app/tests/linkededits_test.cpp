@@ -483,3 +483,42 @@ TEST_F(EditFramesTest, FaderThumbsDraggedClickedAndKeyedSendWhatTheyShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The compressor's AUTO toggles and typed entries on an output page: AUTO KNEE freezes the knee
+// fader, a typed ratio and a makeup between two steps reach the amplifier.
+TEST_F(EditFramesTest, CompressorAutoTogglesAndTypedRatioAndMakeup) {
+    ConnectAndEdit();
+    ShowEditPage(4);
+    UCRmsCmp* cmp = W().UCOutRmsCmp;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList frames;
+    };
+    const auto type = [](QLineEdit* box, const char* text) {
+        return [box, text] { (void)UserDriver::Type(box, QString::fromLatin1(text)); };
+    };
+    const Step steps[] = {
+        {"AUTO CMP", [&] { ASSERT_TRUE(UserDriver::Click(cmp->AutoToggle(0))); },
+         {Frame("0A 00 00 00 0F 00 00 00 01")}},
+        {"AUTO KNEE", [&] { ASSERT_TRUE(UserDriver::Click(cmp->AutoToggle(1))); },
+         {Frame("0A 00 00 00 0F 00 00 00 03")}},
+        {"knee typed while automatic", type(cmp->Text1(2), "5"), {}},
+        {"ratio typed", type(cmp->Text1(1), "4"), {Frame("0A 00 00 00 0F 02 00 00 03")}},
+        {"makeup typed between steps", type(cmp->Text1(5), "3.54"),
+         {Frame("0A 00 00 00 0F 02 00 23 03")}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        sim.ClearLog();
+        s.act();
+        EXPECT_EQ(Sent(), s.frames);
+    }
+    EXPECT_EQ(cmp->Text1(1)->text(), "4:1");
+    EXPECT_EQ(cmp->Text1(5)->text(), "3.5");
+    EXPECT_EQ(Image()[PF::kCompAuto], 3);
+}
+
+}  // namespace
