@@ -80,6 +80,9 @@ TEST_F(EditFramesTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt)
         {"output 1 mute", 4, click(w.UCBtnMute[8]), each("03 01 %1 01", {0, 1})},
         {"output 1 polarity", 4, click(w.UCBtnPolarity), each("05 01 %1 01", {0, 1})},
         {"output 1 equalizer bypass", 4, click(w.UCBtnOutPEQByp), each("08 01 %1 01", {0, 1})},
+        {"output 1 high-pass typed", 4, type(w.TextHpLp[0], "250"),
+         each("0C %1 00 00 FA 00", {0, 1})},
+        {"output 1 FIR bypass", 4, click(w.UCBtnFirByp), each("21 %1 01", {0, 1})},
         {"output 2 band 0 gain", 5,
          [&] {
              ASSERT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));
