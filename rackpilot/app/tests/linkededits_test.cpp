@@ -19,6 +19,7 @@
 #include "rackpilot/editwin/uclink.h"
 #include "rackpilot/editwin/ucnoisegen.h"
 #include "rackpilot/editwin/ucrout.h"
+#include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
@@ -223,6 +224,10 @@ TEST_P(LockedEditsTest, ALockedOutputFunctionTakesNoEditOnAnyOfItsControls) {
     const bool hide = GetParam();
     settings[SF::kLockedFunctions] = hide ? 0x08 : 0;  // function 11
     settings[SF::kLockedFunctions + 1] = 0xFF;         // functions 0..7
+    program[ModVar::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 3;  // output 1, band 0: 1 kHz
+    program[ModVar::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 232;
+    program[ModVar::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
+    program[ModVar::TableByte(PF::kOutPeqGain, 0, 0)] = 30;
     ConnectAndEdit();
     FrmEditDevice& w = W();
     const auto click = [](auto control) {
@@ -250,6 +255,16 @@ TEST_P(LockedEditsTest, ALockedOutputFunctionTakesNoEditOnAnyOfItsControls) {
         {"mixing switch", 9, click(w.UCRout1[0]->Image1())},
         {"equalizer switch", 4, click(w.UCBtnOutPEQByp)},
         {"equalizer mode", 4, click(w.UCComboEqMode[0])},
+        {"band handle on the plot", 4,
+         [&] {
+             FrmPlotEdit* plot = w.PlotWindow();
+             ASSERT_NE(plot, nullptr);
+             (void)UserDriver::Click(plot->LabelCursor);
+             QLabel* handle = plot->Label5[12];  // output 1's band 0
+             const QPoint grab(handle->width() / 2, handle->height() / 2);
+             // Greyed, the handle is there but does not move; hidden, the plot is covered.
+             EXPECT_EQ(bool(UserDriver::Drag(handle, grab, grab + QPoint(20, -40))), !hide);
+         }},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
