@@ -540,3 +540,31 @@ TEST_F(EditFramesTest, CompressorAutoTogglesAndTypedRatioAndMakeup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stereo pair whose outputs run different EQ modes: the target EQ's switch follows the pair,
+// a band edit stays on the edited output.
+TEST_F(EditFramesTest, ABandEditStaysOnItsOutputWhenThePartnerRunsAnotherEqMode) {
+    program[PF::kOutputLink] = 0x0A;    // outputs 1 and 2 a stereo pair
+    program[PF::kOutputEqMode] = 0x01;  // output 1: 15 + 7 target bands, output 2: 22 bands
+    for (int o = 0; o < 2; ++o) {
+        program[ModVar::TableByte(PF::kOutPeqFreqHigh, o, 16)] = 3;  // band 16 at 1 kHz
+        program[ModVar::TableByte(PF::kOutPeqFreqLow, o, 16)] = 232;
+        program[ModVar::TableByte(PF::kOutPeqQ, o, 16)] = 21;
+        program[ModVar::TableByte(PF::kOutPeqGain, o, 16)] = 30;
+    }
+    ConnectAndEdit();
+    ShowEditPage(4);
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnOutTargetPEQByp));
+    EXPECT_EQ(Sent(), QStringList({Frame("08 02 00 01"), Frame("08 02 01 01")}));
+
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Type(W().UCOutPeq->RowControls(16).TextPeqOutGain, "4"));
+    EXPECT_EQ(Sent(), QStringList({Frame("09 01 00 10 00 03 E8 15 26")}));
+    EXPECT_EQ(Image()[ModVar::TableByte(PF::kOutPeqGain, 1, 16)], 30);
+}
+
+}  // namespace
