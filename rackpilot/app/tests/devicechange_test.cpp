@@ -9,6 +9,7 @@
 #include "rackpilot/dynamics/ucgate.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/editwin/uclink.h"
 #include "rackpilot/editwin/ucnoisegen.h"
 #include "rackpilot/editwin/ucrout.h"
 #include "rackpilot/link/modlanguagestrings.h"
@@ -116,6 +117,10 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
         {"noise generator level", 9, [&] { settings[SF::kNoiseGenerator + 2] = 28; },
          text(w.UCNoiseGenerator->Text1()), "-12"},
         {"master mute", 9, [&] { settings[SF::kMasterMute] = 1; }, status(w.UCBtnMute[10]), "1"},
+        {"inputs A and B paired", 9, [&] { program[PF::kInputLink] = 0x0A; },
+         [&] { return QString::number(w.UCInpLink->State(4)); }, "1"},
+        {"output 2 crossover mode", 5, [&] { program[PF::kXoverMode + 1] = 1; },
+         [&] { return w.UCComboXoverMode->Caption(); }, ModLanguageStrings::XoverModeNames[1]},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +136,12 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
     }
     EXPECT_EQ(Tile(kSlot)->UCBtnMasterMute->Status(), 1);
     EXPECT_EQ(w.UCBtnMute[9]->Status(), 1);
+
+    // The pair the amplifier made takes the next edit: input A unmuted, and B with it.
+    ShowEditPage(0);
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(w.UCBtnMute[8]));
+    EXPECT_EQ(Written(), QStringList({Frame("03 00 00 00"), Frame("03 00 01 00")}));
 }
 
 }  // namespace
