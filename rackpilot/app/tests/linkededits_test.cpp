@@ -568,3 +568,48 @@ TEST_F(EditFramesTest, ABandEditStaysOnItsOutputWhenThePartnerRunsAnotherEqMode)
 }
 
 }  // namespace
+
+namespace {
+
+// A value typed without Enter is not taken: the user leaves the box for another control and
+// nothing is stored or sent.
+TEST_F(EditFramesTest, ATypedValueLeftWithoutEnterChangesNothing) {
+    program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, 0)] = 3;
+    program[ModVar::TableByte(PF::kInPeqFreqLow, 0, 0)] = 232;
+    ConnectAndEdit();
+    FrmEditDevice& w = W();
+    struct Case {
+        const char* what;
+        qint16 page;
+        QLineEdit* box;
+    };
+    const Case kCases[] = {
+        {"gain", 0, w.UCGains[8]->Text1(0)},
+        {"gate threshold", 0, w.UCInpGate->Text1(0)},
+        {"loudness LOW", 0, w.UCInpDLF->Text1(0)},
+        {"band frequency", 0, w.UCInpPeq->RowControls(0).TextPeqOutFreq},
+        {"band Q", 0, w.UCInpPeq->RowControls(0).TextPeqOutQ},
+        {"delay", 4, w.TextDly},
+        {"high-pass frequency", 4, w.TextHpLp[0]},
+        {"limiter attack", 4, w.UCOutPeakLimiter->Text1(2)},
+        {"mixing level", 9, w.UCRout1[0]->Text1()},
+        {"signal level", 9, w.UCNoiseGenerator->Text1()},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (ModDevice::EditChannel[kSlot] != c.page) ShowEditPage(c.page);
+        const ModVar::ProgramImage before = Image();
+        const ModVar::SettingsBlock settingsBefore = ModVar::DeviceSettings[kSlot];
+        sim.ClearLog();
+        ASSERT_TRUE(UserDriver::Type(c.box, "5", false));
+        UCButton* mute = w.UCBtnMute[c.page == 9 ? 10 : 8];  // another control takes the focus
+        ASSERT_TRUE(UserDriver::Click(mute));
+        ASSERT_TRUE(UserDriver::Click(mute));
+        QStringList sent = Sent();
+        EXPECT_EQ(sent.size(), 2) << sent.join(" | ").toStdString();  // the two mute clicks
+        EXPECT_EQ(Image(), before);
+        EXPECT_EQ(ModVar::DeviceSettings[kSlot], settingsBefore);
+    }
+}
+
+}  // namespace
