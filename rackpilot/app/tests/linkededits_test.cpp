@@ -20,6 +20,7 @@
 #include "rackpilot/editwin/ucnoisegen.h"
 #include "rackpilot/editwin/ucrout.h"
 #include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/link/modcommon.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
@@ -610,6 +611,47 @@ TEST_F(EditFramesTest, ATypedValueLeftWithoutEnterChangesNothing) {
         EXPECT_EQ(Image(), before);
         EXPECT_EQ(ModVar::DeviceSettings[kSlot], settingsBefore);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The limiter's threshold in watts follows the output's load: a new speaker drive changes the
+// caption, and a typed wattage beyond the scale takes the top step; back in dBu a typed level
+// takes its own step.
+TEST_F(EditFramesTest, TheThresholdInWattsFollowsTheSpeakerDriveAndTypedLevelsTakeTheirStep) {
+    struct UnitBack {
+        ~UnitBack() { ModCommon::OutputUnit = 5; }
+    } unitBack;
+    ConnectAndEdit();
+    FrmEditDevice& w = W();
+    const auto choose = [](QWidget* opener, const QString& item) {
+        ASSERT_TRUE(UserDriver::Click(opener));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(item));
+    };
+    choose(Main().ImageBtnUnit, "Output units: Watt");
+    ShowEditPage(4);
+    UCPeakLimiter* lim = w.UCOutPeakLimiter;
+    EXPECT_EQ(lim->LabelCmpParFix(0)->text(), "[W@8]");
+
+    ShowEditPage(9);
+    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[0]->LabelSpeakerDrive()));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem("4 Ohm"));
+    ShowEditPage(4);
+    EXPECT_EQ(lim->LabelCmpParFix(0)->text(), "[W@4]");
+
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Type(lim->Text1(0), "100000"));
+    EXPECT_EQ(Sent(), QStringList({Frame("0B 00 00 00 A5")}));  // index 150 + 15
+
+    choose(Main().ImageBtnUnit, "Output units: dBu");
+    EXPECT_EQ(lim->LabelCmpParFix(0)->text(), "[dBu]");
+    EXPECT_EQ(lim->Text1(0)->text(), "35");
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Type(lim->Text1(0), "20.05"));
+    EXPECT_EQ(Sent(), QStringList({Frame("0B 00 00 00 5A")}));  // 20 dBu: index 75 + 15
+    EXPECT_EQ(lim->Text1(0)->text(), "20");
 }
 
 }  // namespace
