@@ -13,6 +13,7 @@
 #include "rackpilot/editwin/ucnoisegen.h"
 #include "rackpilot/editwin/ucrout.h"
 #include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/widgets/ucbutton.h"
@@ -142,6 +143,31 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(w.UCBtnMute[8]));
     EXPECT_EQ(Written(), QStringList({Frame("03 00 00 00"), Frame("03 00 01 00")}));
+}
+
+}  // namespace
+
+namespace {
+
+// A program recalled on the amplifier's own panel: the open window takes the whole new program
+// over, refills the shown page and names the program in its title; nothing goes back.
+TEST_F(DeviceChangeTest, AProgramRecalledOnTheAmplifierRefillsTheWindowAndRetitlesIt) {
+    ConnectAndEdit();
+    ShowEditPage(1);
+    const QByteArray name = QByteArrayLiteral("SHOW").leftJustified(16);
+    for (int i = 0; i < 16; ++i) program[PF::kName + i] = quint8(name[i]);
+    program[PF::kInputGainHigh + 1] = 2;  // input B at +5 dB
+    program[PF::kInputGainLow + 1] = 138;
+    settings[SF::kCurrentProgram] = 1;  // program 2
+    PutDeviceState();
+    sim.SetMemory(ModDevice::StoredProgramAddress(1),
+                  std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+    sim.ClearLog();
+    EXPECT_TRUE(FlagChangeUntil([&] { return W().UCGains[8]->Text1(0)->text() == "5"; }));
+    EXPECT_TRUE(W().windowTitle().endsWith(QStringLiteral(" - P2: SHOW")))
+        << W().windowTitle().toStdString();
+    EXPECT_EQ(Image(), program);
+    EXPECT_EQ(Written(), QStringList());
 }
 
 }  // namespace
