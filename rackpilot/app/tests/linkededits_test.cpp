@@ -655,3 +655,39 @@ TEST_F(EditFramesTest, TheThresholdInWattsFollowsTheSpeakerDriveAndTypedLevelsTa
 }
 
 }  // namespace
+
+namespace {
+
+// FLAT on input A of the pair A/B, confirmed: twelve bands, band by band, each sent for A and
+// then for B; the EQ switch stays; answered No, nothing moves.
+TEST_F(EditFramesTest, FlatOnALinkedInputSendsEachBandForItThenItsPartner) {
+    program[PF::kInputLink] = 0x0A;      // inputs A and B a stereo pair
+    program[PF::kInputPeqBypass] = 0x01;  // input A's EQ switched off
+    for (int b = 0; b < 12; ++b) program[ModVar::TableByte(PF::kInPeqGain, 0, b)] = 40;
+    ConnectAndEdit();
+    ShowEditPage(0);
+    auto& boxes = TestSupport::MessageBoxes();
+    boxes.QueueAnswer(Platform::MsgResult::No);
+    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->FlatButton()));
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_EQ(Image()[ModVar::TableByte(PF::kInPeqGain, 0, 5)], 40);
+
+    boxes.QueueAnswer(Platform::MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->FlatButton()));
+    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    ASSERT_EQ(frames.size(), 24u);
+    for (int k = 0; k < 24; ++k) {
+        SCOPED_TRACE(k);
+        const auto& f = frames[k];
+        EXPECT_EQ(f[4], 0);      // input EQ
+        EXPECT_EQ(f[5], k % 2);  // A, then B
+        EXPECT_EQ(f[6], k / 2);  // band order
+        EXPECT_EQ(f[11] & 127, 30);  // 0 dB
+        if (k % 2 == 1) EXPECT_EQ(std::vector(f.begin() + 7, f.end()),
+                                  std::vector(frames[k - 1].begin() + 7, frames[k - 1].end()));
+    }
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdPeqBypass).empty());
+    EXPECT_EQ(Image()[PF::kInputPeqBypass], 0x01);
+}
+
+}  // namespace
