@@ -691,3 +691,24 @@ TEST_F(EditFramesTest, FlatOnALinkedInputSendsEachBandForItThenItsPartner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link group with a gap: A, C and D grouped, B free. An edit on A reaches C and D in order;
+// one on B stays on B.
+TEST_F(EditFramesTest, ALinkGroupSkipsTheChannelLeftOutOfIt) {
+    program[PF::kInputLink] = 0x51;
+    ConnectAndEdit();
+    ShowEditPage(0);
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnPolarity));
+    EXPECT_EQ(Sent(), QStringList({Frame("05 00 00 01"), Frame("05 00 02 01"),
+                                   Frame("05 00 03 01")}));
+    ShowEditPage(1);
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnPolarity));
+    EXPECT_EQ(Sent(), QStringList({Frame("05 00 01 01")}));
+    EXPECT_EQ(Image()[PF::kInputPolarity], 0x0F);
+}
+
+}  // namespace
