@@ -712,3 +712,29 @@ TEST_F(EditFramesTest, ALinkGroupSkipsTheChannelLeftOutOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mixing level dragged upwards: one step per mouse move, each sent at once; typed beyond the
+// range it is held at 0 dB.
+TEST_F(EditFramesTest, AMixingLevelDraggedUpStepsOncePerMove) {
+    program[PF::kMixMatrix + 4] = 128 + 10;  // cell 1 (row 1 of output 1) on at -20 dB
+    ConnectAndEdit();
+    ShowEditPage(9);
+    QLineEdit* box = W().UCRout1[1]->Text1();
+    sim.ClearLog();
+    const QPoint from(box->width() / 2, box->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(box, from, from - QPoint(0, 40)));
+    const QStringList sent = Sent();
+    ASSERT_FALSE(sent.isEmpty());
+    for (int k = 0; k < sent.size(); ++k)
+        EXPECT_EQ(sent[k], Frame(QStringLiteral("07 01 01 00 %1").arg(128 + 11 + k, 2, 16).toUpper()));
+    EXPECT_EQ(box->text(), QString::number(10 + int(sent.size()) - 30));
+
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Type(box, "6"));
+    EXPECT_EQ(Sent(), QStringList({Frame("07 01 01 00 9E")}));
+    EXPECT_EQ(box->text(), "0");
+}
+
+}  // namespace
