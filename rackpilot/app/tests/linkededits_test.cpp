@@ -288,6 +288,10 @@ INSTANTIATE_TEST_SUITE_P(GreyedAndHidden, LockedEditsTest, testing::Bool());
 // toolbar buttons changes the program, sends a command or opens a dialog.
 TEST_F(EditFramesTest, TheLockedWindowTakesNoClick) {
     settings[SF::kUiLock] = 1;
+    program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, 0)] = 3;  // input A, band 0: 1 kHz
+    program[ModVar::TableByte(PF::kInPeqFreqLow, 0, 0)] = 232;
+    program[ModVar::TableByte(PF::kInPeqQ, 0, 0)] = 20;
+    program[ModVar::TableByte(PF::kInPeqGain, 0, 0)] = 30;
     ConnectAndEdit();
     FrmEditDevice& w = W();
     int dialogs = 0;
@@ -335,6 +339,18 @@ TEST_F(EditFramesTest, TheLockedWindowTakesNoClick) {
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         dialogs = 0;
     }
+
+    // The plot beside the locked pages stays usable to look at, but its band handles hold.
+    ShowEditPage(0);
+    FrmPlotEdit* plot = w.PlotWindow();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    QLabel* handle = plot->Label5[0];
+    sim.ClearLog();
+    const QPoint grab(handle->width() / 2, handle->height() / 2);
+    EXPECT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(20, -40)));
+    EXPECT_EQ(Sent(), QStringList());
+    EXPECT_EQ(Image()[ModVar::TableByte(PF::kInPeqGain, 0, 0)], 30);
 }
 
 }  // namespace
