@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "platform/msgbox.h"
@@ -23,12 +24,14 @@ constexpr double kThumbLeft = 120, kThumbWidth = 420;  // twips, in the fader's 
 constexpr double kTrackWidth = 90;
 
 // The fader's slider keeps the position and the keyboard focus; it lies under the drawn thumb
-// and shows only the track the thumb runs on.
+// and shows only the track the thumb runs on. The wheel scrolls what holds the panel, as over
+// the block faders, so scrolling past the track never changes the level.
 class TrackSlider : public QSlider {
 public:
     using QSlider::QSlider;
 
 protected:
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const int half = UiLayout::Px(kThumbHeight / 2);

@@ -210,6 +210,16 @@ TEST_F(EditFramesTest, TheSignalGeneratorSwitchTypeAndFaderSendTheirBytes) {
     ASSERT_TRUE(UserDriver::Key(thumb, Qt::Key_Down));  // the fader keeps the keyboard
     EXPECT_EQ(Sent(), QStringList({Frame("0E 01 01 27")}));
     EXPECT_EQ(gen->Text1()->text(), "-1");
+
+    // The wheel over the fader's track scrolls the window, as over every other fader: it never
+    // turns the generator up.
+    sim.ClearLog();
+    QSlider* track = gen->Slider1();
+    const QPoint below(track->width() / 2, track->height() * 3 / 4);  // the thumb is at the top
+    ASSERT_TRUE(UserDriver::Wheel(track, 1, below));
+    ASSERT_TRUE(UserDriver::Wheel(track, -1, below));
+    EXPECT_EQ(Sent(), QStringList());
+    EXPECT_EQ(gen->Text1()->text(), "-1");
 }
 
 }  // namespace
