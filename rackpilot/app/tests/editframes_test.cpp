@@ -1,6 +1,6 @@
-// Edits on the open edit window and the frames they send: on a linked channel the edited
-// channel's command goes first, then the same block for each linked channel (and only those);
-// each control of a PEQ band row sends the band once.
+// Edits on the open edit window as a user makes them, and the frames the amplifier receives:
+// linked channels (exactly the linked ones, after the edited one), band rows, faders, the signal
+// generator, speaker drive, latency link, mixing cells, and locked controls taking no edit.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -13,14 +13,14 @@
 #include "rackpilot/dynamics/ucgate.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
-#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/editwin/uclink.h"
 #include "rackpilot/editwin/ucnoisegen.h"
 #include "rackpilot/editwin/ucrout.h"
-#include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
@@ -172,9 +172,6 @@ TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // The signal generator as a user works it: switched on, pink chosen, the fader thumb dragged to
 // its top, a key on the fader; each step sends the generator's three bytes once.
@@ -222,9 +219,6 @@ TEST_F(EditFramesTest, TheSignalGeneratorSwitchTypeAndFaderSendTheirBytes) {
     EXPECT_EQ(gen->Text1()->text(), "-1");
 }
 
-}  // namespace
-
-namespace {
 
 // Every lockable output function locked for the user (greyed, or hidden with "HIDE LOCKED
 // PARAM."): whatever the user does to the locked controls sends nothing and leaves the program
@@ -363,9 +357,6 @@ TEST_F(EditFramesTest, TheLockedWindowTakesNoClick) {
     EXPECT_EQ(Image()[ModVar::TableByte(PF::kInPeqGain, 0, 0)], 30);
 }
 
-}  // namespace
-
-namespace {
 
 // The speaker-drive popup of each model family: its items, the one checked for the stored load,
 // and what the chosen item stores and sends.
@@ -432,9 +423,6 @@ TEST_P(SpeakerDriveTest, TheFamilysPopupChecksTheStoredLoadAndTheChoiceReachesTh
 INSTANTIATE_TEST_SUITE_P(Families, SpeakerDriveTest,
                          testing::Range(0, int(std::size(kDriveCases))));
 
-}  // namespace
-
-namespace {
 
 // Outputs joined in the latency link through the strip's cells: the faster output is delayed
 // by the difference, once, and each cell shows the common latency.
@@ -467,9 +455,6 @@ TEST_F(EditFramesTest, TheLatencyLinkDelaysTheFasterOutputByTheDifference) {
     EXPECT_EQ(after[0], Frame("06 04 01 00 00"));
 }
 
-}  // namespace
-
-namespace {
 
 // The faders of the page's blocks as a user works them: a double-click on the gain thumb, a
 // thumb dragged to the top of its track, then a key on the fader it left focused; each step
@@ -527,9 +512,6 @@ TEST_F(EditFramesTest, FaderThumbsDraggedClickedAndKeyedSendWhatTheyShow) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // The compressor's AUTO toggles and typed entries on an output page: AUTO KNEE freezes the knee
 // fader, a typed ratio and a makeup between two steps reach the amplifier.
@@ -566,9 +548,6 @@ TEST_F(EditFramesTest, CompressorAutoTogglesAndTypedRatioAndMakeup) {
     EXPECT_EQ(Image()[PF::kCompAuto], 3);
 }
 
-}  // namespace
-
-namespace {
 
 // A stereo pair whose outputs run different EQ modes: the target EQ's switch follows the pair,
 // a band edit stays on the edited output.
@@ -594,9 +573,6 @@ TEST_F(EditFramesTest, ABandEditStaysOnItsOutputWhenThePartnerRunsAnotherEqMode)
     EXPECT_EQ(Image()[ModVar::TableByte(PF::kOutPeqGain, 1, 16)], 30);
 }
 
-}  // namespace
-
-namespace {
 
 // A value typed without Enter is not taken: the user leaves the box for another control and
 // nothing is stored or sent.
@@ -639,9 +615,6 @@ TEST_F(EditFramesTest, ATypedValueLeftWithoutEnterChangesNothing) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // The limiter's threshold in watts follows the output's load: a new speaker drive changes the
 // caption, and a typed wattage beyond the scale takes the top step; back in dBu a typed level
@@ -680,9 +653,6 @@ TEST_F(EditFramesTest, TheThresholdInWattsFollowsTheSpeakerDriveAndTypedLevelsTa
     EXPECT_EQ(lim->Text1(0)->text(), "20");
 }
 
-}  // namespace
-
-namespace {
 
 // FLAT on input A of the pair A/B, confirmed: twelve bands, band by band, each sent for A and
 // then for B; the EQ switch stays; answered No, nothing moves.
@@ -716,9 +686,6 @@ TEST_F(EditFramesTest, FlatOnALinkedInputSendsEachBandForItThenItsPartner) {
     EXPECT_EQ(Image()[PF::kInputPeqBypass], 0x01);
 }
 
-}  // namespace
-
-namespace {
 
 // A link group with a gap: A, C and D grouped, B free. An edit on A reaches C and D in order;
 // one on B stays on B.
@@ -737,9 +704,6 @@ TEST_F(EditFramesTest, ALinkGroupSkipsTheChannelLeftOutOfIt) {
     EXPECT_EQ(Image()[PF::kInputPolarity], 0x0F);
 }
 
-}  // namespace
-
-namespace {
 
 // A mixing level dragged upwards: one step per mouse move, each sent at once; typed beyond the
 // range it is held at 0 dB.
