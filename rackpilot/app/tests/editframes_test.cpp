@@ -727,4 +727,26 @@ TEST_F(EditFramesTest, AMixingLevelDraggedUpStepsOncePerMove) {
     EXPECT_EQ(box->text(), "0");
 }
 
+// The delay typed as a distance: metres go to the amplifier as milliseconds and samples, cut at
+// the longest delay; each is shown back in metres.
+TEST_F(EditFramesTest, ADelayTypedInMetresIsSentAsMillisecondsAndSamples) {
+    ConnectAndEdit();
+    ShowEditPage(4);
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnDelayUnit[1]));
+    struct Case {
+        const char* typed;
+        QString frame;
+        const char* shown;
+    };
+    const Case kCases[] = {{"4.25", Frame("06 01 00 00 0C 18"), "4.25"},
+                           {"15", Frame("06 01 00 00 28 2F"), "13.932"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        sim.ClearLog();
+        ASSERT_TRUE(UserDriver::Type(W().TextDly, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(Sent(), QStringList({c.frame}));
+        EXPECT_EQ(W().TextDly->text(), c.shown);
+    }
+}
+
 }  // namespace
