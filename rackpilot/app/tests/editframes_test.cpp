@@ -260,6 +260,8 @@ TEST_P(LockedEditsTest, ALockedOutputFunctionTakesNoEditOnAnyOfItsControls) {
         {"mixing switch", 9, click(w.UCRout1[0]->Image1())},
         {"equalizer switch", 4, click(w.UCBtnOutPEQByp)},
         {"equalizer mode", 4, click(w.UCComboEqMode[0])},
+        {"equalizer file", 4, click(w.ImageLoadEQ[0])},
+        {"FIR file", 4, click(w.ImageLoadFIR)},
         {"band handle on the plot", 4,
          [&] {
              FrmPlotEdit* plot = w.PlotWindow();
@@ -283,6 +285,7 @@ TEST_P(LockedEditsTest, ALockedOutputFunctionTakesNoEditOnAnyOfItsControls) {
         }
         EXPECT_EQ(Sent(), QStringList());
         EXPECT_EQ(Image(), before);
+        EXPECT_TRUE(TestSupport::FileDialogs().Asked().empty());
     }
 }
 
