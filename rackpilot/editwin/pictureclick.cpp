@@ -30,6 +30,8 @@ bool PictureClick::eventFilter(QObject* watched, QEvent* event) {
     const auto* e = dynamic_cast<QMouseEvent*>(event);
     if (e->button() != Qt::LeftButton) return false;
     if (event->type() == QEvent::MouseButtonPress) {
+        // A filter sees the events of a disabled label too: a locked picture takes no press.
+        if (!w->isEnabled()) return false;
         m_pressed = true;
         if (m_press) m_press();
         return true;

@@ -47,9 +47,10 @@ UCLatencyLink::UCLatencyLink(QWidget* parent) : QWidget(parent) {
     Inizialize(0);
 }
 
+// A filter sees the events of a disabled strip too: a locked window takes no click.
 bool UCLatencyLink::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
-        dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && isEnabled())
         for (int i = 0; i < kCells; ++i)
             if (watched == LabelInfoOutLatency[i]) {
                 emit Click(qint16(i));

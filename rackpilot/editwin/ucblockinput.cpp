@@ -97,9 +97,11 @@ void UCBlockInput::RefreshCaptions() {
     for (int i = 0; i < 5; ++i) m_titles[i]->setText(ModLanguageStrings::InputBlockNames[i]);
 }
 
+// A filter sees the events of disabled labels too: a locked strip takes no click.
 bool UCBlockInput::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease ||
-        dynamic_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        dynamic_cast<QMouseEvent*>(event)->button() != Qt::LeftButton ||
+        !static_cast<QWidget*>(watched)->isEnabled())
         return QWidget::eventFilter(watched, event);
     if (watched == m_muteClick) {
         emit MuteClick();

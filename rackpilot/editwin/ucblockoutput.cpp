@@ -148,9 +148,12 @@ void UCBlockOutput::SetArrow(int picture) {
     m_arrow->setText(picture == 0 ? QStringLiteral("\u25BE") : QStringLiteral("\u25AA"));
 }
 
+// A filter sees the events of disabled labels too: a locked strip, or a locked speaker drive,
+// takes no click.
 bool UCBlockOutput::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease ||
-        dynamic_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        dynamic_cast<QMouseEvent*>(event)->button() != Qt::LeftButton ||
+        !static_cast<QWidget*>(watched)->isEnabled())
         return QWidget::eventFilter(watched, event);
     if (watched == m_muteClick) {
         emit MuteClick();

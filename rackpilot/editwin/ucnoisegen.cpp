@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "platform/msgbox.h"
@@ -18,6 +20,24 @@ namespace {
 constexpr int kUpper = 41;  // slider limits 1..41; level = 41 - position
 constexpr int kLevels = 40;
 constexpr double kThumbHeight = 300;
+constexpr double kThumbLeft = 120, kThumbWidth = 420;  // twips, in the fader's frame
+constexpr double kTrackWidth = 90;
+
+// The fader's slider keeps the position and the keyboard focus; it lies under the drawn thumb
+// and shows only the track the thumb runs on. The wheel scrolls what holds the panel, as over
+// the block faders, so scrolling past the track never changes the level.
+class TrackSlider : public QSlider {
+public:
+    using QSlider::QSlider;
+
+protected:
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const int half = UiLayout::Px(kThumbHeight / 2);
+        p.fillRect(QRect(width() / 2 - 1, half, 3, height() - 2 * half), QColor(90, 90, 90));
+    }
+};
 
 void SetLook(QWidget* shape, bool lit) {
     EditDesign::SetShapeColors(shape, lit ? UiLayout::kLit : UiLayout::kDarkFill,
@@ -45,13 +65,14 @@ UCNoiseGen::UCNoiseGen(QWidget* parent) : QWidget(parent) {
     m_text = new QLineEdit(this);
     UiLayout::Place(m_text, 720, 960, 600, 285);
     m_fader = EditDesign::MakeFrame(this, 2450, 0, 550, 2760);
-    m_slider = new QSlider(Qt::Vertical, m_fader);
+    m_slider = new TrackSlider(Qt::Vertical, m_fader);
     m_slider->setRange(1, kUpper);
     m_slider->setInvertedAppearance(true);  // position 1 (0 dB) at the top
     m_slider->setInvertedControls(true);
-    UiLayout::Place(m_slider, 0, kThumbTop, 90, kThumbBottom - kThumbTop + kThumbHeight);
-    m_thumbFace = Face(m_fader, 120, kThumbTop, 420, kThumbHeight);
-    m_thumb = MakeLabel(m_fader, "", 120, kThumbTop, 420, kThumbHeight);
+    UiLayout::Place(m_slider, kThumbLeft + (kThumbWidth - kTrackWidth) / 2, kThumbTop, kTrackWidth,
+                    kThumbBottom - kThumbTop + kThumbHeight);
+    m_thumbFace = Face(m_fader, kThumbLeft, kThumbTop, kThumbWidth, kThumbHeight);
+    m_thumb = MakeLabel(m_fader, "", kThumbLeft, kThumbTop, kThumbWidth, kThumbHeight);
     m_thumb->setCursor(UiLayout::PointerCursor(99));
     for (QLabel* l : {m_enable, m_types[0], m_types[1], m_thumb}) {
         l->setAlignment(Qt::AlignCenter);

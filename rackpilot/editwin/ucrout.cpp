@@ -71,8 +71,13 @@ void UCRout::TypedLevel() {
     emit ValueChanged(m_value);
 }
 
+// A filter sees the events of a disabled cell too: a locked matrix takes no click or drag.
 bool UCRout::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    if (!isEnabled()) {
+        m_dragging = false;
+        return false;
+    }
     if (watched == m_image) {
         if (type != QEvent::MouseButtonRelease) return false;
         if (dynamic_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;

@@ -485,8 +485,13 @@ TEST_F(SettingsProgramTest, CancelRefillsEachPageAndTheAdministratorPasswordNeed
     });
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 27 00 06 72 6F 6F 74 20 20 F7"});
 
-    // The password dialog's Cancel after a wrong try switches nothing.
+    // The password dialog's Cancel after a wrong try switches nothing. The lock button is there
+    // for a user: an administrator's edit window keeps it greyed, so the window opens anew for
+    // a user.
+    ModVar::ProgramLists[kSlot].AdminState = 0;
+    app->EditWindow().Window().close();
     OpenEditWindow();
+    ASSERT_TRUE(app->EditWindow().Window().ImageBtn[4]->isEnabled());
     sim.ClearLog();
     bool ran = false;
     InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {

@@ -1,0 +1,173 @@
+// Values changed on the amplifier's own side while its edit window is open: the meter poll flags
+// the change, the program reads the blocks back and the window's controls show the new values,
+// without writing anything back to the amplifier.
+#include <functional>
+
+#include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/dynamics/ucdlf.h"
+#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/ucgate.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/editwin/uclink.h"
+#include "rackpilot/editwin/ucnoisegen.h"
+#include "rackpilot/editwin/ucrout.h"
+#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/mainwin/frmdevice.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/ucpeqout.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+class DeviceChangeTest : public EditProgramTest {
+protected:
+    // The amplifier flags a settings and program change until the window shows what shown
+    // reports; then the flag is cleared.
+    bool FlagChangeUntil(const std::function<bool()>& shown) {
+        std::vector<quint8> status(50, 0);
+        status[48] = 0x06;  // settings and program changed
+        sim.SetMeterStatus(status);
+        const bool seen = QTest::qWaitFor(shown, 3000);
+        sim.SetMeterStatus(std::vector<quint8>(50, 0));
+        return seen;
+    }
+
+    // Frames other than block reads: what the program wrote to the amplifier.
+    QStringList Written() const {
+        QStringList out;
+        for (const auto& f : DeviceFrames())
+            if (f.size() > 3 && f[3] != ModRxTx::CmdReadBlock) out << ProgramTesting::Hex(f);
+        return out;
+    }
+};
+
+TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingGoesBack) {
+    ConnectAndEdit();
+    FrmEditDevice& w = W();
+    const auto text = [](QLineEdit* box) { return [box] { return box->text(); }; };
+    const auto label = [](QLabel* l) { return [l] { return l->text(); }; };
+    const auto status = [](UCButton* b) {
+        return [b] { return QString::number(b->Status()); };
+    };
+    struct Case {
+        const char* what;
+        qint16 page;
+        std::function<void()> change;  // on the amplifier's settings and program
+        std::function<QString()> shown;
+        QString expected;
+    };
+    const int inBand2 = 2;
+    const Case kCases[] = {
+        {"input C gain on the level page", 8,
+         [&] { program[PF::kInputGainHigh + 2] = 2, program[PF::kInputGainLow + 2] = 138; },
+         text(w.UCGains[2]->Text1(0)), "5"},
+        {"output 2 mute on the level page", 8, [&] { program[PF::kOutputMute] = 0x02; },
+         status(w.UCBtnMute[5]), "1"},
+        {"input A gate", 0,
+         [&] {
+             program[PF::kGateThreshold] = 3;
+             program[PF::kGateRelease] = 133;
+             program[PF::kGateAttack] = 10;
+         },
+         text(w.UCInpGate->Text1(2)), "15"},
+        {"input A loudness filter", 0,
+         [&] {
+             program[PF::kLoudnessLow] = 228;
+             program[PF::kLoudnessHigh] = 35;
+             program[PF::kLoudnessSpeed] = program[PF::kLoudnessSpeed2] = 2;
+         },
+         text(w.UCInpDLF->Text1(1)), "3.5"},
+        {"input A polarity", 0, [&] { program[PF::kInputPolarity] = 0x01; },
+         status(w.UCBtnPolarity), "1"},
+        {"input A mute on its page", 0, [&] { program[PF::kInputMute] = 0x01; },
+         status(w.UCBtnMute[8]), "1"},
+        {"input A band 2 frequency", 0,
+         [&] {
+             program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, inBand2)] = 3;
+             program[ModVar::TableByte(PF::kInPeqFreqLow, 0, inBand2)] = 232;
+         },
+         text(w.UCInpPeq->RowControls(inBand2).TextPeqOutFreq), "1000"},
+        {"output 1 delay", 4,
+         [&] { program[PF::kDelayLow] = 12, program[PF::kDelayFine] = 24; }, text(w.TextDly),
+         "12.5"},
+        {"output 1 peak limiter", 4,
+         [&] {
+             program[PF::kPeakThreshold] = 170;
+             program[PF::kPeakRelease] = 133;
+             program[PF::kPeakAttack] = 19;
+         },
+         text(w.UCOutPeakLimiter->Text1(1)), "600"},
+        {"output 1 band 0 frequency", 4,
+         [&] {
+             program[ModVar::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 0x07;
+             program[ModVar::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 0xD0;
+         },
+         text(w.UCOutPeq->RowControls(0).TextPeqOutFreq), "2000"},
+        {"routing cell 5", 9, [&] { program[PF::kMixMatrix + 6] = 128 + 10; },
+         text(w.UCRout1[5]->Text1()), "-20"},
+        {"output 4 source", 9, [&] { program[PF::kOutputSource + 3] = 5; },
+         [&] { return w.UCComboSrc[3]->Caption(); }, ModLanguageStrings::SourceNames[5]},
+        {"outputs 3 and 4 speaker drive", 9, [&] { program[PF::kOutputModes + 1] = 0x33; },
+         label(w.UCBlockOut[2]->LabelSpeakerDriveFix()), QStringLiteral("4 Ohm")},
+        {"noise generator level", 9, [&] { settings[SF::kNoiseGenerator + 2] = 28; },
+         text(w.UCNoiseGenerator->Text1()), "-12"},
+        {"master mute", 9, [&] { settings[SF::kMasterMute] = 1; }, status(w.UCBtnMute[10]), "1"},
+        {"inputs A and B paired", 9, [&] { program[PF::kInputLink] = 0x0A; },
+         [&] { return QString::number(w.UCInpLink->State(4)); }, "1"},
+        {"output 2 crossover mode", 5, [&] { program[PF::kXoverMode + 1] = 1; },
+         [&] { return w.UCComboXoverMode->Caption(); }, ModLanguageStrings::XoverModeNames[1]},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ShowEditPage(c.page);
+        c.change();
+        PutDeviceState();
+        sim.ClearLog();
+        EXPECT_TRUE(FlagChangeUntil([&] { return c.shown() == c.expected; }))
+            << c.shown().toStdString();
+        EXPECT_EQ(Written(), QStringList());
+        EXPECT_EQ(Image(), program);
+        EXPECT_EQ(ModVar::DeviceSettings[kSlot], settings);
+    }
+    EXPECT_EQ(Tile(kSlot)->UCBtnMasterMute->Status(), 1);
+    EXPECT_EQ(w.UCBtnMute[9]->Status(), 1);
+
+    // The pair the amplifier made takes the next edit: input A unmuted, and B with it.
+    ShowEditPage(0);
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(w.UCBtnMute[8]));
+    EXPECT_EQ(Written(), QStringList({Frame("03 00 00 00"), Frame("03 00 01 00")}));
+}
+
+}  // namespace
+
+namespace {
+
+// A program recalled on the amplifier's own panel: the open window takes the whole new program
+// over, refills the shown page and names the program in its title; nothing goes back.
+TEST_F(DeviceChangeTest, AProgramRecalledOnTheAmplifierRefillsTheWindowAndRetitlesIt) {
+    ConnectAndEdit();
+    ShowEditPage(1);
+    const QByteArray name = QByteArrayLiteral("SHOW").leftJustified(16);
+    for (int i = 0; i < 16; ++i) program[PF::kName + i] = quint8(name[i]);
+    program[PF::kInputGainHigh + 1] = 2;  // input B at +5 dB
+    program[PF::kInputGainLow + 1] = 138;
+    settings[SF::kCurrentProgram] = 1;  // program 2
+    PutDeviceState();
+    sim.SetMemory(ModDevice::StoredProgramAddress(1),
+                  std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+    sim.ClearLog();
+    EXPECT_TRUE(FlagChangeUntil([&] { return W().UCGains[8]->Text1(0)->text() == "5"; }));
+    EXPECT_TRUE(W().windowTitle().endsWith(QStringLiteral(" - P2: SHOW")))
+        << W().windowTitle().toStdString();
+    EXPECT_EQ(Image(), program);
+    EXPECT_EQ(Written(), QStringList());
+}
+
+}  // namespace
