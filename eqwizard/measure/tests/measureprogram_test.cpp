@@ -4,6 +4,7 @@
 #include "eqwizard/measure/tests/measurefixture.h"
 
 #include <QSemaphore>
+#include <memory>
 
 #include "eqwizard/bridge/toollink.h"
 
@@ -218,11 +219,21 @@ TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
 // measurement goes on and the warning names every block.
 TEST_F(MeasureProgramTest, ABridgeThatStopsAnsweringCostsOneTimeOutPerCall) {
     tool->Client()->SetReplyTimeout(300);
-    QSemaphore answering;
-    server.Post([&answering](BridgeServer&) { answering.acquire(); });
+    // The server stops before the first frame: its thread may run the stop after a socket
+    // event, so the test waits until it has.
+    auto stopped = std::make_shared<QSemaphore>();
+    auto answering = std::make_shared<QSemaphore>();
+    server.Post([stopped, answering](BridgeServer&) {
+        stopped->release();
+        answering->acquire();
+    });
+    if (!stopped->tryAcquire(1, 10000)) {
+        answering->release();
+        FAIL() << "the server never stopped";
+    }
     const quint64 sentBefore = tool->Client()->PacketsSent;
     Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
-    answering.release();
+    answering->release();
     EXPECT_EQ(tool->Client()->PacketsSent - sentBefore, 2u);
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
