@@ -127,6 +127,12 @@ void ToolBridge::WatchLaunch(qint16 slot, qint64 pid) {
     timer->start();
 }
 
+bool ToolBridge::LaunchUnderWay() const {
+    for (qint64 pid : m_launchPid)
+        if (pid != 0) return true;
+    return false;
+}
+
 void ToolBridge::LaunchFailed(qint16 slot) {
     qWarning("rackpilot: the AEQ tool for slot %d ended without signing in", int(slot));
     if (QFile::exists(ModInterproc::HandOverPath)) QFile::remove(ModInterproc::HandOverPath);
