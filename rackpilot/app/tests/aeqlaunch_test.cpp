@@ -66,6 +66,7 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
     ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
     EXPECT_EQ(ModDevice::AeqConnected, -1);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isEnabled(); }, 5000));  // windows locked
     EXPECT_EQ(ModDevice::AeqDevice, kSlot);
     EXPECT_EQ(ModDevice::AeqChannel, 5);
     EXPECT_EQ(w.UCButtonAEQ->Status(), 1);
@@ -77,6 +78,13 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     ASSERT_TRUE(QTest::qWaitFor([] { return ModDevice::AeqConnected == 0; }, 10000));
     EXPECT_EQ(ModInterproc::ClientFlags[kSlot], 0);
     EXPECT_EQ(w.UCButtonAEQ->Status(), 0);
+
+    // The meter poll gives the windows back, and the button starts the tool again.
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([pid, this] { return ToolPid() != pid; }, 10000));
+    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
+    EXPECT_EQ(ModDevice::AeqConnected, -1);
 }
 
 TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds) {
