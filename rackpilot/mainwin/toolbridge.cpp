@@ -81,7 +81,10 @@ void ToolBridge::Server_ClientConnected(qint32 ConnId) {
     if (!ModVar::IsValidSlot(ConnId)) return;
     ModInterproc::ClientFlags[std::size_t(ConnId)] = 1;
     ModInterproc::ClientTimes[std::size_t(ConnId)] = 0;
-    ModDevice::AeqChannel = ModDevice::SelChannel[std::size_t(ConnId)];
+    // A tool launched for this slot keeps the channel its hand-over file names, even when
+    // another channel was chosen while it started.
+    if (ModDevice::AeqDevice != ConnId)
+        ModDevice::AeqChannel = ModDevice::SelChannel[std::size_t(ConnId)];
     ModDevice::AeqDevice = qint16(ConnId);
     ModDevice::AeqConnected = -1;
     const DeviceEntry& e = ModVar::DeviceTable[std::size_t(ConnId)];

@@ -171,7 +171,7 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
 
 // A double click on the AEQ button starts the tool once: the second click finds the launch
 // under way and leaves it alone, so the tool signs in and no failure is reported.
-TEST_F(AeqLaunchTest, DoubleClickOnTheAeqButtonStartsOneTool) {
+TEST_F(AeqLaunchTest, DoubleClickStartsOneToolForTheChannelShownAtTheClick) {
     ListSimulator();
     ConnectThroughToolbar();
     OpenEditWindow();
@@ -179,9 +179,14 @@ TEST_F(AeqLaunchTest, DoubleClickOnTheAeqButtonStartsOneTool) {
     ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));
     TestSupport::MessageBoxes().Clear();
     ASSERT_TRUE(UserDriver::DoubleClick(w.UCButtonAEQ));
+    // Another output chosen while the tool starts: the tool still works on output 2, which its
+    // hand-over file names.
+    ShowEditPage(4);
+    ASSERT_EQ(ModDevice::SelChannel[kSlot], 4);
     ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([] { return !ModInterproc::LaunchUnderWay(); }, 5000));
     EXPECT_EQ(ModInterproc::ClientFlags[kSlot], 1);
+    EXPECT_EQ(ModDevice::AeqChannel, 5);
     EXPECT_EQ(w.UCButtonAEQ->Status(), 1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
