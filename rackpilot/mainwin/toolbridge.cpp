@@ -81,6 +81,8 @@ void ToolBridge::Server_ClientConnected(qint32 ConnId) {
     if (!ModVar::IsValidSlot(ConnId)) return;
     ModInterproc::ClientFlags[std::size_t(ConnId)] = 1;
     ModInterproc::ClientTimes[std::size_t(ConnId)] = 0;
+    // The launch is over once the tool signed in, even if it ends before the watch looks again.
+    m_launchPid[std::size_t(ConnId)] = 0;
     // A tool launched for this slot keeps the channel its hand-over file names, even when
     // another channel was chosen while it started.
     if (ModDevice::AeqDevice != ConnId)

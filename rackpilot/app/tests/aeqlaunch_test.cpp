@@ -79,12 +79,14 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     EXPECT_EQ(ModInterproc::ClientFlags[kSlot], 0);
     EXPECT_EQ(w.UCButtonAEQ->Status(), 0);
 
-    // The meter poll gives the windows back, and the button starts the tool again.
+    // The launch ended when the tool signed in, however soon the tool went: no failed start is
+    // reported, the meter poll gives the windows back and the button starts the tool again.
+    EXPECT_FALSE(ModInterproc::LaunchUnderWay());
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isEnabled(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([pid, this] { return ToolPid() != pid; }, 10000));
     ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
     ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
     EXPECT_EQ(ModDevice::AeqConnected, -1);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
 TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds) {
