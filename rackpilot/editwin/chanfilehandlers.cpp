@@ -134,7 +134,8 @@ void FrmEditDevice::UCButtonAEQ_Click() {
     EnsurePlotWindow();
     m_plot->ResetCursorBig();
     const qint16 d = ModDevice::CurrentDevice;
-    if (!ModVar::IsValidSlot(d) || ModDevice::AeqConnected == -1) return;
+    if (!ModVar::IsValidSlot(d) || ModDevice::AeqConnected == -1 || ModInterproc::LaunchUnderWay())
+        return;
     UCButtonAEQ->MousePointer(kBusyPointer);
     UCButtonAEQ->eStatus(1, ModLanguageStrings::Aeq);
     setCursor(UiLayout::PointerCursor(kBusyPointer));

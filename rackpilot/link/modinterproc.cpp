@@ -135,6 +135,8 @@ QStringList AeqToolCommandLine(qint16 slot) {
     return {QString::number(slot), QString::number(Server ? Server->Port() : 0)};
 }
 
+bool LaunchUnderWay() { return Server && Server->LaunchUnderWay(); }
+
 bool LaunchTool(qint16 slot, qint16 channel) {
     if (!Server || !WriteBinIni(slot, channel)) return false;
     const Platform::BridgeToken token = Platform::NewBridgeToken();

@@ -31,6 +31,8 @@ public:
     // Watches the tool process pid just started for the slot until it signs in; a tool that
     // ends before it does is a failed start.
     virtual void WatchLaunch(qint16 slot, qint64 pid) = 0;
+    // True while a tool started by WatchLaunch's caller has neither signed in nor ended.
+    virtual bool LaunchUnderWay() const { return false; }
 };
 extern ToolServer* Server;
 
@@ -75,5 +77,8 @@ QStringList AeqToolCommandLine(qint16 slot);
 // kBridgeTokenEnv. False when there is no server, the file was not written or the program
 // did not start.
 bool LaunchTool(qint16 slot, qint16 channel);
+// A launched tool has not signed in yet: a second launch would replace its hand-over file and
+// its token under it.
+bool LaunchUnderWay();
 
 }  // namespace ModInterproc

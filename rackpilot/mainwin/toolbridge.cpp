@@ -81,8 +81,10 @@ void ToolBridge::Server_ClientConnected(qint32 ConnId) {
     if (!ModVar::IsValidSlot(ConnId)) return;
     ModInterproc::ClientFlags[std::size_t(ConnId)] = 1;
     ModInterproc::ClientTimes[std::size_t(ConnId)] = 0;
-    // The tool works on the channel it was started for (the hand-over file's), also when another
-    // channel was selected while it started.
+    // The launch is over once the tool signed in, even if it ends before the watch looks again.
+    m_launchPid[std::size_t(ConnId)] = 0;
+    // A tool launched for this slot keeps the channel its hand-over file names, even when
+    // another channel was chosen while it started.
     if (ModDevice::AeqDevice != ConnId)
         ModDevice::AeqChannel = ModDevice::SelChannel[std::size_t(ConnId)];
     ModDevice::AeqDevice = qint16(ConnId);
@@ -128,6 +130,12 @@ void ToolBridge::WatchLaunch(qint16 slot, qint64 pid) {
         if (!signedIn) LaunchFailed(slot);
     });
     timer->start();
+}
+
+bool ToolBridge::LaunchUnderWay() const {
+    for (qint64 pid : m_launchPid)
+        if (pid != 0) return true;
+    return false;
 }
 
 void ToolBridge::LaunchFailed(qint16 slot) {

@@ -52,6 +52,7 @@ public:
                            qint16 CmdLenRx, qint32& result) override;
     // Polls the process until the tool signs in; when it ends first, LaunchFailed runs once.
     void WatchLaunch(qint16 slot, qint64 pid) override;
+    bool LaunchUnderWay() const override;
 
     ToolButtonHooks Button;
 

@@ -312,4 +312,53 @@ TEST_F(BridgeProgramTest, ACommandWithTheLastCounterIsDropped) {
     EXPECT_EQ(relay->ToolMessages(answer), 1);
 }
 
+// On the listen page, changes rackpilot reports for output 2 reach the title and the bypass
+// buttons at the next tick: a FIR bypass turned on dims the FIR button, a crossover that no
+// longer runs the FIR hides it and asks the user to check the design, once.
+TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
+    EW::FrmWizard& w = *tool->Wizard();
+    ASSERT_TRUE(ToolTest::Exposed(&w));
+    ASSERT_TRUE(ToolTest::ShowPage(&w, 3));
+    ASSERT_TRUE(w.UCBtnByp[1]->isVisible());
+    ASSERT_EQ(w.UCBtnByp[1]->Status(), 1);
+
+    struct Case {
+        const char* what;
+        int offset;
+        quint8 value;
+        quint8 flags;
+        QString name;
+        bool firShown;
+        qint16 firStatus;
+        std::size_t boxes;
+    };
+    namespace PF = ModVar::ProgramField;
+    const Case kCases[] = {
+        {"FIR bypass on, device renamed", PF::kFirBypass, 0x02, 1, "Stage left", true, 0, 0},
+        {"crossover mode 1", PF::kXoverMode + 1, 1, 2, "Stage left", false, 0, 1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::MessageBoxes().Clear();
+        const QString titleBefore = w.windowTitle();
+        std::atomic<int> result{-1};
+        server->Post([&](BridgeServer&) {
+            ModVar::ProgramImages[kSlot][c.offset] = c.value;
+            ModVar::DeviceTable[kSlot].Name = c.name;
+            result = ModInterproc::WriteBinIni(kSlot, kChannel) &&
+                     ModInterproc::NotifyTool(kSlot, 0x46, 35, c.flags);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, 5000));
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(w.windowTitle(), titleBefore);  // not before the tick
+
+        w.TimerMouseDisplay_Timer();
+        EXPECT_EQ(w.windowTitle(), "AEQ: " + c.name + " - IP:10.0.0.7 - CH-2");
+        EXPECT_EQ(w.UCBtnByp[1]->isVisible(), c.firShown);
+        EXPECT_EQ(w.UCBtnByp[1]->Status(), c.firStatus);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.boxes);
+    }
+    w.close();
+}
+
 }  // namespace

@@ -343,6 +343,9 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     EXPECT_EQ(ModDevice::AeqDevice, kSlot);
     EXPECT_EQ(ModDevice::AeqChannel, 4);
 
+    // The stand-in ends without signing in; once that launch is over, a tool that cannot be
+    // started gives the button back at once.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ModInterproc::LaunchUnderWay(); }, 5000));
     QFile::remove(ModInterproc::HandOverPath);
     ModInterproc::ToolExePath = home.filePath("Bin/missing");
     ASSERT_TRUE(UserDriver::Click(W().UCButtonAEQ));
