@@ -701,6 +701,10 @@ void FrmGroupEdit::closeEvent(QCloseEvent* e) {
 
 bool FrmGroupEdit::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    // A greyed window (the AEQ tool at work) takes no click: a filter still sees its labels' mouse.
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (auto* w = qobject_cast<QWidget*>(watched); mouse && w && !w->isEnabled()) return true;
     const auto* me = dynamic_cast<QMouseEvent*>(event);
     const bool release = type == QEvent::MouseButtonRelease;
     if (watched == m_moveFrm || watched == m_title || watched == m_syncWarning) {

@@ -326,6 +326,10 @@ void FrmDevice::LabelName_MouseUp() {
 
 bool FrmDevice::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    // A greyed tile (the AEQ tool at work) takes no click: a filter still sees its labels' mouse.
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (auto* w = qobject_cast<QWidget*>(watched); mouse && w && !w->isEnabled()) return true;
     if (watched == LabelName && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                                  type == QEvent::MouseButtonRelease)) {
         auto* me = dynamic_cast<QMouseEvent*>(event);

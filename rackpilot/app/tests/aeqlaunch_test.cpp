@@ -11,6 +11,7 @@
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/modinterproc.h"
+#include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/widgets/ucbutton.h"
 
@@ -71,6 +72,14 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
     EXPECT_EQ(ModDevice::AeqConnected, -1);
     ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isEnabled(); }, 5000));  // windows locked
+    // The greyed tile takes no click: the amplifier the tool works on cannot be disconnected.
+    auto* tile = dynamic_cast<FrmDevice*>(ModDevice::Tiles[kSlot].get());
+    ASSERT_NE(tile, nullptr);
+    ASSERT_FALSE(tile->isEnabled());
+    for (QLabel* label : {tile->LabelConnect, tile->ImgWinBtn, tile->ImageEditDev})
+        EXPECT_TRUE(UserDriver::Click(label)) << label->objectName().toStdString();
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     EXPECT_EQ(ModDevice::AeqDevice, kSlot);
     EXPECT_EQ(ModDevice::AeqChannel, 5);
     EXPECT_EQ(w.UCButtonAEQ->Status(), 1);
