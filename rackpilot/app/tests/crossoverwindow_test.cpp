@@ -171,10 +171,12 @@ TEST_F(CrossoverWindowTest, ModeChangeStopsWhereTheDeviceStopsAnswering) {
     sim.SetFault(AmpSim::Fault::Silent);
     TestSupport::MessageBoxes().Clear();
     Choose(W().UCComboXoverMode, 1);
-    sim.SetFault(AmpSim::Fault::None);
-    EXPECT_EQ(Image()[PF::kXoverMode], 0);  // the device never took the new mode
+    // Checked while the amplifier is still silent: once it answers again, the meter poll may
+    // bring over what it holds.
+    EXPECT_EQ(Image()[PF::kXoverMode], 0);  // the program keeps the mode it knows
     EXPECT_EQ(Image()[PF::kFirType], 4);
     EXPECT_TRUE(FramesOf(ModRxTx::CmdXoverMode).empty());
+    sim.SetFault(AmpSim::Fault::None);
 }
 
 TEST_F(CrossoverWindowTest, FirBypassAndTheQuestionBeforeACrossoverIsDiscarded) {
