@@ -18,7 +18,8 @@ namespace {
 void FillMenu(QMenu* menu, const QStringList& names, qint16 current) {
     menu->clear();
     for (int i = 0; i < names.size(); ++i) {
-        QAction* a = menu->addAction(names[i]);
+        // A preset name is shown as it is: an ampersand is no shortcut mark.
+        QAction* a = menu->addAction(QString(names[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setCheckable(true);
         a->setChecked(i == current);
     }

@@ -116,41 +116,41 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         // Names that are not one plain file name are refused, each with a message; then a good one.
         TestSupport::MessageBoxes().Clear();
         const QStringList refused{"../x", "a/b", "..", ".hidden", "a:b", QString(65, QLatin1Char('n'))};
-        AnswerNameEntry(refused + QStringList{"  Hall A  "});
+        AnswerNameEntry(refused + QStringList{"  Hall & A  "});
         ASSERT_TRUE(UserDriver::Click(c.save));
         const auto& boxes = TestSupport::MessageBoxes().Shown();
         ASSERT_EQ(boxes.size(), std::size_t(refused.size()));
         for (const auto& b : boxes) EXPECT_EQ(b.Text, ModLanguageStrings::SaveDialogTexts.value(7));
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"Hall A.txt"});
+                  QStringList{"Hall & A.txt"});
         EXPECT_EQ(QDir(aeq).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), aeqBefore);
         EXPECT_FALSE(QFileInfo::exists(aeq + QStringLiteral("/x.txt")));
         EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/a")));
 
         // The file holds the design: read back, it gives what the engine was given.
-        EXPECT_EQ(FromFile(folder + QStringLiteral("/Hall A.txt"), kind), saved);
+        EXPECT_EQ(FromFile(folder + QStringLiteral("/Hall & A.txt"), kind), saved);
 
         // Listed and current: the combo shows the plain name, the menu checks it.
-        EXPECT_EQ(names().value(current()), QStringLiteral("Hall A"));
+        EXPECT_EQ(names().value(current()), QStringLiteral("Hall & A"));
         EXPECT_GE(current(), c.firstFile);
         EXPECT_FALSE(modified());
-        EXPECT_EQ(c.combo->MyCaption, QStringLiteral("Hall A"));
+        EXPECT_EQ(c.combo->MyCaption, QStringLiteral("Hall & A"));
         ASSERT_TRUE(UserDriver::Click(c.combo));
         ASSERT_TRUE(c.menu->isVisible());
         QStringList listed, checked;
         for (QAction* a : c.menu->actions()) {
-            listed << a->text();
-            if (a->isChecked()) checked << a->text();
+            listed << a->iconText();
+            if (a->isChecked()) checked << a->iconText();
         }
         EXPECT_EQ(listed, names());
-        EXPECT_EQ(checked, QStringList{"Hall A"});
+        EXPECT_EQ(checked, QStringList{"Hall & A"});
 
         // FLAT, then the saved preset chosen from the menu, gives the saved design back.
         ASSERT_EQ(names().value(0), QStringLiteral("FLAT"));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("FLAT")));
         EXPECT_TRUE(sent().Bands.empty());
         ASSERT_TRUE(UserDriver::Click(c.combo));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall A")));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall & A")));
         EXPECT_EQ(sent(), saved);
 
         // A listed name is overwritten only after Yes. No keeps the dialog open and the file as it
@@ -158,14 +158,14 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         // built-in preset) becomes current.
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(TypeRow(w, c.bands, 0, {"2000", "4", "2"}));
-        const auto before = Platform::ReadWholeFile(folder + QStringLiteral("/Hall A.txt"));
+        const auto before = Platform::ReadWholeFile(folder + QStringLiteral("/Hall & A.txt"));
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-        AnswerNameEntry({"Hall A"});
+        AnswerNameEntry({"Hall & A"});
         ASSERT_TRUE(UserDriver::Click(c.save));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Buttons, Platform::MsgButtons::YesNo);
         EXPECT_EQ(boxes[0].Title, ModLanguageStrings::SaveDialogTexts.value(c.post ? 1 : 0));
-        EXPECT_EQ(Platform::ReadWholeFile(folder + QStringLiteral("/Hall A.txt")), before);
+        EXPECT_EQ(Platform::ReadWholeFile(folder + QStringLiteral("/Hall & A.txt")), before);
         EXPECT_TRUE(modified());
 
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
