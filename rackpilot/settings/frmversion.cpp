@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "platform/appinfo.h"
+
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
@@ -25,6 +27,9 @@ FrmVersion::FrmVersion(qint16 device, QWidget* parent) : QDialog(parent) {
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
+    Image1 = EditDesign::MakeLabel(this, QString(), 120, 120, 4050, 720);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(Platform::AppIcon().pixmap(UiLayout::Px(720) - 4));
     Label6 = EditDesign::MakeLabel(this, QStringLiteral("Valdor Rack Line"), 120, 900, 4050, 400,
                                    QColor(192, 192, 192));
     Label6->setFont(UiLayout::DesignFont(14, true));

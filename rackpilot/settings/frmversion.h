@@ -13,6 +13,7 @@ class FrmVersion : public QDialog {
 public:
     FrmVersion(qint16 device, QWidget* parent = nullptr);
 
+    QLabel* Image1 = nullptr;  // banner picture across the top
     QLabel* Label6 = nullptr;  // product name
     QLabel* Label2 = nullptr;  // software version
     QLabel* Label3 = nullptr;  // firmware version

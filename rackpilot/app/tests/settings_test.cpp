@@ -610,6 +610,9 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
     ASSERT_FALSE(fw.isEmpty());
     bool ran = false;
     InNextDialog<FrmVersion>(ran, [&](FrmVersion& d) {
+        EXPECT_TRUE(UserDriver::Reachable(d.Image1));  // the banner above the product name
+        EXPECT_FALSE(d.Image1->pixmap().isNull());
+        EXPECT_LT(d.Image1->geometry().bottom(), d.Label6->geometry().top());
         EXPECT_EQ(d.Label4[0]->text(), "001A2B3C4D5E");
         EXPECT_EQ(d.Label2->text(), "0.1.6");
         EXPECT_EQ(d.Label3->text(), fw);

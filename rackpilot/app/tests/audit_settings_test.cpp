@@ -1,0 +1,166 @@
+// Settings and program files as a user meets them across openings: what one dialog applied is
+// what the next one shows and checks against, and program files that are not whole or are of
+// another model are refused before anything reaches the amplifier.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/settings/frmpwd.h"
+#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/settingsparts.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+class AuditSettingsTest : public EditProgramTest {
+protected:
+    // Opens the settings dialog from the edit window's toolbar and runs act inside it with its
+    // ticks stepped by hand; the exit entry closes it afterwards.
+    void InSettings(const std::function<void(FrmSettings&)>& act) {
+        bool ran = false;
+        UserDriver::WhenModal([&](QWidget* modal) {
+            auto* d = qobject_cast<FrmSettings*>(modal);
+            if (!d) {
+                ADD_FAILURE() << "the settings dialog did not open";
+                modal->close();
+                return;
+            }
+            d->Timer1.SetManual(true);
+            d->TimerLanDHCP.SetManual(true);
+            act(*d);
+            ran = true;
+            if (d->isVisible()) EXPECT_TRUE(UserDriver::Click(d->LblSetup[FrmSettings::kExitEntry]));
+            if (d->isVisible()) d->reject();
+        });
+        EXPECT_TRUE(UserDriver::Click(W().ImageBtn[13]));
+        EXPECT_TRUE(ran);
+    }
+    static void Click(QWidget* w) { EXPECT_TRUE(UserDriver::Click(w)); }
+    // Types into the box without Enter.
+    static void Type(QLineEdit* box, const QString& text) {
+        EXPECT_TRUE(UserDriver::Type(box, text, false));
+    }
+};
+
+TEST_F(AuditSettingsTest, AppliedValuesAreWhatTheNextOpeningShows) {
+    ConnectAndEdit();
+    for (int k = 0; k < 8; ++k)
+        ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
+    InSettings([&](FrmSettings& d) {
+        Type(d.TextNameDev, "STAGE");
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[1]);
+        Click(d.LblSetup[5]);
+        Click(d.LabelAmpGain[1]);  // 21 dBu
+        Click(d.LabelAmpGain[4]);  // low gain
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[5]);
+        Click(d.LblSetup[8]);
+        Click(d.LabelSleepModeEn);
+        Click(d.LabelSleepModeTime[2]);
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[8]);
+        Click(d.LblSetup[2]);
+        Click(d.LabelRecallMode[5]);
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[2]);
+    });
+    InSettings([&](FrmSettings& d) {
+        EXPECT_EQ(d.TextNameDev->text(), "STAGE");
+        Click(d.LblSetup[5]);
+        EXPECT_TRUE(d.LabelAmpGain[4]->isVisible());
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeAmpGain[1]));
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeAmpGain[4]));
+        Click(d.LblSetup[8]);
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSleepModeEn));
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSleepModeTime[2]));
+        Click(d.LblSetup[2]);
+        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeLabelRecallMode[5]));
+        for (int k : {0, 1, 2, 5, 8}) {
+            Click(d.LblSetup[k == 0 ? 1 : k]);
+            d.Timer1.Advance(500);
+            EXPECT_EQ(d.PageChanged[k], 0) << k;
+        }
+    });
+}
+
+TEST_F(AuditSettingsTest, ANewUserPasswordIsTheOneTheLockDialogAsksFor) {
+    const QByteArray user = "old   ";
+    std::copy(user.begin(), user.end(), settings.begin() + SF::kUserPassword);
+    ConnectAndEdit();
+    InSettings([&](FrmSettings& d) {
+        Click(d.LblSetup[3]);
+        Type(d.TextUser, "old   ");
+        Type(d.TextUserNew, "new");
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[3]);
+    });
+    ASSERT_EQ(FramesOf(ModRxTx::CmdWriteBlock).size(), 1u);
+    EXPECT_EQ(ProgramTesting::Hex(FramesOf(ModRxTx::CmdWriteBlock)[0]),
+              "F0 46 01 15 00 00 30 00 06 6E 65 77 20 20 20 F7");
+    sim.ClearLog();
+    bool ran = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* d = qobject_cast<FrmPwd*>(modal);
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Type(d->Text1, "new   "));
+        EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
+        if (d->isVisible()) d->reject();
+    });
+    Click(W().ImageBtn[4]);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Sent(), QStringList{"F0 46 01 15 00 00 36 00 01 01 F7"});
+}
+
+TEST_F(AuditSettingsTest, ProgramFilesThatAreNotWholeAreRefusedBeforeAnyFrame) {
+    ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
+    ConnectAndEdit();
+    TestSupport::FileDialogs().Clear();
+    TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/Good.mlc"));
+    Click(W().ImageBtn[1]);  // save program
+    QFile good(home.filePath("Preset/Good.mlc"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    ASSERT_GT(bytes.size(), 16);
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    QByteArray otherModel = bytes;
+    otherModel[2] = 7;
+    QByteArray corrupt = bytes;
+    for (int i = 8; i < corrupt.size(); i += 3) corrupt[i] = char(corrupt[i] ^ 0x5A);
+    const Case kCases[] = {{"Empty.mlc", QByteArray()},
+                           {"Header.mlc", bytes.left(8)},
+                           {"Half.mlc", bytes.left(bytes.size() / 2)},
+                           {"LastByte.mlc", bytes.left(bytes.size() - 1)},
+                           {"Longer.mlc", bytes + QByteArray(3, 'x')},
+                           {"Model.mlc", otherModel},
+                           {"Corrupt.mlc", corrupt}};
+    const auto imageBefore = Image();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QFile f(home.filePath(QStringLiteral("Preset/") + QLatin1String(c.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().QueueAnswer(f.fileName());
+        Click(W().ImageBtn[0]);  // load program
+        EXPECT_EQ(BoxTexts(), QStringList{S("StrWrongFileFormat")});
+        EXPECT_TRUE(Sent().isEmpty());
+        EXPECT_TRUE(Image() == imageBefore);
+    }
+    TestSupport::FileDialogs().Clear();
+}
+}  // namespace
