@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
     frmSplash splash(&rackpilot.MainWindow());
     if (!splash.Form_Load()) return 1;
     splash.show();
+    splash.activateWindow();  // the hidden key pair is typed while it shows
     return app.exec();
 }
