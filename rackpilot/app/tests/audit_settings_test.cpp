@@ -55,6 +55,7 @@ TEST_F(AuditSettingsTest, AppliedValuesAreWhatTheNextOpeningShows) {
         ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
     InSettings([&](FrmSettings& d) {
         Type(d.TextNameDev, "STAGE");
+        Type(d.TextInpName[0], "KICK");
         d.Timer1.Advance(500);
         Click(d.LabelApply[1]);
         Click(d.LblSetup[5]);
@@ -72,8 +73,10 @@ TEST_F(AuditSettingsTest, AppliedValuesAreWhatTheNextOpeningShows) {
         d.Timer1.Advance(500);
         Click(d.LabelApply[2]);
     });
+    EXPECT_EQ(W().LabelRout[0]->text(), "KICK");  // the edit window's captions follow
     InSettings([&](FrmSettings& d) {
         EXPECT_EQ(d.TextNameDev->text(), "STAGE");
+        EXPECT_EQ(d.TextInpName[0]->text(), "KICK");
         Click(d.LblSetup[5]);
         EXPECT_TRUE(d.LabelAmpGain[4]->isVisible());
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeAmpGain[1]));
