@@ -102,7 +102,9 @@ void FrmSettings::BuildLanPage() {
             b->setAlignment(Qt::AlignCenter);
             (*boxes[r])[k] = b;
             const auto row = SettingsRules::LanRow(r);
-            connect(b, &QLineEdit::textChanged, this, [b, row, k](const QString& text) {
+            // Only what the user types or pastes is brought into range: the amplifier's own
+            // values (a 0.0.0.0 gateway) show as they are and are sent back unchanged.
+            connect(b, &QLineEdit::textEdited, this, [b, row, k](const QString& text) {
                 const QString shown = SettingsRules::LanBoxText(row, k, text);
                 if (shown != text) b->setText(shown);
             });

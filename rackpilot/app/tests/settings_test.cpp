@@ -192,6 +192,11 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
         EXPECT_TRUE(d.FrameSubSetup[3]->isEnabled());
         EXPECT_FALSE(d.LanNotice->isVisible());
         EXPECT_EQ(d.TextLANIP[4]->text(), "1");  // static: the working copy in both rows
+        // A gateway of 0.0.0.0 (none) is shown as it is and leaves the page unchanged.
+        EXPECT_EQ(d.TextLANGateway[0]->text(), "0");
+        EXPECT_EQ(d.TextLANGateway[3]->text(), "0");
+        d.Timer1.Advance(500);
+        EXPECT_EQ(d.PageChanged[0], 0);
 
         struct Case {
             QLineEdit* box;
