@@ -582,12 +582,22 @@ void FrmWizard::DeleteListenFile() {
     // The name on disk must match exactly (a name differing only in case is another file).
     const QStringList onDisk =
         QDir(ModAEQSession::SessionsFolder() + QLatin1Char('/') + session).entryList(QDir::Files);
-    if (!onDisk.contains(file + QStringLiteral(".aeq"), Qt::CaseSensitive)) return;
+    if (!onDisk.contains(file + QStringLiteral(".aeq"), Qt::CaseSensitive)) {
+        // Gone meanwhile: said so, and the list follows the folder.
+        Warn(Text("StrMsgBox_17"), Text("StrMainBtn_7"));
+        ForgetDeviceAeq(session, file);
+        ShowListenFileInfo(false);
+        ReInitfileListen();
+        return;
+    }
     if (!AskYesNo(Text("StrDeletelc") + QLatin1Char(' ') + file + QStringLiteral(" AEQ. ") +
                       Text("StrAreyuoSure"),
                   Text("StrMainBtn_7")))
         return;
-    if (!ModAEQSession::DeleteSessionFile(session, file)) return;
+    if (!ModAEQSession::DeleteSessionFile(session, file)) {
+        Warn(Text("StrFileNotDeleted"), Text("StrMainBtn_7"));
+        return;
+    }
     ForgetDeviceAeq(session, file);
     ShowListenFileInfo(false);
     ReInitfileListen();

@@ -273,6 +273,16 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/c.aeq"));
     EXPECT_EQ(Grid().Row(RowOf("c")).name, "c");
     EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+
+    // Removed behind the tool's back, the loaded file's DELETE says so and the list drops it.
+    ASSERT_EQ(ModAEQListen::ListenFile, "c");
+    ASSERT_TRUE(QFile::remove(Sessions() + "/S1/c.aeq"));
+    TestSupport::MessageBoxes().Clear();
+    Press(kDeleteFile);
+    EXPECT_EQ(Texts(), std::vector<QString>{"The file cannot be found"});
+    EXPECT_FALSE(Listed().contains("c"));
+    EXPECT_FALSE(ModAEQListen::ListenLoaded);
+    EXPECT_FALSE(w->UCBtnSession[kDeleteFile]->ClickEnabled());
 }
 
 // The device's AEQ mark follows what the last store put there. The design uploaded from the
@@ -377,18 +387,21 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     const QStringList aeqBefore =
         QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    AnswerNameEntry({"S2", "../x", "a/b", ".."});
+    // The last name is longer than the file system takes.
+    AnswerNameEntry({"S2", "../x", "a/b", "..", QString(300, 'n')});
     Press(kRenameSession);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 4u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 5u);
+    EXPECT_EQ(Texts().back(), "The session cannot be renamed");
     EXPECT_EQ(QDir(Sessions()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{"S1", "S2"}));
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
 
     ClickRow("a");
     TestSupport::MessageBoxes().Clear();
-    AnswerNameEntry({"b", "../x", "a/b", ".."});
+    AnswerNameEntry({"b", "../x", "a/b", "..", QString(300, 'n')});
     Press(kRenameFile);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 4u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 5u);
+    EXPECT_EQ(Texts().back(), "The file could not be renamed");
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
     EXPECT_EQ(ModAEQListen::ListenFile, "a");
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
@@ -640,10 +653,14 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     Press(kStore);
     EXPECT_TRUE(Sent().empty());
 
-    // Deleted, it leaves nothing loaded: "--" and every file button off.
+    // Deleted, it leaves nothing loaded: "--" in grey (the type's red gone) and every file
+    // button off.
     Press(kDeleteFile);
     ASSERT_FALSE(Listed().contains("fir"));
-    for (QLabel* l : values) EXPECT_EQ(l->text(), "--");
+    for (QLabel* l : values) {
+        EXPECT_EQ(l->text(), "--");
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(160, 160, 160));
+    }
     EXPECT_FALSE(err->isVisible());
     EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}), std::vector<bool>(4, false));
 }
