@@ -539,8 +539,10 @@ void FrmWizard::DeleteCurrentSession() {
     if (ModAEQSession::LastSessionIndex < 0) return;
     if (!AskYesNo(Text("StrMsgBox_2"), Text("StrMainBtn_7"))) return;
     const QString name = CurrentName();
-    // Only a folder directly below AEQ/Sessions and its own files go.
-    if (!ModAEQSession::DeleteSession(name)) {
+    // Only a folder directly below AEQ/Sessions and its own files go; a folder already gone
+    // (removed outside the tool) just leaves the list.
+    const bool gone = !QFileInfo::exists(ModAEQSession::SessionsFolder() + QLatin1Char('/') + name);
+    if (!gone && !ModAEQSession::DeleteSession(name)) {
         // Part of it may be gone: the list and the device's mark follow what is left.
         Warn(Text("StrSessionNotDeleted"), Text("StrMainBtn_7"));
         namespace PC = ModAEQPlotCalcolate;

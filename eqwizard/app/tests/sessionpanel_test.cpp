@@ -466,6 +466,13 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_FALSE(QFile::exists(Sessions() + "/S3/x.aeq"));
     EXPECT_TRUE(QDir(Sessions() + "/S3/keep").exists());
     EXPECT_FALSE(Listed().contains("x"));
+    // Its folder then removed outside the tool: DELETE takes it from the list, no message.
+    ASSERT_TRUE(QDir(Sessions() + "/S3").removeRecursively());
+    TestSupport::MessageBoxes().Clear();
+    Press(kDeleteSession);
+    EXPECT_EQ(Texts(), std::vector<QString>{"Delete the session and its stored corrections?"});
+    EXPECT_EQ(w->UCComboSession->MyCaption, "Add a Session");
+    EXPECT_EQ(ModAEQSession::LastSessionIndex, -1);
 
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltleListen[1]));
     EXPECT_EQ(panel.State, 0);
