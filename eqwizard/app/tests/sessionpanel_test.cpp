@@ -657,8 +657,8 @@ TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
 
         // The front trace's check in the legend hides it and the picture changes.
         const KindTraces& t = p->Traces().Kind(1);
-        const auto front = std::size_t(
-            std::find(t.Positions.begin(), t.Positions.end(), 0) - t.Positions.begin());
+        const auto front =
+            std::size_t(std::find(t.Positions.begin(), t.Positions.end(), 0) - t.Positions.begin());
         ASSERT_LT(front, t.Table.size());
         const qint16 shown = t.Table[front].Shown;
         const QImage before = p->grab().toImage();
