@@ -648,6 +648,18 @@ TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
         EXPECT_EQ(p->Rec(1).YMax, 15);
         EXPECT_EQ(p->Text1(0)->text(), "-15");
 
+        // The zoom tool: a quick drag over the picture zooms into the rows it covered, to where
+        // the button went up.
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().Zoom));
+        ASSERT_TRUE(p->ZoomToolOn());
+        const int h = p->Pic()->height();
+        ASSERT_TRUE(UserDriver::Drag(p->Pic(), QPoint(40, h / 4), QPoint(60, h / 2)));
+        EXPECT_NEAR(p->Rec(1).YMax, 7.5, 0.5);
+        EXPECT_NEAR(p->Rec(1).YMin, 0, 0.5);
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().Zoom));
+        ASSERT_FALSE(p->ZoomToolOn());
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().ToOriginal));
+
         // The linear scale, on this plot's magnitude only.
         ASSERT_TRUE(UserDriver::Click(p->Toolbar().LinLog[1]));
         EXPECT_EQ(p->LinLog(1), 1);
