@@ -539,8 +539,10 @@ void FrmWizard::DeleteCurrentSession() {
     if (ModAEQSession::LastSessionIndex < 0) return;
     if (!AskYesNo(Text("StrMsgBox_2"), Text("StrMainBtn_7"))) return;
     const QString name = CurrentName();
-    // Only a folder directly below AEQ/Sessions and its own files go.
-    if (!ModAEQSession::DeleteSession(name)) {
+    // Only a folder directly below AEQ/Sessions and its own files go; a folder already gone
+    // (removed outside the tool) just leaves the list.
+    const bool gone = !QFileInfo::exists(ModAEQSession::SessionsFolder() + QLatin1Char('/') + name);
+    if (!gone && !ModAEQSession::DeleteSession(name)) {
         // Part of it may be gone: the list and the device's mark follow what is left.
         Warn(Text("StrSessionNotDeleted"), Text("StrMainBtn_7"));
         namespace PC = ModAEQPlotCalcolate;
@@ -582,12 +584,22 @@ void FrmWizard::DeleteListenFile() {
     // The name on disk must match exactly (a name differing only in case is another file).
     const QStringList onDisk =
         QDir(ModAEQSession::SessionsFolder() + QLatin1Char('/') + session).entryList(QDir::Files);
-    if (!onDisk.contains(file + QStringLiteral(".aeq"), Qt::CaseSensitive)) return;
+    if (!onDisk.contains(file + QStringLiteral(".aeq"), Qt::CaseSensitive)) {
+        // Gone meanwhile: said so, and the list follows the folder.
+        Warn(Text("StrMsgBox_17"), Text("StrMainBtn_7"));
+        ForgetDeviceAeq(session, file);
+        ShowListenFileInfo(false);
+        ReInitfileListen();
+        return;
+    }
     if (!AskYesNo(Text("StrDeletelc") + QLatin1Char(' ') + file + QStringLiteral(" AEQ. ") +
                       Text("StrAreyuoSure"),
                   Text("StrMainBtn_7")))
         return;
-    if (!ModAEQSession::DeleteSessionFile(session, file)) return;
+    if (!ModAEQSession::DeleteSessionFile(session, file)) {
+        Warn(Text("StrFileNotDeleted"), Text("StrMainBtn_7"));
+        return;
+    }
     ForgetDeviceAeq(session, file);
     ShowListenFileInfo(false);
     ReInitfileListen();

@@ -130,8 +130,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     const auto& b = m_c.UCBtnSession;
     if (!L::ListenLoaded) {
         ShowMismatch(false);
-        SetColor(LabelInfos[2], kGrey);
-        SetColor(LabelInfos[3], kGrey);
+        for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], kGrey);
         for (int i = 2; i <= 5; ++i) Enable(b[std::size_t(i)], false);
         Status(b[4], 0, "StrSTORE");
         DisableVerify();
@@ -142,19 +141,17 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     const qint16 slot = ModAEQDevice::DeviceSlot, channel = ModAEQDevice::AeqChannel;
     const qint32 c = AeqLoader::GetChannelAeqCapability(slot, channel);
     const qint16 type = L::ListenInfo.CorrectionType;
-    bool mismatch = true;
-    if ((type == 0 && c == 1) || (type == 1 && c == 0) || (type == 2 && c != 2)) {
-        SetColor(LabelInfos[0], kRed);
-    } else if (ModAEQDevice::FirTapsMax(slot, channel) < L::ListenInfo.TapCount) {
-        SetColor(LabelInfos[2], kRed);
-        SetColor(LabelInfos[3], kGrey);
-    } else if (ModAEQDevice::GetPeqBandCount(slot, channel) < L::ListenInfo.IirCount) {
-        SetColor(LabelInfos[2], kGrey);
-        SetColor(LabelInfos[3], kRed);
-    } else {
-        mismatch = false;
-        for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], kGrey);
-    }
+    // The first rule that fails marks its value red; every other value is grey, whatever the
+    // file checked before had marked.
+    int red = -1;
+    if ((type == 0 && c == 1) || (type == 1 && c == 0) || (type == 2 && c != 2))
+        red = 0;
+    else if (ModAEQDevice::FirTapsMax(slot, channel) < L::ListenInfo.TapCount)
+        red = 2;
+    else if (ModAEQDevice::GetPeqBandCount(slot, channel) < L::ListenInfo.IirCount)
+        red = 3;
+    const bool mismatch = red >= 0;
+    for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], i == red ? kRed : kGrey);
     ShowMismatch(mismatch);
     Enable(b[2], true);
     Enable(b[3], true);

@@ -122,6 +122,7 @@ public:
     QLabel* LabelX(int i) const { return m_frame.X[std::size_t(i)]; }
     QLabel* LabelY(int i) const { return m_frame.Y[std::size_t(i)]; }
     QLabel* LabelPlotTypeFix() const { return m_frame.PlotTypeFix; }
+    QLabel* LabelPlotType() const { return m_frame.PlotType; }
     QLineEdit* Text1(int i) const { return m_tb.Text1[std::size_t(i)]; }
     UCSelTrace* Legend() const { return m_legend; }
     const PlotToolbar& Toolbar() const { return m_tb; }

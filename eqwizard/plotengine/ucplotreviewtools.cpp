@@ -257,6 +257,9 @@ void UCPlotReview::Timer1_Timer() {
 
 void UCPlotReview::Pic_MouseUp(qint16, qint16, float, float) {
     if (m_dragOn) {
+        // A move the drag timer has not run yet is the pointer's last place: the selection or
+        // the pan ends where the button was released, however fast the drag.
+        if (m_timer->Armed()) Timer1_Timer();
         m_dragOn = false;
         if (m_zoomTool && m_areaVisible) {
             const bool time = m_plotType == kTime;

@@ -175,10 +175,11 @@ void FrmAEQSaveFile::UCBtnSave_Click() {
         if (name != file && QFileInfo::exists(folder + name + QStringLiteral(".aeq")))
             return void(Refuse(name + QLatin1Char(' ') + Key("StrMsgBox_27") + QLatin1Char('.'),
                                Key("StrMsgBox_25")));
+        // A name the file system refuses (too long) or a file gone meanwhile is reported.
         if (name != file &&
             ModAEQSession::RenameFileOrDir(folder + file + QStringLiteral(".aeq"),
                                            folder + name + QStringLiteral(".aeq")) != 0)
-            return;
+            return void(Refuse(Key("StrFileNotRenamed"), windowTitle()));
         const qsizetype at = ModAEQSession::SessionFileList.indexOf(file);
         if (at >= 0) ModAEQSession::SessionFileList[at] = name;
         ModAEQListen::ListenFile = name;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -16,6 +17,7 @@
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/modaeqsession.h"
@@ -25,6 +27,8 @@
 #include "eqwizard/widgets/uccombolabel.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
+#include "platform/twips.h"
+#include "platform/vbnum.h"
 
 namespace {
 
@@ -273,6 +277,16 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/c.aeq"));
     EXPECT_EQ(Grid().Row(RowOf("c")).name, "c");
     EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+
+    // Removed behind the tool's back, the loaded file's DELETE says so and the list drops it.
+    ASSERT_EQ(ModAEQListen::ListenFile, "c");
+    ASSERT_TRUE(QFile::remove(Sessions() + "/S1/c.aeq"));
+    TestSupport::MessageBoxes().Clear();
+    Press(kDeleteFile);
+    EXPECT_EQ(Texts(), std::vector<QString>{"The file cannot be found"});
+    EXPECT_FALSE(Listed().contains("c"));
+    EXPECT_FALSE(ModAEQListen::ListenLoaded);
+    EXPECT_FALSE(w->UCBtnSession[kDeleteFile]->ClickEnabled());
 }
 
 // The device's AEQ mark follows what the last store put there. The design uploaded from the
@@ -377,18 +391,21 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     const QStringList aeqBefore =
         QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    AnswerNameEntry({"S2", "../x", "a/b", ".."});
+    // The last name is longer than the file system takes.
+    AnswerNameEntry({"S2", "../x", "a/b", "..", QString(300, 'n')});
     Press(kRenameSession);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 4u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 5u);
+    EXPECT_EQ(Texts().back(), "The session cannot be renamed");
     EXPECT_EQ(QDir(Sessions()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{"S1", "S2"}));
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
 
     ClickRow("a");
     TestSupport::MessageBoxes().Clear();
-    AnswerNameEntry({"b", "../x", "a/b", ".."});
+    AnswerNameEntry({"b", "../x", "a/b", "..", QString(300, 'n')});
     Press(kRenameFile);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 4u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 5u);
+    EXPECT_EQ(Texts().back(), "The file could not be renamed");
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
     EXPECT_EQ(ModAEQListen::ListenFile, "a");
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
@@ -449,6 +466,13 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_FALSE(QFile::exists(Sessions() + "/S3/x.aeq"));
     EXPECT_TRUE(QDir(Sessions() + "/S3/keep").exists());
     EXPECT_FALSE(Listed().contains("x"));
+    // Its folder then removed outside the tool: DELETE takes it from the list, no message.
+    ASSERT_TRUE(QDir(Sessions() + "/S3").removeRecursively());
+    TestSupport::MessageBoxes().Clear();
+    Press(kDeleteSession);
+    EXPECT_EQ(Texts(), std::vector<QString>{"Delete the session and its stored corrections?"});
+    EXPECT_EQ(w->UCComboSession->MyCaption, "Add a Session");
+    EXPECT_EQ(ModAEQSession::LastSessionIndex, -1);
 
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltleListen[1]));
     EXPECT_EQ(panel.State, 0);
@@ -563,6 +587,106 @@ TEST_F(SessionPanelTest, AListenLoadStartsTheZoomHistoriesFromTheFilesRanges) {
     }
 }
 
+// Each of the three listen plots works by its own controls on the listen page: the kind chosen
+// from its caption menu, limits typed into its boxes (the gap rule, a refused key with its
+// message), undo, the zoom-all and back-to-start buttons, its scale buttons and a legend check.
+// No other plot moves.
+TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
+    Store("S1", "a", 4);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    ClickRow("a");
+    ASSERT_TRUE(ModAEQListen::ListenLoaded);
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(2)"))));
+    const auto& plots = w->UCPlotListen1;
+    const QString magnitude = ModAEQPlotCalcolate::PlotTypeNames[1];
+    // Extremes of every magnitude trace of the file, shown or not.
+    const ListenResultArrays& c = ModAEQListen::ListenResults;
+    double hi = 0, lo = 0;
+    for (const auto* a : {&c.IrcMagn, &c.IrcsMagn, &c.TargetMagn, &c.AeqMagn, &c.IrcEqMagn,
+                          &c.PostEqMagn, &c.TargetPostEqMagn, &c.IrcsEqMagn})
+        for (double v : *a) hi = std::max(hi, v), lo = std::min(lo, v);
+    ASSERT_GT(hi, 3);  // the file's level lifts its curves above the start range's middle
+
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        UCPlotListen* p = plots[i];
+        std::array<PlotCore::RangeRecord, 3> others;
+        for (std::size_t k = 0; k < 3; ++k) others[k] = plots[k]->Rec(1);
+        if (p->ucPlotType() != 1) {
+            UserDriver::WhenPopup(
+                [&](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem(magnitude)); });
+            ASSERT_TRUE(UserDriver::Click(p->LabelPlotType()));
+        }
+        ASSERT_EQ(p->ucPlotType(), 1);
+        EXPECT_EQ(p->LabelPlotTypeFix()->text(), magnitude);
+        ASSERT_TRUE(p->Text1(0)->isVisible());
+
+        // Typed limits: the lower one stored; an upper one at or below it keeps a 1 dB gap.
+        ASSERT_TRUE(UserDriver::Type(p->Text1(0), "-20"));
+        EXPECT_EQ(p->Rec(1).YMin, -20);
+        EXPECT_EQ(p->Text1(0)->text(), "-20");
+        ASSERT_TRUE(UserDriver::Type(p->Text1(1), "-30"));
+        EXPECT_EQ(p->Rec(1).YMax, -19);
+        EXPECT_EQ(p->Text1(1)->text(), "-19");
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Type(p->Text1(0), "x", false));
+        EXPECT_EQ(Texts(), std::vector<QString>{" Wrong value"});
+        EXPECT_EQ(p->Text1(0)->text(), "-20");
+        EXPECT_EQ(p->Rec(1).YMin, -20);
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().UndoRedo[0]));
+        EXPECT_EQ(p->Rec(1).YMax, 15);
+        EXPECT_EQ(p->Text1(1)->text(), "15");
+
+        // Zoom all fits every trace of the kind; back to start is -15 .. +15 dB.
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().Adapt));
+        EXPECT_EQ(p->Rec(1).YMin, Platform::RoundHalfEven(lo - 1, 0));
+        EXPECT_EQ(p->Rec(1).YMax, Platform::RoundHalfEven(hi + 1, 0));
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().ToOriginal));
+        EXPECT_EQ(p->Rec(1).YMin, -15);
+        EXPECT_EQ(p->Rec(1).YMax, 15);
+        EXPECT_EQ(p->Text1(0)->text(), "-15");
+
+        // The zoom tool: a quick drag over the picture zooms into the rows it covered, to where
+        // the button went up.
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().Zoom));
+        ASSERT_TRUE(p->ZoomToolOn());
+        const int h = p->Pic()->height();
+        ASSERT_TRUE(UserDriver::Drag(p->Pic(), QPoint(40, h / 4), QPoint(60, h / 2)));
+        EXPECT_NEAR(p->Rec(1).YMax, 7.5, 0.5);
+        EXPECT_NEAR(p->Rec(1).YMin, 0, 0.5);
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().Zoom));
+        ASSERT_FALSE(p->ZoomToolOn());
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().ToOriginal));
+
+        // The linear scale, on this plot's magnitude only.
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().LinLog[1]));
+        EXPECT_EQ(p->LinLog(1), 1);
+        EXPECT_EQ(p->LinLog(2), 0);
+        ASSERT_TRUE(UserDriver::Click(p->Toolbar().LinLog[0]));
+        EXPECT_EQ(p->LinLog(1), 0);
+
+        // The front trace's check in the legend hides it and the picture changes.
+        const KindTraces& t = p->Traces().Kind(1);
+        const auto front =
+            std::size_t(std::find(t.Positions.begin(), t.Positions.end(), 0) - t.Positions.begin());
+        ASSERT_LT(front, t.Table.size());
+        const qint16 shown = t.Table[front].Shown;
+        const QImage before = p->grab().toImage();
+        const QPoint check(Platform::TwipsToPx(60 + 1665 + 97), Platform::TwipsToPx(225 + 127));
+        ASSERT_TRUE(UserDriver::Click(p->Legend(), check));
+        EXPECT_NE(p->Traces().Kind(1).Table[front].Shown, shown);
+        EXPECT_NE(p->grab().toImage(), before);
+
+        for (std::size_t k = 0; k < 3; ++k)
+            if (k != i) {
+                EXPECT_EQ(plots[k]->Rec(1).YMin, others[k].YMin) << k;
+                EXPECT_EQ(plots[k]->Rec(1).YMax, others[k].YMax) << k;
+            }
+    }
+}
+
 // The loaded file's information sits in the panel's one info frame and decides what the panel
 // offers: a click shows the file and offers STORE; STORE sends it and turns to the
 // verification; a double click on the file the device holds is refused without a second
@@ -640,10 +764,14 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     Press(kStore);
     EXPECT_TRUE(Sent().empty());
 
-    // Deleted, it leaves nothing loaded: "--" and every file button off.
+    // Deleted, it leaves nothing loaded: "--" in grey (the type's red gone) and every file
+    // button off.
     Press(kDeleteFile);
     ASSERT_FALSE(Listed().contains("fir"));
-    for (QLabel* l : values) EXPECT_EQ(l->text(), "--");
+    for (QLabel* l : values) {
+        EXPECT_EQ(l->text(), "--");
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(160, 160, 160));
+    }
     EXPECT_FALSE(err->isVisible());
     EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}), std::vector<bool>(4, false));
 }

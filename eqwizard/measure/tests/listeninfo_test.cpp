@@ -89,22 +89,28 @@ TEST_F(ListenInfoTest, FileIsCheckedAgainstTheChannelsCapabilityAndLimits) {
         {"too many taps and filters", 4, 0, 0, 0, 600, 30, true, kGrey, kRed, kGrey},
         {"16 filters on a 15-band output", 4, 0, 0x01, 1, 0, 16, true, kGrey, kGrey, kRed},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        Channel(2);
-        Load(1, 0, 1);  // a fitting file first: every colour back to grey
-        Channel(c.channel, c.xover, c.eqBits);
-        Load(c.type, c.taps, c.iir);
-        EXPECT_EQ(Mismatch(), c.mismatch);
-        EXPECT_EQ(w->Label("LabelErr")->isHidden(), !c.mismatch);
-        EXPECT_EQ(Color(0), c.type0);
-        EXPECT_EQ(Color(2), c.taps2);
-        EXPECT_EQ(Color(3), c.iir3);
-        // Delete and rename stay; EDIT, STORE and the verification need a fitting file.
-        EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, !c.mismatch, !c.mismatch, false,
-                                                false}));
-    }
-    // Unloaded after a type mismatch: "--" everywhere, the type keeps its red.
+    // Each case after a fitting file, then each right after the case before it: no colour of
+    // the file checked before stays.
+    for (const bool afterFitting : {true, false})
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(afterFitting ? "after a fitting file" : "after the case before");
+            if (afterFitting) {
+                Channel(2);
+                Load(1, 0, 1);
+            }
+            Channel(c.channel, c.xover, c.eqBits);
+            Load(c.type, c.taps, c.iir);
+            EXPECT_EQ(Mismatch(), c.mismatch);
+            EXPECT_EQ(w->Label("LabelErr")->isHidden(), !c.mismatch);
+            EXPECT_EQ(Color(0), c.type0);
+            EXPECT_EQ(Color(2), c.taps2);
+            EXPECT_EQ(Color(3), c.iir3);
+            // Delete and rename stay; EDIT, STORE and the verification need a fitting file.
+            EXPECT_EQ(Buttons(),
+                      (std::vector<bool>{true, true, !c.mismatch, !c.mismatch, false, false}));
+        }
+    // Unloaded after a type mismatch: "--" everywhere, all grey.
     Channel(2);
     Load(0, 300, 0);
     w->ShowListenFileInfo(false);
@@ -112,7 +118,7 @@ TEST_F(ListenInfoTest, FileIsCheckedAgainstTheChannelsCapabilityAndLimits) {
     EXPECT_TRUE(ModAEQListen::ListenFile.isEmpty());
     EXPECT_FALSE(Mismatch());
     for (QLabel* l : info->LabelInfos) EXPECT_EQ(l->text(), "--");
-    EXPECT_EQ(Color(0), kRed);
+    for (int i : {0, 2, 3}) EXPECT_EQ(Color(i), kGrey) << i;
     EXPECT_EQ(Buttons(), std::vector<bool>(6, false));
 }
 

@@ -233,6 +233,17 @@ TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
         ASSERT_TRUE(UserDriver::Click(back));
         showsTheVerification();
     }
+    // A time limit typed into the plot's box is kept in whole hundredths of a second, apart from
+    // the listen plot's range; undo gives the verification's range back.
+    ASSERT_LT(tMin, 0.01);
+    const PlotCore::RangeRecord listenTime = w.UCPlotListen1[0]->Rec(0);
+    ASSERT_TRUE(UserDriver::Type(plot->Text1(1), "17"));
+    EXPECT_DOUBLE_EQ(plot->Rec(0).XMax, 0.02);
+    EXPECT_EQ(plot->Text1(1)->text(), "20");
+    EXPECT_EQ(w.UCPlotListen1[0]->Rec(0).XMax, listenTime.XMax);
+    ASSERT_TRUE(UserDriver::Click(tb.UndoRedo[0]));  // history entries are single precision
+    EXPECT_NEAR(plot->Rec(0).XMin, tMin, 1e-7);
+    EXPECT_NEAR(plot->Rec(0).XMax, tMax, 1e-7);
 }
 
 // IIR chosen on the design page before measuring: STORE on the listen page sends the designed
