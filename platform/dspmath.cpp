@@ -139,6 +139,8 @@ qint32 fdSmoothing(std::span<const double> magnitudeIn, std::span<const double> 
         power[k + 1] = power[k] + magnitudeIn[k] * magnitudeIn[k];
         phase[k + 1] = phase[k] + phaseIn[k];
     }
+    // Values so large that their sums overflow would come out as silence or garbage.
+    if (!std::isfinite(power[n]) || !std::isfinite(phase[n])) return -1;
     std::vector<double> mag(magnitudeIn.begin(), magnitudeIn.begin() + n);
     std::vector<double> ph(phaseIn.begin(), phaseIn.begin() + n);
     const double step = double(sampleRate) / double(points - 1);

@@ -44,7 +44,7 @@ qint32 fdInterpolateMeasure(std::span<const double> frequency, std::span<const d
 // lowHz and highHz becomes the power mean of the magnitude (linear) and the mean of the phase
 // (radians, continuous) over the bins within widthOctaves centred on it in log frequency; other
 // bins are copied. mode -1 is the only mode. Width 0 copies. -1, writing nothing, for a negative or
-// non-finite width or limit, or points below 2.
+// non-finite width or limit, points below 2, or inputs whose power or phase sum overflows.
 qint32 fdSmoothing(std::span<const double> magnitudeIn, std::span<const double> phaseIn,
                    std::span<double> magnitudeOut, std::span<double> phaseOut, double widthOctaves,
                    qint32 mode, double lowHz, double highHz, qint32 sampleRate, qint32 points);

@@ -87,4 +87,10 @@ TEST(DspMathTest, SmoothingAveragesWithinItsBandOnly) {
     ASSERT_EQ(
         Platform::fdSmoothing(same, samePh, same, samePh, 1.0 / 3, -1, 20, 20000, 48000, 16385), 0);
     EXPECT_EQ(same, outMag);
+    // Inputs whose sums overflow are refused, the outputs untouched, rather than read as silence.
+    std::vector<double> loud(n, 1e200), wild(n, 1e308);
+    const std::vector<double> kept = outMag;
+    EXPECT_EQ(Platform::fdSmoothing(loud, ph, outMag, outPh, 0.5, -1, 20, 20000, 48000, 16385), -1);
+    EXPECT_EQ(Platform::fdSmoothing(mag, wild, outMag, outPh, 0.5, -1, 20, 20000, 48000, 16385), -1);
+    EXPECT_EQ(outMag, kept);
 }

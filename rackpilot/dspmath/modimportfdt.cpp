@@ -222,6 +222,11 @@ bool SmoothImport(double width) {
     Platform::fdMagnToMagndB(c, d, kImportPoints);
     Platform::fdWrapPhase(e, g, kImportPoints);
     for (double& v : g) v *= kRadToDeg;
+    // Values beyond what a curve can hold (the channel keeps it in single precision) would
+    // draw nothing and carry infinities into the channel's response: the text is refused.
+    const auto fits = [](double v) { return std::isfinite(float(v)); };
+    for (int i = 0; i < kGridPoints; ++i)
+        if (!fits(d[i]) || !fits(e[i]) || !fits(g[i])) return false;
 
     ClearPreviewPlot(0);
     DrawImportCurve(0, GridFrequencies, d);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/testsupport/localescope.h"
@@ -175,27 +176,45 @@ TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
     EXPECT_EQ(TestSupport::FileDialogs().Asked()[0].Path, dir.path() + "/IR");
 }
 
-// A text that reads but has no row the grid can use must not pass the earlier import's arrays
-// off under its own name.
+// A text that reads but has no row the grid can use, or whose values no curve can hold, must
+// not pass the earlier import's arrays off under its own name, nor reach the channel.
 TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched) {
+    const QByteArray header = "Frequency\tMagnitude\tPhase\tCoherence\r\nHz\tdB\tdeg\t\r\n";
+    QByteArray negative = header;
+    for (int i = 1; i < 20; ++i) negative += "-" + QByteArray::number(i) + "\t-6\t0\t1\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } kCases[] = {
+        {"negative.txt", negative},
+        {"phase.txt", header + "20\t0\t1e300\t1\r\n20000\t0\t-1e300\t1\r\n"},
+        {"loud.txt", header + "20\t5000\t0\t1\r\n20000\t5000\t0\t1\r\n"},
+    };
     FrmImportFdt w;
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_EQ(ImportReady, -1);
     const auto smoothed = SmoothedMagnitudeDb;
+    const auto phase = SmoothedPhase;
     const auto columns = ColFrequency;
 
-    QByteArray negative = "Frequency\tMagnitude\tPhase\tCoherence\r\nHz\tdB\tdeg\t\r\n";
-    for (int i = 1; i < 20; ++i) negative += "-" + QByteArray::number(i) + "\t-6\t0\t1\r\n";
-    TestSupport::FileDialogs().QueueAnswer(Write("broken.txt", negative));
-    w.ImageBtn_Click();
-    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
-    EXPECT_EQ(IrTitle, "woofer.txt");
-    EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
-    EXPECT_EQ(ColFrequency, columns);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().QueueAnswer(Write(c.name, c.bytes));
+        w.ImageBtn_Click();
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
+        EXPECT_EQ(IrTitle, "woofer.txt");
+        EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
+        EXPECT_EQ(SmoothedPhase, phase);
+        EXPECT_EQ(ColFrequency, columns);
+    }
     w.SmoothingMenuItemSelected(0);  // the earlier file smooths anew
     EXPECT_NE(SmoothedMagnitudeDb, smoothed);
+    w.LabelCursor_Click();
+    const auto& ir = ModGraph::IrCurveArrays[kSlot + ModGraph::kSlots * kChannel];
+    EXPECT_TRUE(std::all_of(ir.Phase.begin(), ir.Phase.end(), [](float v) { return std::isfinite(v); }));
 }
 
 // A text larger than either export can be is refused from its size before it is read; one with
@@ -345,3 +364,4 @@ TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
 }
 
 }  // namespace
+
