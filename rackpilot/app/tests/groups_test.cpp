@@ -98,6 +98,21 @@ protected:
         return w;
     }
 
+    // The tile's connect label, then the connect dialog in mode 1 (read the amplifier) or 0 (load
+    // the program's settings into it).
+    void ConnectTile(qint16 slot, int mode) {
+        bool opened = false;
+        UserDriver::WhenModal([&opened, mode](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmConnect*>(modal);
+            opened = dialog != nullptr;
+            if (!dialog) return;
+            EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[mode]));
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+        });
+        ASSERT_TRUE(UserDriver::Click(Tile(slot)->LabelConnect));
+        EXPECT_TRUE(opened);
+    }
+
     void Tick(int n = 4) {
         for (int k = 0; k < n; ++k) ModMainWin::Services.MeterTick();
     }
@@ -485,4 +500,94 @@ TEST_F(GroupProgramTest, TheSettingsButtonRenamesTheGroupAndAnUntickedMemberIsRe
     // The released input leaves the group on its amplifier.
     EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x00});
     EXPECT_EQ(sim.Memory(kSettings + 90, 1), std::vector<quint8>{0x01});
+}
+
+// A member amplifier disconnected from its tile gives up its claim; the gain and mute the group
+// took meanwhile reach it when it is read again, and the window shows every member muted.
+TEST_F(GroupProgramTest, AMemberAmplifierReconnectedTakesWhatTheGroupChangedMeanwhile) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
+
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlotB)->LabelConnect));
+    ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, 0);
+    EXPECT_EQ(Commands(sim2), (std::vector<QString>{
+                                  "F0 46 " + id2 + " 15 00 00 5A 00 01 00 F7",  // claim given up
+                                  "F0 46 " + id2 + " 0F 00 00 00 00 00 00 00 00",
+                              }));
+
+    sim.ClearLog();
+    sim2.ClearLog();
+    ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("6")));
+    ASSERT_TRUE(UserDriver::Click(w->LabelMute()));
+    EXPECT_EQ(Commands(sim), (std::vector<QString>{
+                                 "F0 46 " + id + " 04 04 00 00 B4 00 00 00 00",
+                                 "F0 46 " + id + " 03 00 00 01 00 00 00 00 00",
+                             }));
+    EXPECT_TRUE(Commands(sim2).empty());
+    EXPECT_EQ(ModVar::DeviceSettings[kSlotB][67], 180);  // kept for the amplifier off line
+
+    ConnectTile(kSlotB, 1);
+    std::vector<QString> writes;  // all but the identify and the reads
+    for (const QString& f : Commands(sim2))
+        if (!f.startsWith("F0 46 00 00") && !f.startsWith("F0 46 " + id2 + " 14")) writes.push_back(f);
+    EXPECT_EQ(writes, (std::vector<QString>{
+                          "F0 46 " + id2 + " 15 00 00 5A 00 01 02 F7",
+                          "F0 46 " + id2 + " 04 04 01 00 B4 00 00 00 00",
+                          "F0 46 " + id2 + " 03 00 01 01 00 00 00 00 00",
+                          "F0 46 " + id2 + " 15 00 00 54 00 02 00 00 F7",
+                      }));
+    EXPECT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], 0);
+    EXPECT_EQ(w->ShapeMute()->Fill(), 0x0000FF);
+}
+
+// A member ticked while its amplifier is off line, then connected by loading the program's
+// settings into it: the amplifier's own group bits decide the claim, so the member is claimed
+// (not taken for a conflict) and takes the group's gain, and another controller's input stays
+// held.
+TEST_F(GroupProgramTest, AMemberAddedOfflineIsClaimedWhenItsAmplifierIsLoaded) {
+    struct Case {
+        quint8 bitsBefore, bitsAfter;
+    };
+    for (const Case c : {Case{0x00, 0x02}, Case{0x01, 0x03}}) {  // 0x01: input A held elsewhere
+        SCOPED_TRACE(c.bitsBefore);
+        for (GroupRecord& r : ModGroup::GroupTable) r = GroupRecord{};
+        ModGroup::ChannelConflict.fill(0);
+        sim2.SetMemory(kSettings + 90, std::vector<quint8>{c.bitsBefore});
+        ListAt(kSlotA, sim, "127.0.0.1");
+        ListAt(kSlotB, sim2, "127.0.0.2");
+        ConnectTile(kSlotA, 1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, 0);
+        ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotA + 0)));
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotB + 1)));
+            EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+        }));
+        FrmGroupEdit* w = app->GroupWindows().Existing(0);
+        ASSERT_NE(w, nullptr);
+
+        ConnectTile(kSlotB, 0);  // load the program's settings into it
+        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
+        EXPECT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], 0);
+        EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{c.bitsAfter});
+        ASSERT_NE(w->ShapeDev(4 * kSlotB + 1), nullptr);
+        EXPECT_FALSE(w->ShapeDev(4 * kSlotB + 1)->Hatched());
+        sim2.ClearLog();
+        ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("3")));
+        EXPECT_EQ(Commands(sim2),
+                  (std::vector<QString>{"F0 46 " + id2 + " 04 04 01 00 96 00 00 00 00"}));
+
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        ASSERT_TRUE(UserDriver::Click(w->ImgWinBtn(0)));  // remove the group
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !app->GroupWindows().Existing(0); }));
+        for (qint16 slot : {kSlotA, kSlotB}) {
+            TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+            ASSERT_TRUE(UserDriver::Click(Tile(slot)->LabelConnect));
+        }
+    }
 }
