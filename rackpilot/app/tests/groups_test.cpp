@@ -554,8 +554,7 @@ TEST_F(GroupProgramTest, AMemberAddedOfflineIsClaimedWhenItsAmplifierIsLoaded) {
     };
     for (const Case c : {Case{0x00, 0x02}, Case{0x01, 0x03}}) {  // 0x01: input A held elsewhere
         SCOPED_TRACE(c.bitsBefore);
-        for (GroupRecord& r : ModGroup::GroupTable) r = GroupRecord{};
-        ModGroup::ChannelConflict.fill(0);
+        ModGroup::ResetAllGroups();
         sim2.SetMemory(kSettings + 90, std::vector<quint8>{c.bitsBefore});
         ListAt(kSlotA, sim, "127.0.0.1");
         ListAt(kSlotB, sim2, "127.0.0.2");
