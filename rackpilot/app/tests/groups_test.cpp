@@ -590,3 +590,30 @@ TEST_F(GroupProgramTest, AMemberAddedOfflineIsClaimedWhenItsAmplifierIsLoaded) {
         }
     }
 }
+
+// Sixteen listed amplifiers: the add dialog scrolls one row, and a channel of the last row,
+// reached through the scroll bar, joins the group like one of the first row.
+TEST_F(GroupProgramTest, TheAddDialogScrollsToTheSixteenthAmplifierAndGroupsItsChannel) {
+    constexpr qint16 kFirst = 6, kLast = 21;  // listed, never connected
+    for (qint16 s = kFirst; s <= kLast; ++s) ListAt(s, sim, "127.0.0.9");
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->VScroll1()->isVisible());
+        EXPECT_EQ(dialog->VScroll1()->maximum(), 1);
+        EXPECT_LE(dialog->Button(0)->geometry().right(), dialog->width());
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kFirst + 1)));
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kLast + 2)));
+        EXPECT_EQ(dialog->VScroll1()->value(), 1);
+        EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+    }));
+    const GroupRecord& r = ModGroup::GroupTable[0];
+    EXPECT_EQ(r.InUse, -1);
+    std::vector<int> members;
+    for (int m = 0; m < GroupRecord::kMembers; ++m)
+        if (r.Members[m] == -1) members.push_back(m);
+    EXPECT_EQ(members, (std::vector<int>{4 * kFirst + 1, 4 * kLast + 2}));
+    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->RowLoaded(4 * kLast + 2));
+}
