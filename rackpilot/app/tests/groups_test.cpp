@@ -617,3 +617,31 @@ TEST_F(GroupProgramTest, TheAddDialogScrollsToTheSixteenthAmplifierAndGroupsItsC
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->RowLoaded(4 * kLast + 2));
 }
+
+// The group editor's ON button bypasses the whole group PEQ on every member and hides the
+// plot's handles; a second click turns it on again.
+TEST_F(GroupProgramTest, TheGroupEqButtonBypassesEveryMembersPeqAndBack) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(UserDriver::Click(w->UCPlotEqGroup()->LabelCursor()));  // handles shown
+    ASSERT_TRUE(w->UCPlotEqGroup()->Label5(0)->isVisible());
+    struct Step {
+        quint8 bypass;
+        bool handles;
+    };
+    for (const Step step : {Step{1, false}, Step{0, true}}) {
+        SCOPED_TRACE(step.bypass);
+        sim.ClearLog();
+        sim2.ClearLog();
+        ASSERT_TRUE(UserDriver::Click(w->UCGroupPeq()->EqBypassButton()));
+        EXPECT_EQ(ModGroup::GroupTable[0].PeqBypass, step.bypass);
+        const QString p3 = step.bypass ? "01" : "00";
+        EXPECT_EQ(Commands(sim),
+                  (std::vector<QString>{"F0 46 " + id + " 08 00 00 " + p3 + " 00 00 00 00 00"}));
+        EXPECT_EQ(Commands(sim2),
+                  (std::vector<QString>{"F0 46 " + id2 + " 08 00 01 " + p3 + " 00 00 00 00 00"}));
+        EXPECT_EQ(w->UCPlotEqGroup()->Label5(0)->isVisible(), step.handles);
+    }
+}
