@@ -645,3 +645,31 @@ TEST_F(GroupProgramTest, TheGroupEqButtonBypassesEveryMembersPeqAndBack) {
         EXPECT_EQ(w->UCPlotEqGroup()->Label5(0)->isVisible(), step.handles);
     }
 }
+
+// A Q handle dragged on the group plot: the band's new Q reaches band 0 of every member.
+TEST_F(GroupProgramTest, AQHandleDraggedOnTheGroupPlotSetsTheQOfEveryMember) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    UCPlotGroup* plot = w->UCPlotEqGroup();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor()));
+    ASSERT_TRUE(UserDriver::Click(plot->Label5(0)));  // selects band 0: its Q handles show
+    QLabel* q = plot->QHandle(0);
+    ASSERT_TRUE(q->isVisible());
+    sim.ClearLog();
+    sim2.ClearLog();
+    const QPoint c(q->width() / 2, q->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(q, c, c + QPoint(15, 0)));  // outwards: a lower Q index
+    const quint8 qIndex = ModGroup::GroupTable[0].PeqQ[0];
+    EXPECT_LT(qIndex, 21);
+    for (auto [s, input, slot] : {std::tuple{&sim, 0, kSlotA}, std::tuple{&sim2, 1, kSlotB}}) {
+        SCOPED_TRACE(slot);
+        const auto sent = Commands(*s);
+        ASSERT_FALSE(sent.empty());
+        const QString tail =  // band 0, Bell, 62 Hz, the new Q, 0 dB
+            Hex({0x09, 0x00, quint8(input), 0x00, 0x00, 0x00, 0x3E, qIndex, 0x1E});
+        EXPECT_TRUE(sent.back().endsWith(tail)) << sent.back().toStdString();
+        EXPECT_EQ(ModVar::ProgramImages[slot][228 + input], qIndex);  // Q of band 0
+    }
+}
