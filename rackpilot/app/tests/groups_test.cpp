@@ -673,3 +673,26 @@ TEST_F(GroupProgramTest, AQHandleDraggedOnTheGroupPlotSetsTheQOfEveryMember) {
         EXPECT_EQ(ModVar::ProgramImages[slot][228 + input], qIndex);  // Q of band 0
     }
 }
+
+// Two groups added one after the other: the second window opens past the first, whose title
+// bar (and its close button) stays uncovered.
+TEST_F(GroupProgramTest, ASecondNewGroupWindowLeavesTheFirstOnesTitleBarUncovered) {
+    ConnectBoth();
+    const auto add = [](qint16 slot, qint16 input) {
+        return [=](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * slot + input)));
+            EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+        };
+    };
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], add(kSlotA, 0)));
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], add(kSlotB, 1)));
+    FrmGroupEdit* first = app->GroupWindows().Existing(0);
+    FrmGroupEdit* second = app->GroupWindows().Existing(1);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(UserDriver::WaitShown(second));
+    EXPECT_NE(first->pos(), second->pos());
+    EXPECT_TRUE(UserDriver::Reachable(first->ImgWinBtn(0)));
+    EXPECT_TRUE(UserDriver::Reachable(second->ImgWinBtn(0)));
+}
