@@ -309,7 +309,7 @@ void FrmAddGroup::UCBtn_Click(int index) {
         AddNewGroup(g);
         SyncGroup(g);
         CloseByProgram();
-        if (FrmGroupEdit* w = m_set.Window(g)) w->show();
+        m_set.ShowGroupWindow(g);
         return;
     }
     const qint16 g = ModGroup::EditGroup;

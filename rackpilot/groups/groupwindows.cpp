@@ -12,6 +12,8 @@
 namespace {
 bool ValidGroup(qint16 g) { return g >= 0 && g < ModGroup::kGroupCount; }
 
+constexpr int kCascadeStep = 30;  // px: a title bar's height, right and down
+
 // Wayland gives a window no say over its place; elsewhere (X11, offscreen) it keeps it.
 bool CanPlaceWindows() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
@@ -67,10 +69,23 @@ void GroupWindowSet::ShowGroupWindow(qint16 g) {
     if (CanPlaceWindows()) {
         const QPoint remembered(UiLayout::Px(ModGroup::WindowLeft[g]),
                                 UiLayout::Px(ModGroup::WindowTop[g]));
-        if (remembered.isNull())
+        if (remembered.isNull()) {
             Platform::PlaceBeside(w, m_parent);
-        else
+            // Other new group windows opened at the same place: step past them, so none is
+            // hidden whole behind another.
+            QPoint at = w->pos();
+            for (bool taken = true; taken;) {
+                taken = false;
+                for (const auto& other : m_windows) {
+                    if (!other || other == w || !other->isVisible() || other->pos() != at) continue;
+                    at += QPoint(kCascadeStep, kCascadeStep);
+                    taken = true;
+                }
+            }
+            if (at != w->pos()) Platform::PlaceAt(w, at, m_parent);
+        } else {
             Platform::PlaceAt(w, remembered, m_parent);
+        }
     }
     w->show();
     ModGroup::GroupTable[g].WindowState = 0;

@@ -26,7 +26,8 @@ public:
     FrmGroupEdit* Window(qint16 g);
     FrmGroupEdit* Existing(qint16 g) const;  // nullptr when not created
 
-    // Shows the window of g at its stored place (where the platform lets a window place itself).
+    // Shows the window of g at its stored place (where the platform lets a window place itself);
+    // one without a place beside the main window, past other group windows already there.
     void ShowGroupWindow(qint16 g);
     // Closes the window of g without a question; its record's in-use word becomes 0.
     void UnloadGroupWindow(qint16 g);

@@ -56,17 +56,20 @@ void SetCaptionColour(QRadioButton* b, quint32 vb) {
 quint8& SettingsByte(qint16 slot, int offset) { return ModVar::DeviceSettings[slot][offset]; }
 
 // Device settings the program's copy overrides in a load; every other byte stays the device's.
+// The device group bits stay the device's too: the group claim that follows the load tells this
+// program's members from inputs another controller holds by the bits the device itself carries,
+// so a member ticked while its amplifier was off line is claimed, not taken for a conflict, and
+// another controller's claim is not overwritten.
 struct ByteRange {
     int First, Last;
 };
-constexpr std::array<ByteRange, 7> kMergedSettings = {{
+constexpr std::array<ByteRange, 6> kMergedSettings = {{
     {3, 18},   // device name
     {46, 47},  // locked functions
     {54, 59},  // interface and front-panel locks, recall options, noise generator
     {66, 69},  // group gains
     {70, 81},  // reserved per input
     {82, 89},  // group band masks
-    {90, 90},  // device group bits
 }};
 constexpr ByteRange kNetworkSettings = {25, 37};  // LAN mode, address, mask, gateway
 constexpr ByteRange kFirmwarePair = {91, 92};

@@ -308,6 +308,8 @@ bool MDIFrmMain::Form_QueryUnload() {
             if (g.Members[m] != -1) continue;
             const qint16 d = qint16(m / 4);
             if (!ModVar::IsValidSlot(d)) continue;
+            // A member whose input another controller held when it was read keeps that claim.
+            if (ModGroup::ChannelConflict[m] == -1) continue;
             ModCommon::SetBit(m % 4, 0,
                               ModVar::DeviceSettings[d][ModVar::SettingsField::kDeviceGroupBits]);
             ModGroup::SendDeviceGroupByte(d);

@@ -98,6 +98,21 @@ protected:
         return w;
     }
 
+    // The tile's connect label, then the connect dialog in mode 1 (read the amplifier) or 0 (load
+    // the program's settings into it).
+    void ConnectTile(qint16 slot, int mode) {
+        bool opened = false;
+        UserDriver::WhenModal([&opened, mode](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmConnect*>(modal);
+            opened = dialog != nullptr;
+            if (!dialog) return;
+            EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[mode]));
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+        });
+        ASSERT_TRUE(UserDriver::Click(Tile(slot)->LabelConnect));
+        EXPECT_TRUE(opened);
+    }
+
     void Tick(int n = 4) {
         for (int k = 0; k < n; ++k) ModMainWin::Services.MeterTick();
     }
@@ -485,4 +500,199 @@ TEST_F(GroupProgramTest, TheSettingsButtonRenamesTheGroupAndAnUntickedMemberIsRe
     // The released input leaves the group on its amplifier.
     EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x00});
     EXPECT_EQ(sim.Memory(kSettings + 90, 1), std::vector<quint8>{0x01});
+}
+
+// A member amplifier disconnected from its tile gives up its claim; the gain and mute the group
+// took meanwhile reach it when it is read again, and the window shows every member muted.
+TEST_F(GroupProgramTest, AMemberAmplifierReconnectedTakesWhatTheGroupChangedMeanwhile) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
+
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlotB)->LabelConnect));
+    ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, 0);
+    EXPECT_EQ(Commands(sim2), (std::vector<QString>{
+                                  "F0 46 " + id2 + " 15 00 00 5A 00 01 00 F7",  // claim given up
+                                  "F0 46 " + id2 + " 0F 00 00 00 00 00 00 00 00",
+                              }));
+
+    sim.ClearLog();
+    sim2.ClearLog();
+    ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("6")));
+    ASSERT_TRUE(UserDriver::Click(w->LabelMute()));
+    EXPECT_EQ(Commands(sim), (std::vector<QString>{
+                                 "F0 46 " + id + " 04 04 00 00 B4 00 00 00 00",
+                                 "F0 46 " + id + " 03 00 00 01 00 00 00 00 00",
+                             }));
+    EXPECT_TRUE(Commands(sim2).empty());
+    EXPECT_EQ(ModVar::DeviceSettings[kSlotB][67], 180);  // kept for the amplifier off line
+
+    ConnectTile(kSlotB, 1);
+    std::vector<QString> writes;  // all but the identify and the reads
+    for (const QString& f : Commands(sim2))
+        if (!f.startsWith("F0 46 00 00") && !f.startsWith("F0 46 " + id2 + " 14")) writes.push_back(f);
+    EXPECT_EQ(writes, (std::vector<QString>{
+                          "F0 46 " + id2 + " 15 00 00 5A 00 01 02 F7",
+                          "F0 46 " + id2 + " 04 04 01 00 B4 00 00 00 00",
+                          "F0 46 " + id2 + " 03 00 01 01 00 00 00 00 00",
+                          "F0 46 " + id2 + " 15 00 00 54 00 02 00 00 F7",
+                      }));
+    EXPECT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], 0);
+    EXPECT_EQ(w->ShapeMute()->Fill(), 0x0000FF);
+}
+
+// A member ticked while its amplifier is off line, then connected by loading the program's
+// settings into it: the amplifier's own group bits decide the claim, so the member is claimed
+// (not taken for a conflict) and takes the group's gain, and another controller's input stays
+// held.
+TEST_F(GroupProgramTest, AMemberAddedOfflineIsClaimedWhenItsAmplifierIsLoaded) {
+    struct Case {
+        quint8 bitsBefore, bitsAfter;
+    };
+    for (const Case c : {Case{0x00, 0x02}, Case{0x01, 0x03}}) {  // 0x01: input A held elsewhere
+        SCOPED_TRACE(c.bitsBefore);
+        ModGroup::ResetAllGroups();
+        sim2.SetMemory(kSettings + 90, std::vector<quint8>{c.bitsBefore});
+        ListAt(kSlotA, sim, "127.0.0.1");
+        ListAt(kSlotB, sim2, "127.0.0.2");
+        ConnectTile(kSlotA, 1);
+        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, 0);
+        ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotA + 0)));
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotB + 1)));
+            EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+        }));
+        FrmGroupEdit* w = app->GroupWindows().Existing(0);
+        ASSERT_NE(w, nullptr);
+
+        ConnectTile(kSlotB, 0);  // load the program's settings into it
+        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
+        EXPECT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], 0);
+        EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{c.bitsAfter});
+        ASSERT_NE(w->ShapeDev(4 * kSlotB + 1), nullptr);
+        EXPECT_FALSE(w->ShapeDev(4 * kSlotB + 1)->Hatched());
+        sim2.ClearLog();
+        ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("3")));
+        EXPECT_EQ(Commands(sim2),
+                  (std::vector<QString>{"F0 46 " + id2 + " 04 04 01 00 96 00 00 00 00"}));
+
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        ASSERT_TRUE(UserDriver::Click(w->ImgWinBtn(0)));  // remove the group
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !app->GroupWindows().Existing(0); }));
+        for (qint16 slot : {kSlotA, kSlotB}) {
+            TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+            ASSERT_TRUE(UserDriver::Click(Tile(slot)->LabelConnect));
+        }
+    }
+}
+
+// Sixteen listed amplifiers: the add dialog scrolls one row, and a channel of the last row,
+// reached through the scroll bar, joins the group like one of the first row.
+TEST_F(GroupProgramTest, TheAddDialogScrollsToTheSixteenthAmplifierAndGroupsItsChannel) {
+    constexpr qint16 kFirst = 6, kLast = 21;  // listed, never connected
+    for (qint16 s = kFirst; s <= kLast; ++s) ListAt(s, sim, "127.0.0.9");
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->VScroll1()->isVisible());
+        EXPECT_EQ(dialog->VScroll1()->maximum(), 1);
+        EXPECT_LE(dialog->Button(0)->geometry().right(), dialog->width());
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kFirst + 1)));
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kLast + 2)));
+        EXPECT_EQ(dialog->VScroll1()->value(), 1);
+        EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+    }));
+    const GroupRecord& r = ModGroup::GroupTable[0];
+    EXPECT_EQ(r.InUse, -1);
+    std::vector<int> members;
+    for (int m = 0; m < GroupRecord::kMembers; ++m)
+        if (r.Members[m] == -1) members.push_back(m);
+    EXPECT_EQ(members, (std::vector<int>{4 * kFirst + 1, 4 * kLast + 2}));
+    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->RowLoaded(4 * kLast + 2));
+}
+
+// The group editor's ON button bypasses the whole group PEQ on every member and hides the
+// plot's handles; a second click turns it on again.
+TEST_F(GroupProgramTest, TheGroupEqButtonBypassesEveryMembersPeqAndBack) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(UserDriver::Click(w->UCPlotEqGroup()->LabelCursor()));  // handles shown
+    ASSERT_TRUE(w->UCPlotEqGroup()->Label5(0)->isVisible());
+    struct Step {
+        quint8 bypass;
+        bool handles;
+    };
+    for (const Step step : {Step{1, false}, Step{0, true}}) {
+        SCOPED_TRACE(step.bypass);
+        sim.ClearLog();
+        sim2.ClearLog();
+        ASSERT_TRUE(UserDriver::Click(w->UCGroupPeq()->EqBypassButton()));
+        EXPECT_EQ(ModGroup::GroupTable[0].PeqBypass, step.bypass);
+        const QString p3 = step.bypass ? "01" : "00";
+        EXPECT_EQ(Commands(sim),
+                  (std::vector<QString>{"F0 46 " + id + " 08 00 00 " + p3 + " 00 00 00 00 00"}));
+        EXPECT_EQ(Commands(sim2),
+                  (std::vector<QString>{"F0 46 " + id2 + " 08 00 01 " + p3 + " 00 00 00 00 00"}));
+        EXPECT_EQ(w->UCPlotEqGroup()->Label5(0)->isVisible(), step.handles);
+    }
+}
+
+// A Q handle dragged on the group plot: the band's new Q reaches band 0 of every member.
+TEST_F(GroupProgramTest, AQHandleDraggedOnTheGroupPlotSetsTheQOfEveryMember) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    UCPlotGroup* plot = w->UCPlotEqGroup();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor()));
+    ASSERT_TRUE(UserDriver::Click(plot->Label5(0)));  // selects band 0: its Q handles show
+    QLabel* q = plot->QHandle(0);
+    ASSERT_TRUE(q->isVisible());
+    sim.ClearLog();
+    sim2.ClearLog();
+    const QPoint c(q->width() / 2, q->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(q, c, c + QPoint(15, 0)));  // outwards: a lower Q index
+    const quint8 qIndex = ModGroup::GroupTable[0].PeqQ[0];
+    EXPECT_LT(qIndex, 21);
+    for (auto [s, input, slot] : {std::tuple{&sim, 0, kSlotA}, std::tuple{&sim2, 1, kSlotB}}) {
+        SCOPED_TRACE(slot);
+        const auto sent = Commands(*s);
+        ASSERT_FALSE(sent.empty());
+        const QString tail =  // band 0, Bell, 62 Hz, the new Q, 0 dB
+            Hex({0x09, 0x00, quint8(input), 0x00, 0x00, 0x00, 0x3E, qIndex, 0x1E});
+        EXPECT_TRUE(sent.back().endsWith(tail)) << sent.back().toStdString();
+        EXPECT_EQ(ModVar::ProgramImages[slot][228 + input], qIndex);  // Q of band 0
+    }
+}
+
+// Two groups added one after the other: the second window opens past the first, whose title
+// bar (and its close button) stays uncovered.
+TEST_F(GroupProgramTest, ASecondNewGroupWindowLeavesTheFirstOnesTitleBarUncovered) {
+    ConnectBoth();
+    const auto add = [](qint16 slot, qint16 input) {
+        return [=](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * slot + input)));
+            EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+        };
+    };
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], add(kSlotA, 0)));
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], add(kSlotB, 1)));
+    FrmGroupEdit* first = app->GroupWindows().Existing(0);
+    FrmGroupEdit* second = app->GroupWindows().Existing(1);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(UserDriver::WaitShown(second));
+    EXPECT_NE(first->pos(), second->pos());
+    EXPECT_TRUE(UserDriver::Reachable(first->ImgWinBtn(0)));
+    EXPECT_TRUE(UserDriver::Reachable(second->ImgWinBtn(0)));
 }

@@ -124,6 +124,24 @@ TEST_F(ExitTest, NoKeepsEverythingRunning) {
     for (const char* f : kSessionFiles) EXPECT_FALSE(QFile::exists(File(f))) << f;
 }
 
+// Input A of the device is a member too, but another controller held it when the device was
+// read: its bit stays on the device; only this program's own claim on input B is withdrawn.
+TEST_F(ExitTest, AMemberHeldByAnotherControllerKeepsItsBit) {
+    sim.SetMemory(90, std::vector<quint8>{0x03});
+    ModGroup::GroupTable[0].Members[1 * 4 + 0] = -1;
+    ModGroup::ChannelConflict[1 * 4 + 0] = -1;
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    EXPECT_TRUE(main->close());
+    const auto count = [this](quint8 cmd) {
+        int n = 0;
+        for (const auto& f : sim.Frames()) n += f.size() > 3 && f[3] == cmd;
+        return n;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(ModRxTx::CmdRelease) == 1; }, 2000));
+    EXPECT_EQ(count(ModRxTx::CmdWriteBlock), 1);
+    EXPECT_EQ(sim.Memory(90, 1)[0], 0x01);
+}
+
 TEST_F(ExitTest, YesReleasesSavesAndTheNextStartRestoresTheTiles) {
     MessageBoxes().QueueAnswer(MsgResult::Yes);
     EXPECT_TRUE(main->close());
