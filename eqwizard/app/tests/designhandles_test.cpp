@@ -187,6 +187,25 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              EXPECT_FALSE(in.magnCorr.AutoRange);
              EXPECT_EQ(in.magnCorr.MinFreq, low);
          }},
+        {"correction range high line beside the legend",
+         [&] {
+             ASSERT_TRUE(UserDriver::Type(d.TextFreqMinMax[1], "15000"));
+             ASSERT_TRUE(Settled(w));
+             // The legend lies where the line's grab arrow stands.
+             UCverticalLine* high = magn->UCLabelCorrMagn(1);
+             ASSERT_TRUE(magn->UCSelTrace1()->isVisible());
+             ASSERT_TRUE(magn->UCSelTrace1()->geometry().intersects(
+                 high->GrabRect().translated(high->pos())));
+         },
+         [&] { return static_cast<QWidget*>(magn->UCLabelCorrMagn(1)); },
+         [&] { return QPointF(x(15000), height / 2); }, QPoint(-110, 0),  // off the legend
+         [&](QPointF c) {
+             const double high = Number(d.TextFreqMinMax[1]->text());
+             EXPECT_LT(high, 15000);
+             EXPECT_NEAR(x(high), c.x(), 1.0);
+             EXPECT_FALSE(in.magnCorr.AutoRange);
+             EXPECT_EQ(in.magnCorr.MaxFreq, high);
+         }},
         {"correction point",
          [&] {
              ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->Cell(0, 1)));
