@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace {
 const QColor kLineColor{255, 255, 0};
@@ -30,6 +31,11 @@ void UCverticalLine::SetHeightPx(int h) {
 QRect UCverticalLine::GrabRect() const {
     const int top = int(float(height()) * 0.1f);
     return QRect(0, top, Platform::TwipsToPx(240), Platform::TwipsToPx(120));
+}
+
+// A strip of two pixels holds the line (and the control's middle column beside it).
+void UCverticalLine::resizeEvent(QResizeEvent*) {
+    setMask(QRegion(Platform::TwipsToPx(120) - 1, 0, 2, height()) + QRegion(GrabRect()));
 }
 
 void UCverticalLine::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 // eqwizard/cursors/ucverticalline.h — UCverticalLine: a yellow vertical drag line with a grab
-// arrow near its top; only the grab picture takes the mouse. Sizes in twips.
+// arrow near its top; only the grab picture takes the mouse. Sizes in twips. The control covers
+// only its line and its arrow: what lies beneath the rest of it stays within reach.
 #pragma once
 #include <QWidget>
 
@@ -20,6 +21,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;  // the mask follows the line and the arrow
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

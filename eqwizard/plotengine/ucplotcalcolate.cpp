@@ -227,7 +227,7 @@ void UCPlotCalcolate::ShowMarker(MarkerHandle* m, bool show) {
     m->setVisible(show);
     if (show) {
         m->raise();
-        m_legend->raise();
+        RaiseLegend();
     }
 }
 
@@ -276,7 +276,7 @@ void UCPlotCalcolate::SetCursorFamily(bool post, qint16 n, double f, double g) {
     MoveMarker(post, n, QPointF(FreqToPixelX(f) - h, m_t.GainToPixelY(g) - h));
     m_markerFreq[post ? 1 : 0][std::size_t(n)] = f;
     Marker(post, n)->raise();
-    m_legend->raise();
+    RaiseLegend();
 }
 
 void UCPlotCalcolate::UpdateCorrPoint(int i, bool phase) {

@@ -281,6 +281,10 @@ private:
     void DragCursorPEQ(bool post, qint16 Index, float X, float Y);
     void MarkerUp(bool post, qint16 Index);
     void ShowMarker(MarkerHandle* m, bool show);
+    // The handles pass beneath the legend, so its ticks stay clickable; the correction range
+    // lines, which cover only their line and arrow, lie above it, so their arrows stay within
+    // reach at the legend's frequencies.
+    void RaiseLegend();
     MarkerHandle* Marker(bool post, int i) const { return post ? m_targetPost[std::size_t(i)] : m_target[std::size_t(i)]; }
     QPointF& MarkerPos(bool post, int i) { return post ? m_postPos[std::size_t(i)] : m_targetPos[std::size_t(i)]; }
     void MoveMarker(bool post, int i, QPointF topLeft);

@@ -58,7 +58,13 @@ void UCPlotCalcolate::BuildChildren() {
     m_legend->hide();
     BuildCursors();
     ConnectCursors();
-    m_legend->raise();  // the handles pass beneath the legend: its ticks stay clickable
+    RaiseLegend();
+}
+
+void UCPlotCalcolate::RaiseLegend() {
+    m_legend->raise();
+    for (auto* arr : {&m_corrMagn, &m_corrPhase})
+        for (UCverticalLine* l : *arr) l->raise();
 }
 
 void UCPlotCalcolate::BuildToolbar() {

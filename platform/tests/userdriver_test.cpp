@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/scrolledview.h"
 
@@ -165,6 +166,64 @@ TEST_F(UserDriverTest, MenuItemsAreChosenByTheirText) {
     UserDriver::WhenPopup([](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem("Second")); });
     menu.exec(window.mapToGlobal(QPoint(20, 20)));
     EXPECT_EQ(chosen, 2);
+}
+
+// A menu opened with popup() returns from the click at once; the awaiting act still runs before
+// the click returns, as it does for a menu opened with exec().
+TEST_F(UserDriverTest, APopupWaitActsOnAMenuTheClickLeavesOpen) {
+    QMenu menu;
+    int chosen = 0;
+    menu.addAction(QStringLiteral("First"), [&] { chosen = 1; });
+    menu.addAction(QStringLiteral("Second"), [&] { chosen = 2; });
+    QObject::connect(button, &QPushButton::clicked,
+                     [&] { menu.popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    UserDriver::WhenPopup([](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem("Second")); });
+    ASSERT_TRUE(UserDriver::Click(button));
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// A control that follows the held pointer on a short timer, as the plots' drag handles do: each
+// move re-arms the timer, whose tick takes the newest position.
+class TimedFollower : public QWidget {
+public:
+    explicit TimedFollower(QWidget* parent) : QWidget(parent) {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { steps << m_last; });
+    }
+    QList<QPoint> steps;  // positions taken while the button was held
+    bool released = false;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!(e->buttons() & Qt::LeftButton) || released) return;
+        m_last = e->position().toPoint();
+        m_timer.start(10);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override {
+        released = true;
+        m_timer.stop();
+    }
+
+private:
+    QTimer m_timer;
+    QPoint m_last;
+};
+
+TEST_F(UserDriverTest, ADragMovesThePointerInStepsATimedControlFollows) {
+    auto* follower = new TimedFollower(&window);
+    follower->setGeometry(10, 60, 200, 40);
+    follower->setAutoFillBackground(true);  // a look of its own
+    QPalette look = follower->palette();
+    look.setColor(QPalette::Window, Qt::darkGray);
+    follower->setPalette(look);
+    follower->show();
+    ASSERT_TRUE(UserDriver::Drag(follower, QPoint(10, 20), QPoint(170, 20)));
+    EXPECT_TRUE(follower->released);
+    ASSERT_GE(follower->steps.size(), 4) << "the pointer jumped to the end";
+    for (qsizetype i = 1; i < follower->steps.size(); ++i)
+        EXPECT_GT(follower->steps[i].x(), follower->steps[i - 1].x());
+    EXPECT_EQ(follower->steps.back(), QPoint(170, 20));
 }
 
 TEST_F(UserDriverTest, SweepListsCoveredConnectedControlsAndCutTexts) {

@@ -388,6 +388,21 @@ void Activate(QWidget* top) {
 
 enum class Press { Click, Double, Right };
 
+constexpr char kPopupWait[] = "userDriverPopupWait";
+
+// A menu opened with popup() lets the click return at once, while one opened with exec() runs
+// the awaiting act inside the click: a popup wait set before the click acts before it returns
+// either way.
+void RunPopupWaits() {
+    if (!QApplication::activePopupWidget()) return;
+    for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("UserDriverWait"),
+                                                Qt::FindDirectChildrenOnly)) {
+        if (!t->property(kPopupWait).toBool() || !t->isActive()) continue;
+        QPointer<QTimer> wait(t);
+        (void)QTest::qWaitFor([wait] { return !wait || !wait->isActive(); }, kWaitMs);
+    }
+}
+
 testing::AssertionResult Send(QWidget* control, QPoint at, Press how) {
     if (auto r = Reachable(control, at); !r) return r;
     QWidget* top = control->window();
@@ -406,12 +421,14 @@ testing::AssertionResult Send(QWidget* control, QPoint at, Press how) {
             break;
     }
     QCoreApplication::processEvents();
+    RunPopupWaits();
     return testing::AssertionSuccess();
 }
 
-void WhenOpen(std::function<QWidget*()> find, std::function<void(QWidget*)> act) {
+void WhenOpen(std::function<QWidget*()> find, std::function<void(QWidget*)> act, bool popup) {
     auto* timer = new QTimer(qApp);
     timer->setObjectName(QStringLiteral("UserDriverWait"));
+    timer->setProperty(kPopupWait, popup);
     timer->setInterval(10);
     auto deadline = std::make_shared<int>(0);
     // What is open already (the dialog whose step opens the awaited one) is not awaited,
@@ -654,6 +671,7 @@ testing::AssertionResult AtControl(QWidget* control, QPoint at,
     Activate(top);
     fn(HandleOf(top), control == top ? at : control->mapTo(top, at));
     QCoreApplication::processEvents();
+    RunPopupWaits();
     return testing::AssertionSuccess();
 }
 }  // namespace
@@ -735,9 +753,13 @@ testing::AssertionResult Drag(QWidget* control, QPoint from, QPoint to) {
     QWindow* handle = HandleOf(top);
     const QPoint a = control->mapTo(top, from), b = control->mapTo(top, to);
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, a);
-    constexpr int kSteps = 8;
-    for (int i = 1; i <= kSteps; ++i)
+    // A hand moves the pointer over time: the event loop runs between the steps, so a control
+    // that follows the pointer on a timer takes each step before the button is let go.
+    constexpr int kSteps = 8, kStepMs = 15;
+    for (int i = 1; i <= kSteps; ++i) {
         QTest::mouseMove(handle, a + (b - a) * i / kSteps);
+        QTest::qWait(kStepMs);
+    }
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, b);
     QCoreApplication::processEvents();
     return testing::AssertionSuccess();
@@ -764,7 +786,7 @@ testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at) {
 }
 
 void WhenModal(std::function<void(QWidget*)> act) {
-    WhenOpen([] { return QApplication::activeModalWidget(); }, std::move(act));
+    WhenOpen([] { return QApplication::activeModalWidget(); }, std::move(act), false);
 }
 
 void CancelWaits() {
@@ -776,7 +798,7 @@ void CancelWaits() {
 }
 
 void WhenPopup(std::function<void(QWidget*)> act) {
-    WhenOpen([] { return QApplication::activePopupWidget(); }, std::move(act));
+    WhenOpen([] { return QApplication::activePopupWidget(); }, std::move(act), true);
 }
 
 testing::AssertionResult ClickIntoDialog(QWidget* opener,

@@ -58,8 +58,9 @@ testing::AssertionResult Type(QWidget* field, const QString& text, bool enter = 
 testing::AssertionResult Key(QWidget* control, int key,
                              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-// Press at from, moves in steps, release at to; both in the control's pixels. Only from must be
-// reachable: a drag may leave the control.
+// Press at from, moves in steps, release at to; both in the control's pixels. The event loop
+// runs between the steps, as time passes under a hand, so a control that follows the pointer
+// on a timer takes each step. Only from must be reachable: a drag may leave the control.
 testing::AssertionResult Drag(QWidget* control, QPoint from, QPoint to);
 // Wheel steps (120 units each, positive away from the user) over the control, delivered to its
 // window as the system does (the window's filters see it first).
@@ -70,7 +71,8 @@ testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at);
 // that opens the dialog: that click returns only when the dialog has closed. A dialog already
 // open when it is called is not the next one; a dialog left open by a failed act is closed.
 void WhenModal(std::function<void(QWidget* dialog)> act);
-// The same for the next popup (a context menu or a combo list).
+// The same for the next popup (a context menu or a combo list). A popup the click leaves open
+// without a loop of its own (QMenu::popup) is acted on before that click returns too.
 void WhenPopup(std::function<void(QWidget* popup)> act);
 // Drops the waits no dialog or popup answered; the shared test main calls it after every test,
 // so a wait never acts on a later test's dialog.

@@ -88,7 +88,6 @@ void FrmEditDevice::RefreshLanguageGUI(qint16& device) {
     Text(Label13[3], LS::BridgeMode);
     Text(Label13[16], LS::Temperature);
     Text(Label13[15], LS::SpeakerDrive);
-    Text(Label9[0], LS::SpeakerDriveLc);
 
     // 4. Block diagram, sources, routing, noise generator, standby.
     for (UCBlockInput* b : UCBlockInp) b->RefreshCaptions();

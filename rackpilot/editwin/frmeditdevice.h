@@ -277,7 +277,6 @@ public:
     std::array<QLabel*, 9> Label2{};
     std::array<QLabel*, 9> Label3{};
     std::array<QLabel*, 2> Label6{};
-    std::array<QLabel*, 1> Label9{};
     QLabel* Label4 = nullptr;
     std::array<QLabel*, 4> ImgFirType{};
     std::array<QLabel*, 2> ImageLoadEQ{};

@@ -181,7 +181,7 @@ void FrmEditDevice::BuildChannelPage() {
     UCBtnOutPEQByp = Put(new UCButton(FramePar[4]), 4400, 300);
     UCBtnEqOpen[0] = Put(new UCButton(FramePar[4]), 5400, 300);
     ImageLoadEQ[0] = Picture(FramePar[4], QStringLiteral("\u21E9"), 6400, 300);
-    ImageLocked[2] = LockMark(out, 9100, 4400);
+    ImageLocked[2] = LockMark(out, 8700, 4400);
     FrameCoverEQ = MakeFrame(out, 0, 4400, 9000, 1200);
     FrameCoverEQ->hide();
 
@@ -239,7 +239,6 @@ void FrmEditDevice::BuildLevelPage() {
     Label13[16] = MakeLabel(temp, "TEMPERATURE ['C ]", 60, 0, 4000, 255);
     QWidget* drive = Frameparam[31];
     Label13[15] = MakeLabel(drive, "SPEAKER DRIVE", 60, 0, 3000, 255);
-    Label9[0] = MakeLabel(drive, "Speaker Drive", 3200, 0, 2000, 255);
     UiLayout::SetWidth(drive, 6500);
     QWidget* protect = Frameparam[32];
     Label13[1] = MakeLabel(protect, "CHANNEL PROTECTION", 60, 0, 4000, 255);

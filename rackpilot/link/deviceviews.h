@@ -22,6 +22,8 @@ public:
     virtual QString StatusToolTip() const = 0;
     virtual void SetStatusToolTip(const QString& text) = 0;
     virtual void SetNameLabel(const QString& name) = 0;
+    // The device picture of the model code.
+    virtual void ShowModel(qint16 model) {}
     // Edit picture and name colour: the device's edit window open or closed.
     virtual void ShowEditState(bool open) {}
     // eStatus of the master-mute and standby buttons: state and caption.

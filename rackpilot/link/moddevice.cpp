@@ -204,7 +204,10 @@ void RemoveDevice(qint16 slot) {
 void RefreshDeviceTile(qint16 slot) {
     const DeviceEntry* e = ListedEntry(slot);
     if (!e) return;
-    if (DeviceTile* tile = Tiles[slot].get()) tile->SetAddress(e->Address);
+    if (DeviceTile* tile = Tiles[slot].get()) {
+        tile->SetAddress(e->Address);
+        tile->ShowModel(e->ModelCode);
+    }
     RefreshTileName(slot);
     RefreshConnectState(slot);
 }

@@ -192,7 +192,7 @@ void FrmDevice::Form_Load() {
                              kWideButtonWidth);
     UCBtnIpUSB->Initialize(e.Address, 8, QString(), 0, kButtonBack, 0, true, kButtonHeight,
                            kWideButtonWidth);
-    ShowPicture(e.ModelCode);
+    ShowModel(e.ModelCode);
     SetAddress(e.Address);
     LabelConnect->setText(connected ? QStringLiteral("ON-LINE") : QStringLiteral("OFF-LINE"));
     SetTextColor(LabelConnect, connected ? kOnlineColor : kGreyText);
@@ -202,7 +202,7 @@ void FrmDevice::Form_Load() {
     ModDevice::RefreshTileStatus(d);
 }
 
-void FrmDevice::ShowPicture(qint16 model) {
+void FrmDevice::ShowModel(qint16 model) {
     ImageDevice->setPixmap(DevicePicture(PictureIndex(model), ImageDevice->size()));
 }
 

@@ -43,6 +43,7 @@ public:
     QString StatusToolTip() const override;
     void SetStatusToolTip(const QString& text) override;
     void SetNameLabel(const QString& name) override;
+    void ShowModel(qint16 model) override;
     void MoveTile(double top, double left) override;
     double TileTop();   // twips
     double TileLeft();  // twips
@@ -91,7 +92,6 @@ protected:
 private:
     void Disconnect(qint16 d);
     void Connect(qint16 d);
-    void ShowPicture(qint16 model);
     // Finds the tile's device and flips settings byte offset between 0 and 1; nullptr when
     // the tile has no device.
     quint8* ToggleSetting(int offset);

@@ -215,7 +215,8 @@ void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
     e.UniqueId = a.UniqueId;
     e.Address = a.Host;
     e.Name = a.Name;
-    if (ModDevice::DeviceTile* tile = TileOf(i)) {
+    ModDevice::DeviceTile* tile = TileOf(i);
+    if (tile) {
         tile->SetAddress(a.Host);
         tile->SetNameLabel(a.Name);
     }
@@ -226,6 +227,7 @@ void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
         if (a.Reachable) {
             e.ModelCode = a.Model;
             e.Variant = a.Variant;
+            if (tile) tile->ShowModel(e.ModelCode);
         }
         return;
     }
@@ -233,6 +235,7 @@ void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
     e.ModelCode = a.Model;
     e.Variant = a.Variant;
     e.Link = kLanLink;
+    if (tile) tile->ShowModel(e.ModelCode);
     if (yes) {
         Call(m_services.ShowConnectDialog, i);
         return;

@@ -1,10 +1,11 @@
 // The design plots' drag handles in the running tool: each shows on its plot for the row the
 // user selected, at that row's values; dragging it changes the row and the engine computes once.
 // The IR cut window's stop edge dragged on the time plot becomes the window the panel shows, the
-// engine uses and the plot draws.
+// engine uses and the plot draws. A correction band's width comes from the menu of its cell.
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <cmath>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "eqwizard/cursors/uccursor.h"
 #include "eqwizard/cursors/ucverticalline.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotpicture.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
@@ -187,6 +189,25 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              EXPECT_FALSE(in.magnCorr.AutoRange);
              EXPECT_EQ(in.magnCorr.MinFreq, low);
          }},
+        {"correction range high line beside the legend",
+         [&] {
+             ASSERT_TRUE(UserDriver::Type(d.TextFreqMinMax[1], "15000"));
+             ASSERT_TRUE(Settled(w));
+             // The legend lies where the line's grab arrow stands.
+             UCverticalLine* high = magn->UCLabelCorrMagn(1);
+             ASSERT_TRUE(magn->UCSelTrace1()->isVisible());
+             ASSERT_TRUE(magn->UCSelTrace1()->geometry().intersects(
+                 high->GrabRect().translated(high->pos())));
+         },
+         [&] { return static_cast<QWidget*>(magn->UCLabelCorrMagn(1)); },
+         [&] { return QPointF(x(15000), height / 2); }, QPoint(-110, 0),  // off the legend
+         [&](QPointF c) {
+             const double high = Number(d.TextFreqMinMax[1]->text());
+             EXPECT_LT(high, 15000);
+             EXPECT_NEAR(x(high), c.x(), 1.0);
+             EXPECT_FALSE(in.magnCorr.AutoRange);
+             EXPECT_EQ(in.magnCorr.MaxFreq, high);
+         }},
         {"correction point",
          [&] {
              ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->Cell(0, 1)));
@@ -229,6 +250,31 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
         EXPECT_TRUE(UserDriver::Reachable(h));
         EXPECT_NEAR(Centre(h).x(), moved.x(), 1.0);
     }
+}
+
+// A correction band's width is chosen from the menu its cell opens; the menu stays open after
+// the click until an item is chosen, and the choice reaches the engine once.
+TEST_F(DesignHandlesTest, ACorrectionBandsWidthIsChosenFromTheMenuOfItsCell) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    GridTab* grid = d.GridAEQMagn;
+    ASSERT_TRUE(UserDriver::Reachable(grid->Cell(0, 2)));
+    const QString wanted = grid->CellText(0, 2) == "1/2" ? "1/6" : "1/2";
+    const quint64 generation = tool->Engine()->Generation();
+    QStringList offered;
+    UserDriver::WhenPopup([&](QWidget* popup) {
+        if (auto* menu = qobject_cast<QMenu*>(popup))
+            for (QAction* a : menu->actions()) offered << a->text();
+        EXPECT_TRUE(UserDriver::ChooseMenuItem(wanted + " Oct"));
+    });
+    ASSERT_TRUE(UserDriver::Click(grid->Cell(0, 2)));
+    EXPECT_EQ(offered, QStringList({"1 Oct", "1/2 Oct", "1/3 Oct", "1/6 Oct"}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(grid->CellText(0, 2), wanted);
+    EXPECT_EQ(d.Rows.MagnCorrRows.Rows[0].Col2, wanted);
+    ASSERT_TRUE(Settled(w));
+    EXPECT_EQ(tool->Engine()->Generation(), generation + 1);
 }
 
 // Band rows kept from the last run offer their markers from the start: selecting a kept row

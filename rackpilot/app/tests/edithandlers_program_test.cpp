@@ -165,13 +165,22 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
 
 TEST_F(EditHandlersProgramTest, CompressorFollowsThePairAndHardLimiterStoresInverted) {
     program[PF::kOutputLink] = 0x0A;  // outputs 1 and 2 a stereo pair
+    // Output 2's compressor: threshold index 40, knee 50, on with release index 10, attack 20,
+    // makeup 30, ratio 2:1, no AUTO.
+    const std::pair<int, quint8> seeded[] = {
+        {PF::kCompThreshold + 1, 55}, {PF::kCompKnee + 1, 50},   {PF::kCompRelease + 1, 138},
+        {PF::kCompAttack + 1, 20},    {PF::kCompMakeup + 1, 30}, {PF::kCompRatio + 1, 0}};
+    for (auto [offset, value] : seeded) program[offset] = value;
     OpenOnPage(5);
-    emit W().UCOutRmsCmp->UpdateRmsCompressor(40, 2, 50, 138, 20, 30, 5);
+    ASSERT_TRUE(UserDriver::Type(W().UCOutRmsCmp->Text1(UCRmsCmp::kRatio), "4"));
     const std::pair<int, int> bytes[] = {{968, 55}, {976, 138}, {972, 20}, {980, 2},
-                                         {984, 50}, {988, 30},  {992, 5}};
+                                         {984, 50}, {988, 30},  {992, 0}};
     for (auto [offset, value] : bytes) EXPECT_EQ(P(offset), value) << offset;
-    EXPECT_EQ(Sent(), QStringList({Frame("0A 01 14 8A 37 02 32 1E 05"),
-                                   Frame("0A 00 14 8A 37 02 32 1E 05")}));
+    EXPECT_EQ(Sent(), QStringList({Frame("0A 01 14 8A 37 02 32 1E 00"),
+                                   Frame("0A 00 14 8A 37 02 32 1E 00")}));
+    // The hard limiter's editor is never on show (the window places it hidden): no user path
+    // leads to it, so its event is raised here to check the inverted store.
+    ASSERT_FALSE(UserDriver::Reachable(W().UCHardLimiter));
     emit W().UCHardLimiter->UpdateHardLimiter(0, 1);
     EXPECT_EQ(P(1008), 22);
 }

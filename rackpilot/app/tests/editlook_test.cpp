@@ -3,6 +3,7 @@
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -23,6 +24,20 @@ TEST_F(EditWindowLookTest, ThePageBarShowsItsGroupCaptions) {
     }
 }
 
+// The level page's speaker-drive panel carries its title once, in whatever letter case.
+TEST_F(EditWindowLookTest, TheSpeakerDrivePanelShowsItsTitleOnce) {
+    ConnectAndEdit();
+    ShowEditPage(8);
+    QStringList shown;
+    for (QLabel* label : W().findChildren<QLabel*>())
+        if (label->isVisible() &&
+            UserDriver::ShownText(label).compare(ModLanguageStrings::SpeakerDrive,
+                                                 Qt::CaseInsensitive) == 0)
+            shown << UserDriver::Describe(label);
+    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(UserDriver::Reachable(W().Label13[15]));
+}
+
 // A locked compressor or limiter stays on show but takes no input: its padlock must be in sight.
 TEST_F(EditWindowLookTest, LockedOutputDynamicsShowTheirPadlocks) {
     settings[ModVar::SettingsField::kLockedFunctions + 1] = 0x03;  // limiter and compressor
@@ -34,6 +49,33 @@ TEST_F(EditWindowLookTest, LockedOutputDynamicsShowTheirPadlocks) {
         SCOPED_TRACE(block->TitleText().toStdString());
         EXPECT_FALSE(block->isEnabled());
         EXPECT_TRUE(UserDriver::Reachable(block->ImageLocked()));
+    }
+}
+
+// Locked delay, crossover and EQ sections stay on show with their padlocks, each padlock in
+// sight and inside the section it marks.
+TEST_F(EditWindowLookTest, LockedOutputSectionsShowTheirPadlocksInsideTheSection) {
+    settings[ModVar::SettingsField::kLockedFunctions + 1] = 0x98;  // EQ, delay and crossover
+    ConnectAndEdit();
+    ShowEditPage(4);
+    struct Case {
+        const char* section;
+        QWidget* lock;
+        QWidget* frame;
+    };
+    const Case cases[] = {{"delay", W().ImageLocked[0], W().FramePar[10]},
+                          {"crossover", W().ImageLocked[1], W().Frame1},
+                          {"EQ", W().ImageLocked[2], W().FramePar[4]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        EXPECT_FALSE(c.frame->isEnabled());
+        ASSERT_TRUE(UserDriver::Reachable(c.lock));
+        const QRect lock(c.lock->mapTo(W().window(), QPoint(0, 0)), c.lock->size());
+        const QRect frame(c.frame->mapTo(W().window(), QPoint(0, 0)), c.frame->size());
+        EXPECT_TRUE(frame.contains(lock)) << "padlock " << lock.x() << "," << lock.y() << " "
+                                          << lock.width() << "x" << lock.height() << ", section "
+                                          << frame.x() << "," << frame.y() << " " << frame.width()
+                                          << "x" << frame.height();
     }
 }
 

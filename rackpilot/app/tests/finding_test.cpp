@@ -240,6 +240,46 @@ TEST_F(FindingTest, AProbeStillWaitingWhenTheProgramGoesIsJoinedNotLeftRunning) 
 
 namespace {
 
+// The accent colour of the tile's picture: one per picture, as the user tells them apart.
+QString PictureAccent(FrmDevice* tile) {
+    const QImage shown = tile->ImageDevice->grab().toImage();
+    return shown.pixelColor(int(shown.width() * 0.15), shown.height() / 2).name();
+}
+
+// A listed amplifier that announces itself as another model: its tile's picture follows, both
+// when the user is asked about it and when it was known already.
+TEST_F(FindingTest, AListedAmplifierAnnouncedAsAnotherModelShowsThatModelsPicture) {
+    const QString kPictureOf[3] = {"#faa01c", "#50aafa", "#a0dc5a"};
+    const auto becomeModel = [&](quint8 modelByte) {
+        AmpSim::Identity id = sim.GetIdentity();
+        id.modelByte = modelByte;
+        sim.SetIdentity(id);
+    };
+    const auto announceAs = [&](quint8 modelByte) {
+        becomeModel(modelByte);
+        Platform::UdpDiscovery* udp = Listening();
+        ASSERT_NE(udp, nullptr);
+        ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
+        const qint16 model = qint16(modelByte >> 4);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [model] { return ModVar::DeviceTable[kSlot].ModelCode == model; }, 10000));
+    };
+    becomeModel(0x80);
+    ASSERT_NO_FATAL_FAILURE(ListSimulator());
+    ModVar::DeviceTable[kSlot].UniqueId = QStringLiteral("001A2B3C4D5E");
+    ASSERT_EQ(PictureAccent(Tile(kSlot)), kPictureOf[0]);
+
+    MessageBoxes().QueueAnswer(MsgResult::No);  // "Do you want to continue"
+    ASSERT_NO_FATAL_FAILURE(announceAs(0x10));
+    EXPECT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(PictureAccent(Tile(kSlot)), kPictureOf[1]);
+
+    ASSERT_NO_FATAL_FAILURE(announceAs(0x20));  // known now: nothing is asked
+    EXPECT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(PictureAccent(Tile(kSlot)), kPictureOf[2]);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+}
+
 TEST_F(FindingTest, AnAddressTypedWithTheWrongModelIsRefusedWhenItsTileConnects) {
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {  // ADD
         auto* dialog = qobject_cast<FrmAddDevice*>(modal);
