@@ -3,6 +3,7 @@
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/ucblockinput.h"
@@ -170,4 +171,65 @@ TEST_F(EditWindowProgramTest, EveryToolbarPictureIsDrawnWithTheProgramsFonts) {
         EXPECT_TRUE(UserDriver::Reachable(p));
         EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(p));
     }
+}
+
+// The level page draws the amplifier's report: the output meters carry their own scale in the
+// chosen unit, levels light their segments, the raw clip and limit bits light the lamps, the
+// protection and temperature marks follow; a short meter reply takes the device off-line and
+// leaves every meter at rest.
+TEST_F(EditWindowProgramTest, TheLevelPageDrawsTheReportAndFallsIdleOnAShortReply) {
+    SeedDevice();
+    ListSimulator();
+    ConnectThroughToolbar(1);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+    ClickPage(8);
+    const MeterScale::MeterFace& in = W().UCMeterLevel[0]->Face();
+    const MeterScale::MeterFace& out = W().UCMeterLevel[4]->Face();
+    EXPECT_EQ(in.Label4[2], "+12");
+    EXPECT_EQ(out.Label4[2], "+33");  // 0 dB gain setting: the top mark is +33 dBu
+    EXPECT_EQ(out.Label4[14], "-15");
+    EXPECT_EQ(out.Label4[0], "Limit");
+    EXPECT_EQ(out.Label4[1], "Over");
+    EXPECT_EQ(out.Label4[15], "dBu");
+
+    std::vector<quint8> status(50, 0);
+    status[0] = 63;                 // input A at +15 dB
+    status[20] = 48 + 6 + 64 + 128;  // output 1, last point: +6 dB, clip and limit bits
+    status[33] = 128 + 45;          // temperature 1; bit 7 is not part of it
+    status[37] = 0x02;              // output 2 protected
+    sim.SetMeterStatus(status);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return out.Segments[2] != MeterScale::kOff; }, 3000));
+    EXPECT_EQ(out.Segments[1], MeterScale::kOff);
+    EXPECT_EQ(out.Segments[2], MeterScale::kGreen);
+    EXPECT_EQ(out.Segments[12], MeterScale::kGreen);
+    EXPECT_EQ(out.Red, MeterScale::kRed);
+    EXPECT_EQ(out.Yellow, MeterScale::kYellow);
+    EXPECT_EQ(in.Segments[0], MeterScale::kOrange);
+    EXPECT_EQ(in.Segments[12], MeterScale::kGreen);
+    EXPECT_EQ(W().LabelTemp[0]->text(), "45");
+    EXPECT_EQ(EditDesign::ShapeFill(W().ShapeProtect[1]), QColor(255, 0, 0));
+    EXPECT_EQ(EditDesign::ShapeFill(W().ShapeProtect[0]), QColor(64, 64, 64));
+
+    struct UnitBack {
+        ~UnitBack() { ModCommon::OutputUnit = 5; }
+    } unitBack;
+    ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));
+    EXPECT_EQ(out.Label4[15], "W @8Ohm");
+    EXPECT_EQ(in.Label4[15], "dBu");
+
+    TestSupport::MessageBoxes().Clear();
+    sim.SetFault(AmpSim::Fault::Short);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[kSlot].Connected == 0; }, 12000));
+    QSignalSpy ticks(&Main().TimerVuMeter, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks.count() >= 2; }, 3000));
+    EXPECT_TRUE(std::all_of(out.Segments.begin(), out.Segments.end(),
+                            [](const QColor& c) { return c == MeterScale::kOff; }));
+    EXPECT_EQ(out.Red, MeterScale::kOff);
+    EXPECT_EQ(out.Yellow, MeterScale::kOff);
+    EXPECT_EQ(W().LabelTemp[0]->text(), "25");
+    EXPECT_EQ(EditDesign::ShapeFill(W().ShapeProtect[1]), QColor(64, 64, 64));
+    EXPECT_EQ(W().LabelStatusEdit->text(), ModLanguage::GetString("StrOFFLINE"));
+    EXPECT_EQ(Tile(kSlot)->LabelConnect->text(), "OFF-LINE");
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
