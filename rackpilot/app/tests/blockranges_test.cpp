@@ -129,4 +129,29 @@ TEST_F(BlockRangesTest, TypedThresholdsBeyondTheScaleTakeItsEndsInEachUnit) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
+// Linked inputs keeping their offsets, two of them holding gain codes the amplifier should never
+// report (0 and 65535): their faders show the ends (-18 and +12 dB), and a move of input A counts
+// from those ends, so every channel is sent a code inside 420..720 (here the +12 dB partner holds
+// the step at 0).
+TEST_F(BlockRangesTest, ALinkedGainStoredOutsideTheRangeMovesFromTheEndItsFaderShows) {
+    program[PF::kInputLink] = 0x55;  // inputs A..D in the input group
+    program[PF::kLinkFlag1] = 1;     // offsets kept
+    program[PF::kInputGainHigh + 2] = 0;  // input C: code 0
+    program[PF::kInputGainLow + 2] = 0;
+    program[PF::kInputGainHigh + 3] = 255;  // input D: code 65535
+    program[PF::kInputGainLow + 3] = 255;
+    ConnectAndEdit();
+    ShowEditPage(8);
+    FrmEditDevice& w = W();
+    EXPECT_EQ(w.UCGains[2]->Text1(0)->text(), "-18");
+    EXPECT_EQ(w.UCGains[3]->Text1(0)->text(), "12");
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Type(w.UCGains[0]->Text1(0), "1"));
+    EXPECT_EQ(Sent(), QStringList({Frame("04 00 00 02 58"), Frame("04 00 01 02 58"),
+                                   Frame("04 00 02 01 A4"), Frame("04 00 03 02 D0")}));
+    const QStringList shown = {w.UCGains[0]->Text1(0)->text(), w.UCGains[1]->Text1(0)->text(),
+                               w.UCGains[2]->Text1(0)->text(), w.UCGains[3]->Text1(0)->text()};
+    EXPECT_EQ(shown, QStringList({"0", "0", "-18", "12"}));
+}
+
 }  // namespace
