@@ -1,4 +1,5 @@
 // Edit handlers of mute, polarity, gain (with the gain link), gate, loudness filter and delay.
+#include <algorithm>
 #include <array>
 
 #include "platform/msgbox.h"
@@ -131,8 +132,11 @@ void FrmEditDevice::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
         Byte(device, GainHighByte(to)) = Byte(device, GainHighByte(from));
         Byte(device, GainLowByte(to)) = Byte(device, GainLowByte(from));
     }
+    // A stored code outside the fader's range counts as the end its fader shows, so the step
+    // limit below keeps every channel, and the edited one, inside 0..300.
     std::array<int, 4> g{};
-    for (int k = 0; k < 4; ++k) g[k] = GainIndex(device, qint16(c0 + k));
+    for (int k = 0; k < 4; ++k)
+        g[k] = std::clamp(GainIndex(device, qint16(c0 + k)), 0, kMaxGainIndex);
     int step = index - g[c - c0];
     for (int k = 0; k < 4; ++k) {
         const qint16 ch = qint16(c0 + k);
