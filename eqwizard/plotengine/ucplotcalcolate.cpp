@@ -222,6 +222,12 @@ bool UCPlotCalcolate::AnyRowSelected(bool post) const {
     return false;
 }
 
+void UCPlotCalcolate::RaiseLegend() {
+    m_legend->raise();
+    for (auto* arr : {&m_corrMagn, &m_corrPhase})
+        for (UCverticalLine* l : *arr) l->raise();
+}
+
 void UCPlotCalcolate::ShowMarker(MarkerHandle* m, bool show) {
     if (m->isHidden() != show) return;
     m->setVisible(show);

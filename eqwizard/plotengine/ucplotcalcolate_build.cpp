@@ -61,12 +61,6 @@ void UCPlotCalcolate::BuildChildren() {
     RaiseLegend();
 }
 
-void UCPlotCalcolate::RaiseLegend() {
-    m_legend->raise();
-    for (auto* arr : {&m_corrMagn, &m_corrPhase})
-        for (UCverticalLine* l : *arr) l->raise();
-}
-
 void UCPlotCalcolate::BuildToolbar() {
     m_tb = BuildPlotToolbar(this, this);
     for (int i = 0; i < 2; ++i) {
