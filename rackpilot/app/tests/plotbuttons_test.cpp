@@ -13,7 +13,7 @@
 
 namespace {
 
-class PlotAuditTest : public ProgramTest {
+class PlotButtonsTest : public ProgramTest {
 protected:
     FrmEditDevice& W() { return app->EditWindow().Window(); }
     FrmPlotEdit* Plot() { return W().PlotWindow(); }
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(PlotAuditTest, TheChannelPlotSwitchesToPhaseAndBackThroughItsPopup) {
+TEST_F(PlotButtonsTest, TheChannelPlotSwitchesToPhaseAndBackThroughItsPopup) {
     OpenOnInputA();
     ResponsePlot* plot = Plot()->Plot();
     ASSERT_EQ(plot->Engine().PlotType, 0);
@@ -47,7 +47,7 @@ TEST_F(PlotAuditTest, TheChannelPlotSwitchesToPhaseAndBackThroughItsPopup) {
     EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), ModLanguageStrings::PlotKindNames[0]);
 }
 
-TEST_F(PlotAuditTest, TheExternalIrSwitchTurnsTheChannelsIrOnAndOff) {
+TEST_F(PlotButtonsTest, TheExternalIrSwitchTurnsTheChannelsIrOnAndOff) {
     OpenOnInputA();
     FrmPlotEdit* plot = Plot();
     auto& shown = ModVar::ChannelIrRecords[kSlot].Shown[0];
@@ -64,7 +64,7 @@ TEST_F(PlotAuditTest, TheExternalIrSwitchTurnsTheChannelsIrOnAndOff) {
     EXPECT_EQ(plot->ShapeExtIR->FillColor(), 0x646464u);
 }
 
-TEST_F(PlotAuditTest, TheAllChannelPlotSwitchesToPhaseThroughItsPopup) {
+TEST_F(PlotButtonsTest, TheAllChannelPlotSwitchesToPhaseThroughItsPopup) {
     OpenOnInputA();
     bool opened = false;
     UserDriver::WhenModal([&](QWidget* modal) {

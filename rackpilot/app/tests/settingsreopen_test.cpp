@@ -19,7 +19,7 @@ namespace SF = ModVar::SettingsField;
 
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
 
-class AuditSettingsTest : public EditProgramTest {
+class SettingsReopenTest : public EditProgramTest {
 protected:
     // Opens the settings dialog from the edit window's toolbar and runs act inside it with its
     // ticks stepped by hand; the exit entry closes it afterwards.
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(AuditSettingsTest, AppliedValuesAreWhatTheNextOpeningShows) {
+TEST_F(SettingsReopenTest, AppliedValuesAreWhatTheNextOpeningShows) {
     ConnectAndEdit();
     for (int k = 0; k < 8; ++k)
         ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
@@ -94,7 +94,7 @@ TEST_F(AuditSettingsTest, AppliedValuesAreWhatTheNextOpeningShows) {
     });
 }
 
-TEST_F(AuditSettingsTest, ANewUserPasswordIsTheOneTheLockDialogAsksFor) {
+TEST_F(SettingsReopenTest, ANewUserPasswordIsTheOneTheLockDialogAsksFor) {
     const QByteArray user = "old   ";
     std::copy(user.begin(), user.end(), settings.begin() + SF::kUserPassword);
     ConnectAndEdit();
@@ -124,7 +124,7 @@ TEST_F(AuditSettingsTest, ANewUserPasswordIsTheOneTheLockDialogAsksFor) {
     EXPECT_EQ(Sent(), QStringList{"F0 46 01 15 00 00 36 00 01 01 F7"});
 }
 
-TEST_F(AuditSettingsTest, ProgramFilesThatAreNotWholeAreRefusedBeforeAnyFrame) {
+TEST_F(SettingsReopenTest, ProgramFilesThatAreNotWholeAreRefusedBeforeAnyFrame) {
     ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
     ConnectAndEdit();
     TestSupport::FileDialogs().Clear();

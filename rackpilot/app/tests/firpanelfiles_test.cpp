@@ -16,7 +16,7 @@ using ProgramTesting::Hex;
 
 constexpr int kTapsAddress = 2048;  // live taps of output o at 2048 + 1536 x o
 
-class FirFileAuditTest : public ProgramTest {
+class FirPanelFilesTest : public ProgramTest {
 protected:
     void SetUp() override {
         AmpSim::Identity id;
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(FirFileAuditTest, TapsSavedFromOneOutputLoadIntoAnother) {
+TEST_F(FirPanelFilesTest, TapsSavedFromOneOutputLoadIntoAnother) {
     ConnectAndEdit();
     ShowEditPage(4);
     QLabel* save = ShownSavePicture();

@@ -21,7 +21,7 @@ namespace {
 
 using ProgramTesting::Hex;
 
-class GroupWindowAuditTest : public ProgramTest {
+class GroupWindowTest : public ProgramTest {
 protected:
     // Group 0 with input A of the simulated amplifier (slot kSlot), connected, its window shown.
     FrmGroupEdit* ConnectedGroupWindow(qint16 peqBands = 0) {
@@ -51,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(GroupWindowAuditTest, CompactFormKeepsTheTitleBarAndItsMuteButtonAndTurnsBack) {
+TEST_F(GroupWindowTest, CompactFormKeepsTheTitleBarAndItsMuteButtonAndTurnsBack) {
     FrmGroupEdit* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     const QSize expanded = w->size();
@@ -81,7 +81,7 @@ TEST_F(GroupWindowAuditTest, CompactFormKeepsTheTitleBarAndItsMuteButtonAndTurns
     EXPECT_TRUE(UserDriver::Reachable(w->LabelMute()));
 }
 
-TEST_F(GroupWindowAuditTest, DraggingTheTitleMovesTheWindowAndKeepsItsPlace) {
+TEST_F(GroupWindowTest, DraggingTheTitleMovesTheWindowAndKeepsItsPlace) {
     FrmGroupEdit* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     const QPoint before = w->pos();
@@ -97,7 +97,7 @@ TEST_F(GroupWindowAuditTest, DraggingTheTitleMovesTheWindowAndKeepsItsPlace) {
     EXPECT_NEAR(ModGroup::WindowTop[0], UiLayout::Twips(w->y()), 15);
 }
 
-TEST_F(GroupWindowAuditTest, HoldingAMemberRowMarksItsDeviceTileUntilTheRelease) {
+TEST_F(GroupWindowTest, HoldingAMemberRowMarksItsDeviceTileUntilTheRelease) {
     FrmGroupEdit* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     FrmDevice* tile = Main().Tile(kSlot);
@@ -118,7 +118,7 @@ TEST_F(GroupWindowAuditTest, HoldingAMemberRowMarksItsDeviceTileUntilTheRelease)
 
 // The settings button opens the group's own dialog: a channel ticked there joins the group on
 // the amplifier, the name typed there titles the window; closing without OK asks first.
-TEST_F(GroupWindowAuditTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
+TEST_F(GroupWindowTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
     FrmGroupEdit* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     const int settingsGroupBits = ModVar::SettingsField::kDeviceGroupBits;
@@ -156,7 +156,7 @@ TEST_F(GroupWindowAuditTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
     EXPECT_EQ(sim.Memory(settingsGroupBits, 1), std::vector<quint8>{0x03});  // A and B claimed
 }
 
-TEST_F(GroupWindowAuditTest, TheGroupPlotSwitchesToPhaseThroughItsPopup) {
+TEST_F(GroupWindowTest, TheGroupPlotSwitchesToPhaseThroughItsPopup) {
     FrmGroupEdit* w = ConnectedGroupWindow(7);
     ASSERT_NE(w, nullptr);
     ResponsePlot* plot = w->UCPlotEqGroup()->Plot();
@@ -167,7 +167,7 @@ TEST_F(GroupWindowAuditTest, TheGroupPlotSwitchesToPhaseThroughItsPopup) {
     EXPECT_TRUE(MuteFrames().empty());
 }
 
-TEST_F(GroupWindowAuditTest, TheBandCountSetInTheSettingsClaimsAndReleasesBandsAndTheGrownWindowStaysOnScreen) {
+TEST_F(GroupWindowTest, TheBandCountSetInTheSettingsClaimsAndReleasesBandsAndTheGrownWindowStaysOnScreen) {
     FrmGroupEdit* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     // Input A's band mask on the device: high byte at 82, low byte at 83.
