@@ -90,6 +90,13 @@ void FrmBackup::closeEvent(QCloseEvent* e) {
     }
 }
 
+void FrmBackup::reject() {
+    if (m_closingByRun || m_cancelled)
+        QDialog::reject();  // closeEvent has decided
+    else
+        close();
+}
+
 bool FrmBackup::AskAbort() {
     if (AbortRequested != -1) return false;
     AbortRequested = 0;

@@ -45,6 +45,9 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QTimer Timer1;
 
+    // Escape is a close request like the close box: it asks before the window goes.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

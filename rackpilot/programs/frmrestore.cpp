@@ -132,6 +132,10 @@ void FrmRestore::closeEvent(QCloseEvent* e) {
         QDialog::closeEvent(e);
 }
 
+void FrmRestore::reject() {
+    if (LabelButton[0]->isEnabled()) QDialog::reject();
+}
+
 void FrmRestore::LabelButton_Click(qint16 index) {
     if (index == 1) {
         if (LabelButton[0]->isEnabled())
@@ -208,6 +212,7 @@ void FrmRestore::RunOk() {
     LabelButton[0]->setEnabled(false);
     LabelButton[1]->setText(S("StrABORT"));
     const auto endRun = [this] {
+        ProgressBar1->hide();  // also after an abort or a failure part-way
         LabelButton[1]->setText(S("StrCANCEL"));
         LabelButton[0]->setEnabled(true);
         LabelButton[0]->setCursor(UiLayout::PointerCursor(99));

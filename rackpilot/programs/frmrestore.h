@@ -42,6 +42,9 @@ public:
     std::array<QPushButton*, 2> LabelButton{};
     QProgressBar* ProgressBar1 = nullptr;
 
+    // Escape, like the close box, is refused while a restore runs.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

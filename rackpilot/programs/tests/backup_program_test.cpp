@@ -1,5 +1,6 @@
 // The backup of a whole amplifier through the program's wiring: the file read back by an
-// independent reader and compared with the simulator's memory; an abort leaves no file.
+// independent reader and compared with the simulator's memory; an abort leaves no file; the
+// export-locked programs are not written back by a restore from it.
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/frmbackup.h"
+#include "rackpilot/programs/frmrestore.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;
@@ -143,3 +145,105 @@ TEST_F(BackupProgramTest, AbortAfterSlot20LeavesNoFileAndKeepsAnOlderOne) {
 }
 
 }  // namespace
+
+// Escape during the run is a close request: it asks before the window goes. Yes ends the run
+// with no file; No lets it go on, asks once more at the next program, and then completes.
+TEST_F(BackupProgramTest, EscapeDuringTheRunAsksWhetherToAbort) {
+    using Platform::MsgResult;
+    struct Case {
+        const char* name;
+        std::vector<MsgResult> answers;  // to Escape's question and those that follow it
+        bool written;
+    };
+    const Case kCases[] = {{"yes", {MsgResult::Yes}, false},
+                           {"no then no", {MsgResult::No, MsgResult::No}, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QTimer presser;
+        presser.setInterval(0);
+        bool stillShown = false;
+        QObject::connect(&presser, &QTimer::timeout, &presser, [&] {
+            auto* dialog = qobject_cast<FrmBackup*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->ProgressBar1->value() < 22) return;
+            presser.stop();
+            EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+            stillShown = dialog->isVisible();
+        });
+        presser.start();
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::MessageBoxes().QueueAnswer(MsgResult::Yes);  // the export-lock question
+        for (MsgResult a : c.answers) TestSupport::MessageBoxes().QueueAnswer(a);
+        ASSERT_TRUE(RunBackupThroughTheRoot());
+        EXPECT_FALSE(presser.isActive());
+        EXPECT_EQ(stillShown, c.answers.back() == MsgResult::No);
+        std::vector<QString> texts;
+        for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
+        std::vector<QString> expected(c.answers.size(), S("StrDoyouwanttoabort"));
+        if (c.written) expected.push_back(S("StrDone"));
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(std::vector<QString>(texts.begin() + 1, texts.end()), expected);
+        EXPECT_EQ(QFile::exists(path), c.written);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+    }
+}
+
+// A device whose backup function is locked is refused before a file is asked for, unless the
+// administrator is logged in.
+TEST_F(BackupProgramTest, LockedBackupFunctionIsRefusedWithoutTheAdministrator) {
+    OpenEditWindow();
+    ModVar::DeviceSettings[kSlot][ModVar::SettingsField::kLockedFunctions] |= 0x10;  // bit 12
+    for (qint16 admin : {0, 1}) {
+        SCOPED_TRACE(admin);
+        ModVar::ProgramLists[kSlot].AdminState = admin;
+        TestSupport::MessageBoxes().Clear();
+        EXPECT_EQ(RunBackupThroughTheRoot(), admin == 1);
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        ASSERT_FALSE(shown.empty());
+        if (admin == 0) {
+            EXPECT_EQ(shown[0].Text, S("StrCantBackuplockedfunction"));
+            EXPECT_EQ(shown[0].Title, S("StrBackuplc"));
+        }
+        EXPECT_EQ(QFile::exists(path), admin == 1);
+    }
+}
+
+// The two export-locked programs come back marked in the file: restoring all programs from it
+// names them and stops on No; on Yes every other program is written back and they are not.
+TEST_F(BackupProgramTest, RestoreNamesTheLockedEntriesAndNeverWritesThem) {
+    ASSERT_TRUE(RunBackupThroughTheRoot());
+    ASSERT_TRUE(QFile::exists(path));
+    ModVar::ProgramLists[kSlot].AdminState = 1;  // device locks aside
+    const std::vector<quint8> changed(1152, 0x33);
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        for (int p : {3, 4, 17})
+            sim.SetMemory(16384 * (p + 1) + 192, changed);
+        bool opened = false;
+        UserDriver::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmRestore*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            opened = true;
+            TestSupport::FileDialogs().QueueAnswer(path);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[0]));  // clone NO
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[7]));  // all programs YES
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+            dialog->reject();
+        });
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::MessageBoxes().QueueAnswer(yes ? Platform::MsgResult::Yes
+                                                    : Platform::MsgResult::No);
+        sim.ClearLog();
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+        ASSERT_TRUE(opened);
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].Text, S("StrThefollowingLC") + ":\r\nProgram5\r\nProgram18\r\n\r\n" +
+                                     S("Strcantberestored") + ", " + S("Strdoyouwanttocontinue"));
+        EXPECT_EQ(shown[0].Title, S("StrRESTORE"));
+        EXPECT_EQ(FramesOf(ModRxTx::CmdWriteBlock).empty(), !yes);
+        EXPECT_EQ(sim.Memory(16384 * 4 + 192, 1152) == changed, !yes);  // program 4 (slot 3)
+        for (int p : {4, 17}) EXPECT_EQ(sim.Memory(16384 * (p + 1) + 192, 1152), changed) << p;
+    }
+}

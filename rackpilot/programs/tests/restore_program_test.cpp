@@ -1,7 +1,9 @@
 // Restore from a backup through the program's wiring: a backup of one simulated amplifier cloned
 // onto a second one, memory and frames checked at the second.
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/frmeditdevice.h"
@@ -347,4 +349,55 @@ TEST_F(RestoreProgramTest, ARefusedSecondChoiceLeavesTheShownFileToBeRestored) {
         ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
         EXPECT_EQ(second.Memory(192, 1152), sim.Memory(192, 1152));
     }
+}
+
+// Escape while all programs are written is refused like the close box; ABORT answered Yes after
+// slot 20 keeps slots 1..20 written, leaves 21..50 alone and returns the dialog to idle.
+TEST_F(RestoreProgramTest, EscapeDuringARunIsRefusedAndAbortKeepsWhatWasWritten) {
+    const auto untouched = second.Memory(16384 * 21, 16384 * 30);
+    bool pressed = false;
+    QTimer presser;
+    presser.setInterval(0);
+    QObject::connect(&presser, &QTimer::timeout, &presser, [&] {
+        auto* dialog = qobject_cast<FrmRestore*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->LabelButton[0]->isEnabled() || dialog->ProgressBar1->value() < 20)
+            return;
+        presser.stop();
+        EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(UserDriver::ShownText(dialog->LabelButton[1]), S("StrABORT"));
+        pressed = UserDriver::Click(dialog->LabelButton[1]);
+    });
+    bool opened = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmRestore*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        TestSupport::FileDialogs().QueueAnswer(path);
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[0]));  // clone NO
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[7]));  // all programs YES
+        presser.start();
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // Yes to the questions
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->LabelButton[0]->isEnabled());
+        EXPECT_EQ(UserDriver::ShownText(dialog->LabelButton[1]), S("StrCANCEL"));
+        EXPECT_FALSE(dialog->ProgressBar1->isVisible());
+        dialog->reject();
+    });
+    OpenEditWindow(kSecond);
+    TestSupport::MessageBoxes().Clear();
+    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(pressed);
+    std::vector<QString> texts;
+    for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
+    EXPECT_EQ(texts, (std::vector<QString>{S("StrAreyuoSure"), S("StrDoyouwanttoabort")}));
+    for (int p = 0; p < 20; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(second.Memory(16384 * (p + 1), 1)[0], 0x55);
+        EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152),
+                  sim.Memory(16384 * (p + 1) + 192, 1152));
+    }
+    EXPECT_EQ(second.Memory(16384 * 21, 16384 * 30), untouched);
 }
