@@ -401,3 +401,39 @@ TEST_F(RestoreProgramTest, EscapeDuringARunIsRefusedAndAbortKeepsWhatWasWritten)
     }
     EXPECT_EQ(second.Memory(16384 * 21, 16384 * 30), untouched);
 }
+
+// A clone from a file whose live program entry is locked writes neither the settings nor the
+// live program, but every stored program, and then sends the device's own network settings back.
+TEST_F(RestoreProgramTest, CloneFromALockedLiveEntryKeepsTheDevicesSettingsAndLiveProgram) {
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(2));  // entry 0's locked flag
+        ASSERT_EQ(f.write("\x01", 1), 1);
+    }
+    const auto liveBefore = second.Memory(192, 1152);
+    ModVar::ProgramLists[kSecond].AdminState = 1;
+    second.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    CloneThroughTheDialog();
+    std::vector<QString> texts;
+    for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
+    EXPECT_EQ(texts, (std::vector<QString>{S("StrAreyuoSure"), S("StrDeviceCloned")}));
+    EXPECT_EQ(second.Memory(0, 192), deviceSettings);
+    EXPECT_EQ(second.Memory(192, 1152), liveBefore);
+    for (int p = 0; p < 50; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152),
+                  sim.Memory(16384 * (p + 1) + 192, 1152));
+    }
+    const auto& s = deviceSettings;
+    const auto frame = [](std::initializer_list<quint8> bytes) {
+        return Hex(std::vector<quint8>(bytes));
+    };
+    EXPECT_EQ(Commands(),
+              (std::vector<QString>{
+                  frame({0xF0, 0x46, 0x01, 0x18, s[30], s[31], s[32], s[33], 0, 0, 0, 0, 0xF7}),
+                  frame({0xF0, 0x46, 0x01, 0x19, s[34], s[35], s[36], s[37], 0, 0, 0, 0, 0xF7}),
+                  frame({0xF0, 0x46, 0x01, 0x17, s[26], s[27], s[28], s[29], s[25], 0, 0, 0, 0xF7}),
+              }));
+}
