@@ -437,3 +437,33 @@ TEST_F(RestoreProgramTest, CloneFromALockedLiveEntryKeepsTheDevicesSettingsAndLi
                   frame({0xF0, 0x46, 0x01, 0x17, s[26], s[27], s[28], s[29], s[25], 0, 0, 0, 0xF7}),
               }));
 }
+
+// OK without a file, then with a file but every option NO: each refused with its message, the
+// dialog stays idle and nothing reaches the amplifier.
+TEST_F(RestoreProgramTest, OkWithoutAFileOrWithoutAnOptionIsRefused) {
+    bool opened = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmRestore*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        second.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // no file yet
+        TestSupport::FileDialogs().QueueAnswer(path);
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[0]));  // clone NO, the rest NO
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->LabelButton[0]->isEnabled());
+        dialog->reject();
+    });
+    OpenEditWindow(kSecond);
+    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+    ASSERT_TRUE(opened);
+    const auto& shown = TestSupport::MessageBoxes().Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Text, S("StrPleaseselectabackupfile"));
+    EXPECT_EQ(shown[1].Text, S("StrPleaseselectanoptiontorestore"));
+    for (const auto& b : shown) EXPECT_EQ(b.Title, S("StrRESTORE"));
+    EXPECT_TRUE(DeviceFrames(second).empty());
+}
