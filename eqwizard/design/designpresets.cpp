@@ -105,7 +105,7 @@ void DesignPage::SetFileTargetPost(qint16 Index) {
 
 bool DesignPage::ReadTargetFile(const QString& name) {
     qint16 mode = 2;  // a file preset stands at index 2 or above
-    const auto path = PresetFiles::PresetPath(m_aeqFolder, Kind::Target, name);
+    const auto path = PresetFiles::ListedPresetPath(m_aeqFolder, Kind::Target, name);
     const auto text = path ? PresetFiles::ReadPresetText(*path) : std::nullopt;
     const auto preset = text ? PresetFiles::ParsePreset(*text, Kind::Target, m_env.DecimalComma == 1, mode)
                              : std::nullopt;
@@ -120,7 +120,7 @@ bool DesignPage::ReadTargetFile(const QString& name) {
 
 bool DesignPage::ReadPostTargetFile(const QString& name) {
     qint16 unused = 0;
-    const auto path = PresetFiles::PresetPath(m_aeqFolder, Kind::PostTarget, name);
+    const auto path = PresetFiles::ListedPresetPath(m_aeqFolder, Kind::PostTarget, name);
     const auto text = path ? PresetFiles::ReadPresetText(*path) : std::nullopt;
     const auto preset = text ? PresetFiles::ParsePreset(*text, Kind::PostTarget, m_env.DecimalComma == 1, unused)
                              : std::nullopt;

@@ -199,6 +199,14 @@ std::optional<QString> PresetPath(const QString& aeqFolder, Kind kind, const QSt
     return path;
 }
 
+std::optional<QString> ListedPresetPath(const QString& aeqFolder, Kind kind, const QString& name) {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) return std::nullopt;
+    const QString folder = Folder(aeqFolder, kind);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".txt");
+    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) return std::nullopt;
+    return path;
+}
+
 std::optional<QString> ReadPresetText(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxFileBytes) return std::nullopt;

@@ -65,6 +65,9 @@ bool IsPresetName(const QString& name);
 // The file of a preset name inside its folder; nullopt for a refused name or a path that would
 // not lie directly in the folder.
 std::optional<QString> PresetPath(const QString& aeqFolder, Kind kind, const QString& name);
+// The file of a name taken from the folder's list, as listed (spaces kept, any length): nullopt
+// when the name holds a "/" or the path would not lie directly in the folder.
+std::optional<QString> ListedPresetPath(const QString& aeqFolder, Kind kind, const QString& name);
 
 // The text of a preset file (single-byte text); nullopt when it cannot be read or is too big.
 std::optional<QString> ReadPresetText(const QString& path);

@@ -1,6 +1,7 @@
 // Numbers typed into the running tool's number boxes and grid cells over the text they hold
 // (click, Ctrl+A, keys, Enter): each entry gives the typed value, or a message and the value in
-// force; a sign or separator is never lost on the way. And the grids' column tooltips.
+// force; a sign or separator is never lost on the way. The target level's stepper clicked, and
+// the grids' column tooltips.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/vbnum.h"
+#include "rackpilot/widgets/ucupdown.h"
+#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 
@@ -107,6 +110,40 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     EXPECT_EQ(d.TextTargetLevel->text(), "2.5");
     EXPECT_EQ(engine->Inputs().target.Level, 2.5);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// The target level's stepper: each click on a half is one 0.5 dB step in the box and at the
+// engine, and a click at a limit changes nothing.
+TEST_F(TypedNumbersTest, TargetLevelStepperStepsHalfDecibels) {
+    auto tool = Start();
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    Platform::AeqEngine* engine = tool->Engine();
+    UCUpDown* stepper = w->UCUpDownTargetLevel;
+    ASSERT_NE(stepper, nullptr);
+    const auto half = [stepper](int i) {
+        const QPointF c = stepper->FaceTwips(i).center();
+        return QPoint(UiLayout::Px(c.x()), UiLayout::Px(c.y()));
+    };
+    struct Step {
+        const char* typed;  // typed first (nullptr: none)
+        int half;           // 0 down, 1 up
+        QString shown;
+    };
+    const Step steps[] = {
+        {"0", 1, "0.5"}, {nullptr, 1, "1"}, {nullptr, 0, "0.5"},
+        {"-10", 0, "-10.5"}, {"50", 1, "50"}, {"-50", 0, "-50"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.typed ? s.typed : "") + (s.half ? " up" : " down"));
+        if (s.typed) ASSERT_TRUE(UserDriver::Type(d.TextTargetLevel, QString::fromLatin1(s.typed)));
+        ASSERT_TRUE(UserDriver::Click(stepper, half(s.half)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
+        EXPECT_EQ(d.TextTargetLevel->text(), s.shown);
+        EXPECT_EQ(engine->Inputs().target.Level, s.shown.toDouble());
+    }
+    EXPECT_FALSE(d.TargetModified);
 }
 
 // Every grid column names what it holds; the pointer over a column title shows it. (The start
