@@ -44,17 +44,6 @@ Held Holding(const Platform::AeqEngine& engine, bool post) {
 
 class PresetChoiceTest : public ToolFolderTest {
 protected:
-    std::unique_ptr<EqWizardApp> Start() {
-        EXPECT_TRUE(WriteHandOver());
-        auto tool = std::make_unique<EqWizardApp>([](int) {});
-        EXPECT_TRUE(
-            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-        FrmWizard* w = tool->Wizard();
-        if (!w || !w->PageDesign) return tool;
-        EXPECT_TRUE(Exposed(w));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
-        return tool;
-    }
     void Write(const QString& relative, const QByteArray& bytes) {
         const QString path = home.filePath(QStringLiteral("AEQ/") + relative);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -79,7 +68,7 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     Write("Post Target/B\xC3\xBChne.txt", "eq\r\n2000 2 4\r\n\r\n");
     Write("Post Target/A target.txt", "TC\r\n2\r\n100 1000 -3\r\n\r\nEQ\r\n1000 1.5 -3\r\n\r\n");
 
-    auto tool = Start();
+    auto tool = StartReady();
     FrmWizard* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     ASSERT_EQ(ModCommon::AeqFolder, home.filePath("AEQ"));
@@ -154,7 +143,7 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
 }
 
 TEST_F(PresetChoiceTest, SmoothingListsFromTheirMenuAddAndRemove) {
-    auto tool = Start();
+    auto tool = StartReady();
     FrmWizard* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;

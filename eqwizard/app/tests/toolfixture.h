@@ -38,6 +38,7 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucvscroll.h"
+#include "platform/aeq/aeqengine.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -204,6 +205,15 @@ protected:
         auto tool = std::make_unique<EqWizardApp>([](int) {});
         EXPECT_TRUE(
             tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        return tool;
+    }
+    // StartTool, with its window exposed and the start-up computation done.
+    std::unique_ptr<EqWizardApp> StartReady() {
+        auto tool = StartTool();
+        FrmWizard* w = tool->Wizard();
+        if (!w || !w->PageDesign) return tool;
+        EXPECT_TRUE(Exposed(w));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
         return tool;
     }
     // Closes the running tool's window as its user does (the exit saves the state files), ends

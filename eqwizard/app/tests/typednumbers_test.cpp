@@ -28,15 +28,9 @@ protected:
     // Starts the tool on the design page with every design panel open and the start-up
     // computation done.
     std::unique_ptr<EqWizardApp> Start() {
-        EXPECT_TRUE(WriteHandOver());
-        auto tool = std::make_unique<EqWizardApp>([](int) {});
-        EXPECT_TRUE(
-            tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+        auto tool = StartReady();
         FrmWizard* w = tool->Wizard();
-        if (!w || !w->PageDesign) return tool;
-        EXPECT_TRUE(Exposed(w));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
-        EXPECT_TRUE(OpenDesignPanels(w));
+        if (w && w->PageDesign) EXPECT_TRUE(OpenDesignPanels(w));
         return tool;
     }
 };
