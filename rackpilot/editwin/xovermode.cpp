@@ -306,6 +306,15 @@ void FrmEditDevice::ImgFirType_Click(qint16 index) {
         *this, d, ch,
         [&](ModVar::ProgramImage& image, int o) {
             image[PF::kFirType + o] = quint8(index);
+            // A band edge the type designs from comes into the range the boxes take: an edge
+            // outside it (0 from an amplifier that never held a design) would be refused, and
+            // its box stays disabled until a type that uses it is accepted.
+            const auto bringIntoRange = [&](int high, int low) {
+                PutWord(image, high, low,
+                        std::clamp(Word(image, high, low), kMinFirFreq, kMaxFirFreq));
+            };
+            if (index == 0 || index == 2) bringIntoRange(PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o);
+            if (index == 1 || index == 2) bringIntoRange(PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o);
             ModEditDevice::ShowFirSettings(*this, d, ch);
             if (index == 3) ModDevice::ResetFirToFlat(d, ch);
         },

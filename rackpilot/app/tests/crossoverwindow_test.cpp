@@ -25,6 +25,7 @@ using ProgramTesting::Hex;
 
 constexpr int kTapsAddress = 2048;  // live taps of output o at 2048 + 1536 x o
 constexpr int kTapBytes = 1536;
+constexpr int kLowEdgeAddress = 700;  // FIR low band edge of output 1, two bytes
 
 class CrossoverWindowTest : public ProgramTest {
 protected:
@@ -562,6 +563,52 @@ TEST_F(CrossoverWindowTest, TheLowLatencySwitchRedesignsTheMirPair) {
         EXPECT_EQ(loads[1][4], 3);
         EXPECT_EQ(Hex(sim.Memory(kTapsAddress + 3 * kTapBytes, kTapBytes)),
                   Hex(sim.Memory(kTapsAddress + 2 * kTapBytes, kTapBytes)));
+    }
+}
+
+
+// An amplifier that never held a FIR design reports both band edges as 0. After the switch to
+// FIR+IIR (type 3, the edge boxes disabled) each designed type is accepted with its edge brought
+// into the boxes' range, so the user can reach every type and type the edges.
+TEST_F(CrossoverWindowTest, DesignedTypesAreReachableFromEdgesTheAmplifierLeftAtZero) {
+    ConnectAndEdit();
+    ShowOutput(0);
+    Choose(W().UCComboXoverMode, 1);
+    ASSERT_EQ(Image()[PF::kFirType], 3);
+    ASSERT_FALSE(W().TextLoFreq->isEnabled());
+    FrmEditDevice& w = W();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int type, low, high;
+        const char* lowBox;
+        const char* highBox;
+    };
+    const Step steps[] = {
+        {"type 1", [&] { ASSERT_TRUE(UserDriver::Click(w.ImgFirType[1])); }, 1, 250, 0, "250", "--"},
+        {"low edge typed", [&] { Type(w.TextLoFreq, "1000"); }, 1, 1000, 0, "1000", "--"},
+        {"type 0", [&] { ASSERT_TRUE(UserDriver::Click(w.ImgFirType[0])); }, 0, 1000, 250, "--", "250"},
+        {"high edge typed", [&] { Type(w.TextHiFreq, "5000"); }, 0, 1000, 5000, "--", "5000"},
+        {"type 2", [&] { ASSERT_TRUE(UserDriver::Click(w.ImgFirType[2])); }, 2, 1000, 5000, "1000",
+         "5000"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        st.act();
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+        EXPECT_EQ(Image()[PF::kFirType], st.type);
+        EXPECT_EQ(Image()[PF::kFirFreq2] * 256 + Image()[PF::kFirFreq2 + 4], st.low);
+        EXPECT_EQ(Image()[PF::kFirFreq1] * 256 + Image()[PF::kFirFreq1 + 4], st.high);
+        EXPECT_EQ(w.TextLoFreq->text(), st.lowBox);
+        EXPECT_EQ(w.TextHiFreq->text(), st.highBox);
+        const auto loads = FramesOf(ModRxTx::CmdFirLoad);
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(Hex(loads[0]), "F0 46 01 10 00 00 00 00 00 00 00 00 F7");
+        // The edges the design used reached the amplifier with it.
+        const auto lowEdge = sim.Memory(kLowEdgeAddress, 2);
+        EXPECT_EQ(lowEdge[0] * 256 + lowEdge[1], st.low);
     }
 }
 
