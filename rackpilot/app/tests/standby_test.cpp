@@ -4,8 +4,10 @@
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
 
 namespace {
 using ProgramTesting::Hex;
@@ -92,6 +94,45 @@ TEST_F(StandbyProgramTest, TheMainWindowsOnWakesWhatItsStandbyAllSentToSleep) {
     // Everything awake already: ON sends nothing.
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[8]));
     EXPECT_EQ(StandbyFrames().size(), 2u);
+}
+
+
+// Standby switched on the amplifier itself, reported through the meter poll, on each kind of
+// page: the window goes behind its cover, and when the amplifier wakes the page shown before
+// comes back. Nothing is written back.
+TEST_F(StandbyProgramTest, StandbyReportedByTheAmplifierCoversThePageAndWakingShowsItAgain) {
+    const auto report = [this](quint8 standby) {
+        ModVar::SettingsBlock settings = ModVar::DeviceSettings[kSlot];
+        settings[SF::kStandby] = standby;
+        StoreInSimulator(settings, ModVar::ProgramImages[kSlot]);
+        sim.ClearLog();
+        std::vector<quint8> status(50, 0);
+        status[48] = 0x06;  // settings and program changed
+        sim.SetMeterStatus(status);
+        const bool seen = QTest::qWaitFor(
+            [&] { return W().FramePage[3]->isVisible() == (standby == 1); }, 3000);
+        sim.SetMeterStatus(std::vector<quint8>(50, 0));
+        return seen;
+    };
+    struct Case {
+        qint16 page;
+        QWidget* control;  // one of the page's controls
+    };
+    const Case cases[] = {{8, W().UCBtnMute[4]}, {9, W().UCBlockOut[0]}, {5, W().UCComboXoverMode}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ShowEditPage(c.page);
+        ASSERT_TRUE(report(1));
+        ExpectCovered();
+        EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 1);
+        EXPECT_TRUE(FramesOf(ModRxTx::CmdStandby).empty());
+        ASSERT_TRUE(report(0));
+        ExpectAwake();
+        EXPECT_EQ(ModDevice::EditChannel[kSlot], c.page);
+        EXPECT_TRUE(UserDriver::Reachable(c.control));
+        EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
+        EXPECT_TRUE(FramesOf(ModRxTx::CmdStandby).empty());
+    }
 }
 
 }  // namespace
