@@ -1,5 +1,6 @@
 // The edit window's crossover, FIR, high/low-pass, latency, FIR file, AEQ and toolbar handlers
 // in the running program, driven by widget events, with the frames the simulator received.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -610,6 +611,55 @@ TEST_F(CrossoverWindowTest, DesignedTypesAreReachableFromEdgesTheAmplifierLeftAt
         const auto lowEdge = sim.Memory(kLowEdgeAddress, 2);
         EXPECT_EQ(lowEdge[0] * 256 + lowEdge[1], st.low);
     }
+}
+
+
+// The question before a crossover in use is discarded: closed without an answer it keeps the
+// mode; with "do not show again" ticked and Yes the mode changes, and a later change on another
+// output in use goes ahead without asking.
+TEST_F(CrossoverWindowTest, TheCrossoverQuestionClosedAnsweredAndNotAskedAgain) {
+    program[PF::kXoverMode + 1] = 1;  // outputs 2 and 3 in FIR+IIR: a change asks first
+    program[PF::kXoverMode + 2] = 1;
+    ConnectAndEdit();
+    ShowOutput(1);
+    int asked = 0;
+    const auto answer = [&](bool tickAndYes) {
+        UserDriver::WhenModal([&asked, tickAndYes](QWidget* modal) {
+            auto* warning = qobject_cast<FrmWarning*>(modal);
+            ++asked;
+            if (warning && tickAndYes) {
+                EXPECT_TRUE(UserDriver::Click(warning->Check1));
+                EXPECT_EQ(warning->Label1[2]->palette().color(QPalette::WindowText),
+                          QColor(250, 160, 28));
+                EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));  // Yes
+            }
+            if (modal->isVisible()) modal->close();
+        });
+    };
+    sim.ClearLog();
+    answer(false);
+    Choose(W().UCComboXoverMode, 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Image()[PF::kXoverMode + 1], 1);
+    EXPECT_TRUE(DeviceFrames().empty());
+
+    answer(true);
+    Choose(W().UCComboXoverMode, 0);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Image()[PF::kXoverMode + 1], 0);
+    auto modes = FramesOf(ModRxTx::CmdXoverMode);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(Hex(modes[0]), "F0 46 01 26 01 00 00 00 00 00 00 00 F7");
+
+    ShowOutput(2);
+    sim.ClearLog();
+    answer(false);  // a question now would count and be closed
+    Choose(W().UCComboXoverMode, 2);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Image()[PF::kXoverMode + 2], 2);
+    modes = FramesOf(ModRxTx::CmdXoverMode);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(Hex(modes[0]), "F0 46 01 26 02 02 00 00 00 00 00 00 F7");
 }
 
 }  // namespace
