@@ -8,6 +8,7 @@
 
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/dspmath/frmimportfdt.h"
+#include "rackpilot/dspmath/frmwarning.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/dspmath/viewcurves.h"
@@ -21,6 +22,7 @@
 #include "rackpilot/plots/ucplotviewall.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -408,6 +410,63 @@ TEST_F(PlotProgramTest, TheZoomButtonsScaleTheLevelAxisAndTheResetButtonRestores
     EXPECT_EQ(peakY(), originalPeak);
     ASSERT_TRUE(UserDriver::Click(plot->ImageZoomX[0]));  // -
     EXPECT_LT(dbSpan(), original);
+}
+
+}  // namespace
+
+namespace {
+
+// Output 1's plot against the crossover sent: an LR 24 dB/oct high-pass at 1 kHz draws -6 dB at
+// 1 kHz and a flat top as an IIR filter (its frame on the wire), and the same again in the MIR
+// mode, where the crossover comes as a FIR.
+TEST_F(PlotProgramTest, TheOutputPlotDrawsTheHighPassSentInTheIirAndTheMirMode) {
+    SeedDevice();
+    ListSimulator();
+    ModDevice::ResetDeviceCurves(kSlot);
+    ConnectThroughToolbar(1);
+    OpenEditWindow();
+    ShowEditPage(4);
+    ResponsePlot* plot = Plot()->Plot();
+    // The drawn total at f, as a level read back through the plot's own scale.
+    const auto drawnAt = [plot](double f) {
+        const auto& points = plot->Pic->Traces().at(0).Points;
+        const double x = plot->Engine().FreqToX(f);
+        QPoint best = points.at(0);
+        for (const QPoint& p : points)
+            if (std::abs(p.x() - x) < std::abs(best.x() - x)) best = p;
+        return best.y();
+    };
+    const auto expectCrossover = [&] {
+        EXPECT_NEAR(drawnAt(1000), plot->Engine().ValueToY(-6), 2.0);
+        EXPECT_NEAR(drawnAt(10000), plot->Engine().ValueToY(0), 2.0);
+        EXPECT_GT(drawnAt(200), plot->Engine().ValueToY(-25));  // well down below the corner
+    };
+    const auto chooseSlope = [&](UCCombo* combo, int code) {
+        ASSERT_TRUE(UserDriver::Click(combo));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(ModLanguageStrings::SlopeNames[code]));
+    };
+    // IIR + FIR with the FIR switched off: the high-pass alone.
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnFirByp));
+    sim.ClearLog();
+    chooseSlope(W().UCComboXpLp[0], 7);
+    ASSERT_TRUE(UserDriver::Type(W().TextHpLp[0], "1000"));
+    const auto hpLp = FramesOf(ModRxTx::CmdHpLpFilter);
+    ASSERT_FALSE(hpLp.empty());
+    EXPECT_EQ(ProgramTesting::Hex(hpLp.back()), "F0 46 01 0C 00 00 03 E8 07 00 00 00 F7");
+    expectCrossover();
+
+    // MIR: the question about the high-pass in use answered Yes, then the same slope.
+    UserDriver::WhenModal([](QWidget* modal) {
+        auto* warning = qobject_cast<FrmWarning*>(modal);
+        if (warning) EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
+        if (modal->isVisible()) modal->close();
+    });
+    ASSERT_TRUE(UserDriver::Click(W().UCComboXoverMode));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(ModLanguageStrings::XoverModeNames[2]));
+    ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kXoverMode], 2);
+    chooseSlope(W().UCComboXpLp[4], 7);
+    ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kFirHighPassSlope], 7);
+    expectCrossover();
 }
 
 }  // namespace
