@@ -48,6 +48,12 @@ protected:
         }
     }
 
+    // The do-not-ask choice lasts for the program's run; the next test's program starts asking.
+    void TearDown() override {
+        ModCommon::WarningNoShow = 0;
+        ProgramTest::TearDown();
+    }
+
     // The simulator's settings and live program become the fixture's (device form); then the
     // program connects, reading them, and EDIT opens the window.
     void ConnectAndEdit() {
