@@ -245,8 +245,9 @@ void ShowCrossover(FrmEditDevice& w, qint16 device, qint16 channel) {
     const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
     const int o = channel - 4;
     const int mode = image[PF::kXoverMode + o];
-    if (mode >= 0 && mode <= 2)
-        w.UCComboXoverMode->cCaption(ModLanguageStrings::XoverModeNames[mode]);
+    // A mode the list does not name (taken over from an amplifier) shows no caption rather than
+    // the one of the output shown before.
+    w.UCComboXoverMode->cCaption(mode <= 2 ? ModLanguageStrings::XoverModeNames[mode] : QString());
     for (int m = 0; m < 3; ++m) w.FrameXoverMode[m]->setVisible(m == mode);
     auto slope = [](quint8 code) {
         return code < ModLanguageStrings::SlopeNames.size() ? ModLanguageStrings::SlopeNames[code]

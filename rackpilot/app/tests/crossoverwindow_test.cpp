@@ -14,6 +14,7 @@
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/modinterproc.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
@@ -666,6 +667,29 @@ TEST_F(CrossoverWindowTest, TheCrossoverQuestionClosedAnsweredAndNotAskedAgain) 
     modes = FramesOf(ModRxTx::CmdXoverMode);
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(Hex(modes[0]), "F0 46 01 26 02 02 00 00 00 00 00 00 F7");
+}
+
+
+// An output whose mode byte names no crossover mode (taken over from an amplifier): no frame and
+// no mode caption are shown, not those of the output shown before; a mode chosen from the list
+// is taken without a question.
+TEST_F(CrossoverWindowTest, AnUnnamedModeShowsNoCaptionAndTakesAChosenMode) {
+    program[PF::kXoverMode + 0] = 2;
+    program[PF::kXoverMode + 1] = 5;
+    ConnectAndEdit();
+    ShowOutput(0);
+    EXPECT_EQ(W().UCComboXoverMode->Caption(), ModLanguageStrings::XoverModeNames[2]);
+    ShowOutput(1);
+    EXPECT_EQ(W().UCComboXoverMode->Caption(), QString());
+    for (QWidget* frame : W().FrameXoverMode) EXPECT_FALSE(frame->isVisible());
+    sim.ClearLog();
+    Choose(W().UCComboXoverMode, 0);
+    EXPECT_EQ(Image()[PF::kXoverMode + 1], 0);
+    EXPECT_EQ(W().UCComboXoverMode->Caption(), ModLanguageStrings::XoverModeNames[0]);
+    EXPECT_TRUE(W().FrameXoverMode[0]->isVisible());
+    const auto modes = FramesOf(ModRxTx::CmdXoverMode);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(Hex(modes[0]), "F0 46 01 26 01 00 00 00 00 00 00 00 F7");
 }
 
 }  // namespace
