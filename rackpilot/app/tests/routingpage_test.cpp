@@ -111,3 +111,19 @@ TEST_P(MatrixNamesTest, EachRowIsNamedBesideItsCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MatrixNamesTest, testing::Values(quint8(0x20), quint8(0x70)));
+
+// A mixing level stored beyond 0 dB (a foreign program) shows as 0 dB, and a drag down from
+// there sends -1 dB, never a level the cell cannot show.
+TEST_F(RoutingPageTest, AStoredLevelBeyondTheRangeIsShownAndSteppedFromItsEnd) {
+    program[PF::kMixMatrix + 4] = 0x80 | 100;  // cell 1 on, level step 100
+    ConnectAndEdit();
+    ShowEditPage(9);
+    QLineEdit* box = W().UCRout1[1]->Text1();
+    EXPECT_EQ(box->text(), "0");
+    const QPoint from(box->width() / 2, box->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(box, from, from + QPoint(0, 10)));
+    const QStringList sent = Sent();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent[0], Frame("07 01 01 00 9D"));
+    EXPECT_EQ(box->text(), QString::number(-int(sent.size())));
+}
