@@ -288,7 +288,8 @@ void FrmEditDevice::BuildRoutingPage() {
     const char* kIn[4] = {"IN-A", "IN-B", "IN-C", "IN-D"};
     const char* kOut[4] = {"OUT-1", "OUT-2", "OUT-3", "OUT-4"};
     for (int i = 0; i < 4; ++i) {
-        Label300[i] = MakeLabel(page, kIn[i], 1100, kTops[i] + 90, 700, 255);
+        Label300[i] = MakeLabel(page, kIn[i], 60, kTops[i] + 90, 930, 255);
+        Label300[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         UCBlockInp[i] = Put(new UCBlockInput(page), 1830, kTops[i]);
         UCBlockOut[i] = Put(new UCBlockOutput(page), 7140, kTops[i]);
         Label300[8 + i] = MakeLabel(page, kOut[i], 17100, kTops[i] + 90, 900, 255);
@@ -304,22 +305,22 @@ void FrmEditDevice::BuildRoutingPage() {
         LineLinkSpeakerDrive[k + 2] =
             MakeLine(page, 14000, kTops[2 * k] + 780, 14000, kTops[2 * k + 1]);
     }
-    // Between the input and the output strips: source lines from the input rows to the routing
-    // channels CH-A..CH-D (drawn at the rows A..D), then routing lines from the two channels of
-    // an output's pair to the output's row.
+    // Source lines join the inputs named at the left to the channel strips they feed; between
+    // the channel strips and the outputs, routing lines join the two channels of an output's
+    // pair (A/B or C/D) to the output.
     const auto rowY = [&](int row) { return kTops[row] + 195; };
-    constexpr double kInputEnd = 5985, kChannels = 6560, kOutputStart = 7140;
-    // Line k joins input kSourceInput[k] to channel kSourceChannel[k]: lines 0..3 the A/B
-    // inputs to CH-A and CH-B, 4..7 inputs A..D to CH-C, 8..11 inputs A..D to CH-D.
+    constexpr double kInputs = 1050, kStripsStart = 1830, kStripsEnd = 5985, kOutputs = 7140;
+    // Line k joins input kSourceInput[k] to strip kSourceChannel[k]: lines 0..3 inputs A, B to
+    // strips A and B, 4..7 inputs A..D to strip C, 8..11 inputs A..D to strip D.
     constexpr int kSourceInput[12] = {0, 1, 0, 1, 0, 1, 2, 3, 0, 1, 2, 3};
     constexpr int kSourceChannel[12] = {0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
     for (int k = 0; k < 12; ++k)
-        LineSource[k] = MakeLine(page, kInputEnd, rowY(kSourceInput[k]), kChannels,
+        LineSource[k] = MakeLine(page, kInputs, rowY(kSourceInput[k]), kStripsStart,
                                  rowY(kSourceChannel[k]));
     for (int k = 0; k < 8; ++k) {
-        // Cell 2b + a: channel a of output b's pair (CH-A/CH-B or CH-C/CH-D) into output b.
+        // Cell 2b + a: channel a of output b's pair into output b.
         const int a = k % 2, b = k / 2;
-        LineRout[k] = MakeLine(page, kChannels, rowY(2 * (b / 2) + a), kOutputStart, rowY(b),
+        LineRout[k] = MakeLine(page, kStripsEnd, rowY(2 * (b / 2) + a), kOutputs, rowY(b),
                                QColor(250, 160, 28));
     }
     Label17[3] = MakeLabel(page, "BG", 6400, 330, 400, 255);

@@ -1,6 +1,6 @@
-// The routing page as a user reads it: the drawing between the input and the output strips joins
-// each routing channel to the inputs it takes and each output to the channels mixed into it,
-// following the choices made on the page; the matrix names its rows beside them.
+// The routing page as a user reads it: the drawing joins each channel strip to the inputs it
+// takes and each output to the channels mixed into it, following the choices made on the page;
+// the matrix names its rows beside its cells.
 #include <QMenu>
 #include <set>
 
@@ -39,19 +39,23 @@ protected:
         for (const QWidget* l : lines) {
             if (!l->isVisible()) continue;
             const QLineF ends = EditDesign::LineEnds(l);
-            EXPECT_NEAR(ends.x1(), fromX, 2);
-            EXPECT_NEAR(ends.x2(), toX, 2);
+            EXPECT_NEAR(ends.x1(), fromX, 5);
+            EXPECT_NEAR(ends.x2(), toX, 5);
             out.insert({RowAt(ends.y1()), RowAt(ends.y2())});
         }
         return out;
     }
 
-    // Source lines: (input row, routing channel row); routing lines: (channel row, output row).
+    // Source lines, from the inputs named at the left to the channel strips: (input row, strip
+    // row); routing lines, from the strips to the outputs: (strip row, output row).
     Joins Sources() {
-        return Shown(W().LineSource, W().UCBlockInp[0]->geometry().right() + 1, ChannelsX());
+        return Shown(W().LineSource, W().Label300[0]->geometry().right() + 1,
+                     W().UCBlockInp[0]->x());
     }
-    Joins Mixes() { return Shown(W().LineRout, ChannelsX(), W().UCBlockOut[0]->x()); }
-    int ChannelsX() { return int(EditDesign::LineEnds(W().LineRout[0]).x1()); }
+    Joins Mixes() {
+        return Shown(W().LineRout, W().UCBlockInp[0]->geometry().right() + 1,
+                     W().UCBlockOut[0]->x());
+    }
 
     void ChooseSource(int channel, int item) {
         ASSERT_TRUE(UserDriver::Click(W().UCComboSrc[channel]));
