@@ -1,6 +1,8 @@
 // Labels, shapes, lines and frames of the edit window's design, placed in twips.
 #include "rackpilot/editwin/designparts.h"
 
+#include <QPainter>
+
 #include "rackpilot/widgets/uilayout.h"
 
 namespace EditDesign {
@@ -14,6 +16,31 @@ void ApplyShapeStyle(QWidget* w) {
     w->setStyleSheet(
         QString("background-color:%1;border:1px solid %2;").arg(fill.name(), border.name()));
 }
+
+// A line from one corner of its rectangle to the opposite one, drawn over what lies under it;
+// clicks pass through to the controls below.
+class SlantLine : public QWidget {
+public:
+    SlantLine(QWidget* parent, bool falling, const QColor& color)
+        : QWidget(parent), m_falling(falling), m_color(color) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    bool Falling() const { return m_falling; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(m_color, 1));
+        const QPointF left(0.5, m_falling ? 0.5 : height() - 0.5);
+        const QPointF right(width() - 0.5, m_falling ? height() - 0.5 : 0.5);
+        p.drawLine(left, right);
+    }
+
+private:
+    bool m_falling;
+    QColor m_color;
+};
 }  // namespace
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, double left, double top, double width,
@@ -37,6 +64,11 @@ QWidget* MakeShape(QWidget* parent, double left, double top, double width, doubl
 
 QWidget* MakeLine(QWidget* parent, double x1, double y1, double x2, double y2,
                   const QColor& color) {
+    if (x1 != x2 && y1 != y2) {
+        auto* l = new SlantLine(parent, (x2 - x1) * (y2 - y1) > 0, color);
+        UiLayout::Place(l, qMin(x1, x2), qMin(y1, y2), qAbs(x2 - x1), qAbs(y2 - y1));
+        return l;
+    }
     auto* l = new QWidget(parent);
     l->setAttribute(Qt::WA_StyledBackground);
     l->setStyleSheet(QString("background-color:%1;").arg(color.name()));
@@ -44,6 +76,15 @@ QWidget* MakeLine(QWidget* parent, double x1, double y1, double x2, double y2,
     const double h = qMax(15.0, qAbs(y2 - y1));
     UiLayout::Place(l, qMin(x1, x2), qMin(y1, y2), w, h);
     return l;
+}
+
+QLineF LineEnds(const QWidget* line) {
+    const QRectF r(line->geometry());
+    if (const auto* slant = dynamic_cast<const SlantLine*>(line))
+        return slant->Falling() ? QLineF(r.topLeft(), r.bottomRight())
+                                : QLineF(r.bottomLeft(), r.topRight());
+    return r.width() >= r.height() ? QLineF(r.left(), r.top(), r.right(), r.top())
+                                   : QLineF(r.left(), r.top(), r.left(), r.bottom());
 }
 
 QWidget* MakeFrame(QWidget* parent, double left, double top, double width, double height) {

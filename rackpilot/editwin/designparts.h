@@ -3,6 +3,7 @@
 #pragma once
 #include <QColor>
 #include <QLabel>
+#include <QLineF>
 #include <QString>
 #include <QWidget>
 
@@ -14,9 +15,12 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, double left, double top,
 // A filled rectangle (Shape); fill and border colours.
 QWidget* MakeShape(QWidget* parent, double left, double top, double width, double height,
                    const QColor& fill, const QColor& border);
-// A line one pixel thick from (x1, y1) to (x2, y2); horizontal or vertical.
+// A line one pixel thick from (x1, y1) to (x2, y2). A slanted one is drawn over what lies
+// under its rectangle and lets clicks through.
 QWidget* MakeLine(QWidget* parent, double x1, double y1, double x2, double y2,
                   const QColor& color = QColor(128, 128, 128));
+// The two ends of a line made by MakeLine, left end first, in its parent's pixels.
+QLineF LineEnds(const QWidget* line);
 // A plain container frame (no border) with the window's dark background.
 QWidget* MakeFrame(QWidget* parent, double left, double top, double width, double height);
 

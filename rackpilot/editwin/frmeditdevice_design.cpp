@@ -288,7 +288,8 @@ void FrmEditDevice::BuildRoutingPage() {
     const char* kIn[4] = {"IN-A", "IN-B", "IN-C", "IN-D"};
     const char* kOut[4] = {"OUT-1", "OUT-2", "OUT-3", "OUT-4"};
     for (int i = 0; i < 4; ++i) {
-        Label300[i] = MakeLabel(page, kIn[i], 1100, kTops[i] + 90, 700, 255);
+        Label300[i] = MakeLabel(page, kIn[i], 60, kTops[i] + 90, 930, 255);
+        Label300[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         UCBlockInp[i] = Put(new UCBlockInput(page), 1830, kTops[i]);
         UCBlockOut[i] = Put(new UCBlockOutput(page), 7140, kTops[i]);
         Label300[8 + i] = MakeLabel(page, kOut[i], 17100, kTops[i] + 90, 900, 255);
@@ -304,14 +305,23 @@ void FrmEditDevice::BuildRoutingPage() {
         LineLinkSpeakerDrive[k + 2] =
             MakeLine(page, 14000, kTops[2 * k] + 780, 14000, kTops[2 * k + 1]);
     }
-    // Source lines: three per output column of the drawing; routing lines: one per mix cell.
-    for (int k = 0; k < 12; ++k) {
-        const double y = kTops[k / 3] + 105 + 90 * (k % 3);
-        LineSource[k] = MakeLine(page, 6000, y, 7140, y);
-    }
+    // Source lines join the inputs named at the left to the channel strips they feed; between
+    // the channel strips and the outputs, routing lines join the two channels of an output's
+    // pair (A/B or C/D) to the output.
+    const auto rowY = [&](int row) { return kTops[row] + 195; };
+    constexpr double kInputs = 1050, kStripsStart = 1830, kStripsEnd = 5985, kOutputs = 7140;
+    // Line k joins input kSourceInput[k] to strip kSourceChannel[k]: lines 0..3 inputs A, B to
+    // strips A and B, 4..7 inputs A..D to strip C, 8..11 inputs A..D to strip D.
+    constexpr int kSourceInput[12] = {0, 1, 0, 1, 0, 1, 2, 3, 0, 1, 2, 3};
+    constexpr int kSourceChannel[12] = {0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+    for (int k = 0; k < 12; ++k)
+        LineSource[k] = MakeLine(page, kInputs, rowY(kSourceInput[k]), kStripsStart,
+                                 rowY(kSourceChannel[k]));
     for (int k = 0; k < 8; ++k) {
-        const double y = kTops[k / 2] + 150 + 105 * (k % 2);
-        LineRout[k] = MakeLine(page, 6300, y, 7000, y, QColor(250, 160, 28));
+        // Cell 2b + a: channel a of output b's pair into output b.
+        const int a = k % 2, b = k / 2;
+        LineRout[k] = MakeLine(page, kStripsEnd, rowY(2 * (b / 2) + a), kOutputs, rowY(b),
+                               QColor(250, 160, 28));
     }
     Label17[3] = MakeLabel(page, "BG", 6400, 330, 400, 255);
     Label17[4] = MakeLabel(page, "BC", 16300, 330, 400, 255);
@@ -329,23 +339,22 @@ void FrmEditDevice::BuildRoutingPage() {
         LabelSrc[k] = MakeLabel(page, kSrc[k], 3000, 4500 + 400 * k, 1000, 255);
         UCComboSrc[k] = Put(new UCCombo(page), 4000, 4500 + 400 * k);
     }
-    Frame9[0] = MakeFrame(page, 6200, 4200, 4400, 2100);
-    Frame9[2] = MakeFrame(page, 10600, 4200, 2000, 2100);
+    Frame9[0] = MakeFrame(page, 6200, 4200, 3100, 2100);
+    Frame9[2] = MakeFrame(page, 9300, 4200, 3300, 2100);
     ImageLocked[6] = LockMark(page, 6000, 4200);
     Label11[3] = MakeLabel(Frame9[0], "OUTPUT ROUTING", 60, 0, 3000, 255);
     Label11[1] = MakeLabel(Frame9[0], "MIXING [dB]", 60, 1800, 3000, 255);
     for (int i = 0; i < 8; ++i) {
         // Cell 2b + a: mixer row a, output b; outputs 3 and 4 live in Frame9(2).
         const int a = i % 2, b = i / 2;
-        QWidget* f = b < 2 ? Frame9[0] : Frame9[2];
-        const double x = (b < 2 ? 1300 : 100) + 900 * (b % 2);
-        UCRout1[i] = Put(new UCRout(f), x, 400 + 500 * a);
+        UCRout1[i] = Put(new UCRout(Frame9[b < 2 ? 0 : 2]), 1300 + 900 * (b % 2), 400 + 500 * a);
     }
     for (int ch = 0; ch < 8; ++ch) {
-        // Names of the sources (inputs) at the left, of the outputs above the cells.
-        LabelRout[ch] = ch < 4 ? MakeLabel(Frame9[0], "", 60, 400 + 300 * ch, 1200, 255)
-                               : MakeLabel(ch < 6 ? Frame9[0] : Frame9[2], "",
-                                           (ch < 6 ? 1300 : 100) + 900 * (ch % 2), 1500, 850, 255);
+        // Each frame names its two rows (CH-A, CH-B or CH-C, CH-D) at the left and its two
+        // outputs under the cells.
+        QWidget* f = Frame9[(ch < 4 ? ch : ch - 4) < 2 ? 0 : 2];
+        LabelRout[ch] = ch < 4 ? MakeLabel(f, "", 60, 400 + 500 * (ch % 2), 1200, 255)
+                               : MakeLabel(f, "", 1300 + 900 * (ch % 2), 1500, 850, 255);
     }
     UCNoiseGenerator = Put(new UCNoiseGen(page), 12800, 3750);
     LabelInLink = MakeLabel(page, "INP LINK", 60, 6500, 1500, 255);

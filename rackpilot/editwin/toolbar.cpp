@@ -65,6 +65,14 @@ bool Dialog(const std::function<R(P...)>& hook, const char* name, A... args) {
         hook(args...);
     return true;
 }
+
+// The device's tile (made when it has none) marks the device while identify is held.
+void ShowTilePresence(qint16 d, bool held) {
+    if (!ModVar::IsValidSlot(d)) return;
+    auto& tile = ModDevice::Tiles[d];
+    if (!tile && ModDevice::Views) tile = ModDevice::Views->CreateTile(d);
+    if (tile) tile->ShowPresence(held);
+}
 }  // namespace
 
 void FrmEditDevice::ConnectToolbarHandlers() {
@@ -306,12 +314,14 @@ void FrmEditDevice::ImageButtonIdentify_Press() {
     if (!ModVar::IsValidSlot(d)) return;
     IdentifyHeld = -1;
     EditDesign::SetTextColor(LblButtonIdentify, Platform::ColorFromVb(kOrange));
+    ShowTilePresence(d, true);
     ModCommon::LastResult =
         ModRxTx::SendCommand(d, ModRxTx::CmdLocate, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 void FrmEditDevice::ImageButtonIdentify_Release() {
     EditDesign::SetTextColor(LblButtonIdentify, Platform::ColorFromVb(kSilver));
+    ShowTilePresence(ModDevice::CurrentDevice, false);
     IdentifyHeld = 0;
 }
 

@@ -39,8 +39,10 @@ void UCRout::Inizialize(qint16 value, qint16 status) {
     SetValues(value, status);
 }
 
+// A step beyond 0..30 (from a foreign program) counts as the end it lies past, so a drag never
+// steps from or sends a level the cell cannot show.
 void UCRout::SetValues(qint16 value, qint16 status) {
-    m_value = value;
+    m_value = qBound<qint16>(0, value, kMaxValue);
     m_status = status;
     Show();
 }

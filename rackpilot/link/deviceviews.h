@@ -29,6 +29,9 @@ public:
     // eStatus of the master-mute and standby buttons: state and caption.
     virtual void SetMasterMuteStatus(qint16 state, const QString& caption) {}
     virtual void SetStandbyStatus(qint16 state, const QString& caption) {}
+    // The presence marker: shown in its held look while the edit window's identify button is
+    // held, hidden otherwise.
+    virtual void ShowPresence(bool held) {}
     // Top-left corner in twips of the main window's client area.
     virtual void MoveTile(double top, double left) = 0;
 };

@@ -31,6 +31,7 @@ QPoint ScrollOffset(QWidget* frame) {
 }
 
 constexpr quint32 kOnlineColor = 0x00FF00;
+constexpr quint32 kPresenceColor = 0x80FF;  // the identify button's held colour
 constexpr quint32 kGreyText = 0xE0E0E0;
 constexpr quint32 kButtonBack = 0x808080;
 constexpr int kButtonHeight = 255;
@@ -131,6 +132,16 @@ FrmDevice::FrmDevice(TilePopup popup, qint32 handle)
     ImageDevice->setGeometry(Px(kPictureLeft), Px(kPictureTop), Px(kPictureWidth),
                              Px(kPictureHeight));
     ImageDevice->installEventFilter(this);
+    // Behind the picture, a little larger: only its border shows, and clicks reach the picture.
+    ShapeDevPresence = new QWidget(this);
+    ShapeDevPresence->setAttribute(Qt::WA_StyledBackground);
+    ShapeDevPresence->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ShapeDevPresence->setStyleSheet(QStringLiteral("border:2px solid %1;")
+                                        .arg(Platform::ColorFromVb(kPresenceColor).name()));
+    ShapeDevPresence->setGeometry(Px(kPictureLeft) - 3, Px(kPictureTop) - 3,
+                                  Px(kPictureWidth) + 6, Px(kPictureHeight) + 6);
+    ShapeDevPresence->lower();
+    ShapeDevPresence->hide();
 
     const int buttonsLeft = kPictureLeft + kPictureWidth + kPictureGap;
     UCBtnConnect = new UCButton(this);
@@ -286,6 +297,8 @@ void FrmDevice::SetMasterMuteStatus(qint16 state, const QString& caption) {
 void FrmDevice::SetStandbyStatus(qint16 state, const QString& caption) {
     UCBtnStandby->eStatus(state == 1 ? 1 : 0, caption);
 }
+
+void FrmDevice::ShowPresence(bool held) { ShapeDevPresence->setVisible(held); }
 
 void FrmDevice::ShowEditState(bool open) {
     SetTextColor(LabelName, open ? quint32(ModCommon::SelectedColor) : kGreyText);

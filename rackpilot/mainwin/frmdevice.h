@@ -58,6 +58,7 @@ public:
     void ShowEditState(bool open) override;  // edit picture and name colour
     void SetMasterMuteStatus(qint16 state, const QString& caption) override;
     void SetStandbyStatus(qint16 state, const QString& caption) override;
+    void ShowPresence(bool held) override;  // an orange frame around the device picture
 
     // Event handlers.
     void LabelName_MouseDown(double x, double y);  // twips inside the label
@@ -74,6 +75,7 @@ public:
 
     QLabel* LabelName = nullptr;
     QLabel* ImageDevice = nullptr;
+    QWidget* ShapeDevPresence = nullptr;
     QLabel* ImageEditDev = nullptr;
     QLabel* ImageAbout = nullptr;
     QLabel* ImgWinBtn = nullptr;

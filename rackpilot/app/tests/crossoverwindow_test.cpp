@@ -371,7 +371,9 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     ASSERT_TRUE(UserDriver::Press(W().ImageButtonIdentify));
     EXPECT_EQ(W().IdentifyHeld, -1);
     EXPECT_EQ(DeviceFrames().size(), 1u);
+    EXPECT_TRUE(Tile(kSlot)->ShapeDevPresence->isVisible());  // the tile marks the device
     ASSERT_TRUE(UserDriver::Release(W().ImageButtonIdentify));
+    EXPECT_FALSE(Tile(kSlot)->ShapeDevPresence->isVisible());
     auto frames = DeviceFrames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 23 00 00 00 00 00 00 00 00 F7");

@@ -24,7 +24,8 @@ protected:
 };
 
 // Pages 0..3 are inputs A..D, 4..7 outputs 1..4, 8 the levels, 9 the routing: a two-channel
-// model offers no page of inputs C, D or outputs 3, 4, and every page it offers sweeps clean.
+// model offers no page of inputs C, D or outputs 3, 4, and every page it offers sweeps clean,
+// in English and again after the switch to Chinese (which lays the open window out anew).
 TEST_P(ModelEditTest, TheEditWindowOffersThePagesOfTheModelsChannels) {
     const int model = GetParam() >> 4;
     ListSimulator();
@@ -32,15 +33,23 @@ TEST_P(ModelEditTest, TheEditWindowOffersThePagesOfTheModelsChannels) {
     ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Variant, GetParam() & 7);
     OpenEditWindow();
-    for (int page = 0; page < 10; ++page) {
-        SCOPED_TRACE(page);
-        const bool channelOfC = page == 2 || page == 3 || page == 6 || page == 7;
-        const bool offered = W().UCButtonPage->Button(page).ClickVisible;
-        EXPECT_EQ(offered, FourChannels(model) || !channelOfC);
-        if (!offered) continue;
-        ShowEditPage(qint16(page));
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(UserDriver::Sweep(&W()));
+    for (int language = 0; language < 2; ++language) {
+        SCOPED_TRACE(language);
+        if (language == 1) {
+            ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
+            ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Chinese | 中文")));
+            ASSERT_EQ(ModLanguage::Language, 1);
+        }
+        for (int page = 0; page < 10; ++page) {
+            SCOPED_TRACE(page);
+            const bool channelOfC = page == 2 || page == 3 || page == 6 || page == 7;
+            const bool offered = W().UCButtonPage->Button(page).ClickVisible;
+            EXPECT_EQ(offered, FourChannels(model) || !channelOfC);
+            if (!offered) continue;
+            ShowEditPage(qint16(page));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(UserDriver::Sweep(&W()));
+        }
     }
 }
 

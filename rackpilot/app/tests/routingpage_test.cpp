@@ -1,0 +1,133 @@
+// The routing page as a user reads it: the drawing joins each channel strip to the inputs it
+// takes and each output to the channels mixed into it, following the choices made on the page;
+// the matrix names its rows beside its cells.
+#include <QMenu>
+#include <set>
+
+#include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/editwin/ucrout.h"
+#include "rackpilot/widgets/uccombo.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+
+using Joins = std::set<std::pair<int, int>>;  // (row at the left end, row at the right end)
+
+class RoutingPageTest : public EditProgramTest {
+protected:
+    void NameInputs() {
+        const char* names[4] = {"KICK  ", "SNARE ", "BASS  ", "KEYS  "};
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 6; ++k)
+                program[ModVar::TableByte(PF::kInputNames, c, k)] = quint8(names[c][k]);
+    }
+
+    // The strip row (0..3) whose middle is at y (page pixels); -1 when none is.
+    int RowAt(double y) {
+        for (int r = 0; r < 4; ++r)
+            if (qAbs(W().UCBlockInp[r]->geometry().center().y() - y) <= 2) return r;
+        return -1;
+    }
+
+    // The rows each shown line of the array joins; every line starts at `fromX`, ends at `toX`.
+    template <std::size_t N>
+    Joins Shown(const std::array<QWidget*, N>& lines, int fromX, int toX) {
+        Joins out;
+        for (const QWidget* l : lines) {
+            if (!l->isVisible()) continue;
+            const QLineF ends = EditDesign::LineEnds(l);
+            EXPECT_NEAR(ends.x1(), fromX, 5);
+            EXPECT_NEAR(ends.x2(), toX, 5);
+            out.insert({RowAt(ends.y1()), RowAt(ends.y2())});
+        }
+        return out;
+    }
+
+    // Source lines, from the inputs named at the left to the channel strips: (input row, strip
+    // row); routing lines, from the strips to the outputs: (strip row, output row).
+    Joins Sources() {
+        return Shown(W().LineSource, W().Label300[0]->geometry().right() + 1,
+                     W().UCBlockInp[0]->x());
+    }
+    Joins Mixes() {
+        return Shown(W().LineRout, W().UCBlockInp[0]->geometry().right() + 1,
+                     W().UCBlockOut[0]->x());
+    }
+
+    void ChooseSource(int channel, int item) {
+        ASSERT_TRUE(UserDriver::Click(W().UCComboSrc[channel]));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[item]->text()));
+    }
+};
+}  // namespace
+
+TEST_F(RoutingPageTest, TheDrawingJoinsWhatTheSourcesAndTheMatrixChoose) {
+    const quint8 sources[4] = {0, 1, 6, 5};  // IN-A, IN-B, IN-C + IN-D, IN-D
+    for (int k = 0; k < 4; ++k) program[PF::kOutputSource + k] = sources[k];
+    program[PF::kMixMatrix] = 0x80 | 30;          // CH-A into output 1
+    program[PF::kMixMatrix + 4 + 2] = 0x80 | 20;  // CH-D into output 3
+    ConnectAndEdit();
+    ShowEditPage(9);
+    EXPECT_EQ(Sources(), Joins({{0, 0}, {1, 1}, {2, 2}, {3, 2}, {3, 3}}));
+    EXPECT_EQ(Mixes(), Joins({{0, 0}, {3, 2}}));
+
+    ChooseSource(1, 0);  // CH-B takes IN-A
+    ASSERT_TRUE(UserDriver::Click(W().UCRout1[1]->Image1()));  // CH-B into output 1
+    ASSERT_TRUE(UserDriver::Click(W().UCRout1[6]->Image1()));  // CH-C into output 4
+    EXPECT_EQ(Sent(), QStringList({Frame("07 00 00 00 00 00 06 05"), Frame("07 01 01 00 80"),
+                                   Frame("07 01 00 03 80")}));
+    EXPECT_EQ(Sources(), Joins({{0, 0}, {0, 1}, {2, 2}, {3, 2}, {3, 3}}));
+    EXPECT_EQ(Mixes(), Joins({{0, 0}, {1, 0}, {3, 2}, {2, 3}}));
+
+    ChooseSource(3, 2);  // CH-D to IN-A + IN-B takes CH-C into the A/B pair as well
+    EXPECT_EQ(Sources(), Joins({{0, 0}, {0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}}));
+}
+
+class MatrixNamesTest : public RoutingPageTest, public testing::WithParamInterface<quint8> {};
+
+// Each frame of the matrix names its two rows, the routing channels of its outputs' pair, level
+// with the cells; a two-output model shows no name of the inputs it lacks.
+TEST_P(MatrixNamesTest, EachRowIsNamedBesideItsCells) {
+    AmpSim::Identity id = sim.GetIdentity();
+    id.modelByte = GetParam();
+    sim.SetIdentity(id);
+    NameInputs();
+    ConnectAndEdit();
+    ShowEditPage(9);
+    const bool four = GetParam() == 0x20;
+    const char* names[4] = {"KICK", "SNARE", "BASS", "KEYS"};
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        QLabel* name = W().LabelRout[c];
+        const bool offered = four || c < 2;
+        ASSERT_EQ(name->isVisible(), offered);
+        if (!offered) continue;
+        EXPECT_EQ(name->text().trimmed(), QString::fromLatin1(names[c]));
+        const UCRout* cell = W().UCRout1[2 * (2 * (c / 2)) + c % 2];  // first output of the pair
+        const QRect nameAt(name->mapTo(&W(), QPoint(0, 0)), name->size());
+        const QRect cellAt(cell->mapTo(&W(), QPoint(0, 0)), cell->size());
+        EXPECT_NEAR(nameAt.center().y(), cellAt.center().y(), 2);
+        EXPECT_LT(nameAt.right(), cellAt.left());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MatrixNamesTest, testing::Values(quint8(0x20), quint8(0x70)));
+
+// A mixing level stored beyond 0 dB (a foreign program) shows as 0 dB, and a drag down from
+// there sends -1 dB, never a level the cell cannot show.
+TEST_F(RoutingPageTest, AStoredLevelBeyondTheRangeIsShownAndSteppedFromItsEnd) {
+    program[PF::kMixMatrix + 4] = 0x80 | 100;  // cell 1 on, level step 100
+    ConnectAndEdit();
+    ShowEditPage(9);
+    QLineEdit* box = W().UCRout1[1]->Text1();
+    EXPECT_EQ(box->text(), "0");
+    const QPoint from(box->width() / 2, box->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(box, from, from + QPoint(0, 10)));
+    const QStringList sent = Sent();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent[0], Frame("07 01 01 00 9D"));
+    EXPECT_EQ(box->text(), QString::number(-int(sent.size())));
+}
