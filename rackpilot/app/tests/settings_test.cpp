@@ -718,6 +718,24 @@ TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWit
     ModCommon::TestMode = testMode;
 }
 
+// Firmware goes over the USB link only: on a LAN device the toolbar's firmware button says so,
+// opens no window and leaves the device connected with nothing sent.
+TEST_F(SettingsProgramTest, OnALanDeviceTheFirmwareButtonSaysUsbOnly) {
+    ConnectDevice(0x20);
+    OpenEditWindow();
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    Click(app->EditWindow().Window().ImageBtn[12]);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFunctionavailableinUSBmodeonly"));
+    EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrFirmwareUpdate"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<FwUpdateDemo*>(w), nullptr);
+    EXPECT_TRUE(DeviceFrames(sim).empty());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
 // The program's own loader cannot flash: the update is refused with its message before the
 // device lets go of its port, so the device stays connected and keeps answering.
 TEST_F(SettingsProgramTest, WithNoLoaderThatCanFlashTheUpdateIsRefusedAndTheDeviceStaysConnected) {

@@ -2,6 +2,7 @@
 // (change link), the connect label and the remove button.
 #include <QMenu>
 
+#include "platform/twips.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/mainwin/frmchangeip.h"
@@ -150,6 +151,41 @@ TEST_F(TileTest, ThePictureOpensTheEditWindowAndTheNameDragsTheTileOntoAnotherCe
 
 namespace {
 
+// A tile dragged to an empty cell is there again, with its name, after the program was left
+// and started anew; the amplifier was let go at the exit.
+TEST_F(TileTest, ADraggedTileKeepsItsCellAcrossARestart) {
+    ConnectThroughToolbar();
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    FrmDevice* tile = Tile(kSlot);
+    const auto cellAt = [](int cell) {
+        const auto& c = ModGriglia::Cells[std::size_t(cell)];
+        return QPoint(Platform::TwipsToPx(c.Left + 100), Platform::TwipsToPx(c.Top + 60));
+    };
+    ASSERT_EQ(tile->Frame()->pos(), cellAt(0));
+    const QPoint grab(5, tile->LabelName->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(tile->LabelName, grab, grab + cellAt(7) - cellAt(0)));
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].TileCell, 7);
+
+    sim.ClearLog();
+    MessageBoxes().QueueAnswer(MsgResult::Yes);  // "are you sure"
+    ASSERT_NE(Main().windowHandle(), nullptr);
+    Main().windowHandle()->close();
+    ASSERT_EQ(ended, std::vector<int>{0});
+    EXPECT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
+    app.reset();
+    splash.reset();
+    ResetGlobals();
+    ended.clear();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Listed, -1);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].TileCell, 7);
+    ASSERT_NE(Tile(kSlot), nullptr);
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->LabelName), "SIM AMPLIFIER");
+    EXPECT_EQ(Tile(kSlot)->Frame()->pos(), cellAt(7));
+    EXPECT_TRUE(UserDriver::Reachable(Tile(kSlot)->ImageEditDev));
+}
+
 // With 32 amplifiers listed the grid's last column lies beyond the main window: the tile area
 // scrolls to it, its tiles work there, and a drag in the scrolled area still lands on the cell
 // under the tile.
@@ -167,6 +203,15 @@ TEST_F(TileTest, TheLastColumnsTilesAreReachedByScrollingTheTileArea) {
     constexpr qint16 kLast = ModVar::kSlotCount - 1;
     ASSERT_EQ(ModVar::DeviceTable[kLast].TileCell, 31);  // column 5
     QTest::qWait(0);  // the area sets its scroll range once its tiles are laid out
+
+    // No two tiles overlap, and every one is brought into view by the area's scroll bars.
+    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
+        SCOPED_TRACE(d);
+        for (qint16 o = 1; o < d; ++o)
+            EXPECT_FALSE(Tile(d)->Frame()->geometry().intersects(Tile(o)->Frame()->geometry()));
+        EXPECT_TRUE(UserDriver::Reachable(Tile(d)->ImageEditDev));
+        EXPECT_TRUE(UserDriver::Reachable(Tile(d)->UCBtnStandby));
+    }
 
     ASSERT_TRUE(UserDriver::Click(Tile(kLast)->ImageEditDev));
     EXPECT_TRUE(app->EditWindow().IsOpen());
