@@ -110,6 +110,13 @@ TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
             ASSERT_TRUE(UserDriver::ChooseMenuItem(model(code)));
             EXPECT_EQ(dialog->LabelDeviceSelectedFix->text(), model(code));
             EXPECT_EQ(ModVar::ModelListLow, code);
+            // The name is drawn whole inside the box's frame, centred in its height.
+            const QLabel* name = dialog->LabelDeviceSelectedFix;
+            const QRect box = dialog->LabelDeviceSelected->rect();
+            EXPECT_GE(name->geometry().left(), box.left() + 3);
+            EXPECT_LE(name->geometry().right(), box.right() - 3);
+            EXPECT_GE(name->width(), name->sizeHint().width());
+            EXPECT_LE(std::abs(name->geometry().center().y() - box.center().y()), 1);
         }
         ASSERT_TRUE(UserDriver::Click(dialog->Option2[2]));  // TCP/IP
         const char* const octets[4] = {"127", "0", "0", "1"};
