@@ -93,6 +93,50 @@ TEST_F(TileTest, TheAddressButtonMovesAnOfflineDeviceToATypedAddress) {
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.1");
 }
 
+// The change-link dialog's refusals as a user meets them: a field left empty, the address the
+// device has already, and USB while a device of the same model is listed on USB. Each leaves
+// the dialog open and the device as it was; USB is taken once that other device is of another
+// model.
+TEST_F(TileTest, TheAddressButtonRefusesBadOrTakenLinksAndKeepsTheDevice) {
+    DeviceEntry& usb = ModVar::DeviceTable[2];
+    usb.Listed = -1;
+    usb.Link = 0;
+    usb.Address = QStringLiteral("USB");
+    usb.ModelCode = ModVar::DeviceTable[kSlot].ModelCode;
+    const DeviceEntry before = ModVar::DeviceTable[kSlot];
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        struct Case {
+            int link;           // the option clicked: 0 USB, 2 TCP/IP
+            const char* field;  // typed into the last field; nullptr: none
+            const char* refusal;
+        };
+        const Case kCases[] = {{2, "x", "StrInvalidIPaddress"},
+                               {2, "1", "StrDevicewithIPaddressalreadyadded"},
+                               {0, nullptr, "StrDevicewithUSBisalreadyqdded"}};
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.refusal);
+            ASSERT_TRUE(UserDriver::Click(dialog->Option2[c.link]));
+            if (c.field) ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[3], c.field, false));
+            MessageBoxes().Clear();
+            ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));  // OK
+            ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+            EXPECT_EQ(MessageBoxes().Shown()[0].Text, S(c.refusal));
+            EXPECT_EQ(MessageBoxes().Shown()[0].Title, S("StrCantadddevice"));
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(ModVar::DeviceTable[kSlot], before);
+        }
+        usb.ModelCode = qint16((before.ModelCode + 1) % ModVar::kModelCount);
+        MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+    }));
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Link, 0);
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "USB");
+    EXPECT_TRUE(sim.Frames().empty());
+}
+
 TEST_F(TileTest, RemoveIsRefusedWhileTheEditWindowIsOpenAndOtherwiseReleasesTheDevice) {
     ConnectThroughToolbar();
     OpenEditWindow();
