@@ -259,7 +259,12 @@ void FrmDevice::SetStatus(qint16 state, const QString& caption, const QColor& ba
 
 QString FrmDevice::StatusToolTip() const { return LabelConnect->toolTip(); }
 void FrmDevice::SetStatusToolTip(const QString& text) { LabelConnect->setToolTip(text); }
-void FrmDevice::SetNameLabel(const QString& name) { LabelName->setText(name); }
+void FrmDevice::SetNameLabel(const QString& name) {
+    LabelName->setText(name);
+    QFont bold = font();
+    bold.setBold(true);
+    UiLayout::FitTextFont(LabelName, bold);  // sixteen wide letters still show whole
+}
 
 void FrmDevice::MoveTile(double top, double left) {
     QWidget* frame = Frame();

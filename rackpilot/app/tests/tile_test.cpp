@@ -46,6 +46,21 @@ TEST_F(TileTest, TheInformationPopupShowsTheDeviceAndItsState) {
     EXPECT_EQ(texts[5], S("StrStatus") + ":       " + ModLanguageStrings::OnlineNames[1]);
 }
 
+// A name of sixteen wide letters is drawn whole in the tile, in a smaller type; a short name
+// afterwards is back in the tile's own type.
+TEST_F(TileTest, TheNameShowsWholeWhateverItsLetters) {
+    QLabel* name = Tile(kSlot)->LabelName;
+    const char* const kNames[] = {"SUBWOOFER ARRAY2", "WWWWWWWWWWWWWWWW", "AMP"};
+    for (const char* n : kNames) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(ModDevice::StoreDeviceName(kSlot, QString::fromLatin1(n)));
+        ModDevice::RefreshTileName(kSlot);
+        EXPECT_EQ(UserDriver::ShownText(name), n);
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width());
+    }
+    EXPECT_EQ(name->font().pointSizeF(), Tile(kSlot)->font().pointSizeF());
+}
+
 TEST_F(TileTest, TheConnectLabelConnectsAndDisconnects) {
     bool opened = false;
     UserDriver::WhenModal([&opened](QWidget* modal) {
