@@ -244,6 +244,7 @@ void FrmDevice::SetTileEnabled(bool enabled) { setEnabled(enabled); }
 
 void FrmDevice::SetAddress(const QString& address) {
     LabelIP->setText(address);
+    UiLayout::FitTextFont(LabelIP, font());  // 223.255.255.254 under the picture
     UCBtnIpUSB->eStatus(0, address);
 }
 

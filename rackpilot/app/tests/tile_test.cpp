@@ -108,6 +108,22 @@ TEST_F(TileTest, TheAddressButtonMovesAnOfflineDeviceToATypedAddress) {
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.1");
 }
 
+// The longest address typed shows whole on the tile's button and under its picture.
+TEST_F(TileTest, TheLongestAddressShowsWholeOnTheTile) {
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const char* const octets[4] = {"223", "255", "255", "254"};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], octets[i], false));
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+    }));
+    QLabel* below = Tile(kSlot)->LabelIP;
+    EXPECT_EQ(UserDriver::ShownText(below), "223.255.255.254");
+    EXPECT_LE(below->fontMetrics().horizontalAdvance(below->text()), below->contentsRect().width());
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "223.255.255.254");
+}
+
 // The change-link dialog's refusals as a user meets them: a field left empty, the address the
 // device has already, and USB while a device of the same model is listed on USB. Each leaves
 // the dialog open and the device as it was; USB is taken once that other device is of another
