@@ -27,6 +27,7 @@ QHBoxLayout* CreateLinkOptions(QWidget* parent, std::array<QRadioButton*, 3>& op
         QObject::connect(options[i], &QRadioButton::clicked, parent, [onClick, i] { onClick(qint16(i)); });
         row->addWidget(options[i]);
     }
+    row->addStretch();  // each option only as wide as its mark and caption, where it takes clicks
     return row;
 }
 

@@ -42,6 +42,11 @@ FrmAddDevice::FrmAddDevice(QWidget* parent) : QDialog(parent) {
     LabelDeviceSelected = new QPushButton(this);
     LabelDeviceSelected->setAutoDefault(false);
     LabelDeviceSelectedFix = new QLabel(LabelDeviceSelected);
+    // The model's name sits inside the box's frame, centred in its height; clicks go through
+    // to the box.
+    auto* inside = new QHBoxLayout(LabelDeviceSelected);
+    inside->setContentsMargins(6, 0, 6, 0);
+    inside->addWidget(LabelDeviceSelectedFix);
     connect(LabelDeviceSelected, &QPushButton::clicked, this, [this] { LabelDeviceSelected_Click(); });
     layout->addWidget(LabelDeviceSelected);
     layout->addWidget(Label1[2]);

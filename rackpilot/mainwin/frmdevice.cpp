@@ -255,6 +255,7 @@ void FrmDevice::SetTileEnabled(bool enabled) { setEnabled(enabled); }
 
 void FrmDevice::SetAddress(const QString& address) {
     LabelIP->setText(address);
+    UiLayout::FitTextFont(LabelIP, font());  // 223.255.255.254 under the picture
     UCBtnIpUSB->eStatus(0, address);
 }
 
@@ -270,7 +271,12 @@ void FrmDevice::SetStatus(qint16 state, const QString& caption, const QColor& ba
 
 QString FrmDevice::StatusToolTip() const { return LabelConnect->toolTip(); }
 void FrmDevice::SetStatusToolTip(const QString& text) { LabelConnect->setToolTip(text); }
-void FrmDevice::SetNameLabel(const QString& name) { LabelName->setText(name); }
+void FrmDevice::SetNameLabel(const QString& name) {
+    LabelName->setText(name);
+    QFont bold = font();
+    bold.setBold(true);
+    UiLayout::FitTextFont(LabelName, bold);  // sixteen wide letters still show whole
+}
 
 void FrmDevice::MoveTile(double top, double left) {
     QWidget* frame = Frame();

@@ -89,6 +89,9 @@ void FrmSearch::BuildWidgets() {
             TextSeveralIP[i]->setReadOnly(i >= 4 && i <= 6);
             connect(TextSeveralIP[i], &QLineEdit::textChanged, this,
                     [this, i] { TextSeveralIP_Change(qint16(i)); });
+            if (i == 7)
+                connect(TextSeveralIP[i], &QLineEdit::editingFinished, this,
+                        &FrmSearch::HoldLastAtFirst);
             grid->addWidget(TextSeveralIP[i], row + 1, f + 1);
         }
     }
@@ -204,10 +207,17 @@ void FrmSearch::TextSeveralIP_Change(qint16 Index) {
     } else if (Index == 3) {
         const auto last = IpOctetValue(TextSeveralIP[7]->text());
         if (last && *value > *last) SetBoxText(3, TextSeveralIP[7]->text());
-    } else if (Index == 7) {
-        const auto first = IpOctetValue(TextSeveralIP[3]->text());
-        if (first && *value < *first) SetBoxText(7, TextSeveralIP[3]->text());
+    } else if (Index == 7 && !TextSeveralIP[7]->hasFocus()) {
+        HoldLastAtFirst();
     }
+}
+
+// While the user types into the last field, its first digits are smaller than the value being
+// typed (10 on the way to 100): the field gives way only once the typing is done.
+void FrmSearch::HoldLastAtFirst() {
+    const auto first = IpOctetValue(TextSeveralIP[3]->text());
+    const auto last = IpOctetValue(TextSeveralIP[7]->text());
+    if (first && last && *last < *first) SetBoxText(7, TextSeveralIP[3]->text());
 }
 
 void FrmSearch::ShowStatus(const QString& text) {
@@ -227,6 +237,7 @@ void FrmSearch::LabelButton_Click(qint16 Index) {
     ShowStatus(Label1->text());
     const bool tcpIp = Check1[kTcpIp]->isChecked();
     if (tcpIp) {
+        HoldLastAtFirst();  // a last field still being typed
         // Box 7 too: an empty last field would otherwise give an empty range silently.
         for (int i : {0, 1, 2, 3, 7}) {
             if (!IpOctetValue(TextSeveralIP[i]->text())) {

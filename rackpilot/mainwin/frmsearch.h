@@ -62,6 +62,7 @@ private:
     void Unload();
     void SetControlsEnabled(bool enabled);
     void SetBoxText(int index, const QString& text);
+    void HoldLastAtFirst();  // the last field takes the first's last number when below it
     void ShowStatus(const QString& text);
     void StoreResult(qint16 index, const QString& address);
 

@@ -44,7 +44,7 @@ void Load(QComboBox* dsp, QComboBox* address, QComboBox* type) {
     dsp->setCurrentIndex(15);
 }
 
-quint8 SliderValue(const QSlider* s) { return quint8(255 - s->value()); }
+quint8 SliderValue(const QSlider* s) { return quint8(s->value()); }
 }  // namespace
 
 FormTestRead::FormTestRead(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -88,7 +88,7 @@ void FormTestRead::Form_Load() {
     for (int k = 0; k < 4; ++k) {
         for (QSlider* s : {Slider1Test[k], Slider2Test[k], Slider3Test[k]}) {
             const QSignalBlocker quiet(s);
-            s->setValue(255);
+            s->setValue(0);
         }
         for (QLineEdit* b : {Text1Test[k], Text2Test[k], Text3Test[k]}) b->setText(Hex(0));
     }

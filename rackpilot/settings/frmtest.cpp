@@ -57,7 +57,7 @@ void FrmTest::Form_Load() {
     }
     for (int k = 0; k < 6; ++k) {
         const QSignalBlocker quiet(Slider3Test[k]);
-        Slider3Test[k]->setValue(Slider3Test[k]->maximum());  // the bottom ends: value 0
+        Slider3Test[k]->setValue(0);  // the bottom ends
         Value[k] = 0;
         Text1Test[k]->setText(TestWindowParts::Hex(0));
     }
@@ -78,11 +78,9 @@ void FrmTest::Combo2Test_Click(qint16 g) {
 
 void FrmTest::Slider3Test_Change(qint16 k) {
     if (k < 0 || k > 5) return;
-    Text1Test[k]->setText(
-        TestWindowParts::Hex(quint8(Slider3Test[k]->maximum() - Slider3Test[k]->value())));
+    Text1Test[k]->setText(TestWindowParts::Hex(Slider3Test[k]->value()));
     const int g = k / 3;
-    for (int i = 3 * g; i < 3 * g + 3; ++i)
-        Value[i] = quint8(Slider3Test[i]->maximum() - Slider3Test[i]->value());
+    for (int i = 3 * g; i < 3 * g + 3; ++i) Value[i] = quint8(Slider3Test[i]->value());
 }
 
 void FrmTest::Command1Test_Click(qint16 g) {

@@ -35,6 +35,14 @@ void SetMark(QWidget* shape, bool on) {
     if (!shape) return;
     EditDesign::SetShapeColors(shape, on ? UiLayout::kLit : UiLayout::kDarkFill,
                                on ? UiLayout::kLit : UiLayout::kDarkBorder);
+    // The captions drawn over the shape turn dark on the orange fill, where light grey is
+    // hard to read.
+    QWidget* parent = shape->parentWidget();
+    if (!parent) return;
+    for (QLabel* caption : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (caption != shape && shape->geometry().contains(caption->geometry()))
+            EditDesign::SetTextColor(caption, on ? EditDesign::kWindowBack : UiLayout::kCaption);
+    }
 }
 
 bool IsMarked(const QWidget* shape) {

@@ -26,7 +26,7 @@ namespace SettingsParts {
 ClickLabel* MakeButton(QWidget* parent, const QString& caption, double left, double top,
                        double width, double height, QWidget** shape);
 // The chosen look (fill and border 250, 160, 28) or the normal one (fill 100, 100, 100,
-// border 82, 99, 131).
+// border 82, 99, 131); the captions lying on the shape take a dark or their light grey text.
 void SetMark(QWidget* shape, bool on);
 bool IsMarked(const QWidget* shape);
 }  // namespace SettingsParts

@@ -35,7 +35,6 @@ void FillTypes(QComboBox* list) {
 QSlider* Slider(QWidget* parent, int maximum, double left, double top) {
     auto* s = new QSlider(Qt::Vertical, parent);
     s->setRange(0, maximum);
-    s->setInvertedAppearance(true);  // position 0 at the top, as the value bytes count
     UiLayout::Place(s, left, top, 300, 2400);
     return s;
 }

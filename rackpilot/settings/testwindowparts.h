@@ -17,7 +17,8 @@ QComboBox* List(QWidget* parent, double left, double top);
 void FillDsps(QComboBox* list);                // "DSP48" .. "DSP63"
 void FillAddresses(QComboBox* list, int count);  // "0" .. count - 1 in hexadecimal
 void FillTypes(QComboBox* list);               // "0" .. "3"
-// A vertical slider 0..maximum whose position grows downwards: the top end is position 0.
+// A vertical slider whose value is the byte it sets: 0 at the bottom end, maximum at the top,
+// so the filled part of its track grows with the value.
 QSlider* Slider(QWidget* parent, int maximum, double left, double top);
 QLineEdit* HexBox(QWidget* parent, double left, double top);  // display only
 }  // namespace TestWindowParts

@@ -110,6 +110,13 @@ TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
             ASSERT_TRUE(UserDriver::ChooseMenuItem(model(code)));
             EXPECT_EQ(dialog->LabelDeviceSelectedFix->text(), model(code));
             EXPECT_EQ(ModVar::ModelListLow, code);
+            // The name is drawn whole inside the box's frame, centred in its height.
+            const QLabel* name = dialog->LabelDeviceSelectedFix;
+            const QRect box = dialog->LabelDeviceSelected->rect();
+            EXPECT_GE(name->geometry().left(), box.left() + 3);
+            EXPECT_LE(name->geometry().right(), box.right() - 3);
+            EXPECT_GE(name->width(), name->sizeHint().width());
+            EXPECT_LE(std::abs(name->geometry().center().y() - box.center().y()), 1);
         }
         ASSERT_TRUE(UserDriver::Click(dialog->Option2[2]));  // TCP/IP
         const char* const octets[4] = {"127", "0", "0", "1"};
@@ -315,6 +322,100 @@ TEST_F(FindingTest, AnAddressTypedWithTheWrongModelIsRefusedWhenItsTileConnects)
 }  // namespace
 
 namespace {
+
+// The search range as a user types it, key by key. A field left empty is refused at OK and
+// nothing is searched; the last field gives way to the first only once its typing is done, so
+// 127.0.0.10 .. 127.0.0.50 is searched as typed (on the way to 50 the field reads 5).
+TEST_F(FindingTest, TheSearchRefusesAnIncompleteRangeAndSearchesTheRangeAsTyped) {
+    AmpSim::Simulator other;  // a second amplifier, at 127.0.0.20
+    ASSERT_TRUE(other.Start(sim.Port(), "127.0.0.20"));
+    bool searched = false;
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[3], [&](QWidget* dialog) {
+        auto* tcp = dialog->findChild<QCheckBox*>("Check1_1");
+        ASSERT_NE(tcp, nullptr);
+        if (!tcp->isChecked()) return;
+        const auto box = [dialog](int i) {
+            return dialog->findChild<QLineEdit*>(QStringLiteral("TextSeveralIP_%1").arg(i));
+        };
+        // The last field first: the first field gives way when typed above it.
+        const std::pair<int, const char*> typed[] = {
+            {0, "127"}, {1, "0"}, {2, "0"}, {7, "200"}, {3, "10"}, {7, "50"}};
+        for (const auto& [i, text] : typed) ASSERT_TRUE(UserDriver::Type(box(i), text, false));
+        EXPECT_EQ(box(7)->text(), "50");
+        for (int i : {2, 7}) {
+            SCOPED_TRACE(i);
+            const QString kept = box(i)->text();
+            ASSERT_TRUE(UserDriver::Type(box(i), "x", false));
+            EXPECT_EQ(box(i)->text(), "");
+            MessageBoxes().Clear();
+            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
+            ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+            EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongIP"));
+            EXPECT_TRUE(dialog->isVisible());
+            ASSERT_TRUE(UserDriver::Type(box(i), kept, false));
+        }
+        EXPECT_TRUE(other.Frames().empty());
+        ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
+        searched = true;
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
+    }));
+    if (!searched) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
+    EXPECT_EQ(ModCommon::SearchInit[3], 10);
+    EXPECT_EQ(ModCommon::SearchInit[7], 50);
+    ASSERT_NE(Tile(kSlot), nullptr);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.20");
+    EXPECT_EQ(other.FrameLog().size(), 2u);  // identified and released
+    EXPECT_TRUE(sim.Frames().empty());
+}
+
+// The add dialog's address as a user types it: each field is held to its range while typed, a
+// field left empty, an address already listed and a second USB device are refused with the
+// dialog left open and nothing added; "010" is read as 10.
+TEST_F(FindingTest, TheAddDialogRefusesBadAndTakenAddressesAndASecondUsbDevice) {
+    ListSimulator();
+    DeviceEntry& usb = ModVar::DeviceTable[2];
+    usb.Listed = -1;
+    usb.Link = 0;
+    usb.Address = QStringLiteral("USB");
+    usb.ModelCode = 8;
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddDevice*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        struct Case {
+            int link;                  // the option clicked: 0 USB, 2 TCP/IP
+            QStringList octets;        // typed into the four fields
+            QStringList shown;         // what the fields then show
+            const char* refusal;       // the message key; nullptr: added
+        };
+        const Case kCases[] = {
+            {2, {"127", "x", "0", "1"}, {"127", "", "0", "1"}, "StrInvalidIPaddress"},
+            {2, {"127", "0", "0", "1"}, {"127", "0", "0", "1"}, "StrDevicewithIPaddressalreadyadded"},
+            {0, {}, {}, "StrDevicewithUSBisalreadyqdded"},
+            {2, {"0", "300", "010", "255"}, {"1", "255", "010", "254"}, nullptr},
+        };
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.octets.join('.').toStdString());
+            ASSERT_TRUE(UserDriver::Click(dialog->Option2[c.link]));
+            for (int i = 0; i < c.octets.size(); ++i) {
+                ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], c.octets[i], false));
+                EXPECT_EQ(dialog->TextSeveralIP[i]->text(), c.shown[i]);
+            }
+            MessageBoxes().Clear();
+            ASSERT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // ADD
+            if (!c.refusal) break;
+            ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+            EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString(c.refusal));
+            EXPECT_TRUE(dialog->isVisible());
+            for (qint16 d = 3; d < ModVar::kSlotCount; ++d)
+                EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+        }
+    }));
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+    ASSERT_NE(Tile(3), nullptr);
+    EXPECT_EQ(ModVar::DeviceTable[3].Address, "1.255.10.254");
+    EXPECT_EQ(UserDriver::ShownText(Tile(3)->UCBtnIpUSB), "1.255.10.254");
+    EXPECT_TRUE(sim.Frames().empty());
+}
 
 // The close and cancel buttons of the front door's dialogs, each after an edit: the dialog goes,
 // nothing is listed, connected or changed, nothing reaches the amplifier and nothing is said.

@@ -1,6 +1,8 @@
 // The settings dialog in the running program: opened through the program's own dialog hook for
 // the edit window's device, driven by clicks and typing, its 500 ms and 2 s ticks stepped by hand,
 // and every write checked on the simulated amplifier's wire.
+#include <cmath>
+
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -115,6 +117,21 @@ protected:
     ModVar::ProgramImage program{};
 };
 
+// Contrast ratio of a caption's text against the fill of the shape it is drawn on (1 to 21);
+// 3 and more reads (the light grey captions on the grey fill give 3.3).
+double Contrast(const QLabel* caption, const QWidget* shape) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double a = luminance(EditDesign::TextColor(caption));
+    const double b = luminance(EditDesign::ShapeFill(shape));
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNothing) {
     const QByteArray name = QByteArrayLiteral("SIM AMPLIFIER").leftJustified(16);
     for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
@@ -125,6 +142,11 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
         EXPECT_EQ(d.CurrentPage, 1);
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[1]));
         EXPECT_FALSE(d.LblSetup[0]->isVisible());
+        // Every caption reads on its entry's fill, the chosen orange one included.
+        for (int i : {1, 5, 2, 8, 3, 4, 7, 22}) {
+            SCOPED_TRACE(i);
+            EXPECT_GE(Contrast(d.LblSetupFix[i], d.ShapeSetup[i]), 3.0);
+        }
         struct Entry {
             int page;
             double top;
@@ -151,6 +173,10 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
         Type(d.TextNameDev, "Y");
         d.Timer1.Advance(500);
         Click(d.LblSetup[5]);  // leave the page with the name not applied
+        for (int i : {1, 5}) {
+            SCOPED_TRACE(i);
+            EXPECT_GE(Contrast(d.LblSetupFix[i], d.ShapeSetup[i]), 3.0);
+        }
     });
     EXPECT_TRUE(DeviceFrames(sim).empty());
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "SIM AMPLIFIER");
@@ -395,6 +421,7 @@ TEST_F(SettingsProgramTest, LocksNeedTheAdministratorAndPasswordsTheCurrentOne) 
         ModVar::ProgramLists[kSlot].AdminState = 1;
         Click(d.LabelLockMode[0]);
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeLockMode[0]));
+        EXPECT_GE(Contrast(d.LabelLockMode[0], d.ShapeLockMode[0]), 3.0);
         d.Timer1.Advance(500);
         Click(d.LabelApply[20]);
 
@@ -653,8 +680,31 @@ TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWit
     FrmTest* w = testWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ModCommon::TestFormShown, -1);
-    Click(w->Slider3Test[0]);
-    EXPECT_TRUE(UserDriver::Key(w->Slider3Test[0], Qt::Key_Home));
+    // A slider at 0 has its thumb at the bottom and no filled track above it; it rises from
+    // there: a click above the thumb pages up, the Up key steps up, End goes to the top.
+    QSlider* s = w->Slider3Test[0];
+    const auto filledRows = [s] {
+        const QImage shown = s->grab().toImage();
+        const QColor fill = s->palette().color(QPalette::Highlight);
+        int rows = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            bool filled = false;
+            for (int x = 0; x < shown.width() && !filled; ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                filled = std::abs(c.hue() - fill.hue()) < 15 && c.saturation() > 100;
+            }
+            rows += filled;
+        }
+        return rows;
+    };
+    EXPECT_EQ(w->Text1Test[0]->text(), "0");
+    EXPECT_LT(filledRows(), s->height() / 10);
+    Click(s);
+    EXPECT_EQ(w->Text1Test[0]->text(), "A");
+    EXPECT_TRUE(UserDriver::Key(s, Qt::Key_Up));
+    EXPECT_EQ(w->Text1Test[0]->text(), "B");
+    EXPECT_TRUE(UserDriver::Key(s, Qt::Key_End));
+    EXPECT_GT(filledRows(), s->height() / 2);
     Click(edit.Label12);  // open already: only to the front
     EXPECT_EQ(testWindow(), w);
     EXPECT_EQ(w->Text1Test[0]->text(), "7F");
@@ -666,6 +716,24 @@ TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWit
     EXPECT_EQ(ModCommon::TestFormShown, 0);
     EXPECT_EQ(testWindow(), nullptr);
     ModCommon::TestMode = testMode;
+}
+
+// Firmware goes over the USB link only: on a LAN device the toolbar's firmware button says so,
+// opens no window and leaves the device connected with nothing sent.
+TEST_F(SettingsProgramTest, OnALanDeviceTheFirmwareButtonSaysUsbOnly) {
+    ConnectDevice(0x20);
+    OpenEditWindow();
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    Click(app->EditWindow().Window().ImageBtn[12]);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFunctionavailableinUSBmodeonly"));
+    EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrFirmwareUpdate"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<FwUpdateDemo*>(w), nullptr);
+    EXPECT_TRUE(DeviceFrames(sim).empty());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(ModRxTx::Busy, 0);
 }
 
 // The program's own loader cannot flash: the update is refused with its message before the

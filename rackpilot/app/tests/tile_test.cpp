@@ -2,6 +2,7 @@
 // (change link), the connect label and the remove button.
 #include <QMenu>
 
+#include "platform/twips.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/mainwin/frmchangeip.h"
@@ -43,6 +44,21 @@ TEST_F(TileTest, TheInformationPopupShowsTheDeviceAndItsState) {
     EXPECT_EQ(texts[3], S("StrUniqueiDlc") + ":    001A2B3C4D5E");
     EXPECT_EQ(texts[4], S("StrConnection") + ":   127.0.0.1");
     EXPECT_EQ(texts[5], S("StrStatus") + ":       " + ModLanguageStrings::OnlineNames[1]);
+}
+
+// A name of sixteen wide letters is drawn whole in the tile, in a smaller type; a short name
+// afterwards is back in the tile's own type.
+TEST_F(TileTest, TheNameShowsWholeWhateverItsLetters) {
+    QLabel* name = Tile(kSlot)->LabelName;
+    const char* const kNames[] = {"SUBWOOFER ARRAY2", "WWWWWWWWWWWWWWWW", "AMP"};
+    for (const char* n : kNames) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(ModDevice::StoreDeviceName(kSlot, QString::fromLatin1(n)));
+        ModDevice::RefreshTileName(kSlot);
+        EXPECT_EQ(UserDriver::ShownText(name), n);
+        EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width());
+    }
+    EXPECT_EQ(name->font().pointSizeF(), Tile(kSlot)->font().pointSizeF());
 }
 
 TEST_F(TileTest, TheConnectLabelConnectsAndDisconnects) {
@@ -90,6 +106,66 @@ TEST_F(TileTest, TheAddressButtonMovesAnOfflineDeviceToATypedAddress) {
     ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     EXPECT_FALSE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget*) {}));
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.1");
+}
+
+// The longest address typed shows whole on the tile's button and under its picture.
+TEST_F(TileTest, TheLongestAddressShowsWholeOnTheTile) {
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const char* const octets[4] = {"223", "255", "255", "254"};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], octets[i], false));
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+    }));
+    QLabel* below = Tile(kSlot)->LabelIP;
+    EXPECT_EQ(UserDriver::ShownText(below), "223.255.255.254");
+    EXPECT_LE(below->fontMetrics().horizontalAdvance(below->text()), below->contentsRect().width());
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "223.255.255.254");
+}
+
+// The change-link dialog's refusals as a user meets them: a field left empty, the address the
+// device has already, and USB while a device of the same model is listed on USB. Each leaves
+// the dialog open and the device as it was; USB is taken once that other device is of another
+// model.
+TEST_F(TileTest, TheAddressButtonRefusesBadOrTakenLinksAndKeepsTheDevice) {
+    DeviceEntry& usb = ModVar::DeviceTable[2];
+    usb.Listed = -1;
+    usb.Link = 0;
+    usb.Address = QStringLiteral("USB");
+    usb.ModelCode = ModVar::DeviceTable[kSlot].ModelCode;
+    const DeviceEntry before = ModVar::DeviceTable[kSlot];
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        struct Case {
+            int link;           // the option clicked: 0 USB, 2 TCP/IP
+            const char* field;  // typed into the last field; nullptr: none
+            const char* refusal;
+        };
+        const Case kCases[] = {{2, "x", "StrInvalidIPaddress"},
+                               {2, "1", "StrDevicewithIPaddressalreadyadded"},
+                               {0, nullptr, "StrDevicewithUSBisalreadyqdded"}};
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.refusal);
+            ASSERT_TRUE(UserDriver::Click(dialog->Option2[c.link]));
+            if (c.field) ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[3], c.field, false));
+            MessageBoxes().Clear();
+            ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));  // OK
+            ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+            EXPECT_EQ(MessageBoxes().Shown()[0].Text, S(c.refusal));
+            EXPECT_EQ(MessageBoxes().Shown()[0].Title, S("StrCantadddevice"));
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(ModVar::DeviceTable[kSlot], before);
+        }
+        usb.ModelCode = qint16((before.ModelCode + 1) % ModVar::kModelCount);
+        MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+    }));
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Link, 0);
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "USB");
+    EXPECT_TRUE(sim.Frames().empty());
 }
 
 TEST_F(TileTest, RemoveIsRefusedWhileTheEditWindowIsOpenAndOtherwiseReleasesTheDevice) {
@@ -150,6 +226,41 @@ TEST_F(TileTest, ThePictureOpensTheEditWindowAndTheNameDragsTheTileOntoAnotherCe
 
 namespace {
 
+// A tile dragged to an empty cell is there again, with its name, after the program was left
+// and started anew; the amplifier was let go at the exit.
+TEST_F(TileTest, ADraggedTileKeepsItsCellAcrossARestart) {
+    ConnectThroughToolbar();
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    FrmDevice* tile = Tile(kSlot);
+    const auto cellAt = [](int cell) {
+        const auto& c = ModGriglia::Cells[std::size_t(cell)];
+        return QPoint(Platform::TwipsToPx(c.Left + 100), Platform::TwipsToPx(c.Top + 60));
+    };
+    ASSERT_EQ(tile->Frame()->pos(), cellAt(0));
+    const QPoint grab(5, tile->LabelName->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(tile->LabelName, grab, grab + cellAt(7) - cellAt(0)));
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].TileCell, 7);
+
+    sim.ClearLog();
+    MessageBoxes().QueueAnswer(MsgResult::Yes);  // "are you sure"
+    ASSERT_NE(Main().windowHandle(), nullptr);
+    Main().windowHandle()->close();
+    ASSERT_EQ(ended, std::vector<int>{0});
+    EXPECT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
+    app.reset();
+    splash.reset();
+    ResetGlobals();
+    ended.clear();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Listed, -1);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].TileCell, 7);
+    ASSERT_NE(Tile(kSlot), nullptr);
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->LabelName), "SIM AMPLIFIER");
+    EXPECT_EQ(Tile(kSlot)->Frame()->pos(), cellAt(7));
+    EXPECT_TRUE(UserDriver::Reachable(Tile(kSlot)->ImageEditDev));
+}
+
 // With 32 amplifiers listed the grid's last column lies beyond the main window: the tile area
 // scrolls to it, its tiles work there, and a drag in the scrolled area still lands on the cell
 // under the tile.
@@ -167,6 +278,15 @@ TEST_F(TileTest, TheLastColumnsTilesAreReachedByScrollingTheTileArea) {
     constexpr qint16 kLast = ModVar::kSlotCount - 1;
     ASSERT_EQ(ModVar::DeviceTable[kLast].TileCell, 31);  // column 5
     QTest::qWait(0);  // the area sets its scroll range once its tiles are laid out
+
+    // No two tiles overlap, and every one is brought into view by the area's scroll bars.
+    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
+        SCOPED_TRACE(d);
+        for (qint16 o = 1; o < d; ++o)
+            EXPECT_FALSE(Tile(d)->Frame()->geometry().intersects(Tile(o)->Frame()->geometry()));
+        EXPECT_TRUE(UserDriver::Reachable(Tile(d)->ImageEditDev));
+        EXPECT_TRUE(UserDriver::Reachable(Tile(d)->UCBtnStandby));
+    }
 
     ASSERT_TRUE(UserDriver::Click(Tile(kLast)->ImageEditDev));
     EXPECT_TRUE(app->EditWindow().IsOpen());

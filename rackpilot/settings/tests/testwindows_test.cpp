@@ -35,14 +35,14 @@ TEST_F(TestWindowsTest, TestWindowSendsTheChosenDspAddressAndSliderValues) {
     EXPECT_EQ(ModCommon::TestFormShown, -1);
     EXPECT_EQ(w.Combo2Test[0]->currentText(), "100");
     EXPECT_EQ(w.Combo1Test[0]->currentText(), "DSP63");
-    QTest::keyClick(w.Slider3Test[0], Qt::Key_Home);  // first slider to the top end
+    QTest::keyClick(w.Slider3Test[0], Qt::Key_End);  // first slider to the top end
     EXPECT_EQ(w.Text1Test[0]->text(), "7F");
     EXPECT_EQ(w.Text1Test[1]->text(), "0");
     QTest::mouseClick(w.Command1Test[0], Qt::LeftButton);
 
     QTest::keyClick(w.Combo1Test[1], Qt::Key_Home);  // DSP48
     QTest::keyClick(w.Combo2Test[1], Qt::Key_End);   // 5FF
-    QTest::keyClick(w.Slider3Test[5], Qt::Key_Home);
+    QTest::keyClick(w.Slider3Test[5], Qt::Key_End);
     EXPECT_EQ(w.Text1Test[5]->text(), "FF");
     QTest::mouseClick(w.Command1Test[1], Qt::LeftButton);
     EXPECT_EQ(Hex(), (QStringList{"F0 46 01 40 0F 01 00 7F 00 00 00 00 F7",
@@ -60,9 +60,9 @@ TEST_F(TestWindowsTest, ReadBackShowsTheBytesReadAndNothingElse) {
 
     // Write 12 03 FF with type 1 to DSP63 at 100, then read it back from group 2.
     QTest::keyClick(w.Combo3Test[0], Qt::Key_Down);
-    w.Slider1Test[0]->setValue(255 - 0x12);
-    w.Slider2Test[0]->setValue(255 - 0x03);
-    w.Slider3Test[0]->setValue(0);
+    w.Slider1Test[0]->setValue(0x12);
+    w.Slider2Test[0]->setValue(0x03);
+    w.Slider3Test[0]->setValue(0xFF);
     EXPECT_EQ(w.Text1Test[0]->text(), "12");
     QTest::mouseClick(w.Command1Test[0], Qt::LeftButton);
     QTest::keyClick(w.Combo3Read[2], Qt::Key_Down);
