@@ -192,6 +192,18 @@ void FrmWizard::Form_Load() {
 
 void FrmWizard::InitDesignPage() {
     const SavedDesignState saved = LoadSavedDesignState();
+    if (!saved.Damaged.isEmpty()) {
+        // Kept for a look, never read again; the exit writes the design in use in their place.
+        QStringList aside;
+        for (const QString& name : saved.Damaged) {
+            ModAEQProject::SetAsideTmp(name, QStringLiteral("it does not read whole"));
+            aside << name + QStringLiteral(".bad");
+        }
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrStateSetAside")) +
+                             QLatin1Char(' ') + aside.join(QStringLiteral(", ")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetLangText(QStringLiteral("StrERROR")));
+    }
     DesignParamSets sets = BuildDesignParamSets(saved);
     if (m_services.gAeq) m_services.gAeq->SetParamSet(sets.Engine);
     // An IIR design has no phase correction: the form shows the magnitude one instead.
