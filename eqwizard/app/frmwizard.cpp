@@ -484,7 +484,11 @@ void FrmWizard::Form_QueryUnload() {
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
     if (PageDesign) ModAEQProject::StageDesignPage(PageDesign->SavedState());
-    ModAEQProject::SaveAllTmp(TracePlotSet());
+    // The exit goes on; the user learns that the next start will not find this design.
+    if (!ModAEQProject::SaveAllTmp(TracePlotSet()))
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrStateNotSaved")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetLangText(QStringLiteral("StrERROR")));
     if (ModMain::BridgeConnected == 1 && m_services.Client) m_services.Client->Disconnect();
     ModMain::BridgeConnected = 0;
     if (m_services.CloseAudio) m_services.CloseAudio();

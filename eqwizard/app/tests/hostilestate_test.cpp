@@ -288,4 +288,20 @@ TEST_F(HostileStateTest, DamagedStateFilesAreSetAsideWithAMessage) {
     EXPECT_EQ(tool->Engine()->Inputs().fir.Taps, 512);
 }
 
+// A state file that cannot be written at exit (a folder stands in its place): the exit still
+// ends and writes the other files, and says that the next start will not find the design.
+TEST_F(HostileStateTest, AStateFileThatCannotBeWrittenAtExitIsReported) {
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    const QString notSaved = eqwizard::ModLanguage::GetLangText(QStringLiteral("StrStateNotSaved"));
+    ASSERT_FALSE(notSaved.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(Tmp("Param.tmp")));
+    EndTool(tool);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, notSaved);
+    EXPECT_TRUE(QFileInfo(Tmp("AeqFir.tmp")).isFile());
+    EXPECT_TRUE(QFileInfo(Tmp("Param.tmp")).isDir());
+}
+
 }  // namespace
