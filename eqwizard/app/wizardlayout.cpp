@@ -542,7 +542,8 @@ void FrmWizard::LayoutCorrPanel() {
         LSetLeft(FrameIir, 30);
         LSetTop(FrameIir, y + 100);
         const qint32 limit =
-            ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+            PageDesign ? PageDesign->SetIirDesignLimits()
+                       : ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
         QLabel* count = Label(QStringLiteral("Label6(8)"));
         QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
         const bool full = p.Iir && p.Iir->FilterCount == limit;

@@ -304,4 +304,19 @@ TEST_F(HostileStateTest, AStateFileThatCannotBeWrittenAtExitIsReported) {
     EXPECT_TRUE(QFileInfo(Tmp("Param.tmp")).isDir());
 }
 
+// The IIR design's gain limits are the channel's (+15 / -15 dB) whatever the state file held:
+// once the design page is shown, the engine designs with them.
+TEST_F(HostileStateTest, IirGainLimitsAreTheChannelsWhateverTheFileHeld) {
+    Write("AeqIir.tmp", EncodeIir({{48000, 7, 5, -5}, 0}));
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
+    const Platform::IirParam& iir = tool->Engine()->Inputs().iir;
+    EXPECT_EQ(iir.FilterCount, 7);
+    EXPECT_EQ(iir.MaxGain, 15);
+    EXPECT_EQ(iir.MinGain, -15);
+    EXPECT_EQ(w->PageDesign->TextnFilterIIR->text(), "7");
+}
+
 }  // namespace
