@@ -1,5 +1,6 @@
 #include "eqwizard/app/designparams.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +19,17 @@ using namespace StateFiles;
 using Platform::AeqParamSet;
 
 template <class T, class F>
-std::optional<T> Read(const char* name, F&& decode) {
-    const auto bytes = ModAEQProject::ReadTmp(QString::fromLatin1(name));
-    return bytes ? decode(In(*bytes)) : std::nullopt;
+std::optional<T> Read(const char* name, quint16 tag, F&& decode, QStringList& damaged) {
+    const QString file = QString::fromLatin1(name);
+    const auto bytes = ModAEQProject::ReadTmp(file);
+    if (!bytes) {
+        if (QFile::exists(ModAEQProject::TmpPath(file))) damaged << file;
+        return std::nullopt;
+    }
+    std::optional<T> v = decode(In(*bytes));
+    const bool ownKind = bytes->size() < 2 || quint16((*bytes)[0] | ((*bytes)[1] << 8)) == tag;
+    if (!v && ownKind) damaged << file;
+    return v;
 }
 
 std::shared_ptr<Platform::PeqBandParam> Band(const PeqBandRecord& r) {
@@ -187,17 +196,22 @@ AeqParamSet BuildSet(const SavedDesignState& s, bool engine) {
 
 SavedDesignState LoadSavedDesignState() {
     SavedDesignState s;
-    s.Device = Read<DeviceViewRecord>("Device.tmp", DecodeDevice);
-    s.Peq = Read<PeqFile>("Peq.tmp", DecodePeq);
-    s.PostPeq = Read<PostPeqFile>("PostPeq.tmp", DecodePostPeq);
-    s.SmoothMagn = Read<SmoothFile>("SmoothMagn.tmp", [](In b) { return DecodeSmooth(kSmoothMagnTag, b); });
-    s.SmoothPhase = Read<SmoothFile>("SmoothPhase.tmp", [](In b) { return DecodeSmooth(kSmoothPhaseTag, b); });
-    s.IrCut = Read<IrCutRecord>("IrCutParam.tmp", DecodeIrCut);
-    s.MagnCorr = Read<CorrFile>("MagnCorr.tmp", [](In b) { return DecodeCorr(kMagnCorrTag, b); });
-    s.PhaseCorr = Read<CorrFile>("PhaseCorr.tmp", [](In b) { return DecodeCorr(kPhaseCorrTag, b); });
-    s.Fir = Read<FirRecord>("AeqFir.tmp", DecodeFir);
-    s.Iir = Read<IirFile>("AeqIir.tmp", DecodeIir);
-    s.Param = Read<ParamSetRecord>("Param.tmp", DecodeParam);
+    QStringList& bad = s.Damaged;
+    s.Device = Read<DeviceViewRecord>("Device.tmp", kDeviceTag, DecodeDevice, bad);
+    s.Peq = Read<PeqFile>("Peq.tmp", kPeqTag, DecodePeq, bad);
+    s.PostPeq = Read<PostPeqFile>("PostPeq.tmp", kPostPeqTag, DecodePostPeq, bad);
+    s.SmoothMagn = Read<SmoothFile>("SmoothMagn.tmp", kSmoothMagnTag,
+                                    [](In b) { return DecodeSmooth(kSmoothMagnTag, b); }, bad);
+    s.SmoothPhase = Read<SmoothFile>("SmoothPhase.tmp", kSmoothPhaseTag,
+                                     [](In b) { return DecodeSmooth(kSmoothPhaseTag, b); }, bad);
+    s.IrCut = Read<IrCutRecord>("IrCutParam.tmp", kIrCutTag, DecodeIrCut, bad);
+    s.MagnCorr = Read<CorrFile>("MagnCorr.tmp", kMagnCorrTag,
+                                [](In b) { return DecodeCorr(kMagnCorrTag, b); }, bad);
+    s.PhaseCorr = Read<CorrFile>("PhaseCorr.tmp", kPhaseCorrTag,
+                                 [](In b) { return DecodeCorr(kPhaseCorrTag, b); }, bad);
+    s.Fir = Read<FirRecord>("AeqFir.tmp", kFirTag, DecodeFir, bad);
+    s.Iir = Read<IirFile>("AeqIir.tmp", kIirTag, DecodeIir, bad);
+    s.Param = Read<ParamSetRecord>("Param.tmp", kParamTag, DecodeParam, bad);
     LimitSavedRanges(s);
     return s;
 }

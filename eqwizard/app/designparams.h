@@ -7,6 +7,7 @@
 // disabled in the form set.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ struct SavedDesignState {
     std::optional<StateFiles::FirRecord> Fir;
     std::optional<StateFiles::IirFile> Iir;
     std::optional<StateFiles::ParamSetRecord> Param;
+    // Files of their own kind that did not read whole (cut short, damaged, too large): their
+    // defaults are used instead. A file of another kind is not counted.
+    QStringList Damaged;
 };
 
 // Reads the design state files from AEQ/Tmp in the start-up order; values out of their

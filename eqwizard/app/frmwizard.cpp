@@ -192,6 +192,18 @@ void FrmWizard::Form_Load() {
 
 void FrmWizard::InitDesignPage() {
     const SavedDesignState saved = LoadSavedDesignState();
+    if (!saved.Damaged.isEmpty()) {
+        // Kept for a look, never read again; the exit writes the design in use in their place.
+        QStringList aside;
+        for (const QString& name : saved.Damaged) {
+            ModAEQProject::SetAsideTmp(name, QStringLiteral("it does not read whole"));
+            aside << name + QStringLiteral(".bad");
+        }
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrStateSetAside")) +
+                             QLatin1Char(' ') + aside.join(QStringLiteral(", ")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetLangText(QStringLiteral("StrERROR")));
+    }
     DesignParamSets sets = BuildDesignParamSets(saved);
     if (m_services.gAeq) m_services.gAeq->SetParamSet(sets.Engine);
     // An IIR design has no phase correction: the form shows the magnitude one instead.
@@ -472,7 +484,11 @@ void FrmWizard::Form_QueryUnload() {
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
     if (PageDesign) ModAEQProject::StageDesignPage(PageDesign->SavedState());
-    ModAEQProject::SaveAllTmp(TracePlotSet());
+    // The exit goes on; the user learns that the next start will not find this design.
+    if (!ModAEQProject::SaveAllTmp(TracePlotSet()))
+        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrStateNotSaved")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         ModLanguage::GetLangText(QStringLiteral("StrERROR")));
     if (ModMain::BridgeConnected == 1 && m_services.Client) m_services.Client->Disconnect();
     ModMain::BridgeConnected = 0;
     if (m_services.CloseAudio) m_services.CloseAudio();

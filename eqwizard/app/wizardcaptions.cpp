@@ -55,6 +55,7 @@ constexpr DesignLabel kDesignLabels[] = {
     {"LabelCheckMinPhase", "Minimum Phase"}, {"LabelCheckLinearPhase", "Linear Phase"},
     {"Label6(2)", "Latency [ms]"}, {"Label6(3)", "Auto Latency"},
     {"LabelCheckMinLatency", "Minimize Latency"}, {"LabelCheckMinError", "Minimize Error"},
+    {"LabelIirHeading", "------------------------ IIR ------------------------"},
     {"Label6(8)", "Nr. Filters"},
     {"LabelOptionIIR", "Reset unused filters"},
     {"Label6(17)", "PRESET"}, {"Label6(18)", "PEQ"},

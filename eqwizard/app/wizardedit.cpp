@@ -262,7 +262,9 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     fir.AutoLatency = d.Fir.AutoLatency == 0;
     page.LabelAutoLatency_Click();
 
-    // The IIR count never exceeds what the channel takes.
+    // The IIR design's limits are the channel's, whatever the file held; the count never
+    // exceeds what the channel takes.
+    page.SetIirDesignLimits();
     const qint32 bands = ModAEQDevice::GetPeqBandCount(slot, channel);
     if (bands > 0 && P.Iir->FilterCount > bands) P.Iir->FilterCount = bands;
     engine.SetIirParams(*P.Iir);

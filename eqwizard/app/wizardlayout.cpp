@@ -234,12 +234,17 @@ void FrmWizard::BuildCorrPanel() {
         UiLayout::Place(show, 60, 1800, 1095, 285);
         show->show();
     }
+    QLabel* heading = Label(QStringLiteral("LabelIirHeading"));
     QLabel* count = Label(QStringLiteral("Label6(8)"));
     QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
-    for (QLabel* l : {count, reset}) {
+    for (QLabel* l : {heading, count, reset}) {
         if (!l) continue;
         l->setParent(FrameIir);
         l->show();
+    }
+    if (heading) {
+        UiLayout::Place(heading, 60, 180, kViewportWidth - 180, 255);
+        heading->setAlignment(Qt::AlignCenter);
     }
     if (count) UiLayout::Place(count, 60, 600, 1500, 255);
     if (reset) UiLayout::Place(reset, 360, 1000, 2400, 255);
@@ -537,7 +542,8 @@ void FrmWizard::LayoutCorrPanel() {
         LSetLeft(FrameIir, 30);
         LSetTop(FrameIir, y + 100);
         const qint32 limit =
-            ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+            PageDesign ? PageDesign->SetIirDesignLimits()
+                       : ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
         QLabel* count = Label(QStringLiteral("Label6(8)"));
         QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
         const bool full = p.Iir && p.Iir->FilterCount == limit;

@@ -48,6 +48,16 @@ void FrmWizard::gAeq_DataAvailable() {
             if (p) p->ReInitUndo();
         for (ResultPlot* p : UCPlotMisResults)
             if (p) p->ReInitUndo();
+        if (PageDesign) {
+            // The automatic window the IR window panel shows when it is switched on.
+            DesignPage& d = *PageDesign;
+            d.AutoCutStart0 = R::AutoCutStart0;
+            d.AutoCutStop0 = R::AutoCutStop0;
+            d.AutoCutStart1 = R::AutoCutStart1;
+            d.AutoCutStop1 = R::AutoCutStop1;
+            d.AutoCutTaper = R::AutoTaperPercent;
+            d.IrCentreIndex = R::IrPeakIndex;
+        }
     }
     if (act.ShowAutoCutWindow) {
         ShowAutoCutWindow();

@@ -199,9 +199,16 @@ void DesignPage::ShowIirResetOption() {
     LabelOptionIIR->SetForeColor(IirResetUnused == 1 ? kColorChosen : kColorOff);
 }
 
+qint32 DesignPage::SetIirDesignLimits() {
+    P.Iir->SampleRate = 48000;
+    P.Iir->MaxGain = 15;
+    P.Iir->MinGain = -15;
+    return ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+}
+
 void DesignPage::UCUpDownnFilterIIR_UpDownClick(qint16, qint16) {
     if (SuppressEvents || !Host.UCUpDownnFilterIIR) return;
-    const qint32 limit = ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+    const qint32 limit = SetIirDesignLimits();
     if (Host.UCUpDownnFilterIIR->Value() > limit) SetStepper(Host.UCUpDownnFilterIIR, qint16(limit));
     P.Iir->FilterCount = Host.UCUpDownnFilterIIR->Value();
     TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
@@ -221,7 +228,7 @@ void DesignPage::TextnFilterIIR_Enter() {
 }
 
 void DesignPage::SetLimitNrIIR() {
-    const qint32 limit = ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+    const qint32 limit = SetIirDesignLimits();
     IirFilterLimit = limit;
     const double v = Value(TextnFilterIIR->text()).value_or(P.Iir->FilterCount);
     if (v > limit) TextnFilterIIR->setText(QString::number(limit));

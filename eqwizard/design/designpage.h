@@ -257,6 +257,9 @@ public:
     void UCUpDownnFilterIIR_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
     void TextnFilterIIR_Enter();
     void SetLimitNrIIR();
+    // Sets the IIR design's sample rate and gain limits (48000 Hz, +15 / -15 dB) and returns the
+    // channel's filter limit.
+    qint32 SetIirDesignLimits();
     void RefreshIirGrid();
     qint16 IirResetUnused = 0;
     qint32 IirFilterLimit = 0;

@@ -108,7 +108,12 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     ASSERT_TRUE(w->FrameIir->isVisible());
     EXPECT_EQ(Top(w->FrameIir), Top(w->FrameMagn) + Height(w->FrameMagn) + 200);
     ASSERT_TRUE(UserDriver::Reachable(d.TextnFilterIIR));
-    EXPECT_TRUE(UserDriver::Reachable(d.TextnFilterIIR));
+    // The frame's heading above the filter count.
+    QLabel* heading = w->Label(QStringLiteral("LabelIirHeading"));
+    ASSERT_TRUE(UserDriver::Reachable(heading));
+    EXPECT_EQ(UserDriver::ShownText(heading),
+              "------------------------ IIR ------------------------");
+    EXPECT_LE(Top(heading) + Height(heading), Top(w->Label(QStringLiteral("Label6(8)"))));
 
     // The result lists every designed filter: frequency, gain (index x 0.5 - 15), Q; no more.
     ASSERT_TRUE(Settled(w, refreshes));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -214,7 +215,7 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
 }
 
 // State files larger than their format can be are refused from their size, before any byte is
-// read: a grown Ir.tmp is set aside with a message, other files load as absent.
+// read, and set aside with a message.
 TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
     Write("Param.tmp", EncodeParam({1, 1, 10}));
     Grow("Param.tmp", ModAEQProject::kMaxTmpFileBytes + 1);
@@ -223,9 +224,14 @@ TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
 
     FrmWizard* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
-    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));
+    const auto& shown = TestSupport::MessageBoxes().Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const auto& b) { return b.Text.contains("Ir.tmp.bad"); }), 1);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const auto& b) { return b.Text.contains("Param.tmp.bad"); }), 1);
     EXPECT_EQ(QFileInfo(Tmp("Ir.tmp.bad")).size(), ModAEQProject::kMaxTmpFileBytes + 1);
+    EXPECT_EQ(QFileInfo(Tmp("Param.tmp.bad")).size(), ModAEQProject::kMaxTmpFileBytes + 1);
     EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
     ASSERT_TRUE(in.ir);
@@ -236,6 +242,81 @@ TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
     EXPECT_EQ(in.maxBoostDb, 20);
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     EXPECT_EQ(w->PageDesign->TextBoost->text(), "20");
+}
+
+// Design state files of their own kind cut short or damaged are set aside with one message that
+// names them, and their defaults are used, in the engine and the boxes; a file of another kind is
+// not ours and stays unread in silence. The exit writes the design in use, read at the next start
+// without a word.
+TEST_F(HostileStateTest, DamagedStateFilesAreSetAsideWithAMessage) {
+    Bytes fir = EncodeFir({256, 3.5, -1, 0, 0, -1, 0});
+    fir.resize(fir.size() - 3);
+    Bytes magn = EncodeCorr(kMagnCorrTag, CorrFile{});
+    magn.resize(magn.size() / 2);
+    Write("AeqFir.tmp", fir);
+    Write("MagnCorr.tmp", magn);
+    Write("Param.tmp", {0x03});
+    Write("IrCutParam.tmp", EncodeParam({1, 2, 10}));  // another kind of file under this name
+
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
+    for (const char* name : {"AeqFir.tmp.bad", "MagnCorr.tmp.bad", "Param.tmp.bad"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(text.contains(name)) << text.toStdString();
+        EXPECT_TRUE(QFile::exists(Tmp(name)));
+    }
+    EXPECT_FALSE(text.contains("IrCutParam"));
+    QFile aside(Tmp("AeqFir.tmp.bad"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    const QByteArray kept = aside.readAll();
+    EXPECT_EQ(Bytes(kept.begin(), kept.end()), fir);
+    const Platform::AeqInputs& in = tool->Engine()->Inputs();
+    EXPECT_EQ(in.fir.Taps, 512);
+    EXPECT_TRUE(in.fir.AutoLatency);
+    EXPECT_EQ(in.magnCorr.MinFreq, 300);
+    EXPECT_EQ(in.maxBoostDb, 20);
+    EXPECT_TRUE(in.irCut.AutoWindow);
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    EXPECT_EQ(w->PageDesign->TextTaps->text(), "512");
+
+    TestSupport::MessageBoxes().Clear();
+    w = Start();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(tool->Engine()->Inputs().fir.Taps, 512);
+}
+
+// A state file that cannot be written at exit (a folder stands in its place): the exit still
+// ends and writes the other files, and says that the next start will not find the design.
+TEST_F(HostileStateTest, AStateFileThatCannotBeWrittenAtExitIsReported) {
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    const QString notSaved = eqwizard::ModLanguage::GetLangText(QStringLiteral("StrStateNotSaved"));
+    ASSERT_FALSE(notSaved.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(Tmp("Param.tmp")));
+    EndTool(tool);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, notSaved);
+    EXPECT_TRUE(QFileInfo(Tmp("AeqFir.tmp")).isFile());
+    EXPECT_TRUE(QFileInfo(Tmp("Param.tmp")).isDir());
+}
+
+// The IIR design's gain limits are the channel's (+15 / -15 dB) whatever the state file held:
+// once the design page is shown, the engine designs with them.
+TEST_F(HostileStateTest, IirGainLimitsAreTheChannelsWhateverTheFileHeld) {
+    Write("AeqIir.tmp", EncodeIir({{48000, 7, 5, -5}, 0}));
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
+    const Platform::IirParam& iir = tool->Engine()->Inputs().iir;
+    EXPECT_EQ(iir.FilterCount, 7);
+    EXPECT_EQ(iir.MaxGain, 15);
+    EXPECT_EQ(iir.MinGain, -15);
+    EXPECT_EQ(w->PageDesign->TextnFilterIIR->text(), "7");
 }
 
 }  // namespace

@@ -60,3 +60,55 @@ TEST_F(DesignTest, ARefusedKeyLeavesTheValueInForceSelected) {
 
 }  // namespace
 }  // namespace eqwizard
+
+namespace eqwizard {
+namespace {
+
+// Where the user writes a decimal comma: the boxes read it and write it back, the point key types
+// it, and the values reach the engine unchanged.
+class DecimalCommaTest : public DesignTest {
+protected:
+    void SetUp() override {
+        env.DecimalComma = 1;
+        DesignTest::SetUp();
+        ModAEQPlotCalcolate::IrFirstTime = -0.2;
+        ModAEQPlotCalcolate::IrLastTime = 1;
+    }
+};
+
+TEST_F(DecimalCommaTest, BoxesReadAndWriteTheComma) {
+    struct Case {
+        const char* name;
+        QLineEdit* box;
+        const char* typed;
+        const char* shown;
+        std::function<double()> inForce;  // what the engine holds
+        double value;
+    };
+    const Case kCases[] = {
+        {"cut start", d->TextIrCutWin[0], "-3,5", "-3,5", [this] { return In().irCut.Start0; }, -0.0035},
+        {"cut start, point key", d->TextIrCutWin[0], "-4.25", "-4,25", [this] { return In().irCut.Start0; }, -0.00425},
+        {"cut stop", d->TextIrCutWin[1], "77,125", "77,125", [this] { return In().irCut.Stop0; }, 0.077125},
+        {"latency", d->TextLatency, "3,456", "3,46", [this] { return In().fir.Latency; }, 3.46},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::MessageBoxes().Clear();
+        Type(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+        EXPECT_FLOAT_EQ(float(c.inForce()), float(c.value));
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    }
+    EXPECT_EQ(d->LabelIrCutWin->text(), QStringLiteral("81,375"));
+    // A range edge dragged to a tenth of a hertz shows it, and comes back unrounded after the
+    // automatic range was on and off.
+    d->CorrRange_Dragged(false, 0, 315.5, 8000);
+    EXPECT_EQ(d->TextFreqMinMax[0]->text(), QStringLiteral("315,5"));
+    EXPECT_EQ(In().magnCorr.MinFreq, 315.5);
+    d->UCLabelAutoFreq_Click(0);
+    d->UCLabelAutoFreq_Click(0);
+    EXPECT_EQ(d->TextFreqMinMax[0]->text(), QStringLiteral("315,5"));
+}
+
+}  // namespace
+}  // namespace eqwizard
