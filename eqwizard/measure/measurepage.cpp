@@ -44,14 +44,16 @@ QString TitleOf(const QString& path) {
     return title.left(std::max<qsizetype>(0, title.size() - 4));
 }
 
-// Where the import and export dialogs start: the IR folder made together with the AEQ folder.
-QString IrFolder() { return ModCommon::AeqFolder + QStringLiteral("/IR"); }
-
 }  // namespace
 
 QString IrTmpPath(const QString& name) { return ModCommon::AeqFolder + QStringLiteral("/Tmp/") + name; }
 
 QString UserFolder() { return QFileInfo(ModCommon::AeqFolder).path(); }
+
+namespace {
+// Where the import and export dialogs start: the user folder's IR folder, beside the AEQ folder.
+QString IrFolder() { return UserFolder() + QStringLiteral("/IR"); }
+}  // namespace
 
 MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices services,
                          QWidget* window)
