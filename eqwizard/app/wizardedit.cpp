@@ -9,6 +9,7 @@
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefiles.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -70,6 +71,13 @@ void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
     if (G) G->refreshGrid();
 }
 
+// Whether Ir.tmp, the response in use, holds exactly the stored correction's response.
+bool ResponseInUseIs(const PF::AeqProject& S) {
+    const auto bytes = ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp"));
+    const auto ir = bytes ? StateFiles::DecodeIr(*bytes) : std::nullopt;
+    return ir && ir->First == S.IrFreq && ir->Second == S.IrResp1 && ir->Third == S.IrResp2;
+}
+
 }  // namespace
 
 bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
@@ -81,9 +89,10 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     const PF::DesignState& d = S.Design;
 
     // A correction designed from another impulse response replaces the one in use only when
-    // the user agrees; nothing changes before the answer.
+    // the user agrees; nothing changes before the answer. Names are no proof: every
+    // measurement is named alike, so the response in use is compared as well.
     QLabel* irLabel = Label(QStringLiteral("LabelImportExportIR"));
-    if (ModAEQCommon::CurrentIrName != S.IrName &&
+    if ((ModAEQCommon::CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
         Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrMsgBox_19")),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
                          ModLanguage::GetLangText(QStringLiteral("StrMsgBox_20"))) !=
