@@ -22,6 +22,7 @@
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/msgbox.h"
@@ -224,11 +225,18 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     P.Target->SetSegSlopes(page.TargetSegSlope);
     engine.SetTargetParams(*P.Target);
     page.TargetModified = d.TargetModified != 0;
+    // A target changed from its preset shows the preset marked, as it did when it was stored.
+    if (page.TargetModified && UCLabelFileList)
+        UCLabelFileList->cCaption(page.TargetPresetNames.value(page.TargetPresetIndex) +
+                                  QStringLiteral(" *"));
 
     if (const qsizetype i = page.PostTargetPresetNames.indexOf(d.PostName); i >= 0)
         page.SetFileTargetPost(qint16(i));
     rebuildPeq(true);
     page.PostTargetModified = d.PostTargetModified != 0;
+    if (page.PostTargetModified && UCLabelFileListPPeq)
+        UCLabelFileListPPeq->cCaption(
+            page.PostTargetPresetNames.value(page.PostTargetPresetIndex) + QStringLiteral(" *"));
 
     // FIR and IIR options, boost limit and correction type.
     Platform::FirParam& fir = *P.Fir;

@@ -206,13 +206,19 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
 }
 
 // A project saved from the toolbar under a name, the design changed, the project chosen in the
-// project list: the design page shows the saved design again and the title names the project.
+// project list: the design page shows the saved design again, the presets keep the mark of a
+// target and post EQ changed from them, and the title names the project.
 TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
+    ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "-4.5", "1"}));
     ASSERT_TRUE(UserDriver::Type(d.TextBoost, "12"));
     ASSERT_TRUE(Settled());
+    const QString target = w->UCLabelFileList->MyCaption;
+    const QString post = w->UCLabelFileListPPeq->MyCaption;
+    ASSERT_TRUE(target.endsWith(" *")) << target.toStdString();
+    ASSERT_TRUE(post.endsWith(" *")) << post.toStdString();
     AnswerNameEntry({QStringLiteral("Hall")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
     ASSERT_TRUE(QDir(home.filePath("AEQ/Project/Hall")).exists());
@@ -234,6 +240,10 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     EXPECT_EQ(d.TextBoost->text(), "12");
     EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 12);
     EXPECT_EQ(tool->Engine()->Inputs().target.SegSlopes(), std::vector<double>{-3});
+    EXPECT_EQ(d.GridEQpostTarget->CellText(0, 2), "-4.5");
+    EXPECT_EQ(tool->Engine()->Inputs().postEq.Bands()[0]->Gain, -4.5);
+    EXPECT_EQ(w->UCLabelFileList->MyCaption.toStdString(), target.toStdString());
+    EXPECT_EQ(w->UCLabelFileListPPeq->MyCaption.toStdString(), post.toStdString());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Hall"))) << w->windowTitle().toStdString();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
