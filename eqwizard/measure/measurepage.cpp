@@ -21,6 +21,7 @@
 #include "eqwizard/widgets/uccombo.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqresponse.h"
+#include "platform/appfolders.h"
 #include "platform/audio/asiodevicelist.h"
 #include "platform/audio/wavfile.h"
 #include "platform/filedialog.h"
@@ -52,7 +53,13 @@ QString UserFolder() { return QFileInfo(ModCommon::AeqFolder).path(); }
 
 namespace {
 // Where the import and export dialogs start: the user folder's IR folder, beside the AEQ folder.
-QString IrFolder() { return UserFolder() + QStringLiteral("/IR"); }
+// Made when missing: a dialog asked to start in a folder that is not there opens wherever the
+// process happens to run.
+QString IrFolder() {
+    const QString folder = UserFolder() + QStringLiteral("/IR");
+    Platform::MakeFolderPath(folder, false);
+    return folder;
+}
 }  // namespace
 
 MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices services,

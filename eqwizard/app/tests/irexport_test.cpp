@@ -1,7 +1,7 @@
 // The measure page's impulse-response export and import in the running tool: the dialogs start
-// in the user folder's IR folder (beside AEQ, not inside it), a name typed without extension is
-// written with ".air", the panel shows the name as typed, and the file imports back to the same
-// response.
+// in the user folder's IR folder (beside AEQ, not inside it; made when missing), a name typed
+// without extension is written with ".air", the panel shows the name as typed, and the file
+// imports back to the same response.
 #include <QLabel>
 
 #include "eqwizard/app/tests/toolfixture.h"
@@ -18,7 +18,6 @@ class IrExportTest : public ToolFolderTest {
 protected:
     void SetUp() override {
         ToolFolderTest::SetUp();
-        ASSERT_TRUE(QDir(home.path()).mkpath("IR"));
         tool = StartTool();
         ASSERT_FALSE(HasFailure());
         w = tool->Wizard();
@@ -44,6 +43,7 @@ protected:
         ASSERT_FALSE(TestSupport::FileDialogs().Asked().empty());
         EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path.toStdString(),
                   home.filePath("IR").toStdString());
+        EXPECT_TRUE(QDir(home.filePath("IR")).exists());  // made for the dialog to open in
     }
 
     std::unique_ptr<EqWizardApp> tool;
