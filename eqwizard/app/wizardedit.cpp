@@ -9,6 +9,7 @@
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefiles.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -21,6 +22,7 @@
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/msgbox.h"
@@ -70,6 +72,13 @@ void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
     if (G) G->refreshGrid();
 }
 
+// Whether Ir.tmp, the response in use, holds exactly the stored correction's response.
+bool ResponseInUseIs(const PF::AeqProject& S) {
+    const auto bytes = ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp"));
+    const auto ir = bytes ? StateFiles::DecodeIr(*bytes) : std::nullopt;
+    return ir && ir->First == S.IrFreq && ir->Second == S.IrResp1 && ir->Third == S.IrResp2;
+}
+
 }  // namespace
 
 bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
@@ -81,9 +90,10 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     const PF::DesignState& d = S.Design;
 
     // A correction designed from another impulse response replaces the one in use only when
-    // the user agrees; nothing changes before the answer.
+    // the user agrees; nothing changes before the answer. Names are no proof: every
+    // measurement is named alike, so the response in use is compared as well.
     QLabel* irLabel = Label(QStringLiteral("LabelImportExportIR"));
-    if (ModAEQCommon::CurrentIrName != S.IrName &&
+    if ((ModAEQCommon::CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
         Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrMsgBox_19")),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
                          ModLanguage::GetLangText(QStringLiteral("StrMsgBox_20"))) !=
@@ -215,11 +225,18 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     P.Target->SetSegSlopes(page.TargetSegSlope);
     engine.SetTargetParams(*P.Target);
     page.TargetModified = d.TargetModified != 0;
+    // A target changed from its preset shows the preset marked, as it did when it was stored.
+    if (page.TargetModified && UCLabelFileList)
+        UCLabelFileList->cCaption(page.TargetPresetNames.value(page.TargetPresetIndex) +
+                                  QStringLiteral(" *"));
 
     if (const qsizetype i = page.PostTargetPresetNames.indexOf(d.PostName); i >= 0)
         page.SetFileTargetPost(qint16(i));
     rebuildPeq(true);
     page.PostTargetModified = d.PostTargetModified != 0;
+    if (page.PostTargetModified && UCLabelFileListPPeq)
+        UCLabelFileListPPeq->cCaption(
+            page.PostTargetPresetNames.value(page.PostTargetPresetIndex) + QStringLiteral(" *"));
 
     // FIR and IIR options, boost limit and correction type.
     Platform::FirParam& fir = *P.Fir;

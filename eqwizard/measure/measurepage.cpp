@@ -21,6 +21,7 @@
 #include "eqwizard/widgets/uccombo.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqresponse.h"
+#include "platform/appfolders.h"
 #include "platform/audio/asiodevicelist.h"
 #include "platform/audio/wavfile.h"
 #include "platform/filedialog.h"
@@ -44,14 +45,22 @@ QString TitleOf(const QString& path) {
     return title.left(std::max<qsizetype>(0, title.size() - 4));
 }
 
-// Where the import and export dialogs start: the IR folder made together with the AEQ folder.
-QString IrFolder() { return ModCommon::AeqFolder + QStringLiteral("/IR"); }
-
 }  // namespace
 
 QString IrTmpPath(const QString& name) { return ModCommon::AeqFolder + QStringLiteral("/Tmp/") + name; }
 
 QString UserFolder() { return QFileInfo(ModCommon::AeqFolder).path(); }
+
+namespace {
+// Where the import and export dialogs start: the user folder's IR folder, beside the AEQ folder.
+// Made when missing: a dialog asked to start in a folder that is not there opens wherever the
+// process happens to run.
+QString IrFolder() {
+    const QString folder = UserFolder() + QStringLiteral("/IR");
+    Platform::MakeFolderPath(folder, false);
+    return folder;
+}
+}  // namespace
 
 MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices services,
                          QWidget* window)

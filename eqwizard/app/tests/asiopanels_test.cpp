@@ -1,7 +1,8 @@
 // The running tool's fixed side panels: the audio-interface panels of the measure and listen
 // pages, the measure and import/export panels and the design page's device panel hold their
 // controls below the title row, each visible on its open panel and none over another; the
-// driver chooser still opens its menu from its panel.
+// driver chooser still opens its menu from its panel; without a chosen interface the measure
+// buttons say what to choose, under their own names.
 #include <QLabel>
 #include <QMenu>
 
@@ -11,6 +12,7 @@
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
+#include "platform/testsupport/testdialogs.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -105,6 +107,30 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
     EXPECT_FALSE(menu->actions().isEmpty());
     EXPECT_EQ(menu->pos(), w->UCComboAsio[0]->mapToGlobal(QPoint(0, w->UCComboAsio[0]->height())));
     menu->hide();
+}
+
+// No sound card chosen (a first start): each measure button tells what to choose, under the
+// name of what it was asked to do, opens nothing and ends unlit.
+TEST_F(AsioPanelsTest, WithoutAChosenInterfaceEachMeasureButtonSaysWhatToChoose) {
+    ASSERT_FALSE(ModAEQAsio::ChoiceComplete());
+    ShowOpen(1, 1);
+    const struct {
+        int button;
+        const char* title;
+    } kCases[] = {{0, "Measure"}, {1, "Mic test"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.title);
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Click(w->UCBtnAsio[std::size_t(c.button)]));
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Text.toStdString(),
+                  "Choose the sound card, its mic input and its line output first");
+        EXPECT_EQ(shown[0].Title.toStdString(), c.title);
+        EXPECT_EQ(w->UCBtnAsio[std::size_t(c.button)]->Status(), 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    TestSupport::MessageBoxes().Clear();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The measure page's impulse-response export and import in the running tool: the dialogs start
-// in the AEQ folder's IR folder, a name typed without extension is written with ".air", the
-// panel shows the name as typed, and the file imports back to the same response.
+// in the user folder's IR folder (beside AEQ, not inside it; made when missing), a name typed
+// without extension is written with ".air", the panel shows the name as typed, and the file
+// imports back to the same response.
 #include <QLabel>
 
 #include "eqwizard/app/tests/toolfixture.h"
@@ -17,7 +18,6 @@ class IrExportTest : public ToolFolderTest {
 protected:
     void SetUp() override {
         ToolFolderTest::SetUp();
-        ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/IR"));
         tool = StartTool();
         ASSERT_FALSE(HasFailure());
         w = tool->Wizard();
@@ -42,7 +42,8 @@ protected:
         ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtnIr(%1)").arg(i))));
         ASSERT_FALSE(TestSupport::FileDialogs().Asked().empty());
         EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path.toStdString(),
-                  home.filePath("AEQ/IR").toStdString());
+                  home.filePath("IR").toStdString());
+        EXPECT_TRUE(QDir(home.filePath("IR")).exists());  // made for the dialog to open in
     }
 
     std::unique_ptr<EqWizardApp> tool;
@@ -56,10 +57,10 @@ TEST_F(IrExportTest, ANameWithoutExtensionIsWrittenAsAirAndImportsBackEqual) {
     const auto current = Read(home.filePath("AEQ/Tmp/Ir.tmp"));
     ASSERT_TRUE(current);
 
-    ClickIr(1, home.filePath("AEQ/IR/outname"));
+    ClickIr(1, home.filePath("IR/outname"));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-    EXPECT_FALSE(QFile::exists(home.filePath("AEQ/IR/outname")));
-    const auto written = Read(home.filePath("AEQ/IR/outname.air"));
+    EXPECT_FALSE(QFile::exists(home.filePath("IR/outname")));
+    const auto written = Read(home.filePath("IR/outname.air"));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->Name, "outname");
     EXPECT_EQ(written->Freq, current->Freq);
@@ -70,11 +71,11 @@ TEST_F(IrExportTest, ANameWithoutExtensionIsWrittenAsAirAndImportsBackEqual) {
     EXPECT_EQ(Read(home.filePath("AEQ/Tmp/Ir.tmp"))->Name, current->Name);
 
     // A name typed with its extension keeps the one it has.
-    ClickIr(1, home.filePath("AEQ/IR/second.AIR"));
-    EXPECT_TRUE(QFile::exists(home.filePath("AEQ/IR/second.AIR")));
+    ClickIr(1, home.filePath("IR/second.AIR"));
+    EXPECT_TRUE(QFile::exists(home.filePath("IR/second.AIR")));
     EXPECT_EQ(shown->text(), "second");
 
-    ClickIr(0, home.filePath("AEQ/IR/outname.air"));
+    ClickIr(0, home.filePath("IR/outname.air"));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     const auto imported = Read(home.filePath("AEQ/Tmp/Ir.tmp"));
     ASSERT_TRUE(imported);

@@ -206,13 +206,19 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
 }
 
 // A project saved from the toolbar under a name, the design changed, the project chosen in the
-// project list: the design page shows the saved design again and the title names the project.
+// project list: the design page shows the saved design again, the presets keep the mark of a
+// target and post EQ changed from them, and the title names the project.
 TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
+    ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "-4.5", "1"}));
     ASSERT_TRUE(UserDriver::Type(d.TextBoost, "12"));
     ASSERT_TRUE(Settled());
+    const QString target = w->UCLabelFileList->MyCaption;
+    const QString post = w->UCLabelFileListPPeq->MyCaption;
+    ASSERT_TRUE(target.endsWith(" *")) << target.toStdString();
+    ASSERT_TRUE(post.endsWith(" *")) << post.toStdString();
     AnswerNameEntry({QStringLiteral("Hall")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
     ASSERT_TRUE(QDir(home.filePath("AEQ/Project/Hall")).exists());
@@ -234,6 +240,10 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     EXPECT_EQ(d.TextBoost->text(), "12");
     EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 12);
     EXPECT_EQ(tool->Engine()->Inputs().target.SegSlopes(), std::vector<double>{-3});
+    EXPECT_EQ(d.GridEQpostTarget->CellText(0, 2), "-4.5");
+    EXPECT_EQ(tool->Engine()->Inputs().postEq.Bands()[0]->Gain, -4.5);
+    EXPECT_EQ(w->UCLabelFileList->MyCaption.toStdString(), target.toStdString());
+    EXPECT_EQ(w->UCLabelFileListPPeq->MyCaption.toStdString(), post.toStdString());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Hall"))) << w->windowTitle().toStdString();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
@@ -360,6 +370,60 @@ TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - R&D")))
         << w->windowTitle().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Two responses of the same name (as every measurement is named) are still two responses: a
+// project designed from the first, loaded while the second is in use, asks before it replaces
+// it; No keeps the response in use, Yes brings the project's back.
+TEST_F(ProjectUploadTest, AProjectOfAnotherResponseOfTheSameNameAsksFirst) {
+    std::vector<double> f(2001), flat(2001, 0.0), tilted(2001), deg(2001, 0.0);
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        f[i] = 24000.0 * double(i) / 2000;
+        tilted[i] = -6.0 * double(i) / 2000;
+    }
+    const QString room = QStringLiteral("Room");
+    ASSERT_TRUE(ImportResponse(w, home.filePath("IR/first"), room, f, flat, deg));
+    ASSERT_TRUE(Settled());
+    AnswerNameEntry({QStringLiteral("Hall")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Project/Hall/Hall.aeq")));
+    ASSERT_TRUE(ImportResponse(w, home.filePath("IR/second"), room, f, tilted, deg));
+    ASSERT_TRUE(Settled());
+    const auto inUse = [this] {
+        const auto bytes = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+        const auto ir = bytes ? DecodeIrFile(*bytes) : std::nullopt;
+        return ir ? ir->Magn : std::vector<double>{};
+    };
+    ASSERT_EQ(inUse(), tilted);
+    const QString title = w->windowTitle();
+
+    const struct {
+        Platform::MsgResult answer;
+        std::vector<double> after;
+    } kCases[] = {{Platform::MsgResult::No, tilted}, {Platform::MsgResult::Yes, flat}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.answer == Platform::MsgResult::Yes ? "Yes" : "No");
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::MessageBoxes().QueueAnswer(c.answer);
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
+        ASSERT_TRUE(Settled());
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Buttons, Platform::MsgButtons::YesNo);
+        EXPECT_EQ(shown[0].Text, "This correction was designed from another impulse response. "
+                                 "Load it and replace the one in use?");
+        EXPECT_EQ(inUse(), c.after);
+        EXPECT_EQ(w->windowTitle().endsWith(QStringLiteral(" - Hall")),
+                  c.answer == Platform::MsgResult::Yes)
+            << w->windowTitle().toStdString();
+    }
+    EXPECT_NE(title, w->windowTitle());
 }
 
 }  // namespace
