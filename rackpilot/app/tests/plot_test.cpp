@@ -1,7 +1,8 @@
 // The response plots in the running program: the edit window docks the channel plot, the
 // CURSOR button shows the band handles, which follow a typed band and keep its gain through a
 // sideways drag, a handle drag reaches the amplifier band by band, the plot floats and docks
-// back, and the all-channel window sums an input into an output.
+// back, the all-channel window sums an input into an output, and an output's plot draws the
+// high-pass sent to the amplifier.
 #include <QApplication>
 #include <QToolButton>
 #include <cmath>

@@ -1,5 +1,6 @@
 // Standby through the program: the tile, the main window and the edit window's own standby
-// picture put the amplifier in standby and wake it, and the open edit window follows each time.
+// picture put the amplifier in standby and wake it, and the open edit window follows each time,
+// also when the amplifier itself reports the change.
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/editwindowhost.h"
