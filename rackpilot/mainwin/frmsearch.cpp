@@ -60,6 +60,7 @@ void FrmSearch::BuildWidgets() {
         connect(Check1[i], &QCheckBox::clicked, this, [this, i] { Check1_Click(qint16(i)); });
         checks->addWidget(Check1[i]);
     }
+    checks->addStretch();  // each box only as wide as its mark and caption, where it takes clicks
     top->addLayout(checks);
     auto* host = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {

@@ -214,6 +214,13 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     EXPECT_EQ(finished.count(), 0);
 
+    // A click on the middle of "TCP/IP" unticks it and hides the range.
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseClick(Check(f, 1), Qt::LeftButton);
+    EXPECT_FALSE(Check(f, 1)->isChecked());
+    EXPECT_TRUE(f.findChild<QFrame*>("FrameIp_1")->isHidden());
+
     Button(f, 1)->click();  // CLOSE: the opener takes nothing
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(ModCommon::SearchCancelled, -1);
