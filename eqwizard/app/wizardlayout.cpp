@@ -541,9 +541,9 @@ void FrmWizard::LayoutCorrPanel() {
     if (p.CorrType != 0) {
         LSetLeft(FrameIir, 30);
         LSetTop(FrameIir, y + 100);
-        const qint32 limit =
-            PageDesign ? PageDesign->SetIirDesignLimits()
-                       : ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+        const qint32 limit = PageDesign ? PageDesign->SetIirDesignLimits()
+                                        : ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot,
+                                                                        ModAEQDevice::AeqChannel);
         QLabel* count = Label(QStringLiteral("Label6(8)"));
         QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
         const bool full = p.Iir && p.Iir->FilterCount == limit;

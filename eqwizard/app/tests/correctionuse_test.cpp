@@ -42,7 +42,9 @@ protected:
         return QPoint(UiLayout::Px(c.x()), UiLayout::Px(c.y()));
     }
     // An edge in seconds as its box shows it: ms in single precision.
-    static QString EdgeText(double s) { return QString::number(double(float(s) * 1000.0f), 'g', 7); }
+    static QString EdgeText(double s) {
+        return QString::number(double(float(s) * 1000.0f), 'g', 7);
+    }
 
     std::unique_ptr<EqWizardApp> tool;
 };
@@ -70,11 +72,13 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
         bool automatic;
         QString start, stop;  // the boxes afterwards
     };
+    const QString start = EdgeText(autoStart), stop = EdgeText(autoStop);
+    UCButton* automatic = w->UCLabelAutotIrCutWin;
     const Step steps[] = {
-        {"automatic on", w->UCLabelAutotIrCutWin, nullptr, true, EdgeText(autoStart), EdgeText(autoStop)},
-        {"automatic off", w->UCLabelAutotIrCutWin, nullptr, false, "-30", "100"},
-        {"automatic on again", w->UCLabelAutotIrCutWin, nullptr, true, EdgeText(autoStart), EdgeText(autoStop)},
-        {"taper typed", d.TextTaper, "37", false, EdgeText(autoStart), EdgeText(autoStop)},
+        {"automatic on", automatic, nullptr, true, start, stop},
+        {"automatic off", automatic, nullptr, false, "-30", "100"},
+        {"automatic on again", automatic, nullptr, true, start, stop},
+        {"taper typed", d.TextTaper, "37", false, start, stop},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -153,7 +157,8 @@ TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
     EXPECT_EQ(In().maxBoostDb, 19);
     EXPECT_EQ(d.TextBoost->text(), "19");
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
-    const qint32 limit = ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+    const qint32 limit =
+        ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
     ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(limit)));
     ASSERT_TRUE(UserDriver::Click(w->UCUpDownnFilterIIR, Half(w->UCUpDownnFilterIIR, 1)));
     ASSERT_TRUE(Idle());
@@ -201,7 +206,8 @@ TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
     const auto panelLines = [](const Platform::AeqInputs& i) {
         QStringList out;
         for (const QString& l : ParamDump::Dump(i))
-            if (!l.startsWith("bands") && !l.startsWith("target") && !l.startsWith("smooth")) out << l;
+            if (!l.startsWith("bands") && !l.startsWith("target") && !l.startsWith("smooth"))
+                out << l;
         return out;
     };
     const QStringList expected = panelLines(in);

@@ -85,11 +85,14 @@ TEST_F(DecimalCommaTest, BoxesReadAndWriteTheComma) {
         std::function<double()> inForce;  // what the engine holds
         double value;
     };
+    const auto start = [this] { return In().irCut.Start0; };
+    const auto stop = [this] { return In().irCut.Stop0; };
+    const auto latency = [this] { return In().fir.Latency; };
     const Case kCases[] = {
-        {"cut start", d->TextIrCutWin[0], "-3,5", "-3,5", [this] { return In().irCut.Start0; }, -0.0035},
-        {"cut start, point key", d->TextIrCutWin[0], "-4.25", "-4,25", [this] { return In().irCut.Start0; }, -0.00425},
-        {"cut stop", d->TextIrCutWin[1], "77,125", "77,125", [this] { return In().irCut.Stop0; }, 0.077125},
-        {"latency", d->TextLatency, "3,456", "3,46", [this] { return In().fir.Latency; }, 3.46},
+        {"cut start", d->TextIrCutWin[0], "-3,5", "-3,5", start, -0.0035},
+        {"cut start, point key", d->TextIrCutWin[0], "-4.25", "-4,25", start, -0.00425},
+        {"cut stop", d->TextIrCutWin[1], "77,125", "77,125", stop, 0.077125},
+        {"latency", d->TextLatency, "3,456", "3,46", latency, 3.46},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
