@@ -394,6 +394,11 @@ void FrmWizard::gAeq_EndProcessing() {
     TimerProcessing.stop();
     ProcessingFrame = 0;
     ImageProcessing->ShowFrame(0);
+    // The listen page opened while the engine computed: its correction is the auto-saved one.
+    if (AutoSavePending) {
+        AutoSavePending = false;
+        if (ModAEQCommon::CurrentPage == kListenPage && StoreAutoSaved()) InitListenSession();
+    }
 }
 
 void FrmWizard::TimerMouseDisplay_Timer() {

@@ -14,6 +14,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/store/aequpload.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/widgets/uccombolabel.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
@@ -424,6 +425,36 @@ TEST_F(ProjectUploadTest, AProjectOfAnotherResponseOfTheSameNameAsksFirst) {
             << w->windowTitle().toStdString();
     }
     EXPECT_NE(title, w->windowTitle());
+}
+
+}  // namespace
+
+namespace {
+
+// The listen page opened while the engine still computes a changed design: the auto-saved
+// correction it lists and loads is the new one, stored with the settings it was designed from
+// (not the correction before the change under the new settings).
+TEST_F(ProjectUploadTest, ListenOpenedWhileTheEngineComputesShowsTheNewCorrection) {
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(ImportDipped());
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(OpenDesignPanels(w));
+    const std::vector<double> before = tool->Engine()->Results().AeqMagn;
+    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "3"));
+    ASSERT_TRUE(tool->Engine()->Busy()) << "the engine answered before the page switch";
+    ASSERT_TRUE(ShowPage(w, 3));
+    ASSERT_TRUE(Settled());
+    const std::vector<double>& after = tool->Engine()->Results().AeqMagn;
+    ASSERT_NE(after, before);
+    const auto bytes =
+        Platform::ReadWholeFile(home.filePath("AEQ/Sessions/Session1/0_AutoSavedAeq.aeq"));
+    ASSERT_TRUE(bytes);
+    const auto stored = AeqProjectFile::Decode(*bytes);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Design.Mode.MaxBoostDb, 3);
+    EXPECT_EQ(stored->Curves.AeqMagn, after);
+    EXPECT_EQ(ModAEQListen::ListenFile, "0_AutoSavedAeq");
+    EXPECT_TRUE(ModAEQListen::ListenLoaded);
 }
 
 }  // namespace
