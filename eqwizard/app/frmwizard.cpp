@@ -406,6 +406,13 @@ void FrmWizard::gAeq_EndProcessing() {
     TimerProcessing.stop();
     ProcessingFrame = 0;
     ImageProcessing->ShowFrame(0);
+    // The listen page opened while the engine computed: its correction is the auto-saved one,
+    // listed and loaded unless the user chose a file of the session meanwhile.
+    if (AutoSavePending) {
+        AutoSavePending = false;
+        if (ModAEQCommon::CurrentPage == kListenPage && StoreAutoSaved() && !AnyRowSelected())
+            InitListenSession();
+    }
 }
 
 void FrmWizard::TimerMouseDisplay_Timer() {

@@ -154,8 +154,13 @@ public:
     // A click on view button Index: the plots' trace state is saved, then LoadnPlot (nothing
     // when Index is the view shown).
     void ImagePlotView_Click(qint16 Index);
-    // Entering the listen page: the old auto-saved corrections go, the current one is stored.
+    // Entering the listen page: the old auto-saved corrections go, the current one is stored
+    // (once the engine delivered it, when it is still computing).
     void EnterListenPage();
+    // Stores the engine's correction as the current session's auto-saved one; false when there
+    // is no session or no correction of the chosen type.
+    bool StoreAutoSaved();
+    bool AutoSavePending = false;  // the listen page waits for the engine's correction
     // The toolbar's session box: the session popup (nothing without a session).
     void UCComboLabelSession_Click();
     // Session Index becomes the current session.

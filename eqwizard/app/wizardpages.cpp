@@ -86,8 +86,10 @@ void FrmWizard::SelectPage(int page) {
 
 // One auto-saved correction at a time: every session's old one goes, then the current design is
 // stored in the current session (created as "Session1" when there is none). A session that cannot
-// be made or found skips the store.
+// be made or found skips the store. While the engine computes, its last correction belongs to
+// settings already changed: the store waits for the new one (gAeq_EndProcessing).
 void FrmWizard::EnterListenPage() {
+    AutoSavePending = false;
     for (const QString& name : ModAEQSession::SessionNames)
         if (!name.isEmpty()) QFile::remove(AutoSavedPath(name));
     if (ModAEQSession::LastSessionIndex < 0) {
@@ -98,14 +100,22 @@ void FrmWizard::EnterListenPage() {
             ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession) != kFirstSession)
             return;
     }
+    if (m_services.gAeq && m_services.gAeq->Busy()) {
+        AutoSavePending = true;
+        return;
+    }
+    StoreAutoSaved();
+}
+
+bool FrmWizard::StoreAutoSaved() {
     const QString session = ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
-    if (session.isEmpty()) return;
+    if (ModAEQSession::LastSessionIndex < 0 || session.isEmpty()) return false;
     // Only a correction the engine delivered for the chosen type is kept.
     const Platform::AeqEngineResults* r = m_services.gAeq ? &m_services.gAeq->Results() : nullptr;
     ModAEQDevice::UploadData data;
     if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
-    if (!ModAEQDevice::UploadDataValid(ModAEQProject::AeqTypeParams.CorrType, data)) return;
-    ModAEQSession::StoreAeq(AutoSavedPath(session).chopped(4), CurrentStoreInputs());
+    if (!ModAEQDevice::UploadDataValid(ModAEQProject::AeqTypeParams.CorrType, data)) return false;
+    return ModAEQSession::StoreAeq(AutoSavedPath(session).chopped(4), CurrentStoreInputs());
 }
 
 }  // namespace eqwizard

@@ -14,6 +14,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/store/aequpload.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/widgets/uccombolabel.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
@@ -424,6 +425,56 @@ TEST_F(ProjectUploadTest, AProjectOfAnotherResponseOfTheSameNameAsksFirst) {
             << w->windowTitle().toStdString();
     }
     EXPECT_NE(title, w->windowTitle());
+}
+
+}  // namespace
+
+namespace {
+
+// The listen page opened while the engine still computes a changed design: the auto-saved
+// correction it lists and loads is the new one, stored with the settings it was designed from
+// (not the correction before the change under the new settings); a file the user chose in the
+// meantime stays the one loaded.
+TEST_F(ProjectUploadTest, ListenOpenedWhileTheEngineComputesShowsTheNewCorrection) {
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(ImportDipped());
+    ASSERT_TRUE(Settled());
+    AnswerNameEntry({QStringLiteral("S")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+    AnswerNameEntry({QStringLiteral("a")});
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Sessions/S/a.aeq")));
+    const QString autoSaved = home.filePath("AEQ/Sessions/S/0_AutoSavedAeq.aeq");
+    const struct {
+        const char* boost;
+        bool chooseA;  // a click on the stored file "a" while the engine computes
+    } kCases[] = {{"3", false}, {"5", true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.boost);
+        ASSERT_TRUE(OpenDesignPanels(w));
+        const std::vector<double> before = tool->Engine()->Results().AeqMagn;
+        ASSERT_TRUE(UserDriver::Type(d.TextBoost, c.boost));
+        ASSERT_TRUE(tool->Engine()->Busy()) << "the engine answered before the page switch";
+        ASSERT_TRUE(ShowPage(w, 3));
+        if (c.chooseA) {
+            qint16 row = -1;
+            for (qint16 i = 0; i <= w->GridTabSession->LastIndex(); ++i)
+                if (w->GridTabSession->Row(i).name == "a") row = i;
+            ASSERT_GE(row, 0);
+            ASSERT_TRUE(UserDriver::Click(w->GridTabSession->LabelFile(row)));
+        }
+        ASSERT_TRUE(Settled());
+        const std::vector<double>& after = tool->Engine()->Results().AeqMagn;
+        ASSERT_NE(after, before);
+        const auto bytes = Platform::ReadWholeFile(autoSaved);
+        ASSERT_TRUE(bytes);
+        const auto stored = AeqProjectFile::Decode(*bytes);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Design.Mode.MaxBoostDb, QString(c.boost).toDouble());
+        EXPECT_EQ(stored->Curves.AeqMagn, after);
+        EXPECT_EQ(ModAEQListen::ListenFile, c.chooseA ? "a" : "0_AutoSavedAeq");
+        EXPECT_TRUE(ModAEQListen::ListenLoaded);
+    }
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ protected:
         Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
         ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
         ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
-        ShowPage(3);
-        ASSERT_TRUE(ModAEQListen::ListenLoaded);
+        ShowPage(3);  // the correction is stored and loaded once the engine delivered it
+        ASSERT_TRUE(QTest::qWaitFor([] { return ModAEQListen::ListenLoaded; }, 20000));
         ASSERT_EQ(ModAEQListen::ListenFile, kFile);
         ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.TimerProcessing.isActive(); }, 20000));
         ASSERT_TRUE(w.UCBtnSession[kStore]->ClickEnabled());
