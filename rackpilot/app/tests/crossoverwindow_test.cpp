@@ -49,12 +49,6 @@ protected:
         }
     }
 
-    // The do-not-ask choice lasts for the program's run; the next test's program starts asking.
-    void TearDown() override {
-        ModCommon::WarningNoShow = 0;
-        ProgramTest::TearDown();
-    }
-
     // The simulator's settings and live program become the fixture's (device form); then the
     // program connects, reading them, and EDIT opens the window.
     void ConnectAndEdit() {
@@ -178,11 +172,13 @@ TEST_F(CrossoverWindowTest, ModeChangeStopsWhereTheDeviceStopsAnswering) {
     ConnectAndEdit();
     ShowOutput(0);
     sim.ClearLog();
-    sim.SetFault(AmpSim::Fault::Silent);
+    // Only the block writes go unanswered: a fully silent amplifier could first be lost to the
+    // meter poll, and the change would then be an off-line edit.
+    sim.SetFault(AmpSim::Fault::FailCommand, ModRxTx::CmdWriteBlock);
     TestSupport::MessageBoxes().Clear();
     Choose(W().UCComboXoverMode, 1);
-    // Checked while the amplifier is still silent: once it answers again, the meter poll may
-    // bring over what it holds.
+    // Checked while the amplifier still fails the writes: once it answers again, the meter poll
+    // may bring over what it holds.
     EXPECT_EQ(Image()[PF::kXoverMode], 0);  // the program keeps the mode it knows
     EXPECT_EQ(Image()[PF::kFirType], 4);
     EXPECT_TRUE(FramesOf(ModRxTx::CmdXoverMode).empty());

@@ -178,6 +178,7 @@ protected:
         ModCommon::ConnectDialogOpen = 0;
         ModCommon::ConnectAll = 0;
         ModCommon::ConnectDevice = 0;
+        ModCommon::WarningNoShow = 0;  // "do not ask again" lasts one run
         ModDevice::TileDevice = ModDevice::LastTile = 0;
         ModDevice::AeqConnected = ModDevice::AeqDevice = ModDevice::AeqChannel = 0;
         ModDevice::AeqLockState = 0;
