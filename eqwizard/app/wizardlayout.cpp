@@ -550,7 +550,7 @@ void FrmWizard::LayoutCorrPanel() {
         LShow(reset, !full);
         LShow(ImgOptionIIR, !full);
         LSetTop(GridIIRAeq, (full ? bottom(count) : bottom(reset)) + 200);
-        LSetHeight(FrameIir, bottom(GridIIRAeq) - 450);
+        LSetHeight(FrameIir, bottom(GridIIRAeq));  // the read-only grid has no button strip
         y = bottom(FrameIir);
     }
     LShow(FrameIir, p.CorrType != 0);

@@ -15,6 +15,8 @@ namespace {
 constexpr double kRowHeight = 330;
 constexpr double kRowAreaTop = 300;
 constexpr double kControlWidth = 3225;
+// A read-only grid shows no button strip and ends this far below its rows.
+constexpr double kReadOnlyBottomGap = 105;
 const QColor kFrameBack{32, 32, 32};
 const QColor kTitleBack{100, 100, 100};
 const QColor kBtnFill{100, 100, 100};
@@ -208,9 +210,11 @@ void GridTab::refreshGrid() {
     QRectF btn = UiLayout::Rect(m_frameBtn);
     btn.moveTop(base.top() + base.height() + 120);
     SetRect(m_frameBtn, btn, always);
+    SetShown(m_frameBtn, m_editEnable, always);
     ApplyButtonRule(n);
     LayoutColumns(n);
-    m_height = btn.top() + btn.height() + 120;
+    m_height = m_editEnable ? btn.top() + btn.height() + 120
+                            : base.top() + base.height() + kReadOnlyBottomGap;
     const QSize want(UiLayout::Px(kControlWidth), UiLayout::Px(m_height));
     if (always || size() != want) resize(want);
     emit AutoSizeGrid();

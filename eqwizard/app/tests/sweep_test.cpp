@@ -13,6 +13,7 @@
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
+#include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucverticalpic.h"
@@ -130,6 +131,56 @@ TEST_P(EqWizardSweep, DesignPageWithEachPanelOpen) {
     SweepModal(w->UCLabelSaveTarget, "target preset name entry", QString());
     OpenPanel(*w->DesignPanels, w->ImageWinOpen[5], w->UCPictureVertical[5], 5);
     SweepModal(w->UCLabelSavePost, "post-EQ preset name entry", QString());
+}
+
+// The correction panel with the IIR frame shown, for one, a few and the most designed filters:
+// the result grid stays inside its frame, every row of it shows, and the window sweeps clean.
+TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
+    // A response with two dips, so that the engine designs filters.
+    std::vector<double> f(6001), db(f.size()), deg(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        f[i] = 4.0 * double(i);
+        const double o500 = std::log2(std::max(f[i], 1.0) / 500) * 6;
+        const double o3k = std::log2(std::max(f[i], 1.0) / 3000) * 6;
+        db[i] = -12 * std::exp(-o500 * o500) - 8 * std::exp(-o3k * o3k);
+    }
+    ASSERT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg));
+    ShowPage(2);
+    eqwizard::DesignPage& d = *w->PageDesign;
+    eqwizard::GridTab* grid = d.GridIIRAeq;
+    // The engine is idle and the refresh after more than `refreshes` results has run.
+    const auto settled = [&](qint64 refreshes) {
+        return QTest::qWaitFor(
+            [&] {
+                return !tool->Engine()->Busy() && w->PlotRefreshes > refreshes &&
+                       !w->TimerPlot.isActive();
+            },
+            60000);
+    };
+    const qint32 most =
+        ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+    ASSERT_GT(most, 5);
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->UCPictureVertical[4], 4);
+    for (const qint16 type : {qint16(1), qint16(2)}) {
+        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(type)]));
+        ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, type);
+        for (const qint32 count : {1, 5, most}) {
+            const QString what = QStringLiteral("IIR frame, type %1, %2 filters").arg(type).arg(count);
+            const qint64 refreshes = w->PlotRefreshes;
+            ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(count))) << State(what);
+            ASSERT_TRUE(settled(refreshes)) << State(what);
+            OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->UCPictureVertical[4], 4);
+            ASSERT_TRUE(w->FrameIir->isVisible()) << State(what);
+            ASSERT_GT(grid->RowsInUse(), 0) << State(what);
+            ASSERT_LE(grid->RowsInUse(), count) << State(what);
+            if (count == most) EXPECT_GT(grid->RowsInUse(), 5) << State(what);  // it scrolls
+            EXPECT_TRUE(w->FrameIir->rect().contains(grid->geometry()))
+                << State(what) << ": grid " << grid->geometry().bottom() << ", frame "
+                << w->FrameIir->rect().bottom();
+            EXPECT_TRUE(UserDriver::ScrollIntoView(grid)) << State(what);
+            SweepWindow(w, what);
+        }
+    }
 }
 
 TEST_P(EqWizardSweep, ListenPageWithEachPanelOpen) {

@@ -421,6 +421,10 @@ TEST_F(GridTest, ReadOnlyGridIgnoresTheUser) {
     grid->setSelection(0);
     EXPECT_EQ(curve.count() + select.count() + add.count() + Boxes(), 0);
     EXPECT_EQ(grid->CellText(0, 1), "100");
+    // No button strip: the control ends below its rows, above where the strip would sit.
+    EXPECT_FALSE(grid->ButtonWidget(0)->isVisible());
+    EXPECT_GT(grid->ControlHeight(), grid->FrameBaseRect().bottom());
+    EXPECT_LT(grid->ControlHeight(), grid->FrameBtnRect().top());
 }
 
 // The row rules against the grid they keep in step.
