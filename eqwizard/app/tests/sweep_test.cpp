@@ -10,13 +10,13 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/irfiles.h"
-#include "platform/aeq/aeqengine.h"
-#include "platform/savefile.h"
-#include "platform/testsupport/testdialogs.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucverticalpic.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 
 namespace {
@@ -165,7 +165,8 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(type)]));
         ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, type);
         for (const qint32 count : {1, 5, most}) {
-            const QString what = QStringLiteral("IIR frame, type %1, %2 filters").arg(type).arg(count);
+            const QString what =
+                QStringLiteral("IIR frame, type %1, %2 filters").arg(type).arg(count);
             const qint64 refreshes = w->PlotRefreshes;
             ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(count))) << State(what);
             ASSERT_TRUE(settled(refreshes)) << State(what);
