@@ -154,4 +154,60 @@ TEST_F(BlockRangesTest, ALinkedGainStoredOutsideTheRangeMovesFromTheEndItsFaderS
     EXPECT_EQ(shown, QStringList({"0", "0", "-18", "12"}));
 }
 
+// Input A's bands 0..3 (Bell, 1 kHz) holding gain and Q bytes beyond their ranges, as a foreign
+// program may: each row shows the end (+15 dB, Q 128), and the user's first edit of the band
+// steps from that end and sends the band inside the ranges.
+TEST_F(BlockRangesTest, ABandStoredBeyondItsRangesShowsAndStepsFromTheEnds) {
+    struct Case {
+        const char* what;
+        quint8 q;
+        quint8 gain;
+        std::function<void(const UCPeqInp::Row&)> act;
+        QString gainShown;
+        QString qShown;
+        const char* frame;
+    };
+    const auto gainDown = [](const UCPeqInp::Row& r) {
+        ASSERT_TRUE(UserDriver::Click(r.ImgEQOutGain));
+        ASSERT_TRUE(UserDriver::Key(r.ImgEQOutGain, Qt::Key_Down));
+    };
+    const auto bypass = [](const UCPeqInp::Row& r) { ASSERT_TRUE(UserDriver::Click(r.Bypass)); };
+    const auto qDown = [](const UCPeqInp::Row& r) {
+        QWidget* q = r.QStep;
+        ASSERT_TRUE(UserDriver::Click(q, QPoint(q->width() / 4, q->height() / 2)));
+    };
+    const auto typeGain = [](const UCPeqInp::Row& r) {
+        ASSERT_TRUE(UserDriver::Type(r.TextPeqOutGain, "3"));
+    };
+    const Case kCases[] = {
+        {"gain 127, one step down", 20, 127, gainDown, "14.5", "1.26", "09 00 00 00 00 03 E8 14 3B"},
+        {"gain 100 bypassed, switched on", 20, 0x80 | 100, bypass, "15", "1.26",
+         "09 00 00 01 00 03 E8 14 3C"},
+        {"Q 200, one step down", 200, 30, qDown, "0", "121", "09 00 00 02 00 03 E8 63 1E"},
+        {"Q 255, gain typed", 255, 30, typeGain, "3", "128", "09 00 00 03 00 03 E8 64 24"},
+    };
+    for (int k = 0; k < 4; ++k) {
+        program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, k)] = 3;
+        program[ModVar::TableByte(PF::kInPeqFreqLow, 0, k)] = 232;
+        program[ModVar::TableByte(PF::kInPeqQ, 0, k)] = kCases[k].q;
+        program[ModVar::TableByte(PF::kInPeqGain, 0, k)] = kCases[k].gain;
+    }
+    ConnectAndEdit();
+    ShowEditPage(0);
+    const UCPeqInp* peq = W().UCInpPeq;
+    for (int k = 0; k < 4; ++k) {
+        const Case& c = kCases[k];
+        SCOPED_TRACE(c.what);
+        const UCPeqInp::Row& row = peq->RowControls(k);
+        const bool q = c.q > 100;
+        EXPECT_EQ(q ? row.TextPeqOutQ->text() : row.TextPeqOutGain->text(), q ? "128" : "15");
+        sim.ClearLog();
+        c.act(row);
+        EXPECT_EQ(Sent(), QStringList({Frame(QString::fromLatin1(c.frame))}));
+        EXPECT_EQ(row.TextPeqOutGain->text(), c.gainShown);
+        EXPECT_EQ(row.TextPeqOutQ->text(), c.qShown);
+    }
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
 }  // namespace
