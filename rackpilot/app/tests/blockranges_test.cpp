@@ -1,10 +1,12 @@
 // The ends of the value ranges in the running edit window: faders and band controls keyed or
 // stepped to their ends stop there and send nothing more, and a typed threshold beyond the scale
-// takes the scale's end in each output unit, shown in that unit and sent as the end step.
+// takes the scale's end in each output unit, shown in that unit and sent as the end step; values
+// stored beyond a control's range show as its end and the next edit steps from there.
 #include <QLabel>
 #include <functional>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
@@ -208,6 +210,29 @@ TEST_F(BlockRangesTest, ABandStoredBeyondItsRangesShowsAndStepsFromTheEnds) {
         EXPECT_EQ(row.TextPeqOutQ->text(), c.qShown);
     }
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// A loudness speed code none of the options name (inputs A and B) lights FAST, and switching the
+// filter off sends FAST's code rather than the stored one.
+TEST_F(BlockRangesTest, AnUnnamedLoudnessSpeedShowsAndSendsFast) {
+    const quint8 codes[] = {9, 255};
+    for (int c = 0; c < 2; ++c) {
+        program[PF::kLoudnessLow + c] = 128 + 4;  // filter on
+        program[PF::kLoudnessHigh + c] = 6;
+        program[PF::kLoudnessSpeed + c] = program[PF::kLoudnessSpeed2 + c] = codes[c];
+    }
+    ConnectAndEdit();
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(int(codes[c]));
+        ShowEditPage(qint16(c));
+        UCDLF* dlf = W().UCInpDLF;
+        EXPECT_EQ(dlf->SpeedOption(0)->Status(), 0);
+        EXPECT_EQ(dlf->SpeedOption(1)->Status(), 0);
+        EXPECT_EQ(dlf->SpeedOption(2)->Status(), 1);
+        sim.ClearLog();
+        ASSERT_TRUE(UserDriver::Click(dlf->OnOffButton()));
+        EXPECT_EQ(Sent(), QStringList({Frame(QStringLiteral("22 0%1 04 06 00 00").arg(c))}));
+    }
 }
 
 }  // namespace
