@@ -24,8 +24,8 @@ public:
     // Stores band b, a gain index above 60 as 60 and a Q index above 100 as 100; false, and
     // nothing stored, for b outside the set.
     bool Store(int b, const PeqBand& band);
-    // Stores whole 5-byte bands from bytes as Store does, band 0 first, at most Count(); a trailing partial
-    // band is ignored. Returns the number of bands stored.
+    // Stores whole 5-byte bands from bytes as Store does, band 0 first, at most Count(); a
+    // trailing partial band is ignored. Returns the number of bands stored.
     int StoreBytes(std::span<const quint8> bytes);
     // The bytes of bands first..first+count−1, 5 per band.
     std::vector<quint8> Bytes(int first, int count) const;

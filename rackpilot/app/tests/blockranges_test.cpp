@@ -182,7 +182,8 @@ TEST_F(BlockRangesTest, ABandStoredBeyondItsRangesShowsAndStepsFromTheEnds) {
         ASSERT_TRUE(UserDriver::Type(r.TextPeqOutGain, "3"));
     };
     const Case kCases[] = {
-        {"gain 127, one step down", 20, 127, gainDown, "14.5", "1.26", "09 00 00 00 00 03 E8 14 3B"},
+        {"gain 127, one step down", 20, 127, gainDown, "14.5", "1.26",
+         "09 00 00 00 00 03 E8 14 3B"},
         {"gain 100 bypassed, switched on", 20, 0x80 | 100, bypass, "15", "1.26",
          "09 00 00 01 00 03 E8 14 3C"},
         {"Q 200, one step down", 200, 30, qDown, "0", "121", "09 00 00 02 00 03 E8 63 1E"},
