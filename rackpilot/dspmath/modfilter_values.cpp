@@ -18,6 +18,8 @@ constexpr std::array<int, 5> kOutputBandTables = {ModVar::ProgramField::kOutPeqT
                                                   ModVar::ProgramField::kOutPeqGain};
 
 constexpr int kLastQIndex = int(ModCommon::ValueTable.size()) - 1;
+constexpr int kMaxQIndex = 100;
+constexpr int kMaxGainIndex = 60;  // +15 dB
 
 // A Q index from a device or a file may lie beyond the table: it reads as the last entry.
 double TableQ(int index) { return ModCommon::ValueTable[std::min(index, kLastQIndex)]; }
@@ -46,10 +48,11 @@ PeqBandBytes ReadBandBytes(const ModVar::ProgramImage& image, const BandLocation
 ModFilter::FilterValues ValuesFromBytes(const PeqBandBytes& bytes) {
     namespace T = ModFilter::PeqFilterType;
     const int type = bytes[0];
-    const int qIndex = bytes[3];
+    // Gain and Q indexes beyond their ranges read as the ends the band rows show.
+    const int qIndex = std::min<int>(bytes[3], kMaxQIndex);
     ModFilter::FilterValues v;
     v.Freq = bytes[1] * 256.0 + bytes[2];
-    v.Gain = (bytes[4] & 0x7F) / 2.0 - 15.0;
+    v.Gain = std::min(bytes[4] & 0x7F, kMaxGainIndex) / 2.0 - 15.0;
     if (type == T::Bell)
         v.Q = TableQ(qIndex + 5);
     else if (type == T::BandPass || type == T::Notch)

@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -39,7 +40,10 @@ void UCDLF::Inizialize(qint16 tIDCode, qint16 idlang) {
 }
 
 void UCDLF::Upload(quint8 tLoBoost, quint8 tHiBoost, quint8 tAtkRel) {
-    m_speed = tAtkRel;
+    // A code none of the options name is kept as FAST, the option lit, so the next edit sends
+    // the speed the block shows.
+    const bool known = std::ranges::find(kSpeedCodes, qint16(tAtkRel)) != kSpeedCodes.end();
+    m_speed = known ? qint16(tAtkRel) : kSpeedCodes[2];
     m_low = qint16(qMin(tLoBoost & 127, kSteps - 1));
     m_high = qint16(qMin<int>(tHiBoost, kSteps - 1));
     m_switch = (tLoBoost & 128) ? 1 : 0;

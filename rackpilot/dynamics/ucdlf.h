@@ -12,7 +12,7 @@ public:
 
     void Inizialize(qint16 tIDCode, qint16 idlang);
     // LOW boost index with the switch flag in bit 7, HIGH boost index, speed code (4 SLOW,
-    // 2 MID, 0 FAST). A boost index above 100 shows 10 dB.
+    // 2 MID, 0 FAST). A boost index above 100 shows 10 dB; any other speed code is kept as FAST.
     void Upload(quint8 tLoBoost, quint8 tHiBoost, quint8 tAtkRel);
     void ChangeLanguage(qint16 idlang);
 

@@ -1,5 +1,6 @@
 // The PEQ band handles of the channel response window: placement from the program image,
 // hover and press enlargement, band and Q drags handed to the edit window, the CURSOR button.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/color.h"
@@ -20,6 +21,8 @@ constexpr quint32 kHighlight = 0x1CA0FA;
 constexpr int kFirstOutput = 12;
 constexpr int kFirstTarget = 27;  // handles of target bands 15..21 in EQ mode 1
 constexpr int kQReach = 110;      // line length at Q index 0
+constexpr int kMaxQIndex = 100;
+constexpr int kMaxGainIndex = 60;  // +15 dB
 constexpr int kNormal = 8, kBig = 16, kRingNormal = 12, kRingBig = 18;
 
 bool FixedSlope(qint16 type) {
@@ -52,9 +55,10 @@ FrmPlotEdit::Band FrmPlotEdit::ReadBand(int h) const {
     }
     b.Type = img[std::size_t(type + element)];
     b.Freq = img[std::size_t(high + element)] * 256 + img[std::size_t(low + element)];
-    b.Q = img[std::size_t(q + element)];
+    // Q and gain beyond their ranges place the handle at the ends the band rows show.
+    b.Q = std::min<qint16>(img[std::size_t(q + element)], kMaxQIndex);
     const quint8 g = img[std::size_t(gain + element)];
-    b.Gain = (g & 127) / 2.0 - 15.0;
+    b.Gain = std::min(g & 127, kMaxGainIndex) / 2.0 - 15.0;
     b.Bypassed = (g & 128) != 0;
     return b;
 }

@@ -1,8 +1,20 @@
 #include "rackpilot/widgets/peqbandset.h"
 
+#include <algorithm>
+
+// A gain or Q index beyond its range (from the amplifier or a foreign program) is kept as the
+// end the row shows, so the curve and every edit step from there and send an in-range band.
+PeqBand PeqBandSet::InRange(const PeqBand& band) {
+    PeqBand b = band;
+    const int gain = std::min(b.Gain & kGainMask, PeqModel::kGainIndexMax);
+    b.Gain = quint8((b.Gain & kBypassBit) | gain);
+    b.QIndex = quint8(std::min<int>(b.QIndex, PeqModel::kQIndexMax));
+    return b;
+}
+
 bool PeqBandSet::Store(int b, const PeqBand& band) {
     if (!IsBand(b)) return false;
-    At(b) = band;
+    At(b) = InRange(band);
     return true;
 }
 
@@ -10,7 +22,7 @@ int PeqBandSet::StoreBytes(std::span<const quint8> bytes) {
     const int n = qMin(int(bytes.size() / 5), Count());
     for (int b = 0; b < n; ++b) {
         const auto d = bytes.subspan(5 * std::size_t(b), 5);
-        At(b) = {d[0], d[1], d[2], d[3], d[4]};
+        At(b) = InRange({d[0], d[1], d[2], d[3], d[4]});
     }
     return n;
 }

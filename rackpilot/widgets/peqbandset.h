@@ -21,10 +21,11 @@ public:
     qint16 Bypass(int b) const { return (Band(b).Gain & kBypassBit) ? 1 : 0; }
     int QIndex(int b) const { return Band(b).QIndex; }
 
-    // Stores band b as given; false, and nothing stored, for b outside the set.
+    // Stores band b, a gain index above 60 as 60 and a Q index above 100 as 100; false, and
+    // nothing stored, for b outside the set.
     bool Store(int b, const PeqBand& band);
-    // Stores whole 5-byte bands from bytes, band 0 first, at most Count(); a trailing partial
-    // band is ignored. Returns the number of bands stored.
+    // Stores whole 5-byte bands from bytes as Store does, band 0 first, at most Count(); a
+    // trailing partial band is ignored. Returns the number of bands stored.
     int StoreBytes(std::span<const quint8> bytes);
     // The bytes of bands first..first+count−1, 5 per band.
     std::vector<quint8> Bytes(int first, int count) const;
@@ -56,6 +57,7 @@ private:
     static constexpr quint8 kGainMask = 0x7F;
     static constexpr quint8 kBypassBit = 0x80;
     PeqBand& At(int b) { return m_bands[std::size_t(b)]; }
+    static PeqBand InRange(const PeqBand& band);
 
     std::vector<PeqBand> m_bands;
     qint16 m_eqBypass = 0;

@@ -1,10 +1,12 @@
 // The ends of the value ranges in the running edit window: faders and band controls keyed or
 // stepped to their ends stop there and send nothing more, and a typed threshold beyond the scale
-// takes the scale's end in each output unit, shown in that unit and sent as the end step.
+// takes the scale's end in each output unit, shown in that unit and sent as the end step; values
+// stored beyond a control's range show as its end and the next edit steps from there.
 #include <QLabel>
 #include <functional>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
@@ -152,6 +154,86 @@ TEST_F(BlockRangesTest, ALinkedGainStoredOutsideTheRangeMovesFromTheEndItsFaderS
     const QStringList shown = {w.UCGains[0]->Text1(0)->text(), w.UCGains[1]->Text1(0)->text(),
                                w.UCGains[2]->Text1(0)->text(), w.UCGains[3]->Text1(0)->text()};
     EXPECT_EQ(shown, QStringList({"0", "0", "-18", "12"}));
+}
+
+// Input A's bands 0..3 (Bell, 1 kHz) holding gain and Q bytes beyond their ranges, as a foreign
+// program may: each row shows the end (+15 dB, Q 128), and the user's first edit of the band
+// steps from that end and sends the band inside the ranges.
+TEST_F(BlockRangesTest, ABandStoredBeyondItsRangesShowsAndStepsFromTheEnds) {
+    struct Case {
+        const char* what;
+        quint8 q;
+        quint8 gain;
+        std::function<void(const UCPeqInp::Row&)> act;
+        QString gainShown;
+        QString qShown;
+        const char* frame;
+    };
+    const auto gainDown = [](const UCPeqInp::Row& r) {
+        ASSERT_TRUE(UserDriver::Click(r.ImgEQOutGain));
+        ASSERT_TRUE(UserDriver::Key(r.ImgEQOutGain, Qt::Key_Down));
+    };
+    const auto bypass = [](const UCPeqInp::Row& r) { ASSERT_TRUE(UserDriver::Click(r.Bypass)); };
+    const auto qDown = [](const UCPeqInp::Row& r) {
+        QWidget* q = r.QStep;
+        ASSERT_TRUE(UserDriver::Click(q, QPoint(q->width() / 4, q->height() / 2)));
+    };
+    const auto typeGain = [](const UCPeqInp::Row& r) {
+        ASSERT_TRUE(UserDriver::Type(r.TextPeqOutGain, "3"));
+    };
+    const Case kCases[] = {
+        {"gain 127, one step down", 20, 127, gainDown, "14.5", "1.26",
+         "09 00 00 00 00 03 E8 14 3B"},
+        {"gain 100 bypassed, switched on", 20, 0x80 | 100, bypass, "15", "1.26",
+         "09 00 00 01 00 03 E8 14 3C"},
+        {"Q 200, one step down", 200, 30, qDown, "0", "121", "09 00 00 02 00 03 E8 63 1E"},
+        {"Q 255, gain typed", 255, 30, typeGain, "3", "128", "09 00 00 03 00 03 E8 64 24"},
+    };
+    for (int k = 0; k < 4; ++k) {
+        program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, k)] = 3;
+        program[ModVar::TableByte(PF::kInPeqFreqLow, 0, k)] = 232;
+        program[ModVar::TableByte(PF::kInPeqQ, 0, k)] = kCases[k].q;
+        program[ModVar::TableByte(PF::kInPeqGain, 0, k)] = kCases[k].gain;
+    }
+    ConnectAndEdit();
+    ShowEditPage(0);
+    const UCPeqInp* peq = W().UCInpPeq;
+    for (int k = 0; k < 4; ++k) {
+        const Case& c = kCases[k];
+        SCOPED_TRACE(c.what);
+        const UCPeqInp::Row& row = peq->RowControls(k);
+        const bool q = c.q > 100;
+        EXPECT_EQ(q ? row.TextPeqOutQ->text() : row.TextPeqOutGain->text(), q ? "128" : "15");
+        sim.ClearLog();
+        c.act(row);
+        EXPECT_EQ(Sent(), QStringList({Frame(QString::fromLatin1(c.frame))}));
+        EXPECT_EQ(row.TextPeqOutGain->text(), c.gainShown);
+        EXPECT_EQ(row.TextPeqOutQ->text(), c.qShown);
+    }
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// A loudness speed code none of the options name (inputs A and B) lights FAST, and switching the
+// filter off sends FAST's code rather than the stored one.
+TEST_F(BlockRangesTest, AnUnnamedLoudnessSpeedShowsAndSendsFast) {
+    const quint8 codes[] = {9, 255};
+    for (int c = 0; c < 2; ++c) {
+        program[PF::kLoudnessLow + c] = 128 + 4;  // filter on
+        program[PF::kLoudnessHigh + c] = 6;
+        program[PF::kLoudnessSpeed + c] = program[PF::kLoudnessSpeed2 + c] = codes[c];
+    }
+    ConnectAndEdit();
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(int(codes[c]));
+        ShowEditPage(qint16(c));
+        UCDLF* dlf = W().UCInpDLF;
+        EXPECT_EQ(dlf->SpeedOption(0)->Status(), 0);
+        EXPECT_EQ(dlf->SpeedOption(1)->Status(), 0);
+        EXPECT_EQ(dlf->SpeedOption(2)->Status(), 1);
+        sim.ClearLog();
+        ASSERT_TRUE(UserDriver::Click(dlf->OnOffButton()));
+        EXPECT_EQ(Sent(), QStringList({Frame(QStringLiteral("22 0%1 04 06 00 00").arg(c))}));
+    }
 }
 
 }  // namespace

@@ -24,11 +24,12 @@ TEST_F(ValuesTest, PeqBandBytesToValues) {
         {"low pass VariQ", 0, 5, {T::LowPassVariQ, 1, 0, 12, 30}, 256, 0, 0.7, 0},
         {"low pass VariQ index 0", 4, 0, {T::LowPassVariQ, 1, 0, 0, 30}, 256, 0, 0.1, 0},
         {"Bell index 100", 0, 1, {T::Bell, 1, 0, 100, 30}, 256, 0, 128, 0},
-        // Bytes from elsewhere: Q indices beyond the table read as its last entry.
+        // Bytes from elsewhere: Q indexes above 100 read as 100, gain indexes above 60 as 60.
         {"Bell index 101", 0, 1, {T::Bell, 1, 0, 101, 30}, 256, 0, 128, 0},
         {"Bell index 255", 4, 1, {T::Bell, 1, 0, 255, 30}, 256, 0, 128, 0},
-        {"all pass index 106", 4, 2, {T::AllPass1st, 1, 0, 106, 30}, 256, 0, 128, 0},
-        {"type 17 index 255", 4, 2, {17, 1, 0, 255, 127}, 256, 48.5, 12.85, 0},
+        {"all pass index 106", 4, 2, {T::AllPass1st, 1, 0, 106, 30}, 256, 0, 96, 0},
+        {"type 17 index 255, gain 127", 4, 2, {17, 1, 0, 255, 127}, 256, 15, 5.1, 0},
+        {"gain 61 bypassed", 3, 6, {T::Bell, 1, 0, 16, 0x80 | 61}, 256, 15, 1.0, 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
