@@ -12,6 +12,7 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/modexpandewin.h"
+#include "rackpilot/widgets/peqband.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;
@@ -21,8 +22,6 @@ constexpr quint32 kHighlight = 0x1CA0FA;
 constexpr int kFirstOutput = 12;
 constexpr int kFirstTarget = 27;  // handles of target bands 15..21 in EQ mode 1
 constexpr int kQReach = 110;      // line length at Q index 0
-constexpr int kMaxQIndex = 100;
-constexpr int kMaxGainIndex = 60;  // +15 dB
 constexpr int kNormal = 8, kBig = 16, kRingNormal = 12, kRingBig = 18;
 
 bool FixedSlope(qint16 type) {
@@ -56,9 +55,9 @@ FrmPlotEdit::Band FrmPlotEdit::ReadBand(int h) const {
     b.Type = img[std::size_t(type + element)];
     b.Freq = img[std::size_t(high + element)] * 256 + img[std::size_t(low + element)];
     // Q and gain beyond their ranges place the handle at the ends the band rows show.
-    b.Q = std::min<qint16>(img[std::size_t(q + element)], kMaxQIndex);
+    b.Q = std::min<qint16>(img[std::size_t(q + element)], PeqModel::kQIndexMax);
     const quint8 g = img[std::size_t(gain + element)];
-    b.Gain = std::min(g & 127, kMaxGainIndex) / 2.0 - 15.0;
+    b.Gain = std::min(g & 127, PeqModel::kGainIndexMax) / 2.0 - 15.0;
     b.Bypassed = (g & 128) != 0;
     return b;
 }
