@@ -1,9 +1,9 @@
 // rackpilot/editwin/frmeditdevice_load.cpp — FrmEditDevice's construction (pages, toolbar and
 // handler wiring), its load and the fill of the window for one device.
 #include <QLineEdit>
+#include <algorithm>
 
 #include "platform/windowplacement.h"
-
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
@@ -40,8 +40,8 @@ FrmEditDevice::FrmEditDevice(QWidget* parent) : QWidget(parent, Qt::Window) {
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
-    Body = Platform::ScrollingBody(
-        this, QSize(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight)));
+    Body = Platform::ScrollingBody(this,
+                                   QSize(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight)));
     for (int i = 0; i < 4; ++i)
         FramePage[i] = EditDesign::MakeFrame(Body, 0, kPageTop, kWindowWidth, kPageHeight);
     BuildToolbar();
@@ -91,6 +91,17 @@ void FrmEditDevice::PlaceOnScreen() {
                     owner.y() + UiLayout::Px(400));
     }
     Platform::PlaceAt(this, at, Owner);
+    // On a screen narrower than the window the docked plot keeps to the width in sight; the
+    // other controls scroll sideways into view.
+    int inSight = Body->width();
+    if (!area.isEmpty())
+        inSight = std::min(
+            inSight, area.width() - frame.left() - frame.right() - (size.width() - Body->width()));
+    if (inSight > 0 && FrameParPlot->width() != inSight) {
+        FrameParPlot->resize(inSight, FrameParPlot->height());
+        for (QWidget* docked : FrameParPlot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            docked->resize(FrameParPlot->size());
+    }
 }
 
 void FrmEditDevice::InitGUI(qint16& device) {

@@ -1,10 +1,9 @@
 #include "rackpilot/groups/frmaddgroup.h"
 
-#include <QCloseEvent>
-#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
+#include <algorithm>
 
 #include "platform/color.h"
 #include "platform/cp1252.h"
@@ -44,7 +43,8 @@ const QColor kTitleBack{45, 45, 48};
 
 QString Text(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
 
-QLabel* MakeLabel(QWidget* parent, double left, double top, double width, const QString& text = {}) {
+QLabel* MakeLabel(QWidget* parent, double left, double top, double width,
+                  const QString& text = {}) {
     auto* l = new QLabel(text, parent);
     l->setFont(UiLayout::DesignFont(8, false));
     l->setStyleSheet(QStringLiteral("color: #C0C0C0; background: transparent;"));
@@ -151,9 +151,9 @@ void FrmAddGroup::Form_Load() {
     using namespace UiLayout;
     m_settingsMode = ModGroup::AddGroupMode == 1;
     const qint16 edit = ModGroup::EditGroup;
-    const GroupRecord* edited =
-        m_settingsMode && edit >= 0 && edit < ModGroup::kGroupCount ? &ModGroup::GroupTable[edit]
-                                                                     : nullptr;
+    const GroupRecord* edited = m_settingsMode && edit >= 0 && edit < ModGroup::kGroupCount
+                                    ? &ModGroup::GroupTable[edit]
+                                    : nullptr;
     // Rows of all 32 slots.
     for (int d = 1; d < kSlots; ++d) {
         m_frame[d] = new QWidget(m_mobile);
@@ -191,9 +191,8 @@ void FrmAddGroup::Form_Load() {
             if (m_settingsMode)
                 m_state[k] = edited && edited->ChannelWords[d + 33 * c] != 0 ? 1 : 0;
             else
-                m_state[k] = ModCommon::GetBit(c, ModVar::DeviceSettings[d][SF::kDeviceGroupBits])
-                                 ? 2
-                                 : 0;
+                m_state[k] =
+                    ModCommon::GetBit(c, ModVar::DeviceSettings[d][SF::kDeviceGroupBits]) ? 2 : 0;
             ShowChannelCheck(k);
             m_check[k]->setVisible(c < ModDevice::GetInputCount(qint16(d)));
         }
@@ -242,8 +241,9 @@ void FrmAddGroup::Form_Load() {
         m_upDownMaxFilter->SetValues(0);
     } else {
         m_groupFilterCount = edited ? edited->PeqCount : 0;
-        m_upDownMaxFilter->SetValues(qint16(std::clamp<double>(
-            Platform::RoundHalfEven(m_groupFilterCount / double(kBandsPerStep)), 0, kMaxBandSteps)));
+        m_upDownMaxFilter->SetValues(qint16(
+            std::clamp<double>(Platform::RoundHalfEven(m_groupFilterCount / double(kBandsPerStep)),
+                               0, kMaxBandSteps)));
         m_name->setText(edited ? edited->Name : QString());
         QString shown = m_name->text();
         while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
@@ -414,18 +414,17 @@ void FrmAddGroup::RemovedChnfromGroup(qint16 group) {
     }
 }
 
-void FrmAddGroup::closeEvent(QCloseEvent* e) {
+// The close box, CLOSE and Escape all end here (a close runs reject): in settings mode the
+// edits are dropped only once the user agrees.
+void FrmAddGroup::reject() {
     if (m_settingsMode && ModGroup::ClosingByProgram != -1) {
         const auto answer = Platform::MsgBox(
-            Text("StrAllthechangeswillbelost") + QStringLiteral(", ") + Text("Strdoyouwanttocontinue"),
+            Text("StrAllthechangeswillbelost") + QStringLiteral(", ") +
+                Text("Strdoyouwanttocontinue"),
             Platform::MsgButtons::YesNo, Platform::MsgIcon::None, Text("StrGroup"));
-        if (answer != Platform::MsgResult::Yes) {
-            e->ignore();
-            return;
-        }
+        if (answer != Platform::MsgResult::Yes) return;
     }
-    e->accept();
-    QDialog::closeEvent(e);
+    QDialog::reject();
 }
 
 bool FrmAddGroup::eventFilter(QObject* watched, QEvent* event) {
@@ -436,18 +435,21 @@ bool FrmAddGroup::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != m_moveFrm) return QDialog::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_dragging = true;
-        ModCommon::DragX = qint32(UiLayout::Twips(me->position().x()));
-        ModCommon::DragY = qint32(UiLayout::Twips(me->position().y()));
-        return true;
-    case QEvent::MouseMove:
-        if (m_dragging)
-            move(x() + UiLayout::Px(UiLayout::Twips(me->position().x()) - ModCommon::DragX),
-                 y() + UiLayout::Px(UiLayout::Twips(me->position().y()) - ModCommon::DragY));
-        return true;
-    case QEvent::MouseButtonRelease: m_dragging = false; return true;
-    default: return QDialog::eventFilter(watched, event);
+        case QEvent::MouseButtonPress:
+            m_dragging = true;
+            ModCommon::DragX = qint32(UiLayout::Twips(me->position().x()));
+            ModCommon::DragY = qint32(UiLayout::Twips(me->position().y()));
+            return true;
+        case QEvent::MouseMove:
+            if (m_dragging)
+                move(x() + UiLayout::Px(UiLayout::Twips(me->position().x()) - ModCommon::DragX),
+                     y() + UiLayout::Px(UiLayout::Twips(me->position().y()) - ModCommon::DragY));
+            return true;
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            return true;
+        default:
+            return QDialog::eventFilter(watched, event);
     }
 }
 

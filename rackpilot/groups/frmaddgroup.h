@@ -67,9 +67,10 @@ public:
     qint16 GroupFilterCount() const { return m_groupFilterCount; }
     // The band-count choice: GroupFilterCount := 7 x the up-down's value.
     void UpDownMaxFilter_Change(qint16 value);
+    // Escape, CLOSE and the close box: in settings mode only after the close question.
+    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 

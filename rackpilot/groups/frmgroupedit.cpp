@@ -4,6 +4,11 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/color.h"
 #include "platform/msgbox.h"
@@ -88,8 +93,10 @@ void ColorShape::SetHatched(bool hatched) {
 void ColorShape::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    if (m_hatched) p.fillRect(r, QBrush(Platform::ColorFromVb(m_fill), Qt::BDiagPattern));
-    else if (m_filled) p.fillRect(r, Platform::ColorFromVb(m_fill));
+    if (m_hatched)
+        p.fillRect(r, QBrush(Platform::ColorFromVb(m_fill), Qt::BDiagPattern));
+    else if (m_filled)
+        p.fillRect(r, Platform::ColorFromVb(m_fill));
     p.setPen(Platform::ColorFromVb(m_border));
     p.drawRect(r);
 }
@@ -158,11 +165,17 @@ void FrmGroupEdit::DeleteMemberRow(qint16 i) {
     m_rows[i].reset();
 }
 
-QLabel* FrmGroupEdit::LabelSync(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelSync : nullptr; }
-QLabel* FrmGroupEdit::LabelName(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelName : nullptr; }
+QLabel* FrmGroupEdit::LabelSync(qint16 i) const {
+    return m_rows[i] ? m_rows[i]->LabelSync : nullptr;
+}
+QLabel* FrmGroupEdit::LabelName(qint16 i) const {
+    return m_rows[i] ? m_rows[i]->LabelName : nullptr;
+}
 QLabel* FrmGroupEdit::LabelCh(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelCh : nullptr; }
 QLabel* FrmGroupEdit::LabelIP(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelIP : nullptr; }
-QWidget* FrmGroupEdit::LabelDev(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelDev : nullptr; }
+QWidget* FrmGroupEdit::LabelDev(qint16 i) const {
+    return m_rows[i] ? m_rows[i]->LabelDev : nullptr;
+}
 QWidget* FrmGroupEdit::FrameDev(qint16 i) const { return m_rows[i] ? m_rows[i]->Frame : nullptr; }
 ColorShape* FrmGroupEdit::ShapeDev(qint16 i) const {
     return m_rows[i] ? m_rows[i]->ShapeDev : nullptr;
@@ -177,8 +190,20 @@ ColorShape* FrmGroupEdit::ImageLed(qint16 i) const {
 // ---- Construction and loading
 
 FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_actions(std::move(actions)), m_handle(handle) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_actions(std::move(actions)),
+      m_handle(handle) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_area = new QScrollArea(this);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->viewport()->setAutoFillBackground(false);  // the window's own face shows through
+    m_body = new QWidget;
+    m_area->setWidget(m_body);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(
+        QLayout::SetNoConstraint);  // the compact form is lower than a scroll area
+    layout->addWidget(m_area);
     m_titleBar = new QWidget(this);
     m_titleBar->setAutoFillBackground(true);
     QPalette pal = m_titleBar->palette();
@@ -204,22 +229,24 @@ FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* p
     }
     m_imgWinMute->hide();
 
-    m_frameTitle = new QWidget(this);
+    m_frameTitle = new QWidget(m_body);
     m_label3[2] = MakeLabel(m_frameTitle, 60, 60, 1800, 195);
     m_label3[1] = MakeLabel(m_frameTitle, 1950, 60, 1200, 195);
     m_label3[0] = MakeLabel(m_frameTitle, 3375, 60, 1100, 195);
     m_label3[3] = MakeLabel(m_frameTitle, 4500, 60, 645, 195);
-    m_fix = new QWidget(this);
+    m_fix = new QWidget(m_body);
     m_mobile = new QWidget(m_fix);
-    m_scroll = new UCvScroll(this);
+    m_scroll = new UCvScroll(m_body);
     Platform::MarkScrolledView(m_fix, m_scroll);
     m_scroll->hide();
-    connect(m_scroll, &UCvScroll::ValueChanged, this, [this](qint32 v) { VScroll_ValueChanged(v); });
-    connect(m_scroll, &UCvScroll::ValueScrollChanged, this, [this] { VScroll_ValueScrollChanged(); });
+    connect(m_scroll, &UCvScroll::ValueChanged, this,
+            [this](qint32 v) { VScroll_ValueChanged(v); });
+    connect(m_scroll, &UCvScroll::ValueScrollChanged, this,
+            [this] { VScroll_ValueScrollChanged(); });
 
-    m_gain = new UCGainGroup(this);
+    m_gain = new UCGainGroup(m_body);
     connect(m_gain, &UCGainGroup::GainChanged, this, [this](quint8 g) { UCGroupGain_Change(g); });
-    m_frameParMute = new QWidget(this);
+    m_frameParMute = new QWidget(m_body);
     m_shapeMute = new ColorShape(m_frameParMute);
     Place(m_shapeMute, 60, 60, UiLayout::Width(m_gain) - 120, kMuteHeight - 120);
     m_labelMute = new QWidget(m_frameParMute);
@@ -232,7 +259,7 @@ FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* p
     m_labelMuteFix->setAttribute(Qt::WA_TransparentForMouseEvents);
     SetTextColor(m_labelMuteFix, 0xE0E0E0);
 
-    m_peq = new UCPeqInp(this);
+    m_peq = new UCPeqInp(m_body);
     connect(m_peq, &UCPeqInp::PEQOutValueChanged, this,
             [this](qint16 b, qint16 t, qint16 fh, qint16 fl, qint16 q, qint16 gain) {
                 UCGroupPeq_Band(b, t, fh, fl, q, gain);
@@ -241,10 +268,13 @@ FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* p
             [this](qint16 byp) { UCGroupPeq_Bypass(byp); });
     connect(m_peq, &UCPeqInp::PEQOutFlat, this,
             [this](const std::vector<quint8>& bands) { UCGroupPeq_Flat(bands); });
-    m_plot = new UCPlotGroup(this);
+    m_plot = new UCPlotGroup(m_body);
     m_plot->hide();
+    m_titleBar->raise();  // over the body's top, which it hides
     connect(m_plot, &UCPlotGroup::BandCursorMoved, this,
-            [this](qint16 b, qint32 f, qint16 gain, qint16 flag) { BandCursorMoved(b, f, gain, flag); });
+            [this](qint16 b, qint32 f, qint16 gain, qint16 flag) {
+                BandCursorMoved(b, f, gain, flag);
+            });
     connect(m_plot, &UCPlotGroup::QCursorMoved, this,
             [this](qint16 b, qint16 q, qint16 flag) { QCursorMoved(b, q, flag); });
 }
@@ -259,7 +289,8 @@ void FrmGroupEdit::Form_Load() {
     ModGroup::GroupWindowMode[g] = 0;
     m_peq->Inizialize(0, 0, 1);
     std::vector<quint8> placeholder;
-    for (int b = 0; b < UCPeqInp::kBands; ++b) placeholder.insert(placeholder.end(), {0, 1, 223, 21, 30});
+    for (int b = 0; b < UCPeqInp::kBands; ++b)
+        placeholder.insert(placeholder.end(), {0, 1, 223, 21, 30});
     m_peq->Upload(0, placeholder);
     m_gain->Inizialize(0, 0);
     m_gain->Upload(120);
@@ -296,16 +327,15 @@ void FrmGroupEdit::InitFrmGroup(qint16 group) {
     setWindowTitle(QStringLiteral("GROUP: ") + r.Name);
 
     const bool compact = ModGroup::GroupWindowMode[group] == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_frameTitle, m_fix, m_gain, m_frameParMute,
-                                                      m_peq})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_frameTitle, m_fix, m_gain, m_frameParMute, m_peq})
         w->setVisible(!compact);
     if (compact) {
         m_plot->hide();
         m_scroll->hide();
-        PlaceTitleBar(kCompactWidth);
         ModGroup::ShowGroupGain(group);
         RefreshMuteIndicator(group);
-        resize(UiLayout::Px(kCompactWidth), UiLayout::Px(kCompactHeight));
+        ShowBodyAt(kCompactWidth, kCompactHeight);
         m_imgWinMute->show();
         KeepOnScreen();
         return;
@@ -318,8 +348,10 @@ void FrmGroupEdit::InitFrmGroup(qint16 group) {
 void FrmGroupEdit::LayoutRows(qint16 group) {
     const GroupRecord& r = ModGroup::GroupTable[group];
     for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
-        if (r.Members[i] == -1) CreateMemberRow(i);
-        else DeleteMemberRow(i);
+        if (r.Members[i] == -1)
+            CreateMemberRow(i);
+        else
+            DeleteMemberRow(i);
     }
     int k = 0;
     for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
@@ -361,7 +393,8 @@ void FrmGroupEdit::LayoutExpanded(qint16 group) {
           kMuteHeight);
     Place(m_peq, Left(m_gain) + Width(m_gain) + 30, frameTitleTop, Width(m_peq), Height(m_peq));
     m_peq->setVisible(n >= 1);
-    const double listLeft = n >= 1 ? Left(m_peq) + Width(m_peq) + 30 : kGainLeft + Width(m_gain) + 30;
+    const double listLeft =
+        n >= 1 ? Left(m_peq) + Width(m_peq) + 30 : kGainLeft + Width(m_gain) + 30;
     Place(m_frameTitle, listLeft, frameTitleTop, kListWidth, kFrameTitleHeight);
     Place(m_fix, listLeft, frameTitleTop + kFrameTitleHeight, kListWidth, listHeight);
     double right = listLeft + kListWidth;
@@ -374,20 +407,38 @@ void FrmGroupEdit::LayoutExpanded(qint16 group) {
     }
     m_scroll->ucmValue(0);
     SetTop(m_mobile, 0);
-    if (n >= 1) Place(m_plot, kGainLeft, kTitleHeight + 30, right - kGainLeft, kPlotHeight);
-    const double width = kGainLeft + right;
-    PlaceTitleBar(width);
-    const double height = frameTitleTop + Height(m_peq) + 60;
-    resize(Px(width), Px(height));
+    if (n >= 1) {
+        // On a screen narrower than the window the plot keeps to the width in sight.
+        double plotWidth = right - kGainLeft;
+        if (const QRect area = Platform::FreeScreenArea(this); !area.isEmpty())
+            plotWidth = std::min(plotWidth, Twips(area.width()) - 2 * kGainLeft);
+        Place(m_plot, kGainLeft, kTitleHeight + 30, plotWidth, kPlotHeight);
+    }
+    ShowBodyAt(kGainLeft + right, frameTitleTop + Height(m_peq) + 60);
 
     ModGroup::ShowGroupGain(group);
     RefreshMuteIndicator(group);
     if (n > 0) {
-        for (qint16 b = 0; b < n && b < GroupRecord::kBands; ++b) ModGroup::ShowGroupPeqBand(group, b);
+        for (qint16 b = 0; b < n && b < GroupRecord::kBands; ++b)
+            ModGroup::ShowGroupPeqBand(group, b);
         ModGroup::ShowGroupPeqEnable(group);
         ModGraph::RefreshGroupPlot(group);
         m_plot->SetLabelCursor(ModGroup::GroupCursorFlags[group]);
     }
+}
+
+void FrmGroupEdit::ShowBodyAt(double width, double height) {
+    const QSize design(UiLayout::Px(width), UiLayout::Px(height));
+    m_body->resize(design);
+    m_area->horizontalScrollBar()->setValue(0);
+    QSize size = design;
+    const QRect area = Platform::FreeScreenArea(this);
+    if (!area.isEmpty() && size.width() > area.width()) {
+        size.setWidth(area.width());
+        size.rheight() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    }
+    PlaceTitleBar(UiLayout::Twips(size.width()));
+    resize(size);
 }
 
 void FrmGroupEdit::PlaceTitleBar(double width) {
@@ -622,8 +673,9 @@ void FrmGroupEdit::UCGroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qi
                                    qint16 q, qint16 gain) {
     IdentifyGroup();
     if (!ModGroup::IsGroupBand(m_group, band)) return;
-    ModGroup::SetGroupBand(ModGroup::GroupTable[m_group], band,
-                           {quint8(type), quint8(freqHigh), quint8(freqLow), quint8(q), quint8(gain)});
+    ModGroup::SetGroupBand(
+        ModGroup::GroupTable[m_group], band,
+        {quint8(type), quint8(freqHigh), quint8(freqLow), quint8(q), quint8(gain)});
     AfterBandEdit(band);
 }
 

@@ -14,6 +14,8 @@
 #include "rackpilot/groups/ucvscroll.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 
+class QScrollArea;
+
 // A rectangle painted in a fill and a border colour, optionally hatched (a member in conflict).
 class ColorShape : public QWidget {
 public:
@@ -139,6 +141,10 @@ private:
     void LayoutRows(qint16 group);
     void LayoutExpanded(qint16 group);
     void PlaceTitleBar(double width);
+    // Shows the body at its design size: the window takes that size, cut to the screen's free
+    // width (the body then scrolls sideways, with room for the scroll bar); the title bar
+    // spans the window as shown.
+    void ShowBodyAt(double width, double height);
     void RefreshMuteIndicator(qint16 group);
     void ScrollList();
     void OpenMemberChannel(qint16 device, qint16 channel);
@@ -155,6 +161,9 @@ private:
     qint16 m_mutePicture = 0;
 
     QWidget* m_titleBar = nullptr;
+    // Everything under the title bar, scrolled where the screen is narrower than the window.
+    QScrollArea* m_area = nullptr;
+    QWidget* m_body = nullptr;
     QLabel* m_title = nullptr;
     QWidget* m_moveFrm = nullptr;
     std::array<QLabel*, 2> m_winBtn{};

@@ -1,15 +1,28 @@
 // Numbers typed into the edit window's boxes reach the amplifier as typed or are refused with a
-// message: a sign typed over a selected value, select-all in the delay box, and numbers too large
-// for the box's whole-number type.
+// message: a sign typed over a selected value, select-all in the delay box, numbers too large
+// for the box's whole-number type, and every box's ends, garbage and separators in two locales.
+#include <optional>
+
+#include "platform/testsupport/localescope.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/dynamics/faderblock.h"
+#include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/ucgate.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
+#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/editwin/ucnoisegen.h"
+#include "rackpilot/editwin/ucrout.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/groups/ucgaingroup.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/modlanguage.h"
+#include "rackpilot/widgets/peqeditorbase.h"
 #include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/ucpeqout.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -39,7 +52,7 @@ TEST_F(TypedNumbersTest, AMinusTypedOverTheSelectedGainSendsTheNegativeValue) {
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Type(box, "-3"));  // click, Ctrl+A, "-", "3", Enter
     EXPECT_EQ(box->text(), "-3");
-    EXPECT_EQ(g.Gain, 90);                                   // 0.1 dB steps from -12 dB
+    EXPECT_EQ(g.Gain, 90);                                    // 0.1 dB steps from -12 dB
     EXPECT_EQ(Sent(), QStringList{Frame("04 04 00 00 5A")});  // the member at -3 dB
     EXPECT_TRUE(BoxTexts().isEmpty());
 }
@@ -92,4 +105,109 @@ TEST_F(TypedNumbersTest, NumbersBeyondThirtyTwoBitsAreRefusedAndNothingIsSent) {
     EXPECT_EQ(W().TextTaps->text(), "512");
     EXPECT_EQ(Image()[PF::kFirTapCountHigh], 2);
 }
+
+// Every typed box of the edit window, under a point and a comma locale: a value the box refuses
+// brings a message and sends nothing, and the box shows its value again (the loudness boxes
+// leave the refused text on show); a value it takes (range ends included) is shown as held, in
+// the locale's separator, so typing the shown text again changes nothing and sends nothing else.
+class TypedBoxesTest : public TypedNumbersTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        locale.emplace(GetParam());
+        if (!locale->Active()) GTEST_SKIP() << GetParam() << " is not installed";
+        TypedNumbersTest::SetUp();
+    }
+    void TearDown() override {
+        TypedNumbersTest::TearDown();
+        locale.reset();
+    }
+    std::optional<TestSupport::ProcessLocaleScope> locale;
+};
+
+TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
+    program[PF::kXoverMode + 0] = 1;  // output 1: FIR+IIR with a designed FIR of 100 taps
+    program[PF::kFirType + 0] = 1;
+    program[PF::kFirTapCountLow + 0] = 100;
+    program[PF::kFirFreq2 + 0] = 0x03;
+    program[PF::kFirFreq2 + 4] = 0xE8;
+    ConnectAndEdit();
+    FrmEditDevice& w = W();
+    struct Box {
+        QString what;
+        qint16 page;
+        QLineEdit* box;
+        bool keepsRefusedText = false;  // the loudness boxes leave a refused text on show
+    };
+    std::vector<Box> boxes;
+    const auto block = [&](const char* what, qint16 page, Dynamics::FaderBlock* b) {
+        for (int k = 0; k < b->ColumnCount(); ++k)
+            boxes.push_back(
+                {QStringLiteral("%1 %2").arg(what).arg(k), page, b->Text1(k), b == w.UCInpDLF});
+    };
+    const auto peqRow = [&](const char* what, qint16 page, const PeqEditorBase::Row& r) {
+        boxes.push_back({QStringLiteral("%1 frequency").arg(what), page, r.TextPeqOutFreq});
+        boxes.push_back({QStringLiteral("%1 gain").arg(what), page, r.TextPeqOutGain});
+        boxes.push_back({QStringLiteral("%1 Q").arg(what), page, r.TextPeqOutQ});
+    };
+    block("input gain", 0, w.UCGains[8]);
+    block("gate", 0, w.UCInpGate);
+    block("loudness", 0, w.UCInpDLF);
+    peqRow("input band", 0, w.UCInpPeq->RowControls(0));
+    block("level page gain", 8, w.UCGains[5]);
+    boxes.push_back({"mixing level", 9, w.UCRout1[0]->Text1()});
+    boxes.push_back({"signal level", 9, w.UCNoiseGenerator->Text1()});
+    block("output gain", 4, w.UCGains[8]);
+    boxes.push_back({"delay", 4, w.TextDly});
+    for (int k = 2; k < 4; ++k)
+        boxes.push_back({QStringLiteral("FIR crossover %1").arg(k), 4, w.TextHpLp[k]});
+    boxes.push_back({"taps", 4, w.TextTaps});
+    boxes.push_back({"FIR attenuation", 4, w.TextAtt});
+    boxes.push_back({"FIR low frequency", 4, w.TextLoFreq});
+    for (int k = 0; k < 2; ++k)  // output 2 in IIR+FIR
+        boxes.push_back({QStringLiteral("crossover %1").arg(k), 5, w.TextHpLp[k]});
+    block("compressor", 4, w.UCOutRmsCmp);
+    block("peak limiter", 4, w.UCOutPeakLimiter);
+    peqRow("output band", 4, w.UCOutPeq->RowControls(0));  // once the output EQ is open
+
+    const QString sep = QLocale().decimalPoint();
+    const QStringList typed = {"",          "abc", "-",   ".",    "-,",  "99999999",
+                               "-99999999", "0.5", "0,5", "1.25", "-2,5"};
+    for (const Box& b : boxes) {
+        if (ModDevice::EditChannel[kSlot] != b.page) ShowEditPage(b.page);
+        if (b.box == w.UCOutPeq->RowControls(0).TextPeqOutFreq)
+            ASSERT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));
+        EXPECT_TRUE(b.box->isVisible() && b.box->isEnabled()) << b.what.toStdString();
+        if (!b.box->isVisible() || !b.box->isEnabled()) continue;
+        for (const QString& t : typed) {
+            SCOPED_TRACE(QStringLiteral("%1: \"%2\"").arg(b.what, t).toStdString());
+            const QString shownBefore = b.box->text();
+            const ModVar::ProgramImage before = Image();
+            sim.ClearLog();
+            TestSupport::MessageBoxes().Clear();
+            ASSERT_TRUE(UserDriver::Type(b.box, t));
+            const QString shown = b.box->text();
+            const QStringList sent = Sent();
+            const bool refused = !BoxTexts().isEmpty();
+            if (refused || (sent.isEmpty() && Image() == before)) {
+                if (!refused || !b.keepsRefusedText) EXPECT_EQ(shown, shownBefore);
+                EXPECT_TRUE(Image() == before);
+                EXPECT_TRUE(sent.isEmpty()) << sent.join(" | ").toStdString();
+                continue;
+            }
+            EXPECT_FALSE(shown.contains(sep == "," ? "." : ",")) << shown.toStdString();
+            const ModVar::ProgramImage taken = Image();
+            sim.ClearLog();
+            QString retyped = shown;  // a ratio shows "n:1" and takes n
+            if (retyped.endsWith(QLatin1String(":1"))) retyped.chop(2);
+            ASSERT_TRUE(UserDriver::Type(b.box, retyped));
+            EXPECT_TRUE(BoxTexts().isEmpty());
+            EXPECT_EQ(b.box->text(), shown);
+            EXPECT_TRUE(Image() == taken) << "the shown value is not the one held";
+            const QStringList again = Sent();
+            EXPECT_TRUE(again.isEmpty() || again == sent) << again.join(" | ").toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TypedBoxesTest, testing::ValuesIn(TestSupport::kTableLocales));
 }  // namespace

@@ -1,0 +1,111 @@
+// Dialogs from the keyboard: Escape closes each dialog as its CANCEL or close control does,
+// never as its OK, and sends nothing; in the group settings it asks before edits are lost, as
+// the close box does.
+#include <QLineEdit>
+
+#include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/groups/frmaddgroup.h"
+#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/modlanguage.h"
+
+namespace {
+
+QString S(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+
+class DialogKeysTest : public EditProgramTest {
+protected:
+    // Opens the dialog through opener and presses Escape in it: the dialog must close at once,
+    // with no question, no frame and the exchange flag back.
+    void EscapeCloses(QWidget* opener, const char* what) {
+        SCOPED_TRACE(what);
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        bool closed = false;
+        const auto r = UserDriver::ClickIntoDialog(opener, [&](QWidget* dialog) {
+            EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+            closed = !dialog->isVisible();
+        });
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
+        EXPECT_TRUE(Writes().isEmpty()) << Writes().join(" | ").toStdString();
+        EXPECT_EQ(ModRxTx::Busy, 0);
+    }
+
+    // What was sent less the address read the settings dialog makes while it is open.
+    QStringList Writes() const {
+        QStringList out;
+        for (const auto& f : DeviceFrames())
+            if (f.size() > 3 && f[3] != ModRxTx::CmdReadIpSettings) out << ProgramTesting::Hex(f);
+        return out;
+    }
+};
+
+TEST_F(DialogKeysTest, EscapeClosesEveryDialogAsItsCancelDoes) {
+    ListSimulator();
+    EscapeCloses(Tile(kSlot)->UCBtnIpUSB, "change-link dialog");
+    EscapeCloses(Main().ImageButton[4], "add-device dialog");
+    EscapeCloses(Main().ImageButton[3], "search dialog");
+    EscapeCloses(Main().ImageButton[5], "connect dialog");
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);  // Escape is not the connect's OK
+
+    ConnectAndEdit();
+    const ModVar::ProgramImage program = Image();
+    const ModVar::SettingsBlock settings = ModVar::DeviceSettings[kSlot];
+    EscapeCloses(Main().ImageButton[7], "add-group dialog");
+    FrmEditDevice& w = W();
+    EscapeCloses(w.ImageBtn[2], "store dialog");
+    EscapeCloses(w.ImageBtn[3], "recall dialog");
+    EscapeCloses(w.ImageBtn[4], "user-interface lock dialog");
+    EscapeCloses(w.ImageBtn[15], "front-panel lock dialog");
+    EscapeCloses(w.ImageBtn[5], "administrator login dialog");
+    EscapeCloses(w.ImageBtn[6], "about box");
+    EscapeCloses(w.ImageBtn[16], "channel copy dialog");
+    EscapeCloses(w.ImageBtn[17], "restore dialog");
+    EscapeCloses(w.ImageBtn[13], "settings dialog");
+    EXPECT_EQ(ModGroup::GroupTable[0].InUse, 0);
+    EXPECT_TRUE(Image() == program);
+    EXPECT_TRUE(ModVar::DeviceSettings[kSlot] == settings);
+}
+
+// The group settings discard their edits only after the question the close box asks: No keeps
+// the dialog with the edits, Yes closes it and nothing reaches the group or the amplifier.
+TEST_F(DialogKeysTest, EscapeInTheGroupSettingsAsksBeforeTheEditsAreLost) {
+    ConnectAndEdit();
+    GroupRecord& g = ModGroup::GroupTable[0];
+    g.Name = QStringLiteral("Mains");
+    g.InUse = -1;
+    g.Members[4 * kSlot] = -1;
+    g.ChannelWords[kSlot] = -1;
+    ModGroup::GroupServices.ShowGroupWindow(0);
+    FrmGroupEdit* window = app->GroupWindows().Existing(0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(UserDriver::WaitShown(window));
+    sim.ClearLog();
+    const QString lost = S("StrAllthechangeswillbelost") + ", " + S("Strdoyouwanttocontinue");
+    const auto r = UserDriver::ClickIntoDialog(window->ImageSettings(), [&](QWidget* d) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 1)));
+        EXPECT_TRUE(UserDriver::Type(dialog->TextNameGroup(), QStringLiteral("Fills"), false));
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+        EXPECT_TRUE(UserDriver::Key(dialog->TextNameGroup(), Qt::Key_Escape));
+        EXPECT_EQ(BoxTexts(), QStringList{lost});
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->TextNameGroup()->text(), QStringLiteral("Fills"));
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        EXPECT_TRUE(UserDriver::Key(dialog->TextNameGroup(), Qt::Key_Escape));
+        EXPECT_EQ(BoxTexts(), (QStringList{lost, lost}));
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    ASSERT_TRUE(r);
+    EXPECT_EQ(g.Name, QStringLiteral("Mains"));
+    EXPECT_EQ(g.Members[4 * kSlot + 1], 0);
+    EXPECT_TRUE(Sent().isEmpty()) << Sent().join(" | ").toStdString();
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+}  // namespace
