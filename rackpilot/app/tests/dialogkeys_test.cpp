@@ -1,6 +1,6 @@
 // Dialogs from the keyboard: Escape closes each dialog as its CANCEL or close control does,
 // never as its OK, and sends nothing; in the group settings it asks before edits are lost, as
-// the close box does.
+// the close box does. Tab walks the settings dialog's boxes in the order they stand.
 #include <QLineEdit>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -9,6 +9,8 @@
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/modlanguage.h"
+#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/settingsparts.h"
 
 namespace {
 
@@ -106,6 +108,30 @@ TEST_F(DialogKeysTest, EscapeInTheGroupSettingsAsksBeforeTheEditsAreLost) {
     EXPECT_EQ(g.Members[4 * kSlot + 1], 0);
     EXPECT_TRUE(Sent().isEmpty()) << Sent().join(" | ").toStdString();
     EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+// The device name, inputs A..D, outputs 1..4, then the same way back with Shift+Tab.
+TEST_F(DialogKeysTest, TabWalksTheSettingsNameBoxesInTheOrderTheyStand) {
+    ConnectAndEdit();
+    const auto r = UserDriver::ClickIntoDialog(W().ImageBtn[13], [&](QWidget* d) {
+        auto* dialog = qobject_cast<FrmSettings*>(d);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[1]));  // LABELS
+        ASSERT_TRUE(UserDriver::Click(dialog->TextNameDev));
+        for (QLineEdit* next : dialog->TextInpName) {
+            EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Tab));
+            EXPECT_EQ(QApplication::focusWidget(), next)
+                << UserDriver::Describe(next).toStdString();
+        }
+        for (int k = 6; k >= -1; --k) {
+            QWidget* back = k >= 0 ? dialog->TextInpName[std::size_t(k)] : dialog->TextNameDev;
+            EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Tab, Qt::ShiftModifier));
+            EXPECT_EQ(QApplication::focusWidget(), back)
+                << UserDriver::Describe(back).toStdString();
+        }
+        EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+    });
+    ASSERT_TRUE(r);
 }
 
 }  // namespace
