@@ -106,10 +106,11 @@ TEST_F(TypedNumbersTest, NumbersBeyondThirtyTwoBitsAreRefusedAndNothingIsSent) {
     EXPECT_EQ(Image()[PF::kFirTapCountHigh], 2);
 }
 
-// Every typed box of the edit window, under a point and a comma locale: a value the box refuses
-// brings a message and sends nothing, and the box shows its value again (the loudness boxes
-// leave the refused text on show); a value it takes (range ends included) is shown as held, in
-// the locale's separator, so typing the shown text again changes nothing and sends nothing else.
+// Every typed box of the edit window and a group window's gain, under a point and a comma locale: a
+// value the box refuses brings a message and sends nothing, and the box shows its value again (the
+// loudness boxes leave the refused text on show); a value it takes (range ends included) is shown
+// as held, in the locale's separator, so typing the shown text again changes nothing and sends
+// nothing else.
 class TypedBoxesTest : public TypedNumbersTest, public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
@@ -172,12 +173,7 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
     const QString sep = QLocale().decimalPoint();
     const QStringList typed = {"",          "abc", "-",   ".",    "-,",  "99999999",
                                "-99999999", "0.5", "0,5", "1.25", "-2,5"};
-    for (const Box& b : boxes) {
-        if (ModDevice::EditChannel[kSlot] != b.page) ShowEditPage(b.page);
-        if (b.box == w.UCOutPeq->RowControls(0).TextPeqOutFreq)
-            ASSERT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));
-        EXPECT_TRUE(b.box->isVisible() && b.box->isEnabled()) << b.what.toStdString();
-        if (!b.box->isVisible() || !b.box->isEnabled()) continue;
+    const auto check = [&](const Box& b) {
         for (const QString& t : typed) {
             SCOPED_TRACE(QStringLiteral("%1: \"%2\"").arg(b.what, t).toStdString());
             const QString shownBefore = b.box->text();
@@ -206,7 +202,26 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
             const QStringList again = Sent();
             EXPECT_TRUE(again.isEmpty() || again == sent) << again.join(" | ").toStdString();
         }
+    };
+    for (const Box& b : boxes) {
+        if (ModDevice::EditChannel[kSlot] != b.page) ShowEditPage(b.page);
+        if (b.box == w.UCOutPeq->RowControls(0).TextPeqOutFreq)
+            ASSERT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));
+        EXPECT_TRUE(b.box->isVisible() && b.box->isEnabled()) << b.what.toStdString();
+        if (b.box->isVisible() && b.box->isEnabled()) check(b);
     }
+
+    // The gain of a group of input A, in the group's own window.
+    GroupRecord& g = ModGroup::GroupTable[0];
+    g.Name = QStringLiteral("Mains");
+    g.InUse = -1;
+    g.Members[4 * kSlot] = -1;
+    g.ChannelWords[kSlot] = -1;
+    ModGroup::GroupServices.ShowGroupWindow(0);
+    FrmGroupEdit* group = app->GroupWindows().Existing(0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(UserDriver::WaitShown(group));
+    check({"group gain", -1, group->UCGroupGain()->Text1()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TypedBoxesTest, testing::ValuesIn(TestSupport::kTableLocales));
