@@ -2,6 +2,7 @@
 // never as its OK, and sends nothing; in the group settings it asks before edits are lost, as
 // the close box does. Tab walks the settings dialog's boxes in the order they stand.
 #include <QLineEdit>
+#include <algorithm>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/groups/frmaddgroup.h"
@@ -9,6 +10,8 @@
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/modlanguage.h"
+#include "rackpilot/programs/programstate.h"
+#include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/frmsettings.h"
 #include "rackpilot/settings/settingsparts.h"
 
@@ -70,6 +73,26 @@ TEST_F(DialogKeysTest, EscapeClosesEveryDialogAsItsCancelDoes) {
     EXPECT_EQ(ModGroup::GroupTable[0].InUse, 0);
     EXPECT_TRUE(Image() == program);
     EXPECT_TRUE(ModVar::DeviceSettings[kSlot] == settings);
+}
+
+// Logged in as administrator, SAVE first asks the export choices: Escape there is CANCEL, so
+// the save goes on to its file dialog without the export choices (cancelled here: nothing saved).
+TEST_F(DialogKeysTest, EscapeInTheExportChoicesIsCancel) {
+    const QByteArray admin = "123456";
+    std::copy(admin.begin(), admin.end(), settings.begin() + ModVar::SettingsField::kAdminPassword);
+    ConnectAndEdit();
+    const auto login = UserDriver::ClickIntoDialog(W().ImageBtn[5], [](QWidget* d) {
+        auto* dialog = qobject_cast<FrmPwd*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(UserDriver::Type(dialog->Text1, "123456"));
+    });
+    ASSERT_TRUE(login);
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+    ModCommon::ExportConfirmed = -1;  // an earlier export's OK
+    TestSupport::FileDialogs().Clear();
+    EscapeCloses(W().ImageBtn[1], "export choices");
+    EXPECT_EQ(ModCommon::ExportConfirmed, 0);
+    EXPECT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
 }
 
 // The group settings discard their edits only after the question the close box asks: No keeps
