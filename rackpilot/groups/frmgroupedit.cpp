@@ -199,6 +199,7 @@ FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* p
     m_area->viewport()->setAutoFillBackground(false);  // the window's own face shows through
     m_body = new QWidget;
     m_area->setWidget(m_body);
+    m_body->setAutoFillBackground(false);  // setWidget turns it on
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(

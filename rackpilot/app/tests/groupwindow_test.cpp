@@ -156,6 +156,14 @@ TEST_F(GroupWindowTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
     EXPECT_EQ(sim.Memory(settingsGroupBits, 1), std::vector<quint8>{0x03});  // A and B claimed
 }
 
+// The window's dark face shows around and below the member rows, as it does under its title.
+TEST_F(GroupWindowTest, TheDarkFaceShowsBelowTheMemberRows) {
+    FrmGroupEdit* w = ConnectedGroupWindow();
+    ASSERT_NE(w, nullptr);
+    const QImage face = w->grab().toImage();
+    EXPECT_EQ(face.pixelColor(w->width() - 20, w->height() - 20), QColor(24, 24, 26));
+}
+
 TEST_F(GroupWindowTest, TheGroupPlotSwitchesToPhaseThroughItsPopup) {
     FrmGroupEdit* w = ConnectedGroupWindow(7);
     ASSERT_NE(w, nullptr);
@@ -167,7 +175,8 @@ TEST_F(GroupWindowTest, TheGroupPlotSwitchesToPhaseThroughItsPopup) {
     EXPECT_TRUE(MuteFrames().empty());
 }
 
-TEST_F(GroupWindowTest, TheBandCountSetInTheSettingsClaimsAndReleasesBandsAndTheGrownWindowStaysOnScreen) {
+TEST_F(GroupWindowTest,
+       TheBandCountSetInTheSettingsClaimsAndReleasesBandsAndTheGrownWindowStaysOnScreen) {
     FrmGroupEdit* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     // Input A's band mask on the device: high byte at 82, low byte at 83.
