@@ -11,6 +11,7 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
+#include "rackpilot/mainwin/linkfailure.h"
 
 namespace ModGroup {
 
@@ -55,6 +56,25 @@ void ForReachableMembers(qint16 g, F&& f) {
     for (qint16 s = 1; s < ModVar::kSlotCount; ++s)
         for (qint16 i = 0; i < ModVar::kChannelCount; ++i)
             if (r.Members[MemberIndex(s, i)] == -1 && CanApplyToChannel(g, s, i)) f(s, i);
+}
+
+// A group edit sent to every reachable member. An amplifier lost on the way is named once
+// afterwards, unless its open edit window already said so: the other members keep the edit.
+template <class F>
+void SendToMembers(qint16 g, F&& f) {
+    std::array<qint16, ModVar::kSlotCount> before{};
+    for (qint16 s = 1; s < ModVar::kSlotCount; ++s) before[s] = ModVar::DeviceTable[s].Connected;
+    ForReachableMembers(g, f);
+    for (qint16 s = 1; s < ModVar::kSlotCount; ++s) {
+        const DeviceEntry& e = ModVar::DeviceTable[s];
+        if (before[s] != -1 || e.Connected == -1 || e.EditOpen == -1 ||
+            ModCommon::NoCommErrorBox != 0)
+            continue;
+        const qint16 busy = ModRxTx::Busy;
+        ModRxTx::Busy = -1;  // no announce exchange while the message is up
+        ReportLinkFailure(s, QString());
+        ModRxTx::Busy = busy;
+    }
 }
 }  // namespace
 
@@ -149,11 +169,11 @@ void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n) {
 // ---- Fan-out
 
 void SendGroupMute(qint16 g) {
-    if (ValidGroup(g)) ForReachableMembers(g, [g](qint16 s, qint16 i) { SendChannelMute(g, s, i); });
+    if (ValidGroup(g)) SendToMembers(g, [g](qint16 s, qint16 i) { SendChannelMute(g, s, i); });
 }
 
 void SendGroupGain(qint16 g) {
-    if (ValidGroup(g)) ForReachableMembers(g, [g](qint16 s, qint16 i) { SendChannelGain(g, s, i); });
+    if (ValidGroup(g)) SendToMembers(g, [g](qint16 s, qint16 i) { SendChannelGain(g, s, i); });
 }
 
 bool IsGroupBand(qint16 g, qint16 b) {
@@ -162,12 +182,12 @@ bool IsGroupBand(qint16 g, qint16 b) {
 
 void SendGroupPeqBand(qint16 g, qint16 b) {
     if (!IsGroupBand(g, b)) return;
-    ForReachableMembers(g, [g, b](qint16 s, qint16 i) { ApplyChannelPeqBand(g, s, i, b); });
+    SendToMembers(g, [g, b](qint16 s, qint16 i) { ApplyChannelPeqBand(g, s, i, b); });
 }
 
 void SendGroupPeqEnable(qint16 g) {
     if (!ValidGroup(g)) return;
-    ForReachableMembers(g, [g](qint16 s, qint16 i) { SendChannelPeqEnable(g, s, i); });
+    SendToMembers(g, [g](qint16 s, qint16 i) { SendChannelPeqEnable(g, s, i); });
 }
 
 // ---- Group-wide operations

@@ -43,7 +43,9 @@ void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i);
 // copies those bands and, for n > 0, the PEQ bypass to it. The mask is not written.
 void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n);
 
-// Fan-out walks over the reachable members (Member set and CanApplyToChannel).
+// Fan-out walks over the reachable members (Member set and CanApplyToChannel); an amplifier
+// whose link fails on the way is named in one message afterwards (its open edit window names it
+// itself).
 void SendGroupMute(qint16 g);
 void SendGroupGain(qint16 g);
 // Sends nothing for a band at or above the group's PeqCount: those bands are the members' own.

@@ -47,13 +47,14 @@ QByteArray ToBytes(const std::vector<quint8>& v) {
 }
 
 // Reads a whole session file of at most maxBytes; nullopt when it does not exist. A file that
-// cannot be read or is larger than maxBytes (refused from its size, before anything is read)
-// clears ok.
-std::optional<std::vector<quint8>> ReadFile(const QString& name, qint64 maxBytes, bool& ok) {
+// cannot be read or is larger than maxBytes (refused from its size, before anything is read) is
+// named in damaged.
+std::optional<std::vector<quint8>> ReadFile(const QString& name, qint64 maxBytes,
+                                            QString& damaged) {
     const QString path = SessionPath(name);
     if (!QFile::exists(path)) return std::nullopt;
     auto bytes = Platform::ReadWholeFile(path, maxBytes);
-    if (!bytes) ok = false;
+    if (!bytes && damaged.isEmpty()) damaged = name;
     return bytes;
 }
 
@@ -155,21 +156,27 @@ QString FirstLine(const std::vector<quint8>& bytes) {
     return end < 0 ? text : text.left(end);
 }
 
-bool ReadSession(SessionContent& s) {
-    bool ok = true;
-    if (auto prj = ReadFile(kProjectFile, kMaxSessionProjectBytes, ok)) {
-        if (!DecodeProjectFile(*prj, s)) return false;
-        if (auto grp = ReadFile(kGroupsFile, kMaxSessionGroupsBytes, ok);
+// False when a file is unreadable, damaged or of another version; damaged names the first.
+bool ReadSession(SessionContent& s, QString& damaged) {
+    const auto refuse = [&damaged](const QString& name) {
+        if (damaged.isEmpty()) damaged = name;
+        return false;
+    };
+    if (auto prj = ReadFile(kProjectFile, kMaxSessionProjectBytes, damaged)) {
+        if (!DecodeProjectFile(*prj, s)) return refuse(kProjectFile);
+        if (auto grp = ReadFile(kGroupsFile, kMaxSessionGroupsBytes, damaged);
             grp && !DecodeGroupsFile(*grp, s))
-            return false;
+            return refuse(kGroupsFile);
     }
-    if (auto names = ReadFile(kNamesFile, kNamesFileSize, ok);
+    if (auto names = ReadFile(kNamesFile, kNamesFileSize, damaged);
         names && !DecodeNamesFile(*names, s))
-        return false;
-    if (auto view = ReadFile(kViewFile, kMaxSessionViewBytes, ok); view && !DecodeViewFile(*view, s))
-        return false;
-    if (auto last = ReadFile(kLastPathFile, kMaxSessionLastPathBytes, ok)) s.LastPath = FirstLine(*last);
-    return ok;
+        return refuse(kNamesFile);
+    if (auto view = ReadFile(kViewFile, kMaxSessionViewBytes, damaged);
+        view && !DecodeViewFile(*view, s))
+        return refuse(kViewFile);
+    if (auto last = ReadFile(kLastPathFile, kMaxSessionLastPathBytes, damaged))
+        s.LastPath = FirstLine(*last);
+    return damaged.isEmpty();
 }
 
 void ApplyProject(SessionContent& s) {
@@ -238,8 +245,16 @@ QStringList SaveSession() {
 
 qint16 LoadSession() {
     auto s = std::make_unique<SessionContent>();
-    const bool ok = ReadSession(*s);
+    QString damaged;
+    const bool ok = ReadSession(*s, damaged);
     if (ok && s->HasProject) ApplyProject(*s);
+    // Nothing of it is restored, and the next exit writes the session anew: the user is told
+    // which file it was while it still lies there.
+    if (!ok)
+        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrSessionNotRestored")) +
+                             QStringLiteral("\r\n") + SessionPath(damaged),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         QStringLiteral("rackpilot"));
     if (ok && s->GroupsRefused)
         Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongFileFormat")) +
                              QStringLiteral("\r\n") + kGroupsFile,
@@ -261,7 +276,8 @@ qint16 ReadSessionLanguage() {
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QByteArray b = f.read(2);
     if (b.size() < 2) return 0;
-    return qint16(quint8(b[0]) | (quint8(b[1]) << 8));
+    // Any other word would show one language on the button and the texts in another.
+    return qint16(quint8(b[0]) | (quint8(b[1]) << 8)) == 1 ? 1 : 0;
 }
 
 }  // namespace ModDevice

@@ -39,10 +39,12 @@ QStringList SaveSession();
 // Restores the devices, groups, program names, view words and last path. Every file is
 // optional; tmpPrj.grp is read only with a tmpPrj.prj of version 130. All files are decoded
 // before anything changes: when one is unreadable, of another version or damaged, nothing is
-// restored, program names and last path get their defaults, and the result is 0. Otherwise -1.
-// Needs ModVar::InitSettingsLayout / InitProgramLayout first; opens no link.
+// restored, program names and last path get their defaults, the user is told which file it was,
+// and the result is 0. Otherwise -1. Needs ModVar::InitSettingsLayout / InitProgramLayout first;
+// opens no link.
 qint16 LoadSession();
 
-// The language index of tmpLangPrj.tmp; 0 when the file is missing or shorter than 2 bytes.
+// The language index of tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also
+// when the file is missing or shorter than 2 bytes).
 qint16 ReadSessionLanguage();
 }  // namespace ModDevice

@@ -3,6 +3,7 @@
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/copych/frmcopych.h"
+#include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
@@ -137,12 +138,25 @@ TEST_F(CopyChannelTest, InputCopyHoldsTheDestinationMuted) {
     };
     const QString gain = Frame(ModRxTx::CmdGain, {0, 1, 2, 100});
     const Case kCases[] = {
-        {"gain to an unmuted input", false, false, {0},
-         {Frame(ModRxTx::CmdMute, {0, 1, 1}), gain, Frame(ModRxTx::CmdMute, {0, 1, 0})}, 0},
-        {"mute alone from a muted source", true, false, {1}, {Frame(ModRxTx::CmdMute, {0, 1, 1})}, 1},
+        {"gain to an unmuted input",
+         false,
+         false,
+         {0},
+         {Frame(ModRxTx::CmdMute, {0, 1, 1}), gain, Frame(ModRxTx::CmdMute, {0, 1, 0})},
+         0},
+        {"mute alone from a muted source",
+         true,
+         false,
+         {1},
+         {Frame(ModRxTx::CmdMute, {0, 1, 1})},
+         1},
         {"gain to a muted input", false, true, {0}, {gain}, 1},
-        {"gain and mute from an unmuted source to a muted input", false, true, {0, 1},
-         {gain, Frame(ModRxTx::CmdMute, {0, 1, 0})}, 0},
+        {"gain and mute from an unmuted source to a muted input",
+         false,
+         true,
+         {0, 1},
+         {gain, Frame(ModRxTx::CmdMute, {0, 1, 0})},
+         0},
     };
     program[PF::kInputGainLow] = 100;  // input A: 2/100
     ConnectAndEdit();
@@ -178,8 +192,8 @@ TEST_F(CopyChannelTest, OutputPeqBySameAndDifferentEqMode) {
     ASSERT_EQ(frames.size(), 22u);
     for (int b = 0; b < 22; ++b) {
         SCOPED_TRACE(b);
-        EXPECT_EQ(Hex(frames[b]), Frame(ModRxTx::CmdPeqBand, {1, 1, quint8(b), 0, 0,
-                                                              quint8(10 + b), 0, 40}));
+        EXPECT_EQ(Hex(frames[b]),
+                  Frame(ModRxTx::CmdPeqBand, {1, 1, quint8(b), 0, 0, quint8(10 + b), 0, 40}));
     }
     ASSERT_EQ(FramesOf(ModRxTx::CmdPeqBypass).size(), 2u);
     EXPECT_EQ(Hex(FramesOf(ModRxTx::CmdPeqBypass)[0]), Frame(ModRxTx::CmdPeqBypass, {1, 1, 1}));
@@ -190,8 +204,8 @@ TEST_F(CopyChannelTest, OutputPeqBySameAndDifferentEqMode) {
     // 1 -> 3, mode 0 onto mode 1; destination 2 is kept from the last opening and deselected.
     WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {1, 2}, {8}); });
     EXPECT_EQ(Sent(), (std::vector<QString>{Frame(ModRxTx::CmdMute, {1, 2, 1}),
-                                                    Frame(ModRxTx::CmdEqMode, {2, 0}),
-                                                    Frame(ModRxTx::CmdMute, {1, 2, 0})}));
+                                            Frame(ModRxTx::CmdEqMode, {2, 0}),
+                                            Frame(ModRxTx::CmdMute, {1, 2, 0})}));
     EXPECT_EQ(ModCommon::GetBit(2, Image()[PF::kOutputEqMode]), 0);
     EXPECT_EQ(ModCommon::GetBit(2, Image()[PF::kOutputPeqBypass]), 1);
     EXPECT_EQ(ModCommon::GetBit(2, Image()[PF::kTargetPeqBypass]), 1);
@@ -204,7 +218,8 @@ TEST_F(CopyChannelTest, OutputPeqBySameAndDifferentEqMode) {
 }
 
 TEST_F(CopyChannelTest, CrossoverCopyWritesThreeRangesTapsThenModeCommands) {
-    for (int e = 0; e < 4; ++e) {  // every output distinct, so the payloads show whose entry is where
+    for (int e = 0; e < 4;
+         ++e) {  // every output distinct, so the payloads show whose entry is where
         program[PF::kHighPassFreqLow + e] = quint8(100 + e);
         program[PF::kHighPassSlope + e] = quint8(1 + e);
         program[PF::kFirFreq1 + e] = quint8(0x10 + e);
@@ -262,13 +277,12 @@ TEST_F(CopyChannelTest, CrossoverCopyWritesThreeRangesTapsThenModeCommands) {
     const auto frames = Sent();
     ASSERT_GE(frames.size(), 6u);
     const std::vector<QString> tail(frames.end() - 6, frames.end());
-    EXPECT_EQ(tail, (std::vector<QString>{
-                        Frame(ModRxTx::CmdHpLpFilter, {2, 0, 0, 100, 1}),
-                        Frame(ModRxTx::CmdHpLpFilter, {2, 1, 0x4E, 0x20, 0}),
-                        Frame(ModRxTx::CmdFirLoad, {2}),
-                        Frame(ModRxTx::CmdFirBypass, {2, 1}),
-                        Frame(ModRxTx::CmdDelay, {4, 2, 0, 0}),
-                        Frame(ModRxTx::CmdMute, {1, 2, 0})}));
+    EXPECT_EQ(tail,
+              (std::vector<QString>{
+                  Frame(ModRxTx::CmdHpLpFilter, {2, 0, 0, 100, 1}),
+                  Frame(ModRxTx::CmdHpLpFilter, {2, 1, 0x4E, 0x20, 0}),
+                  Frame(ModRxTx::CmdFirLoad, {2}), Frame(ModRxTx::CmdFirBypass, {2, 1}),
+                  Frame(ModRxTx::CmdDelay, {4, 2, 0, 0}), Frame(ModRxTx::CmdMute, {1, 2, 0})}));
     EXPECT_EQ(frames.front(), Frame(ModRxTx::CmdMute, {1, 2, 1}));
     EXPECT_EQ(Image()[PF::kAlignDelayLow + 2], 0);
 
@@ -281,10 +295,10 @@ TEST_F(CopyChannelTest, CrossoverCopyWritesThreeRangesTapsThenModeCommands) {
     after.erase(std::remove_if(after.begin(), after.end(),
                                [](const QString& f) { return f.startsWith("F0 46 01 15"); }),
                 after.end());
-    EXPECT_EQ(after, (std::vector<QString>{Frame(ModRxTx::CmdMute, {1, 1, 1}),
-                                           Frame(ModRxTx::CmdXoverMode, {1, 0}),
-                                           Frame(ModRxTx::CmdDelay, {4, 1, 0, 0}),
-                                           Frame(ModRxTx::CmdMute, {1, 1, 0})}));
+    EXPECT_EQ(after,
+              (std::vector<QString>{
+                  Frame(ModRxTx::CmdMute, {1, 1, 1}), Frame(ModRxTx::CmdXoverMode, {1, 0}),
+                  Frame(ModRxTx::CmdDelay, {4, 1, 0, 0}), Frame(ModRxTx::CmdMute, {1, 1, 0})}));
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 0);
 }
 
@@ -305,7 +319,7 @@ TEST_F(CopyChannelTest, RefusalsAndOutputLocks) {
         // Mute alone goes, and inputs know no locks.
         Copy(d, 1, 0, {}, {0, 1});
         EXPECT_EQ(BoxTexts().size(), 1u);  // the question
-        Copy(d, 0, 0, {}, {0});  // destination B is shared by both sides
+        Copy(d, 0, 0, {}, {0});            // destination B is shared by both sides
         EXPECT_EQ(BoxTexts().size(), 1u);
     });
     EXPECT_EQ(FramesOf(ModRxTx::CmdGain).size(), 1u);  // the input's
@@ -329,7 +343,8 @@ TEST_F(CopyChannelTest, ThreeDestinationsInAscendingOrderAndTheSourceIsNeverOne)
     });
     const auto gains = FramesOf(ModRxTx::CmdGain);
     ASSERT_EQ(gains.size(), 3u);
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(Hex(gains[j]), Frame(ModRxTx::CmdGain, {1, quint8(j), 2, 120}));
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(Hex(gains[j]), Frame(ModRxTx::CmdGain, {1, quint8(j), 2, 120}));
     // Reopened: the source and destinations stay, the blocks are cleared, inputs shown.
     WithDialog([](FrmCopyCh& d) {
         EXPECT_EQ(d.Side, 0);
@@ -367,6 +382,33 @@ TEST_F(CopyChannelTest, HiddenOutputsKeepTheDialogOnTheInputs) {
         EXPECT_EQ(BoxTexts(), std::vector<QString>{S("StrOutputchannelsareLocked")});
         EXPECT_EQ(d.Side, 0);
     });
+}
+
+// What the edit window shows after a copy: the destination's page at once, another page's
+// channel when the user turns to it.
+TEST_F(CopyChannelTest, TheDestinationsPageShowsTheCopiedValues) {
+    program[PF::kInputGainLow + 0] = 100;   // input A +1.2 dB
+    program[PF::kOutputGainLow + 0] = 108;  // output 1 +2 dB
+    ConnectAndEdit();
+    FrmEditDevice& w = app->EditWindow().Window();
+    struct Case {
+        const char* name;
+        qint16 shownPage, side, destination, destinationPage;
+        QString expected;
+    };
+    const Case kCases[] = {{"input B shown while copied", 1, 0, 1, 1, "1.2"},
+                           {"input C copied from input A's page", 0, 0, 2, 2, "1.2"},
+                           {"output 2 shown while copied", 5, 1, 1, 5, "2"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FrmCopyCh::ResetState();
+        ShowEditPage(c.destinationPage);
+        ASSERT_NE(w.UCGains[8]->Text1(0)->text(), c.expected);
+        ShowEditPage(c.shownPage);
+        WithDialog([&c](FrmCopyCh& d) { Copy(d, c.side, 0, {c.destination}, {0}); });
+        if (c.shownPage != c.destinationPage) ShowEditPage(c.destinationPage);
+        EXPECT_EQ(w.UCGains[8]->Text1(0)->text(), c.expected);
+    }
 }
 
 class TwoChannelCopyTest : public CopyChannelTest {

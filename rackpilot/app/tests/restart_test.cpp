@@ -1,0 +1,234 @@
+// Closing rackpilot and starting it again with two amplifiers of different models: a group over
+// both, its edits on both wires, a member lost mid-edit, what the next start shows, and session
+// files found damaged at start-up.
+#include <QFileInfo>
+#include <QLineEdit>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include "programfixture.h"
+#include "rackpilot/groups/frmaddgroup.h"
+#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/ucgaingroup.h"
+#include "rackpilot/mainwin/mainstate.h"
+
+namespace {
+
+using ProgramTesting::Hex;
+using TestSupport::MessageBoxes;
+
+constexpr qint16 kSlotA = 2;  // sim: four-channel model, 127.0.0.1
+constexpr qint16 kSlotB = 5;  // sim2: two-channel model, 127.0.0.2
+constexpr quint8 kTwoChannelModel = 0x31;
+
+std::vector<QString> Commands(const AmpSim::Simulator& s) {
+    std::vector<QString> out;
+    for (const auto& f : ProgramTesting::DeviceFrames(s)) out.push_back(Hex(f));
+    return out;
+}
+
+class RestartTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        AmpSim::Identity two;
+        two.modelByte = kTwoChannelModel;
+        two.name = "SIM TWO";
+        sim2.SetIdentity(two);
+        ASSERT_TRUE(sim2.Start(sim.Port(), "127.0.0.2"));
+        id = Hex({sim.GetIdentity().busId});
+        id2 = Hex({sim2.GetIdentity().busId});
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        sim2.Stop();
+    }
+
+    void ListAt(qint16 slot, AmpSim::Simulator& s, const char* host) {
+        DeviceEntry& e = ModVar::DeviceTable[slot];
+        e.Listed = -1;
+        e.Link = 2;
+        e.Address = QString::fromLatin1(host);
+        e.ModelCode = qint16(s.GetIdentity().modelByte >> 4);
+        ModRxTx::BusIdTable[slot] = s.GetIdentity().busId;
+        ModGriglia::AssignFreeCell(slot);
+        ModDevice::ShowDeviceTile(slot);
+    }
+
+    // Both amplifiers connected (read mode), then a group of input A of the four-channel one and
+    // input B of the two-channel one made in the add-group dialog.
+    FrmGroupEdit* ConnectAndGroupBoth() {
+        ListAt(kSlotA, sim, "127.0.0.1");
+        ListAt(kSlotB, sim2, "127.0.0.2");
+        ConnectThroughToolbar(1);
+        EXPECT_EQ(ModVar::DeviceTable[kSlotA].Connected, -1);
+        EXPECT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
+        EXPECT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotA + 0)));
+            EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotB + 1)));
+            EXPECT_TRUE(UserDriver::Type(dialog->TextNameGroup(), QStringLiteral("Mains"), false));
+            EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+        }));
+        FrmGroupEdit* w = app->GroupWindows().Existing(0);
+        EXPECT_NE(w, nullptr);
+        sim.ClearLog();
+        sim2.ClearLog();
+        return w;
+    }
+
+    // The user closes the main window and confirms; then the program starts again in the same
+    // program folder.
+    void CloseAndStartAgain() {
+        MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        ASSERT_NE(Main().windowHandle(), nullptr);
+        Main().windowHandle()->close();
+        ASSERT_EQ(ended, std::vector<int>{0});
+        app.reset();
+        splash.reset();
+        ResetGlobals();
+        ended.clear();
+        MessageBoxes().Clear();
+        ASSERT_TRUE(Start());
+    }
+
+    AmpSim::Simulator sim2;
+    QString id, id2;
+};
+
+TEST_F(RestartTest, AGroupOverTwoModelsReachesBothAndComesBackWithTheLanguageAfterARestart) {
+    FrmGroupEdit* w = ConnectAndGroupBoth();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("6")));
+    EXPECT_EQ(Commands(sim),
+              std::vector<QString>{"F0 46 " + id + " 04 04 00 00 B4 00 00 00 00 F7"});
+    EXPECT_EQ(Commands(sim2),
+              std::vector<QString>{"F0 46 " + id2 + " 04 04 01 00 B4 00 00 00 00 F7"});
+
+    ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[1]->text()));  // Chinese
+    ASSERT_EQ(ModLanguage::Language, 1);
+    const QPoint groupAt = w->pos();
+    const QString gainShown = w->UCGroupGain()->Text1()->text();
+    const qint16 cellA = ModVar::DeviceTable[kSlotA].TileCell;
+    const qint16 cellB = ModVar::DeviceTable[kSlotB].TileCell;
+
+    CloseAndStartAgain();
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+    EXPECT_EQ(ModLanguage::Language, 1);
+    EXPECT_EQ(UserDriver::ShownText(Main().LabelButtonLanguage), QStringLiteral("中文"));
+    for (auto [slot, cell, model] : {std::tuple{kSlotA, cellA, qint16(0)},
+                                     std::tuple{kSlotB, cellB, qint16(kTwoChannelModel >> 4)}}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(ModVar::DeviceTable[slot].Listed, -1);
+        EXPECT_EQ(ModVar::DeviceTable[slot].TileCell, cell);
+        EXPECT_EQ(ModVar::DeviceTable[slot].ModelCode, model);
+        ASSERT_NE(Tile(slot), nullptr);
+        EXPECT_TRUE(UserDriver::Reachable(Tile(slot)->ImageEditDev));
+    }
+    FrmGroupEdit* again = app->GroupWindows().Existing(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->pos(), groupAt);
+    EXPECT_EQ(again->LabelTitleBar()->text().contains(QStringLiteral("Mains")), true);
+    EXPECT_TRUE(again->RowLoaded(4 * kSlotA + 0));
+    EXPECT_TRUE(again->RowLoaded(4 * kSlotB + 1));
+    EXPECT_EQ(ModGroup::GroupTable[0].Gain, 180);
+    EXPECT_EQ(again->UCGroupGain()->Text1()->text(), gainShown);
+
+    // Both connected again: the next group edit reaches both amplifiers as before.
+    ConnectThroughToolbar(1);
+    ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
+    sim.ClearLog();
+    sim2.ClearLog();
+    ASSERT_TRUE(UserDriver::Type(again->UCGroupGain()->Text1(), QStringLiteral("3")));
+    EXPECT_EQ(Commands(sim),
+              std::vector<QString>{"F0 46 " + id + " 04 04 00 00 96 00 00 00 00 F7"});
+    EXPECT_EQ(Commands(sim2),
+              std::vector<QString>{"F0 46 " + id2 + " 04 04 01 00 96 00 00 00 00 F7"});
+}
+
+// The two-channel amplifier's link drops as the group's gain goes out: the other member has
+// it, the lost one is named once and taken off line, and the group's value waits for it.
+TEST_F(RestartTest, AMemberLostMidEditIsNamedAndTheOtherMemberStillTakesTheEdit) {
+    FrmGroupEdit* w = ConnectAndGroupBoth();
+    ASSERT_NE(w, nullptr);
+    MessageBoxes().Clear();
+    sim2.SetFault(AmpSim::Fault::DropConnection);
+    ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("6")));
+    EXPECT_EQ(Commands(sim),
+              std::vector<QString>{"F0 46 " + id + " 04 04 00 00 B4 00 00 00 00 F7"});
+    EXPECT_EQ(ModVar::DeviceTable[kSlotA].Connected, -1);
+    EXPECT_EQ(ModVar::DeviceTable[kSlotB].Connected, 0);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlotB][ModVar::SettingsField::kGroupGain + 1], 180);
+    ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(QStringLiteral("SIM TWO")))
+        << MessageBoxes().Shown()[0].Text.toStdString();
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+// A session file that cannot be used is named at start-up; the program starts with an empty
+// rack instead of silently dropping what it held.
+TEST_F(RestartTest, ADamagedSessionFileIsNamedAtStartUp) {
+    ListAt(kSlotA, sim, "127.0.0.1");
+    ListAt(kSlotB, sim2, "127.0.0.2");
+    CloseAndStartAgain();
+    ASSERT_EQ(ModVar::DeviceTable[kSlotB].Listed, -1);
+    struct Case {
+        const char* file;
+        std::function<QByteArray(const QByteArray&)> spoil;
+    };
+    const Case kCases[] = {
+        {"tmpPrj.prj", [](const QByteArray& b) { return b.left(b.size() / 2); }},
+        {"tmpPrj.prj", [](QByteArray b) { return b.replace(0, 2, "\x83\x00"); }},  // version
+        {"tmpPrj.grp", [](const QByteArray& b) { return b.left(b.size() - 3); }},
+        {"tmpNP.npr", [](const QByteArray& b) { return b.left(b.size() - 16); }},
+        {"View.tmp", [](const QByteArray&) { return QByteArray(10, 0); }},
+    };
+    const auto read = [this](const char* name) {
+        QFile f(home.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto write = [this](const char* name, const QByteArray& bytes) {
+        QFile f(home.filePath(name));
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    std::map<std::string, QByteArray> good;
+    for (const char* name : {"tmpPrj.prj", "tmpPrj.grp", "tmpNP.npr", "View.tmp"})
+        good[name] = read(name);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        for (const auto& [name, bytes] : good) ASSERT_TRUE(write(name.c_str(), bytes));
+        ASSERT_TRUE(write(c.file, c.spoil(good[c.file])));
+        app.reset();
+        splash.reset();
+        ResetGlobals();
+        MessageBoxes().Clear();
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+        EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(home.filePath(c.file)))
+            << MessageBoxes().Shown()[0].Text.toStdString();
+        EXPECT_EQ(ModVar::DeviceTable[kSlotB].Listed, 0);
+        EXPECT_TRUE(Main().isVisible());
+    }
+}
+
+// A language word other than 0 or 1 starts in English, with the button saying so.
+TEST_F(RestartTest, AnUnknownLanguageWordStartsInEnglish) {
+    QFile f(home.filePath("tmpLangPrj.tmp"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(QByteArray("\x05\x00", 2)), 2);
+    f.close();
+    app.reset();
+    splash.reset();
+    ResetGlobals();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ModLanguage::Language, 0);
+    EXPECT_EQ(UserDriver::ShownText(Main().LabelButtonLanguage), QStringLiteral("English"));
+}
+
+}  // namespace
