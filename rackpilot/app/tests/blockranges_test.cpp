@@ -12,6 +12,7 @@
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/chanfiles/peqfile.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
@@ -34,12 +35,12 @@ protected:
         ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
     }
     QString Preset(const char* name) { return home.filePath(QStringLiteral("Preset/") + name); }
-    void Save(QLabel* button, const char* name) {
+    void Save(QWidget* button, const char* name) {
         TestSupport::FileDialogs().QueueAnswer(Preset(name));
         ASSERT_TRUE(UserDriver::Click(button));
         ASSERT_TRUE(QFile::exists(Preset(name)));
     }
-    void Load(QLabel* button, const char* name) {
+    void Load(QWidget* button, const char* name) {
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(Preset(name));
@@ -277,7 +278,6 @@ TEST_F(BlockRangesTest, AnUnnamedLoudnessSpeedShowsAndSendsFast) {
     }
 }
 
-}  // namespace
 // A valid program file (the model's factory program) reaches the amplifier exactly as it was
 // saved.
 TEST_F(RangeFilesTest, AValidProgramFileIsSentByteForByte) {
@@ -405,3 +405,22 @@ TEST_F(RangeFilesTest, AFilterTypeNoControlShowsRefusesTheFileBeforeAnyFrame) {
     }
 }
 
+// A PEQ file may hold Q indexes up to 105: the band is sent with the Q its row shows (index 100).
+TEST_F(RangeFilesTest, APeqFileBandBeyondTheQRangeIsSentAtItsEnd) {
+    ConnectAndEdit();
+    ShowEditPage(0);
+    const std::vector<ModEditDevice::PeqFileBand> bands(12, {0, 0x03, 0xE8, 105, 40});
+    const auto bytes = ModEditDevice::EncodePeqFile(ModEditDevice::kPeqFileTag, 0, 0, bands);
+    QFile f(Preset("Wide.Peq"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    f.close();
+    Load(W().UCInpPeq->ImageLoadEQ(), "Wide.Peq");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    const QStringList sent = Sent();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent[0], Frame("09 00 00 00 00 03 E8 64 28"));
+    EXPECT_EQ(W().UCInpPeq->RowControls(0).TextPeqOutQ->text(), "128");
+}
+
+}  // namespace
