@@ -13,6 +13,7 @@
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modmirfir.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
@@ -357,6 +358,12 @@ bool LoadChannelPreset(qint16 d, qint16 t, ModAutoUpdate::LiveViews& views) {
     std::copy_n(block->begin() + ModVar::kSettingsBlockSize, ModVar::kProgramBlockSize,
                 ModVar::TransferBuf.begin());
     ModVar::UnpackProgram(d, 1);
+    // The channel's values beyond a control's range are applied at its end, as the edit window
+    // shows them; the other channels' bytes of the block are never applied.
+    if (BlockRanges::BringProgramIntoRange(ModVar::ProgramRecord, ModVar::DeviceTable[d].ModelCode,
+                                           s)
+            .Refused)
+        return RefuseLoad(S("StrFileValueNotShown"));
     for (int o = 0; o < ModVar::kChannelCount; ++o)
         for (int k = 0; k < ModVar::kFirTapCount; ++k)
             ModVar::FirTapsStored[o].Taps[k] = FileBlockTap(*block, o, k);

@@ -13,6 +13,7 @@
 #include "rackpilot/blockcmd/peqband.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
@@ -81,8 +82,9 @@ void PutImageBand(qint16 d, qint16 ch, int band, const PeqFileBand& b) {
 
 // Writes the band into the image and the device, then its linked channels. A band the device
 // did not take goes back to its old bytes in the image: false, and nothing more is sent.
-bool ApplyBand(qint16 d, qint16 ch, int band, const PeqFileBand& b) {
+bool ApplyBand(qint16 d, qint16 ch, int band, PeqFileBand b) {
     const PeqFileBand old = ImageBand(d, ch, band);
+    BlockRanges::LimitPeqBand(b);  // sent as the row will show it (a Q index up to 105 passes)
     PutImageBand(d, ch, band, b);
     if (IsInput(ch))
         SendInputPeqBand(d, ch, qint16(band));

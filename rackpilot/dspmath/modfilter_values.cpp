@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "rackpilot/dspmath/bandcurve.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 
@@ -18,8 +18,8 @@ constexpr std::array<int, 5> kOutputBandTables = {ModVar::ProgramField::kOutPeqT
                                                   ModVar::ProgramField::kOutPeqGain};
 
 constexpr int kLastQIndex = int(ModCommon::ValueTable.size()) - 1;
-constexpr int kMaxQIndex = 100;
-constexpr int kMaxGainIndex = 60;  // +15 dB
+constexpr int kMaxQIndex = BlockRanges::kPeqQIndexMax;
+constexpr int kMaxGainIndex = BlockRanges::kPeqGainIndexMax;  // +15 dB
 
 // A Q index from a device or a file may lie beyond the table: it reads as the last entry.
 double TableQ(int index) { return ModCommon::ValueTable[std::min(index, kLastQIndex)]; }
@@ -48,10 +48,11 @@ PeqBandBytes ReadBandBytes(const ModVar::ProgramImage& image, const BandLocation
 ModFilter::FilterValues ValuesFromBytes(const PeqBandBytes& bytes) {
     namespace T = ModFilter::PeqFilterType;
     const int type = bytes[0];
-    // Gain and Q indexes beyond their ranges read as the ends the band rows show.
+    // Frequency, gain and Q index beyond their ranges read as the ends the band rows show.
     const int qIndex = std::min<int>(bytes[3], kMaxQIndex);
     ModFilter::FilterValues v;
-    v.Freq = bytes[1] * 256.0 + bytes[2];
+    v.Freq =
+        std::clamp(bytes[1] * 256 + bytes[2], BlockRanges::kPeqFreqMin, BlockRanges::kPeqFreqMax);
     v.Gain = std::min(bytes[4] & 0x7F, kMaxGainIndex) / 2.0 - 15.0;
     if (type == T::Bell)
         v.Q = TableQ(qIndex + 5);

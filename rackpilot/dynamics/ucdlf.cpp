@@ -6,11 +6,12 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
-constexpr int kSteps = 101;
+constexpr int kSteps = BlockRanges::kLoudnessBoostMax + 1;
 constexpr std::array<qint16, 3> kSpeedCodes = {4, 2, 0};  // SLOW, MID, FAST
 }  // namespace
 

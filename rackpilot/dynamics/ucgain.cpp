@@ -3,12 +3,13 @@
 #include <QLabel>
 
 #include "rackpilot/dynamics/pictures.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
-constexpr int kSteps = 301;
+constexpr int kSteps = BlockRanges::kGainCodeMax - BlockRanges::kGainCodeMin + 1;
 constexpr int kZeroDb = 180;
 constexpr int kCodeOffset = 420;
 }  // namespace

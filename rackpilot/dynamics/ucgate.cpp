@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -13,6 +14,8 @@ constexpr std::array<qint16, 29> kTimes = {1,  2,  3,  4,  5,   6,   7,   8,   9
                                            200, 300, 400, 500, 600, 700, 800, 900, 1000};
 constexpr int kThrSteps = int(kThresholds.size());
 constexpr int kTimeSteps = int(kTimes.size());
+static_assert(kThrSteps == BlockRanges::kGateThresholdMax + 1 &&
+              kTimeSteps == BlockRanges::kGateTimeMax + 1);
 }  // namespace
 
 UCGate::UCGate(QWidget* parent) : FaderBlock(parent) {

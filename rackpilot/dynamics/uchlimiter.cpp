@@ -6,11 +6,12 @@
 #include <QPainter>
 
 #include "rackpilot/dynamics/pictures.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
-constexpr int kSteps = 23;
+constexpr int kSteps = BlockRanges::kHardLimitLevelMax + 1;
 constexpr double kBoxLeft = 90;
 constexpr double kBoxTop = 3660;
 constexpr double kBoxWidth = 1020;

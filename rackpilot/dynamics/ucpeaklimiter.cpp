@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <array>
 
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -14,6 +15,8 @@ constexpr std::array<qint16, 29> kAttack = {1,  2,  3,  4,   5,   6,   7,   8,  
                                             12, 14, 16, 18,  20,  30,  40,  50,  70,  100,
                                             200, 300, 400, 500, 600, 700, 800, 900, 1000};
 constexpr int kRelSteps = int(kRelease.size());
+static_assert(kRelSteps == BlockRanges::kPeakReleaseMax + 1 &&
+              int(kAttack.size()) == BlockRanges::kPeakAttackMax + 1);
 constexpr int kAtkSteps = int(kAttack.size());
 
 double TableValue(int k, int i) { return k == 1 ? kRelease[i] : kAttack[i]; }

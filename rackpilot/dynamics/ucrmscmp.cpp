@@ -5,6 +5,7 @@
 #include <QSlider>
 
 #include "platform/vbnum.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -19,7 +20,14 @@ constexpr std::array<double, 65> kAttackMs = {
     160,  180,  200,  250,  300,  400,  500,  600,  700,  800,  900,  1000, 1200,
     1400, 1600, 1800, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 6000, 7500, 10000};
 // Slider upper limits of columns 1..5; column 0 follows the model.
-constexpr std::array<int, 6> kSteps = {156, 31, 101, int(kReleaseMs.size()), int(kAttackMs.size()), 121};
+constexpr std::array<int, 6> kSteps = {156,
+                                       BlockRanges::kCompRatioMax + 1,
+                                       BlockRanges::kCompKneeMax + 1,
+                                       int(kReleaseMs.size()),
+                                       int(kAttackMs.size()),
+                                       BlockRanges::kCompMakeupMax + 1};
+static_assert(kSteps[3] == BlockRanges::kCompReleaseMax + 1 &&
+              kSteps[4] == BlockRanges::kCompAttackMax + 1);
 const QColor kKneeText{192, 192, 192};
 const QColor kKneeAutoText{128, 128, 128};
 

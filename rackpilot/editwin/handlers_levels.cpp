@@ -9,6 +9,7 @@
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modcountry.h"
 #include "rackpilot/link/moddevice.h"
@@ -25,13 +26,13 @@ using EditHandlers::EditScope;
 using EditHandlers::IsLinked;
 
 constexpr int kRawOffset = 420;  // raw gain = index + 420
-constexpr int kMaxGainIndex = 300;
-constexpr quint8 kNoGroupGain = 120;  // shows 0 dB
+constexpr int kMaxGainIndex = BlockRanges::kGainCodeMax - BlockRanges::kGainCodeMin;
+constexpr quint8 kNoGroupGain = 120;      // shows 0 dB
 constexpr double kFineStep = 0.02083332;  // ms per fine step (one 48 kHz sample)
 constexpr double kMaxDelayMs = 40.979;
 constexpr double kMaxDelayMetres = 13.932;
 constexpr double kMetresPerMs = 0.34;
-constexpr int kMaxWhole = 40, kMaxFine = 47;
+constexpr int kMaxWhole = BlockRanges::kDelayWholeMax, kMaxFine = BlockRanges::kDelayFineMax;
 constexpr int kMaxStoredWhole = 3024;
 
 qint16 Dev() { return ModDevice::CurrentDevice; }

@@ -9,11 +9,12 @@
 #include "platform/vbnum.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
-constexpr qint16 kMaxValue = 30;  // 0 dB
+constexpr qint16 kMaxValue = BlockRanges::kMixLevelMax;  // 0 dB
 constexpr quint32 kBack = 0x141414;
 }  // namespace
 

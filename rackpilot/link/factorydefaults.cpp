@@ -6,10 +6,11 @@
 #include <span>
 
 #include "platform/cp1252.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
-#include "rackpilot/link/starttables.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/starttables.h"
 
 namespace ModDevice {
 namespace {
@@ -66,11 +67,6 @@ constexpr ChannelDefault kChannelDefaults[] = {
     {P::kCompRelease, 128},   {P::kCompRatio, 30},       {P::kPeakAttack, 9},
     {P::kPeakRelease, 137},   {P::kHardLimitAttack, 2},
 };
-
-// Highest compressor and limiter threshold of a model; unknown codes get the common value.
-quint8 TopThreshold(quint8 modelCode) {
-    return (modelCode == 2 || modelCode == 3 || modelCode == 5) ? 165 : 170;
-}
 
 void FillInputPeq(std::span<quint8> r) {
     for (int ch = 0; ch < kChannelCount; ++ch)
@@ -169,8 +165,8 @@ bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode) {
     Fill(r, P::kFirFreq1 + kChannelCount, kChannelCount, 184);
     Fill(r, P::kFirFreq2, kChannelCount, 3);  // 1000 Hz
     Fill(r, P::kFirFreq2 + kChannelCount, kChannelCount, 232);
-    Fill(r, P::kCompThreshold, kChannelCount, TopThreshold(modelCode));
-    Fill(r, P::kPeakThreshold, kChannelCount, TopThreshold(modelCode));
+    Fill(r, P::kCompThreshold, kChannelCount, BlockRanges::TopThresholdByte(modelCode));
+    Fill(r, P::kPeakThreshold, kChannelCount, BlockRanges::TopThresholdByte(modelCode));
 
     (selector == 0 ? ModVar::ProgramImages[slot] : ModVar::ProgramCopy) = ModVar::ProgramRecord;
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/devicerecords.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/modcommon.h"
@@ -95,8 +96,9 @@ bool EncodeGroupRecord(Platform::ByteWriter& out, const GroupRecord& g) {
 }
 
 bool GroupRecordIsSane(const GroupRecord& g) {
-    constexpr int kMaxGain = 240, kMaxType = 16, kMinFreq = 20, kMaxFreq = 20000, kMaxQ = 100,
-                  kMaxBandGain = 60;
+    constexpr int kMaxGain = 240, kMaxType = BlockRanges::kPeqTypeMax,
+                  kMinFreq = BlockRanges::kPeqFreqMin, kMaxFreq = BlockRanges::kPeqFreqMax,
+                  kMaxQ = BlockRanges::kPeqQIndexMax, kMaxBandGain = BlockRanges::kPeqGainIndexMax;
     auto isFlag = [](qint16 v) { return v == 0 || v == -1; };
     if (!isFlag(g.InUse)) return false;
     if (g.InUse == 0) return true;  // an unused record is never sent; a new group resets it

@@ -53,8 +53,10 @@ FrmPlotEdit::Band FrmPlotEdit::ReadBand(int h) const {
         q = PF::kOutPeqQ, gain = PF::kOutPeqGain;
     }
     b.Type = img[std::size_t(type + element)];
-    b.Freq = img[std::size_t(high + element)] * 256 + img[std::size_t(low + element)];
-    // Q and gain beyond their ranges place the handle at the ends the band rows show.
+    // Frequency, Q and gain beyond their ranges place the handle at the ends the rows show.
+    b.Freq =
+        PeqModel::ShownFrequency(img[std::size_t(high + element)], img[std::size_t(low + element)])
+            .Hz;
     b.Q = std::min<qint16>(img[std::size_t(q + element)], PeqModel::kQIndexMax);
     const quint8 g = img[std::size_t(gain + element)];
     b.Gain = std::min(g & 127, PeqModel::kGainIndexMax) / 2.0 - 15.0;

@@ -10,6 +10,7 @@
 #include "platform/savefile.h"
 #include "rackpilot/dspmath/modmirfir.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
@@ -172,6 +173,10 @@ bool LoadProgramFile(qint16 d, ModAutoUpdate::LiveViews& views) {
     std::copy_n(file.Block.begin() + kProgramBase, ModVar::kProgramBlockSize,
                 ModVar::TransferBuf.begin());
     ModVar::UnpackProgram(d, 1);
+    // What is sent is what the edit window will show: values beyond a control's range at its end.
+    if (BlockRanges::BringProgramIntoRange(ModVar::ProgramCopy, ModVar::DeviceTable[d].ModelCode)
+            .Refused)
+        return RefuseLoad("StrFileValueNotShown");
     for (int o = 0; o < ModVar::kChannelCount; ++o)
         for (int t = 0; t < ModVar::kFirTapCount; ++t)
             ModVar::FirTapsStored[o].Taps[t] = FileBlockTap(file.Block, o, t);

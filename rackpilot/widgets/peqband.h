@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+#include "rackpilot/link/blockranges.h"
+
 // One band as the device, the files and the editors' events carry it, in this byte order.
 struct PeqBand {
     quint8 Type = 0;      // PeqFilterType
@@ -40,12 +42,12 @@ enum class PeqQClass { Bell, Linear, Integer, AllPass };
 
 namespace PeqModel {
 
-inline constexpr int kTypeCount = 17;
-inline constexpr int kGainIndexMax = 60;
+inline constexpr int kTypeCount = BlockRanges::kPeqTypeMax + 1;
+inline constexpr int kGainIndexMax = BlockRanges::kPeqGainIndexMax;
 inline constexpr int kGainIndexFlat = 30;  // 0 dB
-inline constexpr int kQIndexMax = 100;
-inline constexpr int kFreqMin = 20;
-inline constexpr int kFreqMax = 20000;
+inline constexpr int kQIndexMax = BlockRanges::kPeqQIndexMax;
+inline constexpr int kFreqMin = BlockRanges::kPeqFreqMin;
+inline constexpr int kFreqMax = BlockRanges::kPeqFreqMax;
 
 // Short label of a type, as a band row shows it ("Bell", "HS-1", "LS1", ...).
 QString ShortLabel(int type);

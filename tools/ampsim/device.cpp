@@ -10,6 +10,9 @@ constexpr quint8 kMaker = 0x46;
 constexpr quint8 kEnd = 0xF7;
 
 constexpr quint8 kIdentify = 0x00;
+constexpr quint8 kInputSource = 0x02;
+constexpr quint8 kRouting = 0x07;
+constexpr quint8 kNoiseGenerator = 0x0E;
 constexpr quint8 kRelease = 0x0F;
 constexpr quint8 kReadBlock = 0x14;
 constexpr quint8 kWriteBlock = 0x15;
@@ -26,6 +29,11 @@ constexpr std::size_t kFirmwareOffset = 91;
 constexpr std::size_t kSettingsNameOffset = 3;   // 16 characters
 constexpr std::size_t kSettingsNameLength = 16;
 constexpr std::size_t kSettingsUniqueIdOffset = 19;
+constexpr std::size_t kNoiseGeneratorOffset = 57;  // on, type, level
+// Program fields in the device's order (a 4 x N table holds channel ch at base + ch x N + k).
+constexpr std::size_t kOutputSourceOffset = kProgramOffset + 17;   // one per output
+constexpr std::size_t kMixMatrixOffset = kProgramOffset + 324;     // output b, source a: 2b + a
+constexpr std::size_t kInputSourceOffset = kProgramOffset + 1049;  // bit per input
 
 std::size_t Address24(std::span<const quint8> f) {
     return (std::size_t(f[4]) << 16) | (std::size_t(f[5]) << 8) | f[6];
@@ -150,6 +158,21 @@ std::vector<quint8> Device::Answer(std::span<const quint8> f) {
             return Reply(cmd, {}, 5);
         case kRecallProgram:
             if (f[4] < kProgramCount) CopyProgram(kAreaSize * (f[4] + 1u), 0);
+            return Reply(cmd, {}, 5);
+        case kInputSource:  // p2 input, p3 its source bit
+            if (f[5] < 4) {
+                quint8& bits = m_memory[kInputSourceOffset];
+                bits = quint8(f[6] != 0 ? bits | (1u << f[5]) : bits & ~(1u << f[5]));
+            }
+            return Reply(cmd, {}, 5);
+        case kRouting:  // p1 0: the four output sources in p4..p7; p1 1: cell (p2, p3) = p4
+            if (f[4] == 0)
+                std::copy_n(f.begin() + 7, 4, m_memory.begin() + kOutputSourceOffset);
+            else if (f[4] == 1 && f[5] < 2 && f[6] < 4)
+                m_memory[kMixMatrixOffset + 2u * f[6] + f[5]] = f[7];
+            return Reply(cmd, {}, 5);
+        case kNoiseGenerator:
+            std::copy_n(f.begin() + 4, 3, m_memory.begin() + kNoiseGeneratorOffset);
             return Reply(cmd, {}, 5);
         case kRecallFactory:
             Write(kProgramOffset, m_factory);

@@ -2,6 +2,8 @@
 // stepped to their ends stop there and send nothing more, and a typed threshold beyond the scale
 // takes the scale's end in each output unit, shown in that unit and sent as the end step; values
 // stored beyond a control's range show as its end and the next edit steps from there.
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <functional>
 
@@ -10,13 +12,53 @@
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/programs/programfile.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;
 
 class BlockRangesTest : public EditProgramTest {};
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+// Program files and channel presets through the edit window's file buttons: saved from the
+// amplifier as it is, then loaded back.
+class RangeFilesTest : public EditProgramTest {
+protected:
+    void SetUp() override {
+        EditProgramTest::SetUp();
+        ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
+    }
+    QString Preset(const char* name) { return home.filePath(QStringLiteral("Preset/") + name); }
+    void Save(QWidget* button, const char* name) {
+        TestSupport::FileDialogs().QueueAnswer(Preset(name));
+        ASSERT_TRUE(UserDriver::Click(button));
+        ASSERT_TRUE(QFile::exists(Preset(name)));
+    }
+    void Load(QWidget* button, const char* name) {
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().QueueAnswer(Preset(name));
+        ASSERT_TRUE(UserDriver::Click(button));
+    }
+    // The program block as the block writes put it on the wire (device order), 1152 bytes; an
+    // address no write reached reads as -1.
+    std::vector<int> WrittenProgram() const {
+        std::vector<int> out(ModVar::kProgramBlockSize, -1);
+        for (const auto& f : FramesOf(ModRxTx::CmdWriteBlock)) {
+            const int at = (f[4] << 16 | f[5] << 8 | f[6]) - 192;
+            const int n = f[7] << 8 | f[8];
+            for (int i = 0; i < n; ++i)
+                if (at + i >= 0 && at + i < int(out.size())) out[std::size_t(at + i)] = f[9 + i];
+        }
+        return out;
+    }
+};
 
 // The channel page's gain fader at +12 dB and band 0 of input A at Q index 100: each step is a
 // key on the focused fader or a click on a half of the Q step button; at an end a step sends
@@ -234,6 +276,151 @@ TEST_F(BlockRangesTest, AnUnnamedLoudnessSpeedShowsAndSendsFast) {
         ASSERT_TRUE(UserDriver::Click(dlf->OnOffButton()));
         EXPECT_EQ(Sent(), QStringList({Frame(QStringLiteral("22 0%1 04 06 00 00").arg(c))}));
     }
+}
+
+// A valid program file (the model's factory program) reaches the amplifier exactly as it was
+// saved.
+TEST_F(RangeFilesTest, AValidProgramFileIsSentByteForByte) {
+    ASSERT_TRUE(ModDevice::LoadFactoryPreset(0, 1, 2));
+    program = ModVar::ProgramCopy;
+    ConnectAndEdit();
+    Save(W().ImageBtn[1], "Valid.mlc");
+    Load(W().ImageBtn[0], "Valid.mlc");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    QFile f(Preset("Valid.mlc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    const auto file = Programs::DecodeProgramFile(std::vector<quint8>(raw.begin(), raw.end()), 2);
+    ASSERT_EQ(file.Status, Programs::ProgramFileStatus::Ok);
+    const std::vector<int> expected(file.Block.begin() + 192, file.Block.begin() + 192 + 1152);
+    EXPECT_EQ(WrittenProgram(), expected);
+}
+
+// Values beyond the controls' ranges, as a foreign or damaged file holds them (input A, its
+// band 2, the mixing cell of output 1 from source B, output 1 and its band 21): the program file
+// sends each at the end its control shows, and an input preset saved from input A brings the same
+// ends to input B. Bit 7 (on, bypass) stays as it was.
+TEST_F(RangeFilesTest, ValuesBeyondTheRangesAreSentAsTheControlsShowThem) {
+    using ModVar::TableByte;
+    struct Field {
+        const char* what;
+        int image;   // image offset
+        int device;  // program block offset on the wire (tables channel by channel)
+        quint8 stored, sent;
+    };
+    const Field kFields[] = {
+        {"input gain high (code 800)", PF::kInputGainHigh, PF::kInputGainHigh, 3, 2},
+        {"input gain low", PF::kInputGainLow, PF::kInputGainLow, 32, 208},
+        {"gate threshold", PF::kGateThreshold, PF::kGateThreshold, 9, 6},
+        {"gate release, gate on", PF::kGateRelease, PF::kGateRelease, 0x80 | 60, 0x80 | 28},
+        {"loudness low boost, on", PF::kLoudnessLow, PF::kLoudnessLow, 0x80 | 120, 0x80 | 100},
+        {"loudness speed", PF::kLoudnessSpeed, PF::kLoudnessSpeed, 7, 0},
+        {"loudness speed copy", PF::kLoudnessSpeed2, PF::kLoudnessSpeed2, 7, 0},
+        {"band 2 frequency high (25000 Hz)", TableByte(PF::kInPeqFreqHigh, 0, 2),
+         PF::kInPeqFreqHigh + 2, 0x61, 0x4E},
+        {"band 2 frequency low", TableByte(PF::kInPeqFreqLow, 0, 2), PF::kInPeqFreqLow + 2, 0xA8,
+         0x20},
+        {"band 2 Q index", TableByte(PF::kInPeqQ, 0, 2), PF::kInPeqQ + 2, 120, 100},
+        {"band 2 gain, bypassed", TableByte(PF::kInPeqGain, 0, 2), PF::kInPeqGain + 2, 0x80 | 70,
+         0x80 | 60},
+        {"mixing cell, on", TableByte(PF::kMixMatrix, 0, 1), PF::kMixMatrix + 1, 0x80 | 40,
+         0x80 | 30},
+        {"output gain high (code 0)", PF::kOutputGainHigh, PF::kOutputGainHigh, 0, 1},
+        {"output gain low", PF::kOutputGainLow, PF::kOutputGainLow, 0, 164},
+        {"delay high (256 ms)", PF::kDelayHigh, PF::kDelayHigh, 1, 0},
+        {"delay low", PF::kDelayLow, PF::kDelayLow, 0, 40},
+        {"delay fine", PF::kDelayFine, PF::kDelayFine, 0, 47},
+        {"compressor threshold", PF::kCompThreshold, PF::kCompThreshold, 200, 165},
+        {"compressor ratio", PF::kCompRatio, PF::kCompRatio, 50, 30},
+        {"limiter threshold", PF::kPeakThreshold, PF::kPeakThreshold, 3, 15},
+        {"hard limiter attack", PF::kHardLimitAttack, PF::kHardLimitAttack, 9, 2},
+        {"makeup high (4096)", PF::kMakeupHigh, PF::kMakeupHigh, 16, 4},
+        {"makeup low", PF::kMakeupLow, PF::kMakeupLow, 0, 176},
+        {"output band 21 frequency low (5 Hz)", TableByte(PF::kOutPeqFreqLow, 0, 21),
+         PF::kOutPeqFreqLow + 21, 5, 20},
+    };
+    for (const Field& f : kFields) program[std::size_t(f.image)] = f.stored;
+    program[TableByte(PF::kInPeqType, 0, 2)] = 0;  // Bell
+    ConnectAndEdit();
+    ShowEditPage(0);
+    Save(W().ImageBtn[1], "Wide.mlc");
+    Save(W().ImageSaveChnPreset, "Wide.ich");
+
+    Load(W().ImageBtn[0], "Wide.mlc");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    const std::vector<int> wire = WrittenProgram();
+    for (const Field& f : kFields) {
+        SCOPED_TRACE(f.what);
+        EXPECT_EQ(wire[std::size_t(f.device)], f.sent);
+        EXPECT_EQ(sim.Memory(192 + std::size_t(f.device), 1)[0], f.sent);
+    }
+    // The edit window shows what was sent.
+    EXPECT_EQ(W().UCGains[8]->Text1(0)->text(), "12");
+    const UCPeqInp::Row& band = W().UCInpPeq->RowControls(2);
+    EXPECT_EQ(band.TextPeqOutFreq->text(), "20000");
+    EXPECT_EQ(band.TextPeqOutQ->text(), "128");
+    EXPECT_EQ(band.TextPeqOutGain->text(), "15");
+
+    // Input B takes input A's preset: its own offsets (channel 1) hold the ends.
+    ShowEditPage(1);
+    Load(W().ImageLoadChnPreset, "Wide.ich");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    struct Input {
+        const char* what;
+        int device;
+        quint8 sent;
+    };
+    const Input kInputB[] = {
+        {"input gain high", PF::kInputGainHigh + 1, 2},
+        {"input gain low", PF::kInputGainLow + 1, 208},
+        {"gate release", PF::kGateRelease + 1, 0x80 | 28},
+        {"loudness speed", PF::kLoudnessSpeed + 1, 0},
+        {"band 2 frequency high", PF::kInPeqFreqHigh + 12 + 2, 0x4E},
+        {"band 2 Q index", PF::kInPeqQ + 12 + 2, 100},
+        {"band 2 gain", PF::kInPeqGain + 12 + 2, 0x80 | 60},
+    };
+    const std::vector<int> presetWire = WrittenProgram();
+    for (const Input& i : kInputB) {
+        SCOPED_TRACE(i.what);
+        EXPECT_EQ(presetWire[std::size_t(i.device)], i.sent);
+    }
+}
+
+// A PEQ filter type no type list holds (input A, band 3) cannot be shown as any end: the program
+// file and the preset that carry it are refused with the reason before anything is sent.
+TEST_F(RangeFilesTest, AFilterTypeNoControlShowsRefusesTheFileBeforeAnyFrame) {
+    program[ModVar::TableByte(PF::kInPeqType, 0, 3)] = 20;
+    ConnectAndEdit();
+    ShowEditPage(0);
+    Save(W().ImageBtn[1], "Odd.mlc");
+    Save(W().ImageSaveChnPreset, "Odd.ich");
+    const ModVar::ProgramImage before = Image();
+    for (auto [button, name] :
+         {std::pair{W().ImageBtn[0], "Odd.mlc"}, std::pair{W().ImageLoadChnPreset, "Odd.ich"}}) {
+        SCOPED_TRACE(name);
+        Load(button, name);
+        EXPECT_EQ(BoxTexts(), QStringList{S("StrFileValueNotShown")});
+        EXPECT_TRUE(Sent().isEmpty());
+        EXPECT_TRUE(Image() == before);
+    }
+}
+
+// A PEQ file may hold Q indexes up to 105: the band is sent with the Q its row shows (index 100).
+TEST_F(RangeFilesTest, APeqFileBandBeyondTheQRangeIsSentAtItsEnd) {
+    ConnectAndEdit();
+    ShowEditPage(0);
+    const std::vector<ModEditDevice::PeqFileBand> bands(12, {0, 0x03, 0xE8, 105, 40});
+    const auto bytes = ModEditDevice::EncodePeqFile(ModEditDevice::kPeqFileTag, 0, 0, bands);
+    QFile f(Preset("Wide.Peq"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    f.close();
+    Load(W().UCInpPeq->ImageLoadEQ(), "Wide.Peq");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    const QStringList sent = Sent();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent[0], Frame("09 00 00 00 00 03 E8 64 28"));
+    EXPECT_EQ(W().UCInpPeq->RowControls(0).TextPeqOutQ->text(), "128");
 }
 
 }  // namespace

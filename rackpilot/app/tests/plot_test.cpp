@@ -62,6 +62,9 @@ protected:
             program[PF::kInPeqGain + 4 * b] = gain;
         };
         for (int b = 2; b < 12; ++b) band(b, 1000 + 500 * b, 128 + 30);  // bypassed
+        // The outputs' bands at 0 dB: a zero gain byte is -15 dB, drawn at the band's
+        // frequency as its row shows it (20 Hz for a zero frequency).
+        for (int i = 0; i < 4 * PF::kOutPeqBands; ++i) program[PF::kOutPeqGain + i] = 30;
         band(0, 1000, 40);
         band(1, 100, 30);
         band(2, 5000, 18);  // -6 dB

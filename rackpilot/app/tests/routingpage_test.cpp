@@ -9,6 +9,7 @@
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/editwin/ucrout.h"
+#include "rackpilot/link/devicememory.h"
 #include "rackpilot/widgets/uccombo.h"
 
 namespace {
@@ -81,6 +82,12 @@ TEST_F(RoutingPageTest, TheDrawingJoinsWhatTheSourcesAndTheMatrixChoose) {
                                    Frame("07 01 00 03 80")}));
     EXPECT_EQ(Sources(), Joins({{0, 0}, {0, 1}, {2, 2}, {3, 2}, {3, 3}}));
     EXPECT_EQ(Mixes(), Joins({{0, 0}, {1, 0}, {3, 2}, {2, 3}}));
+    // The amplifier keeps what it was sent: a read of its live program finds the page's choices.
+    ASSERT_TRUE(ModDevice::ReadProgramBlock(kSlot, 1));
+    for (int at = PF::kOutputSource; at < PF::kOutputSource + 4; ++at)
+        EXPECT_EQ(ModVar::ProgramCopy[at], Image()[at]) << at;
+    for (int at = PF::kMixMatrix; at < PF::kMixMatrix + 8; ++at)
+        EXPECT_EQ(ModVar::ProgramCopy[at], Image()[at]) << at;
 
     ChooseSource(3, 2);  // CH-D to IN-A + IN-B takes CH-C into the A/B pair as well
     EXPECT_EQ(Sources(), Joins({{0, 0}, {0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}}));

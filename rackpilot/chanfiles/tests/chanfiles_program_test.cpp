@@ -98,8 +98,8 @@ protected:
 TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) {
     const QByteArray admin = "123456";
     std::copy(admin.begin(), admin.end(), settings.begin() + SF::kAdminPassword);
-    program[PF::kOutputGainHigh + 0] = 1;  // output 1: -30 dB, inverted, a band of its own
-    program[PF::kOutputGainLow + 0] = 0x2C;
+    program[PF::kOutputGainHigh + 0] = 1;  // output 1: -12 dB, inverted, a band of its own
+    program[PF::kOutputGainLow + 0] = 0xE0;
     program[PF::kOutputPolarity] = 0x01;
     program[ModVar::TableByte(PF::kOutPeqGain, 0, 3)] = 0x14;
     program[PF::kHardLimitLevel + 1] = 77;  // output 2's own, kept by the load
@@ -142,7 +142,7 @@ TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) 
     EXPECT_EQ(Hex(frames.back()), "F0 46 01 1E 00 00 00 00 00 00 00 00 F7");
     EXPECT_EQ(Hex(sim.Memory(kTapsAddress + kTapBytes, 3)), "12 34 56");
     EXPECT_EQ(Image()[PF::kOutputGainHigh + 1], 1);
-    EXPECT_EQ(Image()[PF::kOutputGainLow + 1], 0x2C);
+    EXPECT_EQ(Image()[PF::kOutputGainLow + 1], 0xE0);
     EXPECT_EQ(Image()[PF::kOutputPolarity], 0x03);
     EXPECT_EQ(Image()[ModVar::TableByte(PF::kOutPeqGain, 1, 3)], 0x14);
     EXPECT_EQ(Image()[PF::kHardLimitLevel + 1], 77);
@@ -168,7 +168,7 @@ TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) 
 
 TEST_F(ChannelFilesProgramTest, InputPresetSidesModelAndExportLock) {
     program[PF::kInputGainHigh + 0] = 1;
-    program[PF::kInputGainLow + 0] = 0x2C;
+    program[PF::kInputGainLow + 0] = 0xE0;
     program[PF::kInputMute] = 0x01;  // input 1 muted
     program[ModVar::TableByte(PF::kInPeqGain, 0, 5)] = 0x11;
     program[PF::kInputSource] = 0x02;
@@ -208,7 +208,7 @@ TEST_F(ChannelFilesProgramTest, InputPresetSidesModelAndExportLock) {
     EXPECT_EQ(writes, (std::vector<int>{192, 384, 576, 768, 960, 1152}));
     EXPECT_EQ(Hex(DeviceFrames().back()), "F0 46 01 1E 00 00 00 00 00 00 00 00 F7");
     EXPECT_EQ(Image()[PF::kInputGainHigh + 1], 1);
-    EXPECT_EQ(Image()[PF::kInputGainLow + 1], 0x2C);
+    EXPECT_EQ(Image()[PF::kInputGainLow + 1], 0xE0);
     EXPECT_EQ(Image()[ModVar::TableByte(PF::kInPeqGain, 1, 5)], 0x11);
     EXPECT_EQ(Image()[PF::kInputMute], 0x01);
     EXPECT_EQ(Image()[PF::kInputSource], 0x02);

@@ -125,6 +125,33 @@ TEST_F(SimulatorTest, FaultsShapeTheReply) {
     EXPECT_EQ(link.Receive(0, none, 5000), Platform::kLinkClosed);
 }
 
+// Routing, input-source and noise-generator commands land where a block read finds them: the
+// mixing cell (output b, source a) at program byte 324 + 2b + a in the device's order.
+TEST_F(SimulatorTest, SourceRoutingAndNoiseCommandsAreStored) {
+    sim.SetMemory(192 + 1049, Bytes{0x0C});
+    struct Case {
+        const char* what;
+        std::array<quint8, 8> p;
+        quint8 cmd;
+        std::size_t address;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {"output sources", {0, 0, 0, 7, 6, 5, 4}, 0x07, 192 + 17, {7, 6, 5, 4}},
+        {"cell output 3, source 1", {1, 1, 3, 0x9E}, 0x07, 192 + 324 + 7, {0x9E}},
+        {"cell output 0, source 0 untouched", {}, 0x00, 192 + 324, {0}},
+        {"input 0 to its second source", {0, 0, 1}, 0x02, 192 + 1049, {0x0D}},
+        {"input 3 back to its first", {0, 3, 0}, 0x02, 192 + 1049, {0x05}},
+        {"input outside 0..3 ignored", {0, 9, 1}, 0x02, 192 + 1049, {0x05}},
+        {"noise on, pink, -12 dB", {1, 1, 12}, 0x0E, 57, {1, 1, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.cmd != 0x00) EXPECT_EQ(Exchange(Frame(c.cmd, c.p), 5).back(), 0xF7);
+        EXPECT_EQ(sim.Memory(c.address, c.stored.size()), c.stored);
+    }
+}
+
 TEST_F(SimulatorTest, UncountedFramesAreAnsweredAndDoNotMoveTheNthFrameFault) {
     sim.SetUncountedCommand(0x1B);  // meter reads
     sim.SetFault(AmpSim::Fault::FailNthFrame, 2);
