@@ -208,10 +208,10 @@ TEST_F(TypedNumbersTest, DecimalSeparatorIsTheUsers) {
         const char* shown;  // with "." for the separator
         double value;
     };
+    const auto stopMs = [&] { return in.irCut.Stop0 * 1000; };
     const Entry entries[] = {
-        {"cut stop", d.TextIrCutWin[1], [&] { return in.irCut.Stop0 * 1000; }, "77,5", "77.5", 77.5},
-        {"cut stop", d.TextIrCutWin[1], [&] { return in.irCut.Stop0 * 1000; }, "80.25", "80.25",
-         80.25},
+        {"cut stop", d.TextIrCutWin[1], stopMs, "77,5", "77.5", 77.5},
+        {"cut stop", d.TextIrCutWin[1], stopMs, "80.25", "80.25", 80.25},
         {"target level", d.TextTargetLevel, [&] { return in.target.Level; }, "-3,5", "-3.5", -3.5},
         {"latency", d.TextLatency, [&] { return in.fir.Latency; }, "3.456", "3.46", 3.46},
         {"post EQ gain", d.GridEQpostTarget->Cell(0, 2), [&] { return postBand(2); }, "-4,5",
