@@ -15,7 +15,8 @@ const QColor kArrowEdge{198, 153, 0};
 float Tw(double px) { return float(Platform::PxToTwips(px)); }
 }  // namespace
 
-UCverticalLine::UCverticalLine(QWidget* parent) : QWidget(parent) {
+UCverticalLine::UCverticalLine(QWidget* parent)
+    : QWidget(parent), m_lineX(Platform::TwipsToPx(120)) {
     SetTwipsSize(240, 4275);
     hide();
 }
@@ -33,14 +34,26 @@ QRect UCverticalLine::GrabRect() const {
     return QRect(0, top, Platform::TwipsToPx(240), Platform::TwipsToPx(120));
 }
 
-// A strip of two pixels holds the line (and the control's middle column beside it).
-void UCverticalLine::resizeEvent(QResizeEvent*) {
-    setMask(QRegion(Platform::TwipsToPx(120) - 1, 0, 2, height()) + QRegion(GrabRect()));
+void UCverticalLine::SetLineX(int px) {
+    if (px == m_lineX) return;
+    m_lineX = px;
+    UpdateMask();
+    update();
+}
+
+int UCverticalLine::ShownLineX() const { return qBound(0, m_lineX, qMax(0, width() - 1)); }
+
+void UCverticalLine::resizeEvent(QResizeEvent*) { UpdateMask(); }
+
+// A strip of two pixels holds the line (and the column beside it).
+void UCverticalLine::UpdateMask() {
+    const int x = ShownLineX();
+    setMask(QRegion(qMax(0, x - 1), 0, 2, height()) + QRegion(GrabRect()));
 }
 
 void UCverticalLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const int x = Platform::TwipsToPx(120);
+    const int x = ShownLineX();
     p.setPen(kLineColor);
     p.drawLine(x, 0, x, height());
     const QRectF g = GrabRect();

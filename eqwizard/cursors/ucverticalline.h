@@ -12,6 +12,11 @@ public:
     void SetTwipsSize(double widthTwips, double heightTwips);
     void SetHeightPx(int h);
     QRect GrabRect() const;  // the grab picture, in the control's pixels
+    // Column of the line in the control's pixels (by default its middle, 120 twips). A control
+    // pushed back inside its parent at an edge keeps its line where it belongs; a column beyond
+    // the control's width is drawn on its last column.
+    void SetLineX(int px);
+    int LineX() const { return m_lineX; }
     bool Pressed() const { return m_pressed; }
 signals:
     // Button, Shift, X and Y in twips from the grab picture's top-left corner.
@@ -27,5 +32,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    void UpdateMask();
+    int ShownLineX() const;
     bool m_pressed = false;
+    int m_lineX;
 };

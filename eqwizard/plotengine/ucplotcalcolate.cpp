@@ -197,8 +197,22 @@ void UCPlotCalcolate::PlaceWindowEdges() {
     for (int i = 0; i < 2; ++i) {
         const double t = i == 0 ? M::IrCutStart : M::IrCutStop;
         const float x = float(PlotTransform::TimeToX(t, r.XMin, r.XMax, m_shift.Time, m_t.PicWidth));
-        MoveTo(m_dragWindow[std::size_t(i)], QPointF(x - m_halfWidthWindow, 0));
+        PlaceWindowEdge(i, x);
     }
+}
+
+void UCPlotCalcolate::PlaceWindowEdge(int i, float x) {
+    UCverticalLine* l = m_dragWindow[std::size_t(i)];
+    const int left = int(std::lround(x - m_halfWidthWindow));
+    m_windowX[std::size_t(i)] = float(left) + m_halfWidthWindow;
+    // An edge on the axis near one of its ends would leave part of its grab arrow outside the
+    // picture: the handle is held inside. An edge off the axis stays where it is, out of sight.
+    const int room = m_pic->width() - l->width();
+    const bool onAxis = x >= -0.5f && x <= float(m_pic->width()) + 0.5f;
+    const int shown = onAxis && room >= 0 ? qBound(0, left, room) : left;
+    m_windowHeld[std::size_t(i)] = left - shown;
+    MoveTo(l, QPointF(shown, 0));
+    l->SetLineX(int(std::lround(m_windowX[std::size_t(i)])) - shown);
 }
 
 double UCPlotCalcolate::FreqToPixelX(double f) {
@@ -224,7 +238,7 @@ bool UCPlotCalcolate::AnyRowSelected(bool post) const {
 
 void UCPlotCalcolate::RaiseLegend() {
     m_legend->raise();
-    for (auto* arr : {&m_corrMagn, &m_corrPhase})
+    for (auto* arr : {&m_corrMagn, &m_corrPhase, &m_dragWindow})
         for (UCverticalLine* l : *arr) l->raise();
 }
 

@@ -268,6 +268,8 @@ private:
     void DragWindowUp(qint16 Index);
     QString IrCutCaption() const;
     void PlaceWindowEdges();
+    void PlaceWindowEdge(int i, float x);
+    float HeldTwips(qint16 Index) const;
     // EQ markers (post: the post-EQ family)
     double FreqToPixelX(double f);
     double PixelXToFreq(double x) const;
@@ -282,8 +284,8 @@ private:
     void MarkerUp(bool post, qint16 Index);
     void ShowMarker(MarkerHandle* m, bool show);
     // The handles pass beneath the legend, so its ticks stay clickable; the correction range
-    // lines, which cover only their line and arrow, lie above it, so their arrows stay within
-    // reach at the legend's frequencies.
+    // lines and the cut-window edges, which cover only their line and arrow, lie above it, so
+    // their arrows stay within reach at the legend's end of the axis.
     void RaiseLegend();
     MarkerHandle* Marker(bool post, int i) const { return post ? m_targetPost[std::size_t(i)] : m_target[std::size_t(i)]; }
     QPointF& MarkerPos(bool post, int i) { return post ? m_postPos[std::size_t(i)] : m_targetPos[std::size_t(i)]; }
@@ -357,6 +359,12 @@ private:
     double m_value1 = 0, m_value2 = 0;
     double m_limLow = 0, m_limHigh = 0;
     double m_cutScale = 0;  // px per second at the press
+    // Column of each cut-window edge in the picture, as Left + HalfWidthWindow would give it; the
+    // handle itself is held inside the picture so its grab arrow stays whole at either end.
+    std::array<float, 2> m_windowX{};
+    // How far each handle stands left of where its line would put it (pixels); the pointer's
+    // offsets in the grab picture are taken back by it, so the edge follows the pointer.
+    std::array<int, 2> m_windowHeld{};
     double m_shiftAnchor = 0;
     double m_timeZoomScale = 0;
     float m_posLeft = 0, m_posTop = 0;  // correction point in hand

@@ -39,6 +39,12 @@ QString UCPlotCalcolate::IrCutCaption() const {
            "ms; Lenght=" + NumText((m_value2 - m_value1) * 1000, d) + "ms";
 }
 
+// The pointer's offset in a held handle's grab picture exceeds that in the handle at its own
+// place by this much (twips).
+float UCPlotCalcolate::HeldTwips(qint16 Index) const {
+    return float(m_windowHeld[std::size_t(Index)]) / m_ppTwX;
+}
+
 void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
     if (m_plotType != kTime) return;
     const RangeRecord& r = Rec(kTime);
@@ -46,8 +52,9 @@ void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
     const double s = m_pic->width() / (r.XMax - r.XMin);
     const double o = r.XMin - m_shift.Time / 1000;
     m_cutScale = s;
-    m_pressX = m_lastX = mX;
-    const double here = o + (m_dragWindow[std::size_t(Index)]->x() + m_halfWidthWindow) / s;
+    m_lastX = mX;
+    m_pressX = mX - HeldTwips(Index);
+    const double here = o + m_windowX[std::size_t(Index)] / s;
     if (Index == 0) {
         m_value1 = RoundHalfEven(here, 6);
         m_value2 = RoundHalfEven(M::IrCutStop, 6);
@@ -59,7 +66,7 @@ void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
         m_limLow = (M::IrRefTime + 0.002 - o) * s;
         m_limHigh = (std::min(M::IrLastTime, 0.5) - o) * s;
     }
-    m_linePos = float(m_dragWindow[std::size_t(Index)]->x() + m_halfWidthWindow);
+    m_linePos = m_windowX[std::size_t(Index)];
     m_dragOn = true;
     ShowLabel(IrCutCaption());
 }
@@ -67,7 +74,7 @@ void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
 void UCPlotCalcolate::DragIrCutWindow(qint16 Index, float X) {
     if (!m_dragOn || X == m_lastX || m_cutScale <= 0) return;
     m_lastX = X;
-    float pos = m_linePos + (X - m_pressX) * m_ppTwX;
+    float pos = m_linePos + (X - HeldTwips(Index) - m_pressX) * m_ppTwX;
     const float lo = float(m_limLow), hi = float(m_limHigh);
     if (Index == 0) {
         if (hi < pos) pos = hi;
@@ -90,7 +97,7 @@ void UCPlotCalcolate::DragIrCutWindow(qint16 Index, float X) {
         M::IrCutStop = t;
     }
     m_linePos = float((t - o) * s);
-    MoveTo(m_dragWindow[std::size_t(Index)], QPointF(m_linePos - m_halfWidthWindow, 0));
+    PlaceWindowEdge(Index, m_linePos);
     ShowLabel(IrCutCaption());
     emit UpdateIrCutWindow(float(m_value1), float(m_value2));
 }

@@ -54,6 +54,9 @@ FrmAEQSaveFile::FrmAEQSaveFile(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Text1);
     layout->addWidget(UCBtnSave, 0, Qt::AlignRight);
     connect(UCBtnSave, &UCButton::Click, this, [this] { UCBtnSave_Click(); });
+    // The save button is the dialog's default: Enter in the name box saves. (Escape is the
+    // dialog's own reject, which closes it with nothing saved.)
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { UCBtnSave_Click(); });
 }
 
 QString FrmAEQSaveFile::Caption() const {

@@ -363,6 +363,56 @@ TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
     Keep(w, QStringLiteral("designhandle-cut-window"));
 }
 
+// An edge of the cut window at an end of the time axis: its handle stays inside the picture
+// with its line on the edge, so the user grabs it whole and drags the window inwards.
+TEST_F(DesignHandlesTest, CutWindowEdgeAtAnAxisEndIsGrabbedWhole) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    UCPlotCalcolate* time = w->UCPlot1[kTime];
+    ASSERT_EQ(time->ucPlotType(), kTime);
+    const double start = Number(d.TextIrCutWin[0]->text());
+    const double stop = Number(d.TextIrCutWin[1]->text());
+    ASSERT_LT(start, stop);
+    const int width = time->Pic()->width();
+    struct Case {
+        const char* name;
+        int edge;
+        double axisMin, axisMax;  // ms, typed into the axis boxes
+        int column;               // where the edge stands in the picture
+        int by;                   // the drag, inwards
+    };
+    const Case cases[] = {{"stop edge at the right end", 1, stop - 40, stop, width, -60},
+                          {"start edge at the left end", 0, start, start + 4, 0, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(UserDriver::Type(time->Text1(0), NumberText(c.axisMin, QChar('.'))));
+        ASSERT_TRUE(UserDriver::Type(time->Text1(1), NumberText(c.axisMax, QChar('.'))));
+        UCverticalLine* edge = time->UCLabelDragWindow(c.edge);
+        ASSERT_TRUE(edge->isVisible());
+        EXPECT_TRUE(time->Pic()->rect().contains(edge->geometry()))
+            << UserDriver::Describe(edge).toStdString();
+        EXPECT_NEAR(edge->x() + edge->LineX(), c.column, 1);
+        for (const QPoint corner : {edge->GrabRect().topLeft(), edge->GrabRect().bottomRight()})
+            EXPECT_TRUE(UserDriver::Reachable(edge, corner));
+        QLineEdit* box = d.TextIrCutWin[std::size_t(c.edge)];
+        const QString before = box->text();
+        ASSERT_TRUE(DragHandle(time, edge, edge->GrabRect().center(), QPoint(c.by, 0)));
+        EXPECT_NE(box->text(), before);
+        // The edge followed the pointer: moved by the drag's pixels on this axis.
+        const double msPerPx = (c.axisMax - c.axisMin) / width;
+        EXPECT_NEAR(Number(box->text()), Number(before) + c.by * msPerPx, 1.5 * msPerPx);
+        EXPECT_TRUE(time->Pic()->rect().contains(edge->geometry()));
+        EXPECT_NEAR(edge->x() + edge->LineX(),
+                    PlotCore::PlotTransform::TimeToX(Number(box->text()) / 1000,
+                                                     M::TimeRanges[0].XMin, M::TimeRanges[0].XMax,
+                                                     time->TimeShift(), width),
+                    1);
+        ASSERT_TRUE(Settled(w));
+    }
+    Keep(w, QStringLiteral("designhandle-cut-window-ends"));
+}
+
 // The segment and the correction points stand on their rows whatever the magnitude plot's
 // scale: after a zoom and after a change of the plot view they are placed again, and a drag then
 // reads its values against the scale it is drawn on.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -15,6 +16,7 @@
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/measure/irfiles.h"
 #include "platform/aeq/aeqengine.h"
@@ -187,6 +189,59 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     EXPECT_EQ(d->GridEQpostTarget->CellText(0, 2), "-4.5");
     EXPECT_EQ(d->GridTargetSeg->CellText(0, 1), "20");
     EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("Wärme"));
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// The rest of what a user sets on the design page (target level and EQ band, both smoothing
+// lists, a manual cut window, the one-plot view) is there at the next start, in the engine, the
+// boxes and the grids.
+TEST_F(DesignParamsToolTest, TargetSmoothingWindowAndViewOfOneRunAreThoseOfTheNext) {
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage* d = w->PageDesign.get();
+    ASSERT_TRUE(OpenDesignPanels(w));
+    ASSERT_TRUE(UserDriver::Type(d->TextTargetLevel, "-6.5"));
+    ASSERT_TRUE(TypeRow(w, d->GridEQTarget, 0, {"500", "-4", "2"}));
+    for (GridTab* g : {d->GridSmoothMagn, d->GridSmoothPhase}) {
+        ASSERT_TRUE(TypeRow(w, g, 0, {"40", "16000"}));
+        ASSERT_TRUE(UserDriver::Click(g->Cell(0, 3)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->SmothingOctMenu->isVisible(); }, 2000));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("1/6")));
+    }
+    ASSERT_TRUE(UserDriver::Type(d->TextIrCutWin[0], "-7.5"));
+    ASSERT_TRUE(UserDriver::Type(d->TextIrCutWin[1], "60"));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(0)"))));
+    ASSERT_TRUE(Idle());
+    const Platform::AeqInputs& in = tool->Engine()->Inputs();
+    ASSERT_EQ(in.target.Level, -6.5);
+    ASSERT_EQ(in.smoothMagn.BandStart(), std::vector<double>{40});
+    ASSERT_EQ(in.smoothPhase.BandStop(), std::vector<double>{16000});
+    ASSERT_FALSE(in.irCut.AutoWindow);
+    ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty())
+        << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
+    // The post EQ was left alone: its flat default bands (the engine's enabled, the page's
+    // disabled) are flat either way and are left out.
+    const auto kept = [](QStringList dump) {
+        dump.removeAt(6);
+        return dump.join('\n').toStdString();
+    };
+    const std::string expected = kept(Dump(in));
+
+    w = Start();
+    ASSERT_TRUE(w && w->PageDesign);
+    d = w->PageDesign.get();
+    EXPECT_EQ(kept(Dump(tool->Engine()->Inputs())), expected);
+    EXPECT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 0);
+    ASSERT_TRUE(OpenDesignPanels(w));
+    EXPECT_EQ(d->TextTargetLevel->text(), "-6.5");
+    EXPECT_EQ(d->GridEQTarget->CellText(0, 2), "-4");
+    for (GridTab* g : {d->GridSmoothMagn, d->GridSmoothPhase}) {
+        EXPECT_EQ(g->CellText(0, 1), "40");
+        EXPECT_EQ(g->CellText(0, 2), "16000");
+        EXPECT_EQ(g->CellText(0, 3), "1/6");
+    }
+    EXPECT_EQ(d->TextIrCutWin[0]->text(), "-7.5");
+    EXPECT_EQ(d->TextIrCutWin[1]->text(), "60");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 

@@ -9,6 +9,7 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
@@ -104,6 +105,135 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     EXPECT_EQ(d.TextTargetLevel->text(), "2.5");
     EXPECT_EQ(engine->Inputs().target.Level, 2.5);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// Number boxes at and beyond their ends, empty and with a key they refuse: a number beyond an end
+// is held to that end with a message saying so, and garbage or an empty box gets the wrong-value
+// message and the value in force back. Each entry that stands reaches the engine.
+TEST_F(TypedNumbersTest, BoxesAtAndBeyondTheirEndsAndEmpty) {
+    auto tool = Start();
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    Platform::AeqEngine* engine = tool->Engine();
+    const Platform::AeqInputs& in = engine->Inputs();
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));  // FIR and IIR: every option box shown
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
+
+    enum Said { kNothing, kWrongValue, kHeld };
+    struct Entry {
+        const char* box;
+        QLineEdit* field;
+        std::function<double()> inForce;
+        const char* typed;  // "" empties the box
+        const char* shown;
+        Said said;
+    };
+    const auto taper = [&] { return double(in.irCut.Taper); };
+    const auto boost = [&] { return in.maxBoostDb; };
+    const auto taps = [&] { return double(in.fir.Taps); };
+    const auto latency = [&] { return in.fir.Latency; };
+    const auto low = [&] { return in.magnCorr.MinFreq; };
+    const auto high = [&] { return in.magnCorr.MaxFreq; };
+    const Entry entries[] = {
+        {"taper", d.TextTaper, taper, "150", "100", kHeld},
+        {"taper", d.TextTaper, taper, "37", "35", kNothing},  // down to a step of 5
+        {"taper", d.TextTaper, taper, "-5", "5", kWrongValue},  // the minus spoils the entry
+        {"taper", d.TextTaper, taper, "", "5", kWrongValue},
+        {"taper", d.TextTaper, taper, "99999", "5", kWrongValue},  // beyond a 16-bit number
+        {"boost", d.TextBoost, boost, "45", "30", kHeld},
+        {"boost", d.TextBoost, boost, "0", "0", kNothing},
+        {"boost", d.TextBoost, boost, "", "0", kWrongValue},
+        {"taps", d.TextTaps, taps, "1000", "512", kHeld},
+        {"taps", d.TextTaps, taps, "100", "256", kHeld},
+        {"taps", d.TextTaps, taps, "", "256", kWrongValue},
+        {"latency", d.TextLatency, latency, "12", "4.3", kHeld},  // the limit of 256 taps
+        {"latency", d.TextLatency, latency, "0.5", "1", kHeld},
+        {"latency", d.TextLatency, latency, "", "1", kWrongValue},
+        {"lowest frequency", d.TextFreqMinMax[0], low, "10", "20", kHeld},
+        {"highest frequency", d.TextFreqMinMax[1], high, "30000", "20000", kHeld},
+        {"lowest frequency", d.TextFreqMinMax[0], low, "", "20", kWrongValue},
+        {"highest frequency", d.TextFreqMinMax[1], high, "", "20000", kWrongValue},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(std::string(e.box) + " <- \"" + e.typed + "\"");
+        TestSupport::MessageBoxes().Clear();
+        const QString typed = QString::fromLatin1(e.typed);
+        if (typed.isEmpty()) {
+            ASSERT_TRUE(UserDriver::Type(e.field, typed, false));
+            ASSERT_TRUE(UserDriver::Key(e.field, Qt::Key_Delete));
+            ASSERT_TRUE(e.field->text().isEmpty());
+            ASSERT_TRUE(UserDriver::Key(e.field, Qt::Key_Return));
+        } else {
+            ASSERT_TRUE(UserDriver::Type(e.field, typed));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
+        const QString shown = QString::fromLatin1(e.shown);
+        EXPECT_EQ(e.field->text(), shown);
+        EXPECT_NEAR(e.inForce(), shown.toDouble(), 1e-9);
+        const auto& said = TestSupport::MessageBoxes().Shown();
+        if (e.said == kNothing) {
+            EXPECT_TRUE(said.empty()) << said.front().Text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said.front().Text, e.said == kWrongValue ? kWrong : kLimited + shown);
+    }
+}
+
+// Numbers take the user's decimal separator: either key types it, the box shows it, and the value
+// reaches the engine whole. (Run once more under de_DE.UTF-8, where it is a comma.)
+TEST_F(TypedNumbersTest, DecimalSeparatorIsTheUsers) {
+    auto tool = Start();
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(w && w->PageDesign);
+    DesignPage& d = *w->PageDesign;
+    Platform::AeqEngine* engine = tool->Engine();
+    const Platform::AeqInputs& in = engine->Inputs();
+    const QString sep = QLocale::system().decimalPoint();
+    if (qgetenv("LC_ALL").startsWith("de_DE"))
+        ASSERT_EQ(sep, QStringLiteral(",")) << "the locale de_DE.UTF-8 is not installed";
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+    ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "-1", "1"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
+    const auto postBand = [&](int col) {
+        const auto& b = *in.postEq.Bands()[0];
+        return col == 2 ? b.Gain : b.Q;
+    };
+    struct Entry {
+        const char* box;
+        QWidget* field;
+        std::function<double()> inForce;
+        const char* typed;
+        const char* shown;  // with "." for the separator
+        double value;
+    };
+    const auto stopMs = [&] { return in.irCut.Stop0 * 1000; };
+    const Entry entries[] = {
+        {"cut stop", d.TextIrCutWin[1], stopMs, "77,5", "77.5", 77.5},
+        {"cut stop", d.TextIrCutWin[1], stopMs, "80.25", "80.25", 80.25},
+        {"target level", d.TextTargetLevel, [&] { return in.target.Level; }, "-3,5", "-3.5", -3.5},
+        {"latency", d.TextLatency, [&] { return in.fir.Latency; }, "3.456", "3.46", 3.46},
+        {"post EQ gain", d.GridEQpostTarget->Cell(0, 2), [&] { return postBand(2); }, "-4,5",
+         "-4.5", -4.5},
+        {"post EQ Q", d.GridEQpostTarget->Cell(0, 3), [&] { return postBand(3); }, "1.5", "1.5",
+         1.5},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(std::string(e.box) + " <- " + e.typed);
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Type(e.field, QString::fromLatin1(e.typed)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
+        EXPECT_EQ(UserDriver::ShownText(e.field), QString::fromLatin1(e.shown).replace('.', sep));
+        EXPECT_NEAR(e.inForce(), e.value, 1e-4);  // the window edges are floats
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty())
+            << TestSupport::MessageBoxes().Shown().front().Text.toStdString();
+    }
+    // The time plot's axis limit: its box takes either key too.
+    UCPlotCalcolate* time = w->UCPlot1[0];
+    ASSERT_TRUE(UserDriver::Type(time->Text1(1), QStringLiteral("120,5")));
+    EXPECT_NEAR(ModAEQPlotCalcolate::TimeRanges[0].XMax, 0.1205, 1e-9);
+    EXPECT_EQ(time->Text1(1)->text(), QStringLiteral("120") + sep + QStringLiteral("5"));
 }
 
 // The target level's stepper: each click on a half is one 0.5 dB step in the box and at the

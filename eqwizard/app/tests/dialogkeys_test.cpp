@@ -1,0 +1,94 @@
+// The tool's dialogs from the keyboard: in the name entry of every task (preset, session, stored
+// correction, project) Escape closes the dialog with nothing written and Enter in the name box
+// saves as the save button does; the crossover question takes Escape as its No.
+#include <QDir>
+#include <QFileInfo>
+#include <atomic>
+
+#include "eqwizard/app/frmwarning.h"
+#include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/store/frmaeqsavefile.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "platform/testsupport/testdialogs.h"
+
+namespace {
+
+using namespace ToolTest;
+
+class DialogKeysTest : public ToolFolderTest {
+protected:
+    void TearDown() override {
+        tool.reset();
+        TestSupport::MessageBoxes().Clear();
+        ToolFolderTest::TearDown();
+    }
+    FrmWizard* Start() {
+        tool = StartReady();
+        FrmWizard* w = tool->Wizard();
+        return w && w->PageDesign ? w : nullptr;
+    }
+    // Clicks opener, types name into the name entry it opens and presses key there; true when
+    // the key closed the dialog.
+    static testing::AssertionResult NameAndKey(QWidget* opener, const QString& name, int key) {
+        bool opened = false, closed = false;
+        auto r = UserDriver::ClickIntoDialog(opener, [&](QWidget* dialog) {
+            auto* entry = qobject_cast<FrmAEQSaveFile*>(dialog);
+            if (!entry) return;
+            opened = true;
+            if (!UserDriver::Type(entry->Text1, name, false)) return;
+            if (!UserDriver::Key(entry->Text1, key)) return;
+            closed = !dialog->isVisible();
+        });
+        if (!r) return r;
+        if (!opened) return testing::AssertionFailure() << "no name entry opened";
+        if (!closed) return testing::AssertionFailure() << "the key left the dialog open";
+        return testing::AssertionSuccess();
+    }
+    std::unique_ptr<EqWizardApp> tool;
+};
+
+TEST_F(DialogKeysTest, NameEntryTakesEscapeAsCancelAndEnterAsSave) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(OpenPanel(w, 2, 5));  // post EQ
+    ASSERT_TRUE(OpenPanel(w, 2, 3));  // target
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Target"));
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Post Target"));
+    const auto toolbar = [w](int i) { return w->Image(QStringLiteral("ImageBtn(%1)").arg(i)); };
+    struct Case {
+        const char* task;
+        int page;
+        std::function<QWidget*()> opener;
+        const char* name;
+        const char* written;  // what the save makes, below the program folder
+    };
+    const Case cases[] = {
+        {"target preset", 2, [w] { return w->UCLabelSaveTarget; }, "Hall", "AEQ/Target/Hall.txt"},
+        {"post EQ preset", 2, [w] { return w->UCLabelSavePost; }, "Desk",
+         "AEQ/Post Target/Desk.txt"},
+        {"new session", 2, [&] { return toolbar(3); }, "Stage", "AEQ/Sessions/Stage"},
+        {"store in the session", 2, [&] { return toolbar(1); }, "Take1",
+         "AEQ/Sessions/Stage/Take1.aeq"},
+        {"new project", 2, [&] { return toolbar(6); }, "Gig", "AEQ/Project/Gig/Gig.aeq"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        ASSERT_TRUE(ShowPage(w, c.page));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerProcessing.isActive(); }, 10000));
+        TestSupport::MessageBoxes().Clear();
+        const QString written = home.filePath(QString::fromLatin1(c.written));
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_TRUE(NameAndKey(c.opener(), name, Qt::Key_Escape));
+        EXPECT_FALSE(QFileInfo::exists(written));
+        EXPECT_TRUE(NameAndKey(c.opener(), name, Qt::Key_Return));
+        EXPECT_TRUE(QFileInfo::exists(written));
+        EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    }
+    // An empty name at Enter is refused as at the button: the message, and the dialog open.
+    TestSupport::MessageBoxes().Clear();
+    EXPECT_FALSE(NameAndKey(toolbar(3), QString(), Qt::Key_Enter));
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+}
+
+}  // namespace
