@@ -37,6 +37,8 @@ constexpr double kLo = 60, kHi = 16000;
 // Equivalent measurements must give the same filter magnitude within kSameDb (dB); more noise
 // may move it as far as the same noise moves drc's.
 constexpr double kSameDb = 0.1;
+// The pre-ring's guard (0.25 ms) in samples.
+constexpr std::size_t kGuardSamples = 12;
 
 AeqInputs BaseInputs(const std::vector<double>& samples) {
     AeqInputs in;
@@ -254,7 +256,7 @@ int main(int argc, char** argv) {
         std::vector<double> engineDb, drcDb;  // per variant; drc: inverted and noise only
     };
     std::vector<Invariance> invariance;
-    QStringList noiseLines, detailLines;
+    QStringList noiseLines, detailLines, balanceLines;
     for (std::size_t i = 0; i < speakers.size(); ++i) {
         const auto& sp = speakers[i];
         const QString job = QString::number(i);
@@ -286,6 +288,27 @@ int main(int argc, char** argv) {
                         line += QStringLiteral(" %1 |").arg(Db1(x.preEnergyDb));
                     }
                     detailLines << line;
+                    // Where both pick the same arrival: how much of the measurement lies ahead
+                    // of it, in the bass and in the range, and how far each filter lifts the bass.
+                    const AeqQuality::Score ours =
+                        AeqQuality::ScoreCorrection(sp.clean, run.taps, range);
+                    const std::size_t end =
+                        ours.peakIndex > kGuardSamples ? ours.peakIndex - kGuardSamples : 0;
+                    const auto ms = [&](std::size_t at) {
+                        return QString::number(
+                            (double(at) - double(none.peakIndex)) * 1000 / Aeq::kSampleRate, 'f',
+                            2);
+                    };
+                    balanceLines << QStringLiteral(
+                                        "| %1 | %2 | %3 / %4 | %5 / %6 | %7 / %8 | %9 / %10 |")
+                                        .arg(QString::fromStdString(sp.name))
+                                        .arg(taps)
+                                        .arg(
+                                            ms(ours.peakIndex), ms(d->peakIndex),
+                                            Db1(ours.preEnergyDb), Db1(d->preEnergyDb),
+                                            Db1(ours.bassOverRangeDb), Db1(d->bassOverRangeDb),
+                                            Db1(AeqQuality::EarlyShareDb(sp.clean, end, 20, kLo)),
+                                            Db1(AeqQuality::EarlyShareDb(sp.clean, end, kLo, kHi)));
                 }
                 const bool kept = e.gainDb <= kMaxBoost + 1e-6;
                 const bool devOk = !d || (e.maxDevDb <= d->maxDevDb + 1e-9 && e.rmsDevDb <= d->rmsDevDb + 1e-9);
@@ -395,6 +418,29 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < std::size(kDetailOctaves); ++k) out << "---|";
         out << "\n";
         for (const QString& line : detailLines) out << line << "\n";
+        out << "\nWhere the engine's and `drc`'s minimum-phase corrections make the same arrival "
+               "the largest,\n"
+            << "what is left between their pre-rings is how the measurement's energy ahead of that "
+               "arrival\n"
+            << "weighs against the whole response, and that follows each filter's balance: a "
+               "filter that\n"
+            << "lifts a band whose energy lies mostly in the room's tail pre-rings less. Largest "
+               "sample of\n"
+            << "the corrected response (ms re the measurement's own), pre-ring (dB), the filter's "
+               "mean gain\n"
+            << "from 20 Hz to " << kLo
+            << " Hz re its mean over the range (dB), and the share of the\n"
+            << "measurement's energy lying ahead of the engine's largest sample (less the 0.25 ms "
+               "guard),\n"
+            << "below the range and in it (dB). Outside the range the engine aims at its broadband "
+               "level\n"
+            << "change (nothing lifted where nothing is corrected) and it keeps the boost limit "
+               "everywhere:\n"
+            << "it does not lift the bass to buy pre-ring.\n\n"
+            << "| loudspeaker | taps | largest sample (ms) engine / drc | pre-ring engine / drc | "
+               "bass gain re range engine / drc | energy ahead: below range / in range |\n"
+            << "|---|---|---|---|---|---|\n";
+        for (const QString& line : balanceLines) out << line << "\n";
     }
     out << "\n## Noise estimate\n\n"
         << "The engine's estimate of the measurement noise (dB re the peak) and where it took it from,\n"

@@ -34,7 +34,28 @@ double At(const std::vector<double>& y, double df, double f) {
     const std::size_t k = std::min(std::size_t(x), y.size() - 2);
     return y[k] + (x - double(k)) * (y[k + 1] - y[k]);
 }
+
+// Mean of a dB curve on 48 points per octave from lo to hi.
+double MeanDbOver(const std::vector<double>& db, double df, double lo, double hi) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (double f = lo; f <= hi * 1.0001; f *= std::exp2(1.0 / 48)) sum += At(db, df, f), ++count;
+    return count ? sum / double(count) : 0.0;
+}
 }  // namespace
+
+double EarlyShareDb(const std::vector<double>& response, std::size_t end, double lo, double hi) {
+    const std::size_t n = Platform::Aeq::NextPowerOfTwo(response.size());
+    const std::vector<double> early(response.begin(),
+                                    response.begin() + std::min(end, response.size()));
+    const auto all = Platform::RealFft(response, n), first = Platform::RealFft(early, n);
+    const double df = kSampleRate / double(n);
+    double a = 0, b = 0;
+    for (std::size_t k = std::size_t(std::ceil(lo / df)); k < all.size() && double(k) * df <= hi;
+         ++k)
+        a += std::norm(all[k]), b += std::norm(first[k]);
+    return a > 0 && b > 0 ? std::max(10 * std::log10(b / a), -200.0) : -200.0;
+}
 
 Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double>& taps0,
                       const ScoreRange& range) {
@@ -113,6 +134,9 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
     for (std::size_t i = 0; i + guard < peak; ++i) pre = std::max(pre, std::abs(corrected[i]));
     s.preRingingDb = pre > 0 ? std::max(20 * std::log10(pre / std::abs(corrected[peak])), -200.0) : -200.0;
     s.preEnergyDb = PreEnergyDb(corrected, peak);
+    s.peakIndex = peak;
+    s.bassOverRangeDb =
+        MeanDbOver(filterDb, df, 20, range.lo) - MeanDbOver(filterDb, df, range.lo, range.hi);
     return s;
 }
 

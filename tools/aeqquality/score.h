@@ -1,6 +1,7 @@
 // tools/aeqquality/score.h — how well a correction filter flattens a loudspeaker: the full
 // response (every reflection kept) times the filter, scored against a flat line.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace AeqQuality {
@@ -29,7 +30,16 @@ struct Score {
     // Energy of the corrected response more than 0.25 ms before its peak (its largest
     // sample), dB re the whole response's energy.
     double preEnergyDb = 0;
+    // Where that largest sample lies (index into the corrected response; the filters are
+    // causal, so index i is the measurement's sample i delayed by the filter).
+    std::size_t peakIndex = 0;
+    // The filter's mean gain (dB, on a log-frequency grid) from 20 Hz to the range's low
+    // end, re its mean gain over the range.
+    double bassOverRangeDb = 0;
 };
+
+// Share (dB) of a response's energy in a band that lies ahead of sample `end`.
+double EarlyShareDb(const std::vector<double>& response, std::size_t end, double lo, double hi);
 
 // clean: the loudspeaker's full impulse response at 48 kHz; taps: the correction filter
 // (empty: no correction).
