@@ -22,18 +22,8 @@ namespace {
 using namespace ToolTest;
 namespace R = eqwizard::AeqResults;
 
-class CorrectionUseTest : public ToolFolderTest {
+class CorrectionUseTest : public ReadyToolTest {
 protected:
-    void TearDown() override {
-        tool.reset();
-        TestSupport::MessageBoxes().Clear();
-        ToolFolderTest::TearDown();
-    }
-    FrmWizard* Start() {
-        tool = StartReady();
-        FrmWizard* w = tool->Wizard();
-        return w && w->PageDesign ? w : nullptr;
-    }
     bool Idle() { return QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000); }
     const Platform::AeqInputs& In() { return tool->Engine()->Inputs(); }
     // The pixel of a stepper's half (0 down, 1 up).
@@ -46,7 +36,6 @@ protected:
         return QString::number(double(float(s) * 1000.0f), 'g', 7);
     }
 
-    std::unique_ptr<EqWizardApp> tool;
 };
 
 // The automatic window is the one the engine chose for the response; switching it on shows that

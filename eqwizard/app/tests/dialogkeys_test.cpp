@@ -16,18 +16,8 @@ namespace {
 
 using namespace ToolTest;
 
-class DialogKeysTest : public ToolFolderTest {
+class DialogKeysTest : public ReadyToolTest {
 protected:
-    void TearDown() override {
-        tool.reset();
-        TestSupport::MessageBoxes().Clear();
-        ToolFolderTest::TearDown();
-    }
-    FrmWizard* Start() {
-        tool = StartReady();
-        FrmWizard* w = tool->Wizard();
-        return w && w->PageDesign ? w : nullptr;
-    }
     // Clicks opener, types name into the name entry it opens and presses key there; true when
     // the key closed the dialog.
     static testing::AssertionResult NameAndKey(QWidget* opener, const QString& name, int key) {
@@ -45,7 +35,6 @@ protected:
         if (!closed) return testing::AssertionFailure() << "the key left the dialog open";
         return testing::AssertionSuccess();
     }
-    std::unique_ptr<EqWizardApp> tool;
 };
 
 TEST_F(DialogKeysTest, NameEntryTakesEscapeAsCancelAndEnterAsSave) {

@@ -264,4 +264,22 @@ protected:
     std::unique_ptr<BridgeTest::ServerThread> server;
 };
 
+// One tool held for the test, started ready on its design page by Start and ended first at
+// TearDown, with the message boxes it showed cleared.
+class ReadyToolTest : public ToolFolderTest {
+protected:
+    void TearDown() override {
+        tool.reset();
+        TestSupport::MessageBoxes().Clear();
+        ToolFolderTest::TearDown();
+    }
+    FrmWizard* Start() {
+        tool = StartReady();
+        FrmWizard* w = tool->Wizard();
+        return w && w->PageDesign ? w : nullptr;
+    }
+
+    std::unique_ptr<EqWizardApp> tool;
+};
+
 }  // namespace ToolTest

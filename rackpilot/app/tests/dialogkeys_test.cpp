@@ -99,15 +99,9 @@ TEST_F(DialogKeysTest, EscapeInTheExportChoicesIsCancel) {
 // the dialog with the edits, Yes closes it and nothing reaches the group or the amplifier.
 TEST_F(DialogKeysTest, EscapeInTheGroupSettingsAsksBeforeTheEditsAreLost) {
     ConnectAndEdit();
-    GroupRecord& g = ModGroup::GroupTable[0];
-    g.Name = QStringLiteral("Mains");
-    g.InUse = -1;
-    g.Members[4 * kSlot] = -1;
-    g.ChannelWords[kSlot] = -1;
-    ModGroup::GroupServices.ShowGroupWindow(0);
-    FrmGroupEdit* window = app->GroupWindows().Existing(0);
+    FrmGroupEdit* window = ShowGroupOfInputA();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(UserDriver::WaitShown(window));
+    const GroupRecord& g = ModGroup::GroupTable[0];
     sim.ClearLog();
     const QString lost = S("StrAllthechangeswillbelost") + ", " + S("Strdoyouwanttocontinue");
     const auto r = UserDriver::ClickIntoDialog(window->ImageSettings(), [&](QWidget* d) {

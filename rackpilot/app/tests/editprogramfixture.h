@@ -8,6 +8,10 @@
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/blockpack.h"
 
 class EditProgramTest : public ProgramTest {
@@ -48,6 +52,19 @@ protected:
         ASSERT_TRUE(UserDriver::WaitShown(&W()));
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
+    }
+
+    // A group "Mains" of input A, at 0 dB, shown in its own window (as a session brings it).
+    FrmGroupEdit* ShowGroupOfInputA() {
+        GroupRecord& g = ModGroup::GroupTable[0];
+        g.Name = QStringLiteral("Mains");
+        g.InUse = -1;
+        g.Members[4 * kSlot] = -1;
+        g.ChannelWords[kSlot] = -1;
+        ModGroup::GroupServices.ShowGroupWindow(0);
+        FrmGroupEdit* window = app->GroupWindows().Existing(0);
+        if (window) EXPECT_TRUE(UserDriver::WaitShown(window));
+        return window;
     }
 
     FrmEditDevice& W() { return app->EditWindow().Window(); }

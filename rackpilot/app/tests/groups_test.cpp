@@ -39,31 +39,8 @@ std::vector<QString> Commands(const AmpSim::Simulator& s) {
     return out;
 }
 
-class GroupProgramTest : public ProgramTest {
+class GroupProgramTest : public TwoDeviceTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(sim2.Start(sim.Port(), "127.0.0.2"));
-        id = Hex({sim.GetIdentity().busId});
-        id2 = Hex({sim2.GetIdentity().busId});
-    }
-    void TearDown() override {
-        ProgramTest::TearDown();
-        sim2.Stop();
-    }
-
-    void ListAt(qint16 slot, AmpSim::Simulator& s, const char* host) {
-        DeviceEntry& e = ModVar::DeviceTable[slot];
-        e.Listed = -1;
-        e.Link = 2;
-        e.Address = QString::fromLatin1(host);
-        e.ModelCode = qint16(s.GetIdentity().modelByte >> 4);
-        ModRxTx::BusIdTable[slot] = s.GetIdentity().busId;
-        ModGriglia::AssignFreeCell(slot);
-        ModDevice::ShowDeviceTile(slot);
-    }
-
     // Both amplifiers listed and connected in read mode: the images hold their memory.
     void ConnectBoth() {
         ListAt(kSlotA, sim, "127.0.0.1");
@@ -116,9 +93,6 @@ protected:
     void Tick(int n = 4) {
         for (int k = 0; k < n; ++k) ModMainWin::Services.MeterTick();
     }
-
-    AmpSim::Simulator sim2;
-    QString id, id2;
 };
 
 TEST_F(GroupProgramTest, AddSendsGainMuteMaskAndBitsPerMemberAndOpensTheWindow) {
@@ -198,7 +172,8 @@ TEST_F(GroupProgramTest, AddWithNothingTickedShowsItsMessageAndWritesNothing) {
     EXPECT_TRUE(refused);
     const auto& boxes = TestSupport::MessageBoxes().Shown();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, ModLanguage::GetString(QStringLiteral("StrCantcreateanewGroupselectchannel")));
+    EXPECT_EQ(boxes[0].Text,
+              ModLanguage::GetString(QStringLiteral("StrCantcreateanewGroupselectchannel")));
     EXPECT_EQ(boxes[0].Title, ModLanguage::GetString(QStringLiteral("StrAddGroup")));
     EXPECT_TRUE(Commands(sim).empty());
     EXPECT_TRUE(Commands(sim2).empty());
@@ -217,8 +192,7 @@ TEST_F(GroupProgramTest, FaderGainReachesMembersWithoutConflictAndRemovalRelease
 
     ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("15")));
     EXPECT_EQ(ModGroup::GroupTable[0].Gain, 240);
-    EXPECT_EQ(Commands(sim),
-              (std::vector<QString>{"F0 46 " + id + " 04 04 00 00 F0 00 00 00 00"}));
+    EXPECT_EQ(Commands(sim), (std::vector<QString>{"F0 46 " + id + " 04 04 00 00 F0 00 00 00 00"}));
     EXPECT_TRUE(Commands(sim2).empty());
 
     sim.ClearLog();
@@ -311,7 +285,7 @@ TEST_F(GroupProgramTest, AMemberThatCannotBeRepairedSaysWhyAndSendsNothing) {
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
     sim2.SetMemory(kSettings + 90, std::vector<quint8>{0x02});  // input B held by another group
     ConnectBoth();
-    ModVar::DeviceSettings[kSlotA][47] |= 0x80;  // slot 2 locks its PEQ; no administrator
+    ModVar::DeviceSettings[kSlotA][47] |= 0x80;            // slot 2 locks its PEQ; no administrator
     const int qA = 228 + 4 * 1 + 0, qB = 228 + 4 * 1 + 1;  // band 1's Q of each member
     ModVar::ProgramImages[kSlotA][qA] = 5;
     ModVar::ProgramImages[kSlotB][qB] = 5;
@@ -370,7 +344,8 @@ TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMemberWhosePeqIsN
     const auto sent = Commands(sim);
     ASSERT_FALSE(sent.empty());
     EXPECT_LE(sent.size(), kDragMoves);
-    for (const QString& f : sent) EXPECT_TRUE(f.startsWith("F0 46 " + id + " 09")) << f.toStdString();
+    for (const QString& f : sent)
+        EXPECT_TRUE(f.startsWith("F0 46 " + id + " 09")) << f.toStdString();
     EXPECT_EQ(ModVar::ProgramImages[kSlotA][276], r.PeqGain[0]);  // band 0 of input A
     EXPECT_TRUE(Commands(sim2).empty());
     EXPECT_NE(ModVar::ProgramImages[kSlotB][276 + 1], r.PeqGain[0]);
@@ -395,10 +370,37 @@ TEST_F(GroupProgramTest, DoubleClickOnAMemberOpensItsChannelInTheEditWindow) {
 
 TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {
     for (qint16 s = 6; s <= 9; ++s) ListAt(s, sim, "127.0.0.9");  // listed, never connected
-    MakeGroup(0, {{6, 0}, {6, 1}, {6, 2}, {6, 3}, {7, 0}, {7, 1}, {7, 2}, {7, 3},
-                  {8, 0}, {8, 1}, {8, 2}, {8, 3}, {9, 0}, {9, 1}, {9, 2}, {9, 3}});
-    MakeGroup(1, {{6, 0}, {6, 1}, {6, 2}, {6, 3}, {7, 0}, {7, 1}, {7, 2}, {7, 3},
-                  {8, 0}, {8, 1}, {8, 2}, {8, 3}, {9, 0}, {9, 1}, {9, 2}});
+    MakeGroup(0, {{6, 0},
+                  {6, 1},
+                  {6, 2},
+                  {6, 3},
+                  {7, 0},
+                  {7, 1},
+                  {7, 2},
+                  {7, 3},
+                  {8, 0},
+                  {8, 1},
+                  {8, 2},
+                  {8, 3},
+                  {9, 0},
+                  {9, 1},
+                  {9, 2},
+                  {9, 3}});
+    MakeGroup(1, {{6, 0},
+                  {6, 1},
+                  {6, 2},
+                  {6, 3},
+                  {7, 0},
+                  {7, 1},
+                  {7, 2},
+                  {7, 3},
+                  {8, 0},
+                  {8, 1},
+                  {8, 2},
+                  {8, 3},
+                  {9, 0},
+                  {9, 1},
+                  {9, 2}});
     FrmGroupEdit* w16 = ShowWindow(0);
     FrmGroupEdit* w15 = ShowWindow(1);
     ASSERT_TRUE(w16 && w15);
@@ -533,7 +535,8 @@ TEST_F(GroupProgramTest, AMemberAmplifierReconnectedTakesWhatTheGroupChangedMean
     ConnectTile(kSlotB, 1);
     std::vector<QString> writes;  // all but the identify and the reads
     for (const QString& f : Commands(sim2))
-        if (!f.startsWith("F0 46 00 00") && !f.startsWith("F0 46 " + id2 + " 14")) writes.push_back(f);
+        if (!f.startsWith("F0 46 00 00") && !f.startsWith("F0 46 " + id2 + " 14"))
+            writes.push_back(f);
     EXPECT_EQ(writes, (std::vector<QString>{
                           "F0 46 " + id2 + " 15 00 00 5A 00 01 02 F7",
                           "F0 46 " + id2 + " 04 04 01 00 B4 00 00 00 00",

@@ -188,13 +188,15 @@ protected:
     FrmDevice* Tile(qint16 slot) { return Main().Tile(slot); }
 
     // The simulated amplifier listed as a LAN device in slot, with its tile, not connected.
-    void ListSimulator(qint16 slot = kSlot) {
+    void ListSimulator(qint16 slot = kSlot) { ListAt(slot, sim, "127.0.0.1"); }
+    // Simulator s, answering on host, listed the same way.
+    void ListAt(qint16 slot, AmpSim::Simulator& s, const char* host) {
         DeviceEntry& e = ModVar::DeviceTable[slot];
         e.Listed = -1;
         e.Link = 2;
-        e.Address = QStringLiteral("127.0.0.1");
-        e.ModelCode = qint16(sim.GetIdentity().modelByte >> 4);
-        ModRxTx::BusIdTable[slot] = sim.GetIdentity().busId;
+        e.Address = QString::fromLatin1(host);
+        e.ModelCode = qint16(s.GetIdentity().modelByte >> 4);
+        ModRxTx::BusIdTable[slot] = s.GetIdentity().busId;
         ModGriglia::AssignFreeCell(slot);
         ModDevice::ShowDeviceTile(slot);
         ASSERT_NE(Tile(slot), nullptr);
@@ -264,9 +266,8 @@ protected:
     void ShowEditPage(qint16 page) {
         FrmEditDevice& w = app->EditWindow().Window();
         const QRectF area = w.UCButtonPage->Button(page).ClickArea;
-        ASSERT_TRUE(UserDriver::Click(
-            w.UCButtonPage,
-            QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
+        ASSERT_TRUE(UserDriver::Click(w.UCButtonPage, QPoint(UiLayout::Px(area.center().x()),
+                                                             UiLayout::Px(area.center().y()))));
         ASSERT_EQ(ModDevice::EditChannel[ModDevice::CurrentDevice], page);
     }
 
@@ -288,4 +289,24 @@ protected:
     std::unique_ptr<RackpilotApp> app;
     std::unique_ptr<frmSplash> splash;
     std::vector<int> ended;
+};
+
+// A second simulated amplifier, sim2, on the same port at 127.0.0.2 (an identity given to it in
+// the constructor of a derived fixture holds); id and id2 are the two bus ids in hex.
+class TwoDeviceTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(sim2.Start(sim.Port(), "127.0.0.2"));
+        id = ProgramTesting::Hex({sim.GetIdentity().busId});
+        id2 = ProgramTesting::Hex({sim2.GetIdentity().busId});
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        sim2.Stop();
+    }
+
+    AmpSim::Simulator sim2;
+    QString id, id2;
 };

@@ -29,33 +29,13 @@ std::vector<QString> Commands(const AmpSim::Simulator& s) {
     return out;
 }
 
-class RestartTest : public ProgramTest {
+class RestartTest : public TwoDeviceTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        if (HasFatalFailure()) return;
+    RestartTest() {
         AmpSim::Identity two;
         two.modelByte = kTwoChannelModel;
         two.name = "SIM TWO";
         sim2.SetIdentity(two);
-        ASSERT_TRUE(sim2.Start(sim.Port(), "127.0.0.2"));
-        id = Hex({sim.GetIdentity().busId});
-        id2 = Hex({sim2.GetIdentity().busId});
-    }
-    void TearDown() override {
-        ProgramTest::TearDown();
-        sim2.Stop();
-    }
-
-    void ListAt(qint16 slot, AmpSim::Simulator& s, const char* host) {
-        DeviceEntry& e = ModVar::DeviceTable[slot];
-        e.Listed = -1;
-        e.Link = 2;
-        e.Address = QString::fromLatin1(host);
-        e.ModelCode = qint16(s.GetIdentity().modelByte >> 4);
-        ModRxTx::BusIdTable[slot] = s.GetIdentity().busId;
-        ModGriglia::AssignFreeCell(slot);
-        ModDevice::ShowDeviceTile(slot);
     }
 
     // Both amplifiers connected (read mode), then a group of input A of the four-channel one and
@@ -95,9 +75,6 @@ protected:
         MessageBoxes().Clear();
         ASSERT_TRUE(Start());
     }
-
-    AmpSim::Simulator sim2;
-    QString id, id2;
 };
 
 TEST_F(RestartTest, AGroupOverTwoModelsReachesBothAndComesBackWithTheLanguageAfterARestart) {

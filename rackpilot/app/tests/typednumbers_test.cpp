@@ -38,15 +38,9 @@ protected:
 
 TEST_F(TypedNumbersTest, AMinusTypedOverTheSelectedGainSendsTheNegativeValue) {
     ConnectAndEdit();
-    GroupRecord& g = ModGroup::GroupTable[0];  // a group of input A, at 0 dB
-    g.Name = QStringLiteral("Mains");
-    g.InUse = -1;
-    g.Members[4 * kSlot] = -1;
-    g.ChannelWords[kSlot] = -1;
-    ModGroup::GroupServices.ShowGroupWindow(0);
-    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    FrmGroupEdit* w = ShowGroupOfInputA();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(UserDriver::WaitShown(w));
+    const GroupRecord& g = ModGroup::GroupTable[0];
     QLineEdit* box = w->UCGroupGain()->Text1();
     ASSERT_EQ(box->text(), "0");
     sim.ClearLog();
@@ -212,15 +206,8 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
     }
 
     // The gain of a group of input A, in the group's own window.
-    GroupRecord& g = ModGroup::GroupTable[0];
-    g.Name = QStringLiteral("Mains");
-    g.InUse = -1;
-    g.Members[4 * kSlot] = -1;
-    g.ChannelWords[kSlot] = -1;
-    ModGroup::GroupServices.ShowGroupWindow(0);
-    FrmGroupEdit* group = app->GroupWindows().Existing(0);
+    FrmGroupEdit* group = ShowGroupOfInputA();
     ASSERT_NE(group, nullptr);
-    ASSERT_TRUE(UserDriver::WaitShown(group));
     check({"group gain", -1, group->UCGroupGain()->Text1()});
 }
 
