@@ -54,20 +54,24 @@ FrmAEQSaveFile::FrmAEQSaveFile(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Text1);
     layout->addWidget(UCBtnSave, 0, Qt::AlignRight);
     connect(UCBtnSave, &UCButton::Click, this, [this] { UCBtnSave_Click(); });
-    // The save button is the dialog's default: Enter in the name box saves. (Escape is the
-    // dialog's own reject, which closes it with nothing saved.)
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { UCBtnSave_Click(); });
 }
 
 QString FrmAEQSaveFile::Caption() const {
     switch (m_mode) {
-    case kTargetPreset: return T(0);
-    case kNewSession: return T(3);
-    case kStore: return T(2);
-    case kRenameSession: return T(4);
-    case kRenameFile: return T(5);
-    case kProject: return T(6);
-    default: return T(1);
+        case kTargetPreset:
+            return T(0);
+        case kNewSession:
+            return T(3);
+        case kStore:
+            return T(2);
+        case kRenameSession:
+            return T(4);
+        case kRenameFile:
+            return T(5);
+        case kProject:
+            return T(6);
+        default:
+            return T(1);
     }
 }
 
@@ -123,90 +127,89 @@ void FrmAEQSaveFile::UCBtnSave_Click() {
     }
     const QString exists = name + QLatin1Char(' ') + T(8) + QStringLiteral(".\r\n") + T(9);
     switch (m_mode) {
-    case kTargetPreset:
-    case kPostPreset: {
-        // The preset file must lie directly in its folder.
-        const auto kind = m_mode == kTargetPreset ? PresetFiles::Kind::Target
-                                                  : PresetFiles::Kind::PostTarget;
-        if (!PresetFiles::PresetPath(ModCommon::AeqFolder, kind, name))
-            return void(Refuse(T(7), windowTitle()));
-        if (PresetNames.contains(name) && !Ask(exists, T(m_mode))) return;
-        if (!SavePreset || !SavePreset(name))
-            return void(Refuse(Key("StrCantstorefLC"), windowTitle()));
-        Done = true;
-        break;
-    }
-    case kNewSession: {
-        const bool existed = QFileInfo::exists(Sessions() + name);
-        if (!CreaFolder(Sessions() + name)) {
-            if (existed) break;  // asked above; the dialog closes either way
-            // The folder could not be made (a name too long for the file system, no rights).
-            return void(Refuse(Key("StrSessionNotCreated"), windowTitle()));
+        case kTargetPreset:
+        case kPostPreset: {
+            // The preset file must lie directly in its folder.
+            const auto kind =
+                m_mode == kTargetPreset ? PresetFiles::Kind::Target : PresetFiles::Kind::PostTarget;
+            if (!PresetFiles::PresetPath(ModCommon::AeqFolder, kind, name))
+                return void(Refuse(T(7), windowTitle()));
+            if (PresetNames.contains(name) && !Ask(exists, T(m_mode))) return;
+            if (!SavePreset || !SavePreset(name))
+                return void(Refuse(Key("StrCantstorefLC"), windowTitle()));
+            Done = true;
+            break;
         }
-        ModAEQSession::ListSessions();
-        const qsizetype at = ModAEQSession::SessionNames.indexOf(name);
-        if (at >= 0) ModAEQSession::CurrentSession = qint32(at);
-        Done = true;
-        break;
-    }
-    case kStore: {
-        if (ModAEQSession::LastSessionIndex < 0) return;
-        const QString folder = Sessions() + CurrentSessionName();
-        if (ModAEQSession::ListFolderFiles(folder, QStringLiteral("*.aeq")) >= 0 &&
-            ModAEQSession::FolderFileList.contains(name) && !Ask(exists, T(6)))
-            return;
-        if (!StoreCurrent || !StoreCurrent(folder + QLatin1Char('/') + name)) return;
-        Done = true;
-        break;
-    }
-    case kRenameSession: {
-        if (ModAEQSession::LastSessionIndex < 0) return;
-        const QString old = CurrentSessionName();
-        const qint16 r = ModAEQSession::RenameFileOrDir(Sessions() + old, Sessions() + name);
-        if (r == 1) return void(Refuse(T(10), T(11)));
-        if (r == 2) return void(Refuse(T(10), T(12)));
-        ModAEQSession::SessionNames[ModAEQSession::CurrentSession] = name;
-        if (ModAEQListen::ListenSession == old) ModAEQListen::ListenSession = name;
-        Done = true;
-        break;
-    }
-    case kRenameFile: {
-        const QString& session = ModAEQListen::ListenSession;
-        const QString& file = ModAEQListen::ListenFile;
-        if (session.isEmpty() || file.isEmpty()) return;
-        const QString folder = Sessions() + session + QLatin1Char('/');
-        if (name != file && QFileInfo::exists(folder + name + QStringLiteral(".aeq")))
-            return void(Refuse(name + QLatin1Char(' ') + Key("StrMsgBox_27") + QLatin1Char('.'),
-                               Key("StrMsgBox_25")));
-        // A name the file system refuses (too long) or a file gone meanwhile is reported.
-        if (name != file &&
-            ModAEQSession::RenameFileOrDir(folder + file + QStringLiteral(".aeq"),
-                                           folder + name + QStringLiteral(".aeq")) != 0)
-            return void(Refuse(Key("StrFileNotRenamed"), windowTitle()));
-        const qsizetype at = ModAEQSession::SessionFileList.indexOf(file);
-        if (at >= 0) ModAEQSession::SessionFileList[at] = name;
-        ModAEQListen::ListenFile = name;
-        Done = true;
-        break;
-    }
-    case kProject: {
-        const QString folder = ModCommon::AeqFolder + QStringLiteral("/Project/") + name;
-        const bool created = CreaNewFolderPrj(folder) == 0;
-        if (!created &&
-            !Ask(QStringLiteral("Project:") + name + QLatin1Char(' ') + T(8) + QLatin1Char(',') +
-                     Key("Strdoyouwanttocontinue"),
-                 T(15)))
-            return;
-        if (!StoreCurrent || !StoreCurrent(folder + QLatin1Char('/') + name)) {
-            // An empty new folder would be listed, and load, as a broken project.
-            if (created) QDir().rmdir(folder);
-            return;
+        case kNewSession: {
+            const bool existed = QFileInfo::exists(Sessions() + name);
+            if (!CreaFolder(Sessions() + name)) {
+                if (existed) break;  // asked above; the dialog closes either way
+                // The folder could not be made (a name too long for the file system, no rights).
+                return void(Refuse(Key("StrSessionNotCreated"), windowTitle()));
+            }
+            ModAEQSession::ListSessions();
+            const qsizetype at = ModAEQSession::SessionNames.indexOf(name);
+            if (at >= 0) ModAEQSession::CurrentSession = qint32(at);
+            Done = true;
+            break;
         }
-        Done = true;
-        break;
-    }
-    default:
-        break;
+        case kStore: {
+            if (ModAEQSession::LastSessionIndex < 0) return;
+            const QString folder = Sessions() + CurrentSessionName();
+            if (ModAEQSession::ListFolderFiles(folder, QStringLiteral("*.aeq")) >= 0 &&
+                ModAEQSession::FolderFileList.contains(name) && !Ask(exists, T(6)))
+                return;
+            if (!StoreCurrent || !StoreCurrent(folder + QLatin1Char('/') + name)) return;
+            Done = true;
+            break;
+        }
+        case kRenameSession: {
+            if (ModAEQSession::LastSessionIndex < 0) return;
+            const QString old = CurrentSessionName();
+            const qint16 r = ModAEQSession::RenameFileOrDir(Sessions() + old, Sessions() + name);
+            if (r == 1) return void(Refuse(T(10), T(11)));
+            if (r == 2) return void(Refuse(T(10), T(12)));
+            ModAEQSession::SessionNames[ModAEQSession::CurrentSession] = name;
+            if (ModAEQListen::ListenSession == old) ModAEQListen::ListenSession = name;
+            Done = true;
+            break;
+        }
+        case kRenameFile: {
+            const QString& session = ModAEQListen::ListenSession;
+            const QString& file = ModAEQListen::ListenFile;
+            if (session.isEmpty() || file.isEmpty()) return;
+            const QString folder = Sessions() + session + QLatin1Char('/');
+            if (name != file && QFileInfo::exists(folder + name + QStringLiteral(".aeq")))
+                return void(Refuse(name + QLatin1Char(' ') + Key("StrMsgBox_27") + QLatin1Char('.'),
+                                   Key("StrMsgBox_25")));
+            // A name the file system refuses (too long) or a file gone meanwhile is reported.
+            if (name != file &&
+                ModAEQSession::RenameFileOrDir(folder + file + QStringLiteral(".aeq"),
+                                               folder + name + QStringLiteral(".aeq")) != 0)
+                return void(Refuse(Key("StrFileNotRenamed"), windowTitle()));
+            const qsizetype at = ModAEQSession::SessionFileList.indexOf(file);
+            if (at >= 0) ModAEQSession::SessionFileList[at] = name;
+            ModAEQListen::ListenFile = name;
+            Done = true;
+            break;
+        }
+        case kProject: {
+            const QString folder = ModCommon::AeqFolder + QStringLiteral("/Project/") + name;
+            const bool created = CreaNewFolderPrj(folder) == 0;
+            if (!created && !Ask(QStringLiteral("Project:") + name + QLatin1Char(' ') + T(8) +
+                                     QLatin1Char(',') + Key("Strdoyouwanttocontinue"),
+                                 T(15)))
+                return;
+            if (!StoreCurrent || !StoreCurrent(folder + QLatin1Char('/') + name)) {
+                // An empty new folder would be listed, and load, as a broken project.
+                if (created) QDir().rmdir(folder);
+                return;
+            }
+            Done = true;
+            break;
+        }
+        default:
+            break;
     }
     accept();
 }

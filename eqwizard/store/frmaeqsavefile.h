@@ -25,7 +25,7 @@ public:
     // Caption, default name and button of the mode.
     void Form_Load();
     // Acts on the trimmed name; closes the dialog when done, stays open on a refusal or a
-    // failure. The save button's click and Enter in the name box.
+    // failure.
     void UCBtnSave_Click();
 
     // Writes the current correction to path + ".aeq" (modes 3 and 6; mode 6 also writes the
