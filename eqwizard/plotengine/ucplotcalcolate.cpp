@@ -202,17 +202,22 @@ void UCPlotCalcolate::PlaceWindowEdges() {
 }
 
 void UCPlotCalcolate::PlaceWindowEdge(int i, float x) {
-    UCverticalLine* l = m_dragWindow[std::size_t(i)];
     const int left = int(std::lround(x - m_halfWidthWindow));
     m_windowX[std::size_t(i)] = float(left) + m_halfWidthWindow;
-    // An edge on the axis near one of its ends would leave part of its grab arrow outside the
-    // picture: the handle is held inside. An edge off the axis stays where it is, out of sight.
+    m_windowHeld[std::size_t(i)] =
+        PlaceLineHeld(m_dragWindow[std::size_t(i)], left, m_windowX[std::size_t(i)], 0);
+}
+
+int UCPlotCalcolate::PlaceLineHeld(UCverticalLine* l, double left, double lineX, int top) {
+    // A line on the axis near one of its ends would leave part of its grab arrow outside the
+    // picture: the control is held inside. A line off the axis stays where it is, out of sight.
+    const int at = int(std::lround(left));
     const int room = m_pic->width() - l->width();
-    const bool onAxis = x >= -0.5f && x <= float(m_pic->width()) + 0.5f;
-    const int shown = onAxis && room >= 0 ? qBound(0, left, room) : left;
-    m_windowHeld[std::size_t(i)] = left - shown;
-    MoveTo(l, QPointF(shown, 0));
-    l->SetLineX(int(std::lround(m_windowX[std::size_t(i)])) - shown);
+    const bool onAxis = lineX >= -0.5 && lineX <= m_pic->width() + 0.5;
+    const int shown = onAxis && room >= 0 ? qBound(0, at, room) : at;
+    MoveTo(l, QPointF(shown, top));
+    l->SetLineX(int(std::lround(lineX)) - shown);
+    return at - shown;
 }
 
 double UCPlotCalcolate::FreqToPixelX(double f) {
@@ -238,7 +243,7 @@ bool UCPlotCalcolate::AnyRowSelected(bool post) const {
 
 void UCPlotCalcolate::RaiseLegend() {
     m_legend->raise();
-    for (auto* arr : {&m_corrMagn, &m_corrPhase, &m_dragWindow})
+    for (auto* arr : {&m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase, &m_dragWindow})
         for (UCverticalLine* l : *arr) l->raise();
 }
 

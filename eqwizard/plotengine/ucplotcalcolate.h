@@ -269,7 +269,11 @@ private:
     QString IrCutCaption() const;
     void PlaceWindowEdges();
     void PlaceWindowEdge(int i, float x);
-    float HeldTwips(qint16 Index) const;
+    // Moves drag line l to left (its own middle column at lineX in the picture), held inside
+    // the picture when its line is on the axis; returns how far the control stands left of left.
+    int PlaceLineHeld(UCverticalLine* l, double left, double lineX, int top);
+    float HeldTwips(int heldPx) const;
+    float LineHeldTwips(int family, qint16 Index) const;
     // EQ markers (post: the post-EQ family)
     double FreqToPixelX(double f);
     double PixelXToFreq(double x) const;
@@ -283,9 +287,9 @@ private:
     void DragCursorPEQ(bool post, qint16 Index, float X, float Y);
     void MarkerUp(bool post, qint16 Index);
     void ShowMarker(MarkerHandle* m, bool show);
-    // The handles pass beneath the legend, so its ticks stay clickable; the correction range
-    // lines and the cut-window edges, which cover only their line and arrow, lie above it, so
-    // their arrows stay within reach at the legend's end of the axis.
+    // The handles pass beneath the legend, so its ticks stay clickable; the drag lines (smoothing
+    // band, correction range, cut window), which cover only their line and arrow, lie above it,
+    // so their arrows stay within reach at the legend's end of the axis.
     void RaiseLegend();
     MarkerHandle* Marker(bool post, int i) const { return post ? m_targetPost[std::size_t(i)] : m_target[std::size_t(i)]; }
     QPointF& MarkerPos(bool post, int i) { return post ? m_postPos[std::size_t(i)] : m_targetPos[std::size_t(i)]; }
@@ -373,6 +377,7 @@ private:
     std::array<QPointF, 10> m_pointPos{}, m_pointPhasePos{};
     std::array<QPointF, 2> m_segPos{};
     std::array<std::array<double, 2>, 4> m_lineLeft{};  // Left of each drag line, unrounded
+    std::array<std::array<int, 2>, 4> m_lineHeld{};     // as m_windowHeld, per drag line
     // The frequency a placing member gave each line; NaN once the line moved otherwise.
     std::array<std::array<double, 2>, 4> m_lineFreq{{{NAN, NAN}, {NAN, NAN}, {NAN, NAN}, {NAN, NAN}}};
     // The same for the EQ markers (target, post) and the correction points (magnitude, phase).

@@ -41,9 +41,7 @@ QString UCPlotCalcolate::IrCutCaption() const {
 
 // The pointer's offset in a held handle's grab picture exceeds that in the handle at its own
 // place by this much (twips).
-float UCPlotCalcolate::HeldTwips(qint16 Index) const {
-    return float(m_windowHeld[std::size_t(Index)]) / m_ppTwX;
-}
+float UCPlotCalcolate::HeldTwips(int heldPx) const { return float(heldPx) / m_ppTwX; }
 
 void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
     if (m_plotType != kTime) return;
@@ -53,7 +51,7 @@ void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
     const double o = r.XMin - m_shift.Time / 1000;
     m_cutScale = s;
     m_lastX = mX;
-    m_pressX = mX - HeldTwips(Index);
+    m_pressX = mX - HeldTwips(m_windowHeld[std::size_t(Index)]);
     const double here = o + m_windowX[std::size_t(Index)] / s;
     if (Index == 0) {
         m_value1 = RoundHalfEven(here, 6);
@@ -74,7 +72,7 @@ void UCPlotCalcolate::DragWindowDown(qint16 Index, float mX) {
 void UCPlotCalcolate::DragIrCutWindow(qint16 Index, float X) {
     if (!m_dragOn || X == m_lastX || m_cutScale <= 0) return;
     m_lastX = X;
-    float pos = m_linePos + (X - HeldTwips(Index) - m_pressX) * m_ppTwX;
+    float pos = m_linePos + (X - HeldTwips(m_windowHeld[std::size_t(Index)]) - m_pressX) * m_ppTwX;
     const float lo = float(m_limLow), hi = float(m_limHigh);
     if (Index == 0) {
         if (hi < pos) pos = hi;
@@ -360,7 +358,8 @@ void UCPlotCalcolate::MoveLine(int family, int i, double left) {
     m_lineLeft[std::size_t(family)][std::size_t(i)] = left;
     m_lineFreq[std::size_t(family)][std::size_t(i)] = NAN;
     UCverticalLine* l = LinePair(family)[std::size_t(i)];
-    MoveTo(l, QPointF(left, l->y()));
+    const double h = family < 2 ? m_halfWidthSmooth : m_halfWidthCorr;
+    m_lineHeld[std::size_t(family)][std::size_t(i)] = PlaceLineHeld(l, left, left + h, l->y());
 }
 
 UCPlotCalcolate::LineFreqs UCPlotCalcolate::LineFrequencies() const {
@@ -480,8 +479,13 @@ void UCPlotCalcolate::SetFocusCorrPhase() {
     if (a && b) SetCursorCorr(1, *a, *b);
 }
 
+float UCPlotCalcolate::LineHeldTwips(int family, qint16 Index) const {
+    return HeldTwips(m_lineHeld[std::size_t(family)][std::size_t(Index)]);
+}
+
 void UCPlotCalcolate::LineDown(int family, qint16 Index, float mX) {
-    m_pressX = m_lastX = mX;
+    m_lastX = mX;
+    m_pressX = mX - LineHeldTwips(family, Index);
     if (family == 0) M::SmoothMagnDragHold = -1;
     if (family == 1) M::SmoothPhaseDragHold = -1;
     if (family >= 2) m_linePos = float(m_lineLeft[std::size_t(family)][std::size_t(Index)]);
@@ -507,7 +511,8 @@ void UCPlotCalcolate::DragLine(int family, qint16 Index, float mX) {
     const auto caption = [&] { ShowLabel(NumText(m_value1, 0, d) + "Hz; " + NumText(m_value2, 0, d) + "Hz"); };
     if (family < 2) {
         auto& lefts = m_lineLeft[std::size_t(family)];
-        double left = lefts[std::size_t(Index)] + (mX - m_pressX) * m_ppTwX;
+        double left =
+            lefts[std::size_t(Index)] + (mX - LineHeldTwips(family, Index) - m_pressX) * m_ppTwX;
         if (Index == 0 && lefts[1] < left) left = lefts[1];
         if (Index == 1 && lefts[0] > left) left = lefts[0];
         MoveLine(family, Index, left);
@@ -521,7 +526,7 @@ void UCPlotCalcolate::DragLine(int family, qint16 Index, float mX) {
         return;
     }
     const double h = m_halfWidthCorr;
-    float p = m_linePos + (mX - m_pressX) * m_ppTwX;
+    float p = m_linePos + (mX - LineHeldTwips(family, Index) - m_pressX) * m_ppTwX;
     const auto& lefts = m_lineLeft[std::size_t(family)];
     if (Index == 0) {
         if (lefts[1] < p) p = float(lefts[1]);

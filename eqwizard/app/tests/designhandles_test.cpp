@@ -413,6 +413,72 @@ TEST_F(DesignHandlesTest, CutWindowEdgeAtAnAxisEndIsGrabbedWhole) {
     Keep(w, QStringLiteral("designhandle-cut-window-ends"));
 }
 
+// The frequency lines at an end of the magnitude axis (10 Hz to 22 kHz): each control stays
+// inside the picture and above the legend with its line on its frequency, is grabbed whole and
+// follows the pointer inwards.
+TEST_F(DesignHandlesTest, FrequencyLinesAtAnAxisEndAreGrabbedWhole) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    ASSERT_EQ(magn->ucPlotType(), kMagn);
+    const auto& t = magn->Transform();
+    const int width = magn->Pic()->width();
+    const auto column = [&](double f) { return t.FreqToX(f, magn->LinLog(kMagn), width); };
+    const auto smoothRow = [&](const char* start, const char* stop) {
+        return [&d, w, start, stop] {
+            ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {start, stop, nullptr}));
+        };
+    };
+    const auto smooth = [&](int col) {
+        const GridRow r = d.Rows.SmoothMagnRows.Rows[0];
+        return Number(col == 1 ? r.Col1 : r.Col2);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        UCverticalLine* line;
+        std::function<double()> value;  // the frequency the line stands for
+        int by;                         // the drag, inwards
+    };
+    const Case cases[] = {
+        {"smoothing start at the left end", smoothRow("10", "2000"), magn->UCLabelSmooth(0),
+         [&] { return smooth(1); }, 30},
+        {"smoothing stop at the right end, beside the legend", smoothRow("100", "22000"),
+         magn->UCLabelSmooth(1), [&] { return smooth(2); }, -30},
+        // On the linear scale the lowest correction frequency stands on the left end.
+        {"range low line on the linear scale",
+         [&] {
+             ASSERT_TRUE(UserDriver::Click(magn->ImageLinLog(1)));
+             ASSERT_EQ(magn->LinLog(kMagn), 1);
+             ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0]));
+         },
+         magn->UCLabelCorrMagn(0), [&] { return Number(d.TextFreqMinMax[0]->text()); }, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Settled(w));
+        UCverticalLine* line = c.line;
+        ASSERT_TRUE(line->isVisible());
+        const double at = column(c.value());
+        ASSERT_TRUE(at < 2 || at > width - 2) << at;  // at an end of the axis
+        EXPECT_TRUE(magn->Pic()->rect().contains(line->geometry()))
+            << UserDriver::Describe(line).toStdString();
+        EXPECT_NEAR(line->x() + line->LineX(), at, 1);
+        for (const QPoint corner : {line->GrabRect().topLeft(), line->GrabRect().bottomRight()})
+            EXPECT_TRUE(UserDriver::Reachable(line, corner));
+        ASSERT_TRUE(DragHandle(magn, line, line->GrabRect().center(), QPoint(c.by, 0)));
+        // The line followed the pointer, and its value is the frequency it stands on.
+        EXPECT_NEAR(line->x() + line->LineX(), at + c.by, 1);
+        EXPECT_NEAR(column(c.value()), at + c.by, 1.5);
+        EXPECT_TRUE(magn->Pic()->rect().contains(line->geometry()));
+        ASSERT_TRUE(Settled(w));
+    }
+    Keep(w, QStringLiteral("designhandle-frequency-line-ends"));
+}
+
 // The segment and the correction points stand on their rows whatever the magnitude plot's
 // scale: after a zoom and after a change of the plot view they are placed again, and a drag then
 // reads its values against the scale it is drawn on.
