@@ -513,6 +513,9 @@ void UCPlotCalcolate::DragLine(int family, qint16 Index, float mX) {
         auto& lefts = m_lineLeft[std::size_t(family)];
         double left =
             lefts[std::size_t(Index)] + (mX - LineHeldTwips(family, Index) - m_pressX) * m_ppTwX;
+        // The line stays on the axis: let go beyond an end it would be out of sight and reach.
+        const double h = m_halfWidthSmooth;
+        left = std::max(-h, std::min(left, m_pic->width() - h));
         if (Index == 0 && lefts[1] < left) left = lefts[1];
         if (Index == 1 && lefts[0] > left) left = lefts[0];
         MoveLine(family, Index, left);

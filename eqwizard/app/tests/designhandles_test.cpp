@@ -476,6 +476,24 @@ TEST_F(DesignHandlesTest, FrequencyLinesAtAnAxisEndAreGrabbedWhole) {
         EXPECT_TRUE(magn->Pic()->rect().contains(line->geometry()));
         ASSERT_TRUE(Settled(w));
     }
+    // A smoothing line dragged past the end, the pointer let go beside the plot, stops there, in
+    // reach, and drags back.
+    smoothRow("100", "2000")();
+    ASSERT_TRUE(Settled(w));
+    UCverticalLine* stop = magn->UCLabelSmooth(1);
+    const QPoint grab = stop->GrabRect().center();
+    ASSERT_TRUE(UserDriver::Press(stop, grab));
+    const QPoint beside =
+        magn->Pic()->mapTo(w, QPoint(width + 10, stop->mapTo(magn->Pic(), grab).y()));
+    ASSERT_TRUE(UserDriver::Hover(w, beside));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stop->x() + stop->LineX() >= width - 1; }, 2000));
+    ASSERT_TRUE(UserDriver::Release(stop, grab));
+    ASSERT_TRUE(Settled(w));
+    EXPECT_NEAR(stop->x() + stop->LineX(), width, 1);
+    EXPECT_NEAR(column(smooth(2)), width, 1.5);
+    EXPECT_TRUE(UserDriver::Reachable(stop, stop->GrabRect().center()));
+    ASSERT_TRUE(DragHandle(magn, stop, stop->GrabRect().center(), QPoint(-40, 0)));
+    EXPECT_NEAR(column(smooth(2)), width - 40, 1.5);
     Keep(w, QStringLiteral("designhandle-frequency-line-ends"));
 }
 
