@@ -262,7 +262,8 @@ TEST_F(PlotCursorsTest, LinesKeepTheirFrequenciesThroughAResizeAndALinearScale) 
     emit dragged->mMouseMove(1, 0, Tw(40), 0);
     clock->Advance(10);
     emit dragged->mMouseUp(1, 0, 0, 0);
-    const auto centre = [](UCverticalLine* l) { return l->x() + l->width() / 2.0; };
+    // The column its line stands on (a control at an end of the axis is held inside the picture).
+    const auto centre = [](UCverticalLine* l) { return double(l->x() + l->LineX()); };
     const auto x = [&](double f) {
         return plot->Transform().FreqToX(f, plot->LinLog(kMagn), plot->Pic()->width());
     };
