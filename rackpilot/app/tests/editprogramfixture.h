@@ -63,7 +63,9 @@ protected:
         g.ChannelWords[kSlot] = -1;
         ModGroup::GroupServices.ShowGroupWindow(0);
         FrmGroupEdit* window = app->GroupWindows().Existing(0);
-        if (window) EXPECT_TRUE(UserDriver::WaitShown(window));
+        if (window) {
+            EXPECT_TRUE(UserDriver::WaitShown(window));
+        }
         return window;
     }
 
