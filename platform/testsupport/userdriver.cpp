@@ -103,10 +103,13 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-// isSignalConnected is protected; a cast to this subclass reads it for any object.
+// isSignalConnected is protected; a member pointer named through this subclass calls it on any
+// object without a cast.
 struct SignalPeek : QObject {
     using QObject::isSignalConnected;
 };
+constexpr bool (QObject::*kIsSignalConnected)(const QMetaMethod&) const =
+    &SignalPeek::isSignalConnected;
 
 QString Rect(const QRect& r) {
     return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -276,10 +279,10 @@ bool IsQtInternal(const QWidget* w) {
 // The program connected one of the control's own signals (declared below QWidget) to an action.
 bool ConnectedToAction(QWidget* w) {
     const QMetaObject* mo = w->metaObject();
-    auto* peek = static_cast<SignalPeek*>(static_cast<QObject*>(w));
+    const QObject* object = w;
     for (int i = QWidget::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
         const QMetaMethod m = mo->method(i);
-        if (m.methodType() == QMetaMethod::Signal && peek->isSignalConnected(m)) return true;
+        if (m.methodType() == QMetaMethod::Signal && (object->*kIsSignalConnected)(m)) return true;
     }
     return false;
 }
