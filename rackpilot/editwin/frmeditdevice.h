@@ -106,6 +106,15 @@ public:
     void UCOutPeq_TargetFlat(const std::vector<quint8>& bands);
     void UCBtnOutPEQByp_Click();
     void UCBtnOutTargetPEQByp_Click();
+    // One of the output's two bypass bits (PEQ, target PEQ): toggled, sent, shown.
+    struct OutputBypass {
+        int field;
+        void (*send)(qint16 device, qint16 channel);
+        void (*applyToLinked)(qint16 device, qint16 channel);
+        UCButton* button;
+        void (UCPeqOut::*upload)(qint16 bit);
+    };
+    void ToggleOutputBypass(const OutputBypass& b);
     // Output dynamics.
     void UCOutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel, qint16 tAtk,
                             qint16 tMakeup, qint16 tAutoC);
@@ -139,7 +148,7 @@ public:
 
     bool Loaded() const { return m_loaded; }
     FrmPlotEdit* PlotWindow() const { return m_plot; }
-    FrmPlotEdit* PlotEditor();  // the plot window, created on first use
+    FrmPlotEdit* PlotEditor();        // the plot window, created on first use
     QWidget* FrameParPlot = nullptr;  // hosts the docked plot window
     // Called once the window has closed (after Form_QueryUnload), so its owner can drop it.
     std::function<void()> Closed;
@@ -191,8 +200,7 @@ public:
     // device took (ModMirFir::CalcOutputFir), and nothing goes to the linked outputs.
     void XoverModeSelectedItem(qint16 item);
     void WinTypeSelectedItem(qint16 item);
-    bool SendFIR(qint16 device, qint16 channel,
-                 const ModMirFir::FirFieldsBefore* before = nullptr);
+    bool SendFIR(qint16 device, qint16 channel, const ModMirFir::FirFieldsBefore* before = nullptr);
     // High-pass and low-pass (hplp.cpp): popup owners 8..13 and the recompute-and-load.
     void HpLpItemSelected(qint16 item);
     void LoadHPLP(qint16& device, qint16& channel, qint16& filter);

@@ -60,8 +60,7 @@ void FrmEditDevice::ResetPlotCursor() {
 void FrmEditDevice::UCInpPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL,
                                          qint16 q, qint16 gain) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsInput(Sel(d)) || band < 0 || band >= PF::kInPeqBands)
-        return;
+    if (!ModVar::IsValidSlot(d) || !IsInput(Sel(d)) || band < 0 || band >= PF::kInPeqBands) return;
     const qint16 s = Sel(d);
     const EditScope scope(*this);
     ResetPlotCursor();
@@ -166,9 +165,10 @@ void FrmEditDevice::UCComboEqMode_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d)) || Index < 0 || Index > 1) return;
     const qint16 mode = ModCommon::GetBit(Sel(d) - 4, ModVar::ProgramImages[d][PF::kOutputEqMode]);
-    EditHandlers::ShowPopup(UCComboEqMode[Index],
-                            {ModLanguageStrings::EqModeNames[0], ModLanguageStrings::EqModeNames[1]},
-                            mode, kOwnerEqMode, 0);
+    EditHandlers::ShowPopup(
+        UCComboEqMode[Index],
+        {ModLanguageStrings::EqModeNames[0], ModLanguageStrings::EqModeNames[1]}, mode,
+        kOwnerEqMode, 0);
 }
 
 // The edited output is reset before the linked outputs copy it, and the reset bands and both
@@ -313,36 +313,31 @@ void FrmEditDevice::UCOutPeq_TargetFlat(const std::vector<quint8>& bands) {
     m_plot->SetAllPosCursor(d, s);
 }
 
-void FrmEditDevice::UCBtnOutPEQByp_Click() {
+void FrmEditDevice::ToggleOutputBypass(const OutputBypass& b) {
     const qint16 d = Dev();
     if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d))) return;
     const qint16 s = Sel(d);
     const EditScope scope(*this);
-    quint8& bits = ModVar::ProgramImages[d][PF::kOutputPeqBypass];
+    quint8& bits = ModVar::ProgramImages[d][b.field];
     const qint16 now = qint16(1 - ModCommon::GetBit(s - 4, bits));
     ModCommon::SetBit(s - 4, now, bits);
-    ModEditDevice::SendOutputPeqBypass(d, s);
-    ModEditDevice::ApplyOutputPeqBypassToLinkedChannels(d, s);
+    b.send(d, s);
+    b.applyToLinked(d, s);
     ModGraph::RefreshChannelPlot(d, s);
-    UCBtnOutPEQByp->eStatus(qint16(1 - now), OffOn(qint16(1 - now)));
-    UCOutPeq->UploadEQByp(now);
+    b.button->eStatus(qint16(1 - now), OffOn(qint16(1 - now)));
+    (UCOutPeq->*b.upload)(now);
     EnsurePlotWindow();
     m_plot->SetAllPosCursor(d, s);
 }
 
+void FrmEditDevice::UCBtnOutPEQByp_Click() {
+    ToggleOutputBypass({PF::kOutputPeqBypass, ModEditDevice::SendOutputPeqBypass,
+                        ModEditDevice::ApplyOutputPeqBypassToLinkedChannels, UCBtnOutPEQByp,
+                        &UCPeqOut::UploadEQByp});
+}
+
 void FrmEditDevice::UCBtnOutTargetPEQByp_Click() {
-    const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d))) return;
-    const qint16 s = Sel(d);
-    const EditScope scope(*this);
-    quint8& bits = ModVar::ProgramImages[d][PF::kTargetPeqBypass];
-    const qint16 now = qint16(1 - ModCommon::GetBit(s - 4, bits));
-    ModCommon::SetBit(s - 4, now, bits);
-    ModEditDevice::SendTargetPeqBypass(d, s);
-    ModEditDevice::ApplyTargetPeqBypassToLinkedChannels(d, s);
-    ModGraph::RefreshChannelPlot(d, s);
-    UCBtnOutTargetPEQByp->eStatus(qint16(1 - now), OffOn(qint16(1 - now)));
-    UCOutPeq->UploadEQTargetByp(now);
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
+    ToggleOutputBypass({PF::kTargetPeqBypass, ModEditDevice::SendTargetPeqBypass,
+                        ModEditDevice::ApplyTargetPeqBypassToLinkedChannels, UCBtnOutTargetPEQByp,
+                        &UCPeqOut::UploadEQTargetByp});
 }

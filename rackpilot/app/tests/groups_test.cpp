@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <vector>
 
 #include "programfixture.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
@@ -53,8 +54,8 @@ protected:
     }
 
     // Group g in use with the members given (slot, input), as a session or project brings it.
-    static void MakeGroup(qint16 g, std::initializer_list<std::pair<qint16, qint16>> members,
-                          qint16 peqCount = 0) {
+    using Members = std::vector<std::pair<qint16, qint16>>;
+    static void MakeGroup(qint16 g, const Members& members, qint16 peqCount = 0) {
         GroupRecord& r = ModGroup::GroupTable[g];
         r.Name = QStringLiteral("G%1").arg(g);
         r.InUse = -1;
@@ -370,37 +371,12 @@ TEST_F(GroupProgramTest, DoubleClickOnAMemberOpensItsChannelInTheEditWindow) {
 
 TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {
     for (qint16 s = 6; s <= 9; ++s) ListAt(s, sim, "127.0.0.9");  // listed, never connected
-    MakeGroup(0, {{6, 0},
-                  {6, 1},
-                  {6, 2},
-                  {6, 3},
-                  {7, 0},
-                  {7, 1},
-                  {7, 2},
-                  {7, 3},
-                  {8, 0},
-                  {8, 1},
-                  {8, 2},
-                  {8, 3},
-                  {9, 0},
-                  {9, 1},
-                  {9, 2},
-                  {9, 3}});
-    MakeGroup(1, {{6, 0},
-                  {6, 1},
-                  {6, 2},
-                  {6, 3},
-                  {7, 0},
-                  {7, 1},
-                  {7, 2},
-                  {7, 3},
-                  {8, 0},
-                  {8, 1},
-                  {8, 2},
-                  {8, 3},
-                  {9, 0},
-                  {9, 1},
-                  {9, 2}});
+    Members all;                                                  // every input of slots 6..9
+    for (qint16 s = 6; s <= 9; ++s)
+        for (qint16 i = 0; i < 4; ++i) all.push_back({s, i});
+    MakeGroup(0, all);
+    all.pop_back();
+    MakeGroup(1, all);
     FrmGroupEdit* w16 = ShowWindow(0);
     FrmGroupEdit* w15 = ShowWindow(1);
     ASSERT_TRUE(w16 && w15);
