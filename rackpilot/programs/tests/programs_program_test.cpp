@@ -1,14 +1,14 @@
 // Program memories and program files in the running program: the composition root's dialogs
 // driven with real widget events against the simulator, frames asserted on the wire.
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QFile>
-#include <QKeyEvent>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 #include "rackpilot/app/tests/programfixture.h"
@@ -111,7 +111,8 @@ protected:
         ASSERT_TRUE(Main().PresetMenu->isVisible());
         QMenu* range = Main().PresetRangeMenu[index / 10];
         ASSERT_TRUE(UserDriver::ChooseMenuItem(range->title()));
-        ASSERT_TRUE(QTest::qWaitFor([range] { return QApplication::activePopupWidget() == range; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([range] { return QApplication::activePopupWidget() == range; }));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QString::number(index + 1)));
     }
 
@@ -180,8 +181,7 @@ TEST_F(ProgramsProgramTest, AdminInUnlockStateWritesOnlyTheFlagTheNameAndTheStor
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     EXPECT_EQ(Sent(sim),
-              (std::vector<QString>{"F0 46 01 15 00 00 D0 00 01 01 F7", kNameWrite49,
-                                    kStore49}));
+              (std::vector<QString>{"F0 46 01 15 00 00 D0 00 01 01 F7", kNameWrite49, kStore49}));
     EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 1);
 }
 
@@ -235,7 +235,8 @@ TEST_F(ProgramsProgramTest, ListClicksShowTheLockMarkAndADoubleClickCopiesTheNam
         QListWidgetItem* item = d.List1->item(0);
         ASSERT_NE(item, nullptr);
         d.List1->scrollToItem(item);
-        ASSERT_TRUE(UserDriver::DoubleClick(d.List1->viewport(), d.List1->visualItemRect(item).center()));
+        ASSERT_TRUE(
+            UserDriver::DoubleClick(d.List1->viewport(), d.List1->visualItemRect(item).center()));
         EXPECT_EQ(d.Text1->text(), QStringLiteral("RECALLED        "));
         EXPECT_EQ(UserDriver::ShownText(d.LabelComboFix), QStringLiteral("1"));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));
@@ -397,6 +398,89 @@ TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
     // A disconnect forgets it.
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[6]));  // DISC
     EXPECT_EQ(ModVar::TypedProgramPwd[kSlot], (std::array<quint8, 6>{}));
+}
+
+}  // namespace
+
+namespace {
+
+// Memory 50 reached in the list by the wheel, as on a 1024x768 screen; the stored name is what
+// the list shows when the dialog opens again, and after the amplifier restarted and was
+// connected anew (the names then come from its own memory).
+TEST_F(ProgramsProgramTest, StoredNameShownAfterReopenAndAfterTheAmplifierRestarted) {
+    ConnectSeeded();
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [](FrmStore& d) {
+        QListWidgetItem* last = d.List1->item(49);
+        ASSERT_NE(last, nullptr);
+        EXPECT_FALSE(d.List1->viewport()->rect().contains(d.List1->visualItemRect(last)));
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(UserDriver::Wheel(d.List1->viewport(), -3));
+        ASSERT_TRUE(d.List1->viewport()->rect().contains(d.List1->visualItemRect(last)));
+        ASSERT_TRUE(UserDriver::Click(d.List1->viewport(), d.List1->visualItemRect(last).center()));
+        EXPECT_EQ(d.LabelComboFix->text(), "50");
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "Front A", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    EXPECT_EQ(Sent(sim), (std::vector<QString>{
+                             "F0 46 01 15 00 00 C0 00 10 46 72 6F 6E 74 20 41 20 20 20 20 20 20 "
+                             "20 20 20 F7",
+                             kStore49}));
+    const QString line = QStringLiteral("50: Front A         ");
+    WithStoreDialog(false, [&line](FrmStore& d) {
+        EXPECT_EQ(d.List1->item(49)->text(), line);
+        EXPECT_EQ(d.List1->currentRow(), 49);
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));
+    });
+    const quint16 port = sim.Port();
+    sim.Stop();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[kSlot].Connected == 0; }, 5000));
+    ASSERT_TRUE(sim.Start(port, "127.0.0.1"));
+    ModVar::ProgramLists[kSlot].ProgramNames.fill(QString());
+    ConnectThroughToolbar(1);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    if (!app->EditWindow().IsOpen()) OpenEditWindow();
+    WithStoreDialog(true, [&line](FrmStore& d) {
+        EXPECT_EQ(d.List1->item(49)->text(), line);
+        EXPECT_EQ(d.List1->item(0)->text(), "01: RECALLED        ");
+        EXPECT_EQ(d.List1->currentRow(), 49);
+        EXPECT_EQ(d.Text1->text(), "Front A         ");
+    });
+}
+
+// The not-overwritable flag travels with the live program: a memory recalled from a protected one
+// and stored by a user elsewhere is protected on the amplifier, and the list says so at once, not
+// only after the next connect.
+TEST_F(ProgramsProgramTest, AUserStoreOfAProtectedProgramShowsTheNewMemoryProtected) {
+    const QByteArray guarded = QByteArray("GUARDED").leftJustified(16) + '\x01';
+    sim.SetMemory(16384 * 7 + 192, std::span(reinterpret_cast<const quint8*>(guarded.data()), 17));
+    ConnectSeeded();
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[6], 1);
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[8], 0);
+    WithStoreDialog(false, [](FrmStore& d) {
+        ClickRow(d.List1, 6);
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kFlag], 1);
+    WithStoreDialog(true, [](FrmStore& d) {
+        ClickRow(d.List1, 8);
+        EXPECT_FALSE(d.LabelLock->isVisible());
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "COPY", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    EXPECT_EQ(sim.Memory(16384 * 9 + 192 + PF::kFlag, 1)[0], 1);  // protected on the amplifier
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [](FrmStore& d) {
+        ClickRow(d.List1, 8);
+        EXPECT_TRUE(d.LabelLock->isVisible());
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "AGAIN", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_TRUE(Sent(sim).empty());
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrLockedProgram"));
 }
 
 }  // namespace
