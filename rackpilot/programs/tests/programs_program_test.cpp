@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -481,6 +483,65 @@ TEST_F(ProgramsProgramTest, AUserStoreOfAProtectedProgramShowsTheNewMemoryProtec
     EXPECT_TRUE(Sent(sim).empty());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrLockedProgram"));
+}
+
+// SAVE of the live program as a user, by the file chosen: a good name writes the file (one that
+// was there is replaced whole), a refused name or a place that cannot be written tells the user
+// and leaves no file; nothing reaches the amplifier in any case.
+TEST_F(ProgramsProgramTest, ExportToTheChosenFileOrTellWhyNot) {
+    ConnectSeeded();
+    ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
+    QFile notAFolder(home.filePath("Preset/plain"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    QFile old(home.filePath("Preset/Old show.mlc"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    struct Case {
+        const char* file;  // under Preset
+        bool written;
+        QString message;  // empty: none
+    };
+    const Case kCases[] = {
+        {"Front A.mlc", true, {}},
+        {"Old show.mlc", true, {}},
+        {"Pr\u00fcfung.mlc", false,
+         "Didn\u2019t support the character of the file name.\r\n"
+         "Please change the file name."},
+        {"plain/inside.mlc", false, S("StrProgramFileNotSaved") + "\r\n"},
+    };
+    for (const Case& c : kCases) {
+        const QString file = QString::fromUtf8(c.file);
+        SCOPED_TRACE(file.toStdString());
+        const QString path = home.filePath("Preset/" + file);
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().Clear();
+        TestSupport::FileDialogs().QueueAnswer(path);
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[1]));  // SAVE
+        EXPECT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(shown.empty()) << shown[0].Text.toStdString();
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_TRUE(shown[0].Text.startsWith(c.message)) << shown[0].Text.toStdString();
+        }
+        EXPECT_EQ(QFile::exists(path), c.written);
+        if (c.written) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray raw = f.readAll();
+            const auto decoded =
+                Programs::DecodeProgramFile(std::vector<quint8>(raw.begin(), raw.end()), 2);
+            ASSERT_EQ(decoded.Status, Programs::ProgramFileStatus::Ok);
+            const QByteArray name = QFileInfo(file).completeBaseName().toLatin1().leftJustified(16);
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(decoded.Block.data()) + 192, 16),
+                      name);
+        }
+        EXPECT_TRUE(Sent(sim).empty());
+    }
 }
 
 }  // namespace
