@@ -294,7 +294,7 @@ void FrmStore::StorePath() {
     const qint16 p = qint16(List1->currentRow());
     if (!Programs::IsConnected(m_dev) || p < 0 || p >= kPrograms) return;
     if (!CheckName()) return;
-    ProgramListRecord& list = ModVar::ProgramLists[m_dev];
+    const ProgramListRecord& list = ModVar::ProgramLists[m_dev];
     const auto ask = [this] {
         return Platform::MsgBox(S("StrAreyuoSure"), Platform::MsgButtons::YesNo,
                                 Platform::MsgIcon::None,
@@ -325,10 +325,8 @@ void FrmStore::StorePath() {
         const std::array<quint8, 1> flagByte{flag};
         ok =
             ModDevice::WriteBlock(m_dev, kFlagAddress, 1, flagByte) && Programs::IsConnected(m_dev);
-        if (ok) {
-            list.ProgramFlags[p] = flag;
-            ModVar::ProgramImages[m_dev][PF::kFlag] = flag;
-        }
+        // The list takes the flag over when the memory has been stored.
+        if (ok) ModVar::ProgramImages[m_dev][PF::kFlag] = flag;
         if (ok && locks->Address != 0) {
             ok = ModDevice::WriteBlock(m_dev, locks->Address, locks->Length, locks->Bytes) &&
                  Programs::IsConnected(m_dev);

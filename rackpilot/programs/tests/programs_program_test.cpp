@@ -187,6 +187,27 @@ TEST_F(ProgramsProgramTest, AdminInUnlockStateWritesOnlyTheFlagTheNameAndTheStor
     EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 1);
 }
 
+// The administrator protects memory 50, but the amplifier does not take the store: the memory was
+// not stored, so the list does not show it protected either.
+TEST_F(ProgramsProgramTest, AdminStoreNotTakenLeavesTheMemoryUnprotected) {
+    const QByteArray own = "secret";
+    std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [this](FrmStore& d) {
+        ChooseMemory(d, 49);
+        EXPECT_TRUE(UserDriver::Click(d.CheckLockProgram));
+        // The flag and the name are written, the store command drops the connection.
+        sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, S("StrStoreFailed"));
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 0);
+}
+
 // A program whose password is the administrator's opens the panel with CHANGE PASSWORD; a new
 // password typed there goes into the stored program.
 TEST_F(ProgramsProgramTest, AdminChangesTheProgramPasswordWhileStoring) {
