@@ -565,4 +565,62 @@ TEST_F(ProgramsProgramTest, ExportToTheChosenFileOrTellWhyNot) {
     }
 }
 
+// The toolbar's program buttons against the locks, for a user and an administrator: STORE follows
+// the amplifier's store lock, SAVE (export) the export lock of the amplifier or of the program,
+// RECALL neither. A refused button opens nothing and sends nothing.
+TEST_F(ProgramsProgramTest, LockedStoreAndExportAreRefusedToAUserOnly) {
+    ConnectSeeded();
+    ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
+    struct Case {
+        const char* name;
+        int button;            // 1 SAVE, 2 STORE, 3 RECALL
+        quint16 deviceLocks;   // locked-function word of the amplifier
+        quint16 programLocks;  // lock word of the live program
+        qint16 admin;
+        const char* refusal;  // nullptr: the button's dialog opens
+    };
+    const Case kCases[] = {
+        {"store, amplifier store lock", 2, 1 << 8, 0, 0, "StrFunctionLoackedlc"},
+        {"store, administrator", 2, 1 << 8, 0, 1, nullptr},
+        {"store, program store lock only", 2, 0, 1 << 8, 0, nullptr},
+        {"export, program export lock", 1, 0, 1 << 12, 0, "StrThecurrentprogramcantbeexported"},
+        {"export, amplifier export lock", 1, 1 << 12, 0, 0, "StrThecurrentprogramcantbeexported"},
+        {"export, administrator", 1, 1 << 12, 1 << 12, 1, nullptr},
+        {"recall, every lock", 3, 0xFFFF, 0xFFFF, 0, nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto& s = ModVar::DeviceSettings[kSlot];
+        s[SF::kLockedFunctions] = quint8(c.deviceLocks >> 8);
+        s[SF::kLockedFunctions + 1] = quint8(c.deviceLocks);
+        auto& image = ModVar::ProgramImages[kSlot];
+        image[PF::kProgramLockBits] = quint8(c.programLocks >> 8);
+        image[PF::kProgramLockBits + 1] = quint8(c.programLocks);
+        ModVar::ProgramLists[kSlot].AdminState = c.admin;
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().Clear();
+        QString opened;
+        UserDriver::WhenModal([&opened](QWidget* modal) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        });
+        if (c.button == 1 && (c.admin == 1 || !c.refusal))
+            TestSupport::FileDialogs().QueueAnswer(QString());  // the save's file: cancelled
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[c.button]));
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        if (c.refusal) {
+            EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].Text, S(c.refusal));
+            EXPECT_TRUE(TestSupport::FileDialogs().Asked().empty());
+        } else {
+            EXPECT_EQ(opened, c.button == 1 ? "FrmExportProgram" : "FrmStore");
+            EXPECT_TRUE(shown.empty()) << shown[0].Text.toStdString();
+        }
+        UserDriver::CancelWaits();
+        EXPECT_TRUE(Sent(sim).empty());
+    }
+}
+
 }  // namespace
