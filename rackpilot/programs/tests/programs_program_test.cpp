@@ -453,6 +453,9 @@ TEST_F(ProgramsProgramTest, StoredNameShownAfterReopenAndAfterTheAmplifierRestar
     WithStoreDialog(false, [&line](FrmStore& d) {
         EXPECT_EQ(d.List1->item(49)->text(), line);
         EXPECT_EQ(d.List1->currentRow(), 49);
+        // The current memory is in sight when the dialog opens.
+        EXPECT_TRUE(
+            d.List1->viewport()->rect().contains(d.List1->visualItemRect(d.List1->item(49))));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));
     });
     const quint16 port = sim.Port();
