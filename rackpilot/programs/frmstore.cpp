@@ -50,7 +50,9 @@ private:
 
 FrmStore::FrmStore(qint16 device, const PresetMenuParts& presetMenu,
                    ModAutoUpdate::LiveViews& views, QWidget* parent)
-    : QDialog(parent), m_menu(presetMenu), m_views(views),
+    : QDialog(parent),
+      m_menu(presetMenu),
+      m_views(views),
       m_dev(ModVar::IsValidSlot(device) ? device : 0) {
     setModal(true);
     List1 = new QListWidget(this);
@@ -89,9 +91,8 @@ FrmStore::FrmStore(qint16 device, const PresetMenuParts& presetMenu,
     Panel = new Programs::LockPanel(Programs::LockPanel::Host::Store, this);
     connect(Panel, &Programs::LockPanel::NameFocusWanted, Text1,
             [this] { Text1->setFocus(Qt::OtherFocusReason); });
-    connect(Panel, &Programs::LockPanel::ModeChanged, this, [this] {
-        LabelButton[2]->setVisible(m_store && Panel->PanelMode == 2);
-    });
+    connect(Panel, &Programs::LockPanel::ModeChanged, this,
+            [this] { LabelButton[2]->setVisible(m_store && Panel->PanelMode == 2); });
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
@@ -172,7 +173,8 @@ void FrmStore::Form_Load() {
         UiLayout::Place(LabelLock, 120, 5040, 3600, 285);
     UiLayout::Place(Panel, 120, 5400, 8200, 3600);
     const double buttonsTop = withPanel ? 9120 : 5400;
-    for (int i = 0; i < 3; ++i) UiLayout::Place(LabelButton[i], 120 + 1500 * i, buttonsTop, 1380, 400);
+    for (int i = 0; i < 3; ++i)
+        UiLayout::Place(LabelButton[i], 120 + 1500 * i, buttonsTop, 1380, 400);
     resize(UiLayout::Px(withPanel ? 8500 : (m_store ? 6600 : 3900)),
            UiLayout::Px(buttonsTop + 600));
 }
@@ -209,9 +211,7 @@ void FrmStore::ShowProgramLock(qint16 p) {
     }
 }
 
-void FrmStore::CheckLockProgram_Click() {
-    Programs::ShowTickState(CheckLockProgram);
-}
+void FrmStore::CheckLockProgram_Click() { Programs::ShowTickState(CheckLockProgram); }
 
 void FrmStore::List1_Click() {
     if (ModRxTx::StoreBusy == -1) return;
@@ -255,20 +255,20 @@ void FrmStore::LabelCombo_Click() {
 
 void FrmStore::ButtonAction(qint16 index) {
     switch (index) {
-    case 0:
-        if (m_store)
-            StorePath();
-        else
-            RecallPath();
-        break;
-    case 1:
-        reject();
-        break;
-    case 2:
-        if (m_store && Panel->PanelMode == 2) Panel->ChangePassword();
-        break;
-    default:
-        break;
+        case 0:
+            if (m_store)
+                StorePath();
+            else
+                RecallPath();
+            break;
+        case 1:
+            reject();
+            break;
+        case 2:
+            if (m_store && Panel->PanelMode == 2) Panel->ChangePassword();
+            break;
+        default:
+            break;
     }
 }
 
@@ -294,7 +294,7 @@ void FrmStore::StorePath() {
     const qint16 p = qint16(List1->currentRow());
     if (!Programs::IsConnected(m_dev) || p < 0 || p >= kPrograms) return;
     if (!CheckName()) return;
-    ProgramListRecord& list = ModVar::ProgramLists[m_dev];
+    const ProgramListRecord& list = ModVar::ProgramLists[m_dev];
     const auto ask = [this] {
         return Platform::MsgBox(S("StrAreyuoSure"), Platform::MsgButtons::YesNo,
                                 Platform::MsgIcon::None,
@@ -323,11 +323,10 @@ void FrmStore::StorePath() {
     {
         const QuietLink quiet;
         const std::array<quint8, 1> flagByte{flag};
-        ok = ModDevice::WriteBlock(m_dev, kFlagAddress, 1, flagByte) && Programs::IsConnected(m_dev);
-        if (ok) {
-            list.ProgramFlags[p] = flag;
-            ModVar::ProgramImages[m_dev][PF::kFlag] = flag;
-        }
+        ok =
+            ModDevice::WriteBlock(m_dev, kFlagAddress, 1, flagByte) && Programs::IsConnected(m_dev);
+        // The list takes the flag over when the memory has been stored.
+        if (ok) ModVar::ProgramImages[m_dev][PF::kFlag] = flag;
         if (ok && locks->Address != 0) {
             ok = ModDevice::WriteBlock(m_dev, locks->Address, locks->Length, locks->Bytes) &&
                  Programs::IsConnected(m_dev);
@@ -360,8 +359,8 @@ bool FrmStore::StoreToMemory(qint16 p, const QString& name) {
     bool ok;
     {
         const QuietLink quiet;
-        ok = Programs::IsConnected(m_dev) && ModDevice::WriteBlock(m_dev, kNameAddress, 16, bytes) &&
-             Programs::IsConnected(m_dev);
+        ok = Programs::IsConnected(m_dev) &&
+             ModDevice::WriteBlock(m_dev, kNameAddress, 16, bytes) && Programs::IsConnected(m_dev);
         if (ok) {
             std::copy(bytes.begin(), bytes.end(), ModVar::ProgramImages[m_dev].begin() + PF::kName);
             ProgressBar1->setValue(ProgressBar1->value() + 1);
@@ -377,6 +376,8 @@ bool FrmStore::StoreToMemory(qint16 p, const QString& name) {
     }
     ProgressBar1->setValue(ProgressBar1->value() + 1);
     ModVar::ProgramLists[m_dev].ProgramNames[p] = padded;
+    // The memory took the live program's not-overwritable flag with it.
+    ModVar::ProgramLists[m_dev].ProgramFlags[p] = ModVar::ProgramImages[m_dev][PF::kFlag];
     ModVar::DeviceSettings[m_dev][SF::kCurrentProgram] = quint8(p);
     Programs::SetProgramTitle(m_dev, Programs::MemoryProgramCaption(m_dev), m_views);
     return true;
@@ -385,8 +386,8 @@ bool FrmStore::StoreToMemory(qint16 p, const QString& name) {
 void FrmStore::RecallPath() {
     const qint16 p = qint16(List1->currentRow());
     if (!Programs::IsConnected(m_dev) || p < 0 || p >= kPrograms) return;
-    if (Platform::MsgBox(S("StrThesystemwilloverwritethecurrentsettings") +
-                             QStringLiteral("\r\n") + S("Strdoyouwanttocontinue"),
+    if (Platform::MsgBox(S("StrThesystemwilloverwritethecurrentsettings") + QStringLiteral("\r\n") +
+                             S("Strdoyouwanttocontinue"),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
                          S("StrRecallProgram")) != Platform::MsgResult::Yes)
         return;

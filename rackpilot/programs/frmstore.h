@@ -51,7 +51,8 @@ public:
     void CheckLockProgram_Click();
 
     // Store path of memory p: the name write at 192 and the store command, each checked; the
-    // list name, settings byte 38 and the title change only after the device acknowledged both.
+    // list name and flag (the live program's byte 16), settings byte 38 and the title change only
+    // after the device acknowledged both.
     bool StoreToMemory(qint16 p, const QString& name);
     // Recall path of memory p: the recall command, the program block and the four outputs' taps
     // read back; byte 38 and the title change only when all of them succeeded.

@@ -26,9 +26,10 @@ constexpr quint8 kTestRead = 0x41;
 constexpr quint8 kModelQuery = 0xEF;
 constexpr std::size_t kProgramCount = 50;
 constexpr std::size_t kFirmwareOffset = 91;
-constexpr std::size_t kSettingsNameOffset = 3;   // 16 characters
+constexpr std::size_t kSettingsNameOffset = 3;  // 16 characters
 constexpr std::size_t kSettingsNameLength = 16;
 constexpr std::size_t kSettingsUniqueIdOffset = 19;
+constexpr std::size_t kCurrentProgramOffset = 38;
 constexpr std::size_t kNoiseGeneratorOffset = 57;  // on, type, level
 // Program fields in the device's order (a 4 x N table holds channel ch at base + ch x N + k).
 constexpr std::size_t kOutputSourceOffset = kProgramOffset + 17;   // one per output
@@ -110,6 +111,11 @@ void Device::CopyProgram(std::size_t from, std::size_t to) {
     }
 }
 
+void Device::SetCurrentProgram(quint8 index) {
+    quint8& current = m_memory[kCurrentProgramOffset];
+    current = quint8((current & 0x80) | index);  // bit 7 is not part of the number
+}
+
 std::vector<quint8> Device::Answer(std::span<const quint8> f) {
     if (FrameLength(f) == 0 || f.size() != FrameLength(f) || f[0] != kStart || f[1] != kMaker ||
         f.back() != kEnd)
@@ -148,16 +154,22 @@ std::vector<quint8> Device::Answer(std::span<const quint8> f) {
             return Reply(cmd, {}, 13);
         case kTestRead: {  // the key echoed in 4..6, the value in 7..9
             const auto it = m_coefficients.find({f[4], f[5], f[6], f[10]});
-            const std::array<quint8, 3> v = it == m_coefficients.end() ? std::array<quint8, 3>{}
-                                                                         : it->second;
+            const std::array<quint8, 3> v =
+                it == m_coefficients.end() ? std::array<quint8, 3>{} : it->second;
             const std::array<quint8, 6> p = {f[4], f[5], f[6], v[0], v[1], v[2]};
             return Reply(cmd, p, 13);
         }
-        case kStoreProgram:
-            if (f[4] < kProgramCount) CopyProgram(0, kAreaSize * (f[4] + 1u));
+        case kStoreProgram:  // the memory stored or recalled becomes the current program
+            if (f[4] < kProgramCount) {
+                CopyProgram(0, kAreaSize * (f[4] + 1u));
+                SetCurrentProgram(f[4]);
+            }
             return Reply(cmd, {}, 5);
         case kRecallProgram:
-            if (f[4] < kProgramCount) CopyProgram(kAreaSize * (f[4] + 1u), 0);
+            if (f[4] < kProgramCount) {
+                CopyProgram(kAreaSize * (f[4] + 1u), 0);
+                SetCurrentProgram(f[4]);
+            }
             return Reply(cmd, {}, 5);
         case kInputSource:  // p2 input, p3 its source bit
             if (f[5] < 4) {

@@ -34,6 +34,7 @@ private:
     std::vector<quint8> Reply(quint8 cmd, std::span<const quint8> payload,
                               std::size_t length) const;
     void CopyProgram(std::size_t from, std::size_t to);
+    void SetCurrentProgram(quint8 index);  // settings byte 38
 
     Identity m_identity;
     std::vector<quint8> m_memory;

@@ -2,11 +2,11 @@
 // its extension, CANCEL in the export dialog, the typed program password ending with the login,
 // and a PEQ file load that the link breaks off.
 #include <QCheckBox>
-#include <algorithm>
-#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/chanfiles/peqfile.h"
@@ -113,7 +113,8 @@ TEST_F(ProgramFilesTest, ANameTypedWithoutExtensionIsSavedAsAProgramFileTheLoadF
     ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
     EXPECT_TRUE(BoxTexts().isEmpty());
     EXPECT_FALSE(QFile::exists(home.filePath("Preset/S")));
-    EXPECT_EQ(QDir(home.filePath("Preset")).entryList({"*.mlc"}, QDir::Files), QStringList{"S.mlc"});
+    EXPECT_EQ(QDir(home.filePath("Preset")).entryList({"*.mlc"}, QDir::Files),
+              QStringList{"S.mlc"});
     const std::vector<quint8> block = ProgramBlock(home.filePath("Preset/S.mlc"));
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data()) + 192, 16),
@@ -213,7 +214,8 @@ TEST_F(ProgramFilesTest, APeqLoadStopsWhereTheLinkFailsAndKeepsTheBandsTheDevice
     ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->ImageLoadEQ()));
     sim.SetFault(AmpSim::Fault::None);
 
-    EXPECT_TRUE(BoxTexts().contains(S("StrPeqFileNotLoaded"))) << BoxTexts().join(" | ").toStdString();
+    EXPECT_TRUE(BoxTexts().contains(S("StrPeqFileNotLoaded")))
+        << BoxTexts().join(" | ").toStdString();
     const int kinds[5] = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ,
                           PF::kInPeqGain};
     for (int b = 0; b < 12; ++b) {
@@ -231,4 +233,50 @@ TEST_F(ProgramFilesTest, APeqLoadStopsWhereTheLinkFailsAndKeepsTheBandsTheDevice
     EXPECT_EQ(peqFrames, 3);
     TestSupport::FileDialogs().Clear();
 }
+// A wrong program password after the administrator login is refused, the box emptied and held;
+// Escape then leaves the program locked: the export choices open in the unlock state, and the
+// password shows nowhere as typed.
+TEST_F(ProgramFilesTest, AWrongProgramPasswordAndEscapeLeaveTheProgramLocked) {
+    ConnectAndEdit();
+    bool asked = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmPwd*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Type(dialog->Text1, "123456"));
+        UserDriver::WhenModal([&](QWidget* next) {
+            auto* pwd = qobject_cast<FrmPwdProgram*>(next);
+            ASSERT_NE(pwd, nullptr);
+            asked = true;
+            EXPECT_EQ(pwd->Text1->echoMode(), QLineEdit::Password);
+            ASSERT_TRUE(UserDriver::Type(pwd->Text1, "abcdeX"));
+            EXPECT_TRUE(pwd->Text1->text().isEmpty());
+            EXPECT_FALSE(pwd->Text1->isEnabled());  // held before the next try
+            ASSERT_TRUE(UserDriver::Key(pwd, Qt::Key_Escape));
+            EXPECT_FALSE(pwd->isVisible());
+        });
+    });
+    TestSupport::MessageBoxes().Clear();
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+    EXPECT_TRUE(BoxTexts().contains(S("StrWrongPassword")));
+    for (const QString& text : BoxTexts())
+        EXPECT_FALSE(text.contains("abcde")) << text.toStdString();
+    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 0);
+    EXPECT_EQ(ModCommon::IsTypedProgramPwd(kSlot), 0);
+
+    bool opened = false;
+    UserDriver::WhenModal([&opened](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmExportProgram*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        EXPECT_EQ(dialog->Panel->PanelMode, 1);
+        for (QCheckBox* box : dialog->Panel->Check1) EXPECT_FALSE(box->isEnabled());
+        EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+    });
+    TestSupport::FileDialogs().QueueAnswer(QString());  // the save that follows: cancelled
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));    // SAVE
+    EXPECT_TRUE(opened);
+}
+
 }  // namespace

@@ -113,8 +113,8 @@ TEST_F(BackupProgramTest, WholeAmplifierWithTwoExportLockedPrograms) {
         EXPECT_TRUE(std::equal(program.begin(), program.end(), e.Block.begin() + 192));
         const auto taps = sim.Memory(16384 * (p + 1) + 2048, 6144);
         EXPECT_TRUE(std::equal(taps.begin(), taps.end(), e.Block.begin() + 2048));
-        EXPECT_TRUE(std::all_of(e.Block.begin(), e.Block.begin() + 192,
-                                [](quint8 b) { return b == 0; }));
+        EXPECT_TRUE(
+            std::all_of(e.Block.begin(), e.Block.begin() + 192, [](quint8 b) { return b == 0; }));
     }
     EXPECT_EQ(QFile(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 }
@@ -217,8 +217,7 @@ TEST_F(BackupProgramTest, RestoreNamesTheLockedEntriesAndNeverWritesThem) {
     const std::vector<quint8> changed(1152, 0x33);
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes);
-        for (int p : {3, 4, 17})
-            sim.SetMemory(16384 * (p + 1) + 192, changed);
+        for (int p : {3, 4, 17}) sim.SetMemory(16384 * (p + 1) + 192, changed);
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<FrmRestore*>(modal);
@@ -247,3 +246,58 @@ TEST_F(BackupProgramTest, RestoreNamesTheLockedEntriesAndNeverWritesThem) {
         for (int p : {4, 17}) EXPECT_EQ(sim.Memory(16384 * (p + 1) + 192, 1152), changed) << p;
     }
 }
+
+namespace {
+
+// The amplifier lost after program 20 (its connection dropped, or silent from then on): the
+// user is told by the link, no "Done", the older file stays whole and nothing was written to
+// the amplifier.
+TEST_F(BackupProgramTest, AmplifierLostMidRunLeavesTheOlderFileAndReportsNoSuccess) {
+    struct Case {
+        const char* name;
+        AmpSim::Fault fault;
+    };
+    const Case kCases[] = {{"dropped", AmpSim::Fault::DropAtNthFrame},
+                           {"silent", AmpSim::Fault::AnswerFromNthFrame}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (ModVar::DeviceTable[kSlot].Connected != -1) {
+            sim.SetFault(AmpSim::Fault::None);
+            ConnectThroughToolbar(1);
+            ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        }
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older backup");
+        old.close();
+        const auto memoryBefore = sim.Memory(0, 51 * 16384);
+        QTimer breaker;
+        breaker.setInterval(0);
+        QObject::connect(&breaker, &QTimer::timeout, &breaker, [&] {
+            auto* dialog = qobject_cast<FrmBackup*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->ProgressBar1->value() < 22) return;
+            breaker.stop();
+            // Dropped at the next frame, or never answered again.
+            sim.SetFault(c.fault, c.fault == AmpSim::Fault::DropAtNthFrame ? 1 : 1000000);
+        });
+        breaker.start();
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(RunBackupThroughTheRoot());  // Yes to the export-lock question
+        EXPECT_FALSE(breaker.isActive());
+        std::vector<QString> texts;
+        for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_TRUE(texts[1].contains(S("StrThesystemwillclosethecommunicationwiththisdevice")))
+            << texts[1].toStdString();
+        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "older backup");
+        old.close();
+        sim.SetFault(AmpSim::Fault::None);
+        EXPECT_TRUE(FramesOf(ModRxTx::CmdWriteBlock).empty());
+        EXPECT_EQ(sim.Memory(0, 51 * 16384), memoryBefore);
+    }
+}
+
+}  // namespace

@@ -1,14 +1,16 @@
 // Program memories and program files in the running program: the composition root's dialogs
 // driven with real widget events against the simulator, frames asserted on the wire.
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QFile>
-#include <QKeyEvent>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 #include "rackpilot/app/tests/programfixture.h"
@@ -111,7 +113,8 @@ protected:
         ASSERT_TRUE(Main().PresetMenu->isVisible());
         QMenu* range = Main().PresetRangeMenu[index / 10];
         ASSERT_TRUE(UserDriver::ChooseMenuItem(range->title()));
-        ASSERT_TRUE(QTest::qWaitFor([range] { return QApplication::activePopupWidget() == range; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([range] { return QApplication::activePopupWidget() == range; }));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QString::number(index + 1)));
     }
 
@@ -180,9 +183,29 @@ TEST_F(ProgramsProgramTest, AdminInUnlockStateWritesOnlyTheFlagTheNameAndTheStor
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     EXPECT_EQ(Sent(sim),
-              (std::vector<QString>{"F0 46 01 15 00 00 D0 00 01 01 F7", kNameWrite49,
-                                    kStore49}));
+              (std::vector<QString>{"F0 46 01 15 00 00 D0 00 01 01 F7", kNameWrite49, kStore49}));
     EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 1);
+}
+
+// The administrator protects memory 50, but the amplifier does not take the store: the memory was
+// not stored, so the list does not show it protected either.
+TEST_F(ProgramsProgramTest, AdminStoreNotTakenLeavesTheMemoryUnprotected) {
+    const QByteArray own = "secret";
+    std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
+    ConnectSeeded();
+    ModVar::ProgramLists[kSlot].AdminState = 1;
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [this](FrmStore& d) {
+        ChooseMemory(d, 49);
+        EXPECT_TRUE(UserDriver::Click(d.CheckLockProgram));
+        // The flag and the name are written, the store command drops the connection.
+        sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, S("StrStoreFailed"));
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 0);
 }
 
 // A program whose password is the administrator's opens the panel with CHANGE PASSWORD; a new
@@ -235,7 +258,8 @@ TEST_F(ProgramsProgramTest, ListClicksShowTheLockMarkAndADoubleClickCopiesTheNam
         QListWidgetItem* item = d.List1->item(0);
         ASSERT_NE(item, nullptr);
         d.List1->scrollToItem(item);
-        ASSERT_TRUE(UserDriver::DoubleClick(d.List1->viewport(), d.List1->visualItemRect(item).center()));
+        ASSERT_TRUE(
+            UserDriver::DoubleClick(d.List1->viewport(), d.List1->visualItemRect(item).center()));
         EXPECT_EQ(d.Text1->text(), QStringLiteral("RECALLED        "));
         EXPECT_EQ(UserDriver::ShownText(d.LabelComboFix), QStringLiteral("1"));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));
@@ -397,6 +421,209 @@ TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
     // A disconnect forgets it.
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[6]));  // DISC
     EXPECT_EQ(ModVar::TypedProgramPwd[kSlot], (std::array<quint8, 6>{}));
+}
+
+}  // namespace
+
+namespace {
+
+// Memory 50 reached in the list by the wheel, as on a 1024x768 screen; the stored name is what
+// the list shows when the dialog opens again, and after the amplifier restarted and was
+// connected anew (the names then come from its own memory).
+TEST_F(ProgramsProgramTest, StoredNameShownAfterReopenAndAfterTheAmplifierRestarted) {
+    ConnectSeeded();
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [](FrmStore& d) {
+        QListWidgetItem* last = d.List1->item(49);
+        ASSERT_NE(last, nullptr);
+        EXPECT_FALSE(d.List1->viewport()->rect().contains(d.List1->visualItemRect(last)));
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(UserDriver::Wheel(d.List1->viewport(), -3));
+        ASSERT_TRUE(d.List1->viewport()->rect().contains(d.List1->visualItemRect(last)));
+        ASSERT_TRUE(UserDriver::Click(d.List1->viewport(), d.List1->visualItemRect(last).center()));
+        EXPECT_EQ(d.LabelComboFix->text(), "50");
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "Front A", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    EXPECT_EQ(Sent(sim), (std::vector<QString>{
+                             "F0 46 01 15 00 00 C0 00 10 46 72 6F 6E 74 20 41 20 20 20 20 20 20 "
+                             "20 20 20 F7",
+                             kStore49}));
+    const QString line = QStringLiteral("50: Front A         ");
+    WithStoreDialog(false, [&line](FrmStore& d) {
+        EXPECT_EQ(d.List1->item(49)->text(), line);
+        EXPECT_EQ(d.List1->currentRow(), 49);
+        // The current memory is in sight when the dialog opens.
+        EXPECT_TRUE(
+            d.List1->viewport()->rect().contains(d.List1->visualItemRect(d.List1->item(49))));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));
+    });
+    const quint16 port = sim.Port();
+    sim.Stop();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[kSlot].Connected == 0; }, 5000));
+    ASSERT_TRUE(sim.Start(port, "127.0.0.1"));
+    ModVar::ProgramLists[kSlot].ProgramNames.fill(QString());
+    ConnectThroughToolbar(1);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    if (!app->EditWindow().IsOpen()) OpenEditWindow();
+    WithStoreDialog(true, [&line](FrmStore& d) {
+        EXPECT_EQ(d.List1->item(49)->text(), line);
+        EXPECT_EQ(d.List1->item(0)->text(), "01: RECALLED        ");
+        EXPECT_EQ(d.List1->currentRow(), 49);
+        EXPECT_EQ(d.Text1->text(), "Front A         ");
+    });
+}
+
+// The not-overwritable flag travels with the live program: a memory recalled from a protected one
+// and stored by a user elsewhere is protected on the amplifier, and the list says so at once, not
+// only after the next connect.
+TEST_F(ProgramsProgramTest, AUserStoreOfAProtectedProgramShowsTheNewMemoryProtected) {
+    const QByteArray guarded = QByteArray("GUARDED").leftJustified(16) + '\x01';
+    sim.SetMemory(16384 * 7 + 192, std::span(reinterpret_cast<const quint8*>(guarded.data()), 17));
+    ConnectSeeded();
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[6], 1);
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[8], 0);
+    WithStoreDialog(false, [](FrmStore& d) {
+        ClickRow(d.List1, 6);
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kFlag], 1);
+    WithStoreDialog(true, [](FrmStore& d) {
+        ClickRow(d.List1, 8);
+        EXPECT_FALSE(d.LabelLock->isVisible());
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "COPY", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+    });
+    EXPECT_EQ(sim.Memory(16384 * 9 + 192 + PF::kFlag, 1)[0], 1);  // protected on the amplifier
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    WithStoreDialog(true, [](FrmStore& d) {
+        ClickRow(d.List1, 8);
+        EXPECT_TRUE(d.LabelLock->isVisible());
+        EXPECT_TRUE(UserDriver::Type(d.Text1, "AGAIN", false));
+        EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_TRUE(Sent(sim).empty());
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrLockedProgram"));
+}
+
+// SAVE of the live program as a user, by the file chosen: a good name writes the file (one that
+// was there is replaced whole), a refused name or a place that cannot be written tells the user
+// and leaves no file; nothing reaches the amplifier in any case.
+TEST_F(ProgramsProgramTest, ExportToTheChosenFileOrTellWhyNot) {
+    ConnectSeeded();
+    ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
+    QFile notAFolder(home.filePath("Preset/plain"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    QFile old(home.filePath("Preset/Old show.mlc"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    struct Case {
+        const char* file;  // under Preset
+        bool written;
+        QString message;  // empty: none
+    };
+    const Case kCases[] = {
+        {"Front A.mlc", true, {}},
+        {"Old show.mlc", true, {}},
+        {"Pr\u00fcfung.mlc", false,
+         "Didn\u2019t support the character of the file name.\r\n"
+         "Please change the file name."},
+        {"plain/inside.mlc", false, S("StrProgramFileNotSaved") + "\r\n"},
+    };
+    for (const Case& c : kCases) {
+        const QString file = QString::fromUtf8(c.file);
+        SCOPED_TRACE(file.toStdString());
+        const QString path = home.filePath("Preset/" + file);
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().Clear();
+        TestSupport::FileDialogs().QueueAnswer(path);
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[1]));  // SAVE
+        EXPECT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(shown.empty()) << shown[0].Text.toStdString();
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_TRUE(shown[0].Text.startsWith(c.message)) << shown[0].Text.toStdString();
+        }
+        EXPECT_EQ(QFile::exists(path), c.written);
+        if (c.written) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray raw = f.readAll();
+            const auto decoded =
+                Programs::DecodeProgramFile(std::vector<quint8>(raw.begin(), raw.end()), 2);
+            ASSERT_EQ(decoded.Status, Programs::ProgramFileStatus::Ok);
+            const QByteArray name = QFileInfo(file).completeBaseName().toLatin1().leftJustified(16);
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(decoded.Block.data()) + 192, 16),
+                      name);
+        }
+        EXPECT_TRUE(Sent(sim).empty());
+    }
+}
+
+// The toolbar's program buttons against the locks, for a user and an administrator: STORE follows
+// the amplifier's store lock, SAVE (export) the export lock of the amplifier or of the program,
+// RECALL neither. A refused button opens nothing and sends nothing.
+TEST_F(ProgramsProgramTest, LockedStoreAndExportAreRefusedToAUserOnly) {
+    ConnectSeeded();
+    ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
+    struct Case {
+        const char* name;
+        int button;            // 1 SAVE, 2 STORE, 3 RECALL
+        quint16 deviceLocks;   // locked-function word of the amplifier
+        quint16 programLocks;  // lock word of the live program
+        qint16 admin;
+        const char* refusal;  // nullptr: the button's dialog opens
+    };
+    const Case kCases[] = {
+        {"store, amplifier store lock", 2, 1 << 8, 0, 0, "StrFunctionLoackedlc"},
+        {"store, administrator", 2, 1 << 8, 0, 1, nullptr},
+        {"store, program store lock only", 2, 0, 1 << 8, 0, nullptr},
+        {"export, program export lock", 1, 0, 1 << 12, 0, "StrThecurrentprogramcantbeexported"},
+        {"export, amplifier export lock", 1, 1 << 12, 0, 0, "StrThecurrentprogramcantbeexported"},
+        {"export, administrator", 1, 1 << 12, 1 << 12, 1, nullptr},
+        {"recall, every lock", 3, 0xFFFF, 0xFFFF, 0, nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto& s = ModVar::DeviceSettings[kSlot];
+        s[SF::kLockedFunctions] = quint8(c.deviceLocks >> 8);
+        s[SF::kLockedFunctions + 1] = quint8(c.deviceLocks);
+        auto& image = ModVar::ProgramImages[kSlot];
+        image[PF::kProgramLockBits] = quint8(c.programLocks >> 8);
+        image[PF::kProgramLockBits + 1] = quint8(c.programLocks);
+        ModVar::ProgramLists[kSlot].AdminState = c.admin;
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().Clear();
+        QString opened;
+        UserDriver::WhenModal([&opened](QWidget* modal) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        });
+        if (c.button == 1 && (c.admin == 1 || !c.refusal))
+            TestSupport::FileDialogs().QueueAnswer(QString());  // the save's file: cancelled
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[c.button]));
+        const auto& shown = TestSupport::MessageBoxes().Shown();
+        if (c.refusal) {
+            EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].Text, S(c.refusal));
+            EXPECT_TRUE(TestSupport::FileDialogs().Asked().empty());
+        } else {
+            EXPECT_EQ(opened, c.button == 1 ? "FrmExportProgram" : "FrmStore");
+            EXPECT_TRUE(shown.empty()) << shown[0].Text.toStdString();
+        }
+        UserDriver::CancelWaits();
+        EXPECT_TRUE(Sent(sim).empty());
+    }
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
         int from, to;
         bool device;
     };
-    const Range kMerge[] = {{0, 2, true},   {3, 18, false},  {19, 24, true}, {38, 38, true},
+    const Range kMerge[] = {{0, 2, true},    {3, 18, false}, {19, 24, true},  {38, 38, true},
                             {39, 89, false}, {90, 92, true}, {93, 191, false}};
     for (const Range& r : kMerge)
         for (int i = r.from; i <= r.to; ++i) {
@@ -176,7 +176,8 @@ TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
     for (int p = 0; p < 50; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(second.Memory(16384 * (p + 1), 1)[0], 0x55);
-        EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152), sim.Memory(16384 * (p + 1) + 192, 1152));
+        EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152),
+                  sim.Memory(16384 * (p + 1) + 192, 1152));
     }
     const auto sent = DeviceFrames(second);
     ASSERT_GE(sent.size(), 3u);
@@ -282,6 +283,57 @@ TEST_F(RestoreProgramTest, ActualProgramIsRefusedOnALockedDeviceAndWrittenForThe
     EXPECT_EQ(Commands().back(), "F0 46 01 1E 00 00 00 00 00 00 00 00 F7");  // commit
 }
 
+// The second amplifier lost part-way (its connection dropped at the n-th frame of the run): the
+// user is told the restore stopped, nothing after the loss is sent or reported done, and the
+// amplifier keeps what it took before.
+TEST_F(RestoreProgramTest, AmplifierLostPartWayStopsTheRunAndSaysSo) {
+    ModVar::ProgramLists[kSecond].AdminState = 1;
+    const auto settingsBefore = second.Memory(0, 192);
+    const auto liveBefore = second.Memory(192, 1152);
+    const auto storedBefore = second.Memory(16384, 50 * 16384);
+    struct Case {
+        const char* name;
+        std::initializer_list<int> answers;
+        int dropAt;  // frame of the run, 1 = its first
+    };
+    // A stored program is 6 program pieces, 32 tap pieces and the slot mark: 39 frames.
+    const Case kCases[] = {{"all programs", {7}, 39 * 10 + 5},
+                           {"system and network data", {3, 9}, 1},
+                           {"actual program", {5}, 3}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        second.SetMemory(0, settingsBefore);
+        second.SetMemory(192, liveBefore);
+        second.SetMemory(16384, storedBefore);
+        if (ModVar::DeviceTable[kSecond].Connected != -1) {
+            second.SetFault(AmpSim::Fault::None);
+            ConnectThroughToolbar(1);
+            ASSERT_EQ(ModVar::DeviceTable[kSecond].Connected, -1);
+            ModVar::ProgramLists[kSecond].AdminState = 1;
+        }
+        second.SetFault(AmpSim::Fault::DropAtNthFrame, c.dropAt);
+        RestoreThroughTheDialog(c.answers);
+        EXPECT_EQ(ModVar::DeviceTable[kSecond].Connected, 0);
+        EXPECT_EQ(DeviceFrames(second).size(), std::size_t(c.dropAt));
+        std::vector<QString> texts;
+        for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), S("StrRestoreFailed"));
+        EXPECT_TRUE(Commands().empty());  // no commit, no network command
+        EXPECT_EQ(second.Memory(0, 192), settingsBefore);
+        if (c.dropAt == 39 * 10 + 5) {
+            for (int p = 0; p < 10; ++p)
+                EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152),
+                          sim.Memory(16384 * (p + 1) + 192, 1152))
+                    << p;
+            EXPECT_EQ(second.Memory(16384 * 11, 1)[0], 0);  // slot 10 never finished
+            EXPECT_EQ(second.Memory(16384 * 12, 39 * 16384),
+                      std::vector<quint8>(storedBefore.begin() + 11 * 16384,
+                                          storedBefore.begin() + 50 * 16384));
+        }
+    }
+}
+
 }  // namespace
 
 // A chosen file whose title is shorter than an extension ends the choice as a cancel: no
@@ -311,7 +363,8 @@ TEST_F(RestoreProgramTest, ABackupTitleShorterThanFourCharactersEndsAsACancel) {
     ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
     EXPECT_TRUE(opened);
     for (const AmpSim::Simulator* s : {&sim, &second})
-        for (const auto& f : DeviceFrames(*s)) ADD_FAILURE() << ProgramTesting::Hex(f).toStdString();
+        for (const auto& f : DeviceFrames(*s))
+            ADD_FAILURE() << ProgramTesting::Hex(f).toStdString();
 }
 
 // A file refused after a good one was chosen (by its title or its content) leaves the good one

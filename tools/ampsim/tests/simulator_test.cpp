@@ -65,11 +65,16 @@ TEST_F(SimulatorTest, BlockWriteThenReadAndProgramMemories) {
 
     // Store as program 49, clear the live program, recall it back.
     const std::size_t stored = 16384 * 50 + 192;
+    // Each makes the memory the current program (settings byte 38, bit 7 kept).
+    sim.SetMemory(38, Bytes{0x83});
     Exchange(Frame(0x1F, {49}), 5);
     EXPECT_EQ(sim.Memory(stored, 192), payload);
+    EXPECT_EQ(sim.Memory(38, 1)[0], 0x80 | 49);
     sim.SetMemory(192, Bytes(192, 0));
+    sim.SetMemory(38, Bytes{2});
     Exchange(Frame(0x1D, {49}), 5);
     EXPECT_EQ(sim.Memory(192, 192), payload);
+    EXPECT_EQ(sim.Memory(38, 1)[0], 49);
     Exchange(Frame(0x20), 5);
     EXPECT_EQ(sim.Memory(192, 192), Bytes(192, 0));
 }
@@ -179,8 +184,10 @@ TEST(SimulatorAnnounceTest, PacketIsByteExact) {
     id.name = "STAGE";
     const auto p = AmpSim::AnnouncePacket(id);
     ASSERT_EQ(p.size(), AmpSim::kAnnounceSize);
-    EXPECT_EQ(AmpSim::Hex(p), "46 00 00 01 0A FF 00 10 20 53 54 41 47 45 20 20 20 20 20 20 20 20 "
-                              "20 20 20 " + AmpSim::Hex(std::span(p).last(1)));
+    EXPECT_EQ(AmpSim::Hex(p),
+              "46 00 00 01 0A FF 00 10 20 53 54 41 47 45 20 20 20 20 20 20 20 20 "
+              "20 20 20 " +
+                  AmpSim::Hex(std::span(p).last(1)));
     quint8 sum = 0;
     for (std::size_t i = 0; i < 25; ++i) sum = quint8(sum + p[i]);
     EXPECT_EQ(p[25], sum);
