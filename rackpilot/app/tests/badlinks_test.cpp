@@ -119,6 +119,47 @@ TEST_F(BadLinksTest, AnAmplifierThatStopsAnsweringIsNamedOnceAndConnectsAgainFro
     EXPECT_EQ(MessageBoxes().Shown().size(), 1u);
 }
 
+// Replies that go wrong while a tile connects its amplifier: an identify reply of the wrong
+// maker, replies a byte short, a block read never answered. Each is named once with the step it
+// broke, the tile stays off line, the link is let go, and nothing of the amplifier is taken in.
+TEST_F(BadLinksTest, AConnectWhoseRepliesGoWrongIsNamedOnceAndTakesNothingIn) {
+    struct Case {
+        const char* name;
+        AmpSim::Fault fault;
+        int n;
+        const char* step;  // the message key naming what failed
+    };
+    const Case kCases[] = {
+        {"wrong maker byte", AmpSim::Fault::WrongByte4, 0, "StrDevicenotfound"},
+        {"short replies", AmpSim::Fault::Short, 0, "StrDevicenotfound"},
+        {"block read unanswered", AmpSim::Fault::FailCommand, ModRxTx::CmdReadBlock,
+         "StrReadcurrentsettingsfromDevice"},
+    };
+    ListSimulator();
+    const ModVar::SettingsBlock settings = ModVar::DeviceSettings[kSlot];
+    const ModVar::ProgramImage program = ModVar::ProgramImages[kSlot];
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxes().Clear();
+        sim.SetFault(c.fault, c.n);
+        ASSERT_NO_FATAL_FAILURE(ConnectFromTile(kSlot));
+        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+        EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnConnect), Online(false));
+        ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+        const QString text = MessageBoxes().Shown()[0].Text;
+        EXPECT_TRUE(text.contains("127.0.0.1")) << text.toStdString();
+        EXPECT_TRUE(text.contains(ModLanguage::GetString(c.step))) << text.toStdString();
+        EXPECT_TRUE(ModVar::DeviceSettings[kSlot] == settings);
+        EXPECT_TRUE(ModVar::ProgramImages[kSlot] == program);
+        EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
+        sim.SetFault(AmpSim::Fault::None);
+    }
+    MessageBoxes().Clear();
+    ASSERT_NO_FATAL_FAILURE(ConnectFromTile(kSlot));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+}
+
 // With 32 amplifiers listed, ADD says the list is full and opens nothing.
 TEST_F(BadLinksTest, AddingAThirtyThirdAmplifierIsRefusedWithAMessage) {
     FillTableFrom(1);
