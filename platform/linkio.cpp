@@ -67,19 +67,25 @@ qint32 ReadExact(int fd, std::span<quint8> out, bool socket, int timeoutMs) {
     if (fd < 0) return kLinkError;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     std::size_t done = 0;
+    bool polledReadable = false;
     while (done < out.size()) {
         const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
         if (n > 0) {
             done += std::size_t(n);
+            polledReadable = false;
             continue;
         }
-        if (n == 0 && socket) return kLinkClosed;
+        // A tty that polls readable yet reads nothing is hung up (a USB adapter unplugged, a
+        // pseudo-terminal's master closed): it stays "readable" for ever, so waiting on would
+        // spin past any deadline.
+        if (n == 0 && (socket || polledReadable)) return kLinkClosed;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             return socket ? kLinkError : kLinkClosed;
         // No data yet (a non-blocking tty may also report 0 bytes).
         qint32 failure = kLinkOk;
         if (!WaitFor(fd, POLLIN, deadline, failure)) return failure;
+        polledReadable = true;
     }
     return kLinkOk;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/linkio.h"
@@ -82,6 +83,30 @@ TEST_F(ComPortsSetting, PseudoTerminalOpensRawAndReadsExactCounts) {
     EXPECT_EQ(reply, sent);
     link.Close();
     EXPECT_FALSE(link.IsOpen());
+}
+
+// The far end gone (a USB adapter unplugged hangs its tty up the same way): reads fail at once
+// instead of waiting out, or spinning past, their time-out; waiting data is still delivered.
+TEST_F(ComPortsSetting, AHungUpTerminalFailsReadsAtOnce) {
+    Platform::UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY));
+    ASSERT_TRUE(master.Valid());
+    ASSERT_EQ(::grantpt(master.Get()), 0);
+    ASSERT_EQ(::unlockpt(master.Get()), 0);
+    qputenv("RACKPILOT_COM_PORTS", QByteArray("4=") + ::ptsname(master.Get()));
+    Platform::SerialLink link;
+    ASSERT_EQ(link.Open("COM4", 57600), 0);
+    const std::array<quint8, 3> sent{0xF0, 0x46, 0xF7};
+    ASSERT_EQ(::write(master.Get(), sent.data(), sent.size()), 3);
+    std::array<quint8, 3> reply{};
+    ASSERT_EQ(link.Read(reply, 2000), 0);
+    EXPECT_EQ(reply, sent);
+
+    master.Reset();
+    std::array<quint8, 5> more{};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.Read(more, 3000), Platform::kLinkClosed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_NE(link.Write(sent), Platform::kLinkOk);
 }
 
 // A loopback address first would tell the tiles that the PC has no network.

@@ -55,11 +55,24 @@ void SetStandbyAll(quint8 from, quint8 to) {
 
 enum class SearchResult { Known, Added, NoFreeSlot };
 
-// A search result goes into the first free slot unless a listed LAN device has its address.
+// A search result goes into the first free slot unless a listed LAN device has its address or
+// its unique id.
 SearchResult ListSearchResult(const DeviceEntry& r) {
     for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
         const DeviceEntry& e = ModVar::DeviceTable[d];
         if (e.Listed == -1 && e.Link == kLan && e.Address == r.Address) return SearchResult::Known;
+    }
+    // An amplifier listed under its unique id but found at another address has moved (or was
+    // found twice): a second tile would stand for the same amplifier. A listed entry that is
+    // not connected follows it to the address found, as discovery's silent refresh does.
+    for (qint16 d = 1; d < ModVar::kSlotCount && !r.UniqueId.isEmpty(); ++d) {
+        DeviceEntry& e = ModVar::DeviceTable[d];
+        if (e.Listed != -1 || e.Link != kLan || e.UniqueId != r.UniqueId) continue;
+        if (e.Connected != -1) {
+            e.Address = r.Address;
+            ModDevice::RefreshDeviceTile(d);
+        }
+        return SearchResult::Known;
     }
     for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
         DeviceEntry& e = ModVar::DeviceTable[d];

@@ -31,10 +31,9 @@ protected:
             5000);
         return ok ? udp : nullptr;
     }
-    // The close button of the window's frame: the window system asks the window to close.
-    // FIND, the range 127.0.0.1 .. 127.0.0.1 typed and OK: false on a PC without network, where
-    // no range can be set.
-    bool SearchLoopback() {
+    // FIND, the range 127.0.0.1 .. 127.0.0.<last> typed and OK: false on a PC without network,
+    // where no range can be set.
+    bool SearchLoopback(const char* last = "1") {
         bool searched = false;
         EXPECT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[3], [&](QWidget* dialog) {
             auto* tcp = dialog->findChild<QCheckBox*>("Check1_1");
@@ -44,7 +43,7 @@ protected:
                 return dialog->findChild<QLineEdit*>(QStringLiteral("TextSeveralIP_%1").arg(i));
             };
             const std::pair<int, const char*> typed[] = {
-                {0, "127"}, {1, "0"}, {2, "0"}, {3, "1"}, {7, "1"}};
+                {0, "127"}, {1, "0"}, {2, "0"}, {3, "1"}, {7, last}};
             for (const auto& [i, text] : typed) ASSERT_TRUE(UserDriver::Type(box(i), text, false));
             EXPECT_EQ(box(4)->text(), "127");
             ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
@@ -54,6 +53,7 @@ protected:
         }));
         return searched;
     }
+    // The close button of the window's frame: the window system asks the window to close.
     static void CloseFromItsFrame(QWidget* w) {
         ASSERT_NE(w->windowHandle(), nullptr);
         w->windowHandle()->close();
@@ -158,6 +158,25 @@ TEST_F(FindingTest, TheSearchLeavesOutAnAmplifierOfAnUnknownModel) {
     for (qint16 d = 1; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrNonewDevicesfound"));
+}
+
+// A listed amplifier that has moved to another address is found there by the search: its own
+// tile follows it, and no second tile stands for the same amplifier.
+TEST_F(FindingTest, TheSearchMovesAListedAmplifierFoundAtANewAddressInsteadOfListingItTwice) {
+    AmpSim::Simulator moved(sim.GetIdentity());
+    ASSERT_TRUE(moved.Start(sim.Port(), "127.0.0.2"));
+    ListSimulator();
+    ModVar::DeviceTable[kSlot].UniqueId = QStringLiteral("001A2B3C4D5E");
+    sim.Stop();
+    if (!SearchLoopback("2"))
+        GTEST_SKIP() << "no network on this PC: the search range cannot be set";
+    EXPECT_EQ(moved.FrameLog().size(), 2u);  // identified and released
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.2");
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "127.0.0.2");
+    for (qint16 d = 2; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+
+    ConnectThroughToolbar();
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
 }
 
 TEST_F(FindingTest, AnAmplifierFoundWithEveryDeviceSlotTakenIsReportedAsNotAdded) {
