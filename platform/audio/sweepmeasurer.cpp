@@ -97,14 +97,15 @@ QString CheckRecording(const std::vector<float>& record) {
 }
 
 // The sweep through its inverse must give one clear impulse, or every result would be wrong
-// without a sign; its peak marks time zero of the impulse response.
+// without a sign; its peak marks time zero of the impulse response. A silent file gives none.
 bool ReferencePeak(const std::vector<double>& sweep, const std::vector<double>& inverse,
                    std::size_t& peak) {
     const std::vector<double> reference = Convolve(sweep, inverse);
     peak = FindPeak(reference);
     double energy = 0.0;
     for (double v : reference) energy += v * v;
-    return !reference.empty() && reference[peak] * reference[peak] >= kMinImpulseShare * energy;
+    return !reference.empty() && energy > 0.0 &&
+           reference[peak] * reference[peak] >= kMinImpulseShare * energy;
 }
 
 }  // namespace
@@ -157,6 +158,10 @@ QString SweepMeasurer::Start(bool micTest, qint32 driver, qint32 input, qint32 o
     run->Output = output;
     QString error;
     if (!ReadWav48k(sweepPath, kMaxSweepFrames, run->Sweep, error)) return error;
+    // A silent sweep would play nothing and be reported as a microphone that hears nothing.
+    if (std::all_of(run->Sweep.begin(), run->Sweep.end(), [](double v) { return v == 0.0; }))
+        return QStringLiteral("The file %1 holds no sound: there is no sweep to play.")
+            .arg(sweepPath);
     if (!micTest && !ReadWav48k(inverseSweepPath, kMaxInverseFrames, run->Inverse, error))
         return error;
     run->IrLength = micTest ? 0 : std::size_t(irLengthMs) * (kAudioSampleRate / 1000);

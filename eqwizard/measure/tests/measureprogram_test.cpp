@@ -126,16 +126,31 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
     }
 }
 
-// A sweep file cut short reads as a shorter sweep: the response would lose its top octaves and
-// still look like a measurement. Either file cut short is refused by name before the sweep
-// plays, nothing stored, the amplifier restored.
-TEST_F(MeasureProgramTest, ASweepFileCutShortIsRefusedByName) {
-    for (const char* file : {"TS/SW.wav", "TS/ISW.wav"}) {
-        SCOPED_TRACE(file);
+// Sweep files the tool cannot measure with are refused before the sweep plays, nothing stored,
+// the amplifier restored: a file cut short (read as a shorter sweep, the response would lose its
+// top octaves and still look like a measurement) or a silent sweep by its name, a silent inverse
+// as sweep files that do not belong together; never as a microphone that hears nothing.
+TEST_F(MeasureProgramTest, UnusableSweepFilesAreRefusedBeforeTheSweepPlays) {
+    struct Case {
+        const char* file;
+        bool silent;  // else the last 1200 samples (25 ms) cut off
+        const char* says;
+    };
+    const Case kCases[] = {{"TS/SW.wav", false, "is cut short"},
+                           {"TS/ISW.wav", false, "is cut short"},
+                           {"TS/SW.wav", true, "holds no sound"},
+                           {"TS/ISW.wav", true, "do not belong together"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file + std::string(c.silent ? " silent" : " cut"));
         QString error;
         ASSERT_TRUE(Platform::WriteSweepFiles(home.path(), 0.5, error));
-        QFile cut(home.filePath(file));
-        ASSERT_TRUE(cut.resize(cut.size() - 4800));  // the last 1200 samples, 25 ms
+        const QString path = home.filePath(c.file);
+        if (c.silent) {
+            ASSERT_TRUE(Platform::WriteWav48k(path, std::vector<double>(24000, 0.0), error));
+        } else {
+            QFile cut(path);
+            ASSERT_TRUE(cut.resize(cut.size() - 4800));
+        }
         TestSupport::MessageBoxes().Clear();
         sim.ClearLog();
         const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
@@ -146,8 +161,9 @@ TEST_F(MeasureProgramTest, ASweepFileCutShortIsRefusedByName) {
         EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
-        EXPECT_TRUE(text.contains(home.filePath(file)) && text.contains("cut short"))
-            << text.toStdString();
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+        if (QString(c.says) != "do not belong together")
+            EXPECT_TRUE(text.contains(path)) << text.toStdString();
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
         std::vector<quint8> expected = AllOptionCommands();
         const std::vector<quint8> once = expected;
