@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <span>
 
 #include "platform/audio/asiodevicelist.h"
 #include "platform/audio/sweepmath.h"
@@ -72,9 +73,17 @@ constexpr auto kStallTimeout = std::chrono::seconds(3);
 constexpr float kClipLevel = 0.999f;        // a sample this loud counts as clipped
 constexpr double kNoSignalLevel = 3.16e-4;  // -70 dBFS
 constexpr double kMinImpulseShare = 0.1;    // of the energy of sweep * inverse in its peak
+constexpr double kMinSweepOverNoise = 2.0;  // RMS while the sweep plays over RMS before it (6 dB)
 
-// Checks the recording; an empty text when it can be used.
-QString CheckRecording(const std::vector<float>& record) {
+double Rms(std::span<const float> x) {
+    double sum = 0.0;
+    for (float v : x) sum += double(v) * v;
+    return x.empty() ? 0.0 : std::sqrt(sum / double(x.size()));
+}
+
+// Checks the recording (the preroll's silence, then sweepLength samples of the sweep and the
+// tail); an empty text when it can be used.
+QString CheckRecording(const std::vector<float>& record, std::size_t sweepLength) {
     double peak = 0.0;
     std::size_t clipped = 0;
     for (float x : record) {
@@ -93,6 +102,19 @@ QString CheckRecording(const std::vector<float>& record) {
         return QStringLiteral(
             "No signal at the input (below -70 dBFS): check the microphone, "
             "the chosen channels and the connections.");
+    // An input that hears only its own noise (a microphone unplugged, a wrong channel) is as
+    // loud while the sweep plays as before it; its deconvolution would look like a response.
+    // The second half of the preroll is the noise: the interface may still settle before it.
+    const std::span<const float> all(record);
+    const std::size_t start = std::min<std::size_t>(SweepMeasurer::kPrerollSamples, all.size());
+    const double noise = Rms(all.subspan(start / 2, start - start / 2));
+    const double sweep = Rms(all.subspan(start, std::min(sweepLength, all.size() - start)));
+    if (sweep < kMinSweepOverNoise * noise)
+        return QStringLiteral(
+                   "No measurement signal at the input: it is only %1 dB louder while the sweep "
+                   "plays than before. Check the microphone, the chosen channels and the "
+                   "connections, or raise the level, then measure again.")
+            .arg(sweep > 0.0 ? 20.0 * std::log10(sweep / noise) : -99.0, 0, 'f', 1);
     return {};
 }
 
@@ -302,7 +324,7 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
         return;
     }
     Post(id, [this] { m_state = kComputing; });
-    const QString problem = CheckRecording(run->Record);
+    const QString problem = CheckRecording(run->Record, run->Sweep.size());
     if (!problem.isEmpty()) return fail(problem);
     if (run->WaitForStop(std::chrono::seconds(0))) return;
     const std::vector<double> recording(run->Record.begin(), run->Record.end());

@@ -93,6 +93,13 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
     const Case kCases[] = {
         {"drop-out", [](auto& c) { c.DropoutAtBlock = 300; }, "dropped audio"},  // in the sweep
         {"no signal", [](auto& c) { c.ImpulseResponse.clear(); }, "No signal at the input"},
+        // only the input's own noise, loud enough to pass for a signal
+        {"noise only",
+         [](auto& c) {
+             c.ImpulseResponse.clear();
+             c.NoiseDbfs = -60.0;
+         },
+         "No measurement signal"},
         {"clipping", [](auto& c) { c.ImpulseResponse = {4.0}; }, "The input is clipping"},
         {"no audio", [](auto& c) { c.DeliversAudio = false; }, "delivers no audio"},
         // the interface lost its inputs since they were listed: refused at the start
