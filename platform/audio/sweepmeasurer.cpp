@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <span>
 
 #include "platform/audio/asiodevicelist.h"
 #include "platform/audio/sweepmath.h"
@@ -72,9 +73,17 @@ constexpr auto kStallTimeout = std::chrono::seconds(3);
 constexpr float kClipLevel = 0.999f;        // a sample this loud counts as clipped
 constexpr double kNoSignalLevel = 3.16e-4;  // -70 dBFS
 constexpr double kMinImpulseShare = 0.1;    // of the energy of sweep * inverse in its peak
+constexpr double kMinSweepOverNoise = 2.0;  // RMS while the sweep plays over RMS before it (6 dB)
 
-// Checks the recording; an empty text when it can be used.
-QString CheckRecording(const std::vector<float>& record) {
+double Rms(std::span<const float> x) {
+    double sum = 0.0;
+    for (float v : x) sum += double(v) * v;
+    return x.empty() ? 0.0 : std::sqrt(sum / double(x.size()));
+}
+
+// Checks the recording (the preroll's silence, then sweepLength samples of the sweep and the
+// tail); an empty text when it can be used.
+QString CheckRecording(const std::vector<float>& record, std::size_t sweepLength) {
     double peak = 0.0;
     std::size_t clipped = 0;
     for (float x : record) {
@@ -93,18 +102,32 @@ QString CheckRecording(const std::vector<float>& record) {
         return QStringLiteral(
             "No signal at the input (below -70 dBFS): check the microphone, "
             "the chosen channels and the connections.");
+    // An input that hears only its own noise (a microphone unplugged, a wrong channel) is as
+    // loud while the sweep plays as before it; its deconvolution would look like a response.
+    // The second half of the preroll is the noise: the interface may still settle before it.
+    const std::span<const float> all(record);
+    const std::size_t start = std::min<std::size_t>(SweepMeasurer::kPrerollSamples, all.size());
+    const double noise = Rms(all.subspan(start / 2, start - start / 2));
+    const double sweep = Rms(all.subspan(start, std::min(sweepLength, all.size() - start)));
+    if (sweep < kMinSweepOverNoise * noise)
+        return QStringLiteral(
+                   "No measurement signal at the input: it is only %1 dB louder while the sweep "
+                   "plays than before. Check the microphone, the chosen channels and the "
+                   "connections, or raise the level, then measure again.")
+            .arg(sweep > 0.0 ? 20.0 * std::log10(sweep / noise) : -99.0, 0, 'f', 1);
     return {};
 }
 
 // The sweep through its inverse must give one clear impulse, or every result would be wrong
-// without a sign; its peak marks time zero of the impulse response.
+// without a sign; its peak marks time zero of the impulse response. A silent file gives none.
 bool ReferencePeak(const std::vector<double>& sweep, const std::vector<double>& inverse,
                    std::size_t& peak) {
     const std::vector<double> reference = Convolve(sweep, inverse);
     peak = FindPeak(reference);
     double energy = 0.0;
     for (double v : reference) energy += v * v;
-    return !reference.empty() && reference[peak] * reference[peak] >= kMinImpulseShare * energy;
+    return !reference.empty() && energy > 0.0 &&
+           reference[peak] * reference[peak] >= kMinImpulseShare * energy;
 }
 
 }  // namespace
@@ -157,6 +180,10 @@ QString SweepMeasurer::Start(bool micTest, qint32 driver, qint32 input, qint32 o
     run->Output = output;
     QString error;
     if (!ReadWav48k(sweepPath, kMaxSweepFrames, run->Sweep, error)) return error;
+    // A silent sweep would play nothing and be reported as a microphone that hears nothing.
+    if (std::all_of(run->Sweep.begin(), run->Sweep.end(), [](double v) { return v == 0.0; }))
+        return QStringLiteral("The file %1 holds no sound: there is no sweep to play.")
+            .arg(sweepPath);
     if (!micTest && !ReadWav48k(inverseSweepPath, kMaxInverseFrames, run->Inverse, error))
         return error;
     run->IrLength = micTest ? 0 : std::size_t(irLengthMs) * (kAudioSampleRate / 1000);
@@ -297,7 +324,7 @@ void SweepMeasurer::Run(std::shared_ptr<SweepRun> run, quint64 id) {
         return;
     }
     Post(id, [this] { m_state = kComputing; });
-    const QString problem = CheckRecording(run->Record);
+    const QString problem = CheckRecording(run->Record, run->Sweep.size());
     if (!problem.isEmpty()) return fail(problem);
     if (run->WaitForStop(std::chrono::seconds(0))) return;
     const std::vector<double> recording(run->Record.begin(), run->Record.end());

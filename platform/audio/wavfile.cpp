@@ -3,12 +3,13 @@
 #include <sndfile.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
 #include "platform/audio/sweepmath.h"
+#include "platform/bytes.h"
 #include "platform/savefile.h"
 
 namespace Platform {
@@ -34,6 +35,30 @@ sf_count_t VioWrite(const void* ptr, sf_count_t count, void* user) {
 }
 sf_count_t VioTell(void* user) { return static_cast<QBuffer*>(user)->pos(); }
 
+// A RIFF WAVE file whose data chunk gives more bytes than the file holds was cut short:
+// libsndfile hands over the part that is there as if it were the whole sound. A length of
+// 0xFFFFFFFF is a writer's "unknown" and is left to libsndfile.
+bool WaveDataCutShort(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;  // sf_open reports it
+    const qint64 size = f.size();
+    const QByteArray head = f.read(12);
+    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return false;
+    qint64 pos = 12;
+    while (pos + 8 <= size) {
+        if (!f.seek(pos)) return false;
+        const QByteArray chunk = f.read(8);
+        ByteReader r(std::span(reinterpret_cast<const quint8*>(chunk.constData()),
+                               std::size_t(chunk.size())));
+        quint32 length = 0;
+        if (!r.Skip(4) || !r.U32LE(length)) return false;
+        if (chunk.startsWith("data"))
+            return length != 0xFFFFFFFFu && qint64(length) > size - pos - 8;
+        pos += 8 + qint64(length) + qint64(length & 1);  // chunks are padded to even sizes
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ReadWav48k(const QString& path, std::size_t maxFrames, std::vector<double>& samples,
@@ -49,6 +74,8 @@ bool ReadWav48k(const QString& path, std::size_t maxFrames, std::vector<double>&
         error = QStringLiteral("The file %1 %2").arg(path, why);
         return false;
     };
+    if (WaveDataCutShort(path))
+        return fail(QStringLiteral("is cut short: it ends before the samples its header gives."));
     if (info.samplerate != kAudioSampleRate) return fail(QStringLiteral("is not at 48000 Hz."));
     if (info.frames <= 0 || info.channels <= 0) return fail(QStringLiteral("holds no samples."));
     if (info.channels > kMaxChannels) return fail(QStringLiteral("has too many channels."));

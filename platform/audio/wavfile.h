@@ -9,8 +9,8 @@
 namespace Platform {
 
 // Reads the first channel of a 48000 Hz sound file. Fails with a message naming the file when
-// it cannot be read, is not at 48000 Hz, holds no samples or more than maxFrames, or holds a
-// sample that is not a finite number; `samples` is then left unchanged.
+// it cannot be read, is a WAVE file cut short, is not at 48000 Hz, holds no samples or more than
+// maxFrames, or holds a sample that is not a finite number; `samples` is then left unchanged.
 bool ReadWav48k(const QString& path, std::size_t maxFrames, std::vector<double>& samples,
                 QString& error);
 

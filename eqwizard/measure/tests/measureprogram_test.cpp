@@ -1,12 +1,11 @@
 // A measurement from the wizard as the program runs it: the tool built by its composition root,
 // the simulated audio interface, and rackpilot's own bridge server on a thread of its own with
 // the amplifier simulator behind it. The preparation frames are asserted at the simulator.
-#include "eqwizard/measure/tests/measurefixture.h"
-
 #include <QSemaphore>
 #include <memory>
 
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/measure/tests/measurefixture.h"
 
 namespace {
 
@@ -51,8 +50,8 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     // The engine's result reaches the measure page's impulse-response plot.
     auto* plot = qobject_cast<UCPlotMisure*>(tool->Wizard()->UCPlotMis[0]);
     ASSERT_NE(plot, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([plot] { return plot->Traces().Kind(0).Colors[0].ColorSet != 0; },
-                                20000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([plot] { return plot->Traces().Kind(0).Colors[0].ColorSet != 0; }, 20000));
     EXPECT_FALSE(ModAEQPlotCalcolate::AeqResultCurves.IrTime.empty());
 }
 
@@ -83,7 +82,8 @@ TEST_F(MeasureProgramTest, TheStoredResponseIsTheMeasuredLoudspeakers) {
 }
 
 // A capture the interface spoiled, or one that never came or could not start, is refused with
-// the reason under the measurement's title: nothing stored, the amplifier's blocks restored all the same.
+// the reason under the measurement's title: nothing stored, the amplifier's blocks restored all
+// the same.
 TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothingStored) {
     struct Case {
         const char* name;
@@ -93,6 +93,13 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
     const Case kCases[] = {
         {"drop-out", [](auto& c) { c.DropoutAtBlock = 300; }, "dropped audio"},  // in the sweep
         {"no signal", [](auto& c) { c.ImpulseResponse.clear(); }, "No signal at the input"},
+        // only the input's own noise, loud enough to pass for a signal
+        {"noise only",
+         [](auto& c) {
+             c.ImpulseResponse.clear();
+             c.NoiseDbfs = -60.0;
+         },
+         "No measurement signal"},
         {"clipping", [](auto& c) { c.ImpulseResponse = {4.0}; }, "The input is clipping"},
         {"no audio", [](auto& c) { c.DeliversAudio = false; }, "delivers no audio"},
         // the interface lost its inputs since they were listed: refused at the start
@@ -119,6 +126,52 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
                   EW::ModLanguage::GetLangText("StrIRTitleFrame_1"));
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
         EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, nameBefore);
+        std::vector<quint8> expected = AllOptionCommands();
+        const std::vector<quint8> once = expected;
+        expected.insert(expected.end(), once.begin(), once.end());
+        EXPECT_EQ(Commands(), expected);
+    }
+}
+
+// Sweep files the tool cannot measure with are refused before the sweep plays, nothing stored,
+// the amplifier restored: a file cut short (read as a shorter sweep, the response would lose its
+// top octaves and still look like a measurement) or a silent sweep by its name, a silent inverse
+// as sweep files that do not belong together; never as a microphone that hears nothing.
+TEST_F(MeasureProgramTest, UnusableSweepFilesAreRefusedBeforeTheSweepPlays) {
+    struct Case {
+        const char* file;
+        bool silent;  // else the last 1200 samples (25 ms) cut off
+        const char* says;
+    };
+    const Case kCases[] = {{"TS/SW.wav", false, "is cut short"},
+                           {"TS/ISW.wav", false, "is cut short"},
+                           {"TS/SW.wav", true, "holds no sound"},
+                           {"TS/ISW.wav", true, "do not belong together"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file + std::string(c.silent ? " silent" : " cut"));
+        QString error;
+        ASSERT_TRUE(Platform::WriteSweepFiles(home.path(), 0.5, error));
+        const QString path = home.filePath(c.file);
+        if (c.silent) {
+            ASSERT_TRUE(Platform::WriteWav48k(path, std::vector<double>(24000, 0.0), error));
+        } else {
+            QFile cut(path);
+            ASSERT_TRUE(cut.resize(cut.size() - 4800));
+        }
+        TestSupport::MessageBoxes().Clear();
+        sim.ClearLog();
+        const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+        Measure([](EW::FrmMeasure& d) {
+            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+            EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 20000));
+        });
+        EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+        if (QString(c.says) != "do not belong together")
+            EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
         std::vector<quint8> expected = AllOptionCommands();
         const std::vector<quint8> once = expected;
         expected.insert(expected.end(), once.begin(), once.end());
@@ -204,12 +257,14 @@ TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
     // retry and the rest fail too, and every block left as it is gets named.
     sim.SetFault(AmpSim::Fault::FailNthFrame, 23);
     Measure([](EW::FrmMeasure& d) {
-        for (int i = 1; i < 3; ++i) ASSERT_TRUE(UserDriver::Click(d.ImgOptions[std::size_t(i)]));  // dynamics only
+        for (int i = 1; i < 3; ++i)
+            ASSERT_TRUE(UserDriver::Click(d.ImgOptions[std::size_t(i)]));  // dynamics only
         ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
     });
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
     const QString text = TestSupport::MessageBoxes().Shown().back().Text;
-    EXPECT_TRUE(text.startsWith("These amplifier blocks could not be restored")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("These amplifier blocks could not be restored"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("LIMITER OUT 3")) << text.toStdString();
     EXPECT_FALSE(text.contains("GATE IN A")) << text.toStdString();
 }
@@ -310,7 +365,7 @@ TEST_F(InputMeasureTest, OnlyTheInputsPeqIsSwitchedAndRestored) {
     });
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
     EXPECT_EQ(Frames(), (std::vector<std::string>{"F0 46 01 08 00 02 01 00 00 00 00 00 F7",
-                                                   "F0 46 01 08 00 02 00 00 00 00 00 00 F7"}));
+                                                  "F0 46 01 08 00 02 00 00 00 00 00 00 F7"}));
 }
 
 TEST(MicLevelTest, LevelTextAndBar) {
@@ -319,8 +374,11 @@ TEST(MicLevelTest, LevelTextAndBar) {
         int twips;
         const char* text;
     };
-    const Case kCases[] = {{-40, 0, "<-40 dBfs"}, {-45, 0, "<-40 dBfs"}, {-39, 150, "-39 dBfs"},
-                           {0, 6000, "0 dBfs"}, {-6, 5100, "-6 dBfs"}};
+    const Case kCases[] = {{-40, 0, "<-40 dBfs"},
+                           {-45, 0, "<-40 dBfs"},
+                           {-39, 150, "-39 dBfs"},
+                           {0, 6000, "0 dBfs"},
+                           {-6, 5100, "-6 dBfs"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.level);
         QString text;

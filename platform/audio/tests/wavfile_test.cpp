@@ -62,12 +62,16 @@ TEST(WavFileTest, UnusableFilesFailWithAMessageAndLeaveTheSamples) {
     const QString longer = dir.filePath("long.wav");
     const QString garbage = dir.filePath("garbage.wav");
     const QString nan = dir.filePath("nan.wav");
+    const QString cut = dir.filePath("cut.wav");
     WriteRaw(rate, 44100, 1, std::vector<double>(100, 0.1));
     WriteRaw(empty, 48000, 1, {});
     WriteRaw(longer, 48000, 1, std::vector<double>(101, 0.1));
     std::vector<double> withNan(10, 0.1);
     withNan[5] = std::numeric_limits<double>::quiet_NaN();
     WriteRaw(nan, 48000, 1, withNan);
+    WriteRaw(cut, 48000, 1, std::vector<double>(50, 0.1));
+    QFile c(cut);
+    ASSERT_TRUE(c.resize(c.size() - 8));  // two samples short of its data chunk
     QFile g(garbage);
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     g.write("RIFF\x10\x00\x00\x00WAVEjunk", 16);
@@ -79,7 +83,8 @@ TEST(WavFileTest, UnusableFilesFailWithAMessageAndLeaveTheSamples) {
     };
     const Case kCases[] = {{missing, "Cannot read"}, {rate, "48000 Hz"},
                            {empty, "no samples"},    {longer, "longer than 100"},
-                           {garbage, "Cannot read"}, {nan, "invalid samples"}};
+                           {garbage, "Cannot read"}, {nan, "invalid samples"},
+                           {cut, "cut short"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path.toStdString());
         std::vector<double> samples{1.0, 2.0};
