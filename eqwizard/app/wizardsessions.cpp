@@ -383,6 +383,8 @@ void FrmWizard::GridTabSession_SendItemSelect(qint16 Index) {
     ModAEQListen::ListenFile = row.Name;
     ModAEQListen::ListenLoaded = loaded;
     ShowListenFileInfo(loaded);
+    // The plots still hold the file loaded before; they must not stand for the chosen row.
+    if (!loaded) ClearListenPlots();
     LayoutSessionPanel();
     plotResize();
 }

@@ -776,4 +776,41 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}), std::vector<bool>(4, false));
 }
 
+// Files of a session the tool cannot read: a damaged one clicked after a good one says so and
+// leaves the listen plots empty, not drawing the good file's curves beside the damaged row; a
+// file whose extension differs in case is not offered at all (it is not the file a click opens).
+TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNamesAreNotListed) {
+    Store("S1", "good", 6);
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(Sessions() + "/S1/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    write("bad.aeq", QByteArray(5000, 'x'));
+    {
+        QFile good(Sessions() + "/S1/good.aeq");
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        write("Upper.AEQ", good.readAll());
+    }
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    EXPECT_EQ(RowOf("Upper"), -1);
+    EXPECT_GE(RowOf("bad"), 0);
+
+    ClickRow("good");
+    ASSERT_TRUE(ModAEQListen::ListenLoaded);
+    const QImage good = ListenPicture(1);
+    ASSERT_GT(ModAEQListen::ListenResults.IrcMagn.size(), 1u);
+    TestSupport::MessageBoxes().Clear();
+    ClickRow("bad");
+    EXPECT_EQ(Texts(),
+              std::vector<QString>{eqwizard::ModLanguage::GetLangText(QStringLiteral("StrWrongFileFormat"))});
+    EXPECT_FALSE(ModAEQListen::ListenLoaded);
+    EXPECT_LE(ModAEQListen::ListenResults.IrcMagn.size(), 1u);  // the empty plots' one point
+    EXPECT_NE(ListenPicture(1), good);
+    EXPECT_EQ(w->ListenInfo->LabelInfos[0]->text(), "--");
+    EXPECT_FALSE(w->UCBtnSession[kStore]->ClickEnabled());
+}
+
 }  // namespace
