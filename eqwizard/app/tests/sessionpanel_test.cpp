@@ -813,4 +813,34 @@ TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNames
     EXPECT_FALSE(w->UCBtnSession[kStore]->ClickEnabled());
 }
 
+// Names longer than the list is wide: each row shows its name shortened in the middle (its start
+// and its end, so numbered takes stay apart), the whole name heads its tooltip, and a click loads
+// that row's file.
+TEST_F(SessionPanelTest, LongFileNamesAreShortenedInTheMiddleAndStayApart) {
+    const QString early = QStringLiteral("Main hall left array, measured before the doors, take 1");
+    const QString late = QStringLiteral("Main hall left array, measured before the doors, take 2");
+    Store("S1", early, 0);
+    Store("S1", late, 3);
+    Store("S1", "short", 0);
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    EXPECT_TRUE(UserDriver::Sweep(w));
+    for (const QString& name : {early, late}) {
+        SCOPED_TRACE(name.toStdString());
+        const QLabel* label = Grid().LabelFile(RowOf(name));
+        EXPECT_NE(label->text(), name);
+        EXPECT_TRUE(label->text().startsWith("Main hall"));
+        EXPECT_TRUE(label->text().endsWith(name.right(6)));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        EXPECT_TRUE(label->toolTip().startsWith(name + "\n"));
+    }
+    EXPECT_NE(Grid().LabelFile(RowOf(early))->text(), Grid().LabelFile(RowOf(late))->text());
+    EXPECT_EQ(Grid().LabelFile(RowOf("short"))->text(), "short");
+    EXPECT_EQ(Grid().LabelFile(RowOf("short"))->toolTip(), "Double Click to Store AEQ");
+    ClickRow(late);
+    EXPECT_EQ(ModAEQListen::ListenFile, late);
+    EXPECT_TRUE(ModAEQListen::ListenLoaded);
+}
+
 }  // namespace
