@@ -813,16 +813,17 @@ TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNames
     EXPECT_FALSE(w->UCBtnSession[kStore]->ClickEnabled());
 }
 
-// Names longer than the list is wide: each row shows its name shortened in the middle (its start
-// and its end, so numbered takes stay apart), the whole name heads its tooltip, and a click loads
-// that row's file.
-TEST_F(SessionPanelTest, LongFileNamesAreShortenedInTheMiddleAndStayApart) {
+// Names longer than their boxes: each row of the list shows its name shortened in the middle (its
+// start and its end, so numbered takes stay apart), the whole name heads its tooltip, and a click
+// loads that row's file; the session box ends a long session name in an ellipsis before its arrow.
+TEST_F(SessionPanelTest, LongNamesAreShortenedToTheirBoxes) {
+    const QString session = QStringLiteral("Main hall rehearsal, Tuesday afternoon");
     const QString early = QStringLiteral("Main hall left array, measured before the doors, take 1");
     const QString late = QStringLiteral("Main hall left array, measured before the doors, take 2");
-    Store("S1", early, 0);
-    Store("S1", late, 3);
-    Store("S1", "short", 0);
-    ModAEQSession::CurrentSessionName = "S1";
+    Store(session, early, 0);
+    Store(session, late, 3);
+    Store(session, "short", 0);
+    ModAEQSession::CurrentSessionName = session;
     w->ListSessionsMenu();
     ShowListenPage();
     EXPECT_TRUE(UserDriver::Sweep(w));
@@ -841,6 +842,15 @@ TEST_F(SessionPanelTest, LongFileNamesAreShortenedInTheMiddleAndStayApart) {
     ClickRow(late);
     EXPECT_EQ(ModAEQListen::ListenFile, late);
     EXPECT_TRUE(ModAEQListen::ListenLoaded);
+
+    const UCCombo* box = w->UCComboSession;
+    EXPECT_EQ(box->MyCaption, session);
+    const QString shown = box->ShownCaption();
+    EXPECT_TRUE(shown.startsWith("Main hall"));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    const QRectF caption = box->CaptionRectTwips();
+    EXPECT_LE(caption.left() + UiLayout::Twips(box->fontMetrics().horizontalAdvance(shown)),
+              box->ArrowRectTwips().left());
 }
 
 }  // namespace
