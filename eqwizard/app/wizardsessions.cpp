@@ -100,7 +100,12 @@ void FrmWizard::BuildSessionPanel() {
     put(Label(QStringLiteral("LabelInfosFix(6)")), 240, 0, 885, 240);
     put(ImageBypBtnLink, 1230, 0, 600, 240);
     put(Label(QStringLiteral("LabelInfosFix(5)")), 240, 0, 885, 240);
-    put(Label(QStringLiteral("Label6(19)")), 180, 0, 3345, 240);
+    // The VERIFY heading's dashed line is wider than its designed box: it spans the panel,
+    // centred over the verification buttons.
+    if (QLabel* verify = Label(QStringLiteral("Label6(19)"))) {
+        put(verify, 90, 0, kViewportWidth - 180, 240);
+        verify->setAlignment(Qt::AlignCenter);
+    }
     for (int i = 2; i < 4; ++i) put(UCBtnAsio[std::size_t(i)], i == 3 ? 1230 : 2460, 0, 1065, 315);
 
     connect(UCComboSession, &UCCombo::Click, this, &FrmWizard::UCComboSession_Click);
@@ -383,6 +388,8 @@ void FrmWizard::GridTabSession_SendItemSelect(qint16 Index) {
     ModAEQListen::ListenFile = row.Name;
     ModAEQListen::ListenLoaded = loaded;
     ShowListenFileInfo(loaded);
+    // The plots still hold the file loaded before; they must not stand for the chosen row.
+    if (!loaded) ClearListenPlots();
     LayoutSessionPanel();
     plotResize();
 }

@@ -113,10 +113,19 @@ void GridTabFile::AddAllRowUsed(qint16 Item, const QString& strName, bool fCheck
     r = {strName, qint16(fCheck ? -1 : 0), -1, qint16(RowEnabled ? -1 : 0),
          qint16(RowSelected ? -1 : 0)};
     SetBorder(Item, false);  // a selected row is shown in grey until it is selected again
-    QLabel* label = m_controls[std::size_t(Item)].Label;
-    if (label->text() != strName) label->setText(strName);
+    ShowName(Item);
     ShowCheck(Item, fCheck);
-    label->setToolTip(kStoreTip);
+}
+
+// A name wider than its label is shortened in the middle, so both ends still tell files apart,
+// and the whole name heads the tooltip.
+void GridTabFile::ShowName(qint16 i) {
+    QLabel* label = m_controls[std::size_t(i)].Label;
+    const QString& name = m_rows[std::size_t(i)].name;
+    const QString shown = label->fontMetrics().elidedText(name, Qt::ElideMiddle, label->width());
+    if (label->text() != shown) label->setText(shown);
+    const QString tip = shown == name ? kStoreTip : name + QLatin1Char('\n') + kStoreTip;
+    if (label->toolTip() != tip) label->setToolTip(tip);
 }
 
 void GridTabFile::RemoveAllRow() {
@@ -128,8 +137,7 @@ void GridTabFile::RemoveAllRow() {
 void GridTabFile::RefreshName(qint16 Item, const QString& strName) {
     if (Item < 0 || Item > LastIndex()) return;
     m_rows[std::size_t(Item)].name = strName;
-    QLabel* label = m_controls[std::size_t(Item)].Label;
-    if (label->text() != strName) label->setText(strName);
+    ShowName(Item);
 }
 
 void GridTabFile::Select(qint16 Index, bool raiseSelect) {
@@ -183,10 +191,12 @@ void GridTabFile::LayoutColumns(int k) {
     const double width = scrolled ? kNarrowWidth : kFullWidth;
     KitGeom::SetWidth(m_base, width);
     KitGeom::SetWidth(m_mobile, width);
-    for (const RowControls& c : m_controls) {
+    for (qint16 i = 0; i <= LastIndex(); ++i) {
+        const RowControls& c = m_controls[std::size_t(i)];
         KitGeom::SetWidth(c.Frame, width);
         KitGeom::SetLeft(c.Frame, scrolled ? 30 : 0);
         KitGeom::SetWidth(c.Label, scrolled ? kLabelNarrow : kLabelWide);
+        ShowName(i);  // the label's width changed
     }
     if (scrolled) {
         const QRectF base = UiLayout::Rect(m_base);

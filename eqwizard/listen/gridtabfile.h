@@ -96,6 +96,7 @@ private:
     };
     void MakeRowControls(qint16 i);
     void ShowCheck(qint16 i, bool checked);
+    void ShowName(qint16 i);
     void SetBorder(qint16 i, bool selected);
     void Select(qint16 Index, bool raiseSelect);
     void LayoutColumns(int k);

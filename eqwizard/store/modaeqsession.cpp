@@ -42,12 +42,14 @@ QString ListSessions() {
 
 namespace {
 
+// Matched case-sensitively: a "Name.AEQ" is not the "Name.aeq" every reader, store and delete
+// opens, so listing it would offer a file that cannot be opened.
 qint16 ListFiles(const QString& folder, const QString& pattern, QStringList& target) {
     const QString p = pattern.trimmed().isEmpty() ? QStringLiteral("*") : pattern.trimmed();
     const QString glob = p == QStringLiteral("*.*") ? QStringLiteral("*") : p;
-    const QStringList names =
-        QDir(folder).entryList({glob}, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
-                               QDir::Name);
+    const QStringList names = QDir(folder).entryList(
+        {glob}, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::CaseSensitive,
+        QDir::Name);
     if (names.isEmpty()) return -1;
     target.clear();
     for (const QString& n : names) target.append(n.left(std::max<qsizetype>(0, n.size() - 4)));

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/color.h"
 
@@ -50,6 +51,13 @@ QRectF CaptionBox::CaptionRectTwips() const {
                                        UiLayout::Twips(fm.height())));
 }
 
+QString CaptionBox::ShownCaption() const {
+    const double right =
+        m_withArrow ? m_arrowPos.x() - 30 : UiLayout::Twips(width()) - kCaptionLeft;
+    const int room = std::max(0, UiLayout::Px(right - m_captionPos.x()));
+    return QFontMetrics(font()).elidedText(MyCaption, Qt::ElideRight, room);
+}
+
 void CaptionBox::resizeEvent(QResizeEvent*) { LayoutBox(); }
 
 void CaptionBox::LayoutBox() {
@@ -72,7 +80,7 @@ void CaptionBox::paintEvent(QPaintEvent*) {
     p.setPen(m_fore);
     const QRectF c = CaptionRectTwips();
     p.drawText(QRect(Px(c.left()), Px(c.top()), Px(c.width()), Px(c.height())),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, MyCaption);
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, ShownCaption());
     if (m_withArrow) {
         const QRectF ap(Px(m_arrowPos.x()), Px(m_arrowPos.y()), Px(kArrowWidth),
                         Px(kArrowHeight));

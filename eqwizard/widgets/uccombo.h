@@ -27,6 +27,9 @@ public:
     QString MyCaption;
 
     QRectF CaptionRectTwips() const;
+    // The caption as drawn: one too long for the box ends in an ellipsis before the arrow (or
+    // the box's right edge); MyCaption keeps the whole text.
+    QString ShownCaption() const;
     QColor CaptionColor() const { return m_fore; }
 
 signals:

@@ -776,4 +776,81 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}), std::vector<bool>(4, false));
 }
 
+// Files of a session the tool cannot read: a damaged one clicked after a good one says so and
+// leaves the listen plots empty, not drawing the good file's curves beside the damaged row; a
+// file whose extension differs in case is not offered at all (it is not the file a click opens).
+TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNamesAreNotListed) {
+    Store("S1", "good", 6);
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(Sessions() + "/S1/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    write("bad.aeq", QByteArray(5000, 'x'));
+    {
+        QFile good(Sessions() + "/S1/good.aeq");
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        write("Upper.AEQ", good.readAll());
+    }
+    ModAEQSession::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    ShowListenPage();
+    EXPECT_EQ(RowOf("Upper"), -1);
+    EXPECT_GE(RowOf("bad"), 0);
+
+    ClickRow("good");
+    ASSERT_TRUE(ModAEQListen::ListenLoaded);
+    const QImage good = ListenPicture(1);
+    ASSERT_GT(ModAEQListen::ListenResults.IrcMagn.size(), 1u);
+    TestSupport::MessageBoxes().Clear();
+    ClickRow("bad");
+    EXPECT_EQ(Texts(),
+              std::vector<QString>{eqwizard::ModLanguage::GetLangText(QStringLiteral("StrWrongFileFormat"))});
+    EXPECT_FALSE(ModAEQListen::ListenLoaded);
+    EXPECT_LE(ModAEQListen::ListenResults.IrcMagn.size(), 1u);  // the empty plots' one point
+    EXPECT_NE(ListenPicture(1), good);
+    EXPECT_EQ(w->ListenInfo->LabelInfos[0]->text(), "--");
+    EXPECT_FALSE(w->UCBtnSession[kStore]->ClickEnabled());
+}
+
+// Names longer than their boxes: each row of the list shows its name shortened in the middle (its
+// start and its end, so numbered takes stay apart), the whole name heads its tooltip, and a click
+// loads that row's file; the session box ends a long session name in an ellipsis before its arrow.
+TEST_F(SessionPanelTest, LongNamesAreShortenedToTheirBoxes) {
+    const QString session = QStringLiteral("Main hall rehearsal, Tuesday afternoon");
+    const QString early = QStringLiteral("Main hall left array, measured before the doors, take 1");
+    const QString late = QStringLiteral("Main hall left array, measured before the doors, take 2");
+    Store(session, early, 0);
+    Store(session, late, 3);
+    Store(session, "short", 0);
+    ModAEQSession::CurrentSessionName = session;
+    w->ListSessionsMenu();
+    ShowListenPage();
+    EXPECT_TRUE(UserDriver::Sweep(w));
+    for (const QString& name : {early, late}) {
+        SCOPED_TRACE(name.toStdString());
+        const QLabel* label = Grid().LabelFile(RowOf(name));
+        EXPECT_NE(label->text(), name);
+        EXPECT_TRUE(label->text().startsWith("Main hall"));
+        EXPECT_TRUE(label->text().endsWith(name.right(6)));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        EXPECT_TRUE(label->toolTip().startsWith(name + "\n"));
+    }
+    EXPECT_NE(Grid().LabelFile(RowOf(early))->text(), Grid().LabelFile(RowOf(late))->text());
+    EXPECT_EQ(Grid().LabelFile(RowOf("short"))->text(), "short");
+    EXPECT_EQ(Grid().LabelFile(RowOf("short"))->toolTip(), "Double Click to Store AEQ");
+    ClickRow(late);
+    EXPECT_EQ(ModAEQListen::ListenFile, late);
+    EXPECT_TRUE(ModAEQListen::ListenLoaded);
+
+    const UCCombo* box = w->UCComboSession;
+    EXPECT_EQ(box->MyCaption, session);
+    const QString shown = box->ShownCaption();
+    EXPECT_TRUE(shown.startsWith("Main hall"));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    const QRectF caption = box->CaptionRectTwips();
+    EXPECT_LE(caption.left() + UiLayout::Twips(box->fontMetrics().horizontalAdvance(shown)),
+              box->ArrowRectTwips().left());
+}
+
 }  // namespace

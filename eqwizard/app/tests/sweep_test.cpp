@@ -10,6 +10,8 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/irfiles.h"
+#include "eqwizard/store/aequpload.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
@@ -45,6 +47,8 @@ protected:
     }
     void TearDown() override {
         tool.reset();
+        ModAEQListen::ResetListenStore();
+        ModAEQDevice::ResetUploadState();
         ToolFolderTest::TearDown();
     }
 
@@ -192,6 +196,33 @@ TEST_P(EqWizardSweep, ListenPageWithEachPanelOpen) {
                   w->UCPictureVerticalListen[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("listen page, panel %1 open").arg(i));
     }
+}
+
+// The listen page once its loaded file went into the device: the VERIFY heading and the two
+// verification buttons below the file's information.
+TEST_P(EqWizardSweep, ListenPageWithItsFileInTheDevice) {
+    // rackpilot's side: the device ready, the channel unlocked.
+    std::atomic<bool> set{false};
+    server->Post([this, &set](BridgeServer&) {
+        server->OnRequest = [](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
+            s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
+        };
+        set = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !tool->Engine()->Busy() && !w->TimerProcessing.isActive(); }, 60000));
+    ShowPage(3);  // the current design is auto-saved and loaded
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModAEQListen::ListenLoaded; }, 20000));
+    UserDriver::WhenModal([](QWidget* dialog) {
+        if (auto* warning = qobject_cast<FrmWarning*>(dialog))
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // YES
+    });
+    ASSERT_TRUE(UserDriver::Click(w->UCBtnSession[4]));  // STORE
+    UserDriver::CancelWaits();
+    ASSERT_TRUE(w->UCBtnAsio[2]->isVisible());
+    SweepWindow(w, "listen page, file in the device");
+    TestSupport::MessageBoxes().Clear();
 }
 
 TEST_P(EqWizardSweep, ToolbarDialogs) {
