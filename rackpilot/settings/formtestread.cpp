@@ -135,6 +135,11 @@ void FormTestRead::ReadBackGroup(qint16 k) {
                        ModCommon::ByteToHex(r[8]) + ModCommon::ByteToHex(r[9]));
 }
 
+void FormTestRead::closeEvent(QCloseEvent* e) {
+    TimerRead.Stop();  // a closed window reads nothing more from the device
+    QWidget::closeEvent(e);
+}
+
 void FormTestRead::TimerRead_Timer() {
     for (qint16 k = 0; k < 4; ++k) ReadBackGroup(k);
 }
