@@ -931,6 +931,27 @@ TEST_F(SettingsProgramTest, ALinkDropDuringApplyIsReportedAndLeavesThePageMarked
     EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
 }
 
+// A reply one byte short (power save, 3 s time-out) is a failure too: reported, the copy and
+// the page keep their difference, and the second command is not sent on a closed link.
+TEST_F(SettingsProgramTest, AShortReplyDuringApplyIsReportedNotTakenAsDone) {
+    ConnectDevice(0x01);
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        Click(d.LblSetup[8]);
+        Click(d.LabelSleepModeEn);
+        d.Timer1.Advance(500);
+        sim.SetFault(AmpSim::Fault::Short);
+        TestSupport::MessageBoxes().Clear();
+        Click(d.LabelApply[8]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_TRUE(Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
+        d.Timer1.Advance(500);
+        EXPECT_EQ(d.PageChanged[8], -1);
+    });
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 24 00 00 00 00 00 00 00 00 F7"});
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kPowerSave], 0);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+}
+
 // Names written by the dialog come back from the amplifier when it is connected again.
 TEST_F(SettingsProgramTest, LabelsComeBackFromTheDeviceAfterReconnecting) {
     ConnectDevice(0x01);
