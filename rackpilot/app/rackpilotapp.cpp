@@ -60,6 +60,7 @@
 #include "rackpilot/programs/programstate.h"
 #include "platform/firmwareloader.h"
 #include "platform/windowplacement.h"
+#include "rackpilot/settings/formtestread.h"
 #include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/frmsettings.h"
@@ -108,6 +109,7 @@ RackpilotApp::~RackpilotApp() {
     ModGroup::GroupServices = {};
     m_groups.reset();
     m_testWindow.reset();
+    m_testReadWindow.reset();
     m_edit->Shutdown();
     if (ModDevice::Views == m_editDeviceViews.get()) ModDevice::Views = m_main.get();
     if (ModEditDevice::Views == &m_edit->Window()) ModEditDevice::Views = nullptr;
@@ -188,10 +190,24 @@ void RackpilotApp::WireMainWindow() {
         m_testWindow->show();
         ModCommon::TestFormShown = -1;
     };
+    // The read-back window, opened the same way; it polls while open, so it never outlives
+    // the edit window it was opened from.
+    s.ShowTestReadWindow = [this] {
+        if (m_testReadWindow && m_testReadWindow->isVisible()) {
+            m_testReadWindow->raise();
+            m_testReadWindow->activateWindow();
+            return;
+        }
+        m_testReadWindow = std::make_unique<FormTestRead>();
+        QWidget* owner = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : m_main.get();
+        Platform::PlaceBeside(m_testReadWindow.get(), owner);
+        m_testReadWindow->show();
+    };
     s.UnloadTestWindow = [this] {
         if (m_testWindow) m_testWindow->close();
         m_testWindow.reset();
         ModCommon::TestFormShown = 0;
+        m_testReadWindow.reset();
     };
 }
 

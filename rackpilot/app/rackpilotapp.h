@@ -11,6 +11,7 @@
 class EditDeviceViews;
 class EditLiveViews;
 class EditWindowHost;
+class FormTestRead;
 class GroupWindowSet;
 class FrmTest;
 class MDIFrmMain;
@@ -40,6 +41,7 @@ public:
     EditWindowHost& EditWindow() { return *m_edit; }
     GroupWindowSet& GroupWindows() { return *m_groups; }
     FrmTest* TestWindow() { return m_testWindow.get(); }  // the engineering window, or none
+    FormTestRead* TestReadWindow() { return m_testReadWindow.get(); }  // the read-back one
     // Object name of the mark a tile shows while a group window's member row is pressed.
     static constexpr const char* kTileHighlightName = "ShapeGroupHighlight";
 
@@ -68,7 +70,8 @@ private:
     std::unique_ptr<EditDeviceViews> m_editDeviceViews;
     std::unique_ptr<ToolBridge> m_bridge;
     std::unique_ptr<GroupWindowSet> m_groups;
-    std::unique_ptr<FrmTest> m_testWindow;  // the engineering window while it exists
+    std::unique_ptr<FrmTest> m_testWindow;           // the engineering window while it exists
+    std::unique_ptr<FormTestRead> m_testReadWindow;  // the read-back window while it exists
 };
 
 namespace AppHooks {

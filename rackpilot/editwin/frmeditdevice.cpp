@@ -108,8 +108,8 @@ void FrmEditDevice::Form_QueryUnload() {
     ModExpandeWin::PlotUnloading = -1;
     if (m_plot) delete m_plot.data();
     ModExpandeWin::PlotUnloading = 0;
-    if (ModCommon::TestFormShown == -1 && ModMainWin::Services.UnloadTestWindow)
-        ModMainWin::Services.UnloadTestWindow();
+    // Both engineering windows go with the edit window they were opened from.
+    if (ModMainWin::Services.UnloadTestWindow) ModMainWin::Services.UnloadTestWindow();
     m_loaded = false;
     hide();
     m_closing = false;

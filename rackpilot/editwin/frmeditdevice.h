@@ -226,7 +226,8 @@ public:
     QLabel* LabelInLink = nullptr;
     QLabel* LabelOutLink = nullptr;
     QLabel* LabelOutLatency = nullptr;
-    QLabel* Label12 = nullptr;
+    QLabel* Label12 = nullptr;        // TEST: the engineering write window (test mode only)
+    QLabel* LabelTestRead = nullptr;  // READ: the engineering read-back window (test mode only)
     QWidget* FrameBtnIcon = nullptr;
     std::array<QLineEdit*, 11> TextFocus{};
     UCBtnPage* UCButtonPage = nullptr;
@@ -394,6 +395,7 @@ private:
     void ImageStandby_Click();
     void UCBtnPowerSave_Click();
     void Label12_Click();
+    void LabelTestRead_Click();
     void PlaceOnScreen();
     void FactoryRecall(qint16 d);
     void AdminLogin(qint16 d);

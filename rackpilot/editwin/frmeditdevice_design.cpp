@@ -80,6 +80,7 @@ void FrmEditDevice::BuildToolbar() {
     LblButtonIdentify = MakeLabel(FrameBtnIcon, "Identify", left, 330, 855, 240);
     LblButtonIdentify->setAlignment(Qt::AlignCenter);
     LabelStatusEdit = MakeLabel(FrameBtnIcon, "ON-LINE", 16500, 150, 1800, 285);
+    LabelTestRead = MakeLabel(FrameBtnIcon, "READ", 18450, 150, 650, 285);
     Label12 = MakeLabel(FrameBtnIcon, "TEST", 19200, 150, 600, 285);
     UCButtonPage = new UCBtnPage(Body);
     Place(UCButtonPage, kEditorLeft, kToolbarHeight, 6000, kPageBarHeight);

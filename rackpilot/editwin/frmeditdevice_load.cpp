@@ -61,8 +61,10 @@ void FrmEditDevice::Form_Load() {
     const qint16 d = ModDevice::CurrentDevice;
     ModVar::DeviceTable[d].EditWindow = qint32(winId() & 0x7FFFFFFF);
     const bool test = ModCommon::TestMode == -1;
-    Label12->setVisible(test);
-    Label12->setEnabled(test);
+    for (QLabel* engineering : {Label12, LabelTestRead}) {
+        engineering->setVisible(test);
+        engineering->setEnabled(test);
+    }
     UiLayout::SetTop(Frameparam[30], 420);
     for (int k = 31; k <= 34; ++k)
         UiLayout::SetTop(Frameparam[k], UiLayout::Top(Frameparam[k - 1]) +

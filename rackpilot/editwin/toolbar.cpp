@@ -93,6 +93,7 @@ void FrmEditDevice::ConnectToolbarHandlers() {
     ImageStandby->raise();
     PictureClick::OnClick(ImageStandby, [this] { ImageStandby_Click(); });
     PictureClick::OnClick(Label12, [this] { Label12_Click(); });
+    PictureClick::OnClick(LabelTestRead, [this] { LabelTestRead_Click(); });
     for (UCButton* b : UCBtnPowerSave)
         connect(b, &UCButton::Click, this, [this] { UCBtnPowerSave_Click(); });
 }
@@ -328,6 +329,11 @@ void FrmEditDevice::ImageButtonIdentify_Release() {
 // The engineering test window; a second click only brings it to the front.
 void FrmEditDevice::Label12_Click() {
     Hooks::Call(ModMainWin::Services.ShowTestWindow, "ModMainWin::Services.ShowTestWindow");
+}
+
+// The engineering read-back window; a second click only brings it to the front.
+void FrmEditDevice::LabelTestRead_Click() {
+    Hooks::Call(ModMainWin::Services.ShowTestReadWindow, "ModMainWin::Services.ShowTestReadWindow");
 }
 
 void FrmEditDevice::ImageStandby_Click() {

@@ -28,8 +28,9 @@ struct ServiceHooks {
     std::function<void(qint16 slot, qint16 channel)> SendMute;  // display, then CmdMute
     std::function<void(qint16 slot)> SendStandby;
     std::function<void(qint16 group, qint16 slot)> RefreshGroupWindow;
-    std::function<void()> UnloadTestWindow;
-    std::function<void()> ShowTestWindow;  // the engineering window, or it to the front if open
+    std::function<void()> UnloadTestWindow;    // closes both engineering windows
+    std::function<void()> ShowTestWindow;      // the engineering window, or it to the front if open
+    std::function<void()> ShowTestReadWindow;  // the read-back window, or it to the front
 };
 extern ServiceHooks Services;
 
@@ -49,8 +50,9 @@ void ForEachHook(const ServiceHooks& h, Visit&& v) {
     v("ModMainWin::Services.RefreshGroupWindow", h.RefreshGroupWindow);
     v("ModMainWin::Services.UnloadTestWindow", h.UnloadTestWindow);
     v("ModMainWin::Services.ShowTestWindow", h.ShowTestWindow);
+    v("ModMainWin::Services.ShowTestReadWindow", h.ShowTestReadWindow);
 }
-static_assert(sizeof(ServiceHooks) == 13 * sizeof(std::function<void()>),
+static_assert(sizeof(ServiceHooks) == 14 * sizeof(std::function<void()>),
               "a new entry of ServiceHooks belongs in ForEachHook too");
 
 // Services, the shared popup menu and the dialog hooks back to their start-up values.

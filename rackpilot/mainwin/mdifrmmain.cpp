@@ -322,7 +322,8 @@ bool MDIFrmMain::Form_QueryUnload() {
     if (ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
     for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
         if (ModRxTx::TcpLink.IsConnected(slot)) ModRxTx::TcpLink.Close(slot);
-    if (ModCommon::TestFormShown == -1)
+    // Both engineering windows close before the session is saved: the read-back one polls.
+    if (ModCommon::TestFormShown == -1 || ModMainWin::Services.UnloadTestWindow)
         Hooks::Call(ModMainWin::Services.UnloadTestWindow, "ModMainWin::Services.UnloadTestWindow");
     const QStringList failed = ModDevice::SaveSession();
     if (!failed.isEmpty())

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "platform/windowplacement.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
@@ -49,8 +50,10 @@ quint8 SliderValue(const QSlider* s) { return quint8(s->value()); }
 
 FormTestRead::FormTestRead(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("TEST READ/WRITE COEF TO DSP"));
+    // The design is wider than small screens: the window is cut to the screen and scrolls.
+    QWidget* body = Platform::ScrollingBody(this, QSize(UiLayout::Px(17400), UiLayout::Px(7500)));
     for (int k = 0; k < 4; ++k) {
-        auto* read = new QGroupBox(this);
+        auto* read = new QGroupBox(body);
         UiLayout::Place(read, 60 + 2100 * k, 60, 2040, 3600);
         Lists(read, 240, Combo1Read[k], Combo2Read[k], Combo3Read[k]);
         Label1[k] = new QLabel(QStringLiteral("--"), read);
@@ -58,7 +61,7 @@ FormTestRead::FormTestRead(QWidget* parent) : QWidget(parent, Qt::Window) {
         Check2[k] = new QCheckBox(QStringLiteral("Read"), read);
         UiLayout::Place(Check2[k], 120, 2900, 1800, 285);
 
-        auto* write = new QGroupBox(QStringLiteral("Send Coefficient"), this);
+        auto* write = new QGroupBox(QStringLiteral("Send Coefficient"), body);
         UiLayout::Place(write, 8600 + 2100 * k, 60, 2040, 6900);
         const std::array<QSlider**, 3> sliders = {&Slider1Test[k], &Slider2Test[k], &Slider3Test[k]};
         const std::array<QLineEdit**, 3> boxes = {&Text1Test[k], &Text2Test[k], &Text3Test[k]};
@@ -92,7 +95,6 @@ void FormTestRead::Form_Load() {
         }
         for (QLineEdit* b : {Text1Test[k], Text2Test[k], Text3Test[k]}) b->setText(Hex(0));
     }
-    resize(UiLayout::Px(17400), UiLayout::Px(7500));
 }
 
 void FormTestRead::SendWriteGroup(qint16 k) {
@@ -133,6 +135,11 @@ void FormTestRead::ReadBackGroup(qint16 k) {
     const auto& r = ModRxTx::RxBuffer;
     Label1[k]->setText(QStringLiteral("0x") + ModCommon::ByteToHex(r[7]) +
                        ModCommon::ByteToHex(r[8]) + ModCommon::ByteToHex(r[9]));
+}
+
+void FormTestRead::closeEvent(QCloseEvent* e) {
+    TimerRead.Stop();  // a closed window reads nothing more from the device
+    QWidget::closeEvent(e);
 }
 
 void FormTestRead::TimerRead_Timer() {

@@ -1,7 +1,7 @@
 // rackpilot/settings/formtestread.h — FormTestRead: the engineering read-back window: four write
 // groups (command 0x40 with a DSP type) and four read groups that, while ticked, poll one DSP
-// address (command 0x41) every 500 ms and show the three bytes read. Nothing in the program
-// opens it. Controls are public for the tests.
+// address (command 0x41) every 500 ms and show the three bytes read. The polling stops when the
+// window is closed. Controls are public for the tests.
 #pragma once
 #include <QWidget>
 #include <QtGlobal>
@@ -35,6 +35,9 @@ public:
     std::array<QCheckBox*, 4> Check2{};
     std::array<QLabel*, 4> Label1{};
     RepeatTimer TimerRead;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Form_Load();

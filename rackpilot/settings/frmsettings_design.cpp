@@ -144,8 +144,10 @@ void FrmSettings::BuildLabelsPage() {
     for (QLineEdit* b : {TextNameDev, TextInpName[0], TextInpName[1], TextInpName[2],
                          TextInpName[3], TextInpName[4], TextInpName[5], TextInpName[6],
                          TextInpName[7]}) {
-        // Pasted text that begins with a character outside 0..127 is dropped whole.
-        connect(b, &QLineEdit::textChanged, this, [b](const QString& text) {
+        // Pasted text that begins with a character outside 0..127 is dropped whole. Only what
+        // the user enters: a name the amplifier holds shows as it is (and is refused at Apply
+        // when a shown box still holds it), and a hidden channel's name is written back intact.
+        connect(b, &QLineEdit::textEdited, this, [b](const QString& text) {
             if (!text.isEmpty() && text[0].unicode() > 127) b->clear();
         });
     }

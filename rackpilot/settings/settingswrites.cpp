@@ -6,6 +6,7 @@
 #include "platform/msgbox.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
@@ -62,8 +63,11 @@ bool Confirmed(qint16 slot, Sent s) {
 
 ModAutoUpdate::LiveViews* Live() { return ModAutoUpdate::Views; }
 
+// The device form of a name: Windows-1252 bytes, space padded. The names of the channels a
+// two-channel model hides are written back as they were read, any Windows-1252 letter included.
 QByteArray Padded(const QString& text, int length) {
-    return text.left(length).toLatin1().leftJustified(length, ' ');
+    const std::vector<quint8> bytes = ModDevice::TextToBytes(text, length);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 }  // namespace
 

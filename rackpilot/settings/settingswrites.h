@@ -40,7 +40,8 @@ bool SendLanSettings(qint16 slot, const LanValues& v);
 
 // Device name (16 bytes at 3) and the eight channel names (24 bytes at 213 for the inputs, 24 at
 // 524 for the outputs, six per channel, space padded); each part reaches the copies, the tile and
-// the edit window when its write went through. Names are plain ASCII, trimmed by the caller.
+// the edit window when its write went through. Names come trimmed; the shown ones are plain
+// ASCII (the caller checks them), and every one goes as Windows-1252.
 // Returns the parts written, 0..3; below 3 the failure was reported.
 int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString, 8>& names);
 

@@ -3,6 +3,7 @@
 // and every write checked on the simulated amplifier's wire.
 #include <cmath>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/settings/formtestread.h"
 #include "rackpilot/settings/frmpwd.h"
 #include "platform/testsupport/fakefirmwareloader.h"
 #include "rackpilot/settings/frmsettings.h"
@@ -224,6 +226,25 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
         d.Timer1.Advance(500);
         EXPECT_EQ(d.PageChanged[0], 0);
 
+        // An emptied box is refused at Apply and nothing is sent; No to the restart question
+        // keeps the edits unsent; Cancel puts back the device's values.
+        Type(d.TextLANIP[3], "");
+        EXPECT_TRUE(UserDriver::Key(d.TextLANIP[3], Qt::Key_Backspace));
+        d.Timer1.Advance(500);
+        TestSupport::MessageBoxes().Clear();
+        Click(d.LabelApply[0]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrPleaseinputacorrectipaddress"));
+        Type(d.TextLANIP[3], "9");
+        d.Timer1.Advance(500);
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
+        Click(d.LabelApply[0]);
+        EXPECT_EQ(d.TextLANIP[3]->text(), "9");
+        Click(d.LabelCancel[0]);
+        EXPECT_EQ(d.TextLANIP[3]->text(), "4");
+        EXPECT_EQ(HexFrames(serial), QStringList{"F0 46 01 16 00 00 00 00 00 00 00 00 F7"});
+        serial.ClearLog();
+
         struct Case {
             QLineEdit* box;
             const char* typed;
@@ -307,6 +328,8 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
     ConnectDevice(0x30);  // model 3: two inputs, two outputs
     for (int k = 0; k < 8; ++k)
         ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
+    // A hidden output's name with letters of Windows-1252 beyond Latin-1 goes back unchanged.
+    ModDevice::SetChannelName(kSlot, QStringLiteral("\u00c9T\u20ac"), 6);
     WithDialog(kSlot, false, [&](FrmSettings& d) {
         d.RefreshFormSettings(kSlot);
         sim.ClearLog();  // the refill's read of the IP settings
@@ -358,7 +381,7 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
     EXPECT_EQ(Hex({writes[1].begin(), writes[1].begin() + 9}), "F0 46 01 15 00 00 D5 00 18");
     EXPECT_EQ(payload(writes[1]), "KICK  CH1   CH2   CH3   ");
     EXPECT_EQ(Hex({writes[2].begin(), writes[2].begin() + 9}), "F0 46 01 15 00 02 0C 00 18");
-    EXPECT_EQ(payload(writes[2]), "CH4   SUB   CH6   CH7   ");
+    EXPECT_EQ(payload(writes[2]), QByteArray("CH4   SUB   \xc9T\x80   CH7   "));
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "STAGE");
     EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
     EXPECT_TRUE(app->EditWindow().Window().windowTitle().startsWith("STAGE - IP:127.0.0.1"))
@@ -881,5 +904,177 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
     }
     qunsetenv("RACKPILOT_COM_PORTS");
     ModRxTx::SerialLink.Close();
+}
+
+// A device that drops in the middle of the labels' Apply: one message naming the device and
+// that the settings were not applied, the part that went through kept, the rest still marked.
+TEST_F(SettingsProgramTest, ALinkDropDuringApplyIsReportedAndLeavesThePageMarked) {
+    ConnectDevice(0x01);
+    for (int k = 0; k < 8; ++k)
+        ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        Type(d.TextNameDev, "STAGE");
+        Type(d.TextInpName[0], "KICK");
+        d.Timer1.Advance(500);
+        sim.SetFault(AmpSim::Fault::DropAtNthFrame, 2);  // the input names' write
+        TestSupport::MessageBoxes().Clear();
+        Click(d.LabelApply[1]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrCommunicationproblem"));
+        EXPECT_TRUE(Boxes()[0].Text.contains("STAGE - 127.0.0.1"));
+        EXPECT_TRUE(Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
+        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+        EXPECT_EQ(ModDevice::GetChannelName(kSlot, 0), "CH0");
+        d.Timer1.Advance(500);
+        EXPECT_EQ(d.PageChanged[1], -1);
+    });
+    EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
+}
+
+// A reply one byte short (power save, 3 s time-out) is a failure too: reported, the copy and
+// the page keep their difference, and the second command is not sent on a closed link.
+TEST_F(SettingsProgramTest, AShortReplyDuringApplyIsReportedNotTakenAsDone) {
+    ConnectDevice(0x01);
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        Click(d.LblSetup[8]);
+        Click(d.LabelSleepModeEn);
+        d.Timer1.Advance(500);
+        sim.SetFault(AmpSim::Fault::Short);
+        TestSupport::MessageBoxes().Clear();
+        Click(d.LabelApply[8]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_TRUE(Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
+        d.Timer1.Advance(500);
+        EXPECT_EQ(d.PageChanged[8], -1);
+    });
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 24 00 00 00 00 00 00 00 00 F7"});
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kPowerSave], 0);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+}
+
+// Names written by the dialog come back from the amplifier when it is connected again.
+TEST_F(SettingsProgramTest, LabelsComeBackFromTheDeviceAfterReconnecting) {
+    ConnectDevice(0x01);
+    for (int k = 0; k < 8; ++k)
+        ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        Type(d.TextNameDev, "ABCDEFGHIJKLMNOPQ");  // the 17th letter is not taken
+        Type(d.TextInpName[0], "  KICK ");
+        Type(d.TextInpName[7], "TOPSXYZ");
+        d.Timer1.Advance(500);
+        Click(d.LabelApply[1]);
+    });
+    ModRxTx::TcpLink.Close(kSlot);
+    ModVar::DeviceTable[kSlot].Connected = 0;
+    ModVar::DeviceSettings[kSlot] = {};
+    ModVar::ProgramImages[kSlot] = {};
+    ConnectThroughToolbar(1);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        EXPECT_EQ(d.TextNameDev->text(), "ABCDEFGHIJKLMNOP");
+        EXPECT_EQ(d.TextInpName[0]->text(), "KICK");
+        EXPECT_EQ(d.TextInpName[1]->text(), "CH1");
+        EXPECT_EQ(d.TextInpName[7]->text(), "TOPSXY");
+    });
+    EXPECT_EQ(Tile(kSlot)->LabelName->text(), "ABCDEFGHIJKLMNOP");
+}
+
+// Functions an administrator locked in the dialog are refused to the user once the
+// administrator logged out; the password dialog takes Escape and an empty entry as no change.
+TEST_F(SettingsProgramTest, LockedFunctionsAreRefusedAfterTheAdministratorLoggedOut) {
+    const QByteArray admin = "admin ";
+    for (int i = 0; i < 6; ++i) settings[SF::kAdminPassword + i] = quint8(admin[i]);
+    ConnectDevice(0x01);
+    OpenEditWindow();
+    FrmEditDevice& w = app->EditWindow().Window();
+    bool ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        d.RetryTimer.SetManual(true);
+        TestSupport::MessageBoxes().Clear();
+        EXPECT_TRUE(UserDriver::Key(d.Text1, Qt::Key_Return));  // nothing typed
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrWrongPassword"));
+        d.RetryTimer.Advance(1000);
+        EXPECT_TRUE(UserDriver::Key(d.Text1, Qt::Key_Escape));
+        EXPECT_FALSE(d.isVisible());
+    });
+    Click(w.ImageBtn[5]);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].AdminState, 0);
+    ran = false;
+    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
+        Type(d.Text1, "admin ");
+        Click(d.Label2[0]);
+    });
+    Click(w.ImageBtn[5]);
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+    WithDialog([&] { Click(w.ImageBtn[13]); },
+               [&](FrmSettings& d) {
+                   Click(d.LblSetup[3]);
+                   for (int n : {8, 9, 12})
+                       Click(d.LabelLockMode[n]);  // store, factory recall, export
+                   d.Timer1.Advance(500);
+                   Click(d.LabelApply[20]);
+               });
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 2E 00 02 13 00 F7"});
+    Click(w.ImageBtn[5]);  // logout
+    ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 0);
+    sim.ClearLog();
+    struct Refusal {
+        int button;
+        const char* text;
+    };
+    const Refusal kRefused[] = {{2, "StrFunctionLoackedlc"},
+                                {14, "StrFunctionLoackedlc"},
+                                {1, "StrThecurrentprogramcantbeexported"}};
+    for (const Refusal& r : kRefused) {
+        SCOPED_TRACE(r.button);
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageBtn[r.button]);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString(r.text));
+    }
+    EXPECT_TRUE(DeviceFrames(sim).empty());
+}
+
+// The read-back window opens from the edit window's READ label in the engineering mode: its
+// write groups send a coefficient with the chosen DSP type, a ticked read group polls it back
+// every 500 ms, and the window goes with the edit window.
+TEST_F(SettingsProgramTest, ReadBackWindowOpensFromTheEditWindowWritesAndPolls) {
+    ConnectDevice(0x20);
+    const qint16 testMode = ModCommon::TestMode;
+    ModCommon::TestMode = -1;
+    OpenEditWindow();
+    FrmEditDevice& edit = app->EditWindow().Window();
+    Click(edit.LabelTestRead);
+    FormTestRead* w = app->TestReadWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    w->TimerRead.SetManual(true);
+    sim.ClearLog();
+    w->TimerRead.Advance(500);
+    EXPECT_TRUE(DeviceFrames(sim).empty());  // nothing ticked
+    EXPECT_EQ(w->Label1[0]->text(), "--");
+
+    EXPECT_TRUE(UserDriver::Choose(w->Combo3Test[0], "3"));
+    Click(w->Slider1Test[0]);
+    EXPECT_TRUE(UserDriver::Key(w->Slider1Test[0], Qt::Key_End));
+    EXPECT_EQ(w->Text1Test[0]->text(), "FF");
+    Click(w->Slider3Test[0]);
+    EXPECT_TRUE(UserDriver::Key(w->Slider3Test[0], Qt::Key_Up));
+    EXPECT_EQ(w->Text3Test[0]->text(), "B");
+    Click(w->Command1Test[0]);
+    EXPECT_TRUE(UserDriver::Choose(w->Combo3Read[2], "3"));
+    EXPECT_TRUE(UserDriver::Click(w->Check2[2], QPoint(8, w->Check2[2]->height() / 2)));
+    w->TimerRead.Advance(500);
+    EXPECT_EQ(HexFrames(sim), (QStringList{"F0 46 01 40 0F 01 00 FF 00 0B 03 00 F7",
+                                           "F0 46 01 41 0F 01 00 00 00 00 03 00 F7"}));
+    EXPECT_EQ(w->Label1[2]->text(), "0xFF000B");
+    Click(edit.LabelTestRead);  // open already: only to the front
+    EXPECT_EQ(app->TestReadWindow(), w);
+
+    edit.close();
+    EXPECT_EQ(app->TestReadWindow(), nullptr);
+    ModCommon::TestMode = testMode;
 }
 }  // namespace

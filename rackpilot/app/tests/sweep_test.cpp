@@ -21,6 +21,7 @@
 #include "rackpilot/programs/frmpwdprogram.h"
 #include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/formtestread.h"
 #include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/settingsparts.h"
@@ -213,7 +214,7 @@ TEST_P(RackpilotSweep, PlotWindows) {
     SweepModal(plot->LabelExtIr[1], "response import dialog", QString());
 }
 
-// The engineering window of the edit window's TEST label, shown in test mode only.
+// The engineering windows of the edit window's TEST and READ labels, shown in test mode only.
 TEST_P(RackpilotSweep, EngineeringTestWindow) {
     const qint16 testMode = ModCommon::TestMode;
     ModCommon::TestMode = -1;
@@ -224,6 +225,11 @@ TEST_P(RackpilotSweep, EngineeringTestWindow) {
     ASSERT_NE(test, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(test));
     SweepWindow(test, "engineering test window");
+    ASSERT_TRUE(UserDriver::Click(W().LabelTestRead));  // READ
+    FormTestRead* read = app->TestReadWindow();
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(UserDriver::WaitShown(read));
+    SweepWindow(read, "engineering read-back window");
     W().close();
     ModCommon::TestMode = testMode;
 }

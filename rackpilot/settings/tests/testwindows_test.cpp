@@ -85,5 +85,8 @@ TEST_F(TestWindowsTest, ReadBackShowsTheBytesReadAndNothingElse) {
     ModRxTx::RxBuffer.fill(0x55);
     w.ReadBackGroup(2);
     EXPECT_EQ(w.Label1[2]->text(), "--");
+
+    w.close();  // a closed window polls no more
+    EXPECT_FALSE(w.TimerRead.IsActive());
 }
 }  // namespace
