@@ -714,7 +714,11 @@ testing::AssertionResult Hover(QWidget* control, QPoint at) {
 
 testing::AssertionResult Key(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {
     if (!control) return testing::AssertionFailure() << "no control (null)";
-    QWindow* handle = HandleOf(control->window());
+    // A key goes to the active window: one just opened takes it once it is active and its
+    // focus is placed, as a user waits to see it before typing.
+    QWidget* top = control->window();
+    if (!top->windowFlags().testFlag(Qt::Popup)) Activate(top);
+    QWindow* handle = HandleOf(top);
     QTest::keyClick(handle, Qt::Key(key), modifiers);
     QCoreApplication::processEvents();
     return testing::AssertionSuccess();
@@ -762,6 +766,7 @@ testing::AssertionResult Drag(QWidget* control, QPoint from, QPoint to) {
     for (int i = 1; i <= kSteps; ++i) {
         QTest::mouseMove(handle, a + (b - a) * i / kSteps);
         QTest::qWait(kStepMs);
+        QCoreApplication::processEvents();  // timers fallen due at the wait's end
     }
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, b);
     QCoreApplication::processEvents();
