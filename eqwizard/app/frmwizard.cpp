@@ -125,6 +125,7 @@ FrmWizard::FrmWizard(WizardServices services, QWidget* parent)
 
 FrmWizard::~FrmWizard() {
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
+    ReleasePlots();
 }
 
 void FrmWizard::PlaceAtStart() {

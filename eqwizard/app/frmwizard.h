@@ -412,6 +412,8 @@ private:
     void Form_QueryUnload();
     bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
     void BuildPlots();
+    // Deletes the plots while the plot language and the point mapper they borrow still live.
+    void ReleasePlots();
     void BuildPanelStacks();
     void BuildTabStrips();
     void BuildCorrPanel();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <utility>
 
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/designparams.h"
@@ -131,6 +132,21 @@ void FrmWizard::BuildPlots() {
     FrameSession = new QWidget(FrameToolBar);
     FrameSession->setObjectName(QStringLiteral("FrameSession"));
     UiLayout::Place(FrameSession, 0, 120, kSessionWidth, kSessionHeight);
+}
+
+// The members the plots borrow go before the Qt children do, and a window destroyed while
+// shown still sends its plots focus-out and hide events as it closes.
+void FrmWizard::ReleasePlots() {
+    UCPlotMisResults = {};
+    UCPlot1Results = {};
+    m_designResults.clear();
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t k = std::size_t(i);
+        delete std::exchange(UCPlotMis[k], nullptr);
+        delete std::exchange(UCPlot1[k], nullptr);
+        delete std::exchange(UCPlotListen1[k], nullptr);
+        delete std::exchange(UCPlotVerify1[k], nullptr);
+    }
 }
 
 std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,

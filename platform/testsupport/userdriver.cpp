@@ -153,10 +153,13 @@ std::optional<ScrolledView> ScrolledViewOf(QWidget* w) {
     return std::nullopt;
 }
 
-// initStyleOption is protected; a cast to this subclass reads it for any scroll bar.
+// initStyleOption is protected; a member pointer named through this subclass calls it on any
+// scroll bar without a cast.
 struct ScrollBarPeek : QScrollBar {
     using QScrollBar::initStyleOption;
 };
+constexpr void (QScrollBar::*kInitStyleOption)(QStyleOptionSlider*) const =
+    &ScrollBarPeek::initStyleOption;
 
 // Where a user clicks bar to move the content one step towards its end (forward) or its start:
 // a Qt scroll bar's arrow (its page area when the style draws no arrows), else the box at that
@@ -164,7 +167,7 @@ struct ScrollBarPeek : QScrollBar {
 QPoint StepPoint(QWidget* bar, Qt::Orientation orientation, bool forward) {
     if (auto* sb = qobject_cast<QScrollBar*>(bar)) {
         QStyleOptionSlider opt;
-        static_cast<const ScrollBarPeek*>(sb)->initStyleOption(&opt);
+        (sb->*kInitStyleOption)(&opt);
         const QStyle::SubControl parts[2] = {
             forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine,
             forward ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage};

@@ -579,4 +579,16 @@ TEST_F(DesignHandlesTest, OnePlotViewShowsTheMarkersOfATypedBand) {
     EXPECT_NEAR(tool->Engine()->Inputs().target.Bands()[0]->Gain, Number(r.Col2), 0.06);
 }
 
+// The window destroyed while shown, the keyboard in a time-axis box: the box's focus-out as the
+// window closes reaches a plot whose language and point mapper are still there (a read of freed
+// memory in the sanitized build otherwise).
+TEST_F(DesignHandlesTest, WindowDestroyedWithTheKeyboardInAnAxisBox) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    QLineEdit* box = w->UCPlot1[kTime]->Text1(0);
+    ASSERT_TRUE(UserDriver::Click(box));
+    ASSERT_TRUE(box->hasFocus());
+    tool.reset();
+}
+
 }  // namespace
