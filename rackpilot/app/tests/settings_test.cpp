@@ -77,7 +77,9 @@ protected:
             sim.ClearLog();
             act(*d);
             ran = true;
-            if (d->isVisible()) EXPECT_TRUE(UserDriver::Click(d->LblSetup[FrmSettings::kExitEntry]));
+            if (d->isVisible()) {
+                EXPECT_TRUE(UserDriver::Click(d->LblSetup[FrmSettings::kExitEntry]));
+            }
             if (d->isVisible()) d->reject();
         });
         open();

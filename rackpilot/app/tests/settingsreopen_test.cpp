@@ -36,7 +36,9 @@ protected:
             d->TimerLanDHCP.SetManual(true);
             act(*d);
             ran = true;
-            if (d->isVisible()) EXPECT_TRUE(UserDriver::Click(d->LblSetup[FrmSettings::kExitEntry]));
+            if (d->isVisible()) {
+                EXPECT_TRUE(UserDriver::Click(d->LblSetup[FrmSettings::kExitEntry]));
+            }
             if (d->isVisible()) d->reject();
         });
         EXPECT_TRUE(UserDriver::Click(W().ImageBtn[13]));
