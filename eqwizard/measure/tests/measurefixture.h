@@ -102,6 +102,9 @@ protected:
             ModRxTx::TcpLink.Close(kSlot);
             ModInterproc::ResetState();
             ModVar::ResetState();
+            // The tool's slot and channel too: a disconnect not yet seen would keep this
+            // test's channel for the next tool.
+            ModDevice::ResetState();
         });
         sim.Stop();
         qunsetenv("RACKPILOT_HOME");
