@@ -54,12 +54,25 @@ protected:
 
     static void Settle() { QCoreApplication::processEvents(); }
 
+    // rackpilot's side: the device ready, the channel unlocked.
+    void AnswerReadyAndUnlocked() {
+        std::atomic<bool> set{false};
+        server->Post([this, &set](BridgeServer&) {
+            server->OnRequest = [](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
+                s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
+            };
+            set = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
+    }
+
     static QString T(const char* key) {
         return eqwizard::ModLanguage::GetLangText(QString::fromLatin1(key));
     }
 
     std::string State(const QString& what) const {
-        return QStringLiteral("%1, %2").arg(what, QLatin1String(LanguageName(GetParam())))
+        return QStringLiteral("%1, %2")
+            .arg(what, QLatin1String(LanguageName(GetParam())))
             .toStdString();
     }
 
@@ -201,15 +214,7 @@ TEST_P(EqWizardSweep, ListenPageWithEachPanelOpen) {
 // The listen page once its loaded file went into the device: the VERIFY heading and the two
 // verification buttons below the file's information.
 TEST_P(EqWizardSweep, ListenPageWithItsFileInTheDevice) {
-    // rackpilot's side: the device ready, the channel unlocked.
-    std::atomic<bool> set{false};
-    server->Post([this, &set](BridgeServer&) {
-        server->OnRequest = [](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
-            s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
-        };
-        set = true;
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(AnswerReadyAndUnlocked());
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !tool->Engine()->Busy() && !w->TimerProcessing.isActive(); }, 60000));
     ShowPage(3);  // the current design is auto-saved and loaded
@@ -237,22 +242,15 @@ TEST_P(EqWizardSweep, ToolbarDialogs) {
 // The question before a FIR correction replaces the output's crossover: a response with a dip
 // imported, FIR chosen on the design page, the toolbar's upload.
 TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
-    // rackpilot's side: the device ready, the channel unlocked.
-    std::atomic<bool> set{false};
-    server->Post([this, &set](BridgeServer&) {
-        server->OnRequest = [](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
-            s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
-        };
-        set = true;
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(AnswerReadyAndUnlocked());
     std::vector<double> f(6001), db(6001), deg(6001);
     for (std::size_t i = 0; i < f.size(); ++i) {
         f[i] = 24000.0 * double(i) / 6000;
         const double o = std::log2(std::max(f[i], 1.0) / 500) * 6;
         db[i] = -12 * std::exp(-o * o);
     }
-    ASSERT_TRUE(ToolTest::ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg));
+    ASSERT_TRUE(
+        ToolTest::ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg));
     ASSERT_TRUE(ToolTest::OpenPanel(w, 2, 4));
     ASSERT_TRUE(UserDriver::Click(w->PageDesign->LabelSelCorr[0]));  // FIR
     ASSERT_TRUE(QTest::qWaitFor(
