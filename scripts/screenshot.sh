@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Starts rackpilot under Xvfb with two listed devices (one answered by the amplifier simulator on
 # an ephemeral loopback port) in a temporary program folder, and saves a PNG of the screen in
-# English and in Chinese, then PNGs of the device edit window for a four-output (model 2) and a
-# two-output (model 7) amplifier in both languages. For people to look at, not a test.
+# English and in Chinese. For people to look at, not a test.
 #   scripts/screenshot.sh [OUTPUT_FOLDER]   (default build/screenshots)
 # Then a picture of every window and page of both programs, as the reachability sweep opens
 # them, at 1366x768 in English and Chinese, into build/review/.
@@ -10,8 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT="${1:-build/screenshots}"
 APP=build/app
-for tool in "$APP/rackpilot" build/tools/ampsim/ampsim build/tools/sessionseed/sessionseed \
-    build/tools/editwinshot/editwinshot; do
+for tool in "$APP/rackpilot" build/tools/ampsim/ampsim build/tools/sessionseed/sessionseed; do
     [ -x "$tool" ] || { echo "missing $tool: build first (scripts/build.sh)" >&2; exit 1; }
 done
 for cmd in Xvfb import; do
@@ -59,14 +57,6 @@ shoot() {  # language index, file name
 }
 shoot 0 mainwindow-en.png
 shoot 1 mainwindow-zh.png
-for model in 2 7; do
-    for lang in 0 1; do
-        name=en
-        [ "$lang" = 1 ] && name=zh
-        QT_QPA_PLATFORM=offscreen build/tools/editwinshot/editwinshot "$APP" "$model" "$lang" \
-            "$OUT/editwindow-model$model-$name"
-    done
-done
 
 # Every window, page, panel and dialog of both programs as the reachability sweep opens them, at
 # 1366x768 in English and Chinese: build/review/<test>-<screen>-<n>-<window>.png.
