@@ -224,16 +224,18 @@ void DesignPage::TextnFilterIIR_Enter() {
         return;
     }
     SetLimitNrIIR();
-    if (Value(TextnFilterIIR->text()) != typed) LimitedValue(T("StrNumberFilters"), TextnFilterIIR->text());
+    if (*typed > IirFilterLimit || *typed < 1) LimitedValue(T("StrNumberFilters"), TextnFilterIIR->text());
 }
 
 void DesignPage::SetLimitNrIIR() {
     const qint32 limit = SetIirDesignLimits();
     IirFilterLimit = limit;
-    const double v = Value(TextnFilterIIR->text()).value_or(P.Iir->FilterCount);
-    if (v > limit) TextnFilterIIR->setText(QString::number(limit));
-    if (!(Value(TextnFilterIIR->text()).value_or(0) >= 1)) TextnFilterIIR->setText(QStringLiteral("1"));
-    P.Iir->FilterCount = qint32(Platform::RoundHalfEven(Value(TextnFilterIIR->text()).value_or(1)));
+    double v = Value(TextnFilterIIR->text()).value_or(P.Iir->FilterCount);
+    if (v > limit) v = limit;
+    if (!(v >= 1)) v = 1;
+    // The box shows the whole count the engine designs with.
+    P.Iir->FilterCount = qint32(Platform::RoundHalfEven(v));
+    TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
     SetStepper(Host.UCUpDownnFilterIIR, qint16(P.Iir->FilterCount));
     gAeq.SetIirParams(*P.Iir);
     emit CorrPanelChanged();

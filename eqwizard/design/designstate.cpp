@@ -48,26 +48,27 @@ void DesignPage::TakeSavedState(const DesignPageState& s) {
     const auto matches = [](const QStringList& names, qint16 index, const QString& name) {
         return index >= 0 && index < names.size() && names[index] == name;
     };
+    // The kept target and post EQ come back as the engine's parameters hold them. A preset no
+    // longer listed where it was leaves FLAT current, with the kept values as its changes.
+    Adopt(Rows.TargetPeqRows, s.TargetEqRows);
+    if (s.TargetSegRows.LastRow >= 0) Adopt(Rows.TargetSegRows, s.TargetSegRows);
+    Adopt(Rows.PostEqRows, s.PostEqRows);
     if (matches(TargetPresetNames, s.TargetPresetIndex, s.TargetPresetName)) {
         TargetPresetIndex = s.TargetPresetIndex;
         TargetModified = s.TargetModified;
         if (TargetPresetIndex >= 2) TargetFileMode = qint16(P.Target->Mode);
-        Adopt(Rows.TargetPeqRows, s.TargetEqRows);
-        if (s.TargetSegRows.LastRow >= 0) Adopt(Rows.TargetSegRows, s.TargetSegRows);
     } else {
         TargetPresetIndex = 0;
-        TargetModified = false;
-        Adopt(Rows.TargetPeqRows, GridRows{});
-        Adopt(Rows.TargetSegRows, GridRows{});
+        TargetModified = !s.TargetPresetName.isEmpty();  // empty: no kept state
+        TargetFileMode = 0;
+        if (TargetModified) P.Target->Mode = 0;  // FLAT's mode, as the next change hands it over
     }
     if (matches(PostTargetPresetNames, s.PostPresetIndex, s.PostPresetName)) {
         PostTargetPresetIndex = s.PostPresetIndex;
         PostTargetModified = s.PostTargetModified;
-        Adopt(Rows.PostEqRows, s.PostEqRows);
     } else {
         PostTargetPresetIndex = 0;
-        PostTargetModified = false;
-        Adopt(Rows.PostEqRows, GridRows{});
+        PostTargetModified = !s.PostPresetName.isEmpty();
     }
     const QString star = QStringLiteral(" *");
     if (Host.UCLabelFileList)

@@ -55,7 +55,14 @@ QString CaptionBox::ShownCaption() const {
     const double right =
         m_withArrow ? m_arrowPos.x() - 30 : UiLayout::Twips(width()) - kCaptionLeft;
     const int room = std::max(0, UiLayout::Px(right - m_captionPos.x()));
-    return QFontMetrics(font()).elidedText(MyCaption, Qt::ElideRight, room);
+    const QFontMetrics fm(font());
+    // A name cut short keeps its change mark in sight.
+    const QString mark = QStringLiteral(" *");
+    if (MyCaption.endsWith(mark) && fm.horizontalAdvance(MyCaption) > room) {
+        const int nameRoom = std::max(0, room - fm.horizontalAdvance(mark));
+        return fm.elidedText(MyCaption.chopped(mark.size()), Qt::ElideRight, nameRoom) + mark;
+    }
+    return fm.elidedText(MyCaption, Qt::ElideRight, room);
 }
 
 void CaptionBox::resizeEvent(QResizeEvent*) { LayoutBox(); }

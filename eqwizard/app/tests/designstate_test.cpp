@@ -144,21 +144,27 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     w->close();
 }
 
-// A preset saved in one run is current again in the next while its file exists; once the file
-// is gone the first preset is current and the target grids start empty, while the other kept
-// rows still come back.
+// A preset saved in one run is current again in the next while its file exists; once the files
+// are gone FLAT is current, changed by the kept target and post EQ, which come back in the grids
+// and in the engine alike, as the other kept rows do.
 TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Target"));
+    ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Post Target"));
     {
         auto tool = Start();
         FrmWizard* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
         ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
+        ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
         ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "8000", nullptr}));
         AnswerNameEntry({QStringLiteral("Warm")});
         ASSERT_TRUE(UserDriver::Click(w->UCLabelSaveTarget));
         ASSERT_EQ(d.TargetPresetNames.value(d.TargetPresetIndex), QStringLiteral("Warm"));
+        ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "3", "1"}));
+        AnswerNameEntry({QStringLiteral("Tilt")});
+        ASSERT_TRUE(UserDriver::Click(w->UCLabelSavePost));
+        ASSERT_EQ(w->UCLabelFileListPPeq->MyCaption, QStringLiteral("Tilt"));
         w->close();
     }
     ModAEQProject::ResetDesignState();
@@ -176,18 +182,31 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
     const auto path = PresetFiles::PresetPath(ModCommon::AeqFolder, PresetFiles::Kind::Target,
                                               QStringLiteral("Warm"));
     ASSERT_TRUE(path && QFile::remove(*path));
+    ASSERT_TRUE(QFile::remove(home.filePath("AEQ/Post Target/Tilt.txt")));
     ModAEQProject::ResetDesignState();
 
     auto tool = Start();
     FrmWizard* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
+    const Platform::AeqInputs& in = tool->Engine()->Inputs();
     EXPECT_EQ(d.TargetPresetIndex, 0);
-    EXPECT_FALSE(d.TargetModified);
-    EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("FLAT"));
-    EXPECT_EQ(d.Rows.TargetSegRows.LastRow, -1);
-    EXPECT_EQ(Cells(d.GridTargetSeg, 0), (Row{"", "", ""}));
+    EXPECT_TRUE(d.TargetModified);
+    EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->UCLabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(Cells(d.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
+    EXPECT_EQ(in.target.SegSlopes(), std::vector<double>{-3});
+    EXPECT_EQ(in.target.Mode, 0);
+    EXPECT_EQ(Cells(d.GridEQTarget, 0), (Row{"500", "-4", "2"}));
+    EXPECT_EQ(in.target.Bands()[0]->Gain, -4);
+    EXPECT_EQ(Cells(d.GridEQpostTarget, 0), (Row{"700", "3", "1"}));
+    EXPECT_EQ(in.postEq.Bands()[0]->Gain, 3);
     EXPECT_EQ(Cells(d.GridSmoothMagn, 0)[1], QStringLiteral("8000"));
+    // The next change of a segment keeps that target and its mode.
+    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {nullptr, nullptr, "-2"}));
+    EXPECT_EQ(in.target.SegStops(), std::vector<double>{1000});
+    EXPECT_EQ(in.target.Mode, 0);
+    EXPECT_EQ(in.target.Bands()[0]->Gain, -4);
     w->close();
 }
 

@@ -95,6 +95,11 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
         EXPECT_EQ(Holding(*engine, false), (Held{{}, {50}, {500}, {2}, 0}));
         EXPECT_EQ(w->UCLabelFileList->MyCaption, name);
     }
+    // An edit marks the long name changed, and the mark stays in sight where the name is cut.
+    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {nullptr, nullptr, "3"}));
+    const QString shown = w->UCLabelFileList->ShownCaption();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" *"))) << shown.toStdString();
+    EXPECT_LT(shown.size(), longName.size());
     const QString hall = QString::fromUtf8("B\xC3\xBChne & A (2)");
     ASSERT_TRUE(choose(w->UCLabelFileList, hall));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());

@@ -105,6 +105,20 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     EXPECT_EQ(d.TextTargetLevel->text(), "2.5");
     EXPECT_EQ(engine->Inputs().target.Level, 2.5);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+
+    // A filter count pasted with a fraction: the box shows the whole count the engine designs
+    // with, and nothing was out of range.
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+    QGuiApplication::clipboard()->setText(QStringLiteral("3.5"));
+    ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString(), false));
+    ASSERT_TRUE(UserDriver::Key(d.TextnFilterIIR, Qt::Key_V, Qt::ControlModifier));
+    ASSERT_EQ(d.TextnFilterIIR->text(), "3.5");
+    ASSERT_TRUE(UserDriver::Key(d.TextnFilterIIR, Qt::Key_Return));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
+    EXPECT_EQ(engine->Inputs().iir.FilterCount, 4);
+    EXPECT_EQ(d.TextnFilterIIR->text(), "4");
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty())
+        << TestSupport::MessageBoxes().Shown().front().Text.toStdString();
 }
 
 // Number boxes at and beyond their ends, empty and with a key they refuse: a number beyond an end

@@ -178,7 +178,7 @@ TEST_F(DesignTest, PostFlatResetsToDefaultBands) {
 }
 
 // A kept state takes its rows as far as the grid reaches; a preset that no longer stands at
-// its index leaves the first preset current with empty target grids.
+// its index leaves the first preset current, changed by the kept rows.
 TEST_F(DesignTest, KeptStateFitsTheGridsAndItsPreset) {
     DesignPageState s;
     s.TargetSegRows.Rows.assign(5, GridRow{QStringLiteral("100"), QStringLiteral("1000"), QStringLiteral("-3"), -1, -1, -1});
@@ -205,12 +205,13 @@ TEST_F(DesignTest, KeptStateFitsTheGridsAndItsPreset) {
 
     s.TargetPresetIndex = 2;  // beyond the list: FLAT, AUTO
     s.TargetPresetName = QStringLiteral("Warm");
+    s.TargetModified = false;
     d->TakeSavedState(s);
     EXPECT_EQ(d->TargetPresetIndex, 0);
-    EXPECT_FALSE(d->TargetModified);
-    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("FLAT"));
-    EXPECT_EQ(d->Rows.TargetSegRows.LastRow, -1);
-    EXPECT_EQ(d->Rows.TargetPeqRows.LastRow, -1);
+    EXPECT_TRUE(d->TargetModified);
+    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(d->Rows.TargetSegRows.LastRow, 4);
+    EXPECT_EQ(d->Rows.TargetPeqRows.LastRow, 9);
 }
 
 }  // namespace eqwizard
