@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <ranges>
 #include <span>
 
@@ -223,7 +224,14 @@ void FollowBlocks(qint16 dev) {
     }
     for (qint16 ch = 0; ch < 4; ++ch) SyncDlfFromDevice(dev, ch);
     for (qint16 ch = 4; ch < 8; ++ch) SyncPeakLimiterFromDevice(dev, ch);
+    const auto loads = [dev] {
+        return std::array{Live(dev)[P::kOutputModes], Live(dev)[P::kOutputModes + 1]};
+    };
+    const auto before = loads();
     for (qint16 o = 0; o < 4; ++o) SyncSpeakerDriveFromDevice(dev, o);
+    // Meter scales and threshold units in watts depend on the load: a load the amplifier
+    // reports relabels them, as a load chosen in the window does.
+    if (loads() != before) V().RefreshMeterScales(dev);
 }
 
 void FollowCrossover(qint16 dev, qint16 o) {

@@ -8,6 +8,7 @@
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucgate.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
+#include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/editwin/uclink.h"
 #include "rackpilot/editwin/ucnoisegen.h"
@@ -16,6 +17,8 @@
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/frmdevice.h"
+#include "rackpilot/meters/ucmeterchn.h"
+#include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
@@ -143,6 +146,38 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(w.UCBtnMute[8]));
     EXPECT_EQ(Written(), QStringList({Frame("03 00 00 00"), Frame("03 00 01 00")}));
+}
+
+// A load the amplifier reports for an output relabels what depends on it, as a load chosen in the
+// window does: the meter scales and the dynamics thresholds show watts into the new load.
+TEST_F(DeviceChangeTest, ALoadChangedOnTheAmplifierRelabelsMetersAndThresholds) {
+    struct UnitBack {
+        ~UnitBack() { ModCommon::OutputUnit = 5; }
+    } unitBack;
+    program[PF::kPeakThreshold] = 60;  // 14 dBu on this model
+    program[PF::kCompThreshold] = 60;
+    ConnectAndEdit();
+    FrmEditDevice& w = W();
+    ShowEditPage(4);
+    ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));
+    UCPeakLimiter* lim = w.UCOutPeakLimiter;
+    ASSERT_EQ(lim->LabelCmpParFix(0)->text(), "[W@8]");
+    ASSERT_EQ(lim->Text1(0)->text(), "1.88");
+
+    program[PF::kOutputModes] = 0x33;  // outputs 1 and 2 now drive 4 ohms
+    PutDeviceState();
+    sim.ClearLog();
+    EXPECT_TRUE(FlagChangeUntil(
+        [&] { return w.UCBlockOut[0]->LabelSpeakerDriveFix()->text() == "4 Ohm"; }));
+    EXPECT_EQ(lim->LabelCmpParFix(0)->text(), "[W@4]");
+    EXPECT_EQ(lim->Text1(0)->text(), "3.77");
+    EXPECT_EQ(w.UCOutRmsCmp->LabelCmpParFix(0)->text(), "[W@4]");
+    EXPECT_EQ(w.UCOutRmsCmp->Text1(0)->text(), "3.77");
+    EXPECT_EQ(w.UCMeterChannel->Face().Label4[15], "Watt @4Ohm");
+    EXPECT_EQ(w.UCMeterLevel[4]->Face().Label4[15], "W @4Ohm");
+    EXPECT_EQ(w.UCMeterLevel[6]->Face().Label4[15], "W @8Ohm");
+    EXPECT_EQ(Written(), QStringList());
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/ucpeaklimiter.h"
+#include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/meters/meterface.h"
+#include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -177,6 +180,61 @@ TEST_F(EditWindowProgramTest, EveryToolbarPictureIsDrawnWithTheProgramsFonts) {
 // chosen unit, levels light their segments, the raw clip and limit bits light the lamps, the
 // protection and temperature marks follow; a short meter reply takes the device off-line and
 // leaves every meter at rest.
+// An output page draws the report of its own output: the three meter points, the clip lamp, the
+// limit lamp lit by the compressor, the limiter or the hard limiter of that output alone, and
+// the gain reduction of both dynamics blocks.
+TEST_F(EditWindowProgramTest, AnOutputPageDrawsItsOwnOutputsMeterAndGainReduction) {
+    SeedDevice();
+    ListSimulator();
+    ConnectThroughToolbar(1);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+    ClickPage(5);  // output 2
+    const MeterScale::MeterFace& face = W().UCMeterChannel->Face();
+    const Dynamics::GainReductionMeter* cmp = W().UCOutRmsCmp->Meter();
+    const Dynamics::GainReductionMeter* lim = W().UCOutPeakLimiter->Meter();
+
+    std::vector<quint8> status(50, 48);  // every point at 0 dB
+    std::fill(status.begin() + 24, status.begin() + 32, quint8(120));  // no reduction
+    status[24] = 0x80 | 100;     // output 1's compressor: not this page's
+    status[13] = 48 + 3;         // output 2, point 0: +3 dB
+    status[17] = (48 - 3) | 64;  // point 1: -3 dB and clipping
+    status[21] = 48 - 20;        // point 2: -20 dB
+    status[25] = 120 - 9;        // compressor: 4.5 dB of reduction, lamp off
+    status[29] = 0x80 | 100;     // limiter: 10 dB, lamp on
+    sim.SetMeterStatus(status);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lim->Readout() == "-10"; }, 3000));
+    EXPECT_EQ(cmp->Readout(), "-4.5");
+    EXPECT_EQ(cmp->BarHeight(), 193);  // 4.5 of 45 dB of 1930 twips
+    EXPECT_EQ(cmp->Lamp(), 0);
+    EXPECT_EQ(lim->Lamp(), 4);
+    EXPECT_EQ(face.Red, MeterScale::kRed);
+    EXPECT_EQ(face.Yellow, MeterScale::kYellow);
+    const auto firstLit = [&face](int bar) {
+        int j = 0;
+        while (j < 13 && face.Segments[bar * 13 + j] == MeterScale::kOff) ++j;
+        return j;
+    };
+    EXPECT_EQ(firstLit(0), 3);   // +3 dB lights the +3 mark and below
+    EXPECT_EQ(firstLit(1), 5);   // -3 dB
+    EXPECT_EQ(firstLit(2), 10);  // -20 dB lights -24 and below
+
+    struct Case {
+        const char* what;
+        quint8 hardLimiters;  // bit o: output o's hard limiter
+        QColor yellow;
+    };
+    const Case kCases[] = {{"output 1's hard limiter", 0x01, MeterScale::kOff},
+                           {"output 2's hard limiter", 0x02, MeterScale::kYellow}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        status[29] = 120;
+        status[32] = c.hardLimiters;
+        sim.SetMeterStatus(status);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lim->Readout() == "0"; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return face.Yellow == c.yellow; }, 3000));
+    }
+}
+
 TEST_F(EditWindowProgramTest, TheLevelPageDrawsTheReportAndFallsIdleOnAShortReply) {
     SeedDevice();
     ListSimulator();
