@@ -50,7 +50,12 @@ std::size_t FrameLength(std::span<const quint8> head) {
     return 10 + Length16(head);
 }
 
-Device::Device() : m_memory(kMemorySize, 0), m_factory(kProgramSize, 0) { SetIdentity(m_identity); }
+Device::Device() : m_memory(kMemorySize, 0), m_factory(kProgramSize, 0) {
+    SetIdentity(m_identity);
+    // An idle amplifier: no gain reduction on any compressor or limiter, 25 degrees.
+    std::fill_n(m_meter.begin() + 24, 8, quint8(120));
+    std::fill_n(m_meter.begin() + 33, 4, quint8(25));
+}
 
 void Device::SetIdentity(const Identity& identity) {
     m_identity = identity;
