@@ -16,6 +16,9 @@ namespace eqwizard {
 namespace {
 constexpr quint32 kNoShowOn = 0x1CA0FA;
 constexpr quint32 kNoShowOff = 0xC0C0C0;
+// The tool's dark dialog look: on the light default the switch's grey reads as disabled.
+constexpr quint32 kBack = 0x202020;
+constexpr quint32 kText = 0xE0E0E0;
 constexpr int kYes = 6;
 constexpr int kNo = 7;
 
@@ -26,6 +29,11 @@ FrmWarning::FrmWarning(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setWindowTitle(Text("StrSTORE"));
     resize(Platform::TwipsToPx(5430), Platform::TwipsToPx(2790));
+    QPalette look = palette();
+    look.setColor(QPalette::Window, Platform::ColorFromVb(kBack));
+    look.setColor(QPalette::WindowText, Platform::ColorFromVb(kText));
+    setPalette(look);
+    setAutoFillBackground(true);
     const QString texts[4] = {Text("StrMsgWarning_3"), Text("StrMsgWarning_1"),
                               QStringLiteral("Don't ask me again"), Text("StrMsgWarning_5")};
     const int tops[4] = {120, 480, 1000, 760};

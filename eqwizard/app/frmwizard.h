@@ -166,6 +166,8 @@ public:
     // Session Index becomes the current session.
     void SessionMenuItemSelect(int Index);
     QMenu* SessionMenu = nullptr;
+    // Before SessionMenu opens: the current session's entry is the one marked.
+    void MarkCurrentSession();
 
     // The listen page's session panel: built at load, laid out (open height registered) from
     // the start and after every change of its content.

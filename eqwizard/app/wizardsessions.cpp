@@ -317,11 +317,7 @@ void FrmWizard::SessionMenuItemSelectListen(qint16 Index) {
 void FrmWizard::UCComboSession_Click() {
     if (ModAEQSession::LastSessionIndex < 0) return;
     ModAEQCommon::SessionMenuOwner = 1;
-    const QList<QAction*> items = SessionMenu->actions();
-    for (int b = 0; b < items.size(); ++b) {
-        items[b]->setCheckable(true);
-        items[b]->setChecked(b == ModAEQSession::CurrentSession);
-    }
+    MarkCurrentSession();
     SessionMenu->popup(UCComboSession->mapToGlobal(QPoint(0, UCComboSession->height())));
 }
 

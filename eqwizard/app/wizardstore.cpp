@@ -262,7 +262,17 @@ void FrmWizard::ListSessionsMenu() {
 void FrmWizard::UCComboLabelSession_Click() {
     if (ModAEQSession::LastSessionIndex < 0 || !UCComboLabelSession) return;
     ModAEQCommon::SessionMenuOwner = 0;
+    MarkCurrentSession();
     SessionMenu->popup(UCComboLabelSession->mapToGlobal(QPoint(0, UCComboLabelSession->height())));
+}
+
+// A chosen entry toggles its own mark, so every entry's mark is set again.
+void FrmWizard::MarkCurrentSession() {
+    const QList<QAction*> items = SessionMenu->actions();
+    for (int b = 0; b < items.size(); ++b) {
+        items[b]->setCheckable(true);
+        items[b]->setChecked(b == ModAEQSession::CurrentSession);
+    }
 }
 
 void FrmWizard::SessionMenuItemSelect(int Index) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cmath>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -182,6 +183,18 @@ TEST_F(WizardLoadTest, TitleNamesDeviceLinkAndChannel) {
         EXPECT_EQ(WizardTitle("Amp1", c.link, "10.0.0.7", c.channel), c.title);
 }
 
+// WCAG contrast ratio of two colours (1 to 21).
+double Contrast(const QColor& a, const QColor& b) {
+    const auto lum = [](const QColor& c) {
+        const auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
     for (qint16 language : {0, 1}) {
         eqwizard::ModLanguage::LanguageIndex = language;
@@ -196,7 +209,16 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
         FrmWarning dialog;
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        // Every text, the switch in either state, stands out from the dialog's background.
+        const QColor back = dialog.palette().color(QPalette::Window);
+        const auto readable = [&](const QLabel* l) {
+            return Contrast(l->palette().color(QPalette::WindowText), back) >= 3.0;
+        };
+        for (const QLabel* l : {dialog.Label1[0], dialog.Label1[1], dialog.Label1[2],
+                                dialog.Label1[3], dialog.LabelBtnFix[0], dialog.LabelBtnFix[1]})
+            EXPECT_TRUE(readable(l)) << l->text().toStdString();
         ASSERT_TRUE(UserDriver::Click(dialog.Label1[2]));
+        EXPECT_TRUE(readable(dialog.Label1[2]));
         EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 1);
         EXPECT_TRUE(dialog.Check1->isChecked());
         ASSERT_TRUE(UserDriver::Click(dialog.Label1[2]));

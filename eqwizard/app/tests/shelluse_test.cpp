@@ -10,6 +10,7 @@
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/uccombolabel.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/twips.h"
 
@@ -120,6 +121,40 @@ TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
         EXPECT_EQ(c.grid->CellText(0, c.column), chosen);
         EXPECT_EQ(c.other->CellText(0, c.column), otherBefore);
     }
+}
+
+// The session menu marks the current session whichever box opens it, also after the other box
+// chose another session.
+TEST_F(ShellUseTest, SessionMenuMarksTheCurrentSessionFromEitherBox) {
+    for (const char* name : {"Hall", "Room"})
+        ASSERT_TRUE(QDir().mkpath(ModCommon::AeqFolder + QStringLiteral("/Sessions/") +
+                                  QString::fromLatin1(name)));
+    EndTool(tool);
+    Start();
+    const auto marked = [this] {
+        QStringList out;
+        for (QAction* a : w->SessionMenu->actions())
+            if (a->isChecked()) out << a->text();
+        return out;
+    };
+    const auto fromToolbar = [&](const QString& choose) {
+        EXPECT_TRUE(ShowPage(w, 2));
+        EXPECT_TRUE(UserDriver::Click(w->UCComboLabelSession));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
+        const QStringList shown = marked();
+        EXPECT_TRUE(UserDriver::ChooseMenuItem(choose));
+        return shown;
+    };
+    EXPECT_EQ(fromToolbar(QStringLiteral("Hall")), QStringList{QStringLiteral("Hall")});
+
+    ASSERT_TRUE(OpenPanel(w, 3, 1));
+    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Hall")});
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Room")));
+
+    EXPECT_EQ(w->UCComboLabelSession->MyCaption, QStringLiteral("Room"));
+    EXPECT_EQ(fromToolbar(QStringLiteral("Room")), QStringList{QStringLiteral("Room")});
 }
 
 // A kind chosen from a design plot's caption menu changes that plot and no other.
