@@ -156,27 +156,40 @@ QString FirstLine(const std::vector<quint8>& bytes) {
     return end < 0 ? text : text.left(end);
 }
 
-// False when a file is unreadable, damaged or of another version; damaged names the first.
+// Reads every session file into s. A project file that is unreadable, damaged or of another
+// version leaves the whole session out: the result is false and damaged names it. A damaged
+// groups, names or view file or an unreadable last path leaves out only its own part (the
+// devices still come back whole); damaged names the first such file.
 bool ReadSession(SessionContent& s, QString& damaged) {
-    const auto refuse = [&damaged](const QString& name) {
+    const auto note = [&damaged](const QString& name) {
         if (damaged.isEmpty()) damaged = name;
-        return false;
     };
     if (auto prj = ReadFile(kProjectFile, kMaxSessionProjectBytes, damaged)) {
-        if (!DecodeProjectFile(*prj, s)) return refuse(kProjectFile);
+        if (!DecodeProjectFile(*prj, s)) {
+            note(kProjectFile);
+            return false;
+        }
         if (auto grp = ReadFile(kGroupsFile, kMaxSessionGroupsBytes, damaged);
-            grp && !DecodeGroupsFile(*grp, s))
-            return refuse(kGroupsFile);
+            grp && !DecodeGroupsFile(*grp, s)) {
+            s.HasGroups = false;
+            note(kGroupsFile);
+        }
+    } else if (!damaged.isEmpty()) {
+        return false;
     }
     if (auto names = ReadFile(kNamesFile, kNamesFileSize, damaged);
-        names && !DecodeNamesFile(*names, s))
-        return refuse(kNamesFile);
+        names && !DecodeNamesFile(*names, s)) {
+        s.Names.reset();
+        note(kNamesFile);
+    }
     if (auto view = ReadFile(kViewFile, kMaxSessionViewBytes, damaged);
-        view && !DecodeViewFile(*view, s))
-        return refuse(kViewFile);
+        view && !DecodeViewFile(*view, s)) {
+        s.View.reset();
+        note(kViewFile);
+    }
     if (auto last = ReadFile(kLastPathFile, kMaxSessionLastPathBytes, damaged))
         s.LastPath = FirstLine(*last);
-    return damaged.isEmpty();
+    return true;
 }
 
 void ApplyProject(SessionContent& s) {
@@ -248,10 +261,11 @@ qint16 LoadSession() {
     QString damaged;
     const bool ok = ReadSession(*s, damaged);
     if (ok && s->HasProject) ApplyProject(*s);
-    // Nothing of it is restored, and the next exit writes the session anew: the user is told
-    // which file it was while it still lies there.
-    if (!ok)
-        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrSessionNotRestored")) +
+    // The next exit writes the session anew: the user is told which file it was while it still
+    // lies there.
+    if (!damaged.isEmpty())
+        Platform::MsgBox(ModLanguage::GetString(ok ? QStringLiteral("StrSessionPartlyRestored")
+                                                   : QStringLiteral("StrSessionNotRestored")) +
                              QStringLiteral("\r\n") + SessionPath(damaged),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          QStringLiteral("rackpilot"));
@@ -268,7 +282,7 @@ qint16 LoadSession() {
     ModCommon::LastPath = ok && !s->LastPath.isEmpty()
                               ? s->LastPath
                               : ModCommon::AppPath + QStringLiteral("/Preset/");
-    return ok ? -1 : 0;
+    return damaged.isEmpty() ? -1 : 0;
 }
 
 qint16 ReadSessionLanguage() {

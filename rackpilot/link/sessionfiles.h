@@ -38,10 +38,11 @@ QStringList SaveSession();
 
 // Restores the devices, groups, program names, view words and last path. Every file is
 // optional; tmpPrj.grp is read only with a tmpPrj.prj of version 130. All files are decoded
-// before anything changes: when one is unreadable, of another version or damaged, nothing is
-// restored, program names and last path get their defaults, the user is told which file it was,
-// and the result is 0. Otherwise -1. Needs ModVar::InitSettingsLayout / InitProgramLayout first;
-// opens no link.
+// before anything changes. A tmpPrj.prj that is unreadable, of another version or damaged
+// restores nothing: program names and last path get their defaults. Any other such file leaves
+// out only its own part, which gets its defaults; the devices come back whole. Either way the
+// user is told which file it was and the result is 0; otherwise -1. Needs
+// ModVar::InitSettingsLayout / InitProgramLayout first; opens no link.
 qint16 LoadSession();
 
 // The language index of tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also

@@ -250,9 +250,12 @@ void ImageButton_Click(qint16 index) {
                     "ModMainWin::Dialogs.ShowAddGroupDialog");
         return;
     }
-    case 1:
+    case 1: {
+        // Discovery keeps away from the slots the load is about to replace.
+        const BusyScope busy;
         if (ModDevice::LoadProject() == -1) AfterProjectLoaded();
         return;
+    }
     case 2: {
         const BusyScope busy;
         ModDevice::SaveProject();

@@ -2,6 +2,8 @@
 // cleared and loaded back, every amplifier let go at once, the output meters' unit chosen.
 #include <QFileInfo>
 
+#include "platform/udpdiscovery.h"
+
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/meters/ucmeterchn.h"
@@ -76,6 +78,56 @@ TEST_F(ProjectTest, ASavedShowIsClearedByNewAndComesBackWithLoad) {
     // The loaded device connects again from the toolbar.
     ConnectThroughToolbar();
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+}
+
+// A file dialog that a user takes a while over: the event loop runs under it, as under the real
+// one, while whileOpen acts; then it answers path.
+class SlowFileDialog : public Platform::FileDialogService {
+public:
+    std::function<void()> whileOpen;
+    QString path;
+    QString Ask(const Platform::FileDialogRequest&) override {
+        if (whileOpen) whileOpen();
+        return path;
+    }
+};
+
+// An amplifier that announces itself while the user picks the show to load is neither probed nor
+// offered: the load is about to replace every device.
+TEST_F(ProjectTest, AnAmplifierAnnouncedWhileAShowIsBeingChosenIsLeftAlone) {
+    const QString path = home.filePath("Project/stage.prj");
+    FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(UserDriver::Click(Button(1)));  // SAVE
+    Platform::UdpDiscovery* udp = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            udp = Main().findChild<Platform::UdpDiscovery*>(QStringLiteral("UDP"));
+            return udp && udp->IsListening();
+        },
+        5000));
+    AmpSim::Simulator other;
+    ASSERT_TRUE(other.Start(sim.Port(), "127.0.0.2"));
+    QSignalSpy heard(udp, &Platform::UdpDiscovery::DeviceAnnounce);
+    MessageBoxes().Clear();
+    bool touched = true;
+    SlowFileDialog slow;
+    slow.path = path;
+    slow.whileOpen = [&] {
+        ASSERT_TRUE(other.SendAnnouncement("127.0.0.2", udp->Port()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heard.count() > 0; }, 5000));
+        touched = QTest::qWaitFor(
+            [&] { return !other.Frames().empty() || !MessageBoxes().Shown().empty(); }, 1500);
+    };
+    Platform::SetFileDialogService(&slow);
+    const bool clicked = UserDriver::Click(Button(0));  // LOAD
+    Platform::SetFileDialogService(&FileDialogs());
+    ASSERT_TRUE(clicked);
+    EXPECT_FALSE(touched);
+    EXPECT_TRUE(other.Frames().empty());
+    EXPECT_TRUE(MessageBoxes().Shown().empty());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.1");
+    for (qint16 s = 2; s < ModVar::kSlotCount; ++s) EXPECT_EQ(ModVar::DeviceTable[s].Listed, 0);
+    other.Stop();
 }
 
 }  // namespace

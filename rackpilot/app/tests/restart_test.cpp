@@ -148,8 +148,8 @@ TEST_F(RestartTest, AMemberLostMidEditIsNamedAndTheOtherMemberStillTakesTheEdit)
     EXPECT_EQ(ModRxTx::Busy, 0);
 }
 
-// A session file that cannot be used is named at start-up; the program starts with an empty
-// rack instead of silently dropping what it held.
+// A session file that cannot be used is named at start-up. A damaged project file starts an
+// empty rack; any other damaged file leaves the amplifiers' tiles there.
 TEST_F(RestartTest, ADamagedSessionFileIsNamedAtStartUp) {
     ListAt(kSlotA, sim, "127.0.0.1");
     ListAt(kSlotB, sim2, "127.0.0.2");
@@ -158,13 +158,14 @@ TEST_F(RestartTest, ADamagedSessionFileIsNamedAtStartUp) {
     struct Case {
         const char* file;
         std::function<QByteArray(const QByteArray&)> spoil;
+        bool tilesBack;
     };
     const Case kCases[] = {
-        {"tmpPrj.prj", [](const QByteArray& b) { return b.left(b.size() / 2); }},
-        {"tmpPrj.prj", [](QByteArray b) { return b.replace(0, 2, "\x83\x00"); }},  // version
-        {"tmpPrj.grp", [](const QByteArray& b) { return b.left(b.size() - 3); }},
-        {"tmpNP.npr", [](const QByteArray& b) { return b.left(b.size() - 16); }},
-        {"View.tmp", [](const QByteArray&) { return QByteArray(10, 0); }},
+        {"tmpPrj.prj", [](const QByteArray& b) { return b.left(b.size() / 2); }, false},
+        {"tmpPrj.prj", [](QByteArray b) { return b.replace(0, 2, "\x83\x00"); }, false},
+        {"tmpPrj.grp", [](const QByteArray& b) { return b.left(b.size() - 3); }, true},
+        {"tmpNP.npr", [](const QByteArray& b) { return b.left(b.size() - 16); }, true},
+        {"View.tmp", [](const QByteArray&) { return QByteArray(10, 0); }, true},
     };
     const auto read = [this](const char* name) {
         QFile f(home.filePath(name));
@@ -189,7 +190,12 @@ TEST_F(RestartTest, ADamagedSessionFileIsNamedAtStartUp) {
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
         EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(home.filePath(c.file)))
             << MessageBoxes().Shown()[0].Text.toStdString();
-        EXPECT_EQ(ModVar::DeviceTable[kSlotB].Listed, 0);
+        EXPECT_TRUE(MessageBoxes().Shown()[0].Text.startsWith(ModLanguage::GetString(
+            c.tilesBack ? "StrSessionPartlyRestored" : "StrSessionNotRestored")));
+        for (qint16 slot : {kSlotA, kSlotB}) {
+            EXPECT_EQ(ModVar::DeviceTable[slot].Listed, c.tilesBack ? -1 : 0);
+            EXPECT_EQ(Tile(slot) != nullptr, c.tilesBack);
+        }
         EXPECT_TRUE(Main().isVisible());
     }
 }

@@ -171,14 +171,16 @@ TEST_F(SessionFilesTest, AForeignVersionRestoresNothing) {
     ExpectNothingRestored();
 }
 
-// Any damaged file leaves the program empty: no device is half restored.
 QByteArray Padded(QByteArray bytes, qint64 size) {
     bytes.resize(size, '\0');
     return bytes;
 }
 
-TEST_F(SessionFilesTest, DamagedFilesRestoreNothing) {
+// A damaged project file leaves the program empty: no device is half restored. Any other damaged
+// file leaves out only its own part; the devices, their images and the other parts come back.
+TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
     MakeSession();
+    const ModVar::ProgramImage image = ModVar::ProgramImages[5];
     ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
     const QByteArray prj = Read("tmpPrj.prj");
     const QByteArray grp = Read("tmpPrj.grp");
@@ -208,10 +210,21 @@ TEST_F(SessionFilesTest, DamagedFilesRestoreNothing) {
         SlotTableTest::Reset();
         ClearState();
         EXPECT_EQ(ModDevice::LoadSession(), 0);
-        ExpectNothingRestored();
+        const QString file = QString::fromLatin1(c.file);
+        if (file == "tmpPrj.prj") {
+            ExpectNothingRestored();
+        } else {
+            EXPECT_EQ(ModVar::DeviceTable[5].Listed, -1);
+            EXPECT_EQ(ModVar::DeviceTable[5].Address, "192.168.0.50");
+            EXPECT_EQ(ModVar::ProgramImages[5], image);
+            EXPECT_EQ(ModGroup::GroupTable[2].InUse, file == "tmpPrj.grp" ? 0 : -1);
+            EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[0],
+                      file == "tmpNP.npr" ? "FACTORY PRESET" : "SPEECH");
+            EXPECT_EQ(ModVar::ViewEntries[5][3], file == "View.tmp" ? 0 : -1);
+            EXPECT_EQ(ModCommon::LastPath,
+                      dir.path() + (file == "LastPath.tmp" ? "/Preset/" : "/FIR/"));
+        }
         MakeSession();
-        ModVar::ProgramImages[5] = {};
-        for (int i = 0; i < 1152; ++i) ModVar::ProgramImages[5][i] = quint8(i * 7);
     }
 }
 
@@ -220,8 +233,7 @@ TEST_F(SessionFilesTest, ASessionThatFailsTheProjectChecksRestoresNothing) {
     const std::function<void()> kSpoilers[] = {
         [] { ModVar::DeviceTable[5].ModelCode = 99; },
         [] { ModVar::DeviceTable[5].Address = QString(300, 'a'); },
-        [] { ModVar::ChannelIrRecords[5].Names[1] = QString(300, 'b'); },
-        [] { ModGroup::GroupTable[2].Name = QString(300, 'c'); }};
+        [] { ModVar::ChannelIrRecords[5].Names[1] = QString(300, 'b'); }};
     for (std::size_t i = 0; i < std::size(kSpoilers); ++i) {
         SCOPED_TRACE(i);
         MakeSession();
@@ -232,6 +244,15 @@ TEST_F(SessionFilesTest, ASessionThatFailsTheProjectChecksRestoresNothing) {
         EXPECT_EQ(ModDevice::LoadSession(), 0);
         ExpectNothingRestored();
     }
+    // An overlong group name fails the groups file alone: the devices come back.
+    MakeSession();
+    ModGroup::GroupTable[2].Name = QString(300, 'c');
+    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    SlotTableTest::Reset();
+    ClearState();
+    EXPECT_EQ(ModDevice::LoadSession(), 0);
+    EXPECT_EQ(ModVar::DeviceTable[5].Listed, -1);
+    EXPECT_EQ(ModGroup::GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, GroupsAreReadOnlyWithTheProjectFile) {
