@@ -17,6 +17,9 @@ QByteArray Bytes(const std::vector<quint8>& v) {
 }
 
 // Longest gap between two ticks of a 5 ms timer while it runs: how long the event loop was held.
+// A probe waited for in the loop holds it for at least its reply time-out (300 ms or more here);
+// kHeldMs lies below that and well above what a loaded machine costs between two ticks.
+constexpr qint64 kHeldMs = 250;
 class LoopWatch {
 public:
     LoopWatch() {
@@ -58,10 +61,10 @@ TEST_F(ProbeTest, SilentSenderNeverHoldsTheEventLoop) {
     QElapsedTimer call;
     call.start();
     Announce("127.0.0.1");
-    EXPECT_LT(call.elapsed(), 100);
+    EXPECT_LT(call.elapsed(), kHeldMs);
     EXPECT_TRUE(handler->ProbeRunning());
     ASSERT_TRUE(ProbeEnds());
-    EXPECT_LT(watch.LongestMs(), 100);
+    EXPECT_LT(watch.LongestMs(), kHeldMs);
     EXPECT_EQ(sim.Frames().size(), 1u);  // probed once, and the reply waited for in full
     EXPECT_EQ(ModVar::DeviceTable[1].Listed, 0);
 
@@ -92,7 +95,7 @@ TEST_F(ProbeTest, ManyAddressesStartNoMoreProbesThanTheCap) {
             QTest::qWait(5);
         }
         ASSERT_TRUE(ProbeEnds());
-        EXPECT_LT(watch.LongestMs(), 100);
+        EXPECT_LT(watch.LongestMs(), kHeldMs);
         EXPECT_TRUE(seen(UdpAnnounce::kMaxProbesPerMinute)) << any.Frames().size();
     }
 
