@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <ranges>
 #include <span>
 
@@ -223,7 +224,12 @@ void FollowBlocks(qint16 dev) {
     }
     for (qint16 ch = 0; ch < 4; ++ch) SyncDlfFromDevice(dev, ch);
     for (qint16 ch = 4; ch < 8; ++ch) SyncPeakLimiterFromDevice(dev, ch);
+    const std::array<quint8, 2> loads = {Live(dev)[P::kOutputModes],
+                                         Live(dev)[P::kOutputModes + 1]};
     for (qint16 o = 0; o < 4; ++o) SyncSpeakerDriveFromDevice(dev, o);
+    // Output scales and thresholds in watts are drawn for the load.
+    if (Live(dev)[P::kOutputModes] != loads[0] || Live(dev)[P::kOutputModes + 1] != loads[1])
+        V().RefreshMeterScales(dev);
 }
 
 void FollowCrossover(qint16 dev, qint16 o) {

@@ -15,6 +15,7 @@
 #include "rackpilot/editwin/ucrout.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/widgets/ucbutton.h"
@@ -207,6 +208,32 @@ TEST_F(DeviceChangeTest, TheNoiseSwitchedOnTheAmplifierLocksAndFreesTheInputSour
         ASSERT_TRUE(UserDriver::Click(combo));
         EXPECT_FALSE(menu->isVisible());
     }
+    EXPECT_EQ(Written(), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// A load chosen on the amplifier's side: the output's block names it, and the thresholds shown
+// in watts on the open output page are worked out for that load.
+TEST_F(DeviceChangeTest, ALoadChosenOnTheAmplifierRescalesTheWattsOfTheOpenPage) {
+    struct UnitBack {
+        ~UnitBack() { ModCommon::OutputUnit = 5; }
+    } unitBack;
+    ConnectAndEdit();
+    ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));
+    ShowEditPage(4);
+    QLabel* unit = W().UCOutPeakLimiter->LabelCmpParFix(0);
+    EXPECT_EQ(unit->text(), "[W@8]");
+
+    program[PF::kOutputModes] = 0x33;  // outputs 1 and 2 at 4 ohms
+    PutDeviceState();
+    sim.ClearLog();
+    EXPECT_TRUE(FlagChangeUntil([&] { return unit->text() == "[W@4]"; }))
+        << unit->text().toStdString();
+    EXPECT_EQ(W().UCBlockOut[0]->LabelSpeakerDriveFix()->text(), "4 Ohm");
     EXPECT_EQ(Written(), QStringList());
 }
 
