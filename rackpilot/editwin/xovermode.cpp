@@ -14,6 +14,7 @@
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/modmirfir.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/pictureclick.h"
@@ -289,6 +290,7 @@ void FrmEditDevice::UCBtnFirByp_Click() {
     if (!EditsOutput(d, ch)) return;
     if (m_plot) m_plot->ResetCursorBig();
     const int o = ch - 4;
+    const EditHandlers::EditScope scope(*this);
     quint8& bits = ModVar::ProgramImages[d][PF::kFirBypass];
     ModCommon::SetBit(o, ModCommon::GetBit(o, bits) == 1 ? -1 : 1, bits);
     ModEditDevice::SendFirBypass(d, ch);
