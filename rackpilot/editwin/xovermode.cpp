@@ -271,9 +271,11 @@ bool FrmEditDevice::SendFIR(qint16 device, qint16 channel,
 
 namespace {
 // One FIR edit: change the image, show it, upload. A design the engine refuses (it says why)
-// puts the image and tap record back, so nothing differs from the device.
+// puts the image and tap record back, so nothing differs from the device; so does an upload
+// the amplifier does not answer.
 template <class Change, class Show>
 void FirEdit(FrmEditDevice& w, qint16 d, qint16 ch, Change&& change, Show&& show) {
+    const EditHandlers::EditScope scope(w);
     const int o = ch - 4;
     const SavedOutput before = Save(d, o);
     change(ModVar::ProgramImages[d], o);

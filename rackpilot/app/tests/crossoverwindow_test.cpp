@@ -712,6 +712,7 @@ TEST_P(UnansweredEditTest, TheWindowKeepsWhatTheAmplifierHolds) {
     const UnansweredEdit& c = GetParam();
     program[PF::kXoverMode + 1] = 2;  // output 2: MIR, high-pass slope set
     program[PF::kFirHighPassSlope + 1] = 7;
+    program[PF::kXoverMode + 2] = 1;  // output 3: FIR + IIR
     ConnectAndEdit();
     ShowEditPage(c.page);
     const QString shown = c.shown(W());
@@ -744,6 +745,9 @@ const UnansweredEdit kUnansweredEdits[] = {
     {"low latency switched", ModRxTx::CmdFirLoad, PF::kLowLatency, 5,
      [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Click(w.UCBtnLatency)); },
      [](FrmEditDevice& w) { return QString::number(w.UCBtnLatency->Status()); }},
+    {"FIR taps typed", ModRxTx::CmdWriteBlock, PF::kFirTapCountHigh + 2, 6,
+     [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Type(w.TextTaps, "256")); },
+     [](FrmEditDevice& w) { return w.TextTaps->text(); }},
     {"latency link of output 1", ModRxTx::CmdWriteBlock, PF::kLatencyLink, 9,
      [](FrmEditDevice& w, MDIFrmMain&) {
          ASSERT_TRUE(UserDriver::Click(w.UCLatencyShow->LabelInfoOutLatency[0]));
