@@ -748,6 +748,17 @@ const UnansweredEdit kUnansweredEdits[] = {
     {"FIR taps typed", ModRxTx::CmdWriteBlock, PF::kFirTapCountHigh + 2, 6,
      [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Type(w.TextTaps, "256")); },
      [](FrmEditDevice& w) { return w.TextTaps->text(); }},
+    {"FIR file loaded", ModRxTx::CmdWriteBlock, PF::kFirTapCountLow, 4,
+     [](FrmEditDevice& w, MDIFrmMain&) {
+         const QString path = QDir(qEnvironmentVariable("RACKPILOT_HOME")).filePath("Two.txt");
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("0.5\r\n0.25\r\n");
+         f.close();
+         TestSupport::FileDialogs().QueueAnswer(path);
+         ASSERT_TRUE(UserDriver::Click(w.ImageLoadFIR));
+     },
+     [](FrmEditDevice& w) { return w.LabelFirTaps->text(); }},
     {"latency link of output 1", ModRxTx::CmdWriteBlock, PF::kLatencyLink, 9,
      [](FrmEditDevice& w, MDIFrmMain&) {
          ASSERT_TRUE(UserDriver::Click(w.UCLatencyShow->LabelInfoOutLatency[0]));
