@@ -73,6 +73,9 @@ void SyncNoiseGeneratorFromDevice(qint16 device) {
         s[kNoiseOn] = copy[kNoiseOn];
         s[kNoiseType] = copy[kNoiseType];
         UploadNoiseGenerator(device);
+        // The input sources are locked while the noise plays, whoever switched it.
+        ShowInputSource(device, 0);
+        ShowInputSource(device, 1);
         ShowOutputSources(device);
     }
     if (s[kNoiseLevel] != copy[kNoiseLevel]) {

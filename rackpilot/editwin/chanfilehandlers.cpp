@@ -7,6 +7,7 @@
 #include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/link/devicememory.h"
@@ -102,6 +103,7 @@ void FrmEditDevice::ImageLoadFIR_Click() {
     if (!ModEditDevice::LoadFirFile(d, ch)) return;
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
+    const EditHandlers::EditScope scope(*this);  // an upload the amplifier drops is put back
     ModVar::ProgramImage& image = ModVar::ProgramImages[d];
     ModVar::FirTapRecord& record = ModVar::FirTaps[ModVar::FirTapIndex(d, o)];
     const ModVar::ProgramImage imageBefore = image;

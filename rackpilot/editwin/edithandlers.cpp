@@ -27,13 +27,17 @@ EditScope::EditScope(FrmEditDevice& w)
       m_settings(ModVar::IsValidSlot(m_device) ? ModVar::DeviceSettings[m_device]
                                                : ModVar::SettingsBlock{}),
       m_list(ModVar::IsValidSlot(m_device) ? ModVar::ProgramLists[m_device]
-                                           : ProgramListRecord{}) {}
+                                           : ProgramListRecord{}) {
+    if (!m_online) return;
+    for (int o = 0; o < 4; ++o) m_taps[o] = ModVar::FirTaps[ModVar::FirTapIndex(m_device, o)];
+}
 
 EditScope::~EditScope() {
     if (!m_online || ModVar::DeviceTable[m_device].Connected != 0) return;
     ModVar::ProgramImages[m_device] = m_image;
     ModVar::DeviceSettings[m_device] = m_settings;
     ModVar::ProgramLists[m_device] = m_list;
+    for (int o = 0; o < 4; ++o) ModVar::FirTaps[ModVar::FirTapIndex(m_device, o)] = m_taps[o];
     if (!m_w.Loaded() || ModDevice::CurrentDevice != m_device) return;
     const NoSend quiet;
     ModEditDevice::RefreshDeviceView(m_w, m_device);

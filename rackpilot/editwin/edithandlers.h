@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
 #include <functional>
 
 #include "rackpilot/link/modvar.h"
@@ -36,6 +37,7 @@ private:
     ModVar::ProgramImage m_image;
     ModVar::SettingsBlock m_settings;
     ProgramListRecord m_list;
+    std::array<ModVar::FirTapRecord, 4> m_taps;  // the outputs' FIR, redesigned by some edits
 };
 
 // Holds ModRxTx::CommDisabled at -1 for a scope and puts back what it found.

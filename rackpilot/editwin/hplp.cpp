@@ -10,6 +10,7 @@
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/devicememory.h"
@@ -90,6 +91,7 @@ void FrmEditDevice::HpLpItemSelected(qint16 item) {
     if (at < 0) return;
     quint8& slope = ModVar::ProgramImages[d][at];
     if (slope == item) return;
+    const EditHandlers::EditScope scope(*this);
     slope = quint8(item);
     qint16 filter = (owner == 9 || owner == 11) ? 1 : 0;
     LoadHPLP(d, ch, filter);
@@ -112,6 +114,7 @@ void FrmEditDevice::TextHpLp_Enter(qint16 index) {
         return;
     }
     const int value = std::clamp<qint32>(*typed, kMinFreq, kMaxFreq);
+    const EditHandlers::EditScope scope(*this);
     box->setText(QString::number(value));
     image[high] = quint8(value >> 8);
     image[lowByte] = quint8(value & 255);
@@ -123,6 +126,7 @@ void FrmEditDevice::UCBtnLatency_Click() {
     qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     const int o = ch - 4;
+    const EditHandlers::EditScope scope(*this);
     quint8& bits = ModVar::ProgramImages[d][PF::kLowLatency];
     ModCommon::SetBit(o, ModCommon::GetBit(o, bits) == 1 ? -1 : 1, bits);
     qint16 filter = 0;
@@ -151,6 +155,7 @@ void FrmEditDevice::LoadHPLP(qint16& device, qint16& channel, qint16& filter) {
 void FrmEditDevice::UCLatencyShow_Click(qint16 index) {
     const qint16 d = ModDevice::CurrentDevice;
     if (!ModVar::IsValidSlot(d) || index < 0 || index > 3) return;
+    const EditHandlers::EditScope scope(*this);
     quint8& bits = ModVar::ProgramImages[d][PF::kLatencyLink];
     ModCommon::SetBit(index, ModCommon::GetBit(index, bits) == 1 ? -1 : 1, bits);
     ModEditDevice::UpdateLatencyAlignment(d);

@@ -194,7 +194,8 @@ bool UCNoiseGen::eventFilter(QObject* watched, QEvent* event) {
     if (!isEnabled()) return false;
     auto* m = dynamic_cast<QMouseEvent*>(event);
     if (watched == m_enable && type == QEvent::MouseButtonRelease) {
-        m_enabled = qint16(1 - m_enabled);
+        // Only 1 shows on: any other stored value shows off, so a click turns it on.
+        m_enabled = m_enabled == 1 ? 0 : 1;
         ShowEnableAndType();
         emit EnableChanged(quint8(m_enabled));
         return true;

@@ -14,6 +14,7 @@
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/modmirfir.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/pictureclick.h"
@@ -270,9 +271,11 @@ bool FrmEditDevice::SendFIR(qint16 device, qint16 channel,
 
 namespace {
 // One FIR edit: change the image, show it, upload. A design the engine refuses (it says why)
-// puts the image and tap record back, so nothing differs from the device.
+// puts the image and tap record back, so nothing differs from the device; so does an upload
+// the amplifier does not answer.
 template <class Change, class Show>
 void FirEdit(FrmEditDevice& w, qint16 d, qint16 ch, Change&& change, Show&& show) {
+    const EditHandlers::EditScope scope(w);
     const int o = ch - 4;
     const SavedOutput before = Save(d, o);
     change(ModVar::ProgramImages[d], o);
@@ -289,6 +292,7 @@ void FrmEditDevice::UCBtnFirByp_Click() {
     if (!EditsOutput(d, ch)) return;
     if (m_plot) m_plot->ResetCursorBig();
     const int o = ch - 4;
+    const EditHandlers::EditScope scope(*this);
     quint8& bits = ModVar::ProgramImages[d][PF::kFirBypass];
     ModCommon::SetBit(o, ModCommon::GetBit(o, bits) == 1 ? -1 : 1, bits);
     ModEditDevice::SendFirBypass(d, ch);

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <cctype>
+#include <functional>
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dspmath/frmwarning.h"
@@ -689,5 +691,89 @@ TEST_F(CrossoverWindowTest, AnUnnamedModeShowsNoCaptionAndTakesAChosenMode) {
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(Hex(modes[0]), "F0 46 01 26 01 00 00 00 00 00 00 00 F7");
 }
+
+
+// An edit of the high/low-pass, the FIR bypass or the latency link that the amplifier does not
+// answer: the link reports the loss, and the window keeps showing what the amplifier holds.
+struct UnansweredEdit {
+    const char* what;
+    quint8 command;  // the frame left without an answer
+    int offset;      // the image byte the edit changes
+    qint16 page;
+    std::function<void(FrmEditDevice&, MDIFrmMain&)> edit;
+    std::function<QString(FrmEditDevice&)> shown;  // what the control shows
+};
+void PrintTo(const UnansweredEdit& e, std::ostream* os) { *os << e.what; }
+
+class UnansweredEditTest : public CrossoverWindowTest,
+                           public testing::WithParamInterface<UnansweredEdit> {};
+
+TEST_P(UnansweredEditTest, TheWindowKeepsWhatTheAmplifierHolds) {
+    const UnansweredEdit& c = GetParam();
+    program[PF::kXoverMode + 1] = 2;  // output 2: MIR, high-pass slope set
+    program[PF::kFirHighPassSlope + 1] = 7;
+    program[PF::kXoverMode + 2] = 1;  // output 3: FIR + IIR
+    ConnectAndEdit();
+    ShowEditPage(c.page);
+    const QString shown = c.shown(W());
+    const ModVar::ProgramImage before = Image();
+    sim.SetFault(AmpSim::Fault::FailCommand, c.command);
+    TestSupport::MessageBoxes().Clear();
+    c.edit(W(), Main());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(Image()[c.offset], before[c.offset]);
+    EXPECT_EQ(c.shown(W()), shown);
+    sim.SetFault(AmpSim::Fault::None);
+}
+
+void ChooseItem(UCCombo* combo, MDIFrmMain& main, int i) {
+    ASSERT_TRUE(UserDriver::Click(combo));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(main.GenericMenuItem[i]->text()));
+}
+
+const UnansweredEdit kUnansweredEdits[] = {
+    {"high-pass typed", ModRxTx::CmdHpLpFilter, PF::kHighPassFreqLow, 4,
+     [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Type(w.TextHpLp[0], "250")); },
+     [](FrmEditDevice& w) { return w.TextHpLp[0]->text(); }},
+    {"low-pass slope chosen", ModRxTx::CmdHpLpFilter, PF::kLowPassSlope, 4,
+     [](FrmEditDevice& w, MDIFrmMain& m) { ChooseItem(w.UCComboXpLp[1], m, 3); },
+     [](FrmEditDevice& w) { return w.UCComboXpLp[1]->Caption(); }},
+    {"FIR bypassed", ModRxTx::CmdFirBypass, PF::kFirBypass, 4,
+     [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Click(w.UCBtnFirByp)); },
+     [](FrmEditDevice& w) { return QString::number(w.UCBtnFirByp->Status()); }},
+    {"low latency switched", ModRxTx::CmdFirLoad, PF::kLowLatency, 5,
+     [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Click(w.UCBtnLatency)); },
+     [](FrmEditDevice& w) { return QString::number(w.UCBtnLatency->Status()); }},
+    {"FIR taps typed", ModRxTx::CmdWriteBlock, PF::kFirTapCountHigh + 2, 6,
+     [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Type(w.TextTaps, "256")); },
+     [](FrmEditDevice& w) { return w.TextTaps->text(); }},
+    {"FIR file loaded", ModRxTx::CmdWriteBlock, PF::kFirTapCountLow, 4,
+     [](FrmEditDevice& w, MDIFrmMain&) {
+         const QString path = QDir(qEnvironmentVariable("RACKPILOT_HOME")).filePath("Two.txt");
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("0.5\r\n0.25\r\n");
+         f.close();
+         TestSupport::FileDialogs().QueueAnswer(path);
+         ASSERT_TRUE(UserDriver::Click(w.ImageLoadFIR));
+     },
+     [](FrmEditDevice& w) { return w.LabelFirTaps->text(); }},
+    {"latency link of output 1", ModRxTx::CmdWriteBlock, PF::kLatencyLink, 9,
+     [](FrmEditDevice& w, MDIFrmMain&) {
+         ASSERT_TRUE(UserDriver::Click(w.UCLatencyShow->LabelInfoOutLatency[0]));
+     },
+     [](FrmEditDevice& w) {
+         return EditDesign::ShapeFill(w.UCLatencyShow->ShapeInfoOutLatency[0]).name();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, UnansweredEditTest, testing::ValuesIn(kUnansweredEdits),
+                         [](const testing::TestParamInfo<UnansweredEdit>& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Values changed on the amplifier's own side while its edit window is open: the meter poll flags
 // the change, the program reads the blocks back and the window's controls show the new values,
 // without writing anything back to the amplifier.
+#include <QMenu>
 #include <functional>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -15,6 +16,7 @@
 #include "rackpilot/editwin/ucrout.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/meters/ucmeterchn.h"
@@ -202,6 +204,71 @@ TEST_F(DeviceChangeTest, AProgramRecalledOnTheAmplifierRefillsTheWindowAndRetitl
     EXPECT_TRUE(W().windowTitle().endsWith(QStringLiteral(" - P2: SHOW")))
         << W().windowTitle().toStdString();
     EXPECT_EQ(Image(), program);
+    EXPECT_EQ(Written(), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// The signal generator switched on and off on the amplifier's side: the input sources are locked
+// while the noise plays and offered again once it stops, as when the user switches it here.
+TEST_F(DeviceChangeTest, TheNoiseSwitchedOnTheAmplifierLocksAndFreesTheInputSources) {
+    AmpSim::Identity id = sim.GetIdentity();
+    id.modelByte = 0x26;  // model 2, variant 6: the network input is offered
+    sim.SetIdentity(id);
+    settings[SF::kNoiseGenerator] = 1;
+    ConnectAndEdit();
+    ShowEditPage(9);
+    FrmEditDevice& w = W();
+    QMenu* menu = Main().GenericMenu;
+    ASSERT_TRUE(UserDriver::Click(w.UCComboInpSrc[1]));
+    EXPECT_FALSE(menu->isVisible());
+
+    settings[SF::kNoiseGenerator] = 0;
+    PutDeviceState();
+    ASSERT_TRUE(FlagChangeUntil([&] { return w.Label300[0]->text() == "IN-A"; }));
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(w.UCComboInpSrc[1]));
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(ModLanguageStrings::InputSourceNames[1]));
+    EXPECT_EQ(Written(), QStringList({Frame("02 00 01 01")}));
+
+    settings[SF::kNoiseGenerator] = 1;
+    program[PF::kInputSource] = 0x02;  // what the amplifier was sent
+    PutDeviceState();
+    ASSERT_TRUE(FlagChangeUntil([&] { return w.Label300[0]->text() == "W. NOISE"; }));
+    sim.ClearLog();
+    for (UCCombo* combo : w.UCComboInpSrc) {
+        ASSERT_TRUE(UserDriver::Click(combo));
+        EXPECT_FALSE(menu->isVisible());
+    }
+    EXPECT_EQ(Written(), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// A load chosen on the amplifier's side: the output's block names it, and the thresholds shown
+// in watts on the open output page are worked out for that load.
+TEST_F(DeviceChangeTest, ALoadChosenOnTheAmplifierRescalesTheWattsOfTheOpenPage) {
+    struct UnitBack {
+        ~UnitBack() { ModCommon::OutputUnit = 5; }
+    } unitBack;
+    ConnectAndEdit();
+    ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));
+    ShowEditPage(4);
+    QLabel* unit = W().UCOutPeakLimiter->LabelCmpParFix(0);
+    EXPECT_EQ(unit->text(), "[W@8]");
+
+    program[PF::kOutputModes] = 0x33;  // outputs 1 and 2 at 4 ohms
+    PutDeviceState();
+    sim.ClearLog();
+    EXPECT_TRUE(FlagChangeUntil([&] { return unit->text() == "[W@4]"; }))
+        << unit->text().toStdString();
+    EXPECT_EQ(W().UCBlockOut[0]->LabelSpeakerDriveFix()->text(), "4 Ohm");
     EXPECT_EQ(Written(), QStringList());
 }
 

@@ -220,6 +220,24 @@ TEST_F(EditFramesTest, TheSignalGeneratorSwitchTypeAndFaderSendTheirBytes) {
 }
 
 
+// An amplifier whose generator byte holds neither off nor on (0xFF, as unwritten memory reads)
+// shows the generator off: the switch turns it on, and the next click off again.
+TEST_F(EditFramesTest, TheSignalGeneratorShownOffFromAnUnknownStateSwitchesOn) {
+    settings[SF::kNoiseGenerator] = 0xFF;
+    ConnectAndEdit();
+    ShowEditPage(9);
+    UCNoiseGen* gen = W().UCNoiseGenerator;
+    EXPECT_EQ(gen->LabelNoiseGenEnable()->text(), "OFF");
+    ASSERT_TRUE(UserDriver::Click(gen->LabelNoiseGenEnable()));
+    EXPECT_EQ(Sent(), QStringList({Frame("0E 01 00 00")}));
+    EXPECT_EQ(gen->LabelNoiseGenEnable()->text(), "ON");
+    EXPECT_EQ(W().Label300[0]->text(), "W. NOISE");
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(gen->LabelNoiseGenEnable()));
+    EXPECT_EQ(Sent(), QStringList({Frame("0E 00 00 00")}));
+    EXPECT_EQ(gen->LabelNoiseGenEnable()->text(), "OFF");
+}
+
 // Every lockable output function locked for the user (greyed, or hidden with "HIDE LOCKED
 // PARAM."): whatever the user does to the locked controls sends nothing and leaves the program
 // as it was.
