@@ -626,25 +626,44 @@ TEST_F(PlotProgramTest, OutputHandleDragSendsItsBand) {
     EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kOutPeqGain + 4 + 1], f[11]);
 }
 
-// A band changed on the amplifier's side moves its handle with the curve.
-TEST_F(PlotProgramTest, AHandleFollowsABandChangedOnTheAmplifier) {
-    OpenOnInputA();
+// A band changed on the amplifier's side while the edit window shows its overview: the docked
+// plot of the selected channel redraws the curve and moves the band's handle; the channel's
+// page shows the band when opened.
+TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
+    ModDevice::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
+    ModDevice::EditChannel[kSlot] = 9;
+    SeedDevice();
+    ListSimulator();
+    ModDevice::ResetDeviceCurves(kSlot);
+    ConnectThroughToolbar(1);
+    OpenEditWindow();
+    ASSERT_EQ(ModDevice::EditChannel[kSlot], 9);  // no channel page
+    ASSERT_EQ(ModDevice::SelChannel[kSlot], 0);
     FrmPlotEdit* plot = Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    const auto peakY = [plot] {
+        int top = 1 << 20;
+        for (const QPoint& p : plot->Plot()->Pic->Traces().at(0).Points) top = std::min(top, p.y());
+        return top;
+    };
+    ASSERT_NEAR(peakY(), plot->Engine().ValueToY(5), 2.0);  // the +5 dB bell at 1 kHz
+
     sim.SetMemory(192 + PF::kInPeqFreqHigh, std::vector<quint8>{0x07});
     sim.SetMemory(192 + PF::kInPeqFreqLow, std::vector<quint8>{0xD0});  // 2000 Hz
-    sim.SetMemory(192 + PF::kInPeqGain, std::vector<quint8>{20});      // -5 dB
+    sim.SetMemory(192 + PF::kInPeqGain, std::vector<quint8>{50});      // +10 dB
     std::vector<quint8> status(50, 0);
-    status[48] = 0x06;
+    status[48] = 0x06;  // settings and program changed
     sim.SetMeterStatus(status);
     const bool seen = QTest::qWaitFor(
         [] { return ModVar::ProgramImages[kSlot][PF::kInPeqFreqLow] == 0xD0; }, 3000);
     sim.SetMeterStatus(std::vector<quint8>(50, 0));
     ASSERT_TRUE(seen);
-    QTest::qWait(300);
-    EXPECT_EQ(W().UCInpPeq->RowControls(0).TextPeqOutFreq->text(), "2000");
+    EXPECT_LT(peakY(), plot->Engine().ValueToY(8));  // the +10 dB bell, less the cut at 5 kHz
     EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(2000), 1.5);
-    EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(-5), 1.5);
+    EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(10), 1.5);
+
+    ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[0]->LabelBlockTitle(0)));
+    EXPECT_EQ(W().UCInpPeq->RowControls(0).TextPeqOutFreq->text(), "2000");
 }
 
 }  // namespace
