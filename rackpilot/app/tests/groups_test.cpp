@@ -686,6 +686,8 @@ namespace {
 // A group band changed while a member's channel is open in the edit window: the member's plot
 // moves the band's handle along with its curve.
 TEST_F(GroupProgramTest, AGroupBandMovesTheHandleOnAMembersOpenPlot) {
+    ModDevice::SelChannel[kSlotA] = 0;  // as at start-up: input A selected, no page open
+    ModDevice::EditChannel[kSlotA] = 9;
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
     ConnectBoth();
     FrmGroupEdit* w = ShowWindow(0);

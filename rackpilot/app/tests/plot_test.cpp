@@ -667,3 +667,45 @@ TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
 }
 
 }  // namespace
+
+namespace {
+
+// The all-channel window draws a channel whose page was never opened with its own bands: input
+// B with a +6 dB bell at 1 kHz, with only the overview seen before, as its page draws it later.
+TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
+    ModDevice::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
+    ModDevice::EditChannel[kSlot] = 9;
+    SeedDevice();
+    const auto poke = [this](int at, quint8 v) { sim.SetMemory(192 + at, std::vector<quint8>{v}); };
+    poke(PF::kInPeqType + 1, 0);  // input B, band 0: a Bell at 1 kHz, Q index 20, +6 dB
+    poke(PF::kInPeqFreqHigh + 1, 0x03);
+    poke(PF::kInPeqFreqLow + 1, 0xE8);
+    poke(PF::kInPeqQ + 1, 20);
+    poke(PF::kInPeqGain + 1, 42);
+    ListSimulator();
+    ModDevice::ResetDeviceCurves(kSlot);
+    ConnectThroughToolbar(1);
+    OpenEditWindow();
+    ASSERT_EQ(ModDevice::EditChannel[kSlot], 9);
+    bool opened = false;
+    float atB = -100;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        opened = view != nullptr;
+        if (view) {
+            EXPECT_TRUE(UserDriver::Click(view->UCBtnCh[1]));
+            atB = ModGraph::ViewCurveMag[1][341];  // 999 Hz
+        }
+        modal->close();
+    });
+    ASSERT_TRUE(UserDriver::Click(Plot()->LabelBtnView));
+    ASSERT_TRUE(opened);
+    // What input B's own page then draws at 1 kHz, its other bands included.
+    ShowEditPage(1);
+    ASSERT_EQ(ModDevice::SelChannel[kSlot], 1);
+    const float page = ModGraph::ChannelCurveArrays[kSlot + ModVar::kSlotCount].Magnitude[341];
+    EXPECT_GT(page, -10.0f);  // the bell lifts it from the seed's cuts
+    EXPECT_FLOAT_EQ(atB, page);
+}
+
+}  // namespace
