@@ -1,8 +1,9 @@
 // The response plots in the running program: the edit window docks the channel plot, the
 // CURSOR button shows the band handles, which follow a typed band and keep its gain through a
 // sideways drag, a handle drag reaches the amplifier band by band, the plot floats and docks
-// back, the all-channel window sums an input into an output, and an output's plot draws the
-// high-pass sent to the amplifier.
+// back, the all-channel window sums an input into an output and draws channels never opened, an
+// output's plot draws the high-pass sent to the amplifier, the drawn curves match the textbook
+// filters at 48 kHz, and the overview's plot follows changes made on the amplifier.
 #include <QApplication>
 #include <QToolButton>
 #include <cmath>
@@ -579,9 +580,8 @@ TEST_F(PlotProgramTest, TheDrawnCurveMatchesTheTypedBandAt48kHz) {
 
 namespace {
 
-// The Q handles of an input band and a band handle of an output: each drag reaches the
-// amplifier as the band's command, on the side and channel shown.
-TEST_F(PlotProgramTest, QHandleAndOutputHandleDragsSendTheirBand) {
+// A Q handle dragged outwards sends the band with its lower Q index.
+TEST_F(PlotProgramTest, AQHandleDragSendsTheBandWithItsNewQ) {
     OpenOnInputA();
     FrmPlotEdit* plot = Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
@@ -600,7 +600,8 @@ TEST_F(PlotProgramTest, QHandleAndOutputHandleDragsSendTheirBand) {
 
 }
 
-TEST_F(PlotProgramTest, OutputHandleDragSendsItsBand) {
+// An output's band handle dragged upwards sends the output band with its new gain.
+TEST_F(PlotProgramTest, AnOutputHandleDragSendsTheOutputBand) {
     SeedDevice();
     ListSimulator();
     ModDevice::ResetDeviceCurves(kSlot);
