@@ -24,14 +24,19 @@ void FrmEditDevice::ChangePages(qint16 idx, qint16 nPg) {
     EnsurePlotWindow();
     m_plot->ResetCursorBig();
     ModDevice::EditChannel[idx] = nPg;
-    if (nPg >= 0 && nPg <= 7) {
-        ModDevice::SelChannel[idx] = nPg;
+    // The docked plot shows the selected channel on every page, so its curves are computed
+    // whichever page opens.
+    const auto fillSelectedChannel = [this, idx] {
         const qint16 saved = ModRxTx::CommDisabled;
         ModRxTx::CommDisabled = -1;
         ModEditDevice::FillEditWindow(*this, idx);
         ModRxTx::CommDisabled = saved;
         qint16 dev = idx, ch = ModDevice::SelChannel[idx];
         ModGraph::RefreshChannelPlot(dev, ch);
+    };
+    if (nPg >= 0 && nPg <= 7) {
+        ModDevice::SelChannel[idx] = nPg;
+        fillSelectedChannel();
         if (nPg <= 3) {
             FrameInOut[0]->setVisible(true);
             FrameInOut[1]->setVisible(false);
@@ -43,10 +48,12 @@ void FrmEditDevice::ChangePages(qint16 idx, qint16 nPg) {
         ModEditDevice::ShowStandbyState(idx);
         if (!InStandby(idx)) ShowPageFrame(0);
     } else if (nPg == 8) {
+        fillSelectedChannel();
         ModEditDevice::LockPageControls(*this, idx);
         ModEditDevice::ShowStandbyState(idx);
         if (!InStandby(idx)) ShowPageFrame(1);
     } else if (nPg == 9) {
+        fillSelectedChannel();
         ModEditDevice::ShowPageControls(*this, idx);
         ModEditDevice::ShowStandbyState(idx);
         if (!InStandby(idx)) ShowPageFrame(2);

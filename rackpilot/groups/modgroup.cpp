@@ -50,6 +50,11 @@ bool EditShowing(qint16 s, qint16 i) {
     return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && ModDevice::EditChannel[s] == i;
 }
 
+// The edit window's docked plot shows the selected channel on every page, the overview included.
+bool PlotShowing(qint16 s, qint16 i) {
+    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && ModDevice::SelChannel[s] == i;
+}
+
 template <class F>
 void ForReachableMembers(qint16 g, F&& f) {
     const GroupRecord& r = GroupTable[g];
@@ -127,10 +132,8 @@ void ApplyChannelPeqBand(qint16 g, qint16 s, qint16 i, qint16 b) {
     for (int k = 0; k < 5; ++k) img[at[k]] = band[k];
     ModFilter::CalcPeqBandResponse(s, i, b);
     ModEditDevice::SendInputPeqBand(s, i, b);
-    if (EditShowing(s, i)) {
-        ModEditDevice::ShowInputPeqBand(s, i, b);
-        ModGraph::RefreshChannelPlot(s, i);
-    }
+    if (EditShowing(s, i)) ModEditDevice::ShowInputPeqBand(s, i, b);
+    if (PlotShowing(s, i)) ModGraph::RefreshChannelPlot(s, i);
 }
 
 void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i) {
@@ -141,8 +144,9 @@ void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i) {
     ModCommon::SetBit(i, bypass, bits);
     if (Entry(s).Listed == 0) return;
     ModEditDevice::SendInputPeqBypass(s, i);
-    if (Entry(s).EditOpen == -1 && ModDevice::EditChannel[s] == i) {
-        if (ModEditDevice::Views) ModEditDevice::Views->InpPeqUploadEQByp(bypass);
+    if (EditShowing(s, i) && ModEditDevice::Views)
+        ModEditDevice::Views->InpPeqUploadEQByp(bypass);
+    if (PlotShowing(s, i)) {
         ModGraph::RefreshChannelPlot(s, i);
         ModEditDevice::RefreshPlotCursors(s, i);
     }

@@ -42,6 +42,12 @@ const ModVar::ProgramImage& New() { return ModVar::ProgramCopy; }
 const ModVar::SettingsBlock& NewSettings() { return ModVar::SettingsCopy; }
 bool EditOpen(qint16 dev) { return ModVar::DeviceTable[dev].EditOpen != 0; }
 
+// The edit window's docked plot shows the selected channel on every page, the overview
+// included, so it is redrawn whether or not that channel's page is shown.
+void RefreshShownPlot(qint16 dev) {
+    if (EditOpen(dev)) ModGraph::RefreshChannelPlot(dev, ModDevice::SelChannel[dev]);
+}
+
 // Copies the listed bytes that differ from copy into live; true when any did.
 bool TakeOver(std::span<quint8> live, std::span<const quint8> copy,
               std::initializer_list<int> offsets) {
@@ -139,10 +145,8 @@ void FollowProgramChange(qint16 dev) {
     ModDevice::RefreshTileStatus(dev);
     ModRxTx::CommDisabled = -1;
     V().RefreshDeviceView(dev);
-    if (ModDevice::EditChannel[dev] < 8) {
-        V().FillEditWindow(dev);
-        ModGraph::RefreshChannelPlot(dev, ModDevice::SelChannel[dev]);
-    }
+    V().FillEditWindow(dev);  // the selected channel, shown in the plot on every page
+    RefreshShownPlot(dev);
     ModRxTx::CommDisabled = 0;
     const int program = (LiveSettings(dev)[S::kCurrentProgram] & 127) + 1;
     const QString programCaption =
@@ -172,7 +176,7 @@ ToolChange FollowSameProgram(qint16 dev) {
     qint16 device = dev;
     SyncSettingsFromDevice(device);
     SyncProgramFromDevice(device);
-    if (ModDevice::EditChannel[dev] < 8) ModGraph::RefreshChannelPlot(dev, ModDevice::EditChannel[dev]);
+    RefreshShownPlot(dev);
     ModRxTx::CommDisabled = 0;
     return tool;
 }
@@ -276,8 +280,7 @@ void CheckDeviceChanges() {
     if (!fresh) {
         if (valid) {
             ReadChangedFirTaps(dev);
-            if (EditOpen(dev) && ModDevice::EditChannel[dev] < 8)
-                ModGraph::RefreshChannelPlot(dev, ModDevice::EditChannel[dev]);
+            RefreshShownPlot(dev);
         }
         ModDevice::PollBits = 0;
         V().ShowGuiUpdating(false);

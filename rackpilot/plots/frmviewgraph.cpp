@@ -4,6 +4,7 @@
 #include <QFrame>
 
 #include "platform/msgbox.h"
+#include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/viewcurves.h"
 #include "rackpilot/link/modcommon.h"
@@ -69,6 +70,19 @@ QString FrmViewGraph::AddCaption(int k, int j) const {
     return QStringLiteral("+ CH-") + Letter(SourceInput(k, j));
 }
 
+// The edit window computes a channel's curve when it shows that channel; one whose page was
+// never opened would draw flat, so every channel is brought up to date from the image here
+// (unchanged bands cost nothing).
+void FrmViewGraph::UpdateChannelCurve(qint16 device, qint16 c) {
+    const int bands = c < 4 ? ModVar::ProgramField::kInPeqBands : ModVar::ProgramField::kOutPeqBands;
+    for (qint16 b = 0; b < bands; ++b) ModFilter::CalcPeqBandResponse(device, c, b);
+    if (c >= 4) {
+        ModFilter::CalcCrossoverResponse(device, c, 0);
+        ModFilter::CalcCrossoverResponse(device, c, 1);
+    }
+    ModGraph::CalcChannelCurve(device, c);
+}
+
 void FrmViewGraph::Form_Load() {
     const qint16 cur = ModDevice::CurrentDevice;
     if (!ModVar::IsValidSlot(cur)) return;
@@ -106,6 +120,7 @@ void FrmViewGraph::Form_Load() {
     UiLayout::SetTop(UCBtnReset, UiLayout::Top(UCBtnCh[0]));
     for (int i = 0; i < 8; ++i) ShowChannelButton(i);
     ModRxTx::StoreBusy = 0;
+    for (qint16 c = 0; c < 8; ++c) UpdateChannelCurve(cur, c);
     RefreshCurrentView();
     resize(width(), UiLayout::Px(10645));
     setWindowTitle(ModLanguage::GetString(QStringLiteral("StrViewAlllc")));

@@ -47,6 +47,7 @@ private:
     void ShowInputAddOff(int k);
     void ShowInputAddButtons(int k);
     void ComputeViewCurves(qint16 device);
+    static void UpdateChannelCurve(qint16 device, qint16 c);  // bands, crossover, total
     void RefreshView(qint16 device);
     void RefreshCurrentView();
     void InputAddClick(int k, int j);

@@ -4,12 +4,16 @@
 // and keeps a band's gain through a sideways drag.
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <cmath>
+#include <complex>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/groups/ucplotgroup.h"
+#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/link/starttables.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/sessionfiles.h"
@@ -234,4 +238,42 @@ TEST_F(GroupEqTest, AGroupHandleDraggedSidewaysKeepsTheTypedGain) {
         EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], index);  // input A's band 0
     }
 }
+}  // namespace
+
+namespace {
+
+// The group plot draws the group's typed bell as the textbook peak filter at 48 kHz.
+TEST_F(GroupEqTest, TheGroupPlotDrawsTheTypedBell) {
+    Connect();
+    MakeGroup(0, {0, 1}, 3);
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    const auto& row = w->UCGroupPeq()->RowControls(1);
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "1000"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutGain, "6"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutQ, "1"));
+    const GroupRecord& r = ModGroup::GroupTable[0];
+    ASSERT_EQ(r.PeqGain[1], 42);
+    const double q = ModCommon::ValueTable[r.PeqQ[1] + 5];
+    const double k = std::tan(M_PI * 1000 / 48000), v = std::pow(10, 6 / 20.0);
+    const double qe = q * ModFilter::BellPoly(1, 6);
+    const double d = 1 + k / qe + k * k;
+    const double b0 = (1 + v * k / qe + k * k) / d, b1 = 2 * (k * k - 1) / d,
+                 b2 = (1 - v * k / qe + k * k) / d, a1 = 2 * (k * k - 1) / d,
+                 a2 = (1 - k / qe + k * k) / d;
+    ResponsePlot* plot = w->UCPlotEqGroup()->Plot();
+    const auto& points = plot->Pic->Traces().at(0).Points;
+    for (double f : {100.0, 500.0, 1000.0, 2000.0, 8000.0}) {
+        SCOPED_TRACE(f);
+        const std::complex<double> z = std::polar(1.0, -2 * M_PI * f / 48000);
+        const double db = 20 * std::log10(std::abs((b0 + b1 * z + b2 * z * z) /
+                                                   (1.0 + a1 * z + a2 * z * z)));
+        const double x = plot->Engine().FreqToX(f);
+        QPoint best = points.at(0);
+        for (const QPoint& p : points)
+            if (std::abs(p.x() - x) < std::abs(best.x() - x)) best = p;
+        EXPECT_NEAR(best.y(), plot->Engine().ValueToY(db), 3.0);
+    }
+}
+
 }  // namespace

@@ -9,18 +9,23 @@
 #include "programfixture.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/groups/ucplotgroup.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/mainwin/mainstate.h"
+#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/plotengine.h"
+#include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
 
 using ProgramTesting::Hex;
+namespace PF = ModVar::ProgramField;
 
 constexpr qint16 kSlotA = 2;  // sim, 127.0.0.1
 constexpr qint16 kSlotB = 5;  // sim2, 127.0.0.2
@@ -675,3 +680,35 @@ TEST_F(GroupProgramTest, ASecondNewGroupWindowLeavesTheFirstOnesTitleBarUncovere
     EXPECT_TRUE(UserDriver::Reachable(first->ImgWinBtn(0)));
     EXPECT_TRUE(UserDriver::Reachable(second->ImgWinBtn(0)));
 }
+
+namespace {
+
+// A group band changed while a member's channel is open in the edit window: the member's plot
+// moves the band's handle along with its curve.
+TEST_F(GroupProgramTest, AGroupBandMovesTheHandleOnAMembersOpenPlot) {
+    ModDevice::SelChannel[kSlotA] = 0;  // as at start-up: input A selected, no page open
+    ModDevice::EditChannel[kSlotA] = 9;
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlotA)->ImageEditDev));
+    FrmEditDevice& edit = app->EditWindow().Window();
+    FrmPlotEdit* plot = edit.PlotWindow();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_EQ(ModDevice::SelChannel[kSlotA], 0);
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    ASSERT_TRUE(plot->Label5[0]->isVisible());
+    EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(62), 1.5);
+
+    w->raise();
+    w->activateWindow();
+    const auto& row = w->UCGroupPeq()->RowControls(0);
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "1000"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutGain, "6"));
+    ASSERT_EQ(ModVar::ProgramImages[kSlotA][PF::kInPeqGain], 42);
+    EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(1000), 1.5);
+    EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(6), 1.5);
+}
+
+}  // namespace

@@ -1,11 +1,13 @@
 // The response plots in the running program: the edit window docks the channel plot, the
 // CURSOR button shows the band handles, which follow a typed band and keep its gain through a
 // sideways drag, a handle drag reaches the amplifier band by band, the plot floats and docks
-// back, the all-channel window sums an input into an output, and an output's plot draws the
-// high-pass sent to the amplifier.
+// back, the all-channel window sums an input into an output and draws channels never opened, an
+// output's plot draws the high-pass sent to the amplifier, the drawn curves match the textbook
+// filters at 48 kHz, and the overview's plot follows changes made on the amplifier.
 #include <QApplication>
 #include <QToolButton>
 #include <cmath>
+#include <complex>
 
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/dspmath/frmimportfdt.h"
@@ -24,7 +26,9 @@
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/peqband.h"
 #include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/ucpeqout.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
@@ -471,6 +475,238 @@ TEST_F(PlotProgramTest, TheOutputPlotDrawsTheHighPassSentInTheIirAndTheMirMode) 
     chooseSlope(W().UCComboXpLp[4], 7);
     ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kFirHighPassSlope], 7);
     expectCrossover();
+}
+
+}  // namespace
+
+namespace {
+
+// Independent reference: one biquad section at 48 kHz, y = b·x + Fb1·y1 + Fb2·y2.
+struct Sos { double b0, b1, b2, fb1, fb2; };
+double SosDb(const Sos& s, double f) {
+    const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * f / 48000.0);
+    const auto num = s.b0 + s.b1 * z1 + s.b2 * z1 * z1;
+    const auto den = 1.0 - s.fb1 * z1 - s.fb2 * z1 * z1;
+    return 20 * std::log10(std::abs(num / den));
+}
+
+// The drawn curve of input A against a textbook evaluation of the band typed into row 0, for a
+// bell, shelves, high- and low-passes.
+TEST_F(PlotProgramTest, TheDrawnCurveMatchesTheTypedBandAt48kHz) {
+    OpenOnInputA();
+    ResponsePlot* plot = Plot()->Plot();
+    const PeqEditorBase::Row& band0 = W().UCInpPeq->RowControls(0);
+    ASSERT_TRUE(UserDriver::Type(W().UCInpPeq->RowControls(2).TextPeqOutGain, "0"));
+    const auto bell = [](double f, double q, double g) {
+        const double k = std::tan(M_PI * f / 48000), v = std::pow(10, std::abs(g) / 20);
+        const double qe = q * ModFilter::BellPoly(1, std::abs(g));
+        if (g > 0) {
+            const double d = 1 + k / qe + k * k;
+            return Sos{(1 + v * k / qe + k * k) / d, 2 * (k * k - 1) / d, (1 - v * k / qe + k * k) / d,
+                       -2 * (k * k - 1) / d, -(1 - k / qe + k * k) / d};
+        }
+        const double d = 1 + v * k / qe + k * k;
+        return Sos{(1 + k / qe + k * k) / d, 2 * (k * k - 1) / d, (1 - k / qe + k * k) / d,
+                   -2 * (k * k - 1) / d, -(1 - v * k / qe + k * k) / d};
+    };
+    const auto shelf = [](bool high, double f, double x, double g) {
+        const double a = std::pow(10, g / 40), w = 2 * M_PI * f / 48000;
+        const double c = std::cos(w), beta = std::sin(w) * x * std::sqrt(a);
+        if (high) {
+            const double d = (a + 1) - (a - 1) * c + beta;
+            return Sos{a * ((a + 1) + (a - 1) * c + beta) / d, -2 * a * ((a - 1) + (a + 1) * c) / d,
+                       a * ((a + 1) + (a - 1) * c - beta) / d, -2 * ((a - 1) - (a + 1) * c) / d,
+                       -((a + 1) - (a - 1) * c - beta) / d};
+        }
+        const double d = (a + 1) + (a - 1) * c + beta;
+        return Sos{a * ((a + 1) - (a - 1) * c + beta) / d, 2 * a * ((a - 1) - (a + 1) * c) / d,
+                   a * ((a + 1) - (a - 1) * c - beta) / d, 2 * ((a - 1) + (a + 1) * c) / d,
+                   -((a + 1) + (a - 1) * c - beta) / d};
+    };
+    const auto pass2 = [](bool low, double f, double q) {
+        const double w = 2 * M_PI * f / 48000, c = std::cos(w), al = std::sin(w) / (2 * q);
+        const double a0 = 1 + al;
+        const double e = (low ? 1 - c : 1 + c) / 2 / a0;
+        return Sos{e, low ? 2 * e : -2 * e, e, 2 * c / a0, -(1 - al) / a0};
+    };
+    const auto pass1 = [](bool low, double f) {
+        const double k = std::tan(M_PI * f / 48000), c = (k - 1) / (k + 1);
+        return low ? Sos{(c + 1) / 2, (c + 1) / 2, 0, -c, 0}
+                   : Sos{(1 - c) / 2, -(1 - c) / 2, 0, -c, 0};
+    };
+    struct Case {
+        int type;
+        const char *freq, *gain, *q;
+        Sos expected;
+    };
+    const Case cases[] = {
+        {0, "1000", "6", "1", bell(1000, 1.0 * 1, 6)},
+        {0, "250", "-12", "2", bell(250, 2, -12)},
+        {1, "3000", "6", nullptr, shelf(true, 3000, 2.25, 6)},
+        {3, "2000", "9", "0.7", shelf(true, 2000, (0.7 + 0.5) / 0.7, 9)},
+        {6, "200", "-6", "2", shelf(false, 200, (0.06 * 2 + 1.5) / 2, -6)},
+        {11, "100", nullptr, nullptr, pass2(false, 100, 0.707)},
+        {9, "8000", nullptr, "2", pass2(true, 8000, 2)},
+        {7, "1000", nullptr, nullptr, pass1(true, 1000)},
+        {10, "500", nullptr, nullptr, pass1(false, 500)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.freq);
+        ASSERT_TRUE(UserDriver::Click(band0.Type));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(PeqModel::LongLabel(c.type, 0)));
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, c.freq));
+        if (c.gain) ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, c.gain));
+        if (c.q) ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutQ, c.q));
+        const auto& image = ModVar::ProgramImages[kSlot];
+        ASSERT_EQ(image[PF::kInPeqType], c.type);
+        const auto& mag = ModGraph::ChannelCurveArrays[kSlot].Magnitude;
+        const auto& points = plot->Pic->Traces().at(0).Points;
+        for (double f : {50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 4000.0, 8000.0, 16000.0}) {
+            SCOPED_TRACE(f);
+            const std::size_t i = std::size_t(std::lround(f / 2.9296875));
+            const double expect = SosDb(c.expected, i * 2.9296875);
+            EXPECT_NEAR(mag[i], expect, 0.05);
+            const double x = plot->Engine().FreqToX(f);
+            QPoint best = points.at(0);
+            for (const QPoint& p : points)
+                if (std::abs(p.x() - x) < std::abs(best.x() - x)) best = p;
+            if (expect > -29) EXPECT_NEAR(best.y(), plot->Engine().ValueToY(expect), 3.0);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A Q handle dragged outwards sends the band with its lower Q index.
+TEST_F(PlotProgramTest, AQHandleDragSendsTheBandWithItsNewQ) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    ASSERT_TRUE(UserDriver::Click(plot->Label5[0]));
+    ASSERT_TRUE(plot->Label2->isVisible());
+    sim.ClearLog();
+    const QPoint c(plot->Label2->width() / 2, plot->Label2->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(plot->Label2, c, c + QPoint(20, 0)));
+    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    ASSERT_FALSE(frames.empty());
+    const quint8 q = ModVar::ProgramImages[kSlot][PF::kInPeqQ];
+    EXPECT_LT(q, 20);
+    EXPECT_EQ(ProgramTesting::Hex(frames.back()),
+              ProgramTesting::Hex({0xF0, 0x46, 0x01, 0x09, 0x00, 0x00, 0x00, 0x00, 0x03, 0xE8, q,
+                                   40, 0xF7}));
+
+}
+
+// An output's band handle dragged upwards sends the output band with its new gain.
+TEST_F(PlotProgramTest, AnOutputHandleDragSendsTheOutputBand) {
+    SeedDevice();
+    ListSimulator();
+    ModDevice::ResetDeviceCurves(kSlot);
+    ConnectThroughToolbar(1);
+    OpenEditWindow();
+    FrmPlotEdit* plot = Plot();
+    ShowEditPage(5);  // output 2
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
+    ASSERT_TRUE(UserDriver::Type(W().UCOutPeq->RowControls(1).TextPeqOutFreq, "2000"));
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[1]));
+    if (!ModVar::ProgramLists[kSlot].CursorOn[5]) ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    QLabel* h = plot->Label5[13];
+    ASSERT_TRUE(h->isVisible());
+    EXPECT_NEAR(plot->HandleCentre(13).x(), plot->Engine().FreqToX(2000), 1.5);
+    sim.ClearLog();
+    const QPoint g(h->width() / 2, h->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(h, g, g + QPoint(0, -40)));
+    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    ASSERT_FALSE(frames.empty());
+    const auto& f = frames.back();
+    EXPECT_EQ(ProgramTesting::Hex({f[4], f[5], f[6], f[8], f[9]}), "01 01 01 07 D0");
+    EXPECT_GT(f[11], 30);
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kOutPeqGain + 4 + 1], f[11]);
+}
+
+// A band changed on the amplifier's side while the edit window shows its overview: the docked
+// plot of the selected channel redraws the curve and moves the band's handle; the channel's
+// page shows the band when opened.
+TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
+    ModDevice::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
+    ModDevice::EditChannel[kSlot] = 9;
+    SeedDevice();
+    ListSimulator();
+    ModDevice::ResetDeviceCurves(kSlot);
+    ConnectThroughToolbar(1);
+    OpenEditWindow();
+    ASSERT_EQ(ModDevice::EditChannel[kSlot], 9);  // no channel page
+    ASSERT_EQ(ModDevice::SelChannel[kSlot], 0);
+    FrmPlotEdit* plot = Plot();
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    const auto peakY = [plot] {
+        int top = 1 << 20;
+        for (const QPoint& p : plot->Plot()->Pic->Traces().at(0).Points) top = std::min(top, p.y());
+        return top;
+    };
+    ASSERT_NEAR(peakY(), plot->Engine().ValueToY(5), 2.0);  // the +5 dB bell at 1 kHz
+
+    sim.SetMemory(192 + PF::kInPeqFreqHigh, std::vector<quint8>{0x07});
+    sim.SetMemory(192 + PF::kInPeqFreqLow, std::vector<quint8>{0xD0});  // 2000 Hz
+    sim.SetMemory(192 + PF::kInPeqGain, std::vector<quint8>{50});      // +10 dB
+    std::vector<quint8> status(50, 0);
+    status[48] = 0x06;  // settings and program changed
+    sim.SetMeterStatus(status);
+    const bool seen = QTest::qWaitFor(
+        [] { return ModVar::ProgramImages[kSlot][PF::kInPeqFreqLow] == 0xD0; }, 3000);
+    sim.SetMeterStatus(std::vector<quint8>(50, 0));
+    ASSERT_TRUE(seen);
+    EXPECT_LT(peakY(), plot->Engine().ValueToY(8));  // the +10 dB bell, less the cut at 5 kHz
+    EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(2000), 1.5);
+    EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(10), 1.5);
+
+    ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[0]->LabelBlockTitle(0)));
+    EXPECT_EQ(W().UCInpPeq->RowControls(0).TextPeqOutFreq->text(), "2000");
+}
+
+}  // namespace
+
+namespace {
+
+// The all-channel window draws a channel whose page was never opened with its own bands: input
+// B with a +6 dB bell at 1 kHz, with only the overview seen before, as its page draws it later.
+TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
+    ModDevice::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
+    ModDevice::EditChannel[kSlot] = 9;
+    SeedDevice();
+    const auto poke = [this](int at, quint8 v) { sim.SetMemory(192 + at, std::vector<quint8>{v}); };
+    poke(PF::kInPeqType + 1, 0);  // input B, band 0: a Bell at 1 kHz, Q index 20, +6 dB
+    poke(PF::kInPeqFreqHigh + 1, 0x03);
+    poke(PF::kInPeqFreqLow + 1, 0xE8);
+    poke(PF::kInPeqQ + 1, 20);
+    poke(PF::kInPeqGain + 1, 42);
+    ListSimulator();
+    ModDevice::ResetDeviceCurves(kSlot);
+    ConnectThroughToolbar(1);
+    OpenEditWindow();
+    ASSERT_EQ(ModDevice::EditChannel[kSlot], 9);
+    bool opened = false;
+    float atB = -100;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        opened = view != nullptr;
+        if (view) {
+            EXPECT_TRUE(UserDriver::Click(view->UCBtnCh[1]));
+            atB = ModGraph::ViewCurveMag[1][341];  // 999 Hz
+        }
+        modal->close();
+    });
+    ASSERT_TRUE(UserDriver::Click(Plot()->LabelBtnView));
+    ASSERT_TRUE(opened);
+    // What input B's own page then draws at 1 kHz, its other bands included.
+    ShowEditPage(1);
+    ASSERT_EQ(ModDevice::SelChannel[kSlot], 1);
+    const float page = ModGraph::ChannelCurveArrays[kSlot + ModVar::kSlotCount].Magnitude[341];
+    EXPECT_GT(page, -10.0f);  // the bell lifts it from the seed's cuts
+    EXPECT_FLOAT_EQ(atB, page);
 }
 
 }  // namespace
