@@ -5,6 +5,7 @@
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/plotengine/ucseltrace.h"
+#include "platform/savefile.h"
 #include "platform/twips.h"
 
 namespace {
@@ -122,6 +123,50 @@ TEST_F(LegendTicksTest, AListenLegendsTickAndOrderOutliveARestart) {
     legend = plot()->Legend();
     ASSERT_TRUE(legend->RowVisible(third));
     EXPECT_EQ(legend->Records()[std::size_t(third)].Shown != 0, was == 0);
+}
+
+// Damaged trace state files of the last run: positions out of range or all on the top row, a
+// file cut short, flags other than 0 and -1, a file longer than its tables. The tool starts with
+// the default order (no two rows on one line), reads each flag other than 0 as shown, and the
+// first legend click writes whole, valid files.
+TEST_F(LegendTicksTest, DamagedTraceStateFilesGiveUsableLegends) {
+    const QString tmp = home.filePath("AEQ/Tmp/");
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    std::vector<quint8> outOfRange(72, 0x7F);  // 32639 everywhere
+    ASSERT_TRUE(Platform::SaveWholeFile(tmp + "PlotPosTraces0.tmp", outOfRange));
+    ASSERT_TRUE(Platform::SaveWholeFile(tmp + "PlotTraces0.tmp", std::vector<quint8>(10, 0)));
+    ASSERT_TRUE(Platform::SaveWholeFile(tmp + "PlotPosTracesListen0.tmp", std::vector<quint8>(52, 0)));
+    std::vector<quint8> flags;
+    for (int i = 0; i < 100; ++i) flags.insert(flags.end(), {5, 0});
+    ASSERT_TRUE(Platform::SaveWholeFile(tmp + "PlotTracesListen0.tmp", flags));
+
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(ShowPage(w, 2));
+    UCPlotCalcolate* design = w->UCPlot1[0];
+    const KindValues designPos = design->Traces().PositionValues();
+    for (qint16 k = 0; k < 5; ++k) EXPECT_EQ(designPos[std::size_t(k)], DefaultPositions(k)) << k;
+    EXPECT_FALSE(design->Traces().ShownValues()[1][2]);  // the default visibility
+    EXPECT_TRUE(design->Traces().ShownValues()[1][9]);
+
+    ASSERT_TRUE(ShowPage(w, 3));
+    UCPlotListen* listen = w->UCPlotListen1[0];
+    const KindValues listenPos = listen->Traces().PositionValues();
+    const KindValues listenShown = listen->Traces().ShownValues();
+    for (qint16 k = 0; k < 5; ++k) {
+        EXPECT_EQ(listenPos[std::size_t(k)], ListenDefaultPositions(k)) << k;
+        for (qint16 v : listenShown[std::size_t(k)]) EXPECT_EQ(v, -1) << k;
+    }
+    UCSelTrace* legend = listen->Legend();
+    const std::size_t kind = std::size_t(listen->ucPlotType());
+    ASSERT_TRUE(UserDriver::Click(legend, TickBox(legend, 0)));
+    EXPECT_EQ(listen->Traces().ShownValues()[kind][0], 0);
+    const auto pos = Platform::ReadWholeFile(tmp + "PlotPosTracesListen0.tmp");
+    const auto shown = Platform::ReadWholeFile(tmp + "PlotTracesListen0.tmp");
+    ASSERT_TRUE(pos && shown);
+    EXPECT_EQ(DecodeTracePositions(*pos, listen->Traces().Counts(), false),
+              listen->Traces().PositionValues());
+    EXPECT_EQ(DecodeTraceShown(*shown, listen->Traces().Counts()), listen->Traces().ShownValues());
 }
 
 }  // namespace
