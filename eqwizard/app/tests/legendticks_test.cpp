@@ -5,7 +5,9 @@
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/plotengine/ucseltrace.h"
+#include "eqwizard/widgets/frmaeqsettings.h"
 #include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
 #include "platform/twips.h"
 
 namespace {
@@ -167,6 +169,80 @@ TEST_F(LegendTicksTest, DamagedTraceStateFilesGiveUsableLegends) {
     EXPECT_EQ(DecodeTracePositions(*pos, listen->Traces().Counts(), false),
               listen->Traces().PositionValues());
     EXPECT_EQ(DecodeTraceShown(*shown, listen->Traces().Counts()), listen->Traces().ShownValues());
+}
+
+// The settings dialog's trace reset after the user reordered and hid traces in a design and a
+// listen legend: both plots and their legends are back to the default order and ticks at once,
+// and so are their files.
+TEST_F(LegendTicksTest, TraceResetInTheSettingsUndoesLegendClicksEverywhere) {
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w);
+    const auto clickRows = [](UCSelTrace* legend, const TraceTables& t, qint16 kind) {
+        // The second row is clicked to the top, then its tick.
+        qint16 second = -1;
+        for (const TraceRecord& r : legend->Records())
+            if (t.Kind(kind).Positions[std::size_t(r.Index)] == 1) second = r.Index;
+        ASSERT_GE(second, 0);
+        ASSERT_TRUE(UserDriver::Click(legend, {Platform::TwipsToPx(400),
+                                               Platform::TwipsToPx(legend->RowTopTwips(second) + 110)}));
+        ASSERT_TRUE(UserDriver::Click(legend, TickBox(legend, second)));
+    };
+    ASSERT_TRUE(ShowPage(w, 2));
+    UCPlotCalcolate* design = w->UCPlot1[0];
+    const KindValues designPos = design->Traces().PositionValues(),
+                     designShown = design->Traces().ShownValues();
+    clickRows(design->UCSelTrace1(), design->Traces(), design->ucPlotType());
+    ASSERT_NE(design->Traces().PositionValues(), designPos);
+    ASSERT_NE(design->Traces().ShownValues(), designShown);
+    ASSERT_TRUE(ShowPage(w, 3));
+    UCPlotListen* listen = w->UCPlotListen1[0];
+    const KindValues listenPos = listen->Traces().PositionValues(),
+                     listenShown = listen->Traces().ShownValues();
+    clickRows(listen->Legend(), listen->Traces(), listen->ucPlotType());
+    ASSERT_NE(listen->Traces().PositionValues(), listenPos);
+    ASSERT_NE(listen->Traces().ShownValues(), listenShown);
+
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    bool seen = false;
+    UserDriver::WhenModal([&seen](QWidget* dialog) {
+        auto* s = qobject_cast<FrmAEQSettings*>(dialog);
+        ASSERT_NE(s, nullptr);
+        seen = true;
+        EXPECT_TRUE(UserDriver::Click(s->ButtonResetTraces()));
+        EXPECT_TRUE(UserDriver::Key(s, Qt::Key_Escape));
+    });
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    TestSupport::MessageBoxes().Clear();
+
+    const auto legendMatches = [](UCSelTrace* legend, const TraceTables& t, qint16 kind) {
+        for (const TraceRecord& r : legend->Records()) {
+            EXPECT_EQ(r.Shown, t.Kind(kind).Table[std::size_t(r.Index)].Shown) << r.Index;
+            EXPECT_EQ(legend->RowTopTwips(r.Index),
+                      225 + 220 * t.Kind(kind).Positions[std::size_t(r.Index)]) << r.Index;
+        }
+    };
+    EXPECT_EQ(listen->Traces().PositionValues(), listenPos);
+    EXPECT_EQ(listen->Traces().ShownValues(), listenShown);
+    legendMatches(listen->Legend(), listen->Traces(), listen->ucPlotType());
+    EXPECT_EQ(design->Traces().PositionValues(), designPos);
+    EXPECT_EQ(design->Traces().ShownValues(), designShown);
+    ASSERT_TRUE(ShowPage(w, 2));
+    EXPECT_EQ(design->Traces().PositionValues(), designPos);
+    EXPECT_EQ(design->Traces().ShownValues(), designShown);
+    legendMatches(design->UCSelTrace1(), design->Traces(), design->ucPlotType());
+
+    const QString tmp = home.filePath("AEQ/Tmp/");
+    const auto file = [&tmp](const char* name) {
+        return Platform::ReadWholeFile(tmp + name).value_or(std::vector<quint8>());
+    };
+    EXPECT_EQ(DecodeTracePositions(file("PlotPosTraces0.tmp"), design->Traces().Counts()), designPos);
+    EXPECT_EQ(DecodeTraceShown(file("PlotTraces0.tmp"), design->Traces().Counts()), designShown);
+    EXPECT_EQ(DecodeTracePositions(file("PlotPosTracesListen0.tmp"), listen->Traces().Counts(), false),
+              listenPos);
+    EXPECT_EQ(DecodeTraceShown(file("PlotTracesListen0.tmp"), listen->Traces().Counts()), listenShown);
 }
 
 }  // namespace
