@@ -245,4 +245,39 @@ TEST_F(LegendTicksTest, TraceResetInTheSettingsUndoesLegendClicksEverywhere) {
     EXPECT_EQ(DecodeTraceShown(file("PlotTracesListen0.tmp"), listen->Traces().Counts()), listenShown);
 }
 
+// "Target" brought to the front of plot 1's magnitude legend: the next start shows it there in
+// plot 1 only; plots 0 and 2 keep their own order.
+TEST_F(LegendTicksTest, ADesignPlotsOrderIsItsOwnAfterARestart) {
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(2)"))));
+    UCPlotCalcolate* plot = w->UCPlot1[1];
+    ASSERT_EQ(plot->ucPlotType(), 1);
+    UCSelTrace* legend = plot->UCSelTrace1();
+    qint16 target = -1;
+    for (const TraceRecord& r : legend->Records())
+        if (r.Name == QLatin1String("Target")) target = r.Index;
+    ASSERT_GE(target, 0);
+    ASSERT_TRUE(UserDriver::Click(legend, {Platform::TwipsToPx(400),
+                                           Platform::TwipsToPx(legend->RowTopTwips(target) + 110)}));
+    ASSERT_EQ(plot->Traces().Kind(1).Positions[std::size_t(target)], 0);
+    std::array<KindValues, 3> positions;
+    for (std::size_t i = 0; i < 3; ++i) positions[i] = w->UCPlot1[i]->Traces().PositionValues();
+    EXPECT_NE(positions[0], positions[1]);
+
+    w->close();
+    tool.reset();
+    ModAEQProject::ResetDesignState();
+    ModAEQPlotCalcolate::ResetModuleData();
+    ModAEQCommon::CurrentPage = 0;
+    w = Start();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(ShowPage(w, 2));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(w->UCPlot1[i]->Traces().PositionValues(), positions[i]) << i;
+    legend = w->UCPlot1[1]->UCSelTrace1();
+    EXPECT_EQ(legend->RowTopTwips(target), 225);
+}
+
 }  // namespace
