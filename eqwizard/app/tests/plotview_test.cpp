@@ -38,6 +38,26 @@ using UiLayout::Width;
 namespace M = ModAEQPlotCalcolate;
 namespace PF = ::ModVar::ProgramField;
 
+// A click on control opens the colour picker, where the user types 10, 20, 30 and presses OK.
+void PickColour(QWidget* control) {
+    bool seen = false;
+    UserDriver::WhenModal([&seen](QWidget* dialog) {
+        auto* picker = qobject_cast<QColorDialog*>(dialog);
+        ASSERT_NE(picker, nullptr);
+        seen = true;
+        QLineEdit* html = nullptr;
+        for (QLineEdit* e : picker->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->text().startsWith(QLatin1Char('#'))) html = e;
+        ASSERT_NE(html, nullptr);
+        EXPECT_TRUE(UserDriver::Type(html, QStringLiteral("#0a141e"), false));
+        auto* box = picker->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(UserDriver::Click(box->button(QDialogButtonBox::Ok)));
+    });
+    EXPECT_TRUE(UserDriver::Click(control));
+    EXPECT_TRUE(seen) << "no colour picker";
+}
+
 class PlotViewTest : public ToolFolderTest {
 protected:
     void SetUp() override {
@@ -320,25 +340,6 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
 TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARestart) {
     const quint32 picked = 0x1E140A;  // 10, 20, 30
     const quint32 aeqDefault = kDefaultTraceColors[3];
-    // A click on control opens the colour picker, where the user types 10, 20, 30 and presses OK.
-    const auto pick = [](QWidget* control) {
-        bool seen = false;
-        UserDriver::WhenModal([&seen](QWidget* dialog) {
-            auto* picker = qobject_cast<QColorDialog*>(dialog);
-            ASSERT_NE(picker, nullptr);
-            seen = true;
-            QLineEdit* html = nullptr;
-            for (QLineEdit* e : picker->findChildren<QLineEdit*>())
-                if (e->isVisible() && e->text().startsWith(QLatin1Char('#'))) html = e;
-            ASSERT_NE(html, nullptr);
-            EXPECT_TRUE(UserDriver::Type(html, QStringLiteral("#0a141e"), false));
-            auto* box = picker->findChild<QDialogButtonBox*>();
-            ASSERT_NE(box, nullptr);
-            EXPECT_TRUE(UserDriver::Click(box->button(QDialogButtonBox::Ok)));
-        });
-        EXPECT_TRUE(UserDriver::Click(control));
-        EXPECT_TRUE(seen) << "no colour picker";
-    };
     // The colours of the "AEQ" traces of every design and listen plot: legend texts, and drawn
     // colours of traces that have data.
     const auto aeqColours = [](FrmWizard* w) {
@@ -381,7 +382,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
     open(w, [&](FrmAEQSettings* s) {
         EXPECT_EQ(s->windowTitle(), "AEQ Settings");
         EXPECT_TRUE(UserDriver::Sweep(s));
-        pick(s->TraceLabel(3));
+        PickColour(s->TraceLabel(3));
         EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(picked));
         EXPECT_TRUE(UserDriver::Key(s, Qt::Key_Escape));
     });
@@ -393,13 +394,13 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
     // picked again, Apply (Yes) gives it to the plots and the file.
     open(w, [&](FrmAEQSettings* s) {
         EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(aeqDefault));
-        pick(s->ColorBox(3));
+        PickColour(s->ColorBox(3));
         ASSERT_TRUE(blinks(s));
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
         EXPECT_TRUE(UserDriver::Click(s->ButtonCancel()));
         EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(aeqDefault));
         EXPECT_EQ(aeqColours(w), std::set<quint32>{aeqDefault});
-        pick(s->ColorBox(3));
+        PickColour(s->ColorBox(3));
         ASSERT_TRUE(blinks(s));
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
         EXPECT_TRUE(UserDriver::Click(s->ButtonApply()));
@@ -436,6 +437,41 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
         EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(picked));
         EXPECT_TRUE(UserDriver::Click(s->ButtonExit()));
     });
+}
+
+// A colour file that cannot be written: Apply still recolours the plots, and the user is told in
+// the tool's language that the next start will not find the colours.
+TEST_F(PlotViewTest, AColourFileThatCannotBeWrittenIsReportedInTheUsersLanguage) {
+    ASSERT_TRUE(QDir().mkpath(Tmp("TraceColor.tmp")));
+    HandOverTest::Device d;
+    d.Slot = kSlot;
+    d.Channel = 5;
+    d.Name = QStringLiteral("Amp1");
+    d.Port = server->Port;
+    d.Language = 1;
+    ASSERT_TRUE(HandOverTest::Write(HandOver(), d));
+    tool = std::make_unique<EqWizardApp>([](int) {});
+    ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(Exposed(w));
+    bool seen = false;
+    UserDriver::WhenModal([&seen](QWidget* dialog) {
+        auto* s = qobject_cast<FrmAEQSettings*>(dialog);
+        ASSERT_NE(s, nullptr);
+        seen = true;
+        PickColour(s->ColorBox(3));
+        ASSERT_TRUE(QTest::qWaitFor([s] { return s->ButtonApply()->Status() == 1; }, 3000));
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        EXPECT_TRUE(UserDriver::Click(s->ButtonApply()));
+        EXPECT_TRUE(UserDriver::Click(s->ButtonExit()));
+    });
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(M::TraceColors[3], 0x1E140Au);
+    const auto& shown = TestSupport::MessageBoxes().Shown();
+    ASSERT_EQ(shown.size(), 2u);  // the Apply question, then the failure
+    EXPECT_EQ(shown[1].Text, QString::fromUtf8("无法写入曲线颜色，下次启动时将无法恢复。"));
+    EXPECT_EQ(shown[1].Title, QString::fromUtf8("错误"));
 }
 
 }  // namespace
