@@ -212,9 +212,11 @@ void FrmAEQSettings::CommitColors() {
         m_host.ApplyTraceColors();
     else
         qWarning("eqwizard: settings dialog without the plots' colour refresh");
+    // The plots keep the new colours; the user learns that the next start will not find them.
     if (!SaveTraceColors(m_host.ColorFile, m_work))
-        Platform::MsgBox(QStringLiteral("Cannot save ") + m_host.ColorFile,
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Critical, QString());
+        Platform::MsgBox(m_env ? m_env->Text(QStringLiteral("StrColorsNotSaved")) : QString(),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         m_env ? m_env->Text(QStringLiteral("StrERROR")) : QString());
 }
 
 void FrmAEQSettings::Cancel() {

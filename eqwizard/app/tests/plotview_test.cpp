@@ -3,8 +3,12 @@
 // back on entering the design page, the view kept for the next start; and the design page
 // brought in line with the channel's correction availability and limits.
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <set>
 
 #include "eqwizard/app/plotviewpicture.h"
 #include "eqwizard/app/tests/toolfixture.h"
@@ -17,6 +21,7 @@
 #include "eqwizard/widgets/frmaeqsettings.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/color.h"
 #include "platform/savefile.h"
 #include "platform/twips.h"
 #include "platform/testsupport/testdialogs.h"
@@ -32,6 +37,26 @@ using UiLayout::Top;
 using UiLayout::Width;
 namespace M = ModAEQPlotCalcolate;
 namespace PF = ::ModVar::ProgramField;
+
+// A click on control opens the colour picker, where the user types 10, 20, 30 and presses OK.
+void PickColour(QWidget* control) {
+    bool seen = false;
+    UserDriver::WhenModal([&seen](QWidget* dialog) {
+        auto* picker = qobject_cast<QColorDialog*>(dialog);
+        ASSERT_NE(picker, nullptr);
+        seen = true;
+        QLineEdit* html = nullptr;
+        for (QLineEdit* e : picker->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->text().startsWith(QLatin1Char('#'))) html = e;
+        ASSERT_NE(html, nullptr);
+        EXPECT_TRUE(UserDriver::Type(html, QStringLiteral("#0a141e"), false));
+        auto* box = picker->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(UserDriver::Click(box->button(QDialogButtonBox::Ok)));
+    });
+    EXPECT_TRUE(UserDriver::Click(control));
+    EXPECT_TRUE(seen) << "no colour picker";
+}
 
 class PlotViewTest : public ToolFolderTest {
 protected:
@@ -307,6 +332,146 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
     const auto traces = Platform::ReadWholeFile(Tmp("PlotTraces0.tmp"));
     ASSERT_TRUE(traces);
     EXPECT_EQ(DecodeTraceShown(*traces, w->UCPlot1[0]->Traces().Counts()), defaults);
+}
+
+// A colour picked for "AEQ" in the running tool: Escape and Cancel drop it, Apply gives it to the
+// AEQ traces of every plot and to the colour file, and the next start, here in Chinese, begins
+// with it. The dialog sweeps clean in both languages.
+TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARestart) {
+    const quint32 picked = 0x1E140A;  // 10, 20, 30
+    const quint32 aeqDefault = kDefaultTraceColors[3];
+    // The colours of the "AEQ" traces of every design and listen plot: legend texts, and drawn
+    // colours of traces that have data.
+    const auto aeqColours = [](FrmWizard* w) {
+        std::set<quint32> out;
+        const auto add = [&out](const TraceTables& t) {
+            const KindTraces& k = t.Kind(1);
+            for (std::size_t i = 0; i < k.Table.size() && i < k.Colors.size(); ++i)
+                if (k.Table[i].Name == QLatin1String("AEQ")) {
+                    if (k.Colors[i].ColorSet) out.insert(k.Colors[i].Color);  // drawn
+                    out.insert(k.Table[i].ColorText.toUInt());
+                }
+        };
+        for (std::size_t i = 0; i < 3; ++i) {
+            add(w->UCPlot1[i]->Traces());
+            add(w->UCPlotListen1[i]->Traces());
+        }
+        return out;
+    };
+    const auto open = [](FrmWizard* w, const std::function<void(FrmAEQSettings*)>& act) {
+        bool seen = false;
+        UserDriver::WhenModal([&](QWidget* dialog) {
+            auto* s = qobject_cast<FrmAEQSettings*>(dialog);
+            ASSERT_NE(s, nullptr);
+            seen = true;
+            act(s);
+        });
+        EXPECT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
+        EXPECT_TRUE(seen);
+    };
+    const auto blinks = [](FrmAEQSettings* s) {
+        return QTest::qWaitFor([s] { return s->ButtonApply()->Status() == 1; }, 3000);
+    };
+
+    FrmWizard* w = Start();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(ShowPage(w, 2));
+    ASSERT_EQ(aeqColours(w), std::set<quint32>{aeqDefault});
+
+    // Picked through the trace's name, then Escape: nothing reaches the plots or the file.
+    open(w, [&](FrmAEQSettings* s) {
+        EXPECT_EQ(s->windowTitle(), "AEQ Settings");
+        EXPECT_TRUE(UserDriver::Sweep(s));
+        PickColour(s->TraceLabel(3));
+        EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(picked));
+        EXPECT_TRUE(UserDriver::Key(s, Qt::Key_Escape));
+    });
+    EXPECT_EQ(M::TraceColors, kDefaultTraceColors);
+    EXPECT_EQ(aeqColours(w), std::set<quint32>{aeqDefault});
+    EXPECT_FALSE(QFile::exists(Tmp("TraceColor.tmp")));
+
+    // Reopened it shows the colours in use; picked through the box, Cancel (Yes) takes it back;
+    // picked again, Apply (Yes) gives it to the plots and the file.
+    open(w, [&](FrmAEQSettings* s) {
+        EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(aeqDefault));
+        PickColour(s->ColorBox(3));
+        ASSERT_TRUE(blinks(s));
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        EXPECT_TRUE(UserDriver::Click(s->ButtonCancel()));
+        EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(aeqDefault));
+        EXPECT_EQ(aeqColours(w), std::set<quint32>{aeqDefault});
+        PickColour(s->ColorBox(3));
+        ASSERT_TRUE(blinks(s));
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        EXPECT_TRUE(UserDriver::Click(s->ButtonApply()));
+        EXPECT_EQ(aeqColours(w), std::set<quint32>{picked});
+        EXPECT_TRUE(UserDriver::Click(s->ButtonExit()));
+    });
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
+    TraceColorSet mine = kDefaultTraceColors;
+    mine[3] = picked;
+    EXPECT_EQ(M::TraceColors, mine);
+    const auto file = Platform::ReadWholeFile(Tmp("TraceColor.tmp"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, EncodeTraceColors(mine));
+
+    // The next start, in Chinese.
+    EndTool(tool);
+    HandOverTest::Device d;
+    d.Slot = kSlot;
+    d.Channel = 5;
+    d.Name = QStringLiteral("Amp1");
+    d.Port = server->Port;
+    d.Language = 1;
+    ASSERT_TRUE(HandOverTest::Write(HandOver(), d));
+    tool = std::make_unique<EqWizardApp>([](int) {});
+    ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    w = tool->Wizard();
+    ASSERT_TRUE(Exposed(w));
+    ASSERT_TRUE(ShowPage(w, 2));
+    EXPECT_EQ(M::TraceColors, mine);
+    EXPECT_EQ(aeqColours(w), std::set<quint32>{picked});
+    open(w, [&](FrmAEQSettings* s) {
+        EXPECT_EQ(s->windowTitle(), QString::fromUtf8("AEQ 设置"));
+        EXPECT_TRUE(UserDriver::Sweep(s));
+        EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(picked));
+        EXPECT_TRUE(UserDriver::Click(s->ButtonExit()));
+    });
+}
+
+// A colour file that cannot be written: Apply still recolours the plots, and the user is told in
+// the tool's language that the next start will not find the colours.
+TEST_F(PlotViewTest, AColourFileThatCannotBeWrittenIsReportedInTheUsersLanguage) {
+    ASSERT_TRUE(QDir().mkpath(Tmp("TraceColor.tmp")));
+    HandOverTest::Device d;
+    d.Slot = kSlot;
+    d.Channel = 5;
+    d.Name = QStringLiteral("Amp1");
+    d.Port = server->Port;
+    d.Language = 1;
+    ASSERT_TRUE(HandOverTest::Write(HandOver(), d));
+    tool = std::make_unique<EqWizardApp>([](int) {});
+    ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    FrmWizard* w = tool->Wizard();
+    ASSERT_TRUE(Exposed(w));
+    bool seen = false;
+    UserDriver::WhenModal([&seen](QWidget* dialog) {
+        auto* s = qobject_cast<FrmAEQSettings*>(dialog);
+        ASSERT_NE(s, nullptr);
+        seen = true;
+        PickColour(s->ColorBox(3));
+        ASSERT_TRUE(QTest::qWaitFor([s] { return s->ButtonApply()->Status() == 1; }, 3000));
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        EXPECT_TRUE(UserDriver::Click(s->ButtonApply()));
+        EXPECT_TRUE(UserDriver::Click(s->ButtonExit()));
+    });
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(M::TraceColors[3], 0x1E140Au);
+    const auto& shown = TestSupport::MessageBoxes().Shown();
+    ASSERT_EQ(shown.size(), 2u);  // the Apply question, then the failure
+    EXPECT_EQ(shown[1].Text, QString::fromUtf8("无法写入曲线颜色，下次启动时将无法恢复。"));
+    EXPECT_EQ(shown[1].Title, QString::fromUtf8("错误"));
 }
 
 }  // namespace
