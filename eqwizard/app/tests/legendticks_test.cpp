@@ -28,6 +28,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([w] { return w->PlotRefreshes > 0; }, 60000));
         return w;
     }
+    // Ends the tool as a user closes it and starts it again: what comes back is what it kept.
+    FrmWizard* Restart(FrmWizard* w) {
+        w->close();
+        tool.reset();
+        ModAEQProject::ResetDesignState();
+        ModAEQPlotCalcolate::ResetModuleData();
+        ModAEQCommon::CurrentPage = 0;
+        return Start();
+    }
     // The tick box of legend row `row`, in the legend's pixels.
     static QPoint TickBox(const UCSelTrace* legend, int row) {
         return {Platform::TwipsToPx(60 + 1665 + 97), Platform::TwipsToPx(legend->RowTopTwips(row) + 127)};
@@ -72,12 +81,7 @@ TEST_F(LegendTicksTest, AUsersTickStaysAcrossPageChangesViewChangesAndARestart) 
     expectMine("after two view changes");
 
     // The next start of the tool shows the same tick.
-    w->close();
-    tool.reset();
-    ModAEQProject::ResetDesignState();
-    ModAEQPlotCalcolate::ResetModuleData();
-    ModAEQCommon::CurrentPage = 0;
-    w = Start();
+    w = Restart(w);
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 2));
     plot = w->UCPlot1[1];
@@ -112,12 +116,7 @@ TEST_F(LegendTicksTest, AListenLegendsTickAndOrderOutliveARestart) {
     const KindValues positions = plot()->Traces().PositionValues();
     ASSERT_NE(shown[kind][std::size_t(third)] != 0, was != 0);
 
-    w->close();
-    tool.reset();
-    ModAEQProject::ResetDesignState();
-    ModAEQPlotCalcolate::ResetModuleData();
-    ModAEQCommon::CurrentPage = 0;
-    w = Start();
+    w = Restart(w);
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 3));
     EXPECT_EQ(plot()->Traces().ShownValues(), shown);
@@ -266,12 +265,7 @@ TEST_F(LegendTicksTest, ADesignPlotsOrderIsItsOwnAfterARestart) {
     for (std::size_t i = 0; i < 3; ++i) positions[i] = w->UCPlot1[i]->Traces().PositionValues();
     EXPECT_NE(positions[0], positions[1]);
 
-    w->close();
-    tool.reset();
-    ModAEQProject::ResetDesignState();
-    ModAEQPlotCalcolate::ResetModuleData();
-    ModAEQCommon::CurrentPage = 0;
-    w = Start();
+    w = Restart(w);
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 2));
     for (std::size_t i = 0; i < 3; ++i)

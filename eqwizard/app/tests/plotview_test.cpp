@@ -76,6 +76,18 @@ protected:
         EXPECT_TRUE(Exposed(w));
         return w;
     }
+    // Starts the tool as rackpilot does for a user who chose Chinese.
+    bool StartInChinese() {
+        HandOverTest::Device d;
+        d.Slot = kSlot;
+        d.Channel = 5;
+        d.Name = QStringLiteral("Amp1");
+        d.Port = server->Port;
+        d.Language = 1;
+        if (!HandOverTest::Write(HandOver(), d)) return false;
+        tool = std::make_unique<EqWizardApp>([](int) {});
+        return tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin"));
+    }
     QString Tmp(const QString& name) const { return home.filePath("AEQ/Tmp/" + name); }
     // Every trace state file of the design and listen plots.
     QStringList TraceFiles() const {
@@ -417,15 +429,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
 
     // The next start, in Chinese.
     EndTool(tool);
-    HandOverTest::Device d;
-    d.Slot = kSlot;
-    d.Channel = 5;
-    d.Name = QStringLiteral("Amp1");
-    d.Port = server->Port;
-    d.Language = 1;
-    ASSERT_TRUE(HandOverTest::Write(HandOver(), d));
-    tool = std::make_unique<EqWizardApp>([](int) {});
-    ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    ASSERT_TRUE(StartInChinese());
     w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
     ASSERT_TRUE(ShowPage(w, 2));
@@ -443,15 +447,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
 // the tool's language that the next start will not find the colours.
 TEST_F(PlotViewTest, AColourFileThatCannotBeWrittenIsReportedInTheUsersLanguage) {
     ASSERT_TRUE(QDir().mkpath(Tmp("TraceColor.tmp")));
-    HandOverTest::Device d;
-    d.Slot = kSlot;
-    d.Channel = 5;
-    d.Name = QStringLiteral("Amp1");
-    d.Port = server->Port;
-    d.Language = 1;
-    ASSERT_TRUE(HandOverTest::Write(HandOver(), d));
-    tool = std::make_unique<EqWizardApp>([](int) {});
-    ASSERT_TRUE(tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
+    ASSERT_TRUE(StartInChinese());
     FrmWizard* w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
     bool seen = false;
