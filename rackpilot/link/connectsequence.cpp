@@ -64,6 +64,35 @@ void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {
     ModGroup::SendChannelGroupBytes(slot, ch);
 }
 
+// A set group bit is another controller's claim unless this program still held that input
+// claimed, without conflict, when it last had the amplifier: a lost link leaves the claim there.
+bool ClaimedElsewhere(qint16 slot, qint16 ch) {
+    return ModCommon::GetBit(ch, GroupBits(slot)) == 1 &&
+           ModGroup::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] != -1;
+}
+
+}  // namespace
+
+void NoteOwnGroupClaims(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return;
+    for (qint16 ch = 0; ch < kInputs; ++ch) {
+        const std::size_t m = std::size_t(slot * kInputs + ch);
+        bool member = false;
+        for (const GroupRecord& rec : ModGroup::GroupTable)
+            member = member || (rec.InUse == -1 && rec.Members[m] == -1);
+        ModGroup::ClaimLeftOnDevice[m] =
+            member && ModGroup::ChannelConflict[m] == 0 && ModCommon::GetBit(ch, GroupBits(slot)) == 1
+                ? -1
+                : 0;
+    }
+}
+
+void ForgetOwnGroupClaims(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return;
+    for (qint16 ch = 0; ch < kInputs; ++ch) ModGroup::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] = 0;
+}
+
+namespace {
 // Conflict marks from the settings just read, before anything else is read.
 void PreCheckGroups(qint16 slot) {
     for (int g = 0; g < ModGroup::kGroupCount; ++g) {
@@ -72,7 +101,7 @@ void PreCheckGroups(qint16 slot) {
         for (qint16 ch = 0; ch < kInputs; ++ch) {
             const int m = slot * kInputs + ch;
             if (rec.Members[m] != -1) continue;
-            if (ModCommon::GetBit(ch, GroupBits(slot)) == 1)
+            if (ClaimedElsewhere(slot, ch))
                 ModGroup::ChannelConflict[m] = -1;
             else
                 ModGroup::ChannelPeqOutOfStep[m] = 0;
@@ -100,6 +129,7 @@ void InitNewDevice(qint16 slot) {
 
 bool ReadAllFromDevice(qint16 slot) {
     if (!ModVar::IsValidSlot(slot)) return false;
+    const OwnGroupClaims ownClaims(slot);
     if (!ReadSettingsBlock(slot, 0) || !ReadProgramBlock(slot, 0)) return false;
     PreCheckGroups(slot);
     for (qint16 p = 0; p < kProgramMemoryCount; ++p) ReadStoredProgramName(slot, p);
@@ -130,7 +160,7 @@ void SyncGroupsAfterRead(qint16 slot) {
 bool ClaimGroupChannel(qint16 slot, qint16 ch) {
     if (!ModVar::IsValidSlot(slot) || ch < 0 || ch >= kInputs) return false;
     const int m = slot * kInputs + ch;
-    if (ModCommon::GetBit(ch, GroupBits(slot)) == 1) {
+    if (ClaimedElsewhere(slot, ch)) {
         ModGroup::ChannelConflict[m] = -1;
         return false;
     }

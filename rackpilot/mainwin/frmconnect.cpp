@@ -402,6 +402,7 @@ void FrmConnect::writeAllParameter(qint16 d, qint16& result) {
     if (!ModVar::IsValidSlot(d)) return;
     const DeviceEntry& e = ModVar::DeviceTable[d];
     auto connected = [&e] { return e.Connected == kFlagOn; };
+    const ModDevice::OwnGroupClaims ownClaims(d);
 
     if (!ModDevice::ReadSettingsBlock(d, 1) || !connected()) return;
     ModVar::SettingsBlock merged = ModVar::SettingsCopy;

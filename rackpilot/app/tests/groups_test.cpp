@@ -711,4 +711,46 @@ TEST_F(GroupProgramTest, AGroupBandMovesTheHandleOnAMembersOpenPlot) {
     EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(6), 1.5);
 }
 
+// A member amplifier whose link drops keeps its group claim on the amplifier (nothing could
+// release it): connected again, by reading or by loading, it is still the group's member, not
+// taken for another controller's input, and takes the gain set meanwhile.
+TEST_F(GroupProgramTest, AMemberAmplifierWhoseLinkDroppedRejoinsItsGroup) {
+    MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
+    ConnectBoth();
+    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
+
+    struct Case {
+        int mode;  // connect dialog option: 1 reads the amplifier, 0 loads it
+        const char *typed, *code;
+        quint8 level;
+    };
+    for (const Case& c : {Case{1, "6", "B4", 180}, Case{0, "3", "96", 150}}) {
+        SCOPED_TRACE(c.mode);
+        sim2.SetFault(AmpSim::Fault::DropConnection);
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[kSlotB].Connected == 0; }, 5000));
+        sim2.SetFault(AmpSim::Fault::None);
+        sim.ClearLog();
+        sim2.ClearLog();
+        ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QString::fromLatin1(c.typed)));
+        const QString gain = QStringLiteral(" 04 04 %1 00 ") + QLatin1String(c.code) + " 00 00 00 00";
+        EXPECT_EQ(Commands(sim), (std::vector<QString>{"F0 46 " + id + gain.arg("00")}));
+
+        TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+        ConnectTile(kSlotB, c.mode);
+        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
+        EXPECT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], 0);
+        EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
+        // A read sends the group gain as its command, a load writes it with the settings block.
+        const std::vector<QString> sent = Commands(sim2);
+        if (c.mode == 1)
+            EXPECT_NE(std::find(sent.begin(), sent.end(), "F0 46 " + id2 + gain.arg("01")), sent.end());
+        else
+            EXPECT_EQ(sim2.Memory(kSettings + 67, 1), std::vector<quint8>{c.level});
+        EXPECT_FALSE(w->ShapeDev(4 * kSlotB + 1)->Hatched());
+    }
+}
+
 }  // namespace
