@@ -80,16 +80,17 @@ void NoteOwnGroupClaims(qint16 slot) {
         bool member = false;
         for (const GroupRecord& rec : ModGroup::GroupTable)
             member = member || (rec.InUse == -1 && rec.Members[m] == -1);
-        ModGroup::ClaimLeftOnDevice[m] =
-            member && ModGroup::ChannelConflict[m] == 0 && ModCommon::GetBit(ch, GroupBits(slot)) == 1
-                ? -1
-                : 0;
+        ModGroup::ClaimLeftOnDevice[m] = member && ModGroup::ChannelConflict[m] == 0 &&
+                                                 ModCommon::GetBit(ch, GroupBits(slot)) == 1
+                                             ? -1
+                                             : 0;
     }
 }
 
 void ForgetOwnGroupClaims(qint16 slot) {
     if (!ModVar::IsValidSlot(slot)) return;
-    for (qint16 ch = 0; ch < kInputs; ++ch) ModGroup::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] = 0;
+    for (qint16 ch = 0; ch < kInputs; ++ch)
+        ModGroup::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] = 0;
 }
 
 namespace {
@@ -137,7 +138,8 @@ bool ReadAllFromDevice(qint16 slot) {
         if (!ReadFirTaps(slot, ch)) return false;
     const auto& s = ModVar::DeviceSettings[slot];
     const int v = ModVar::SettingsField::kVersionPair;
-    ModVar::FwVersionText[slot] = QString::number(s[v]) + QLatin1Char('.') + QString::number(s[v + 1]);
+    ModVar::FwVersionText[slot] =
+        QString::number(s[v]) + QLatin1Char('.') + QString::number(s[v + 1]);
     SyncGroupsAfterRead(slot);
     return true;
 }

@@ -16,9 +16,9 @@ namespace ModDevice {
 void InitNewDevice(qint16 slot);
 
 // Reads settings, live program, the 50 program names and flags and the taps of the four outputs
-// into the slot (89 block reads), then ModVar::FwVersionText ("3.10") and the group step. True only when
-// every read succeeded; it stops at the first failed settings, program or tap read, so a failed
-// read never leads to group writes or a version text from stale data.
+// into the slot (89 block reads), then ModVar::FwVersionText ("3.10") and the group step. True only
+// when every read succeeded; it stops at the first failed settings, program or tap read, so a
+// failed read never leads to group writes or a version text from stale data.
 bool ReadAllFromDevice(qint16 slot);
 // Around a read or load of slot's amplifier: the group claims this program's copy still holds
 // (members claimed without conflict whose bit is set: a lost link never released them) are taken
