@@ -70,10 +70,9 @@ bool ClaimedElsewhere(qint16 slot, qint16 ch) {
     return ModCommon::GetBit(ch, GroupBits(slot)) == 1 &&
            ModGroup::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] != -1;
 }
-
 }  // namespace
 
-void NoteOwnGroupClaims(qint16 slot) {
+OwnGroupClaims::OwnGroupClaims(qint16 slot) : m_slot(slot) {
     if (!ModVar::IsValidSlot(slot)) return;
     for (qint16 ch = 0; ch < kInputs; ++ch) {
         const std::size_t m = std::size_t(slot * kInputs + ch);
@@ -87,10 +86,10 @@ void NoteOwnGroupClaims(qint16 slot) {
     }
 }
 
-void ForgetOwnGroupClaims(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot)) return;
+OwnGroupClaims::~OwnGroupClaims() {
+    if (!ModVar::IsValidSlot(m_slot)) return;
     for (qint16 ch = 0; ch < kInputs; ++ch)
-        ModGroup::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] = 0;
+        ModGroup::ClaimLeftOnDevice[std::size_t(m_slot * kInputs + ch)] = 0;
 }
 
 namespace {

@@ -20,16 +20,14 @@ void InitNewDevice(qint16 slot);
 // when every read succeeded; it stops at the first failed settings, program or tap read, so a
 // failed read never leads to group writes or a version text from stale data.
 bool ReadAllFromDevice(qint16 slot);
-// Around a read or load of slot's amplifier: the group claims this program's copy still holds
-// (members claimed without conflict whose bit is set: a lost link never released them) are taken
-// as its own, not as another controller's, until forgotten. ReadAllFromDevice does both itself.
-void NoteOwnGroupClaims(qint16 slot);
-void ForgetOwnGroupClaims(qint16 slot);
-// Notes slot's own claims for as long as it lives.
+// For as long as it lives, around a read or load of slot's amplifier: the group claims this
+// program's copy still holds (members claimed without conflict whose bit is set: a lost link
+// never released them) are taken as its own, not as another controller's. ReadAllFromDevice
+// holds one itself.
 class OwnGroupClaims {
 public:
-    explicit OwnGroupClaims(qint16 slot) : m_slot(slot) { NoteOwnGroupClaims(slot); }
-    ~OwnGroupClaims() { ForgetOwnGroupClaims(m_slot); }
+    explicit OwnGroupClaims(qint16 slot);
+    ~OwnGroupClaims();
     OwnGroupClaims(const OwnGroupClaims&) = delete;
     OwnGroupClaims& operator=(const OwnGroupClaims&) = delete;
 
