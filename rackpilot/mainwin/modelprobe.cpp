@@ -145,12 +145,14 @@ bool ModelProbe::Start(const QString& host, quint16 port, int connectMs, int rep
     if (!stop.Valid()) return false;
     m_stop = std::move(stop);
     m_running = true;
+    m_ended = false;
     const quint64 probe = ++m_probe;
     QObject* receiver = m_receiver.get();
     m_thread = std::thread([this, receiver, probe, stopFd = m_stop.Get(), host, port, connectMs,
                             replyMs, request = std::move(request), done = std::move(done)] {
         const auto r = Exchange(host, port, connectMs, replyMs, request, stopFd);
         if (!r) return;
+        m_ended = true;
         // The receiver outlives this thread (Stop joins it first); the call runs on the owner's
         // thread, and only while the receiver exists.
         QMetaObject::invokeMethod(

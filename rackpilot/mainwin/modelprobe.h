@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -37,6 +38,9 @@ public:
     // result (done never runs); nothing when none runs.
     void Stop();
     bool Running() const { return m_running; }
+    // True while the probe still waits for its sender: no reply, refusal or time-out yet (a
+    // result on its way to done no longer waits).
+    bool Waiting() const { return m_running && !m_ended.load(); }
 
 private:
     void Join();
@@ -46,4 +50,5 @@ private:
     Platform::UniqueFd m_stop;  // eventfd the worker polls beside its socket
     quint64 m_probe = 0;        // counts probes; a result of an earlier one is dropped
     bool m_running = false;
+    std::atomic<bool> m_ended{false};  // set by the worker once its exchange is over
 };

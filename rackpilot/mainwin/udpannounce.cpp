@@ -99,20 +99,32 @@ void UdpAnnounce::StopProbes() { m_probes.clear(); }
 
 bool UdpAnnounce::ProbeRunning() const {
     return std::any_of(m_probes.begin(), m_probes.end(),
-                       [](const auto& p) { return p.second->Running(); });
+                       [](const auto& p) { return p.second.Run->Running(); });
+}
+
+std::size_t UdpAnnounce::WaitingProbes() const {
+    return std::size_t(std::count_if(m_probes.begin(), m_probes.end(),
+                                     [](const auto& p) { return p.second.Run->Waiting(); }));
 }
 
 bool UdpAnnounce::GetDeviceModel(const Announced& a) {
     // Finished probes go here, never from inside their own result.
-    std::erase_if(m_probes, [](const auto& p) { return !p.second->Running(); });
+    std::erase_if(m_probes, [](const auto& p) { return !p.second.Run->Running(); });
     if (m_probes.contains(a.Host) || ProbeOnHold(a.Host)) return false;
     const qint64 now = NowMs();
-    while (!m_probeStarts.empty() && now - m_probeStarts.front() >= kProbeRetryMs)
-        m_probeStarts.pop_front();
-    if (m_probeStarts.size() >= kMaxProbesPerMinute) {
-        qWarning().noquote() << "Announcement of" << a.Host
-                             << "not probed: too many probes in the last minute";
-        return false;
+    if (WaitingProbes() >= kMaxWaitingProbes) {
+        // The probe that has waited longest gives way. Its sender is not held: it is probed
+        // again at its next announcement.
+        auto longest = m_probes.end();
+        for (auto it = m_probes.begin(); it != m_probes.end(); ++it)
+            if (it->second.Run->Waiting() &&
+                (longest == m_probes.end() || it->second.StartedMs < longest->second.StartedMs))
+                longest = it;
+        if (longest != m_probes.end()) {
+            qWarning().noquote() << "Model probe of" << longest->first << "given up for" << a.Host
+                                 << "after" << now - longest->second.StartedMs << "ms";
+            m_probes.erase(longest);
+        }
     }
     const auto request = DeviceFrame::Build(0x00, ModRxTx::CmdModelQuery, {});
     auto probe = std::make_unique<ModelProbe>();
@@ -121,8 +133,7 @@ bool UdpAnnounce::GetDeviceModel(const Announced& a) {
         std::vector<quint8>(request.begin(), request.end()),
         [this, a](const ModelProbe::Result& r) { ProbeFinished(a, r); });
     if (!started) return false;
-    m_probeStarts.push_back(now);
-    m_probes[a.Host] = std::move(probe);
+    m_probes[a.Host] = Probe{std::move(probe), now};
     return true;
 }
 

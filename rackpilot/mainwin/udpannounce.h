@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,10 +28,12 @@ public:
     // that already is a connected device is not probed. A reachable sender's model is probed
     // on a connection and thread of their own (the window never waits for it, and a silent
     // sender delays no other sender's probe); the announcement is dealt with when the reply
-    // arrives, after the same checks again. While a sender's probe runs its further
-    // announcements are dropped (it announces again); a sender whose probe timed out is not
-    // probed for kProbeRetryMs, and at most kMaxProbesPerMinute probes start in any
-    // kProbeRetryMs, whatever the senders.
+    // arrives, after the same checks again. The limits are per sender: while a sender's probe
+    // runs its further announcements are dropped (it announces again), and a sender whose probe
+    // timed out or was refused is not probed for kProbeRetryMs. At most kMaxWaitingProbes wait
+    // side by side; a new sender's probe takes the place of the one that has waited longest (a
+    // device answers within milliseconds), so no number of silent senders keeps a device that
+    // announces itself from its probe.
     void UDP_DeviceAnnounce(const QString& HostAddress, const QByteArray& msg, bool IsReachable);
 
     // True while a model probe of any sender runs.
@@ -41,7 +42,10 @@ public:
     void StopProbes();
 
     static constexpr qint64 kProbeRetryMs = 60000;
-    static constexpr std::size_t kMaxProbesPerMinute = 10;
+    static constexpr std::size_t kMaxWaitingProbes = 8;
+
+    // How many probes wait for their senders now.
+    std::size_t WaitingProbes() const;
 
     // Test hook: the monotonic clock in milliseconds (default: the system's steady clock).
     void SetClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
@@ -55,8 +59,8 @@ public:
 private:
     struct Announced;
     // Starts the model probe of the sender (its 13-byte reply goes to ModRxTx::RxBuffer 0..12
-    // when it arrives). False when no probe started: the sender's runs, the sender is on hold
-    // or the minute's probes are used up.
+    // when it arrives). False when no probe started: the sender's runs or the sender is on
+    // hold.
     bool GetDeviceModel(const Announced& a);
     void ProbeFinished(const Announced& a, const ModelProbe::Result& r);
     void Reconcile(const Announced& a);
@@ -74,9 +78,12 @@ private:
 
     AnnounceServices m_services;
     std::function<qint64()> m_nowMs;
+    struct Probe {
+        std::unique_ptr<ModelProbe> Run;
+        qint64 StartedMs = 0;
+    };
     std::map<QString, qint64> m_probeTimedOut;  // sender -> when its last probe timed out
-    std::deque<qint64> m_probeStarts;           // when the probes of the last minute started
-    std::map<QString, std::unique_ptr<ModelProbe>> m_probes;  // sender -> its latest probe
+    std::map<QString, Probe> m_probes;          // sender -> its latest probe
     bool m_handling = false;
     int m_connectMs = 2000;
     int m_replyMs = 4000;

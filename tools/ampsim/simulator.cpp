@@ -254,11 +254,15 @@ void Simulator::SetFactoryProgram(std::span<const quint8> block) {
 
 bool Simulator::SendDatagram(std::span<const quint8> bytes, const std::string& host,
                              quint16 port) const {
-    if (m->host.empty()) return false;
+    return !m->host.empty() && SendDatagramFrom(m->host, bytes, host, port);
+}
+
+bool SendDatagramFrom(const std::string& fromHost, std::span<const quint8> bytes,
+                      const std::string& host, quint16 port) {
     sockaddr_in from{}, to{};
     from.sin_family = to.sin_family = AF_INET;
     to.sin_port = htons(port);
-    if (::inet_pton(AF_INET, m->host.c_str(), &from.sin_addr) != 1 ||
+    if (::inet_pton(AF_INET, fromHost.c_str(), &from.sin_addr) != 1 ||
         ::inet_pton(AF_INET, host.c_str(), &to.sin_addr) != 1)
         return false;
     UniqueFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));

@@ -102,6 +102,11 @@ inline constexpr std::size_t kAnnounceSize = 26;
 // (0x20) to 16 bytes, then the sum of bytes 0..24 modulo 256.
 std::vector<quint8> AnnouncePacket(const Identity& identity);
 
+// Sends one UDP datagram from fromHost (an address of this machine, such as 127.0.0.x, where no
+// simulator needs to run) to host:port. False when sending fails.
+bool SendDatagramFrom(const std::string& fromHost, std::span<const quint8> bytes,
+                      const std::string& host, quint16 port);
+
 // Starts sims[i] on hosts[i], all on one common port, so that one device port reaches each
 // simulator at its own address (127.0.0.x). Returns that port; 0, with every simulator
 // stopped, when no common port was found after a few attempts.

@@ -3,7 +3,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWindow>
+#include <array>
+#include <string>
 
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
@@ -94,6 +97,65 @@ TEST_F(FindingTest, AnAnnouncedAmplifierIsOfferedListedAndConnectedOnYes) {
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     ASSERT_NE(Tile(kSlot), nullptr);
     EXPECT_TRUE(UserDriver::Reachable(Tile(kSlot)->ImageEditDev));
+}
+
+// A stream of senders that never answer the model probe (new addresses all the time: some accept
+// the connection and stay silent, the others refuse it) keeps no amplifier announcing itself
+// among them from being offered for connection: many more of them than a minute's worth of
+// probes came first, and they go on meanwhile.
+TEST_F(FindingTest, SilentSendersNeverKeepAnAnnouncedAmplifierFromBeingOffered) {
+    Platform::UdpDiscovery* udp = Listening();
+    ASSERT_NE(udp, nullptr);
+    std::array<AmpSim::Simulator, 12> hanging;
+    for (std::size_t i = 0; i < hanging.size(); ++i) {
+        ASSERT_TRUE(hanging[i].Start(sim.Port(), "127.0.0." + std::to_string(10 + i)));
+        hanging[i].SetFault(AmpSim::Fault::Silent);
+        hanging[i].SetIdentity({1, {0x11, 0x22, 0x33, 0x44, 0x55, quint8(i)}, 0x20, "SILENT"});
+    }
+    int next = 0;  // senders 127.0.0.10 .. 127.0.0.249, the first twelve the hanging ones
+    const auto silentAnnounces = [&] {
+        const int i = next++ % 240;
+        if (i < int(hanging.size()))
+            return hanging[std::size_t(i)].SendAnnouncement("127.0.0.1", udp->Port());
+        const auto packet = AmpSim::AnnouncePacket(
+            {1, {0x22, 0x33, 0x44, 0x55, 0x66, quint8(i)}, 0x20, "REFUSING"});
+        return AmpSim::SendDatagramFrom("127.0.0." + std::to_string(10 + i), packet, "127.0.0.1",
+                                        udp->Port());
+    };
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(silentAnnounces());
+        QTest::qWait(20);
+    }
+
+    bool connectOffered = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        connectOffered = dialog != nullptr;
+        if (!dialog) return;
+        EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+    });
+    MessageBoxes().QueueAnswer(MsgResult::Yes);  // "Do you want to connect"
+    QTimer stream, amplifier;
+    QObject::connect(&stream, &QTimer::timeout, [&] { silentAnnounces(); });
+    QObject::connect(&amplifier, &QTimer::timeout,
+                     [&] { sim.SendAnnouncement("127.0.0.1", udp->Port()); });
+    stream.start(50);
+    amplifier.start(1000);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
+    const bool offered = QTest::qWaitFor([&] { return connectOffered; }, 5000);
+    const qint64 took = clock.elapsed();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
+    stream.stop();
+    amplifier.stop();
+    EXPECT_TRUE(offered) << "not offered within " << took << " ms";
+    ASSERT_FALSE(MessageBoxes().Shown().empty());
+    EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains("SIM AMPLIFIER@127.0.0.1"))
+        << MessageBoxes().Shown()[0].Text.toStdString();
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    for (qint16 d = 2; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
 }
 
 TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {

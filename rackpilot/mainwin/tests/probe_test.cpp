@@ -1,11 +1,13 @@
 // The model probe of announcing senders runs beside the window: a sender that accepts the
-// connection and never answers costs the event loop nothing, and a host announcing from many
-// addresses starts no more probes than the minute's cap.
+// connection and never answers costs the event loop nothing, and senders announcing from many
+// addresses keep no more probes waiting than the cap, nor a device from its probe.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <array>
+#include <string>
 
 #include "rackpilot/mainwin/tests/announcefixture.h"
 #include "rackpilot/mainwin/udpannounce.h"
@@ -74,45 +76,34 @@ TEST_F(ProbeTest, SilentSenderNeverHoldsTheEventLoop) {
     EXPECT_FALSE(handler->ProbeRunning());
 }
 
-TEST_F(ProbeTest, ManyAddressesStartNoMoreProbesThanTheCap) {
-    // One silent host that answers on every loopback address.
-    AmpSim::Simulator any;
-    ASSERT_TRUE(any.Start(0, "0.0.0.0"));
-    any.SetFault(AmpSim::Fault::Silent);
-    qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(any.Port()));
-    handler->SetProbeTimeouts(500, 300);
-
-    const auto seen = [&](std::size_t n) {
-        return QTest::qWaitFor([&] { return any.Frames().size() >= n; }, 2000) && any.Frames().size() == n;
-    };
-    // 20 addresses within one second: the window never waits, and the probes running side by
-    // side stop at the cap.
-    {
-        LoopWatch watch;
-        for (int i = 1; i <= 20; ++i) {
-            nowMs += 50;
-            Announce(QStringLiteral("127.0.0.%1").arg(i));
-            QTest::qWait(5);
-        }
-        ASSERT_TRUE(ProbeEnds());
-        EXPECT_LT(watch.LongestMs(), kHeldMs);
-        EXPECT_TRUE(seen(UdpAnnounce::kMaxProbesPerMinute)) << any.Frames().size();
+// Senders that never answer the probe, a new one every 50 ms (the first ones accept the
+// connection and stay silent, the rest refuse it), never keep a device announcing itself among
+// them from its probe: no budget of theirs runs out for it. No more probes than the cap wait side
+// by side, and the window waits for none.
+TEST_F(ProbeTest, SilentSendersNeverKeepAnAnnouncingDeviceFromItsProbe) {
+    std::array<AmpSim::Simulator, 12> hanging;
+    for (std::size_t i = 0; i < hanging.size(); ++i) {
+        ASSERT_TRUE(hanging[i].Start(sim.Port(), "127.0.0." + std::to_string(10 + i)));
+        hanging[i].SetFault(AmpSim::Fault::Silent);
     }
-
-    // New addresses later in the minute are not probed either.
-    for (int i = 21; i <= 30; ++i) {
-        nowMs += 10;
-        Announce(QStringLiteral("127.0.0.%1").arg(i));
-        EXPECT_FALSE(handler->ProbeRunning());
+    LoopWatch watch;
+    std::size_t most = 0;
+    for (int i = 0; i < 40; ++i) {
+        nowMs += 50;
+        Announce(QStringLiteral("127.0.0.%1").arg(10 + i));
+        most = std::max(most, handler->WaitingProbes());
+        QTest::qWait(5);
     }
-    EXPECT_TRUE(seen(UdpAnnounce::kMaxProbesPerMinute)) << any.Frames().size();
+    EXPECT_LE(most, UdpAnnounce::kMaxWaitingProbes);
+    EXPECT_GE(most, UdpAnnounce::kMaxWaitingProbes / 2);  // the silent ones do wait
 
-    // A minute later probes start again.
-    nowMs += UdpAnnounce::kProbeRetryMs;
-    Announce("127.0.0.99");
-    ASSERT_TRUE(ProbeEnds());
-    EXPECT_TRUE(seen(UdpAnnounce::kMaxProbesPerMinute + 1)) << any.Frames().size();
-    any.Stop();
+    Boxes().QueueAnswer(Platform::MsgResult::No);
+    Announce("127.0.0.1");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Boxes().Shown().empty(); }, 3000));
+    EXPECT_TRUE(Boxes().Shown()[0].Text.contains("SIM AMPLIFIER@127.0.0.1"));
+    EXPECT_EQ(ModVar::DeviceTable[1].Address, "127.0.0.1");
+    EXPECT_LT(watch.LongestMs(), kHeldMs);
+    handler->StopProbes();
 }
 
 }  // namespace
