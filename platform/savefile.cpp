@@ -54,17 +54,23 @@ bool SaveWholeFile(const QString& path, std::span<const quint8> bytes, FileMode 
 
 namespace {
 
-// At most limit bytes, in pieces of about what the file holds: a read of n bytes may reserve n
-// bytes first, whatever the file's size.
-QByteArray ReadUpTo(QFile& f, qint64 limit) {
-    QByteArray data;
-    while (data.size() < limit) {
-        const qint64 piece = std::max<qint64>(f.size() - data.size(), 0) + 65536;
-        const QByteArray chunk = f.read(std::min<qint64>(piece, limit - data.size()));
-        if (chunk.isEmpty()) break;
-        data += chunk;
+// Appends what the file holds after its position to out, until out holds limit bytes. The
+// buffer is sized once from the file's size (never from the limit) and filled in place, so a
+// read costs what the file holds and no copy of it. f is unbuffered: a read asks for no more
+// than it needs.
+bool ReadInto(QFile& f, qint64 limit, std::vector<quint8>& out) {
+    constexpr qint64 kPiece = qint64(1) << 20;
+    out.reserve(std::size_t(std::clamp<qint64>(f.size(), 0, limit)));
+    while (qint64(out.size()) < limit) {
+        const std::size_t at = out.size();
+        const qint64 want = std::min(kPiece, limit - qint64(at));
+        out.resize(at + std::size_t(want));
+        const qint64 n = f.read(reinterpret_cast<char*>(out.data() + at), want);
+        out.resize(at + std::size_t(std::max<qint64>(n, 0)));
+        if (n < 0 || f.error() != QFileDevice::NoError) return false;
+        if (n == 0) break;
     }
-    return data;
+    return true;
 }
 
 }  // namespace
@@ -78,20 +84,33 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path) {
 }
 
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 maxBytes) {
+    return ReadWholeFile(path, maxBytes, 0, {});
+}
+
+std::optional<std::vector<quint8>> ReadWholeFile(
+    const QString& path, qint64 maxBytes, qint64 headBytes,
+    const std::function<bool(std::span<const quint8>)>& headOk) {
     QFile f(path);
-    if (!f.exists() || f.size() > maxBytes || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!f.exists() || f.size() > maxBytes || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    std::vector<quint8> data;
+    if (headBytes > 0) {
+        std::vector<quint8> head;
+        if (!ReadInto(f, std::min(headBytes, maxBytes), head) || (headOk && !headOk(head)))
+            return std::nullopt;
+        data = std::move(head);
+    }
     // One byte more than allowed tells a file that grew since its size was taken.
-    const QByteArray data = ReadUpTo(f, maxBytes + 1);
-    if (f.error() != QFileDevice::NoError || data.size() > maxBytes) return std::nullopt;
-    return std::vector<quint8>(data.begin(), data.end());
+    if (!ReadInto(f, maxBytes + 1, data) || qint64(data.size()) > maxBytes) return std::nullopt;
+    return data;
 }
 
 std::optional<std::vector<quint8>> ReadFileHead(const QString& path, qint64 maxBytes) {
     QFile f(path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray data = ReadUpTo(f, maxBytes);
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    return std::vector<quint8>(data.begin(), data.end());
+    if (!f.exists() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+    std::vector<quint8> data;
+    if (!ReadInto(f, maxBytes, data)) return std::nullopt;
+    return data;
 }
 
 }  // namespace Platform

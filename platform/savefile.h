@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -21,6 +22,12 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path);
 // The same for a file whose format holds at most maxBytes: a larger file is refused (nullopt)
 // from its size, before anything is read, and never more than maxBytes are read.
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 maxBytes);
+// The same for a format whose first headBytes bytes (a version, a kind tag) tell whether the file
+// is one of its own: after the size, only the head is read and handed to headOk, and the rest is
+// read only when it returns true. A file shorter than headBytes hands over what it holds.
+std::optional<std::vector<quint8>> ReadWholeFile(
+    const QString& path, qint64 maxBytes, qint64 headBytes,
+    const std::function<bool(std::span<const quint8>)>& headOk);
 // The first bytes of a file whose format ignores what follows them: at most maxBytes are read,
 // whatever its size. nullopt when it does not exist or cannot be read.
 std::optional<std::vector<quint8>> ReadFileHead(const QString& path, qint64 maxBytes);

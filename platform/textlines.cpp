@@ -1,5 +1,8 @@
 #include "platform/textlines.h"
 
+#include <QFile>
+#include <utility>
+
 namespace Platform {
 namespace {
 
@@ -34,6 +37,47 @@ bool ForEachLine(QByteArrayView text, const std::function<bool(QByteArrayView)>&
         start = i + 1;
     }
     return start >= text.size() || line(text.sliced(start));
+}
+
+LineWalk LinesOf(QByteArrayView text) {
+    return [text](const LineHandler& line) { return ForEachLine(text, line); };
+}
+
+LineWalk LinesOfFile(const QString& path, qsizetype maxLineBytes) {
+    return [path, maxLineBytes](const LineHandler& line) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+        QByteArray piece(65536, Qt::Uninitialized);
+        QByteArray pending;    // the start of a line that goes on in the next piece
+        bool afterCr = false;  // an LF right after a CR ends no further line
+        for (;;) {
+            const qint64 n = f.read(piece.data(), piece.size());
+            if (n < 0) return false;
+            if (n == 0) break;
+            qsizetype start = 0;
+            for (qsizetype i = 0; i < n; ++i) {
+                const char c = piece[i];
+                if (std::exchange(afterCr, false) && c == '\n') {
+                    start = i + 1;
+                    continue;
+                }
+                if (c != '\r' && c != '\n') continue;
+                if (pending.size() + (i - start) > maxLineBytes) return false;
+                QByteArrayView view(piece.data() + start, i - start);
+                if (!pending.isEmpty()) {
+                    pending.append(view);
+                    view = pending;
+                }
+                if (!line(view)) return false;
+                pending.clear();
+                afterCr = c == '\r';
+                start = i + 1;
+            }
+            if (pending.size() + (n - start) > maxLineBytes) return false;
+            pending.append(piece.data() + start, n - start);
+        }
+        return pending.isEmpty() || line(pending);
+    };
 }
 
 }  // namespace Platform

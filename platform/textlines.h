@@ -1,4 +1,5 @@
-// platform/textlines.h — splits text files into lines whatever their line ends.
+// platform/textlines.h — splits text files into lines whatever their line ends, held in memory or
+// read from the file in pieces.
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,5 +23,21 @@ QList<QByteArray> SplitLines(const QByteArray& text);
 // it returns false. True when every line was handed over.
 bool ForEachLine(QByteArrayView text, const std::function<bool(QByteArrayView)>& line);
 QStringList SplitLines(const QString& text);
+
+// Longest line a measurement tool's text export holds (a row of a few numbers, a title): a
+// longer one is no export, and its reader refuses it before reading the rest of it.
+inline constexpr qsizetype kMaxExportLineBytes = 4096;
+
+// A walk over a text's lines: hands them one by one to its handler until it returns false; true
+// when every line was handed over.
+using LineHandler = std::function<bool(QByteArrayView)>;
+using LineWalk = std::function<bool(const LineHandler&)>;
+// The lines of text, which must outlive the walk.
+LineWalk LinesOf(QByteArrayView text);
+// The lines of the file at path as ForEachLine gives them, read in pieces of 64 KiB: no more than
+// one piece and one line are held at a time. The walk is false, besides when the handler stops
+// it, when the file cannot be read and at a line longer than maxLineBytes, which is not read
+// further.
+LineWalk LinesOfFile(const QString& path, qsizetype maxLineBytes);
 
 }  // namespace Platform
