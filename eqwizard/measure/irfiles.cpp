@@ -9,6 +9,7 @@
 #include "platform/aeq/aeqresponse.h"
 #include "platform/bytes.h"
 #include "platform/dspmath.h"
+#include "platform/savefile.h"
 #include "platform/textlines.h"
 #include "platform/vbnum.h"
 
@@ -103,6 +104,13 @@ std::optional<IrResponse> DecodeIrFile(std::span<const quint8> bytes, std::size_
     return out;
 }
 
+std::optional<IrResponse> ReadIrFile(const QString& path) {
+    const auto bytes = Platform::ReadWholeFile(path, kMaxIrFileBytes, 2, [](auto head) {
+        return head.size() == 2 && (head[0] | head[1] << 8) == kIrFileVersion;
+    });
+    return bytes ? DecodeIrFile(*bytes) : std::nullopt;
+}
+
 std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes) {
     ByteReader r(bytes);
     qint32 upper = 0;
@@ -121,18 +129,24 @@ bool IsRitaText(const QByteArray& text) {
     return !lines.isEmpty() && lines[0].toUpper().contains("FREQUENCY,VALUES");
 }
 
-std::optional<IrResponse> ReadSmaartIr(const QByteArray& text) {
-    if (text.size() < 2) return std::nullopt;
+std::optional<IrResponse> ReadSmaartIr(const Platform::LineWalk& lines) {
     constexpr double kFirstRow[4] = {0.1, 0, 0, 1};
     std::array<std::vector<double>, 4> cols;
-    qsizetype lines = 0;
+    int headers = 0;
     bool anyNumbers = false;
     // Read line by line; a file with more rows than a response holds is refused at that row,
-    // as is a row cut short (fewer than three fields) or a cell holding a broken number.
-    const bool whole = Platform::ForEachLine(text, [&](QByteArrayView line) {
-        if (lines++ < 2) return true;  // the two header lines
+    // as is a line longer than an export holds, a row cut short (fewer than three fields) or a
+    // cell holding a broken number.
+    const bool whole = lines([&](QByteArrayView line) {
+        if (line.size() > Platform::kMaxExportLineBytes) return false;
+        // A blank line is neither a header nor a row: files saved with CR CR LF ends have one
+        // after every line, others one before the headers or at the end.
         const QByteArray row = line.toByteArray();
-        if (row.trimmed().isEmpty()) return true;  // a blank line, often the file's last
+        if (row.trimmed().isEmpty()) return true;
+        if (headers < 2) {
+            ++headers;
+            return true;
+        }
         if (cols[0].size() > std::size_t(kMaxIrUpper)) return false;
         const QList<QByteArray> cells = row.split('\t');
         if (cells.size() < 3) return false;
@@ -149,7 +163,7 @@ std::optional<IrResponse> ReadSmaartIr(const QByteArray& text) {
         return true;
     });
     // A file without one row of numbers holds no measurement, only the filled-in defaults.
-    if (!whole || lines < 3 || !anyNumbers) return std::nullopt;
+    if (!whole || !anyNumbers) return std::nullopt;
     IrResponse out;
     out.Freq = std::move(cols[0]);
     out.Magn = std::move(cols[1]);
@@ -157,7 +171,16 @@ std::optional<IrResponse> ReadSmaartIr(const QByteArray& text) {
     return out;
 }
 
+std::optional<IrResponse> ReadSmaartIr(const QByteArray& text) {
+    return ReadSmaartIr(Platform::LinesOf(text));
+}
+
 std::optional<IrResponse> ReadRitaIr(const QByteArray& text, FftHelper& fft, qint32& sampleRate) {
+    return ReadRitaIr(Platform::LinesOf(text), fft, sampleRate);
+}
+
+std::optional<IrResponse> ReadRitaIr(const Platform::LineWalk& lines, FftHelper& fft,
+                                     qint32& sampleRate) {
     struct RateBack {
         FftHelper& f;
         ~RateBack() { f.SampleRate = FftHelper::kDefaultRate; }
@@ -166,7 +189,8 @@ std::optional<IrResponse> ReadRitaIr(const QByteArray& text, FftHelper& fft, qin
     std::vector<double> times, values;
     bool header = true;
     // Read line by line; the first line that cannot be taken ends the read and refuses the file.
-    const bool whole = Platform::ForEachLine(text, [&](QByteArrayView view) {
+    const bool whole = lines([&](QByteArrayView view) {
+        if (view.size() > Platform::kMaxExportLineBytes) return false;
         if (std::exchange(header, false)) return true;
         const QByteArray line = view.toByteArray().trimmed();
         if (line.isEmpty()) return true;

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/textlines.h"
+
 namespace eqwizard {
 
 class FftHelper;
@@ -46,6 +48,9 @@ std::vector<quint8> EncodeIrFile(const IrResponse& r, std::size_t minPoints = 2)
 // Needs version 2, minPoints - 1 <= N <= kMaxIrUpper and exactly 2 + 4 + 24 (N + 1) + 2 + 2 L
 // bytes.
 std::optional<IrResponse> DecodeIrFile(std::span<const quint8> bytes, std::size_t minPoints = 2);
+// The binary response file at path: its version is read first and a file of another version
+// (or larger than kMaxIrFileBytes) is refused before the rest is read; then DecodeIrFile.
+std::optional<IrResponse> ReadIrFile(const QString& path);
 
 // Wiz file: N (32 bit), then N + 1 doubles at 48000 Hz; needs N >= 1, exactly 4 + 8 (N + 1)
 // bytes, and samples Platform::Aeq::CheckSamples takes (finite, not silent).
@@ -54,12 +59,16 @@ std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes);
 // True when the first line, in upper case, holds "FREQUENCY,VALUES" (a RiTA export).
 bool IsRitaText(const QByteArray& text);
 
+// The text readers walk the lines they are given, from memory or from the file in pieces, and
+// refuse a line longer than Platform::kMaxExportLineBytes.
+//
 // SMAART text: two header lines, then tab-separated frequency, magnitude, phase (and a fourth
-// field); blank lines are left out. "." and "," both read as the decimal separator. A cell
-// without a number (dashes, blanks) takes the cell above; in the first row it becomes 0.1 Hz,
-// 0 dB, 0 degrees. Needs 3 lines at least, at most kMaxIrUpper + 1 rows (the read stops at the
-// first row beyond), three fields in every row, one row at least whose first three fields are
-// numbers, and no cell that holds a broken number (digits that do not read, nan, inf).
+// field); blank lines are left out everywhere, the headers included. "." and "," both read as
+// the decimal separator. A cell without a number (dashes, blanks) takes the cell above; in the
+// first row it becomes 0.1 Hz, 0 dB, 0 degrees. Needs at most kMaxIrUpper + 1 rows (the read
+// stops at the first row beyond), three fields in every row, one row at least whose first three
+// fields are numbers, and no cell that holds a broken number (digits that do not read, nan, inf).
+std::optional<IrResponse> ReadSmaartIr(const Platform::LineWalk& lines);
 std::optional<IrResponse> ReadSmaartIr(const QByteArray& text);
 
 // RiTA text: a header line, then "time ms,value" lines; empty lines are left out. Needs 2
@@ -68,6 +77,8 @@ std::optional<IrResponse> ReadSmaartIr(const QByteArray& text);
 // Platform::Aeq::CheckSamples takes (not silent). The spectrum is computed by fft at the file's
 // rate, whose helper is back at 48000 Hz afterwards (also on failure); the impulse's peak is
 // moved to time zero. sampleRate receives the file's rate.
+std::optional<IrResponse> ReadRitaIr(const Platform::LineWalk& lines, FftHelper& fft,
+                                     qint32& sampleRate);
 std::optional<IrResponse> ReadRitaIr(const QByteArray& text, FftHelper& fft, qint32& sampleRate);
 
 }  // namespace eqwizard

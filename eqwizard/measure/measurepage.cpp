@@ -291,9 +291,7 @@ QString MeasurePage::SaveMyIrVerify(const QString& name, const std::vector<doubl
 }
 
 bool MeasurePage::SendIrToEngine() {
-    const auto bytes =
-        Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), kMaxIrFileBytes);
-    auto r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
+    auto r = ReadIrFile(IrTmpPath(QStringLiteral("Ir.tmp")));
     if (!r || !m_s.gAeq) return false;
     return m_s.gAeq->SetIrResponse(r->Freq, r->Magn, r->Phase) == Platform::kAeqOk;
 }
@@ -328,32 +326,32 @@ bool MeasurePage::ImportIr() {
     const QString name = TitleOf(path);
 
     const QString ext = path.right(3).toUpper();
-    // No file is read that is larger than its kind holds.
-    const qint64 limit = ext == QStringLiteral("IRW")   ? kMaxIrwFileBytes
-                         : ext == QStringLiteral("AIR") ? kMaxIrFileBytes
-                                                        : kMaxIrTextFileBytes;
-    const auto bytes = Platform::ReadWholeFile(path, limit);
+    // No file is read that is larger than its kind holds. Text is read as it is walked, a line
+    // at a time, and a line longer than an export holds ends the read.
+    const qint64 size = QFileInfo(path).size();
     std::optional<IrResponse> r;
     if (ext == QStringLiteral("TXT")) {
-        const QByteArray text = bytes ? QByteArray(reinterpret_cast<const char*>(bytes->data()),
-                                                   qsizetype(bytes->size()))
-                                      : QByteArray();
-        const bool rita = IsRitaText(text);
+        const auto head =
+            size <= kMaxIrTextFileBytes ? Platform::ReadFileHead(path, 4096) : std::nullopt;
+        const bool rita = head && IsRitaText(QByteArray(reinterpret_cast<const char*>(head->data()),
+                                                        qsizetype(head->size())));
         ModAEQCommon::IrFilterIndex = rita ? 2 : 1;
-        if (bytes && rita) {
+        const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
+        if (head && rita) {
             qint32 fs = 0;
-            r = text.size() < 2 ? std::nullopt : ReadRitaIr(text, FftHelperObj, fs);
+            r = size < 2 ? std::nullopt : ReadRitaIr(lines, FftHelperObj, fs);
             if (r) {
                 LastRitaRate = fs;
                 ImportFreq = r->Freq;
                 ImportMagn = r->Magn;
                 ImportPhase = r->Phase;
             }
-        } else if (bytes) {
-            r = ReadSmaartIr(text);
+        } else if (head) {
+            r = ReadSmaartIr(lines);
         }
     } else if (ext == QStringLiteral("IRW")) {
         ModAEQCommon::IrFilterIndex = 3;
+        const auto bytes = Platform::ReadWholeFile(path, kMaxIrwFileBytes);
         const auto samples = bytes ? DecodeIrw(*bytes) : std::nullopt;
         if (samples && m_s.gAeq) {
             IrResponse conv;
@@ -363,7 +361,7 @@ bool MeasurePage::ImportIr() {
         }
     } else if (ext == QStringLiteral("AIR")) {
         ModAEQCommon::IrFilterIndex = 4;
-        r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
+        r = ReadIrFile(path);
     }
     // A response the engine cannot design from is refused here, before anything changes.
     if (!r || !Platform::Aeq::CheckResponse(r->Freq, r->Magn, r->Phase).isEmpty() ||
@@ -395,9 +393,7 @@ bool MeasurePage::ExportIr() {
     req.Filter = QStringLiteral("AEQ IR (*.Air) (*.air)");
     const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
-    const auto bytes =
-        Platform::ReadWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), kMaxIrFileBytes);
-    auto r = bytes ? DecodeIrFile(*bytes) : std::nullopt;
+    auto r = ReadIrFile(IrTmpPath(QStringLiteral("Ir.tmp")));
     if (!r) {
         WrongFile();
         return false;

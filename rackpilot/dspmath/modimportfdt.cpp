@@ -87,12 +87,18 @@ bool ChannelOk(qint16 device, qint16 channel) {
 }  // namespace
 
 bool ReadSmaartText(const QByteArray& text, bool decimalComma) {
+    return ReadSmaartLines(Platform::LinesOf(text), decimalComma);
+}
+
+bool ReadSmaartLines(const Platform::LineWalk& lines, bool decimalComma) {
     (void)decimalComma;  // both notations read alike
     std::vector<double> cols[kSmaartFields];
     std::array<double, kSmaartFields> previous{};
     qsizetype row = 0;
-    // Line by line; a text with more rows than a response holds is refused at that row.
-    const bool whole = Platform::ForEachLine(text, [&](QByteArrayView line) {
+    // Line by line; a text with more rows than a response holds, or a line longer than an
+    // export holds, is refused at that line.
+    const bool whole = lines([&](QByteArrayView line) {
+        if (line.size() > Platform::kMaxExportLineBytes) return false;
         if (row++ < 2) return true;  // the two header lines
         if (qsizetype(cols[0].size()) >= kMaxImportRows) return false;
         const QList<QByteArray> fields = line.toByteArray().split('\t');
@@ -113,11 +119,16 @@ bool ReadSmaartText(const QByteArray& text, bool decimalComma) {
 }
 
 bool ReadRitaText(const QByteArray& text, bool decimalComma) {
+    return ReadRitaLines(Platform::LinesOf(text), decimalComma);
+}
+
+bool ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma) {
     (void)decimalComma;  // fields are split at commas: their decimals are points
     const EngineRateGuard restore;
     std::vector<double> times, samples;
     bool header = true;
-    const bool whole = Platform::ForEachLine(text, [&](QByteArrayView raw) {
+    const bool whole = lines([&](QByteArrayView raw) {
+        if (raw.size() > Platform::kMaxExportLineBytes) return false;
         const QByteArrayView line = raw.trimmed();
         if (line.isEmpty()) return true;
         const QList<QByteArray> fields = line.toByteArray().split(',');
@@ -159,11 +170,10 @@ bool ReadRitaText(const QByteArray& text, bool decimalComma) {
 }
 
 bool ReadRitaFile(const QString& path) {
-    const auto bytes = Platform::ReadWholeFile(path, kMaxImportTextBytes);
-    if (!bytes) return false;
-    return ReadRitaText(QByteArray(reinterpret_cast<const char*>(bytes->data()),
-                                   qsizetype(bytes->size())),
-                        ModCountry::DecimalComma != 0);
+    const QFileInfo info(path);
+    return info.size() <= kMaxImportTextBytes &&
+           ReadRitaLines(Platform::LinesOfFile(path, Platform::kMaxExportLineBytes),
+                         ModCountry::DecimalComma != 0);
 }
 
 bool OpenImportFile() {
@@ -180,22 +190,25 @@ bool OpenImportFile() {
         ShowWrongFormat();
         return false;
     }
-    // Refused from its size before anything is read.
-    const auto bytes = Platform::ReadWholeFile(path, kMaxImportTextBytes);
-    if (!bytes) {
-        if (info.size() > kMaxImportTextBytes) ShowWrongFormat();
+    // Refused from its size before anything is read; then read as it is walked, a line at a
+    // time, so a line longer than an export holds ends the read.
+    if (info.size() > kMaxImportTextBytes) {
+        ShowWrongFormat();
         return false;
     }
-    const QByteArray text(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
-    const QList<QByteArray> head = SplitLines(text.left(4096));
-    const bool isRita = !head.isEmpty() && head[0].toUpper().contains("FREQUENCY,VALUES");
+    const auto head = Platform::ReadFileHead(path, 4096);
+    if (!head) return false;
+    const QList<QByteArray> first = SplitLines(
+        QByteArray(reinterpret_cast<const char*>(head->data()), qsizetype(head->size())));
+    const bool isRita = !first.isEmpty() && first[0].toUpper().contains("FREQUENCY,VALUES");
     ModCommon::IrFilterIndex = isRita ? 2 : 1;
     const bool decimalComma = ModCountry::DecimalComma != 0;
     // A text that reads but cannot be put on the grid leaves the previous import as it was.
     const auto previous =
         std::tuple(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent);
-    const bool read = text.size() >= 2 && (isRita ? ReadRitaText(text, decimalComma)
-                                                  : ReadSmaartText(text, decimalComma));
+    const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
+    const bool read = info.size() >= 2 && (isRita ? ReadRitaLines(lines, decimalComma)
+                                                  : ReadSmaartLines(lines, decimalComma));
     if (!read) {
         ShowWrongFormat();
         return false;

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/textlines.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/projectslot.h"
 
@@ -47,15 +48,19 @@ inline constexpr qsizetype kMaxImportRows = qsizetype(1) << 21;
 inline constexpr qint64 kMaxImportTextBytes = 64 * qint64(kMaxImportRows);
 
 // Readers. Each fills the columns only when the whole text was read; false leaves them as they
-// were. decimalComma follows ModCountry::DecimalComma; numbers read in either notation.
+// were. decimalComma follows ModCountry::DecimalComma; numbers read in either notation. The
+// *Lines forms walk the lines they are given (from memory or from the file in pieces); every
+// form refuses a line longer than Platform::kMaxExportLineBytes.
 // SMAART: two header lines, then rows of TAB-separated frequency, magnitude, phase and a fourth
 // value; lines end in CR LF, LF or CR. The first row must be numeric; a later non-numeric field
 // repeats the row before.
 bool ReadSmaartText(const QByteArray& text, bool decimalComma);
+bool ReadSmaartLines(const Platform::LineWalk& lines, bool decimalComma);
 // RiTA: a "FREQUENCY,VALUES" header, then "time ms,sample" lines. The sample rate comes from the
 // first time step and must round to 1000..768000 Hz; 2..kMaxImportRows samples, transformed at the
 // next power of two. DspEngine2's sample rate is 48000 again on return, whatever the outcome.
 bool ReadRitaText(const QByteArray& text, bool decimalComma);
+bool ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma);
 bool ReadRitaFile(const QString& path);
 
 // Runs the open dialog and reads the chosen file. Cancel, an empty file or one that does not

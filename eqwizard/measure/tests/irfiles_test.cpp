@@ -278,7 +278,8 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
         {"sound", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3, 24000, 256))), true},
         // All-zero samples, and a capture whose loudest point is near silence.
         {"zero", "rita.txt", Rita(64, [](int) { return QByteArray("0"); }), false},
-        {"zero", "rita.txt", Rita(64, [](int i) { return QByteArray(i == 5 ? "1e-7" : "0"); }), false},
+        {"zero", "rita.txt", Rita(64, [](int i) { return QByteArray(i == 5 ? "1e-7" : "0"); }),
+         false},
         {"zero", "smaart.txt", Smaart(QByteArray("0\t0\t0\t0\n").repeated(8)), false},
         {"zero", "smaart.txt", Smaart(SmaartRows(8, -200)), false},
         {"zero", "wiz.irw", Bytes(Irw(std::vector<double>(256, 0.0), 255)), false},
@@ -297,14 +298,17 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
         {"truncated", "wiz.irw", Bytes(Irw(IrwImpulse(), 255)).left(1000), false},
         {"truncated", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3))).left(800), false},
         // Counts that do not match what follows.
-        {"wrong counts", "rita.txt", Rita(64, [](int i) { return i == 30 ? QByteArray() : RitaImpulse(i); }), false},
-        {"wrong counts", "smaart.txt", Smaart(SmaartRows(4, -3) + "100\n" + SmaartRows(4, -3)), false},
+        {"wrong counts", "rita.txt",
+         Rita(64, [](int i) { return i == 30 ? QByteArray() : RitaImpulse(i); }), false},
+        {"wrong counts", "smaart.txt", Smaart(SmaartRows(4, -3) + "100\n" + SmaartRows(4, -3)),
+         false},
         {"wrong counts", "wiz.irw", Bytes(Irw(IrwImpulse(), 300)), false},
         {"wrong counts", "wiz.irw", Bytes(Irw(IrwImpulse(), 200)), false},
         {"wrong counts", "aeq.air", Bytes(airLonger), false},
         {"wrong counts", "aeq.air", Bytes(airShorter), false},
         // NaN.
-        {"nan", "rita.txt", Rita(64, [](int i) { return i == 9 ? QByteArray("nan") : RitaImpulse(i); }), false},
+        {"nan", "rita.txt",
+         Rita(64, [](int i) { return i == 9 ? QByteArray("nan") : RitaImpulse(i); }), false},
         {"nan", "smaart.txt", Smaart(SmaartRows(4, -3) + "100\tNaN\t0\t1\n"), false},
         {"nan", "smaart.txt", Smaart(SmaartRows(4, -3) + "100\t-3\t1.#IND\t1\n"), false},
         {"nan", "wiz.irw", Bytes(Irw(irwNan, 255)), false},
@@ -316,21 +320,34 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
         {"single", "aeq.air", Bytes(EncodeIrFile({{100}, {-3}, {0}, "x"}, 1)), false},
         // A wrong rate: the first time step belies the rest, a rate far outside audio, a
         // frequency axis far beyond any rate. (A Wiz file has no rate: it is 48000 Hz.)
-        {"wrong rate", "rita.txt", Rita(64, RitaImpulse, [](int i) { return i == 0 ? 0.1 : 0.0208333; }), false},
+        {"wrong rate", "rita.txt",
+         Rita(64, RitaImpulse, [](int i) { return i == 0 ? 0.1 : 0.0208333; }), false},
         {"wrong rate", "rita.txt", Rita(64, RitaImpulse, [](int) { return 1.0; }), false},
         {"wrong rate", "smaart.txt", Smaart("20\t-3\t0\t1\n2000000\t-3\t0\t1\n"), false},
         {"wrong rate", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3, 2.4e7))), false},
         // Too short for the engine to design from: less than 2 ms after the peak.
         {"too short", "rita.txt", Rita(64, RitaImpulse), false},
         {"too short", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3))), false},
+        // A line longer than any export holds: a cell of 5000 digits (a number all the same), a
+        // header line, a RiTA sample.
+        {"too long", "smaart.txt",
+         Smaart(SmaartRows(4, -3) + "100\t-3\t0\t" + QByteArray(5000, '0') +
+                "\n120\t-3\t0\t1\n140\t-3\t0\t1\n160\t-3\t0\t1\n"),
+         false},
+        {"too long", "smaart.txt",
+         "SMAART " + QByteArray(5000, 'x') + "\nFreq\tMag\tPhase\n" + SmaartRows(8, -3), false},
+        {"too long", "rita.txt",
+         Rita(256, [](int i) { return i == 100 ? QByteArray(5000, '0') : RitaImpulse(i); }), false},
         // Binary garbage, also after a sound header.
         {"garbage", "rita.txt", "FREQUENCY,VALUES\r\n" + Garbage(2000, 1), false},
         {"garbage", "smaart.txt", Garbage(2000, 2), false},
         {"garbage", "wiz.irw", Garbage(2052, 3), false},
         {"garbage", "wiz.irw", Bytes(Irw({}, 255)) + Garbage(2048, 4), false},
         {"garbage", "aeq.air", Garbage(2000, 5), false},
-        {"garbage", "aeq.air", Bytes(EncodeIrFile(AirResponse(-3))).left(6) + Garbage(1536, 6) +
-                                   Bytes(EncodeIrFile(AirResponse(-3))).right(2), false},
+        {"garbage", "aeq.air",
+         Bytes(EncodeIrFile(AirResponse(-3))).left(6) + Garbage(1536, 6) +
+             Bytes(EncodeIrFile(AirResponse(-3))).right(2),
+         false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.file);
@@ -352,6 +369,33 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
         EXPECT_EQ(now->Name, "Before");
         EXPECT_EQ(now->Magn, Small("").Magn);
         EXPECT_EQ(engine.Inputs().ir, engineIr);
+    }
+}
+
+// Blank lines are neither headers nor rows, wherever they are: CR CR LF line ends (a blank line
+// after every line), a blank line before the headers, between the rows and at the end. The
+// points are the file's rows, none made up from its column titles.
+TEST_F(IrImportTest, SmaartBlankLinesAreNeitherHeadersNorRows) {
+    const QByteArray plain = Smaart(SmaartRows(8, -3));
+    struct Case {
+        const char* what;
+        QByteArray text;
+    };
+    const Case kCases[] = {
+        {"plain", plain},
+        {"CR CR LF", QByteArray(plain).replace("\n", "\r\r\n")},
+        {"blank first", "\r\n" + plain},
+        {"blank between", QByteArray(plain).replace("\t1\n", "\t1\n\n")},
+        {"blank last", plain + "\n \n\t\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Import(Write("blank.txt", c.text)));
+        const auto now = Current();
+        ASSERT_TRUE(now);
+        ASSERT_EQ(now->Freq.size(), 8u);
+        EXPECT_EQ(now->Freq.front(), 20);
+        EXPECT_EQ(now->Magn.front(), -3);
     }
 }
 

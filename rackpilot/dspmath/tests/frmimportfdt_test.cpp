@@ -218,8 +218,8 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
 }
 
 // A text larger than either export can be is refused from its size before it is read; one with
-// more rows than a response holds stops at the row past the limit. Both with the message, the
-// earlier import untouched.
+// more rows than a response holds stops at the row past the limit, one with a line longer than
+// an export holds at that line. Each with the message, the earlier import untouched.
 TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
     FrmImportFdt w;
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
@@ -243,6 +243,21 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
     rows += QByteArray(kMaxImportRows, '\n');  // empty rows repeat the one before
     EXPECT_FALSE(ReadSmaartText(rows, false));
     EXPECT_EQ(ColFrequency, columns);
+
+    // A line longer than any export holds ends the read there: a cell of a million digits (a
+    // number all the same), a RiTA sample as long.
+    const QByteArray kLong[] = {
+        "a\nb\n20\t0\t0\t1\n40\t" + QByteArray(1 << 20, '0') + "\t0\t1\n1000\t0\t0\t1\n",
+        RitaText(64, 0.0208333) + "2," + QByteArray(1 << 20, '0') + "\r\n"};
+    for (const QByteArray& text : kLong) {
+        TestSupport::MessageBoxes().Clear();
+        TestSupport::FileDialogs().QueueAnswer(Write("long.txt", text));
+        w.ImageBtn_Click();
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
+        EXPECT_EQ(IrTitle, "woofer.txt");
+        EXPECT_EQ(ColFrequency, columns);
+    }
 }
 
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
