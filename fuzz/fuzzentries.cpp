@@ -130,7 +130,13 @@ void TraceTableFile(Bytes b) {
     }
 }
 
-void AeqProject(Bytes b) { AeqProjectFile::Decode(b); }
+// A stored correction as read, then the checks editing it passes first.
+void AeqProject(Bytes b) {
+    const auto p = AeqProjectFile::Decode(b);
+    if (!p) return;
+    eqwizard::StoredOutOfRange(p->Design);
+    Platform::Aeq::CheckResponse(p->IrFreq, p->IrResp1, p->IrResp2);
+}
 void TraceColors(Bytes b) { eqwizard::DecodeTraceColors(b); }
 void PeqFile(Bytes b) { ModEditDevice::DecodePeqFile(b); }
 void FirFile(Bytes b) { ModEditDevice::DecodeFirFile(b); }

@@ -63,6 +63,53 @@ put("statefile", "ir-phase-1e308.tmp", bytes([11]) + ir_file(f, m, p))
 put("preset", "target.txt", bytes([0]) + b"2\r\n[Segments]\r\n20 2000 -1\r\n[Bands]\r\n1000 1 -3\r\n")
 put("preset", "post-comma.txt", bytes([3]) + b"[Bands]\r\n1000,5;1,5;-3\r\n")
 put("aeqproject", "short.bin", b"\x01\x00\x02")
+
+# Lines no export holds, and blank lines that are no headers.
+put("smaart", "cr-cr-lf.txt", b"SMAART\r\r\nFreq\tMag\tPhase\r\r\n20\t-3\t0\t1\r\r\n1000\t0\t0\t1\r\r\n")
+put("smaart", "long-cell.txt", b"SMAART\nFreq\tMag\tPhase\n20\t" + b"0" * 5000 + b"\t0\t1\n")
+put("rita", "long-line.txt", b"FREQUENCY,VALUES\r\n0,0\r\n0.0208333," + b"0" * 5000 + b"\r\n")
+put("rpimport", "smaart-long-cell.txt", bytes([0]) + b"S\nF\tM\tP\n20\t" + b"0" * 5000 + b"\t0\t1\n")
+put("irfile", "version-3.air", struct.pack("<H", 3) + ir_file([0, 100, 200], [-1, 0, 1], [0, 45, 90])[2:])
+put("irfile", "empty.air", b"")
+
+
+# Stored corrections (.aeq, version 20) whose design or response editing refuses.
+def codes(s):
+    return struct.pack("<h", len(s)) + b"".join(struct.pack("<H", ord(c)) for c in s)
+
+
+def grid(count):
+    row = struct.pack("<h", 0) * 3 + struct.pack("<hhh", 0, 0, 0)  # three empty texts
+    return struct.pack("<hii", 1, count, 0) + row * count + struct.pack("<hhh", -1, -1, count - 1)
+
+
+def aeq_project(boost=12.0, phase=0.0):
+    raw = bytes(13312)
+    block = struct.pack("<I", len(raw)) + zlib.compress(raw)
+    block += struct.pack("<I", zlib.crc32(block))
+    b = struct.pack("<hi", 20, len(block) - 1) + block
+    freq, magn, ph = flat(257)
+    ph[1] = phase
+    b += struct.pack("<i", 256) + doubles(freq) + doubles(magn) + doubles(ph) + codes("ir")
+    curve = struct.pack("<i", 1) + doubles([0.0, 1.0])
+    b += curve + doubles([0.0]) + curve * 7 + doubles([0.0]) + curve + doubles([0.0])  # 10..21
+    b += curve * 8 + doubles([0.0] * 6)                                                # 22..35
+    b += struct.pack("<7h", 2, 0, 0, 0, 0, 0, 0) + struct.pack("<iid", 0, 0, boost)
+    b += struct.pack("<h10d", 0, -0.02, 0.1, 0, 0, -0.005, 0.005, 0, 0, 25, 0)
+    b += struct.pack("<id5h", 512, 5.0, 0, 0, -1, 0, 0) + struct.pack("<iidd", 48000, 10, 15, -15)
+    band = struct.pack("<hiddd", -1, 0, 1000, 0, 1)
+    b += struct.pack("<hdi", -1, 0, 0) + band * 10 + grid(10) + grid(40)                # 41..44
+    b += struct.pack("<hh", 0, 0) + codes("Flat") + struct.pack("<i", 0) + doubles([-1, 0, 0])
+    b += band * 10 + grid(10) + struct.pack("<hh", 0, 0) + codes("")                   # 49..53
+    corr = struct.pack("<hhhdd", -1, -1, 0, 300, 8000) + doubles([0.0] * 30)
+    b += corr + grid(10) + corr + grid(10)                                             # 54..57
+    smooth = struct.pack("<i", 0) + doubles([0, 24000, 0])
+    return b + smooth + grid(31) + smooth + grid(31) + struct.pack("<h", 0)
+
+
+put("aeqproject", "good.aeq", aeq_project())
+put("aeqproject", "nan-boost.aeq", aeq_project(boost=NAN))
+put("aeqproject", "phase-1e308.aeq", aeq_project(phase=1e308))
 put("tracecolors", "short.bin", b"\x00\x00\x00")
 
 # Trace position and visibility files: the first byte picks the file and the counts

@@ -21,14 +21,10 @@ using Platform::AeqParamSet;
 template <class T, class F>
 std::optional<T> Read(const char* name, quint16 tag, F&& decode, QStringList& damaged) {
     const QString file = QString::fromLatin1(name);
-    const auto bytes = ModAEQProject::ReadTmp(file);
-    if (!bytes) {
-        if (QFile::exists(ModAEQProject::TmpPath(file))) damaged << file;
-        return std::nullopt;
-    }
-    std::optional<T> v = decode(In(*bytes));
-    const bool ownKind = bytes->size() < 2 || quint16((*bytes)[0] | ((*bytes)[1] << 8)) == tag;
-    if (!v && ownKind) damaged << file;
+    bool ownKind = true;  // a file of another kind is not ours: left unread, in silence
+    const auto bytes = ModAEQProject::ReadTmp(file, tag, ownKind);
+    std::optional<T> v = bytes ? decode(In(*bytes)) : std::nullopt;
+    if (!v && ownKind && QFile::exists(ModAEQProject::TmpPath(file))) damaged << file;
     return v;
 }
 

@@ -355,18 +355,10 @@ bool FrmWizard::LoadDefaultIR() {
 }
 
 bool FrmWizard::LoadLastIr() {
-    const auto bytes = ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp"));
-    if (!bytes && !QFile::exists(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp"))))
-        return LoadDefaultIR();
-    constexpr quint16 kVersion = 2;
-    if (bytes && (bytes->size() < 2 || ((*bytes)[0] | ((*bytes)[1] << 8)) != kVersion)) {
-        LoadDefaultIR();
-        return false;
-    }
-    auto ir = bytes ? StateFiles::DecodeIr(*bytes) : std::nullopt;
-    QString why = !bytes ? QStringLiteral("The file cannot be read or is larger than a response.")
-                  : ir   ? Platform::Aeq::CheckResponse(ir->First, ir->Second, ir->Third)
-                         : QStringLiteral("The file is damaged.");
+    QString why;
+    auto ir = ModAEQProject::ReadIrTmp(why);
+    if (!ir && why.isEmpty()) return LoadDefaultIR();
+    if (ir) why = Platform::Aeq::CheckResponse(ir->First, ir->Second, ir->Third);
     if (why.isEmpty()) why = CheckEngineLength({ir->First, ir->Second, ir->Third, {}});
     if (why.isEmpty() && m_services.gAeq &&
         m_services.gAeq->SetIrResponse(ir->First, ir->Second, ir->Third) != Platform::kAeqOk)

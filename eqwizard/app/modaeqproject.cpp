@@ -3,13 +3,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-#include "eqwizard/shell/modcommon.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
 #include "platform/savefile.h"
 
 namespace ModAEQSession {
@@ -29,6 +30,33 @@ QString TmpPath(const QString& name) {
 
 std::optional<std::vector<quint8>> ReadTmp(const QString& name) {
     return Platform::ReadWholeFile(TmpPath(name), kMaxTmpFileBytes);
+}
+
+std::optional<std::vector<quint8>> ReadTmp(const QString& name, quint16 tag, bool& ownKind) {
+    ownKind = true;
+    return Platform::ReadWholeFile(TmpPath(name), kMaxTmpFileBytes, 2,
+                                   [tag, &ownKind](std::span<const quint8> head) {
+                                       ownKind = head.size() < 2 || (head[0] | head[1] << 8) == tag;
+                                       return ownKind;
+                                   });
+}
+
+std::optional<StateFiles::IrFile> ReadIrTmp(QString& why) {
+    why.clear();
+    const QFileInfo info(TmpPath(QStringLiteral("Ir.tmp")));
+    if (!info.exists()) return std::nullopt;
+    bool own = true;
+    const auto bytes = info.size() == 0
+                           ? std::nullopt
+                           : ReadTmp(QStringLiteral("Ir.tmp"), StateFiles::kIrTag, own);
+    auto ir = bytes ? StateFiles::DecodeIr(*bytes) : std::nullopt;
+    if (ir) return ir;
+    why = info.size() == 0 ? QStringLiteral("The file is empty.")
+          : !own
+              ? QStringLiteral("The file is not a response of version %1.").arg(StateFiles::kIrTag)
+          : !bytes ? QStringLiteral("The file cannot be read or is larger than a response.")
+                   : QStringLiteral("The file is damaged.");
+    return std::nullopt;
 }
 
 bool SaveTmp(const QString& name, const std::vector<quint8>& bytes) {

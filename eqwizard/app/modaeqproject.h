@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "eqwizard/app/statefiles.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/modaeqasio.h"
 
@@ -31,6 +32,13 @@ inline constexpr qint64 kMaxTmpFileBytes = eqwizard::kMaxIrFileBytes;
 // The bytes of a state file; nullopt when it is missing, unreadable or larger than
 // kMaxTmpFileBytes (refused from its size, before anything is read).
 std::optional<std::vector<quint8>> ReadTmp(const QString& name);
+// The same for a file whose first two bytes (its kind tag; Ir.tmp's version) must be tag: they
+// are read first, and a file of another kind is left unread (ownKind false). A file shorter
+// than two bytes counts as of its kind.
+std::optional<std::vector<quint8>> ReadTmp(const QString& name, quint16 tag, bool& ownKind);
+// The response in Ir.tmp. nullopt when there is none (why empty) or when it cannot be used, why
+// then saying so: empty, of another version, too large to be a response, damaged.
+std::optional<StateFiles::IrFile> ReadIrTmp(QString& why);
 // Writes a state file whole; false for empty bytes (nothing encoded) or a failed write.
 bool SaveTmp(const QString& name, const std::vector<quint8>& bytes);
 

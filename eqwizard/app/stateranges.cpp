@@ -5,6 +5,7 @@
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/design/presetfiles.h"
+#include "eqwizard/store/aeqprojectfile.h"
 #include "platform/aeq/aeqfir.h"
 #include "platform/vbnum.h"
 
@@ -20,6 +21,8 @@ constexpr int kMostIirFilters = 22;  // the most PEQ bands a channel has
 
 class Limiter {
 public:
+    // With names, values out of range are only named there: nothing is logged.
+    explicit Limiter(QStringList* names = nullptr) : m_names(names) {}
     // v outside lo..hi (or not a number) becomes fallback.
     template <class T>
     void Range(const char* what, T& v, double lo, double hi, T fallback) {
@@ -29,11 +32,17 @@ public:
         v = fallback;
     }
     void Replace(const char* what, double was, double now) {
-        qWarning().noquote() << "Design state" << what << "out of range:" << was
-                             << "replaced by" << now;
+        if (m_names)
+            *m_names << QString::fromLatin1(what);
+        else
+            qWarning().noquote() << "Design state" << what << "out of range:" << was
+                                 << "replaced by" << now;
         ++Count;
     }
     int Count = 0;
+
+private:
+    QStringList* m_names;
 };
 
 void LimitBands(Limiter& l, const char* side, std::array<PeqBandRecord, kBands>& bands) {
@@ -101,10 +110,8 @@ void LimitSmooth(Limiter& l, const char* side, SmoothFile& f) {
     f.Octave = {0.0};
 }
 
-}  // namespace
-
-int LimitSavedRanges(SavedDesignState& s) {
-    Limiter l;
+int Limit(SavedDesignState& s, QStringList* names) {
+    Limiter l(names);
     if (s.Param) {
         l.Range("AEQ mode", s.Param->AeqMode, 0, 1, qint32(0));
         l.Range("correction type", s.Param->CorrType, 0, 2, qint32(0));
@@ -161,6 +168,60 @@ int LimitSavedRanges(SavedDesignState& s) {
     if (s.SmoothPhase) LimitSmooth(l, "phase", *s.SmoothPhase);
     if (s.Device) l.Range("plot view", s.Device->PlotView, 0, 2, qint16(2));
     return l.Count;
+}
+
+// A stored correction's points and bands in the state files' records.
+CorrRecord StateRecord(const AeqProjectFile::CorrectionRecord& c) {
+    CorrRecord r{c.CorrEnabled, c.AutoRange, c.AutoPoints, c.CorrFreqMin, c.CorrFreqMax, {}};
+    for (std::size_t i = 0; i < r.Bands.size(); ++i)
+        r.Bands[i] = {c.Points[i].PointFreq, c.Points[i].PointAmount, c.Points[i].PointWidth};
+    return r;
+}
+
+std::array<PeqBandRecord, kBands> StateBands(
+    const std::array<AeqProjectFile::PeqBandRecord, AeqProjectFile::kBands>& bands) {
+    std::array<PeqBandRecord, kBands> out{};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = {bands[i].BandOn, bands[i].BandType, bands[i].BandFreq, bands[i].BandGain,
+                  bands[i].BandQ};
+    return out;
+}
+
+}  // namespace
+
+int LimitSavedRanges(SavedDesignState& s) { return Limit(s, nullptr); }
+
+QStringList StoredOutOfRange(const AeqProjectFile::DesignState& d) {
+    SavedDesignState s;
+    s.Param = ParamSetRecord{d.Mode.AeqMode, d.Mode.CorrectionType, d.Mode.MaxBoostDb};
+    const AeqProjectFile::IrCutRecord& c = d.IrCut;
+    s.IrCut = IrCutRecord{c.AutoWindow,   c.CutStart0,    c.CutStop0,        c.AutoCutStart0,
+                          c.AutoCutStop0, c.CutStart1,    c.CutStop1,        c.AutoCutStart1,
+                          c.AutoCutStop1, c.TaperPercent, c.AutoTaperPercent};
+    const AeqProjectFile::FirOptionRecord& f = d.Fir;
+    s.Fir = FirRecord{f.FirTaps,     f.FirLatencyMs,    f.MinimumPhase, f.LinearPhase,
+                      f.AutoLatency, f.MinimizeLatency, f.MinimizeError};
+    s.Iir = IirFile{{d.Iir.IirSampleRate, d.Iir.IirFilterCount, d.Iir.IirMaxGain, d.Iir.IirMinGain},
+                    d.ResetUnusedFilters};
+    PeqFile peq;
+    peq.Header = {d.Target.TargetOn, d.Target.TargetLevel, d.Target.TargetKind};
+    peq.Bands = StateBands(d.TargetBands);
+    peq.PresetIndex = d.TargetPreset;
+    peq.SegStart = d.SegStart;
+    peq.SegStop = d.SegStop;
+    peq.SegSlope = d.SegSlope;
+    s.Peq = std::move(peq);
+    PostPeqFile post;
+    post.Bands = StateBands(d.PostBands);
+    post.PresetIndex = d.PostPreset;
+    s.PostPeq = std::move(post);
+    s.MagnCorr = CorrFile{StateRecord(d.MagnCorr), {}};
+    s.PhaseCorr = CorrFile{StateRecord(d.PhaseCorr), {}};
+    s.SmoothMagn = SmoothFile{d.SmoothMagnStart, d.SmoothMagnStop, d.SmoothMagnFraction, {}};
+    s.SmoothPhase = SmoothFile{d.SmoothPhaseStart, d.SmoothPhaseStop, d.SmoothPhaseFraction, {}};
+    QStringList names;
+    Limit(s, &names);
+    return names;
 }
 
 }  // namespace eqwizard

@@ -2,7 +2,12 @@
 // is held to the range its control takes when typed, so a damaged or hand-edited file cannot
 // hand the page or the engine a value no user could have entered.
 #pragma once
+#include <QStringList>
 #include <QtGlobal>
+
+namespace AeqProjectFile {
+struct DesignState;
+}
 
 namespace eqwizard {
 
@@ -13,5 +18,10 @@ struct SavedDesignState;
 // taps may reach the most any device takes (the channel's own limit applies on the design
 // page). Returns how many values were replaced.
 int LimitSavedRanges(SavedDesignState& saved);
+
+// The design values of a stored correction outside the same ranges, named as the log names
+// them ("maximum boost", "FIR taps", ...); empty when every value is one a user could have
+// entered. Nothing is logged or changed.
+QStringList StoredOutOfRange(const AeqProjectFile::DesignState& design);
 
 }  // namespace eqwizard

@@ -3,6 +3,7 @@
 // IR window, smoothing, target and post EQ, FIR and IIR options, boost and the corrections;
 // the project popup that reads a stored project and edits it.
 #include <QCursor>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 
@@ -10,21 +11,23 @@
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/app/stateranges.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/store/aeqloader.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modmain.h"
+#include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/tracecolorfile.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/tracecolorfile.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/aeq/aeqresponse.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 
@@ -74,9 +77,26 @@ void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
 
 // Whether Ir.tmp, the response in use, holds exactly the stored correction's response.
 bool ResponseInUseIs(const PF::AeqProject& S) {
-    const auto bytes = ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp"));
-    const auto ir = bytes ? StateFiles::DecodeIr(*bytes) : std::nullopt;
+    QString why;
+    const auto ir = ModAEQProject::ReadIrTmp(why);
     return ir && ir->First == S.IrFreq && ir->Second == S.IrResp1 && ir->Third == S.IrResp2;
+}
+
+// Why the stored correction cannot be edited: design values no control takes, or a response the
+// engine cannot design from; empty when it can.
+QString WhyNotEditable(const PF::AeqProject& S) {
+    if (const QStringList out = StoredOutOfRange(S.Design); !out.isEmpty())
+        return QStringLiteral("Values out of range: %1.").arg(out.join(QStringLiteral(", ")));
+    const QString why = Platform::Aeq::CheckResponse(S.IrFreq, S.IrResp1, S.IrResp2);
+    return why.isEmpty() ? CheckEngineLength({S.IrFreq, S.IrResp1, S.IrResp2, {}}) : why;
+}
+
+void RefuseEdit(const QString& path, const QString& why) {
+    Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrAeqNotEditable")) +
+                         QLatin1Char(' ') + QFileInfo(path).fileName() + QStringLiteral("\r\n") +
+                         why,
+                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     ModLanguage::GetLangText(QStringLiteral("StrERROR")));
 }
 
 }  // namespace
@@ -89,6 +109,13 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     const PF::AeqProject& S = ModAEQProject::Stored.File;
     const PF::DesignState& d = S.Design;
 
+    // A stored correction is checked like any other input, before anything changes: nothing
+    // reaches the page, the engine or Ir.tmp from a file that could not have been stored.
+    if (const QString why = WhyNotEditable(S); !why.isEmpty()) {
+        RefuseEdit(ModAEQProject::Stored.Path, why);
+        return false;
+    }
+
     // A correction designed from another impulse response replaces the one in use only when
     // the user agrees; nothing changes before the answer. Names are no proof: every
     // measurement is named alike, so the response in use is compared as well.
@@ -100,14 +127,19 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
             Platform::MsgResult::Yes)
         return false;
 
+    // The engine has the last word on the response: refused, the edit ends here and the page,
+    // the engine and Ir.tmp keep what they had.
+    std::vector<double> f = S.IrFreq, r1 = S.IrResp1, r2 = S.IrResp2;
+    if (engine.SetIrResponse(f, r1, r2) != Platform::kAeqOk) {
+        RefuseEdit(ModAEQProject::Stored.Path, engine.LastError());
+        return false;
+    }
     page.IirResetUnused = d.ResetUnusedFilters == 1 ? 1 : 0;
     ModAEQCommon::CurrentIrName = S.IrName;
     if (irLabel) {
         irLabel->setText(S.IrName);
         irLabel->setToolTip(S.IrName);
     }
-    std::vector<double> f = S.IrFreq, r1 = S.IrResp1, r2 = S.IrResp2;
-    engine.SetIrResponse(f, r1, r2);
     ModAEQProject::SaveIrTmp(S.IrName, S.IrFreq, S.IrResp1, S.IrResp2);
 
     qint16 mode = qint16(d.Mode.AeqMode);

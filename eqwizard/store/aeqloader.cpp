@@ -1,5 +1,7 @@
 #include "eqwizard/store/aeqloader.h"
 
+#include <QFileInfo>
+
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "platform/blockcodec.h"
@@ -18,19 +20,29 @@ qint32 GetChannelAeqCapability(qint16 slot, qint16 channel) {
 }
 
 Result ReadStoredAeq(const QString& path, StoredAeq& out) {
-    const auto bytes = Platform::ReadWholeFile(path, AeqProjectFile::kMaxFileBytes);
+    using AeqProjectFile::DecodeError;
+    const QFileInfo info(path);
+    if (!info.isFile()) return Result::Unreadable;
+    if (info.size() > AeqProjectFile::kMaxFileBytes) return Result::Damaged;
+    DecodeError head = DecodeError::None;
+    const auto bytes = Platform::ReadWholeFile(path, AeqProjectFile::kMaxFileBytes, 2,
+                                               [&head](std::span<const quint8> h) {
+                                                   head = AeqProjectFile::CheckHead(h);
+                                                   return head == DecodeError::None;
+                                               });
+    if (head == DecodeError::WrongVersion) return Result::WrongFormat;
+    if (head == DecodeError::Damaged) return Result::Damaged;
     if (!bytes) return Result::Unreadable;
-    AeqProjectFile::DecodeError error = AeqProjectFile::DecodeError::None;
+    DecodeError error = DecodeError::None;
     auto file = AeqProjectFile::Decode(*bytes, &error);
-    if (!file)
-        return error == AeqProjectFile::DecodeError::WrongVersion ? Result::WrongFormat
-                                                                   : Result::Damaged;
+    if (!file) return error == DecodeError::WrongVersion ? Result::WrongFormat : Result::Damaged;
     const auto raw = Platform::BlockCodec().Decode(file->EncodedBlock, AeqDeviceBlock::kSize);
     if (!raw) return Result::Damaged;
     auto block = AeqDeviceBlock::Parse(*raw);
     if (!block) return Result::Damaged;
 
     StoredAeq aeq;
+    aeq.Path = path;
     aeq.Info.CorrectionType = qint16(file->Design.Mode.CorrectionType);
     aeq.Info.MagnCorrOn = file->Design.MagnCorr.CorrEnabled != 0 ? 1 : 0;
     aeq.Info.PhaseCorrOn = file->Design.PhaseCorr.CorrEnabled != 0 ? 1 : 0;

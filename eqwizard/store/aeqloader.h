@@ -19,6 +19,7 @@ struct StoredAeqInfoRecord {
 
 // A stored AEQ as read: the file's items, its decoded block and the summary.
 struct StoredAeq {
+    QString Path;  // the file it was read from
     AeqProjectFile::AeqProject File;
     AeqDeviceBlock::Decoded Block;
     StoredAeqInfoRecord Info;
@@ -42,7 +43,9 @@ enum class Result {
 // 2), 2 FIR and IIR (outputs with crossover mode 0). From the tool's program image.
 qint32 GetChannelAeqCapability(qint16 slot, qint16 channel);
 
-// Reads and decodes path whole into out; out is written only on Loaded.
+// Reads and decodes path into out; out is written only on Loaded. A file larger than any
+// stored AEQ (Damaged) is refused from its size, one of another version (WrongFormat) from its
+// first two bytes, before the rest is read.
 Result ReadStoredAeq(const QString& path, StoredAeq& out);
 // The channel check of a read file, in the order the messages are given.
 Result CheckForChannel(const StoredAeq& aeq, qint32 capability, qint32 firTapsMax,

@@ -25,9 +25,8 @@ void Curve(ByteWriter& w, const std::vector<double>& v) {
 }
 
 bool Triple(ByteWriter& w, const std::vector<double>& a, const std::vector<double>& b,
-            const std::vector<double>& c) {
-    if (a.empty() || a.size() > kMaxPoints || b.size() != a.size() || c.size() != a.size())
-        return false;
+            const std::vector<double>& c, std::size_t most = kMaxBandValues) {
+    if (a.empty() || a.size() > most || b.size() != a.size() || c.size() != a.size()) return false;
     w.I32LE(qint32(a.size() - 1));
     Doubles(w, a);
     Doubles(w, b);
@@ -71,25 +70,41 @@ bool DesignRest(ByteWriter& w, const DesignState& d) {
     return true;
 }
 
+// Whether the curves and grids stay within what a reader takes.
+bool Fits(const AeqProject& p) {
+    const ResultCurves& c = p.Curves;
+    for (const auto* v :
+         {&c.IrCAmpLin, &c.IrCMagn, &c.IrCPhaseRad, &c.IrCSMagn, &c.IrCSPhaseRad, &c.TargetMagn,
+          &c.PostEqMagn, &c.AeqAmpLin, &c.IrCEqAmpLin, &c.AeqMagn, &c.IrCEqMagn, &c.IrCSEqMagn,
+          &c.AeqPhaseRad, &c.IrCEqPhaseRad, &c.IrCSEqPhaseRad, &c.IrCEqGrpDly, &c.IrCSEqGrpDly})
+        if (v->size() > kMaxPoints) return false;
+    const DesignState& d = p.Design;
+    for (const auto* g : {&d.TargetEqRows, &d.TargetSegRows, &d.PostRows, &d.MagnCorrRows,
+                          &d.PhaseCorrRows, &d.SmoothMagnRows, &d.SmoothPhaseRows})
+        if (g->Rows.size() > kMaxRows) return false;
+    return true;
+}
+
 // ---- reading ----
 
-// A Long upper bound N >= 0 whose arrays (count of them) fit in what remains.
-bool Upper(ByteReader& r, std::size_t arrays, std::size_t& n) {
+// A Long upper bound N >= 0, N + 1 no more than most, whose arrays (count of them) fit in what
+// remains.
+bool Upper(ByteReader& r, std::size_t arrays, std::size_t most, std::size_t& n) {
     qint32 upper = 0;
-    if (!r.I32LE(upper) || upper < 0 || std::size_t(upper) + 1 > kMaxPoints) return false;
+    if (!r.I32LE(upper) || upper < 0 || std::size_t(upper) + 1 > most) return false;
     n = std::size_t(upper) + 1;
     return r.Remaining() / 8 / arrays >= n;
 }
 
 bool Curve(ByteReader& r, std::vector<double>& out) {
     std::size_t n = 0;
-    return Upper(r, 1, n) && Doubles(r, n, out);
+    return Upper(r, 1, kMaxPoints, n) && Doubles(r, n, out);
 }
 
-bool Triple(ByteReader& r, std::vector<double>& a, std::vector<double>& b,
-            std::vector<double>& c) {
+bool Triple(ByteReader& r, std::vector<double>& a, std::vector<double>& b, std::vector<double>& c,
+            std::size_t most = kMaxBandValues) {
     std::size_t n = 0;
-    return Upper(r, 3, n) && Doubles(r, n, a) && Doubles(r, n, b) && Doubles(r, n, c);
+    return Upper(r, 3, most, n) && Doubles(r, n, a) && Doubles(r, n, b) && Doubles(r, n, c);
 }
 
 bool Curves(ByteReader& r, ResultCurves& c) {
@@ -107,6 +122,8 @@ bool Curves(ByteReader& r, ResultCurves& c) {
            r.F64LE(c.GrpDlyOrigYMax) && r.F64LE(c.GrpDlyOrigYMin);
 }
 
+bool Grid(ByteReader& r, eqwizard::GridRows& out) { return Rows(r, out, kMaxRows); }
+
 bool Design(ByteReader& r, DesignState& d) {
     for (qint16& v : d.View.Words)
         if (!r.I16LE(v)) return false;
@@ -116,30 +133,31 @@ bool Design(ByteReader& r, DesignState& d) {
         return false;
     for (PeqBandRecord& b : d.TargetBands)
         if (!PeqBand(r, b)) return false;
-    if (!Rows(r, d.TargetEqRows) || !Rows(r, d.TargetSegRows) || !r.I16LE(d.TargetModified) ||
+    if (!Grid(r, d.TargetEqRows) || !Grid(r, d.TargetSegRows) || !r.I16LE(d.TargetModified) ||
         !r.I16LE(d.TargetPreset) || !Codes(r, d.TargetName) ||
         !Triple(r, d.SegStart, d.SegStop, d.SegSlope))
         return false;
     for (PeqBandRecord& b : d.PostBands)
         if (!PeqBand(r, b)) return false;
-    return Rows(r, d.PostRows) && r.I16LE(d.PostTargetModified) && r.I16LE(d.PostPreset) &&
-           Codes(r, d.PostName) && Correction(r, d.MagnCorr) && Rows(r, d.MagnCorrRows) &&
-           Correction(r, d.PhaseCorr) && Rows(r, d.PhaseCorrRows) &&
+    return Grid(r, d.PostRows) && r.I16LE(d.PostTargetModified) && r.I16LE(d.PostPreset) &&
+           Codes(r, d.PostName) && Correction(r, d.MagnCorr) && Grid(r, d.MagnCorrRows) &&
+           Correction(r, d.PhaseCorr) && Grid(r, d.PhaseCorrRows) &&
            Triple(r, d.SmoothMagnStart, d.SmoothMagnStop, d.SmoothMagnFraction) &&
-           Rows(r, d.SmoothMagnRows) &&
+           Grid(r, d.SmoothMagnRows) &&
            Triple(r, d.SmoothPhaseStart, d.SmoothPhaseStop, d.SmoothPhaseFraction) &&
-           Rows(r, d.SmoothPhaseRows) && r.I16LE(d.ResetUnusedFilters);
+           Grid(r, d.SmoothPhaseRows) && r.I16LE(d.ResetUnusedFilters);
 }
 
 }  // namespace
 
 std::optional<std::vector<quint8>> Encode(const AeqProject& p) {
-    if (p.EncodedBlock.empty() || p.EncodedBlock.size() > kMaxPoints) return std::nullopt;
+    if (p.EncodedBlock.empty() || p.EncodedBlock.size() > kMaxBlockBytes || !Fits(p))
+        return std::nullopt;
     ByteWriter w;
     w.I16LE(kVersion);                                       // 1
     w.I32LE(qint32(p.EncodedBlock.size() - 1));              // 2
     w.Put(p.EncodedBlock);                                   // 3
-    if (!Triple(w, p.IrFreq, p.IrResp1, p.IrResp2)) return std::nullopt;  // 4..7
+    if (!Triple(w, p.IrFreq, p.IrResp1, p.IrResp2, kMaxIrPoints)) return std::nullopt;  // 4..7
     Codes(w, p.IrName);                                      // 8, 9
     const ResultCurves& c = p.Curves;
     Curve(w, c.IrCAmpLin);                                   // 10
@@ -162,6 +180,13 @@ std::optional<std::vector<quint8>> Encode(const AeqProject& p) {
     return w.Take();
 }
 
+DecodeError CheckHead(std::span<const quint8> head) {
+    ByteReader r(head);
+    qint16 version = 0;
+    if (!r.I16LE(version)) return DecodeError::Damaged;
+    return version == kVersion ? DecodeError::None : DecodeError::WrongVersion;
+}
+
 std::optional<AeqProject> Decode(std::span<const quint8> bytes, DecodeError* error) {
     auto fail = [error](DecodeError e) -> std::optional<AeqProject> {
         if (error) *error = e;
@@ -173,11 +198,10 @@ std::optional<AeqProject> Decode(std::span<const quint8> bytes, DecodeError* err
     if (version != kVersion) return fail(DecodeError::WrongVersion);
     AeqProject p;
     qint32 upper = 0;
-    if (!r.I32LE(upper) || upper < 0 || std::size_t(upper) + 1 > kMaxPoints ||
-        std::size_t(upper) + 1 > r.Remaining() ||
-        !r.Take(std::size_t(upper) + 1, p.EncodedBlock))
+    if (!r.I32LE(upper) || upper < 0 || std::size_t(upper) + 1 > kMaxBlockBytes ||
+        std::size_t(upper) + 1 > r.Remaining() || !r.Take(std::size_t(upper) + 1, p.EncodedBlock))
         return fail(DecodeError::Damaged);
-    if (!Triple(r, p.IrFreq, p.IrResp1, p.IrResp2) || !Codes(r, p.IrName) ||
+    if (!Triple(r, p.IrFreq, p.IrResp1, p.IrResp2, kMaxIrPoints) || !Codes(r, p.IrName) ||
         !Curves(r, p.Curves) || !Design(r, p.Design) || r.Remaining() != 0)
         return fail(DecodeError::Damaged);
     if (error) *error = DecodeError::None;

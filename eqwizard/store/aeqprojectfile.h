@@ -12,15 +12,27 @@
 #include <span>
 #include <vector>
 
+#include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/recordbytes.h"
 #include "eqwizard/widgets/gridrow.h"
+#include "platform/aeq/aeqresponse.h"
 
 namespace AeqProjectFile {
 
 inline constexpr qint16 kVersion = 20;
 inline constexpr int kBands = 10;
-// Largest array a reader takes (besides the bytes that remain).
+// What the items hold at the most; a writer refuses more and a reader takes no more (besides
+// the bytes that remain).
+// A result curve: the longest the engine gives, the equalized impulse response.
 inline constexpr std::size_t kMaxPoints = (std::size_t(1) << 22);
+// The impulse response: the response file's (Ir.tmp) and the engine's most points.
+inline constexpr std::size_t kMaxIrPoints = Platform::Aeq::kMaxResponsePoints;
+// Target segments and smoothing bands: as many as the session state files take.
+inline constexpr std::size_t kMaxBandValues = 32768;
+// A grid's rows: the live grids have 10, 31 and 40 rows.
+inline constexpr std::size_t kMaxRows = 40;
+// The encoded device block: zlib never doubles a block.
+inline constexpr std::size_t kMaxBlockBytes = 2 * AeqDeviceBlock::kSize;
 
 struct ViewRecord {  // 14 bytes: seven Integers
     std::array<qint16, 7> Words{};
@@ -129,23 +141,24 @@ struct AeqProject {
 // An empty result curve is written as one value 0.
 std::optional<std::vector<quint8>> Encode(const AeqProject& p);
 
-// The largest file Decode takes: an encoded block and every array of kMaxPoints values, the
-// three names of 32767 codes, each grid of kMaxGridRows rows of three 32767-byte texts.
+// The largest file Decode takes: every item at its most, texts and names of 32767.
 namespace Bound {
-inline constexpr qint64 kPoints = qint64(kMaxPoints);
-inline constexpr qint64 kTriple = 4 + 3 * 8 * kPoints;
-inline constexpr qint64 kCurve = 4 + 8 * kPoints;
+inline constexpr qint64 kIrTriple = 4 + 3 * 8 * qint64(kMaxIrPoints);
+inline constexpr qint64 kBandTriple = 4 + 3 * 8 * qint64(kMaxBandValues);
+inline constexpr qint64 kCurve = 4 + 8 * qint64(kMaxPoints);
 inline constexpr qint64 kCodes = 2 + 2 * 32767;
-inline constexpr qint64 kGrid =
-    2 + 4 + 4 + qint64(RecordBytes::kMaxGridRows) * (3 * (2 + 32767) + 3 * 2) + 3 * 2;
+inline constexpr qint64 kGrid = 2 + 4 + 4 + qint64(kMaxRows) * (3 * (2 + 32767) + 3 * 2) + 3 * 2;
 inline constexpr qint64 kRecords =
     14 + 16 + 82 + 22 + 24 + 14 + 2 * kBands * 30 + 2 * 262 + 5 * 2;
 }  // namespace Bound
-inline constexpr qint64 kMaxFileBytes = 2 + 4 + Bound::kPoints + 4 * Bound::kTriple +
-                                        17 * Bound::kCurve + 9 * 8 + 3 * Bound::kCodes +
-                                        7 * Bound::kGrid + Bound::kRecords;
+inline constexpr qint64 kMaxFileBytes = 2 + 4 + qint64(kMaxBlockBytes) + Bound::kIrTriple +
+                                        3 * Bound::kBandTriple + 17 * Bound::kCurve + 9 * 8 +
+                                        3 * Bound::kCodes + 7 * Bound::kGrid + Bound::kRecords;
 
 enum class DecodeError { None, WrongVersion, Damaged };
+// The file's head (its first two bytes, the version) alone: a reader needs no more to refuse a
+// file of another version or one cut short before it.
+DecodeError CheckHead(std::span<const quint8> head);
 // The project of a whole file. Every count is checked against the bytes that remain before
 // anything is allocated; a short, long or inconsistent file is Damaged, another version
 // WrongVersion. Nothing is returned unless the whole file read cleanly.

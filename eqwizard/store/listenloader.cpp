@@ -1,6 +1,7 @@
 #include "eqwizard/store/listenloader.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotaxes.h"
@@ -73,6 +74,10 @@ Vec GroupDelay(const Vec& freqLin, const Vec& unwrapRad, std::size_t n) {
 }
 void ToDegrees(Vec& v) {
     for (double& d : v) d *= kDegrees;
+}
+// A stored taper as the window takes it; a value no window has (NaN included) counts as none.
+qint32 Percent(double v) {
+    return std::isfinite(v) && v >= 0 && v <= 100 ? qint32(Platform::RoundHalfEven(v)) : 0;
 }
 QString Text(const char* key) { return eqwizard::ModLanguage::GetLangText(QString::fromLatin1(key)); }
 
@@ -211,8 +216,8 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
     cut.Stop1 = d.IrCut.CutStop1;
     cut.AutoStart1 = d.IrCut.AutoCutStart1;
     cut.AutoStop1 = d.IrCut.AutoCutStop1;
-    cut.Taper = qint32(Platform::RoundHalfEven(d.IrCut.TaperPercent));
-    cut.AutoTaper = qint32(Platform::RoundHalfEven(d.IrCut.AutoTaperPercent));
+    cut.Taper = Percent(d.IrCut.TaperPercent);
+    cut.AutoTaper = Percent(d.IrCut.AutoTaperPercent);
     ListenIrCutParams = cut;
     ListenFirLatency = d.Fir.AutoLatency != 0 ? d.View.Words[3] / 48000.0
                                               : d.Fir.FirLatencyMs * 0.001;

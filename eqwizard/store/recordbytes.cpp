@@ -69,11 +69,11 @@ namespace {
 constexpr std::size_t kSmallestRow = 6 + 6;  // three empty texts, three flags
 }
 
-bool Rows(ByteReader& r, GridRows& out) {
+bool Rows(ByteReader& r, GridRows& out, std::size_t maxRows) {
     qint16 dims = 0;
     qint32 count = 0, lower = 0;
     if (!r.I16LE(dims) || dims != 1 || !r.I32LE(count) || !r.I32LE(lower) || lower != 0 ||
-        count < 0 || std::size_t(count) > kMaxGridRows ||
+        count < 0 || std::size_t(count) > maxRows ||
         r.Remaining() < std::size_t(count) * kSmallestRow)
         return false;
     GridRows rows;

@@ -26,7 +26,8 @@ void Doubles(Platform::ByteWriter& w, const std::vector<double>& v);
 
 bool Text(Platform::ByteReader& r, QString& s);
 bool Codes(Platform::ByteReader& r, QString& s);
-bool Rows(Platform::ByteReader& r, eqwizard::GridRows& out);
+// At most maxRows rows.
+bool Rows(Platform::ByteReader& r, eqwizard::GridRows& out, std::size_t maxRows = kMaxGridRows);
 // Exactly n Doubles.
 bool Doubles(Platform::ByteReader& r, std::size_t n, std::vector<double>& out);
 

@@ -214,6 +214,38 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
 }
 
+// An empty Ir.tmp and one of another version are set aside with a message that says why, like
+// every other unusable one, instead of being replaced by the default response in silence.
+TEST_F(HostileStateTest, EmptyOrOtherVersionResponseIsSetAsideWithAMessage) {
+    Bytes version3 = EncodeIr({{0, 12000, 24000}, {0, 0, 0}, {0, 0, 0}, "Three"});
+    version3[0] = 3;
+    struct Case {
+        const char* what;
+        Bytes stored;
+        const char* why;
+    };
+    const Case kCases[] = {{"empty", {}, "empty"}, {"version 3", version3, "version"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Tmp("Ir.tmp.bad"));
+        Write("Ir.tmp", c.stored);
+        TestSupport::MessageBoxes().Clear();
+        FrmWizard* w = Start();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
+        EXPECT_TRUE(text.contains("Ir.tmp.bad")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.why)) << text.toStdString();
+        QFile aside(Tmp("Ir.tmp.bad"));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        const QByteArray kept = aside.readAll();
+        EXPECT_EQ(Bytes(kept.begin(), kept.end()), c.stored);
+        EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+        ASSERT_TRUE(tool->Engine()->Inputs().ir);
+        EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
+    }
+}
+
 // State files larger than their format can be are refused from their size, before any byte is
 // read, and set aside with a message.
 TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {

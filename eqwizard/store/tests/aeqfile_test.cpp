@@ -273,6 +273,51 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
     EXPECT_EQ(Platform::ReadWholeFile(dir.filePath("good.aeq")), before);  // never written
 }
 
+// A file is judged from its first two bytes and its size before the rest is read: another
+// version, one cut short before its version, one larger than any stored correction can be
+// (sparse files of 1 GB cost no disk). The writer makes no file the reader would refuse: a grid
+// longer than the live ones, a curve beyond the most points.
+TEST_F(AeqFileTest, HeadAndSizeRefuseAFileBeforeTheRestIsRead) {
+    using AeqLoader::Result;
+    const auto good = Store(Inputs(), "good");
+    ASSERT_FALSE(good.empty());
+    struct Case {
+        const char* what;
+        std::vector<quint8> head;
+        qint64 size;
+        Result result;
+    };
+    const Case kCases[] = {
+        {"version 21", {21, 0}, 4096, Result::WrongFormat},
+        {"version 21, 1 GB", {21, 0}, qint64(1) << 30, Result::Damaged},
+        {"version 20, 1 GB", {20, 0}, qint64(1) << 30, Result::Damaged},
+        {"good, grown one byte past the largest", good, PF::kMaxFileBytes + 1, Result::Damaged},
+        {"version -1", {0xFF, 0xFF, 0, 0}, 4, Result::WrongFormat},
+        {"one byte", {20}, 1, Result::Damaged},
+        {"empty", {}, 0, Result::Damaged},
+        {"good", good, qint64(good.size()), Result::Loaded},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QFile f(dir.filePath("head.aeq"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(reinterpret_cast<const char*>(c.head.data()), qint64(c.head.size())),
+                  qint64(c.head.size()));
+        ASSERT_TRUE(f.resize(c.size));
+        f.close();
+        StoredAeq out;
+        EXPECT_EQ(AeqLoader::ReadStoredAeq(f.fileName(), out), c.result);
+        EXPECT_EQ(out.Path.isEmpty(), c.result != Result::Loaded);
+    }
+
+    auto p = *PF::Decode(good);
+    p.Design.TargetSegRows = Rows(int(PF::kMaxRows) + 1, QStringLiteral("x"));
+    EXPECT_FALSE(PF::Encode(p));
+    p = *PF::Decode(good);
+    p.Curves.IrCSEqGrpDly.assign(PF::kMaxPoints + 1, 0.0);
+    EXPECT_FALSE(PF::Encode(p));
+}
+
 TEST_F(AeqFileTest, ProjectLoaderChecksTheChannel) {
     // Output 1 (channel 4) with crossover mode 0, output 2 with mode 1 and the 15-band EQ mode.
     std::vector<quint8> program(eqwizard::ModVar::kProgramBytes, 0);

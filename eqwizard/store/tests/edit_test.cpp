@@ -9,24 +9,29 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <limits>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modmain.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modmain.h"
 #include "eqwizard/store/aeqloader.h"
+#include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
 
 namespace EW = eqwizard;
+namespace PF = AeqProjectFile;
 
 bool SameRows(const EW::GridRows& a, const EW::GridRows& b) {
     if (a.LastRow != b.LastRow || a.Rows.size() != b.Rows.size()) return false;
@@ -161,6 +166,73 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, QStringLiteral("Hall left"));
     EXPECT_EQ(wizard->Label(QStringLiteral("LabelImportExportIR"))->text(), QStringLiteral("Hall left"));
     EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, QStringLiteral("100"));
+}
+
+// A stored correction is input like any other. Each file below holds one design value no
+// control takes, or a response the engine refuses; it reads as a file (the listen page shows its
+// curves) but editing it is refused, before the question about its other response, with a
+// message naming the file and why. The page, the engine and Ir.tmp keep what they had.
+TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    EW::DesignPage& page = *wizard->PageDesign;
+    page.TargetSeg_CurveChanged(0, "100", "1000", "-1");
+    Store(home.filePath("AEQ/Sessions/S1/good"));
+    const auto good = Platform::ReadWholeFile(home.filePath("AEQ/Sessions/S1/good.aeq"));
+    ASSERT_TRUE(good);
+    page.TargetSeg_CurveChanged(0, "300", "3000", "2");
+
+    using Change = std::function<void(PF::AeqProject&)>;
+    struct Case {
+        const char* what;
+        Change change;
+        const char* why;
+    };
+    const Case kCases[] = {
+        {"NaN boost", [&](PF::AeqProject& p) { p.Design.Mode.MaxBoostDb = kNaN; }, "maximum boost"},
+        {"NaN taper", [&](PF::AeqProject& p) { p.Design.IrCut.TaperPercent = kNaN; }, "taper"},
+        {"NaN latency", [&](PF::AeqProject& p) { p.Design.Fir.FirLatencyMs = kNaN; },
+         "FIR latency"},
+        {"NaN target level", [&](PF::AeqProject& p) { p.Design.Target.TargetLevel = kNaN; },
+         "target level"},
+        {"NaN cut start", [&](PF::AeqProject& p) { p.Design.IrCut.CutStart0 = kNaN; },
+         "cut start 0"},
+        {"2^31-1 taps", [](PF::AeqProject& p) { p.Design.Fir.FirTaps = 2147483647; }, "FIR taps"},
+        {"phase of 1e308", [](PF::AeqProject& p) { p.IrResp2[1] = 1e308; }, "phases"},
+        {"NaN level", [&](PF::AeqProject& p) { p.IrResp1[1] = kNaN; }, "invalid numbers"},
+    };
+    const QString path = home.filePath("AEQ/Sessions/S1/hostile.aeq");
+    const QString irTmp = home.filePath("AEQ/Tmp/Ir.tmp");
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        auto p = PF::Decode(*good);
+        ASSERT_TRUE(p);
+        p->IrName = QStringLiteral("Hall left");  // another response: the question comes later
+        c.change(*p);
+        const auto bytes = PF::Encode(*p);
+        ASSERT_TRUE(bytes && Platform::SaveWholeFile(path, *bytes));
+        ASSERT_EQ(AeqLoader::ReadStoredAeq(path, ModAEQProject::Stored), AeqLoader::Result::Loaded);
+        ModAEQProject::StoredValid = true;
+
+        const auto tmpBefore = Platform::ReadWholeFile(irTmp);
+        const Platform::AeqInputs in = engine.Inputs();
+        const DesignPageRows rows = page.Rows;
+        const QString irName = EW::ModAEQCommon::CurrentIrName;
+        TestSupport::MessageBoxes().Clear();
+        EXPECT_FALSE(wizard->LoadEdit(0, 0));
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        const auto& box = TestSupport::MessageBoxes().Shown()[0];
+        EXPECT_EQ(box.Buttons, Platform::MsgButtons::Ok);
+        EXPECT_TRUE(box.Text.contains("hostile.aeq")) << box.Text.toStdString();
+        EXPECT_TRUE(box.Text.contains(c.why)) << box.Text.toStdString();
+        EXPECT_EQ(Platform::ReadWholeFile(irTmp), tmpBefore);
+        EXPECT_EQ(engine.Inputs().ir, in.ir);
+        EXPECT_EQ(engine.Inputs().maxBoostDb, in.maxBoostDb);
+        EXPECT_EQ(engine.Inputs().fir.Taps, in.fir.Taps);
+        EXPECT_EQ(engine.Inputs().irCut.Taper, in.irCut.Taper);
+        EXPECT_EQ(engine.Inputs().target.Level, in.target.Level);
+        EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, rows.TargetSegRows));
+        EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, irName);
+    }
 }
 
 TEST_F(EditStoredTest, ProjectMenuLoadsTheChosenProjectIntoTheDesignPage) {
