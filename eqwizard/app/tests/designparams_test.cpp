@@ -255,8 +255,8 @@ QByteArray RitaImpulse() {
 }
 
 // A response imported in one run is the response of the next start; a stored response of another
-// version or one that does not read whole gives the default response instead.
-TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndTheDefaultReplacesAnUnreadableOne) {
+// version or one that does not read whole is set aside with a message for the default response.
+TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideForTheDefault) {
     const QString file = home.filePath("IR/Measured.txt");
     {
         QFile f(file);
@@ -283,7 +283,8 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndTheDefaultReplacesAnUnread
     EXPECT_EQ(tool->Engine()->Inputs().ir->magnDb, imported->magnDb);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
-    // Another version: the default response, stored in its place, without a message.
+    // Another version: set aside with a message, like every unusable one, and the default
+    // response stored in its place.
     EndTool(tool);
     const auto stored = Platform::ReadWholeFile(Tmp("Ir.tmp"));
     ASSERT_TRUE(stored);
@@ -294,7 +295,9 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndTheDefaultReplacesAnUnread
     EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
     EXPECT_NE(w->Label("LabelImportExportIR")->text(), "Measured");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
-    EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));
+    EXPECT_EQ(Platform::ReadWholeFile(Tmp("Ir.tmp.bad")), v3);
     const auto rewritten = Platform::ReadWholeFile(Tmp("Ir.tmp"));
     ASSERT_TRUE(rewritten);
     const auto ir = DecodeIr(*rewritten);
@@ -308,6 +311,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndTheDefaultReplacesAnUnread
     Bytes cut = *stored;
     cut.resize(cut.size() / 2);
     Write("Ir.tmp", cut);
+    TestSupport::MessageBoxes().Clear();
     w = Start();
     EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
