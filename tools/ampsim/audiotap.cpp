@@ -99,9 +99,8 @@ void AudioTap::State::Serve(int fd) {
     if (!channel) return;
     const std::vector<double> response =
         ChannelImpulseResponse(sim.Memory(0, ProcessingMemorySize()), *channel);
-    if (Platform::WriteAll(fd, Platform::EncodeAmpTapReply(response), true, kReplyTimeoutMs) ==
-        Platform::kLinkOk)
-        ++answered;
+    ++answered;  // before the reply goes out, so a client that has it sees the count
+    Platform::WriteAll(fd, Platform::EncodeAmpTapReply(response), true, kReplyTimeoutMs);
 }
 
 }  // namespace AmpSim

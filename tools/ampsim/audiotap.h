@@ -20,7 +20,7 @@ public:
     bool Start(quint16 port = 0);
     void Stop();
     quint16 Port() const;
-    // Requests answered so far.
+    // Well-formed requests answered so far.
     int Answered() const;
 
 private:
