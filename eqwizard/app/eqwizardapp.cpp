@@ -6,6 +6,7 @@
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modmain.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
@@ -62,6 +63,10 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
 
     // The window's objects, in the order its load creates them.
     m_asioDevices = std::make_unique<Platform::AsioDeviceList>();
+    // A simulated amplifier's tap, when there is one, plays the tool's own channel.
+    Platform::SimulatedInterfaceConfig simulation = Platform::DefaultSimulation();
+    simulation.AmpChannel = ModAEQDevice::AeqChannel;
+    m_asioDevices->SetSimulation(std::move(simulation));
     if (!ModAEQProject::LoadAsioTmp())
         ModAEQAsio::DriverIndex = ModAEQAsio::InputChannel = ModAEQAsio::OutputChannel = -1;
     m_sweep = std::make_unique<Platform::SweepMeasurer>(*m_asioDevices);

@@ -1,18 +1,22 @@
 #include "platform/audio/simulatedinterface.h"
 
+#include <QDebug>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <condition_variable>
 #include <mutex>
 #include <numbers>
 #include <random>
 #include <thread>
 
+#include "platform/audio/amptap.h"
 #include "platform/audio/partitionedconvolver.h"
 #include "platform/audio/sweepmath.h"
+#include "platform/fft.h"
 
 namespace Platform {
 namespace {
@@ -46,12 +50,43 @@ struct Biquad {
     }
 };
 
+constexpr int kAmpTapTimeoutMs = 5000;
+
+// The full linear convolution of a and b.
+std::vector<double> Convolve(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.empty() || b.empty()) return {};
+    const std::size_t length = a.size() + b.size() - 1;
+    std::size_t n = 1;
+    while (n < length) n *= 2;
+    std::vector<std::complex<double>> fa = RealFft(a, n);
+    const std::vector<std::complex<double>> fb = RealFft(b, n);
+    for (std::size_t i = 0; i < fa.size(); ++i) fa[i] *= fb[i];
+    std::vector<double> out = InverseRealFft(fa, n);
+    out.resize(length);
+    return out;
+}
+
+// The response from the output to the input: the amplifier's processing as it holds it now,
+// then the loudspeaker.
+std::vector<double> PlayedResponse(const SimulatedInterfaceConfig& c) {
+    if (c.AmpTapPort == 0) return c.ImpulseResponse;
+    const auto amp = FetchAmpResponse(c.AmpTapPort, c.AmpChannel, kAmpTapTimeoutMs);
+    if (!amp) {
+        qWarning(
+            "simulated interface: the simulated amplifier on port %u did not answer; "
+            "nothing reaches the loudspeaker",
+            unsigned(c.AmpTapPort));
+        return {};
+    }
+    return Convolve(*amp, c.ImpulseResponse);
+}
+
 class SimulatedStream : public DuplexStream {
 public:
     SimulatedStream(const SimulatedInterfaceConfig& c, DuplexProcess process)
         : m_config(c),
           m_process(std::move(process)),
-          m_convolver(c.ImpulseResponse, SimulatedInterfaceConfig::kBlockFrames),
+          m_convolver(PlayedResponse(c), SimulatedInterfaceConfig::kBlockFrames),
           m_latency(std::max(c.LatencySamples, SimulatedInterfaceConfig::kBlockFrames)),
           m_returned(std::size_t(m_latency) + SimulatedInterfaceConfig::kBlockFrames, 0.0),
           m_noiseRms(c.NoiseDbfs <= -200.0 ? 0.0 : std::pow(10.0, c.NoiseDbfs / 20.0)),
@@ -159,6 +194,7 @@ std::vector<double> SyntheticLoudspeaker() {
 SimulatedInterfaceConfig DefaultSimulation() {
     SimulatedInterfaceConfig c;
     c.ImpulseResponse = SyntheticLoudspeaker();
+    c.AmpTapPort = AmpTapPortFromEnvironment();
     return c;
 }
 

@@ -26,15 +26,24 @@ struct SimulatedInterfaceConfig {
     // Test switch: the stream loses the input of this block (counted from 0 at the start) and
     // reports it as a drop-out, as an interface does after an xrun; -1: never.
     std::int64_t DropoutAtBlock = -1;
+    // The simulated amplifier between the output and the loudspeaker: the loopback port of its
+    // audio tap (platform/audio/amptap.h; 0: none, the output drives the loudspeaker directly)
+    // and the amplifier channel measured (0..3 inputs, 4..7 outputs). Its response is asked for
+    // each time a stream opens, so the stream plays through what the amplifier holds then; an
+    // amplifier that does not answer passes nothing.
+    quint16 AmpTapPort = 0;
+    int AmpChannel = 4;
 };
 
 // The default configuration: a small two-way loudspeaker (high-pass 60 Hz, a 2 dB rise around
-// 2 kHz, low-pass 18 kHz, a -14 dB reflection after 3 ms), 8192 samples, peak gain below 0.5.
+// 2 kHz, low-pass 18 kHz, a -14 dB reflection after 3 ms), 8192 samples, peak gain below 0.5,
+// behind the simulated amplifier whose tap RACKPILOT_SIMULATED_AMP_PORT names, if any.
 SimulatedInterfaceConfig DefaultSimulation();
 std::vector<double> SyntheticLoudspeaker();
 
 // Opens a stream on the simulated interface (the configuration is copied): what the stream's
-// output channel plays comes back on its input channel. Never fails.
+// output channel plays comes back on its input channel. Never fails; with an amplifier tap it
+// blocks until the amplifier answered (a few seconds at most).
 std::unique_ptr<DuplexStream> OpenSimulatedStream(const SimulatedInterfaceConfig& config,
                                                   DuplexProcess process);
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "tools/ampsim/devicemap.h"
+#include "tools/ampsim/factorystate.h"
+#include "tools/ampsim/processingcommands.h"
+
 namespace AmpSim {
 namespace {
 
@@ -52,6 +56,9 @@ std::size_t FrameLength(std::span<const quint8> head) {
 
 Device::Device() : m_memory(kMemorySize, 0), m_factory(kProgramSize, 0) {
     SetIdentity(m_identity);
+    // Passwords a user can type: six digits, as rackpilot assumes for a new amplifier.
+    for (std::size_t at : {Map::kAdminPassword, Map::kUserPassword})
+        std::fill_n(m_memory.begin() + std::ptrdiff_t(at), Map::kPasswordLength, quint8('0'));
     // An idle amplifier: no gain reduction on any compressor or limiter, 25 degrees.
     std::fill_n(m_meter.begin() + 24, 8, quint8(120));
     std::fill_n(m_meter.begin() + 33, 4, quint8(25));
@@ -193,9 +200,10 @@ std::vector<quint8> Device::Answer(std::span<const quint8> f) {
             return Reply(cmd, {}, 5);
         case kRecallFactory:
             Write(kProgramOffset, m_factory);
-            std::fill_n(m_memory.begin() + std::ptrdiff_t(kTapsOffset), kTapsSize, 0);
+            for (int o = 0; o < Map::kChannels; ++o) Write(Map::FirTaps(o), FlatFirTaps());
             return Reply(cmd, {}, 5);
         default:  // processing commands, commit, settings: a 5-byte acknowledgement
+            ApplyProcessingCommand(m_memory, f);
             return Reply(cmd, {}, 5);
     }
 }

@@ -3,7 +3,12 @@
 // same port, the n-th with the last unique-id byte raised by n. --announce sends each one's
 // announcement to 127.0.0.1:PORT every two seconds. --fw HIGH.LOW sets the firmware version the
 // amplifiers report (settings bytes 91 and 92); by default the one rackpilot supports.
+// --audio-port PORT offers the first amplifier's audio tap on 127.0.0.1:PORT, through which the
+// simulated audio interface measures it. The amplifiers start in their factory state, with the
+// passwords RACKPILOT_ADMIN_PASSWORD and RACKPILOT_USER_PASSWORD give (six digits; "000000"
+// when unset).
 //   ampsim [--port N] [--host 127.0.0.1]... [--pty] [--announce PORT] [--fw HIGH.LOW]
+//          [--audio-port PORT]
 #include <signal.h>
 
 #include <cerrno>
@@ -14,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/ampsim/audiotap.h"
+#include "tools/ampsim/devicemap.h"
+#include "tools/ampsim/factorystate.h"
 #include "tools/ampsim/simulator.h"
 
 namespace {
@@ -21,8 +29,20 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: ampsim [--port N] [--host ADDRESS]... [--pty] [--announce PORT] "
-                 "[--fw HIGH.LOW]\n");
+                 "[--fw HIGH.LOW] [--audio-port PORT]\n");
     return 2;
+}
+
+// The password the variable names when it is six digits, else the default "000000".
+std::vector<quint8> Password(const char* variable) {
+    const char* value = std::getenv(variable);
+    std::string text = value ? value : "";
+    const bool digits =
+        text.size() == 6 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!text.empty() && !digits)
+        std::fprintf(stderr, "ampsim: %s must be six digits; 000000 is used\n", variable);
+    if (!digits) text = "000000";
+    return {text.begin(), text.end()};
 }
 
 }  // namespace
@@ -49,6 +69,7 @@ bool ParsePort(const char* text, long& port) {
 int main(int argc, char** argv) {
     long port = 1001;
     long announcePort = 0;
+    long audioPort = 0;
     std::vector<std::string> hosts;
     bool pty = false;
     AmpSim::Identity base;
@@ -62,6 +83,8 @@ int main(int argc, char** argv) {
             hosts.push_back(argv[++i]);
         } else if (arg == "--fw" && i + 1 < argc) {
             if (!ParseFirmware(argv[++i], base.firmwareHigh, base.firmwareLow)) return Usage();
+        } else if (arg == "--audio-port" && i + 1 < argc) {
+            if (!ParsePort(argv[++i], audioPort) || audioPort == 0) return Usage();
         } else if (arg == "--pty") {
             pty = true;
         } else {
@@ -81,16 +104,29 @@ int main(int argc, char** argv) {
         AmpSim::Identity id = base;
         id.uniqueId[5] = quint8(id.uniqueId[5] + n);
         auto sim = std::make_unique<AmpSim::Simulator>(id);
+        AmpSim::LoadFactoryState(*sim);
+        sim->SetMemory(AmpSim::Map::kAdminPassword, Password("RACKPILOT_ADMIN_PASSWORD"));
+        sim->SetMemory(AmpSim::Map::kUserPassword, Password("RACKPILOT_USER_PASSWORD"));
         // Only the first amplifier gets the pseudo-terminal.
         const quint16 p = n == 0 ? quint16(port) : sims[0]->Port();
         if (!sim->Start(p, hosts[n], pty && n == 0)) {
-            std::fprintf(stderr, "ampsim: cannot listen on %s:%ld%s: %s\n", hosts[n].c_str(), long(p),
-                         pty && n == 0 ? " or open a pseudo-terminal" : "", std::strerror(errno));
+            std::fprintf(stderr, "ampsim: cannot listen on %s:%ld%s: %s\n", hosts[n].c_str(),
+                         long(p), pty && n == 0 ? " or open a pseudo-terminal" : "",
+                         std::strerror(errno));
             return 1;
         }
         std::printf("ampsim: listening on %s:%u\n", hosts[n].c_str(), unsigned(sim->Port()));
         if (pty && n == 0) std::printf("pty: %s\n", sim->PtyPath().c_str());
         sims.push_back(std::move(sim));
+    }
+    AmpSim::AudioTap tap(*sims[0]);
+    if (audioPort) {
+        if (!tap.Start(quint16(audioPort))) {
+            std::fprintf(stderr, "ampsim: cannot offer the audio tap on 127.0.0.1:%ld: %s\n",
+                         audioPort, std::strerror(errno));
+            return 1;
+        }
+        std::printf("ampsim: audio tap on 127.0.0.1:%u\n", unsigned(tap.Port()));
     }
     std::fflush(stdout);
     const timespec everyTwoSeconds{2, 0};

@@ -1,7 +1,7 @@
 // The measurement test bench: the tool built by its composition root, the audio interfaces
 // of the audio object, and rackpilot's own bridge server on a thread of its own with the
 // amplifier simulator behind it. BeforeTool runs before the tool starts (and lists its
-// interfaces).
+// interfaces). AmpLoopProgramTest measures through the simulated amplifier.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -46,6 +46,9 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/toolbridge.h"
+#include "platform/audio/amptap.h"
+#include "tools/ampsim/audiotap.h"
+#include "tools/ampsim/factorystate.h"
 #include "tools/ampsim/simulator.h"
 
 
@@ -62,6 +65,8 @@ inline std::string Hex(const std::vector<quint8>& f) { return BridgeTest::Hex(st
 class MeasureProgramTest : public testing::Test {
 protected:
     virtual void BeforeTool() {}
+    // Runs before rackpilot reads the simulated amplifier.
+    virtual void BeforeRackpilot() {}
     // The channel rackpilot starts the tool for.
     virtual qint16 Channel() const { return kChannel; }
     void SetUp() override {
@@ -81,6 +86,8 @@ protected:
         d.Port = server.Port;
         ASSERT_TRUE(HandOverTest::Write(home.filePath("Bin/bin.ini"), d));
         ASSERT_TRUE(sim.Start());
+        BeforeRackpilot();
+        if (HasFatalFailure()) return;
         RunRackpilot();
         TestSupport::MessageBoxes().Clear();
         BeforeTool();
@@ -219,6 +226,33 @@ protected:
     BridgeTest::ServerThread server;
     ToolBridge* bridge = nullptr;  // lives on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;
+};
+
+// The bench with the simulated interface playing through the simulated amplifier's processing
+// of the tool's output: the amplifier in its factory state (every output flat, its PEQ and FIR
+// bypassed), its audio tap named to the tool, and the tool's copy of the output's crossover mode
+// and bypasses as the amplifier holds them.
+class AmpLoopProgramTest : public MeasureProgramTest {
+protected:
+    void BeforeRackpilot() override {
+        AmpSim::LoadFactoryState(sim);
+        ASSERT_TRUE(tap.Start());
+        qputenv(Platform::kAmpTapPortEnv, QByteArray::number(tap.Port()));
+    }
+    void SetUp() override {
+        MeasureProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        const int o = Channel() - 4;
+        for (int offset : {378 + o, 415, 525})
+            EW::ModVar::ProgramImage.SetByte(offset, sim.Memory(192 + offset, 1)[0]);
+    }
+    void TearDown() override {
+        MeasureProgramTest::TearDown();
+        tap.Stop();
+        qunsetenv(Platform::kAmpTapPortEnv);
+    }
+
+    AmpSim::AudioTap tap{sim};
 };
 
 // Commands of one call with every option: 4 x (gate, loudness filter), 4 x (limiter,

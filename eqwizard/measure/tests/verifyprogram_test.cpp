@@ -1,7 +1,7 @@
 // The verification measurement from the listen page as the program runs it: a stored correction
 // loaded and stored in the amplifier with STORE, the verification button, the measurement with the
-// simulated interface through rackpilot's bridge, and the verify plots drawn with the result; an
-// IIR correction stored the same way as the output's PEQ bands.
+// simulated interface through the simulated amplifier behind rackpilot's bridge, and the verify
+// plots drawn with the result; an IIR correction stored the same way as the output's PEQ bands.
 #include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/tests/toolfixture.h"
@@ -26,10 +26,10 @@ using namespace MeasureTest;
 constexpr qint16 kAfter = 1;  // "IR-C After" of every kind
 constexpr int kDeleteFile = 2, kStore = 4;  // the session panel's "delete file" and STORE
 
-class VerifyProgramTest : public MeasureProgramTest {
+class VerifyProgramTest : public AmpLoopProgramTest {
 protected:
     void TearDown() override {
-        MeasureProgramTest::TearDown();
+        AmpLoopProgramTest::TearDown();
         ModAEQListen::ResetListenStore();
         ModAEQListen::ClearCurves();
         ModAEQListen::VerifyIr.clear();

@@ -157,6 +157,96 @@ TEST_F(SimulatorTest, SourceRoutingAndNoiseCommandsAreStored) {
     }
 }
 
+// Each processing and settings command keeps its value where a block read of the program or
+// settings finds it (device order: a per-channel table of n elements holds channel ch at
+// base + n x ch); a parameter out of range changes nothing.
+TEST_F(SimulatorTest, ProcessingCommandsAreKeptInTheProgramAndSettings) {
+    constexpr std::size_t P = 192;  // the live program
+    struct Case {
+        const char* what;
+        quint8 cmd;
+        std::array<quint8, 8> p;
+        std::size_t address;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {"input 2 muted", 0x03, {0, 2, 1}, P + 45, {0x04}},
+        {"output 4 muted", 0x03, {1, 3, 1}, P + 356, {0x08}},
+        {"output 4 unmuted", 0x03, {1, 3, 0}, P + 356, {0x00}},
+        {"master mute", 0x03, {2, 0, 1}, 60, {1}},
+        {"input 1 gain", 0x04, {0, 1, 0x02, 0x26}, P + 47, {0x02, 0, 0, 0, 0x26}},
+        {"output 3 gain", 0x04, {1, 2, 0x01, 0xA4}, P + 359, {0x01, 0, 0, 0, 0xA4}},
+        {"output 2 makeup", 0x04, {3, 1, 0x04, 0xB0}, P + 1016, {0x04, 0, 0, 0, 0xB0}},
+        {"group gain of input 4", 0x04, {4, 3, 0, 99}, 69, {99}},
+        {"output 1 inverted", 0x05, {1, 0, 1}, P + 377, {0x01}},
+        {"input 3 inverted", 0x05, {0, 2, 1}, P + 54, {0x04}},
+        {"output 2 delay", 0x06, {1, 1, 0, 7, 13}, P + 366, {0, 0, 0, 0, 7, 0, 0, 0, 13}},
+        {"output 3 alignment", 0x06, {4, 2, 3, 9}, P + 1034, {3, 0, 0, 0, 9}},
+        {"input 4 PEQ bypassed", 0x08, {0, 3, 1}, P + 83, {0x08}},
+        {"output 1 PEQ bypassed", 0x08, {1, 0, 1}, P + 525, {0x01}},
+        {"output 2 target PEQ bypassed", 0x08, {2, 1, 1}, P + 526, {0x02}},
+        // band 5 of input 2: element 12 x 1 + 5 of each of the five tables
+        {"input band: type", 0x09, {0, 1, 5, 3, 0x03, 0xE8, 40, 0x92}, P + 84 + 17, {3}},
+        {"input band: frequency", 0x00, {}, P + 132 + 17, {0x03}},
+        {"input band: gain", 0x00, {}, P + 276 + 17, {0x92}},
+        // band 21 of output 4: element 22 x 3 + 21 = 87
+        {"output band: type", 0x09, {1, 3, 21, 8, 0x4E, 0x20, 56, 30}, P + 527 + 87, {8}},
+        {"output band: Q", 0x00, {}, P + 791 + 87, {56}},
+        {"output band: gain", 0x00, {}, P + 879 + 87, {30}},
+        {"output band 22 ignored", 0x09, {1, 0, 22, 1, 1, 1, 1, 1}, P + 527 + 22, {0}},
+        {"compressor of output 2", 0x0A, {1, 1, 2, 3, 4, 5, 6, 7}, P + 968, {3, 0, 0, 0, 1, 0, 0,
+                                                                             0, 2, 0, 0, 0, 4, 0,
+                                                                             0, 0, 5, 0, 0, 0, 6,
+                                                                             0, 0, 0, 7}},
+        {"limiter of output 3", 0x0B, {2, 8, 9, 10}, P + 997, {10, 0, 0, 0, 8, 0, 0, 0, 9}},
+        {"hard limiter of output 4", 0x13, {3, 11, 12}, P + 1010, {11, 0, 0, 0, 12}},
+        {"gate of input 1", 0x0D, {0, 21, 22, 23}, P + 55, {23, 0, 0, 0, 21, 0, 0, 0, 22}},
+        {"loudness of input 2",
+         0x22,
+         {1, 31, 32, 33, 34},
+         P + 68,
+         {31, 0, 0, 0, 32, 0, 0, 0, 34, 0, 0, 0, 33}},
+        {"high pass of output 1", 0x0C, {0, 0, 0, 80, 7}, P + 382, {7, 0, 0, 0, 0, 0, 0, 0, 80}},
+        {"low pass of output 2",
+         0x0C,
+         {1, 1, 0x2E, 0xE0, 12},
+         P + 395,
+         {12, 0, 0, 0, 0x2E, 0, 0, 0, 0xE0}},
+        {"crossover mode of output 3", 0x26, {2, 2}, P + 380, {2}},
+        {"FIR of output 1 bypassed", 0x21, {0, 1}, P + 415, {0x01}},
+        {"output 4 in the 15 + 7 band mode", 0x1A, {3, 1}, P + 524, {0x08}},
+        {"load of outputs 3 and 4", 0x12, {2, 0x33}, P + 1024, {0x33}},
+        {"standby", 0x01, {1}, 61, {1}},
+        {"amplifier gain", 0x27, {2}, P + 1026, {2}},
+        {"power save, last two", 0x24, {5, 6}, 64, {5, 6}},
+        {"power save, first two", 0x25, {3, 4}, 62, {3, 4, 5, 6}},
+        {"address and LAN mode", 0x17, {10, 0, 0, 7, 1}, 25, {1, 10, 0, 0, 7}},
+        {"mask", 0x18, {255, 255, 0, 0}, 30, {255, 255, 0, 0}},
+        {"gateway", 0x19, {10, 0, 0, 1}, 34, {10, 0, 0, 1}},
+        {"locate changes nothing", 0x23, {1, 2, 3}, P, Bytes(1152, 0)},
+    };
+    sim.SetMemory(P, Bytes(1152, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.cmd != 0x00 || c.p[0] != 0) {
+            EXPECT_EQ(Exchange(Frame(c.cmd, c.p), 5).back(), 0xF7);
+        }
+        EXPECT_EQ(sim.Memory(c.address, c.stored.size()), c.stored);
+        if (c.cmd == 0x09 || c.cmd == 0x00) continue;
+        sim.SetMemory(P, Bytes(1152, 0));  // each case starts from a cleared program
+    }
+}
+
+TEST_F(SimulatorTest, PasswordsAreSixTypeableDigitsAndAFactoryRecallLoadsFlatFirs) {
+    EXPECT_EQ(sim.Memory(39, 6), Bytes(6, '0'));  // administrator
+    EXPECT_EQ(sim.Memory(48, 6), Bytes(6, '0'));  // user
+    sim.SetMemory(2048 + 1536, Bytes(1536, 0x11));
+    Exchange(Frame(0x20), 5);
+    Bytes flat(1536, 0);
+    flat[0] = 0x20;  // 1.0 as the first tap of every output
+    for (std::size_t o = 0; o < 4; ++o) EXPECT_EQ(sim.Memory(2048 + 1536 * o, 1536), flat) << o;
+}
+
 TEST_F(SimulatorTest, UncountedFramesAreAnsweredAndDoNotMoveTheNthFrameFault) {
     sim.SetUncountedCommand(0x1B);  // meter reads
     sim.SetFault(AmpSim::Fault::FailNthFrame, 2);
