@@ -286,7 +286,8 @@ public:
     std::array<QLabel*, 9> Label2{};
     std::array<QLabel*, 9> Label3{};
     std::array<QLabel*, 2> Label6{};
-    QLabel* Label4 = nullptr;
+    QLabel* Label4 = nullptr;       // the standby cover's caption; a click wakes
+    UCButton* UCBtnWake = nullptr;  // on the standby cover: wakes the amplifier
     std::array<QLabel*, 4> ImgFirType{};
     std::array<QLabel*, 2> ImageLoadEQ{};
     std::array<QLabel*, 2> ImageSaveFirFix{};
@@ -393,6 +394,7 @@ private:
     void ImageButtonIdentify_Press();
     void ImageButtonIdentify_Release();
     void ImageStandby_Click();
+    void Wake_Click();  // the cover's WAKE UP and caption: out of standby, never into it
     void UCBtnPowerSave_Click();
     void Label12_Click();
     void LabelTestRead_Click();
