@@ -390,10 +390,10 @@ void RackpilotApp::WireEditWindow() {
         ModRxTx::Busy = -1;
         {
             FrmPwd dialog(device, qint16(mode), parent);
-            // Under the toolbar button that opened it: GUI lock 4, login 5, panel lock 15.
+            // Below the toolbar, at the button that opened it: GUI lock 4, login 5, panel lock 15.
             const int button = mode == 0 ? 4 : mode == 1 ? 5 : mode == 10 ? 15 : -1;
-            if (host.IsOpen() && button >= 0 && host.Window().ImageBtn[button])
-                dialog.PlaceUnder(host.Window().ImageBtn[button]);
+            if (host.IsOpen() && button >= 0 && host.Window().LblBtn[button])
+                dialog.PlaceBelowToolbar(host.Window().LblBtn[button], host.Window().FramePage[0]);
             dialog.exec();
         }
         ModRxTx::Busy = 0;  // the toolbar button that opened it shows the new state

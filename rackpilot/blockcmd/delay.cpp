@@ -31,12 +31,15 @@ Delay OutputDelay(qint16 device, int o) {
     return {image[PF::kDelayHigh + o] * 256 + image[PF::kDelayLow + o], image[PF::kDelayFine + o]};
 }
 
-// Milliseconds, or the distance in metres (unit word 1), cut to three decimals.
+// Milliseconds, or the distance in metres (unit word 1), cut to three decimals. Counted in
+// whole samples, so the text is the delay the amplifier holds: 7 ms and 24 samples is 7.5, not
+// the 7.499 a rounded sample length would give.
 QString DelayText(qint16 device, int o) {
     const Delay d = OutputDelay(device, o);
-    const double factor = ModVar::ProgramLists[device].DelayUnit == 1 ? 340.0 : 1000.0;
-    const float ms = float(d.Whole + d.Fine * kMsPerSample);
-    return Platform::NumberToText(0.001 * Platform::Int(factor * double(ms)));
+    // Thousandths of the shown unit per millisecond: 1000 (ms) or 340 (mm, sound at 340 m/s).
+    const qint64 thousandthsPerMs = ModVar::ProgramLists[device].DelayUnit == 1 ? 340 : 1000;
+    const qint64 samples = qint64(d.Whole) * kSamplesPerMs + d.Fine;
+    return Platform::NumberToText(double(samples * thousandthsPerMs / kSamplesPerMs) / 1000.0);
 }
 
 void SendOutputDelay(qint16 device, qint16 channel) {

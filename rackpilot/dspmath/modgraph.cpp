@@ -1,17 +1,19 @@
 // ModGraph: the curve store, the plot axes and the channel and group totals.
 #include "rackpilot/dspmath/modgraph.h"
 
+#include <algorithm>
 #include <cmath>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/dspmath.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
-#include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modimportfdt.h"
+#include "rackpilot/dspmath/responsekernel.h"
+#include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/programimage.h"
 
@@ -299,8 +301,11 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
     const int x = channel;
     const int o = channel - 4;
 
-    const int gainWord = input ? image[kInputGainHigh + x] * 256 + image[kInputGainLow + x]
-                               : image[kOutputGainHigh + o] * 256 + image[kOutputGainLow + o];
+    // A word beyond the fader's range counts at the end the fader shows.
+    const int gainWord =
+        std::clamp(input ? image[kInputGainHigh + x] * 256 + image[kInputGainLow + x]
+                         : image[kOutputGainHigh + o] * 256 + image[kOutputGainLow + o],
+                   BlockRanges::kGainCodeMin, BlockRanges::kGainCodeMax);
     const double gainDb = (gainWord - 420) * 0.1 - 18.0;
     bool gainHidden = false;
     bool eqHidden = false;

@@ -98,6 +98,7 @@ void FrmEditDevice::RefreshLanguageGUI(qint16& device) {
     Text(Label11[3], S("StrOUTPUT") + " " + LS::Routing);
     Text(Label11[1], LS::Mixing);
     Text(Label4, LS::Standby);
+    UCBtnWake->eStatus(0, S("StrWAKEUP"));  // centred anew in the other language
 
     // 5. Channel page: input editors, AEQ, polarity, channel preset, output EQ.
     UCInpGate->ChangeLanguage(lang);

@@ -150,6 +150,9 @@ public:
     FrmPlotEdit* PlotWindow() const { return m_plot; }
     FrmPlotEdit* PlotEditor();        // the plot window, created on first use
     QWidget* FrameParPlot = nullptr;  // hosts the docked plot window
+    // True when the screen is too low for the whole window: the plot frame then sits under the
+    // scrolled pages, whole at the window's foot.
+    bool PlotFramePinned() const { return FrameParPlot && FrameParPlot->parentWidget() == this; }
     // Called once the window has closed (after Form_QueryUnload), so its owner can drop it.
     std::function<void()> Closed;
     // The window it opens over (the main window): centred across it at load; none = the screen.
@@ -286,7 +289,8 @@ public:
     std::array<QLabel*, 9> Label2{};
     std::array<QLabel*, 9> Label3{};
     std::array<QLabel*, 2> Label6{};
-    QLabel* Label4 = nullptr;
+    QLabel* Label4 = nullptr;       // the standby cover's caption; a click wakes
+    UCButton* UCBtnWake = nullptr;  // on the standby cover: wakes the amplifier
     std::array<QLabel*, 4> ImgFirType{};
     std::array<QLabel*, 2> ImageLoadEQ{};
     std::array<QLabel*, 2> ImageSaveFirFix{};
@@ -343,6 +347,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;  // the docked plot's size
 
 private:
     // The combo of one of the combo arrays, or nullptr for an element outside it.
@@ -393,10 +398,12 @@ private:
     void ImageButtonIdentify_Press();
     void ImageButtonIdentify_Release();
     void ImageStandby_Click();
+    void Wake_Click();  // the cover's WAKE UP and caption: out of standby, never into it
     void UCBtnPowerSave_Click();
     void Label12_Click();
     void LabelTestRead_Click();
     void PlaceOnScreen();
+    void PinPlotFrame(bool pinned);
     void FactoryRecall(qint16 d);
     void AdminLogin(qint16 d);
     void ProgramPasswordPrompt(qint16 d);

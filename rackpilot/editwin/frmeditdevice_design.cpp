@@ -388,6 +388,9 @@ void FrmEditDevice::BuildRoutingPage() {
     QWidget* standby = FramePage[3];
     Label4 = MakeLabel(standby, "STANDBY", 8000, 3000, 4000, 600, QColor(250, 160, 28));
     Label4->setFont(UiLayout::DesignFont(18, true));
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->setCursor(UiLayout::PointerCursor(99));  // the hand: a click wakes
+    UCBtnWake = Put(new UCButton(standby), 9250, 3900);
     ImageStandby = MakeLabel(standby, "", 9000, 4000, 1200, 1200);
 }
 

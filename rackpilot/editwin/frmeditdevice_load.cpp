@@ -1,5 +1,7 @@
 // rackpilot/editwin/frmeditdevice_load.cpp — FrmEditDevice's construction (pages, toolbar and
 // handler wiring), its load and the fill of the window for one device.
+#include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -51,6 +53,7 @@ FrmEditDevice::FrmEditDevice(QWidget* parent) : QWidget(parent, Qt::Window) {
     FramePage[3]->hide();
     FrameParPlot =
         EditDesign::MakeFrame(Body, 0, kPageTop + kPageHeight, kWindowWidth, kPlotHeight);
+    FrameParPlot->installEventFilter(this);
     TextFocus[0] = new QLineEdit(Body);
     UiLayout::Place(TextFocus[0], -600, -600, 300, 285);
     ConnectHandlers();
@@ -79,12 +82,15 @@ void FrmEditDevice::Form_Load() {
 }
 
 // Centred across the owner, 400 twips below its top, and whole on the screen. Where the screen
-// is lower than the design, the window takes the screen's height and scrolls; it is then wider
-// by the scroll bar, so that no horizontal one is needed.
+// is lower than the design, the window takes the screen's height: the docked plot keeps its
+// place whole at the window's foot and the pages scroll above it, the window wider by the scroll
+// bar so that no horizontal one is needed.
 void FrmEditDevice::PlaceOnScreen() {
     const QRect area = Platform::FreeScreenArea(Owner ? Owner.data() : this);
     const QMargins frame = Platform::FrameMarginsOf(this, Owner);
-    const QSize size = Platform::ScrollingSize(this, Body->size(), area, frame);
+    const QSize design(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight));
+    PinPlotFrame(!area.isEmpty() && design.height() + frame.top() + frame.bottom() > area.height());
+    const QSize size = Platform::ScrollingSize(this, design, area, frame);
     resize(size);
     QPoint at(area.x() + (area.width() - size.width()) / 2, area.y() + UiLayout::Px(400));
     if (Owner && Owner->isVisible()) {
@@ -93,17 +99,54 @@ void FrmEditDevice::PlaceOnScreen() {
                     owner.y() + UiLayout::Px(400));
     }
     Platform::PlaceAt(this, at, Owner);
+    if (PlotFramePinned()) return;  // the window's width is the plot's
     // On a screen narrower than the window the docked plot keeps to the width in sight; the
     // other controls scroll sideways into view.
     int inSight = Body->width();
     if (!area.isEmpty())
         inSight = std::min(
             inSight, area.width() - frame.left() - frame.right() - (size.width() - Body->width()));
-    if (inSight > 0 && FrameParPlot->width() != inSight) {
+    if (inSight > 0 && FrameParPlot->width() != inSight)
         FrameParPlot->resize(inSight, FrameParPlot->height());
-        for (QWidget* docked : FrameParPlot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            docked->resize(FrameParPlot->size());
+}
+
+void FrmEditDevice::PinPlotFrame(bool pinned) {
+    if (pinned == PlotFramePinned()) return;
+    const int pagesBottom = UiLayout::Px(kPageTop + kPageHeight);
+    const int plotHeight = UiLayout::Px(kPlotHeight);
+    if (pinned) {
+        FrameParPlot->setParent(this);
+        FrameParPlot->setFixedHeight(plotHeight);
+        layout()->addWidget(FrameParPlot);
+        Body->resize(Body->width(), pagesBottom);
+    } else {
+        layout()->removeWidget(FrameParPlot);
+        FrameParPlot->setParent(Body);
+        FrameParPlot->setGeometry(0, pagesBottom, Body->width(), plotHeight);
+        Body->resize(Body->width(), pagesBottom + plotHeight);
     }
+    FrameParPlot->setVisible(
+        !PlotFramePinned() ||
+        !FrameParPlot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+}
+
+// The docked plot fills its frame whatever size the frame takes; a pinned frame gives its room
+// to the pages while the plot floats.
+bool FrmEditDevice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != FrameParPlot) return QWidget::eventFilter(watched, event);
+    const auto docked = FrameParPlot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    switch (event->type()) {
+        case QEvent::Resize:
+            for (QWidget* w : docked) w->resize(FrameParPlot->size());
+            break;
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            if (PlotFramePinned()) FrameParPlot->setVisible(!docked.isEmpty());
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmEditDevice::InitGUI(qint16& device) {

@@ -79,6 +79,8 @@ void FrmEditDevice::InitHostedControls() {
 
     InitButton(UCButtonAEQ, LS::Aeq, 855, ModLanguage::GetString("StrOpenAutoEQ"));
     for (UCButton* b : UCBtnPowerSave) InitButton(b, LS::Edit, 855);
+    UCBtnWake->Initialize(ModLanguage::GetString("StrWAKEUP"), 10, QString(), 0, kBack, 0, true,
+                          405, 1500);
     for (int i = 0; i < 8; ++i) UCMeterLevel[i]->Inizialize(qint16(i));
     UCInpLink->Inizialize("A", "B", "C", "D", "A && B", "C && D");
     UCOutLink->Inizialize("1", "2", "3", "4", "1 && 2", "3 && 4");

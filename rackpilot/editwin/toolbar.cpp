@@ -92,6 +92,8 @@ void FrmEditDevice::ConnectToolbarHandlers() {
     ImageStandby->show();
     ImageStandby->raise();
     PictureClick::OnClick(ImageStandby, [this] { ImageStandby_Click(); });
+    PictureClick::OnClick(Label4, [this] { Wake_Click(); });
+    connect(UCBtnWake, &UCButton::Click, this, [this] { Wake_Click(); });
     PictureClick::OnClick(Label12, [this] { Label12_Click(); });
     PictureClick::OnClick(LabelTestRead, [this] { LabelTestRead_Click(); });
     for (UCButton* b : UCBtnPowerSave)
@@ -343,4 +345,10 @@ void FrmEditDevice::ImageStandby_Click() {
     standby = standby == 1 ? 0 : 1;
     ModEditDevice::ShowStandbyState(d);
     ModEditDevice::SendStandby(d);
+}
+
+void FrmEditDevice::Wake_Click() {
+    const qint16 d = ModDevice::CurrentDevice;
+    if (ModVar::IsValidSlot(d) && ModVar::DeviceSettings[d][SF::kStandby] == 1)
+        ImageStandby_Click();
 }

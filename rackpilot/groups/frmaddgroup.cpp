@@ -1,5 +1,6 @@
 #include "rackpilot/groups/frmaddgroup.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
@@ -18,7 +19,9 @@
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
+#include "rackpilot/link/starttables.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucupdown.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -36,6 +39,7 @@ constexpr double kNameTop = kTitleHeight + 300;
 constexpr double kTabTop = kNameTop + 420;
 constexpr double kTabHeight = 285;
 constexpr double kScrollWidth = 255;
+constexpr double kSyncRowHeight = 420;  // the starting-channel row of a new group
 constexpr qint16 kBandsPerStep = 7;  // the band-count choice counts in steps of seven bands
 constexpr qint16 kMaxBandSteps = 1;  // of the 12 input PEQ bands
 const QColor kBack{32, 32, 32};
@@ -53,6 +57,17 @@ QLabel* MakeLabel(QWidget* parent, double left, double top, double width,
 }
 
 bool Listed(int d) { return ModVar::DeviceTable[d].Listed != 0; }
+
+const QString kFlat = QStringLiteral("Flat");
+
+// A channel as the starting-channel popup and the band question name it.
+QString ChannelName(int d, int c) {
+    const auto letter = ModCommon::ChannelLetters[std::size_t(c)];
+    const DeviceEntry& e = ModVar::DeviceTable[d];
+    return e.Name + QStringLiteral(" CH-") +
+           QString::fromLatin1(letter.data(), qsizetype(letter.size())) + QStringLiteral(" ") +
+           e.Address;
+}
 
 // Refuses a name with a character that has no single-byte form: the record keeps it in one.
 class Cp1252Validator : public QValidator {
@@ -136,6 +151,12 @@ FrmAddGroup::FrmAddGroup(GroupWindowSet& set, QWidget* parent)
         m_btn[i] = new UCButton(this);
         connect(m_btn[i], &UCButton::Click, this, [this, i] { UCBtn_Click(i); });
     }
+    m_frameSync = new QWidget(this);
+    MakeLabel(m_frameSync, 0, 45, 1400, Text("StrGroupStartFrom"));
+    m_comboSync = new UCCombo(m_frameSync);
+    Place(m_comboSync, 1400, 0, kRowWidth - 1400, 300);
+    connect(m_comboSync, &UCCombo::Click, this, [this] { UCComboSync_Click(); });
+    m_syncMenu = new QMenu(this);
     m_frameMaxFilter = new QWidget(this);
     MakeLabel(m_frameMaxFilter, 0, 30, 900, QStringLiteral("NR. PEQ"));
     m_upDownMaxFilter = new UCUpDown(m_frameMaxFilter);
@@ -169,6 +190,8 @@ void FrmAddGroup::Form_Load() {
         }
     }
     m_syncSource = 0;
+    m_comboSync->Initialize(kFlat, 10, QString(), 0x202020, 0xC0C0C0, true, 300,
+                            float(kRowWidth - 1400));
     m_btn[0]->Initialize(Text("StrADD"), 8, QString(), 0, 0, 0, true, 285, 1125);
     m_btn[1]->Initialize(Text("StrCLOSE"), 8, QString(), 0, 0, 0, true, 285, 1125);
 
@@ -216,7 +239,11 @@ void FrmAddGroup::Form_Load() {
     Place(m_scroll, kGridLeft + kRowWidth, kTabTop, kScrollWidth, bottom + kTabHeight);
     Place(m_name, kGridLeft, kNameTop, kRowWidth + s - 90, 300);
     const double width = kGridLeft + kRowWidth + s + 120;
-    const double buttonsTop = kTabTop + kTabHeight + bottom + 240;
+    // A new group chooses the channel it starts from in a row of its own above the buttons.
+    const double syncTop = kTabTop + kTabHeight + bottom + 240;
+    const double buttonsTop = syncTop + (m_settingsMode ? 0 : kSyncRowHeight);
+    Place(m_frameSync, kGridLeft, syncTop, kRowWidth, 300);
+    m_frameSync->setVisible(!m_settingsMode);
     Place(m_btn[0], kGridLeft + kRowWidth + s - 1125, buttonsTop, 1125, 285);
     Place(m_btn[1], kGridLeft, buttonsTop, 1125, 285);
     Place(m_frameMaxFilter, kGridLeft + 1125 + 240, buttonsTop, 2000, 285);
@@ -268,6 +295,7 @@ void FrmAddGroup::ImageCheckChn_Click(qint16 k) {
     if (m_state[k] == 2) return;
     m_state[k] = qint16(1 - m_state[k]);
     ShowChannelCheck(k);
+    if (m_state[k] == 0 && m_syncSource == k) DevGroupMenuItemSelected(0);  // no longer ticked
 }
 
 void FrmAddGroup::UpDownMaxFilter_Change(qint16 value) {
@@ -275,7 +303,49 @@ void FrmAddGroup::UpDownMaxFilter_Change(qint16 value) {
     m_labelMaxFilter->setText(QString::number(m_groupFilterCount));
 }
 
-void FrmAddGroup::DevGroupMenuItemSelected(qint16 index) { m_syncSource = index; }
+void FrmAddGroup::DevGroupMenuItemSelected(qint16 index) {
+    const int d = index / 4, c = index % 4;
+    const bool channel = index > 0 && d >= 1 && d < kSlots && Listed(d);
+    m_syncSource = channel ? index : 0;
+    m_comboSync->cCaption(channel ? ChannelName(d, c) : kFlat);
+}
+
+void FrmAddGroup::UCComboSync_Click() {
+    m_syncMenu->clear();
+    const auto add = [this](const QString& caption, qint16 index) {
+        QAction* a = m_syncMenu->addAction(caption);
+        a->setCheckable(true);
+        a->setChecked(index == m_syncSource);
+        connect(a, &QAction::triggered, this, [this, index] { DevGroupMenuItemSelected(index); });
+    };
+    add(kFlat, 0);
+    for (int d = 1; d < kSlots; ++d)
+        for (int c = 0; c < 4; ++c)
+            if (Listed(d) && m_state[4 * d + c] == 1) add(ChannelName(d, c), qint16(4 * d + c));
+    m_syncMenu->popup(m_comboSync->mapToGlobal(QPoint(0, m_comboSync->height())));
+}
+
+bool FrmAddGroup::AgreedToReplaceBands(qint16 group, qint16 n) {
+    QStringList replaced;
+    for (qint16 d = 1; d < kSlots; ++d) {
+        for (qint16 c = 0; c < 4; ++c) {
+            if (!Listed(d) || m_state[4 * d + c] != 1 || ModGroup::PeqUserLocked(d)) continue;
+            if (m_settingsMode && !ModGroup::CanApplyToChannel(group, d, c)) continue;
+            for (qint16 b = 0; b < n; ++b) {
+                if (ModGroup::SameAsGroupBand(group, d, c, b)) continue;
+                replaced << ChannelName(d, c);
+                break;
+            }
+        }
+    }
+    if (replaced.isEmpty()) return true;
+    const QString text = Text("StrGroupReplacesBands").arg(n) + QStringLiteral(":\r\n") +
+                         replaced.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
+                         Text("Strdoyouwanttocontinue");
+    return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
+                            Text(m_settingsMode ? "StrGroupSettings" : "StrAddGroup")) ==
+           Platform::MsgResult::Yes;
+}
 
 bool FrmAddGroup::AnyTicked() const {
     for (int d = 1; d < kSlots; ++d)
@@ -304,8 +374,14 @@ void FrmAddGroup::UCBtn_Click(int index) {
                              Platform::MsgIcon::Exclamation, Text("StrAddGroup"));
             return;
         }
-        ModGroup::WindowGroup = g;
+        // The record is free until AddNewGroup: a refusal leaves it as it was.
+        const GroupRecord before = ModGroup::GroupTable[g];
         ModGroup::CopyChannelPeqToGroup(g, m_syncSource);
+        if (!AgreedToReplaceBands(g, m_groupFilterCount)) {
+            ModGroup::GroupTable[g] = before;
+            return;
+        }
+        ModGroup::WindowGroup = g;
         AddNewGroup(g);
         SyncGroup(g);
         CloseByProgram();
@@ -319,6 +395,7 @@ void FrmAddGroup::UCBtn_Click(int index) {
                          Platform::MsgIcon::Exclamation, Text("StrGroupSettings"));
         return;
     }
+    if (!AgreedToReplaceBands(g, m_groupFilterCount)) return;
     RemovedChnfromGroup(g);
     AddNewGroup(g);
     SyncGroupEdit(g);

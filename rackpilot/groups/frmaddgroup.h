@@ -10,7 +10,9 @@
 #include <array>
 
 class GroupWindowSet;
+class QMenu;
 class UCButton;
+class UCCombo;
 class UCUpDown;
 
 // One input's box: pictures 0 empty, 1 ticked, 2 grey, 3 red, 4 red ticked, 5 grey.
@@ -48,7 +50,10 @@ public:
     void RemovedChnfromGroup(qint16 group);
     // Pushes an edited group's settings to its members.
     void SyncGroupEdit(qint16 group);
+    // The channel 4 x device + input a new group starts from (0: flat); the selector shows it.
     void DevGroupMenuItemSelected(qint16 index);
+    // The starting-channel selector: a popup of "Flat" and every ticked channel.
+    void UCComboSync_Click();
 
     void UCBtn_Click(int index);
     void ImageCheckChn_Click(qint16 k);
@@ -62,6 +67,8 @@ public:
     QScrollBar* VScroll1() const { return m_scroll; }
     QWidget* FrameMobile() const { return m_mobile; }
     qint16 SyncSource() const { return m_syncSource; }
+    UCCombo* ComboSync() const { return m_comboSync; }
+    QMenu* SyncMenu() const { return m_syncMenu; }
     UCUpDown* UpDownMaxFilter() const { return m_upDownMaxFilter; }
     QLabel* LabelMaxFilter() const { return m_labelMaxFilter; }
     qint16 GroupFilterCount() const { return m_groupFilterCount; }
@@ -78,6 +85,9 @@ private:
     void Form_Load();
     void ShowChannelCheck(qint16 k);
     bool AnyTicked() const;
+    // False when the group would replace a ticked member's own input EQ bands 0..n-1 (or its EQ
+    // on/off) with the group's and the user does not agree; nothing is asked when none differs.
+    bool AgreedToReplaceBands(qint16 group, qint16 n);
     void CloseByProgram();
 
     GroupWindowSet& m_set;
@@ -100,6 +110,9 @@ private:
     QWidget* m_frameTab = nullptr;
     QScrollBar* m_scroll = nullptr;
     std::array<UCButton*, 2> m_btn{};
+    QWidget* m_frameSync = nullptr;
+    UCCombo* m_comboSync = nullptr;
+    QMenu* m_syncMenu = nullptr;
     QWidget* m_frameMaxFilter = nullptr;
     UCUpDown* m_upDownMaxFilter = nullptr;
     QLabel* m_labelMaxFilter = nullptr;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <algorithm>
 
 #include "platform/color.h"
 #include "platform/vbnum.h"
@@ -286,8 +287,12 @@ void ResponsePlot::Redraw() {
     m_engine.PaintGrid();
     std::vector<ResponsePicture::Trace> traces;
     if (m_hooks.Traces) {
+        // A curve beyond the shown range runs along the picture's edge instead of vanishing: a
+        // muted or far-cut channel still shows where it is.
+        const int bottom = std::max(0, m_engine.DibHeight - 1);
         for (const TraceSource& t : m_hooks.Traces()) {
             QPolygon poly = m_engine.TracePolyline(t.Magnitude, t.Phase);
+            for (QPoint& p : poly) p.setY(std::clamp(p.y(), 0, bottom));
             if (!poly.isEmpty()) traces.push_back({std::move(poly), t.Color});
         }
     }

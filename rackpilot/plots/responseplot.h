@@ -1,7 +1,8 @@
 // rackpilot/plots/responseplot.h — ResponsePlot: the reusable response plot control. It holds a
 // PlotEngine and its controls (picture, axis labels, Y zoom/shift/reset buttons with auto-repeat,
 // plot-type selector, read-out) and draws the traces its host hands it. Curves are mapped to
-// pixels in Redraw; the picture's paint only copies what Redraw cached.
+// pixels in Redraw, points beyond the picture's rows on its edge; the picture's paint only copies
+// what Redraw cached.
 #pragma once
 #include <QColor>
 #include <QFrame>

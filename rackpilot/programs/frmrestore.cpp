@@ -106,10 +106,13 @@ void FrmRestore::RedrawOption(qint16 i) {
         paint(LabelOptionFix[i], true);
         paint(LabelOptionFix[i ^ 1], false);
     }
+    // A clone takes everything but the network data, which stays the user's choice: copying a
+    // backup's address would give two amplifiers one address.
     const bool clone = Options[0] == 1;
     for (int k = 2; k < 10; ++k) {
-        LabelOptionFix[k]->setEnabled(!clone);
-        paint(LabelOptionFix[k], !clone && Options[k / 2] == (k & 1));
+        const bool open = !clone || k / 2 == 4;
+        LabelOptionFix[k]->setEnabled(open);
+        paint(LabelOptionFix[k], open && Options[k / 2] == (k & 1));
     }
 }
 
@@ -222,8 +225,8 @@ void FrmRestore::RunOk() {
                          Platform::MsgIcon::Exclamation, S("StrRESTORE"));
     };
     if (clone) {
-        Programs::NetworkBytes network{};
-        const RestoreResult r = Programs::RestoreClone(d, *entries, m_host, network);
+        const bool copyNetwork = Options[4] == 1;
+        const RestoreResult r = Programs::RestoreClone(d, *entries, m_host, copyNetwork);
         if (r != RestoreResult::Done) {
             if (r == RestoreResult::Failed) failed();
             endRun();
@@ -232,11 +235,11 @@ void FrmRestore::RunOk() {
         Refresh(true);
         const auto& s = ModVar::DeviceSettings[d];
         const bool maskGateway =
-            ModRxTx::SendCommand(d, ModRxTx::CmdSetSubnetMask, s[30], s[31], s[32], s[33], 0, 0, 0,
-                                 0) == 0 &&
-            ModRxTx::SendCommand(d, ModRxTx::CmdSetGateway, s[34], s[35], s[36], s[37], 0, 0, 0,
-                                 0) == 0 &&
-            Programs::IsConnected(d);
+            !copyNetwork || (ModRxTx::SendCommand(d, ModRxTx::CmdSetSubnetMask, s[30], s[31], s[32],
+                                                  s[33], 0, 0, 0, 0) == 0 &&
+                             ModRxTx::SendCommand(d, ModRxTx::CmdSetGateway, s[34], s[35], s[36],
+                                                  s[37], 0, 0, 0, 0) == 0 &&
+                             Programs::IsConnected(d));
         if (!maskGateway) {
             failed();
             endRun();
@@ -245,8 +248,9 @@ void FrmRestore::RunOk() {
         Platform::MsgBox(S("StrDeviceCloned"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, S("StrRESTORE"));
         endRun();
-        ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdSetIpAddress, s[26], s[27],
-                                                     s[28], s[29], s[25], 0, 0, 0);
+        if (copyNetwork)
+            ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdSetIpAddress, s[26], s[27],
+                                                         s[28], s[29], s[25], 0, 0, 0);
         accept();
         return;
     }

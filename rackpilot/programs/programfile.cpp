@@ -132,8 +132,8 @@ bool RefuseLoad(const char* textKey) {
 }
 
 // Outputs in crossover modes 0 and 1 take the file's taps, mode 2 designs its FIR from the
-// crossover settings; false as soon as the device stops answering.
-bool LoadOutputFirs(qint16 d) {
+// crossover settings; false as soon as a device that was on line stops answering.
+bool LoadOutputFirs(qint16 d, bool online) {
     for (qint16 o = 0; o < ModVar::kChannelCount; ++o) {
         const quint8 mode = ModVar::ProgramImages[d][PF::kXoverMode + o];
         if (mode == 2) {
@@ -143,7 +143,7 @@ bool LoadOutputFirs(qint16 d) {
             if (!ModDevice::WriteFirTaps(d, qint16(o + 4))) return false;
             ModDevice::ComputeFirResponse(d, qint16(o + 4));
         }
-        if (!IsConnected(d)) return false;
+        if (online && !IsConnected(d)) return false;
     }
     return true;
 }
@@ -151,7 +151,9 @@ bool LoadOutputFirs(qint16 d) {
 
 bool LoadProgramFile(qint16 d, ModAutoUpdate::LiveViews& views) {
     if (!ModVar::IsValidSlot(d)) return false;
-    if (!IsConnected(d)) return RefuseLoad("StrCantloadDeviceoffline");
+    // Off line the program goes into the image alone, as every off-line edit does (the link
+    // sends nothing to an unconnected slot); connecting with the program's settings writes it.
+    const bool online = IsConnected(d);
     const auto chosen = RunFileStep(ProgramFileRequest(false));
     if (!chosen) return false;
 
@@ -188,12 +190,13 @@ bool LoadProgramFile(qint16 d, ModAutoUpdate::LiveViews& views) {
     SaveRecallKeepValues(d);
     if (copy[PF::kEqToolFlags] == 0) copy[PF::kEqToolFlags] = ModVar::ProgramImages[d][PF::kEqToolFlags];
 
-    const bool written = ModDevice::WriteProgramBlock(d, 1) && IsConnected(d);
+    const auto answering = [d, online] { return !online || IsConnected(d); };
+    const bool written = ModDevice::WriteProgramBlock(d, 1) && answering();
     if (written) ModVar::ProgramImages[d] = copy;
-    const bool done = written && LoadOutputFirs(d) &&
-                      ModRxTx::SendCommand(d, ModRxTx::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0,
-                                           0) == 0 &&
-                      IsConnected(d);
+    const bool done =
+        written && LoadOutputFirs(d, online) &&
+        ModRxTx::SendCommand(d, ModRxTx::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
+        answering();
     ModCommon::LastResult = done ? 0 : -1;
     if (written) RefreshAfterProgramChange(d, views);
     if (!done) {

@@ -50,10 +50,11 @@ namespace ModEditDevice {
 // dialog. The device's image does not change and nothing is sent. False when cancelled, refused
 // or not written (the user is told why, apart from a cancel).
 bool SaveProgramFile(qint16 device);
-// Asks for a file and loads it into the connected device: program block write, FIR taps written
-// or designed per output, commit; then the views refreshed with sending held off and the title.
-// Stops at the first failed step and reports it; the image and the title change only once the
-// device has taken the program block. False when cancelled, refused or failed.
+// Asks for a file and loads it into the device: program block write, FIR taps written or designed
+// per output, commit; then the views refreshed with sending held off and the title. A device off
+// line takes it into its image alone (nothing is sent). Stops at the first failed step of a
+// connected device and reports it; the image and the title change only once the device has taken
+// the program block. False when cancelled, refused or failed.
 bool LoadProgramFile(qint16 device, ModAutoUpdate::LiveViews& views);
 // For each set bit of the device's recall options (settings byte 56) copies the bytes it keeps
 // from the device's program image into ModVar::ProgramCopy; bit 3 mutes every output there.

@@ -139,22 +139,22 @@ void MergeSettings(bool clone, bool admin, const ModVar::SettingsBlock& device,
 }
 
 RestoreResult RestoreClone(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
-                           RestoreHost& host, NetworkBytes& fileNetwork) {
+                           RestoreHost& host, bool copyNetwork) {
     host.StartProgress(56);
     if (e[0].Locked == 0) {
         TakeEntry(d, e[0]);
+        NetworkBytes fileNetwork{};
         std::copy_n(ModVar::SettingsCopy.begin() + kNetworkFirst, fileNetwork.size(),
                     fileNetwork.begin());
         MergeSettings(true, true, ModVar::DeviceSettings[d], ModVar::SettingsCopy);
         ModVar::DeviceSettings[d] = ModVar::SettingsCopy;
         if (!WriteSettings(d)) return Fail();
         host.Step();
-        std::copy(fileNetwork.begin(), fileNetwork.end(),
-                  ModVar::DeviceSettings[d].begin() + kNetworkFirst);
+        // Sent by the dialog's network commands once the clone is through.
+        if (copyNetwork)
+            std::copy(fileNetwork.begin(), fileNetwork.end(),
+                      ModVar::DeviceSettings[d].begin() + kNetworkFirst);
         if (!WriteLiveProgram(d, true, host)) return Fail();
-    } else {
-        std::copy_n(ModVar::DeviceSettings[d].begin() + kNetworkFirst, fileNetwork.size(),
-                    fileNetwork.begin());
     }
     const RestoreResult r = WriteStoredPrograms(d, e, host, true);
     host.HideProgress();

@@ -38,8 +38,10 @@ void MergeSettings(bool clone, bool admin, const ModVar::SettingsBlock& device,
 // Network part of a settings block: byte 25 (LAN mode) and bytes 26..37 (IP, mask, gateway).
 using NetworkBytes = std::array<quint8, 13>;
 
+// The target keeps its own network address unless copyNetwork: then the program's copy of its
+// settings takes the file's (sent afterwards by SendNetworkSettings).
 RestoreResult RestoreClone(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
-                           RestoreHost& host, NetworkBytes& fileNetwork);
+                           RestoreHost& host, bool copyNetwork);
 RestoreResult RestoreSysData(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
                              RestoreHost& host);
 RestoreResult RestoreActualProgram(qint16 d, const std::vector<ModDevice::BackupEntry>& e,

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
@@ -63,14 +64,20 @@ FrmPwd::FrmPwd(qint16 device, qint16 mode, QWidget* parent)
     }
 }
 
-void FrmPwd::PlaceUnder(const QWidget* button) {
-    QPoint at = button->mapToGlobal(QPoint(0, button->height()));
+void FrmPwd::PlaceBelowToolbar(const QWidget* button, const QWidget* page) {
+    QPoint at(button->mapToGlobal(QPoint(0, 0)).x(), page->mapToGlobal(QPoint(0, 0)).y());
     if (const QScreen* screen = button->screen()) {
         const QRect area = screen->availableGeometry();
         at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
         at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
     }
     move(at);
+}
+
+void FrmPwd::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(QPen(UiLayout::kCaption, 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void FrmPwd::Label2_Click(qint16 index) {

@@ -26,8 +26,9 @@ public:
     FrmPwd(qint16 device, qint16 mode, QWidget* parent = nullptr);
 
     void Label2_Click(qint16 index);  // 0 OK, 1 Cancel
-    // Moves the dialog below button's lower left corner, kept on button's screen.
-    void PlaceUnder(const QWidget* button);
+    // Moves the dialog to the left edge of button, its top at the top of page: below the toolbar
+    // that holds the button, over no toolbar caption; kept whole on button's screen.
+    void PlaceBelowToolbar(const QWidget* button, const QWidget* page);
     // Compares the box with the stored password of the mode. Right: the state switches (a lock
     // byte only once the device confirmed its write) and the dialog closes. Wrong: the message,
     // the box cleared and disabled for a wait that grows with each wrong try.
@@ -47,4 +48,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // Enter in Text1
+    // A border in the caption colour: the dialog opens over the edit window's dark page,
+    // often without a frame of the window system's.
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -748,21 +748,26 @@ TEST_F(EditFramesTest, AMixingLevelDraggedUpStepsOncePerMove) {
     EXPECT_EQ(box->text(), "0");
 }
 
-// The delay typed as a distance: metres go to the amplifier as milliseconds and samples, cut at
-// the longest delay; each is shown back in metres.
-TEST_F(EditFramesTest, ADelayTypedInMetresIsSentAsMillisecondsAndSamples) {
+// A typed delay, in milliseconds or as a distance in metres, goes to the amplifier as whole
+// milliseconds and 48 kHz samples, cut at the longest delay, and the box shows what the amplifier
+// then holds: 7 ms and 24 samples read 7.5 (2.55 m), not 7.499.
+TEST_F(EditFramesTest, ADelayTypedInEitherUnitIsSentAndShownAsTheAmplifierHoldsIt) {
     ConnectAndEdit();
     ShowEditPage(4);
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnDelayUnit[1]));
     struct Case {
+        int unit;  // 0 ms, 1 m
         const char* typed;
         QString frame;
         const char* shown;
     };
-    const Case kCases[] = {{"4.25", Frame("06 01 00 00 0C 18"), "4.25"},
-                           {"15", Frame("06 01 00 00 28 2F"), "13.932"}};
+    const Case kCases[] = {{0, "7.5", Frame("06 01 00 00 07 18"), "7.5"},
+                           {1, "2.55", Frame("06 01 00 00 07 18"), "2.55"},
+                           {1, "4.25", Frame("06 01 00 00 0C 18"), "4.25"},
+                           {1, "15", Frame("06 01 00 00 28 2F"), "13.932"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
+        if (ModVar::ProgramLists[kSlot].DelayUnit != c.unit)
+            ASSERT_TRUE(UserDriver::Click(W().UCBtnDelayUnit[c.unit]));
         sim.ClearLog();
         ASSERT_TRUE(UserDriver::Type(W().TextDly, QString::fromLatin1(c.typed)));
         EXPECT_EQ(Sent(), QStringList({c.frame}));

@@ -2,25 +2,28 @@
 // group band edit, group records from a session are range-checked before anything is sent, a
 // member row opens the edit window as EDIT does, and the group plot reads out a dragged handle
 // and keeps a band's gain through a sideways drag.
+#include <QAction>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <cmath>
 #include <complex>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/groups/modgroup.h"
 #include "rackpilot/groups/ucplotgroup.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/link/starttables.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/sessionfiles.h"
+#include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/responseplot.h"
 #include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucupdown.h"
 
@@ -58,6 +61,11 @@ protected:
         return w;
     }
 
+    // An input of the simulator as the add-group dialog names it.
+    static QString Channel(const char* letter) {
+        return ModVar::DeviceTable[kSlot].Name + " CH-" + letter + " 127.0.0.1";
+    }
+
     // The bands of the PEQ band frames sent for input i.
     std::vector<int> BandsSent(int input) const {
         std::vector<int> out;
@@ -67,6 +75,9 @@ protected:
     }
 };
 
+// ADD with a band count asks before the group's flat bands replace the members' own: No keeps
+// the dialog open with nothing sent, Yes sends the bands. The count then bounds every group band
+// edit: FLAT leaves a member's band beyond it alone.
 TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBands) {
     const int band9 = 4 * 9;  // band 9 of input 0: the member's own, 1 kHz at +5 dB
     program[PF::kInPeqFreqHigh + band9] = 0x03;
@@ -85,8 +96,22 @@ TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBa
         UCUpDown* count = dialog->UpDownMaxFilter();
         ASSERT_TRUE(UserDriver::Click(count, QPoint(count->width() * 3 / 4, count->height() / 2)));
         EXPECT_EQ(dialog->LabelMaxFilter()->text(), "7");
+        EXPECT_EQ(dialog->ComboSync()->Caption(), "Flat");
+        for (auto answer : {Platform::MsgResult::No, Platform::MsgResult::Yes}) {
+            TestSupport::MessageBoxes().Clear();
+            TestSupport::MessageBoxes().QueueAnswer(answer);
+            ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+            ASSERT_EQ(BoxTexts().size(), 1u);
+            EXPECT_TRUE(
+                BoxTexts()[0].startsWith(ModLanguage::GetString("StrGroupReplacesBands").arg(7)));
+            EXPECT_TRUE(BoxTexts()[0].contains(Channel("B")));
+            if (answer == Platform::MsgResult::No) {
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(ModGroup::GroupTable[0].InUse, 0);
+                EXPECT_TRUE(Sent().isEmpty());
+            }
+        }
         added = true;
-        ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
     });
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[7]));  // add group
     ASSERT_TRUE(added);
@@ -106,6 +131,41 @@ TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBa
         for (int b : BandsSent(input)) EXPECT_LT(b, 7);
     }
     EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain + band9], 40);
+}
+
+// A new group started from its member's channel takes that channel's bands: nothing to replace,
+// so no question and no band sent; the group window shows the member's +5 dB bell as band 1.
+TEST_F(GroupEqTest, ANewGroupStartedFromItsMembersChannelKeepsTheMembersOwnBands) {
+    program[PF::kInPeqFreqHigh] = 0x03;  // input A, band 0: 1 kHz, +5 dB
+    program[PF::kInPeqFreqLow] = 0xE8;
+    program[PF::kInPeqQ] = 21;
+    program[PF::kInPeqGain] = 40;
+    Connect();
+    const QString a = Channel("A");
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [&a](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 0)));
+        UCUpDown* count = dialog->UpDownMaxFilter();
+        ASSERT_TRUE(UserDriver::Click(count, QPoint(count->width() * 3 / 4, count->height() / 2)));
+        QStringList offered;
+        UserDriver::WhenPopup([&](QWidget* popup) {
+            for (QAction* a : popup->actions()) offered << a->text();
+            EXPECT_TRUE(UserDriver::ChooseMenuItem(a));
+        });
+        ASSERT_TRUE(UserDriver::Click(dialog->ComboSync()));
+        EXPECT_EQ(offered, (QStringList{"Flat", a}));  // flat and the ticked channels
+        EXPECT_EQ(dialog->ComboSync()->Caption(), a);
+        EXPECT_EQ(dialog->SyncSource(), 4 * kSlot + 0);
+        ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
+    }));
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
+    const GroupRecord& r = ModGroup::GroupTable[0];
+    ASSERT_EQ(r.InUse, -1);
+    EXPECT_EQ(r.PeqCount, 7);
+    EXPECT_EQ(ModGroup::GroupBand(r, 0), (std::array<quint8, 5>{0, 0x03, 0xE8, 21, 40}));
+    EXPECT_TRUE(BandsSent(0).empty());
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], 40);
 }
 
 TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing) {

@@ -3,30 +3,33 @@
 // sideways drag, a handle drag reaches the amplifier band by band, the plot floats and docks
 // back, the all-channel window sums an input into an output and draws channels never opened, an
 // output's plot draws the high-pass sent to the amplifier, the drawn curves match the textbook
-// filters at 48 kHz, and the overview's plot follows changes made on the amplifier.
+// filters at 48 kHz, the overview's plot follows changes made on the amplifier, a low screen
+// shows the docked plot whole, and curves far outside the range run along the picture's edge.
 #include <QApplication>
 #include <QToolButton>
 #include <cmath>
 #include <complex>
 
+#include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/dspmath/frmimportfdt.h"
 #include "rackpilot/dspmath/frmwarning.h"
+#include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/dspmath/viewcurves.h"
+#include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/frmviewgraph.h"
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/plots/ucplotviewall.h"
-#include "rackpilot/dspmath/modfilter.h"
+#include "rackpilot/widgets/peqband.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/peqband.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
 #include "rackpilot/widgets/uilayout.h"
@@ -206,9 +209,12 @@ TEST_F(PlotProgramTest, ThePlotFloatsWithItsCaptionAndTheUsersCloseDocksItBack) 
     EXPECT_EQ(ModExpandeWin::DockState, 2);
     EXPECT_TRUE(plot->isWindow());
     EXPECT_EQ(plot->windowTitle(), "AMP1 - IP:127.0.0.1 - CH-A");
+    // A frame pinned under the pages gives them its room while the plot floats.
+    if (W().PlotFramePinned()) EXPECT_FALSE(W().FrameParPlot->isVisible());
     EXPECT_FALSE(plot->close());
     EXPECT_EQ(ModExpandeWin::DockState, 0);
     EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
+    EXPECT_TRUE(UserDriver::Reachable(plot->LabelCursor));
     W().close();  // the edit window's unload closes it for good
     EXPECT_EQ(W().PlotWindow(), nullptr);
 }
@@ -707,6 +713,115 @@ TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
     const float page = ModGraph::ChannelCurveArrays[kSlot + ModVar::kSlotCount].Magnitude[341];
     EXPECT_GT(page, -10.0f);  // the bell lifts it from the seed's cuts
     EXPECT_FLOAT_EQ(atB, page);
+}
+
+}  // namespace
+
+namespace {
+
+// The window as it opens on a screen lower than its design (the tests' 1366x768): the docked plot
+// lies whole in it, toolbar and picture in sight without scrolling, under the scrolled pages.
+TEST_F(PlotProgramTest, TheDockedPlotIsWholeInSightOnALowScreen) {
+    OpenOnInputA();
+    FrmPlotEdit* plot = Plot();
+    ResponsePlot* p = plot->Plot();
+    const QRect window = W().rect();
+    ASSERT_LT(window.height(), W().Body->height() + W().FrameParPlot->height());  // a low screen
+    EXPECT_TRUE(W().PlotFramePinned());
+    std::vector<QWidget*> parts(p->ImageZoomX.begin(), p->ImageZoomX.end());
+    parts.insert(parts.end(), p->ImageShiftY.begin(), p->ImageShiftY.end());
+    parts.insert(parts.end(),
+                 {p->ImageToOriginal, p->FramePlotType, plot->LabelCursor, plot->LabelExtIr[0],
+                  plot->LabelExtIr[1], plot->LabelBtnView, p->Pic});
+    for (QWidget* part : parts) {
+        SCOPED_TRACE(UserDriver::Describe(part).toStdString());
+        EXPECT_TRUE(part->isVisible());
+        EXPECT_TRUE(window.contains(QRect(part->mapTo(&W(), QPoint(0, 0)), part->size())));
+    }
+    // The pages scroll above it: their lowest controls are still at hand.
+    EXPECT_TRUE(UserDriver::Reachable(W().UCBtnMute[8]));
+    EXPECT_TRUE(UserDriver::Click(plot->LabelCursor));
+    EXPECT_EQ(ModVar::ProgramLists[kSlot].CursorOn[0], 1);
+}
+
+// The simulator as the demo starts it, every byte of its memory 0: gain words below the fader's
+// range, bands of -15 dB, FIR taps of 0. Found by its announcement and connected, every shown
+// channel is still drawn on the docked plot and in the all-channel window, a curve far below the
+// range along the picture's foot; with a flat EQ input A is the line of the gain its fader shows.
+TEST_F(PlotProgramTest, EveryShownChannelOfAnAmplifierFoundByItsAnnouncementIsDrawn) {
+    Platform::UdpDiscovery* udp = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            udp = Main().findChild<Platform::UdpDiscovery*>(QStringLiteral("UDP"));
+            return udp && udp->IsListening();
+        },
+        5000));
+    bool offered = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        offered = dialog != nullptr;
+        if (!dialog) return;
+        EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
+        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+    });
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // connect to it
+    ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return offered && !QApplication::activeModalWidget(); }, 10000));
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    OpenEditWindow();
+    ResponsePlot* plot = Plot()->Plot();
+    const auto drawn = [](ResponsePlot* p, std::size_t traces) {
+        const auto& t = p->Pic->Traces();
+        if (t.size() != traces) return testing::AssertionFailure() << t.size() << " traces";
+        const QRect pic = p->Pic->rect();
+        for (const auto& trace : t) {
+            int shown = 0;  // points over the picture's columns, each on one of its rows
+            for (const QPoint& pt : trace.Points) {
+                if (pt.x() < pic.left() || pt.x() > pic.right()) continue;
+                if (pt.y() < pic.top() || pt.y() > pic.bottom())
+                    return testing::AssertionFailure() << "a point at " << pt.x() << "," << pt.y();
+                ++shown;
+            }
+            if (shown < pic.width() / 2) return testing::AssertionFailure() << shown << " points";
+        }
+        return testing::AssertionSuccess();
+    };
+    for (qint16 page : {0, 4}) {  // input A, output 1
+        SCOPED_TRACE(page);
+        ShowEditPage(page);
+        EXPECT_TRUE(drawn(plot, 1));
+    }
+
+    ShowEditPage(0);
+    ASSERT_EQ(UserDriver::ShownText(W().UCGains[8]->Text1(0)), "-18");  // the fader's lowest
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->FlatButton()));
+    ASSERT_TRUE(drawn(plot, 1));
+    const auto lineAt = [plot](double db) {
+        for (const QPoint& pt : plot->Pic->Traces()[0].Points)
+            if (pt.x() >= 0 && std::abs(pt.y() - plot->Engine().ValueToY(db)) > 1.0)
+                return testing::AssertionFailure() << "a point at " << pt.x() << "," << pt.y();
+        return testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(lineAt(-18));
+    ASSERT_TRUE(UserDriver::Type(W().UCGains[8]->Text1(0), "0"));
+    EXPECT_TRUE(lineAt(0));
+
+    bool opened = false;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        opened = view != nullptr;
+        if (view) {
+            EXPECT_TRUE(UserDriver::Click(view->UCBtnCh[4]));  // output 1 besides input A
+            EXPECT_TRUE(drawn(view->UCPlotView->Plot(), 2));
+            SaveReview(view, "all-channel-view-blank-amplifier.png");
+        }
+        modal->close();
+    });
+    ASSERT_TRUE(UserDriver::Click(Plot()->LabelBtnView));
+    EXPECT_TRUE(opened);
+    SaveReview(&W(), "channel-plot-blank-amplifier.png");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "rackpilot/chanfiles/peqfile.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/frmexportprogram.h"
 #include "rackpilot/programs/frmpwdprogram.h"
@@ -77,8 +78,16 @@ protected:
             ASSERT_NE(dialog, nullptr);
             asked = true;
             EXPECT_EQ(dialog->windowTitle(), S("StrInsertPassword"));
-            const QLabel* button = W().ImageBtn[5];  // opened under its button
-            EXPECT_EQ(dialog->pos().y(), button->mapToGlobal(QPoint(0, button->height())).y());
+            // Below the toolbar at its button, over none of the toolbar's captions.
+            const QLabel* caption = W().LblBtn[5];
+            EXPECT_EQ(dialog->pos(), QPoint(caption->mapToGlobal(QPoint(0, 0)).x(),
+                                            W().FramePage[0]->mapToGlobal(QPoint(0, 0)).y()));
+            for (const QLabel* c : W().LblBtn)
+                if (c && c->isVisible())
+                    EXPECT_FALSE(dialog->frameGeometry().intersects(
+                        QRect(c->mapToGlobal(QPoint(0, 0)), c->size())))
+                        << UserDriver::Describe(c).toStdString();
+            ExpectReadableCaptions(dialog);
             ASSERT_TRUE(UserDriver::Type(dialog->Text1, "123456"));
             if (programPwd.isEmpty()) return;
             UserDriver::WhenModal([&](QWidget* next) {
@@ -175,6 +184,44 @@ TEST_F(ProgramFilesTest, TheStoreAndExportDialogsCaptionsReadOnTheirLightBackgro
     ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
     ASSERT_TRUE(shown);
     TestSupport::FileDialogs().Clear();
+}
+
+// A program file loads into an amplifier that is off line as every off-line edit does: into its
+// image, with nothing sent and no message; connecting with the program's settings then writes it.
+TEST_F(ProgramFilesTest, AProgramFileLoadsIntoAnOfflineAmplifierAndReachesItOnConnect) {
+    program[PF::kProgramLockBits + 1] = 0;  // nothing locked: the connect may load into it
+    ModVar::ProgramImage fileProgram = program;
+    fileProgram[PF::kInputGainLow] = 98;  // input A at +1 dB
+    ModVar::DeviceSettings[0] = settings;
+    ModVar::ProgramImages[0] = fileProgram;
+    const auto file = Programs::EncodeProgramFile(2, BuildProgramFileBlock(0));
+    ModVar::DeviceSettings[0] = {};
+    ModVar::ProgramImages[0] = {};
+    ASSERT_TRUE(file);
+    const QString path = home.filePath("Preset/Live.mlc");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(file->data()), qint64(file->size()));
+    f.close();
+
+    PutDeviceState();
+    ListSimulator();
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
+    ASSERT_TRUE(UserDriver::WaitShown(&W()));
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[0]));  // load program
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
+    EXPECT_TRUE(sim.Frames().empty());
+    EXPECT_EQ(Image()[PF::kInputGainLow], 98);
+    EXPECT_EQ(ModCommon::ProgramCaption[kSlot], " - Live.mlc");
+
+    ConnectThroughToolbar(0);  // load the program's settings into the amplifier
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1) << BoxTexts().join(" | ").toStdString();
+    EXPECT_EQ(sim.Memory(192 + PF::kInputGainLow, 1), std::vector<quint8>{98});
+    EXPECT_EQ(sim.Memory(192 + PF::kName, 4), (std::vector<quint8>{'L', 'i', 'v', 'e'}));
 }
 
 TEST_F(ProgramFilesTest, LoggingOutEndsTheTypedProgramPassword) {

@@ -6,6 +6,7 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/link/modlanguage.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
@@ -28,12 +29,15 @@ protected:
 
     FrmEditDevice& W() { return app->EditWindow().Window(); }
 
-    // The window behind its standby cover: no toolbar, no page bar, the wake picture at hand.
+    // The window behind its standby cover: no toolbar, no page bar, the wake picture and the
+    // cover's captioned WAKE UP at hand.
     void ExpectCovered() {
         EXPECT_TRUE(W().FramePage[3]->isVisible());
         EXPECT_FALSE(W().FrameBtnIcon->isVisible());
         EXPECT_FALSE(W().UCButtonPage->isVisible());
         EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
+        EXPECT_TRUE(UserDriver::Reachable(W().UCBtnWake));
+        EXPECT_EQ(UserDriver::ShownText(W().UCBtnWake), ModLanguage::GetString("StrWAKEUP"));
         EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(W().ImageStandby))
             << W().ImageStandby->text().toStdString();
     }
@@ -74,6 +78,23 @@ TEST_F(StandbyProgramTest, TheWindowsOwnStandbyPictureWakesTheAmplifierFromBehin
     ExpectAwake();
     EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
     EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
+}
+
+// The cover itself is the way back: its WAKE UP button and its big caption each wake the
+// amplifier; neither sends it to standby.
+TEST_F(StandbyProgramTest, TheCoversWakeButtonAndCaptionWakeTheAmplifier) {
+    for (QWidget* wake :
+         {static_cast<QWidget*>(W().UCBtnWake), static_cast<QWidget*>(W().Label4)}) {
+        SCOPED_TRACE(UserDriver::Describe(wake).toStdString());
+        sim.ClearLog();
+        ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+        ExpectCovered();
+        ASSERT_TRUE(UserDriver::Click(wake));
+        ExpectAwake();
+        EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
+        EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
+    }
+    EXPECT_FALSE(W().UCBtnWake->isVisible());  // only on the cover
 }
 
 TEST_F(StandbyProgramTest, TheMainWindowsStandbyAllCoversTheOpenWindowAndTheTileWakesIt) {

@@ -30,11 +30,11 @@ TEST_F(DelayTest, DelayTextInMillisecondsAndMetres) {
         qint16 unit;
         const char* text;
     };
-    const Case cases[] = {{1, 44, 24, 0, "300.5"},
-                          {1, 44, 24, 1, "102.17"},
-                          {0, 10, 1, 0, "10.02"},
-                          {0, 10, 1, 1, "3.407"},
-                          {0, 0, 47, 0, "0.979"}};
+    const Case cases[] = {
+        {1, 44, 24, 0, "300.5"}, {1, 44, 24, 1, "102.17"},
+        {0, 10, 1, 0, "10.02"},  {0, 10, 1, 1, "3.407"},
+        {0, 0, 47, 0, "0.979"},  {0, 7, 24, 0, "7.5"},  // exactly half a millisecond of samples
+        {0, 7, 24, 1, "2.55"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         SetDelay(2, c.high, c.low, c.fine);

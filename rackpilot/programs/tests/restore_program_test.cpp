@@ -85,8 +85,9 @@ protected:
         ModDevice::ShowDeviceTile(slot);
     }
 
-    // Opens the restore dialog on the second amplifier, picks the backup and presses OK.
-    void CloneThroughTheDialog() {
+    // Opens the restore dialog on the second amplifier, picks the backup, answers the network
+    // row (NO unless copyNetwork) and presses OK.
+    void CloneThroughTheDialog(bool copyNetwork = false) {
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<FrmRestore*>(modal);
@@ -96,6 +97,8 @@ protected:
             }
             opened = true;
             EXPECT_FALSE(dialog->LabelOptionFix[3]->isEnabled());  // clone preselected
+            EXPECT_EQ(dialog->Options[4], 0);  // the network data stay the amplifier's
+            if (copyNetwork) EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[9]));
             TestSupport::FileDialogs().QueueAnswer(path);
             EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
             EXPECT_EQ(dialog->LabelNameFileBackup->text(), "first.bck");
@@ -152,6 +155,8 @@ protected:
     std::vector<quint8> fileSettings, deviceSettings;
 };
 
+// The clone keeps the target's network address (bytes 25..37) and sends no network command
+// unless the user chooses to copy the backup's; then the mask, gateway and address follow.
 TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
     ModVar::ProgramLists[kSecond].AdminState = 1;
     second.ClearLog();
@@ -166,21 +171,34 @@ TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
         int from, to;
         bool device;
     };
-    const Range kMerge[] = {{0, 2, true},    {3, 18, false}, {19, 24, true},  {38, 38, true},
+    const Range kMerge[] = {{0, 2, true},    {3, 18, false}, {19, 38, true},
                             {39, 89, false}, {90, 92, true}, {93, 191, false}};
     for (const Range& r : kMerge)
         for (int i = r.from; i <= r.to; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(after[i], r.device ? deviceSettings[i] : fileSettings[i]);
         }
+    for (int i = SF::kLanMode; i <= SF::kGateway + 3; ++i)
+        EXPECT_EQ(ModVar::DeviceSettings[kSecond][i], deviceSettings[i]) << i;
     for (int p = 0; p < 50; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(second.Memory(16384 * (p + 1), 1)[0], 0x55);
         EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152),
                   sim.Memory(16384 * (p + 1) + 192, 1152));
     }
-    const auto sent = DeviceFrames(second);
-    ASSERT_GE(sent.size(), 3u);
+    const auto network = [this] {
+        std::vector<QString> out;
+        for (const auto& f : DeviceFrames(second))
+            if (f[3] == ModRxTx::CmdSetIpAddress || f[3] == ModRxTx::CmdSetSubnetMask ||
+                f[3] == ModRxTx::CmdSetGateway)
+                out.push_back(Hex(f));
+        return out;
+    };
+    EXPECT_TRUE(network().empty());
+
+    // Network data YES: the backup's address goes with the clone.
+    second.ClearLog();
+    CloneThroughTheDialog(true);
     const auto& f = fileSettings;
     const auto frame = [](quint8 cmd, quint8 a, quint8 b, quint8 c, quint8 d, quint8 e) {
         return QStringLiteral("F0 46 01 %1 %2 %3 %4 %5 %6 00 00 00 F7")
@@ -192,9 +210,12 @@ TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
             .arg(e, 2, 16, QLatin1Char('0'))
             .toUpper();
     };
-    EXPECT_EQ(Hex(sent[sent.size() - 3]), frame(0x18, f[30], f[31], f[32], f[33], 0));
-    EXPECT_EQ(Hex(sent[sent.size() - 2]), frame(0x19, f[34], f[35], f[36], f[37], 0));
-    EXPECT_EQ(Hex(sent[sent.size() - 1]), frame(0x17, f[26], f[27], f[28], f[29], f[25]));
+    EXPECT_EQ(network(), (std::vector<QString>{frame(0x18, f[30], f[31], f[32], f[33], 0),
+                                               frame(0x19, f[34], f[35], f[36], f[37], 0),
+                                               frame(0x17, f[26], f[27], f[28], f[29], f[25])}));
+    const auto sent = DeviceFrames(second);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()[3], ModRxTx::CmdSetIpAddress);  // the last: the link moves with it
 }
 
 TEST_F(RestoreProgramTest, CloneWithoutAdministratorIsRefusedWithoutAFrame) {
@@ -456,7 +477,7 @@ TEST_F(RestoreProgramTest, EscapeDuringARunIsRefusedAndAbortKeepsWhatWasWritten)
 }
 
 // A clone from a file whose live program entry is locked writes neither the settings nor the
-// live program, but every stored program, and then sends the device's own network settings back.
+// live program, but every stored program; the network data stay the device's, untouched.
 TEST_F(RestoreProgramTest, CloneFromALockedLiveEntryKeepsTheDevicesSettingsAndLiveProgram) {
     {
         QFile f(path);
@@ -479,16 +500,7 @@ TEST_F(RestoreProgramTest, CloneFromALockedLiveEntryKeepsTheDevicesSettingsAndLi
         EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152),
                   sim.Memory(16384 * (p + 1) + 192, 1152));
     }
-    const auto& s = deviceSettings;
-    const auto frame = [](std::initializer_list<quint8> bytes) {
-        return Hex(std::vector<quint8>(bytes));
-    };
-    EXPECT_EQ(Commands(),
-              (std::vector<QString>{
-                  frame({0xF0, 0x46, 0x01, 0x18, s[30], s[31], s[32], s[33], 0, 0, 0, 0, 0xF7}),
-                  frame({0xF0, 0x46, 0x01, 0x19, s[34], s[35], s[36], s[37], 0, 0, 0, 0, 0xF7}),
-                  frame({0xF0, 0x46, 0x01, 0x17, s[26], s[27], s[28], s[29], s[25], 0, 0, 0, 0xF7}),
-              }));
+    EXPECT_TRUE(Commands().empty());
 }
 
 // OK without a file, then with a file but every option NO: each refused with its message, the
