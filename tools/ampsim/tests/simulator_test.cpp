@@ -130,6 +130,35 @@ TEST_F(SimulatorTest, FaultsShapeTheReply) {
     EXPECT_EQ(link.Receive(0, none, 5000), Platform::kLinkClosed);
 }
 
+// The n-th frame is applied although its answer never comes: the write is in memory, the
+// connection stays open or is closed, and later frames are answered again.
+TEST_F(SimulatorTest, ALostReplyStillAppliesTheFrame) {
+    struct Case {
+        AmpSim::Fault fault;
+        qint32 receive;  // what waiting for the answer gives
+        bool reconnect;
+    };
+    const Case cases[] = {{AmpSim::Fault::LoseReplyAtNthFrame, Platform::kLinkTimeout, false},
+                          {AmpSim::Fault::DropAfterNthFrame, Platform::kLinkClosed, true}};
+    quint8 value = 0x10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        ++value;
+        sim.SetFault(c.fault, 2);
+        Exchange(Frame(0x23), 5);
+        const Bytes write{0xF0, 0x46, 0x01, 0x15, 0x00, 0x01, 0x00, 0x00, 0x01, value, 0xF7};
+        ASSERT_EQ(link.Send(0, write), 0);
+        Bytes none(5);
+        EXPECT_EQ(link.Receive(0, none, 300), c.receive);
+        EXPECT_EQ(sim.Memory(256, 1), Bytes{value});
+        if (c.reconnect) {
+            link.Close(0);
+            ASSERT_EQ(link.Connect(0, "127.0.0.1", sim.Port(), 2000), 0);
+        }
+        EXPECT_EQ(Exchange(Frame(0x23), 5).back(), 0xF7);
+    }
+}
+
 // Routing, input-source and noise-generator commands land where a block read finds them: the
 // mixing cell (output b, source a) at program byte 324 + 2b + a in the device's order.
 TEST_F(SimulatorTest, SourceRoutingAndNoiseCommandsAreStored) {
