@@ -9,13 +9,10 @@
 #include <array>
 #include <memory>
 
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/modvar.h"
 
 class ModelProbe;
-
-namespace ModDevice {
-struct HeldState;
-}
 
 namespace AfterLostReply {
 
