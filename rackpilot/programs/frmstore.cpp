@@ -394,13 +394,16 @@ bool FrmStore::SettleFailedStep(const ModDevice::HeldState& before) {
 }
 
 bool FrmStore::StoredAfterAll(qint16 p, const QString& padded, const ModDevice::HeldState& before) {
-    if (!SettleFailedStep(before)) return false;
+    return SettleFailedStep(before) && ModVar::ProgramLists[m_dev].ProgramNames[p] == padded &&
+           RunsMemory(p);
+}
+
+bool FrmStore::RunsMemory(qint16 p) {
+    if ((ModVar::DeviceSettings[m_dev][SF::kCurrentProgram] & 127) != p) return false;
     const QuietLink quiet;
     if (!ModDevice::ReadStoredProgram(m_dev, p)) return false;
     const ModVar::ProgramImage& live = ModVar::ProgramImages[m_dev];
-    return ModVar::ProgramLists[m_dev].ProgramNames[p] == padded &&
-           (ModVar::DeviceSettings[m_dev][SF::kCurrentProgram] & 127) == p &&
-           std::equal(live.begin(), live.begin() + ModVar::kProgramBlockSize,
+    return std::equal(live.begin(), live.begin() + ModVar::kProgramBlockSize,
                       ModVar::ProgramCopy.begin());
 }
 
@@ -427,11 +430,13 @@ bool FrmStore::RecallFromMemory(qint16 p) {
     if (!ModVar::IsValidSlot(m_dev) || p < 0 || p >= kPrograms) return false;
     Label2[2]->show();
     Label2[2]->repaint();
+    const bool online = Programs::IsConnected(m_dev);
+    const ModDevice::HeldState before = ModDevice::TakeHeldState(m_dev);
     bool readBack = false;
     bool ok;
     {
         const QuietLink quiet;
-        ok = Programs::IsConnected(m_dev) &&
+        ok = online &&
              ModRxTx::SendCommand(m_dev, ModRxTx::CmdRecallProgram, quint8(p), 0, 0, 0, 0, 0, 0,
                                   0) == 0 &&
              Programs::IsConnected(m_dev);
@@ -440,13 +445,23 @@ bool FrmStore::RecallFromMemory(qint16 p) {
         for (qint16 ch = 4; ok && ch < 8; ++ch) ok = ModDevice::ReadFirTaps(m_dev, ch);
         ModCommon::LastResult = ok ? 0 : -1;
     }
+    // An answer lost on the way: the amplifier, found again, is read whole and counts as having
+    // recalled the memory when it runs it.
+    if (!ok && online && SettleFailedStep(before)) {
+        const QuietLink quiet;
+        readBack = ModDevice::ReadSettingsBlock(m_dev, 0) && ModDevice::ReadProgramBlock(m_dev, 0);
+        ok = readBack;
+        for (qint16 ch = 4; ok && ch < 8; ++ch) ok = ModDevice::ReadFirTaps(m_dev, ch);
+        ok = ok && RunsMemory(p);
+    }
     if (readBack) {
         ModDevice::RefreshTileName(m_dev);
         Programs::RefreshAfterProgramChange(m_dev, m_views);
     }
     if (!ok) {
-        Platform::MsgBox(S("StrRecallFailed"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, S("StrRecallProgram"));
+        Platform::MsgBox(ModDevice::DeviceLine(m_dev) + S("StrRecallFailed"),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         S("StrRecallProgram"));
         return false;
     }
     ModVar::DeviceSettings[m_dev][SF::kCurrentProgram] = quint8(p);

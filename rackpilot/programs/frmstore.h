@@ -58,7 +58,9 @@ public:
     // the device.
     bool StoreToMemory(qint16 p, const QString& name);
     // Recall path of memory p: the recall command, the program block and the four outputs' taps
-    // read back; byte 38 and the title change only when all of them succeeded.
+    // read back; byte 38 and the title change only when all of them succeeded, or, when an answer
+    // was lost, once the amplifier reached again and read whole shows it runs memory p. A recall
+    // that did not happen says so, naming the device.
     bool RecallFromMemory(qint16 p);
 
     QListWidget* List1 = nullptr;
@@ -85,6 +87,9 @@ private:
     // The amplifier, reached again, holds the live program as memory p under the padded name and
     // has made p its current program.
     bool StoredAfterAll(qint16 p, const QString& padded, const ModDevice::HeldState& before);
+    // Memory p is the amplifier's current program and holds what the live program holds (one
+    // read of the memory).
+    bool RunsMemory(qint16 p);
     void ReportStoreFailed();
     void RecallPath();
     bool CheckName();

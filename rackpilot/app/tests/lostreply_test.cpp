@@ -1,7 +1,7 @@
 // Answers the amplifier never sent: it took the edit and only its reply was lost, or the frame
-// itself was lost. Either way, once the amplifier answers again the window and the program's
-// copy show what it holds, and the frames after the lost one are the identify and the block
-// reads of what the edit touched.
+// itself was lost (mute, a PEQ band, a store, a PEQ file load, a recall). Either way, once the
+// amplifier answers again the window and the program's copy show what it holds, and the frames
+// after the lost one are the identify and the block reads of what the edit touched.
 #include <QListWidget>
 #include <QPushButton>
 #include <utility>
@@ -59,7 +59,7 @@ private:
     std::function<void()> m_step;
 };
 
-enum class Edit { Mute, PeqBand, Store, PeqFile };
+enum class Edit { Mute, PeqBand, Store, PeqFile, Recall };
 
 class LostReplyTest : public EditProgramTest {
 protected:
@@ -75,9 +75,17 @@ protected:
         settings[SF::kCurrentProgram] = 3;
     }
 
+    // Memory 11 holds the live program named OLD, input A muted.
     void ConnectOnInputA() {
+        ModVar::ProgramImage stored = program;
         const QByteArray old = QByteArrayLiteral("OLD").leftJustified(16);
-        sim.SetMemory(kMemoryAddress, std::span(reinterpret_cast<const quint8*>(old.data()), 16));
+        std::copy(old.begin(), old.end(), stored.begin() + PF::kName);
+        stored[PF::kInputMute] = 0x01;
+        ModVar::ProgramImages[0] = stored;
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        ModVar::ProgramImages[0] = {};
+        sim.SetMemory(kMemoryAddress,
+                      std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
         ConnectAndEdit();
         ShowEditPage(0);
         sim.ClearLog();
@@ -94,6 +102,7 @@ protected:
             case Edit::PeqFile:
                 return BandRow().TextPeqOutGain->text();
             case Edit::Store:
+            case Edit::Recall:
                 return W().windowTitle().section(QStringLiteral(" - "), -1);
         }
         return {};
@@ -108,6 +117,8 @@ protected:
                 return QStringLiteral("5");
             case Edit::Store:
                 return QStringLiteral("P11: abc");
+            case Edit::Recall:
+                return QStringLiteral("P11: OLD");
         }
         return {};
     }
@@ -121,7 +132,11 @@ protected:
                 ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
                 break;
             case Edit::Store:
-                StoreAsAbc();
+                WithMemoryDialog(
+                    2, [](FrmStore& d) { EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false)); });
+                break;
+            case Edit::Recall:
+                WithMemoryDialog(3, [](FrmStore&) {});
                 break;
             case Edit::PeqFile:
                 LoadPeqFile();
@@ -129,9 +144,11 @@ protected:
         }
     }
 
-    void StoreAsAbc() {
+    // The memory dialog from the toolbar's STORE (2) or RECALL (3): memory 11 chosen, then
+    // fill, then the dialog's store or recall button.
+    void WithMemoryDialog(int button, std::function<void(FrmStore&)> fill) {
         bool opened = false;
-        UserDriver::WhenModal([&opened](QWidget* modal) {
+        UserDriver::WhenModal([&](QWidget* modal) {
             auto* d = qobject_cast<FrmStore*>(modal);
             if (!d) {
                 ADD_FAILURE() << "the program memory dialog did not open";
@@ -143,11 +160,11 @@ protected:
             d->List1->scrollToItem(item);
             EXPECT_TRUE(
                 UserDriver::Click(d->List1->viewport(), d->List1->visualItemRect(item).center()));
-            EXPECT_TRUE(UserDriver::Type(d->Text1, "abc", false));
+            fill(*d);
             EXPECT_TRUE(UserDriver::Click(d->LabelButton[0]));
             if (d->isVisible()) d->reject();
         });
-        ASSERT_TRUE(UserDriver::Click(W().ImageBtn[2]));
+        ASSERT_TRUE(UserDriver::Click(W().ImageBtn[button]));
         EXPECT_TRUE(opened);
     }
 
@@ -179,14 +196,24 @@ protected:
             case Edit::PeqFile:
                 return {Frame("09 00 00 00 00 03 E8 14 1E"), Frame("09 00 00 01 00 03 E8 14 1E"),
                         Frame("09 00 00 02 00 03 E8 14 28")};
+            case Edit::Recall:
+                return {Frame("1D 0A")};
         }
         return {};
     }
     // The reads that find out what the amplifier holds: the settings and the live program, for a
-    // store also the memory's name and flag, then its program to compare with the live one.
-    static QStringList ReadBack(Edit e) {
+    // store also the memory's name and flag; for a recall every live block, then the recall's own
+    // reads. Where the amplifier runs the memory now, its program follows, to compare with the
+    // live one.
+    static QStringList ReadBack(Edit e, bool applied) {
         QStringList out = ReadBlock(0, 192) + ReadBlock(192, 1152);
-        if (e == Edit::Store) out << Read(kMemoryAddress, 17) << ReadBlock(kMemoryAddress, 1152);
+        if (e == Edit::Store) out << Read(kMemoryAddress, 17);
+        if (e == Edit::Store && applied) out << ReadBlock(kMemoryAddress, 1152);
+        if (e == Edit::Recall) {
+            const QStringList live = out + ReadBlock(2048, 4 * 1536);
+            out = live + live;
+            if (applied) out << ReadBlock(kMemoryAddress, 1152);
+        }
         return out;
     }
 
@@ -208,6 +235,12 @@ protected:
                            : QStringList{S("StrAreyuoSure"), DeviceLine() + S("StrStoreFailed")};
             case Edit::PeqFile:
                 return {lost, S("StrPeqFileNotLoaded")};
+            case Edit::Recall: {
+                const QString ask = S("StrThesystemwilloverwritethecurrentsettings") +
+                                    QStringLiteral("\r\n") + S("Strdoyouwanttocontinue");
+                return applied ? QStringList{ask}
+                               : QStringList{ask, DeviceLine() + S("StrRecallFailed")};
+            }
         }
         return {};
     }
@@ -258,7 +291,7 @@ TEST_P(LostAnswerTest, TheWindowShowsWhatTheAmplifierHoldsOnceItAnswersAgain) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return OnLine(); }, 5000));
     EXPECT_EQ(Shown(c.edit), c.applied ? Asked(c.edit) : before);
     ExpectCopyIsTheAmplifiers();
-    EXPECT_EQ(Sent(), EditFrames(c.edit) + QStringList{kIdentify} + ReadBack(c.edit));
+    EXPECT_EQ(Sent(), EditFrames(c.edit) + QStringList{kIdentify} + ReadBack(c.edit, c.applied));
     EXPECT_EQ(BoxTexts(), Boxes(c.edit, c.applied));
     EXPECT_NE(Tile(kSlot)->LabelConnect->text(), QStringLiteral("OFF-LINE"));
 }
@@ -273,6 +306,8 @@ const LostCase kLostCases[] = {
     {"StoreFrameLostLinkDropped", Edit::Store, AmpSim::Fault::DropAtNthFrame, 2, false},
     {"PeqFileBand3TakenReplyLost", Edit::PeqFile, AmpSim::Fault::LoseReplyAtNthFrame, 3, true},
     {"PeqFileBand3FrameLost", Edit::PeqFile, AmpSim::Fault::FailNthFrame, 3, false},
+    {"RecallTakenThenLinkDropped", Edit::Recall, AmpSim::Fault::DropAfterNthFrame, 1, true},
+    {"RecallFrameLostLinkDropped", Edit::Recall, AmpSim::Fault::DropAtNthFrame, 1, false},
 };
 INSTANTIATE_TEST_SUITE_P(Edits, LostAnswerTest, testing::ValuesIn(kLostCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -301,7 +336,7 @@ TEST_F(LostReplyTest, AnAmplifierSilentForAWhileIsReadBackWhenItAnswersAgain) {
     ExpectCopyIsTheAmplifiers();
     QStringList sent = Sent();
     sent.removeAll(QStringLiteral("F0 46 00 EF 00 00 00 00 00 00 00 00 F7"));
-    EXPECT_EQ(sent, QStringList{kIdentify} + ReadBack(Edit::Mute));
+    EXPECT_EQ(sent, QStringList{kIdentify} + ReadBack(Edit::Mute, true));
 }
 
 // An edit made while the amplifier was off-line is the user's: the program no longer reads the
