@@ -40,6 +40,7 @@
 #include "rackpilot/mainwin/frmconnect.h"
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/mainwin/frmsearch.h"
+#include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/mainwin/mainactionswiring.h"
 #include "rackpilot/mainwin/mainmenus.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -101,10 +102,12 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
     WireDialogs();
     WirePrograms();
     WireProcessing();
+    m_lostReplyWatch = std::make_unique<LostReplyWatch>();
     m_main->Loaded = [this] { OnLoaded(); };
 }
 
 RackpilotApp::~RackpilotApp() {
+    m_lostReplyWatch.reset();
     if (ModGroup::Views == m_groups.get()) ModGroup::Views = nullptr;
     ModGroup::GroupServices = {};
     m_groups.reset();

@@ -14,6 +14,7 @@ class EditWindowHost;
 class FormTestRead;
 class GroupWindowSet;
 class FrmTest;
+class LostReplyWatch;
 class MDIFrmMain;
 class ToolBridge;
 
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<GroupWindowSet> m_groups;
     std::unique_ptr<FrmTest> m_testWindow;           // the engineering window while it exists
     std::unique_ptr<FormTestRead> m_testReadWindow;  // the read-back window while it exists
+    std::unique_ptr<LostReplyWatch> m_lostReplyWatch;  // reads back amplifiers that went silent
 };
 
 namespace AppHooks {

@@ -41,15 +41,17 @@ QString FirNameOf(const QString& title) {
 }
 
 // A file command, busy around it. One whose subsystem has not filled its hook says the
-// function is not available and does nothing else.
+// function is not available and does nothing else. A load keeps what the amplifier took of it;
+// an answer lost on the way is settled at the end.
 template <class F, class... A>
-void FileCommand(const std::function<F>& hook, const char* name, A... args) {
+void FileCommand(FrmEditDevice& w, const std::function<F>& hook, const char* name, A... args) {
     if (!hook) {
         Hooks::ReportUnset(name);
         Platform::MsgBox(S("StrNotAvailable"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Information, S("StrLoadlc"));
         return;
     }
+    const EditHandlers::EditScope scope(w, EditHandlers::EditScope::Unreachable::KeepConfirmed);
     ModRxTx::Busy = -1;
     hook(args...);
     ModRxTx::Busy = 0;
@@ -58,11 +60,12 @@ void FileCommand(const std::function<F>& hook, const char* name, A... args) {
 
 void FrmEditDevice::ConnectFileHandlers() {
     using Files = ModEditDevice::ChannelFileHooks;
-    auto preset = [](std::function<bool(qint16, qint16)> Files::*hook, const char* name) {
-        return [hook, name] {
+    auto preset = [this](std::function<bool(qint16, qint16)> Files::*hook, const char* name) {
+        return [this, hook, name] {
             const qint16 d = ModDevice::CurrentDevice;
             if (ModVar::IsValidSlot(d))
-                FileCommand(ModEditDevice::ChannelFiles.*hook, name, d, ModDevice::SelChannel[d]);
+                FileCommand(*this, ModEditDevice::ChannelFiles.*hook, name, d,
+                            ModDevice::SelChannel[d]);
         };
     };
     PictureClick::OnClick(ImageLoadChnPreset,
@@ -71,15 +74,15 @@ void FrmEditDevice::ConnectFileHandlers() {
     PictureClick::OnClick(ImageSaveChnPreset,
                           preset(&Files::SaveChannelPreset,
                                  "ModEditDevice::ChannelFiles.SaveChannelPreset"));
-    auto peq = [](bool load, qint16 kind) {
+    auto peq = [this](bool load, qint16 kind) {
         const qint16 d = ModDevice::CurrentDevice;
         if (!ModVar::IsValidSlot(d)) return;
         const auto& f = ModEditDevice::ChannelFiles;
         if (load)
-            FileCommand(f.LoadPeqFile, "ModEditDevice::ChannelFiles.LoadPeqFile", d,
+            FileCommand(*this, f.LoadPeqFile, "ModEditDevice::ChannelFiles.LoadPeqFile", d,
                         ModDevice::SelChannel[d], kind);
         else
-            FileCommand(f.SavePeqFile, "ModEditDevice::ChannelFiles.SavePeqFile", d,
+            FileCommand(*this, f.SavePeqFile, "ModEditDevice::ChannelFiles.SavePeqFile", d,
                         ModDevice::SelChannel[d], kind);
     };
     connect(UCInpPeq, &UCPeqInp::PEQLoadFile, this, [peq] { peq(true, 0); });

@@ -1,4 +1,5 @@
-// Shared pieces of the edit handlers: the failed-exchange scope, the popup builder, helpers.
+// Shared pieces of the edit handlers: the scope that settles a failed exchange, the popup
+// builder, helpers.
 #include "rackpilot/editwin/edithandlers.h"
 
 #include <QKeyEvent>
@@ -17,27 +18,16 @@
 
 namespace EditHandlers {
 
-EditScope::EditScope(FrmEditDevice& w)
+EditScope::EditScope(FrmEditDevice& w, Unreachable whenUnreachable)
     : m_w(w),
       m_device(ModDevice::CurrentDevice),
-      m_online(ModVar::IsValidSlot(m_device) &&
-               ModVar::DeviceTable[m_device].Connected == -1),
-      m_image(ModVar::IsValidSlot(m_device) ? ModVar::ProgramImages[m_device]
-                                            : ModVar::ProgramImage{}),
-      m_settings(ModVar::IsValidSlot(m_device) ? ModVar::DeviceSettings[m_device]
-                                               : ModVar::SettingsBlock{}),
-      m_list(ModVar::IsValidSlot(m_device) ? ModVar::ProgramLists[m_device]
-                                           : ProgramListRecord{}) {
-    if (!m_online) return;
-    for (int o = 0; o < 4; ++o) m_taps[o] = ModVar::FirTaps[ModVar::FirTapIndex(m_device, o)];
-}
+      m_online(ModVar::IsValidSlot(m_device) && ModVar::DeviceTable[m_device].Connected == -1),
+      m_whenUnreachable(whenUnreachable),
+      m_before(m_online ? ModDevice::TakeHeldState(m_device) : ModDevice::HeldState{}) {}
 
 EditScope::~EditScope() {
     if (!m_online || ModVar::DeviceTable[m_device].Connected != 0) return;
-    ModVar::ProgramImages[m_device] = m_image;
-    ModVar::DeviceSettings[m_device] = m_settings;
-    ModVar::ProgramLists[m_device] = m_list;
-    for (int o = 0; o < 4; ++o) ModVar::FirTaps[ModVar::FirTapIndex(m_device, o)] = m_taps[o];
+    ModDevice::SettleLostReply(m_device, m_before, m_whenUnreachable == Unreachable::PutBack);
     if (!m_w.Loaded() || ModDevice::CurrentDevice != m_device) return;
     const NoSend quiet;
     ModEditDevice::RefreshDeviceView(m_w, m_device);

@@ -1,6 +1,6 @@
-// rackpilot/editwin/edithandlers.h — what the edit window's handlers share: the scope that puts
-// an edit back when the device exchange fails during it, the builder of the shared popup, and
-// the small image helpers. Internal to the edit window.
+// rackpilot/editwin/edithandlers.h — what the edit window's handlers share: the scope that shows
+// what the amplifier holds when the device exchange fails during an edit, the builder of the shared
+// popup, and the small image helpers. Internal to the edit window.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/modvar.h"
 
 class FrmEditDevice;
@@ -20,12 +21,17 @@ namespace EditHandlers {
 
 // Held for one user edit of the current device. When the device was on-line at the start and an
 // exchange failed during the edit (the link then marks it off-line and tells the user once), the
-// end of the scope puts the device's images back as they were and shows them again without
-// sending, so the window never shows a value as applied that the amplifier did not confirm.
-// An off-line device keeps the edit: nothing was sent, nothing failed.
+// end of the scope finds out what the amplifier holds: it is reached again and the blocks the
+// edit touched are read back, so the window shows what the amplifier took (its reply was lost) or
+// did not take (the frame was lost). An amplifier that cannot be reached stays off-line, its
+// images back as it confirmed them last (or, for a command that keeps what each of its own steps
+// confirmed, as the command left them), to be read back once it answers again. The window is
+// shown again without sending. An off-line device keeps the edit: nothing was sent, nothing
+// failed.
 class EditScope {
 public:
-    explicit EditScope(FrmEditDevice& w);
+    enum class Unreachable { PutBack, KeepConfirmed };
+    explicit EditScope(FrmEditDevice& w, Unreachable whenUnreachable = Unreachable::PutBack);
     ~EditScope();
     EditScope(const EditScope&) = delete;
     EditScope& operator=(const EditScope&) = delete;
@@ -34,10 +40,8 @@ private:
     FrmEditDevice& m_w;
     qint16 m_device;
     bool m_online;
-    ModVar::ProgramImage m_image;
-    ModVar::SettingsBlock m_settings;
-    ProgramListRecord m_list;
-    std::array<ModVar::FirTapRecord, 4> m_taps;  // the outputs' FIR, redesigned by some edits
+    Unreachable m_whenUnreachable;
+    ModDevice::HeldState m_before;
 };
 
 // Holds ModRxTx::CommDisabled at -1 for a scope and puts back what it found.

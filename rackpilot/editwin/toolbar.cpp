@@ -5,6 +5,7 @@
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/pictureclick.h"
@@ -108,9 +109,13 @@ void FrmEditDevice::ImageBtn_Click(qint16 index) {
     const auto& dialogs = ModMainWin::Dialogs;
     ModVar::SettingsBlock& settings = ModVar::DeviceSettings[d];
     switch (index) {
-        case 0:
+        case 0: {
+            // The load keeps what the amplifier took of it; a lost answer is settled here.
+            const EditHandlers::EditScope scope(
+                *this, EditHandlers::EditScope::Unreachable::KeepConfirmed);
             Dialog(dialogs.LoadProgramFile, "ModMainWin::Dialogs.LoadProgramFile", d);
             break;
+        }
         case 1:
             if (Admin(d)) {
                 // CANCEL only drops the export choices: the save still runs, with the

@@ -227,6 +227,16 @@ void RefreshTileStatus(qint16 slot) {
     EnsureStatusToolTip(slot);
 }
 
+QString DeviceLine(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot)) return {};
+    const DeviceEntry& e = ModVar::DeviceTable[slot];
+    QString device = e.Name.trimmed();
+    if (!e.Address.isEmpty())
+        device += (device.isEmpty() ? QString() : QStringLiteral(" - ")) + e.Address;
+    return ModLanguage::GetString(QStringLiteral("StrDeviceLC")) + QStringLiteral(": ") + device +
+           QStringLiteral("\r\n");
+}
+
 void RefreshConnectState(qint16 slot) {
     const DeviceEntry* e = ListedEntry(slot);
     if (!e) return;

@@ -65,6 +65,10 @@ bool StoreDeviceName(qint16 slot, const QString& name);
 // characters into the settings block only. False, and nothing changed, as StoreDeviceName.
 bool SetDeviceName(qint16 slot, QString& name);
 
+// "Device: <name> - <address>" (the name and address the tile shows) and a line end: which
+// amplifier a message is about. Empty for a slot outside 0..32.
+QString DeviceLine(qint16 slot);
+
 void ShowDeviceTile(qint16 slot);      // a listed slot's tile, shown not connected
 void ClearDeviceSlot(qint16 slot);     // resets the slot's DeviceEntry
 void RemoveDevice(qint16 slot);        // closes its edit window, clears the slot, drops the tile

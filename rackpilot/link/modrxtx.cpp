@@ -6,6 +6,7 @@
 #include "platform/linkio.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/deviceframe.h"
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
@@ -66,21 +67,15 @@ std::optional<Request> BuildRequest(quint8 busId, quint8 cmd, const std::array<q
 
 QString ComName(int port) { return QStringLiteral("COM") + QString::number(port); }
 
-// "Device: <name> - <address>" and a line end: which amplifier a failure message is about.
-QString FailedDeviceLine(const DeviceEntry& e) {
-    QString device = e.Name.trimmed();
-    if (!e.Address.isEmpty())
-        device += (device.isEmpty() ? QString() : QStringLiteral(" - ")) + e.Address;
-    return ModLanguage::GetString(QStringLiteral("StrDeviceLC")) + QStringLiteral(": ") + device +
-           QStringLiteral("\r\n");
-}
-
-// Marks the slot not connected, closes its link, tells the user when its edit window is open
-// and messages are allowed, refreshes its tile. Busy is -1 while the message is up and then
-// returns to busyBefore, so a caller's multi-command sequence keeps discovery held off.
-qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore) {
+// Marks the slot not connected, notes what the command may have changed, closes its link, tells
+// the user when its edit window is open and messages are allowed, refreshes its tile. Busy is -1
+// while the message is up and then returns to busyBefore, so a caller's multi-command sequence
+// keeps discovery held off.
+qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore, quint8 cmd,
+                    const std::array<quint8, 8>& p) {
     DeviceEntry& e = ModVar::DeviceTable[slot];
     Busy = -1;
+    ModDevice::NoteUnanswered(slot, cmd, p);
     e.Connected = 0;
     ModVar::TypedProgramPwd[slot].fill(0);  // typed program passwords last one connection
     if (lan) {
@@ -89,7 +84,7 @@ qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore) {
         SerialLink.Close();
     }
     if (e.EditOpen == -1 && ModCommon::NoCommErrorBox == 0) {
-        Platform::MsgBox(FailedDeviceLine(e) +
+        Platform::MsgBox(ModDevice::DeviceLine(slot) +
                              ModLanguage::GetString(QStringLiteral(
                                  "StrThesystemwillclosethecommunicationwiththisdevice")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -164,13 +159,14 @@ qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, qui
     const qint16 busyBefore = Busy;
     const bool lan = e.Link != 0;
     const quint8 busId = cmd == CmdIdentify ? 0 : quint8(BusIdTable[slot] & 0xFF);
-    const auto request = BuildRequest(busId, cmd, {p1, p2, p3, p4, p5, p6, p7, p8});
-    if (!request) return FailExchange(slot, lan, busyBefore);
+    const std::array<quint8, 8> params{p1, p2, p3, p4, p5, p6, p7, p8};
+    const auto request = BuildRequest(busId, cmd, params);
+    if (!request) return FailExchange(slot, lan, busyBefore, cmd, params);
 
     std::vector<quint8> reply(request->ReplyLength);
     const Outcome outcome =
         lan ? ExchangeLan(slot, *request, reply) : ExchangeSerial(e.ComPort, *request, reply);
-    if (outcome != Outcome::Reply) return FailExchange(slot, lan, busyBefore);
+    if (outcome != Outcome::Reply) return FailExchange(slot, lan, busyBefore, cmd, params);
 
     std::copy(reply.begin(), reply.end(), RxBuffer.begin());
     if (cmd != CmdIdentify) return 0;

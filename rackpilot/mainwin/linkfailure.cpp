@@ -1,6 +1,7 @@
 #include "rackpilot/mainwin/linkfailure.h"
 
 #include "platform/msgbox.h"
+#include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
 
@@ -10,11 +11,7 @@ QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)
 
 void ReportLinkFailure(qint16 slot, const QString& what) {
     if (!ModVar::IsValidSlot(slot)) return;
-    const DeviceEntry& e = ModVar::DeviceTable[slot];
-    QString device = e.Name.trimmed();
-    if (!e.Address.isEmpty())
-        device += (device.isEmpty() ? QString() : QStringLiteral(" - ")) + e.Address;
-    QString text = Text("StrDeviceLC") + QStringLiteral(": ") + device + QStringLiteral("\r\n");
+    QString text = ModDevice::DeviceLine(slot);
     if (!what.isEmpty()) text += what + QStringLiteral("\r\n");
     Platform::MsgBox(text + Text("StrThesystemwillclosethecommunicationwiththisdevice"),
                      Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,

@@ -9,11 +9,13 @@
 #include "platform/bridge/bridgeframe.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/hooks.h"
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/blockcmd/peqband.h"
 #include "rackpilot/mainwin/modaeqtorack.h"
@@ -192,6 +194,11 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
     const QByteArray head = BuffReceive.left(5);
     QByteArray reply;
     bool notStored = false;
+    // What rackpilot holds of the amplifier before the request changes it: an exchange that fails
+    // on the way is settled against it, so rackpilot's copy stays the amplifier's.
+    const bool online = ModVar::DeviceTable[slot].Connected == -1;
+    const ModDevice::HeldState before =
+        online ? ModDevice::TakeHeldState(slot) : ModDevice::HeldState{};
     switch (cmd) {
     case Cmd::CmdSetPeqBypass:
     case Cmd::CmdSetFirBypass:
@@ -243,6 +250,7 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         qWarning().noquote() << "Bridge: unknown command" << int(cmd) << "from slot" << slot;
         break;
     }
+    if (online) AfterLostReply::SettleChange(slot, before);
     m_server.Reply(ConnId, reply);
     // Said after the answer, so that the tool is not kept waiting while the box is up.
     if (notStored)

@@ -319,6 +319,7 @@ void FrmStore::StorePath() {
     if (!ask()) return;
     const quint8 flag = CheckLockProgram->isChecked() ? 1 : 0;
     Busy(0, true);
+    const ModDevice::HeldState before = ModDevice::TakeHeldState(m_dev);
     bool ok;
     {
         const QuietLink quiet;
@@ -339,8 +340,8 @@ void FrmStore::StorePath() {
     if (ok) {
         StoreToMemory(p, Text1->text());
     } else {
-        Platform::MsgBox(S("StrStoreFailed"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, S("StrStoreProgram"));
+        SettleFailedStep(before);
+        ReportStoreFailed();
     }
     m_views.ApplyModelAndLockState(m_dev);
     Busy(0, false);
@@ -356,11 +357,13 @@ bool FrmStore::StoreToMemory(qint16 p, const QString& name) {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
 
+    const bool online = Programs::IsConnected(m_dev);
+    const ModDevice::HeldState before = ModDevice::TakeHeldState(m_dev);
     bool ok;
     {
         const QuietLink quiet;
-        ok = Programs::IsConnected(m_dev) &&
-             ModDevice::WriteBlock(m_dev, kNameAddress, 16, bytes) && Programs::IsConnected(m_dev);
+        ok = online && ModDevice::WriteBlock(m_dev, kNameAddress, 16, bytes) &&
+             Programs::IsConnected(m_dev);
         if (ok) {
             std::copy(bytes.begin(), bytes.end(), ModVar::ProgramImages[m_dev].begin() + PF::kName);
             ProgressBar1->setValue(ProgressBar1->value() + 1);
@@ -369,9 +372,9 @@ bool FrmStore::StoreToMemory(qint16 p, const QString& name) {
                  Programs::IsConnected(m_dev);
         }
     }
+    if (!ok && online) ok = StoredAfterAll(p, padded, before);
     if (!ok) {
-        Platform::MsgBox(S("StrStoreFailed"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, S("StrStoreProgram"));
+        ReportStoreFailed();
         return false;
     }
     ProgressBar1->setValue(ProgressBar1->value() + 1);
@@ -381,6 +384,32 @@ bool FrmStore::StoreToMemory(qint16 p, const QString& name) {
     ModVar::DeviceSettings[m_dev][SF::kCurrentProgram] = quint8(p);
     Programs::SetProgramTitle(m_dev, Programs::MemoryProgramCaption(m_dev), m_views);
     return true;
+}
+
+bool FrmStore::SettleFailedStep(const ModDevice::HeldState& before) {
+    if (ModDevice::SettleLostReply(m_dev, before, false) != ModDevice::Settled::ReadBack)
+        return false;
+    Programs::RefreshAfterProgramChange(m_dev, m_views);
+    return true;
+}
+
+bool FrmStore::StoredAfterAll(qint16 p, const QString& padded, const ModDevice::HeldState& before) {
+    return SettleFailedStep(before) && ModVar::ProgramLists[m_dev].ProgramNames[p] == padded &&
+           RunsMemory(p);
+}
+
+bool FrmStore::RunsMemory(qint16 p) {
+    if ((ModVar::DeviceSettings[m_dev][SF::kCurrentProgram] & 127) != p) return false;
+    const QuietLink quiet;
+    if (!ModDevice::ReadStoredProgram(m_dev, p)) return false;
+    const ModVar::ProgramImage& live = ModVar::ProgramImages[m_dev];
+    return std::equal(live.begin(), live.begin() + ModVar::kProgramBlockSize,
+                      ModVar::ProgramCopy.begin());
+}
+
+void FrmStore::ReportStoreFailed() {
+    Platform::MsgBox(ModDevice::DeviceLine(m_dev) + S("StrStoreFailed"), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, S("StrStoreProgram"));
 }
 
 void FrmStore::RecallPath() {
@@ -401,11 +430,13 @@ bool FrmStore::RecallFromMemory(qint16 p) {
     if (!ModVar::IsValidSlot(m_dev) || p < 0 || p >= kPrograms) return false;
     Label2[2]->show();
     Label2[2]->repaint();
+    const bool online = Programs::IsConnected(m_dev);
+    const ModDevice::HeldState before = ModDevice::TakeHeldState(m_dev);
     bool readBack = false;
     bool ok;
     {
         const QuietLink quiet;
-        ok = Programs::IsConnected(m_dev) &&
+        ok = online &&
              ModRxTx::SendCommand(m_dev, ModRxTx::CmdRecallProgram, quint8(p), 0, 0, 0, 0, 0, 0,
                                   0) == 0 &&
              Programs::IsConnected(m_dev);
@@ -414,13 +445,23 @@ bool FrmStore::RecallFromMemory(qint16 p) {
         for (qint16 ch = 4; ok && ch < 8; ++ch) ok = ModDevice::ReadFirTaps(m_dev, ch);
         ModCommon::LastResult = ok ? 0 : -1;
     }
+    // An answer lost on the way: the amplifier, found again, is read whole and counts as having
+    // recalled the memory when it runs it.
+    if (!ok && online && SettleFailedStep(before)) {
+        const QuietLink quiet;
+        readBack = ModDevice::ReadSettingsBlock(m_dev, 0) && ModDevice::ReadProgramBlock(m_dev, 0);
+        ok = readBack;
+        for (qint16 ch = 4; ok && ch < 8; ++ch) ok = ModDevice::ReadFirTaps(m_dev, ch);
+        ok = ok && RunsMemory(p);
+    }
     if (readBack) {
         ModDevice::RefreshTileName(m_dev);
         Programs::RefreshAfterProgramChange(m_dev, m_views);
     }
     if (!ok) {
-        Platform::MsgBox(S("StrRecallFailed"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, S("StrRecallProgram"));
+        Platform::MsgBox(ModDevice::DeviceLine(m_dev) + S("StrRecallFailed"),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         S("StrRecallProgram"));
         return false;
     }
     ModVar::DeviceSettings[m_dev][SF::kCurrentProgram] = quint8(p);

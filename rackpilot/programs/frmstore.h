@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/programs/lockpanel.h"
 
 class QAction;
@@ -52,10 +53,14 @@ public:
 
     // Store path of memory p: the name write at 192 and the store command, each checked; the
     // list name and flag (the live program's byte 16), settings byte 38 and the title change only
-    // after the device acknowledged both.
+    // after the device acknowledged both, or, when an answer was lost, once the amplifier reached
+    // again shows it stored the program all the same. A store that did not happen says so, naming
+    // the device.
     bool StoreToMemory(qint16 p, const QString& name);
     // Recall path of memory p: the recall command, the program block and the four outputs' taps
-    // read back; byte 38 and the title change only when all of them succeeded.
+    // read back; byte 38 and the title change only when all of them succeeded, or, when an answer
+    // was lost, once the amplifier reached again and read whole shows it runs memory p. A recall
+    // that did not happen says so, naming the device.
     bool RecallFromMemory(qint16 p);
 
     QListWidget* List1 = nullptr;
@@ -76,6 +81,16 @@ protected:
 
 private:
     void StorePath();
+    // After a failed step of a store: the amplifier reached again and what the step touched read
+    // back and shown; false when it cannot be reached (it then stays off-line).
+    bool SettleFailedStep(const ModDevice::HeldState& before);
+    // The amplifier, reached again, holds the live program as memory p under the padded name and
+    // has made p its current program.
+    bool StoredAfterAll(qint16 p, const QString& padded, const ModDevice::HeldState& before);
+    // Memory p is the amplifier's current program and holds what the live program holds (one
+    // read of the memory).
+    bool RunsMemory(qint16 p);
+    void ReportStoreFailed();
     void RecallPath();
     bool CheckName();
     void Busy(qint16 index, bool on);

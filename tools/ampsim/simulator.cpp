@@ -369,17 +369,23 @@ bool Simulator::State::HandleFrame(Connection& c, std::span<const quint8> frame)
         changed.notify_all();
         const bool uncounted = frame.size() > 3 && frame[3] == uncountedCommand;
         const bool nthFault = fault == Fault::DropAtNthFrame || fault == Fault::FailNthFrame ||
-                              fault == Fault::AnswerFromNthFrame;
+                              fault == Fault::AnswerFromNthFrame ||
+                              fault == Fault::LoseReplyAtNthFrame ||
+                              fault == Fault::DropAfterNthFrame;
         const Fault now = uncounted && nthFault ? Fault::None : fault;
         const int nth = uncounted ? framesSinceFault : ++framesSinceFault;
         const bool dropNow =
             now == Fault::DropConnection || (now == Fault::DropAtNthFrame && nth == faultN);
+        // Applied like any frame, but its answer never leaves.
+        const bool replyLost =
+            (now == Fault::LoseReplyAtNthFrame || now == Fault::DropAfterNthFrame) && nth == faultN;
         const bool answer = now != Fault::Silent && !dropNow &&
                             !(now == Fault::FailNthFrame && nth == faultN) &&
                             !(now == Fault::FailCommand && frame.size() > 3 && frame[3] == faultN) &&
                             !(now == Fault::AnswerFromNthFrame && nth < faultN);
-        drop = dropNow && c.socket;
+        drop = (dropNow || (replyLost && now == Fault::DropAfterNthFrame)) && c.socket;
         if (answer) reply = device.Answer(frame);
+        if (replyLost) reply.clear();
         if (!reply.empty() && fault == Fault::Short) reply.pop_back();
         if (reply.size() > 4 && fault == Fault::WrongByte4) reply[4] = quint8(~reply[4]);
         if (fault == Fault::Late && !reply.empty()) {

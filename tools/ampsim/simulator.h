@@ -33,6 +33,9 @@ enum class Fault {
     AnswerFromNthFrame,  // frames before the n-th after SetFault get no answer
     DropAtNthFrame,      // the n-th frame after SetFault closes the TCP connection (pty: no answer)
     FailCommand,         // frames whose command byte is n get no answer, the others do
+    LoseReplyAtNthFrame,  // the n-th frame after SetFault is applied but gets no answer
+    DropAfterNthFrame,    // the n-th frame after SetFault is applied, then the TCP connection is
+                          // closed without an answer (pty: no answer)
 };
 
 struct Identity {

@@ -327,11 +327,16 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
         EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
         EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(1048), 0);
 
-        // Block writes up to the one the link went on; no FIR load, no AEQ mark after it.
+        // Block writes up to the one the link went on; no FIR load, no AEQ mark after it: only
+        // the amplifier found again and read back.
         const auto frames = DeviceFrames();
-        ASSERT_EQ(frames.size(), std::size_t(c.dropAt));
-        for (const auto& f : frames) EXPECT_EQ(f[3], ModRxTx::CmdWriteBlock);
-        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+        ASSERT_GT(frames.size(), std::size_t(c.dropAt));
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i][3], i < std::size_t(c.dropAt) ? ModRxTx::CmdWriteBlock
+                                    : i == std::size_t(c.dropAt) ? ModRxTx::CmdIdentify
+                                                                 : ModRxTx::CmdReadBlock)
+                << i;
+        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
 
         const FirFields now = InRackpilot(kSlot);
         EXPECT_EQ(now, AtDevice(sim));
@@ -374,9 +379,12 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);
     const auto out = Upload(1, Sections(6), false);
     EXPECT_EQ(out.Result, UploadResult::Failed);
-    EXPECT_EQ(DeviceFrames().size(), 3u);
     EXPECT_EQ(PeqFrames().size(), 3u);  // bands 0 and 1 taken, band 2 lost with the link
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    const auto frames = DeviceFrames();  // then the amplifier found again and read back
+    ASSERT_GT(frames.size(), 3u);
+    EXPECT_EQ(frames[3][3], ModRxTx::CmdIdentify);
+    for (std::size_t i = 4; i < frames.size(); ++i) EXPECT_EQ(frames[i][3], ModRxTx::CmdReadBlock);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     auto expected = before;
     expected[0] = {0, 0, 100, 10, 20};
     expected[1] = {0, 0, 150, 11, 21};

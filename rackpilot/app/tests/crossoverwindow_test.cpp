@@ -694,7 +694,7 @@ TEST_F(CrossoverWindowTest, AnUnnamedModeShowsNoCaptionAndTakesAChosenMode) {
 
 
 // An edit of the high/low-pass, the FIR bypass or the latency link that the amplifier does not
-// answer: the link reports the loss, and the window keeps showing what the amplifier holds.
+// answer: the link reports the loss, and the window shows what the amplifier holds.
 struct UnansweredEdit {
     const char* what;
     quint8 command;  // the frame left without an answer
@@ -706,7 +706,18 @@ struct UnansweredEdit {
 void PrintTo(const UnansweredEdit& e, std::ostream* os) { *os << e.what; }
 
 class UnansweredEditTest : public CrossoverWindowTest,
-                           public testing::WithParamInterface<UnansweredEdit> {};
+                           public testing::WithParamInterface<UnansweredEdit> {
+protected:
+    // Where the program block of the program's copy differs from the amplifier's (device order).
+    std::vector<int> Drift() {
+        std::vector<int> out;
+        EXPECT_TRUE(ModVar::PackProgram(kSlot, 0));
+        const auto held = sim.Memory(192, ModVar::kProgramBlockSize);
+        for (int i = 0; i < ModVar::kProgramBlockSize; ++i)
+            if (ModVar::TransferBuf[i] != held[i]) out.push_back(i);
+        return out;
+    }
+};
 
 TEST_P(UnansweredEditTest, TheWindowKeepsWhatTheAmplifierHolds) {
     const UnansweredEdit& c = GetParam();
@@ -717,13 +728,21 @@ TEST_P(UnansweredEditTest, TheWindowKeepsWhatTheAmplifierHolds) {
     ShowEditPage(c.page);
     const QString shown = c.shown(W());
     const ModVar::ProgramImage before = Image();
+    const std::vector<int> drift = Drift();
     sim.SetFault(AmpSim::Fault::FailCommand, c.command);
     TestSupport::MessageBoxes().Clear();
     c.edit(W(), Main());
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    // The amplifier answers again at once: found again, the edit's blocks read back from it.
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(Image()[c.offset], before[c.offset]);
-    EXPECT_EQ(c.shown(W()), shown);
+    // The program's copy is the amplifier's again, at most apart from what the window itself set
+    // when it loaded (values outside a control's range at its end).
+    const std::vector<int> after = Drift();
+    EXPECT_TRUE(std::includes(drift.begin(), drift.end(), after.begin(), after.end()))
+        << testing::PrintToString(after);
+    // The control shows the change only where the amplifier holds it (a block write it took
+    // before the unanswered command).
+    EXPECT_EQ(c.shown(W()) == shown, Image()[c.offset] == before[c.offset]);
     sim.SetFault(AmpSim::Fault::None);
 }
 

@@ -272,10 +272,15 @@ TEST_F(ProgramFilesTest, APeqLoadStopsWhereTheLinkFailsAndKeepsTheBandsTheDevice
             EXPECT_EQ(Image()[at], b < 2 ? bands[b][k] : before[at]);
         }
     }
+    // No band after the failed one: only the amplifier found again and read back.
     int peqFrames = 0;
     for (const auto& f : DeviceFrames()) {
-        EXPECT_EQ(f[3], ModRxTx::CmdPeqBand);  // nothing after the failed band
-        ++peqFrames;
+        if (peqFrames < 3) {
+            EXPECT_EQ(f[3], ModRxTx::CmdPeqBand);
+            ++peqFrames;
+        } else {
+            EXPECT_TRUE(f[3] == ModRxTx::CmdIdentify || f[3] == ModRxTx::CmdReadBlock) << int(f[3]);
+        }
     }
     EXPECT_EQ(peqFrames, 3);
     TestSupport::FileDialogs().Clear();

@@ -237,6 +237,61 @@ TEST_F(ToolBridgeTest, FirTapsLandInTheImageTheTapTableAndTheDevice) {
     EXPECT_EQ(writes.back(), "F0 46 01 15 00 04 D8 00 01 20 F7");  // bit 5: channel 5
 }
 
+// The amplifier writes the third tap block of an upload but its answer is lost: rackpilot finds
+// the amplifier again, reads the output's taps back and holds what the amplifier holds (the
+// upload itself is refused, as one that stopped part-way).
+TEST_F(ToolBridgeTest, ATapBlockTakenButNotAnsweredIsReadBackFromTheAmplifier) {
+    // The amplifier is found again at its address on the device port.
+    struct DevicePort {
+        explicit DevicePort(quint16 port) {
+            qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(port));
+        }
+        ~DevicePort() { qunsetenv("RACKPILOT_DEVICE_PORT"); }
+    } devicePort(sim.Port());
+    auto tool = Tool();
+    ASSERT_TRUE(tool);
+    QByteArray taps(1536, '\0');
+    for (int i = 0; i < 1536; ++i) taps[i] = char(i % 97);
+    const int thirdBlock = 2048 + 1536 + 2 * 192;  // output 1's taps 128..191
+    // Found on the wire of an answered upload: the frame that writes the third block.
+    int n = 0;
+    {
+        const auto a = Ask(*tool, 1, Request(34, taps));
+        ASSERT_TRUE(a);
+        const auto frames = sim.Frames();
+        for (std::size_t i = 0; i < frames.size() && n == 0; ++i)
+            if (frames[i][3] == ModRxTx::CmdWriteBlock &&
+                (frames[i][4] << 16 | frames[i][5] << 8 | frames[i][6]) == thirdBlock)
+                n = int(i) + 1;
+        ASSERT_GT(n, 0);
+    }
+    const std::vector<quint8> before = sim.Memory(2048 + 1536, 1536);
+    for (int i = 0; i < 1536; ++i) taps[i] = char(i % 89);
+    sim.ClearLog();
+    sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, n);
+    const auto a = Ask(*tool, 2, Request(34, taps));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->Frame.empty());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    // The amplifier holds the first three new blocks and the old rest; rackpilot the same.
+    const std::vector<quint8> held = sim.Memory(2048 + 1536, 1536);
+    EXPECT_EQ(Hex(QByteArray(reinterpret_cast<const char*>(held.data()), 3 * 192)),
+              Hex(taps.left(3 * 192)));
+    EXPECT_EQ(held[3 * 192], before[3 * 192]);
+    const auto& rec = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)];
+    for (int t = 0; t < ModVar::kFirTapCount; ++t)
+        ASSERT_EQ(rec.Taps[t], held[3 * t] << 16 | held[3 * t + 1] << 8 | held[3 * t + 2]) << t;
+    // After the lost answer: the identify of the amplifier found again, then the reads.
+    const auto frames = sim.Frames();
+    ASSERT_GT(frames.size(), std::size_t(n));
+    EXPECT_EQ(Hex(frames[n]), "F0 46 00 00 00 00 00 00 00 00 00 00 F7");
+    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdFirLoad).size(), 0u);
+    std::vector<std::string> tapReads;
+    for (const auto& f : FramesOf(sim, ModRxTx::CmdReadBlock))
+        if (f.substr(12, 8) >= "00 0E 00" && f.substr(12, 8) < "00 14 00") tapReads.push_back(f);
+    EXPECT_EQ(tapReads.size(), 8u);
+}
+
 TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
     ModDevice::AeqDevice = kSlot;
     struct Case {

@@ -204,7 +204,10 @@ TEST_F(ProgramsProgramTest, AdminStoreNotTakenLeavesTheMemoryUnprotected) {
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, S("StrStoreFailed"));
+    // The amplifier, found again, did not store it; the message names the amplifier.
+    const QString text = TestSupport::MessageBoxes().Shown().back().Text;
+    EXPECT_TRUE(text.endsWith(S("StrStoreFailed"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(Tile(kSlot)->LabelIP->text())) << text.toStdString();
     EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 0);
 }
 
@@ -279,13 +282,15 @@ TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSay
         EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
-    EXPECT_EQ(Sent(sim).back(), "F0 46 01 1F 0A 00 00 00 00 00 00 00 F7");
+    const auto sent = Sent(sim);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "F0 46 01 1F 0A 00 00 00 00 00 00 00 F7"),
+              sent.end());
     EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames, names);
     EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kCurrentProgram], 3);
     EXPECT_EQ(Title(), title);
     const auto& shown = TestSupport::MessageBoxes().Shown();
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back().Text, S("StrStoreFailed"));
+    EXPECT_TRUE(shown.back().Text.endsWith(S("StrStoreFailed")));
 }
 
 TEST_F(ProgramsProgramTest, RecallOfMemory0ReadsTheProgramAndTapsBack) {

@@ -130,8 +130,38 @@ TEST_F(SimulatorTest, FaultsShapeTheReply) {
     EXPECT_EQ(link.Receive(0, none, 5000), Platform::kLinkClosed);
 }
 
-// Routing, input-source and noise-generator commands land where a block read finds them: the
-// mixing cell (output b, source a) at program byte 324 + 2b + a in the device's order.
+// The n-th frame is applied although its answer never comes: the write is in memory, the
+// connection stays open or is closed, and later frames are answered again.
+TEST_F(SimulatorTest, ALostReplyStillAppliesTheFrame) {
+    struct Case {
+        AmpSim::Fault fault;
+        qint32 receive;  // what waiting for the answer gives
+        bool reconnect;
+    };
+    const Case cases[] = {{AmpSim::Fault::LoseReplyAtNthFrame, Platform::kLinkTimeout, false},
+                          {AmpSim::Fault::DropAfterNthFrame, Platform::kLinkClosed, true}};
+    quint8 value = 0x10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        ++value;
+        sim.SetFault(c.fault, 2);
+        Exchange(Frame(0x23), 5);
+        const Bytes write{0xF0, 0x46, 0x01, 0x15, 0x00, 0x01, 0x00, 0x00, 0x01, value, 0xF7};
+        ASSERT_EQ(link.Send(0, write), 0);
+        Bytes none(5);
+        EXPECT_EQ(link.Receive(0, none, 300), c.receive);
+        EXPECT_EQ(sim.Memory(256, 1), Bytes{value});
+        if (c.reconnect) {
+            link.Close(0);
+            ASSERT_EQ(link.Connect(0, "127.0.0.1", sim.Port(), 2000), 0);
+        }
+        EXPECT_EQ(Exchange(Frame(0x23), 5).back(), 0xF7);
+    }
+}
+
+// Routing, input-source, noise-generator, mute and PEQ band commands land where a block read finds
+// them: the mixing cell (output b, source a) at program byte 324 + 2b + a in the device's order,
+// band b of channel ch at table + ch x bands + b.
 TEST_F(SimulatorTest, SourceRoutingAndNoiseCommandsAreStored) {
     sim.SetMemory(192 + 1049, Bytes{0x0C});
     struct Case {
@@ -149,6 +179,13 @@ TEST_F(SimulatorTest, SourceRoutingAndNoiseCommandsAreStored) {
         {"input 3 back to its first", {0, 3, 0}, 0x02, 192 + 1049, {0x05}},
         {"input outside 0..3 ignored", {0, 9, 1}, 0x02, 192 + 1049, {0x05}},
         {"noise on, pink, -12 dB", {1, 1, 12}, 0x0E, 57, {1, 1, 12}},
+        {"output 3 muted", {1, 2, 1}, 0x03, 192 + 356, {0x04}},
+        {"input 1 muted", {0, 1, 1}, 0x03, 192 + 45, {0x02}},
+        {"master mute", {2, 0, 1}, 0x03, 60, {1}},
+        // Band 5 of input 2: its type byte at 84 + 2 x 12 + 5, its gain 192 bytes on.
+        {"input band", {0, 2, 5, 3, 0x03, 0xE8, 20, 40}, 0x09, 192 + 84 + 29, {3}},
+        {"input band gain", {}, 0x00, 192 + 276 + 29, {40}},
+        {"output band", {1, 3, 21, 1, 0x4E, 0x20, 30, 50}, 0x09, 192 + 879 + 87, {50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

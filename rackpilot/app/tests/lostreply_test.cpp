@@ -1,0 +1,360 @@
+// Answers the amplifier never sent: it took the edit and only its reply was lost, or the frame
+// itself was lost (mute, a PEQ band, a store, a PEQ file load, a recall). Either way, once the
+// amplifier answers again the window and the program's copy show what it holds, and the frames
+// after the lost one are the identify and the block reads of what the edit touched.
+#include <QListWidget>
+#include <QPushButton>
+#include <utility>
+
+#include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/mainwin/lostreplywatch.h"
+#include "rackpilot/programs/frmstore.h"
+#include "rackpilot/widgets/peqeditorbase.h"
+#include "rackpilot/widgets/ucpeqinp.h"
+
+namespace {
+namespace PF = ModVar::ProgramField;
+namespace SF = ModVar::SettingsField;
+using ProgramTesting::Hex;
+
+QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+
+constexpr int kBand = 2;        // input A's band 3
+constexpr quint8 kMinus3 = 24;  // gain index of -3 dB
+constexpr quint8 kPlus5 = 40;   // and of +5 dB
+constexpr int kMemory = 10;     // program memory 11
+constexpr int kMemoryAddress = 16384 * (kMemory + 1) + 192;
+
+// A block read of n bytes at address, as the wire carries it.
+QString Read(int address, int n) {
+    return QStringLiteral("F0 46 01 14 %1 00 %2 00 00 00 F7")
+        .arg(Hex({quint8(address >> 16), quint8(address >> 8), quint8(address)}))
+        .arg(Hex({quint8(n)}));
+}
+
+// The reads of a whole block of 192-byte pieces from address.
+QStringList ReadBlock(int address, int length) {
+    QStringList out;
+    for (int at = 0; at < length; at += 192) out << Read(address + at, std::min(192, length - at));
+    return out;
+}
+
+const QString kIdentify = QStringLiteral("F0 46 00 00 00 00 00 00 00 00 00 00 F7");
+
+// Shows a box as the test main's recorder does, and runs a step when the first one comes up.
+class StepAtFirstBox : public Platform::MessageBoxService {
+public:
+    explicit StepAtFirstBox(std::function<void()> step) : m_step(std::move(step)) {
+        Platform::SetMessageBoxService(this);
+    }
+    ~StepAtFirstBox() override { Platform::SetMessageBoxService(&TestSupport::MessageBoxes()); }
+    Platform::MsgResult Show(const QString& text, const QString& title, Platform::MsgIcon icon,
+                             Platform::MsgButtons buttons) override {
+        if (m_step) std::exchange(m_step, nullptr)();
+        return TestSupport::MessageBoxes().Show(text, title, icon, buttons);
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+enum class Edit { Mute, PeqBand, Store, PeqFile, Recall };
+
+class LostReplyTest : public EditProgramTest {
+protected:
+    void SetUp() override {
+        EditProgramTest::SetUp();
+        const int b = ModVar::TableByte(PF::kInPeqType, 0, kBand) - PF::kInPeqType;
+        program[PF::kInPeqFreqHigh + b] = 0x03;  // 1 kHz bell, Q index 20, -3 dB, in use
+        program[PF::kInPeqFreqLow + b] = 0xE8;
+        program[PF::kInPeqQ + b] = 20;
+        program[PF::kInPeqGain + b] = kMinus3;
+        const QByteArray live = QByteArrayLiteral("LIVE").leftJustified(16);
+        std::copy(live.begin(), live.end(), program.begin() + PF::kName);
+        settings[SF::kCurrentProgram] = 3;
+    }
+
+    // Memory 11 holds the live program named OLD, input A muted.
+    void ConnectOnInputA() {
+        ModVar::ProgramImage stored = program;
+        const QByteArray old = QByteArrayLiteral("OLD").leftJustified(16);
+        std::copy(old.begin(), old.end(), stored.begin() + PF::kName);
+        stored[PF::kInputMute] = 0x01;
+        ModVar::ProgramImages[0] = stored;
+        ASSERT_TRUE(ModVar::PackProgram(0, 0));
+        ModVar::ProgramImages[0] = {};
+        sim.SetMemory(kMemoryAddress,
+                      std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        ConnectAndEdit();
+        ShowEditPage(0);
+        sim.ClearLog();
+    }
+
+    const PeqEditorBase::Row& BandRow() { return W().UCInpPeq->RowControls(kBand); }
+
+    // What the window shows of the edit's value.
+    QString Shown(Edit e) {
+        switch (e) {
+            case Edit::Mute:
+                return QString::number(W().UCBtnMute[8]->Status());
+            case Edit::PeqBand:
+            case Edit::PeqFile:
+                return BandRow().TextPeqOutGain->text();
+            case Edit::Store:
+            case Edit::Recall:
+                return W().windowTitle().section(QStringLiteral(" - "), -1);
+        }
+        return {};
+    }
+    // The same for the value the edit asks for.
+    static QString Asked(Edit e) {
+        switch (e) {
+            case Edit::Mute:
+                return QStringLiteral("1");
+            case Edit::PeqBand:
+            case Edit::PeqFile:
+                return QStringLiteral("5");
+            case Edit::Store:
+                return QStringLiteral("P11: abc");
+            case Edit::Recall:
+                return QStringLiteral("P11: OLD");
+        }
+        return {};
+    }
+
+    void Act(Edit e) {
+        switch (e) {
+            case Edit::Mute:
+                ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[8]));
+                break;
+            case Edit::PeqBand:
+                ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
+                break;
+            case Edit::Store:
+                WithMemoryDialog(
+                    2, [](FrmStore& d) { EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false)); });
+                break;
+            case Edit::Recall:
+                WithMemoryDialog(3, [](FrmStore&) {});
+                break;
+            case Edit::PeqFile:
+                LoadPeqFile();
+                break;
+        }
+    }
+
+    // The memory dialog from the toolbar's STORE (2) or RECALL (3): memory 11 chosen, then
+    // fill, then the dialog's store or recall button.
+    void WithMemoryDialog(int button, std::function<void(FrmStore&)> fill) {
+        bool opened = false;
+        UserDriver::WhenModal([&](QWidget* modal) {
+            auto* d = qobject_cast<FrmStore*>(modal);
+            if (!d) {
+                ADD_FAILURE() << "the program memory dialog did not open";
+                modal->close();
+                return;
+            }
+            opened = true;
+            QListWidgetItem* item = d->List1->item(kMemory);
+            d->List1->scrollToItem(item);
+            EXPECT_TRUE(
+                UserDriver::Click(d->List1->viewport(), d->List1->visualItemRect(item).center()));
+            fill(*d);
+            EXPECT_TRUE(UserDriver::Click(d->LabelButton[0]));
+            if (d->isVisible()) d->reject();
+        });
+        ASSERT_TRUE(UserDriver::Click(W().ImageBtn[button]));
+        EXPECT_TRUE(opened);
+    }
+
+    // A file of 12 bands at 0 dB but band 3 at +5 dB, loaded into input A.
+    void LoadPeqFile() {
+        std::vector<ModEditDevice::PeqFileBand> bands(12, {0, 0x03, 0xE8, 20, 30});
+        bands[kBand][4] = kPlus5;
+        const auto bytes = ModEditDevice::EncodePeqFile(ModEditDevice::kPeqFileTag, 0, 0, bands);
+        const QString path = home.filePath(QStringLiteral("Preset/Band3.Peq"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        f.close();
+        TestSupport::FileDialogs().QueueAnswer(path);
+        ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->ImageLoadEQ()));
+    }
+
+    // The frames the edit sends up to and with the one whose answer is lost.
+    static QStringList EditFrames(Edit e) {
+        switch (e) {
+            case Edit::Mute:
+                return {Frame("03 00 00 01")};
+            case Edit::PeqBand:
+                return {Frame("09 00 00 02 00 03 E8 14 28")};
+            case Edit::Store:
+                return {QStringLiteral("F0 46 01 15 00 00 C0 00 10 61 62 63 20 20 20 20 20 20 20 "
+                                       "20 20 20 20 20 20 F7"),
+                        Frame("1F 0A")};
+            case Edit::PeqFile:
+                return {Frame("09 00 00 00 00 03 E8 14 1E"), Frame("09 00 00 01 00 03 E8 14 1E"),
+                        Frame("09 00 00 02 00 03 E8 14 28")};
+            case Edit::Recall:
+                return {Frame("1D 0A")};
+        }
+        return {};
+    }
+    // The reads that find out what the amplifier holds: the settings and the live program, for a
+    // store also the memory's name and flag; for a recall every live block, then the recall's own
+    // reads. Where the amplifier runs the memory now, its program follows, to compare with the
+    // live one.
+    static QStringList ReadBack(Edit e, bool applied) {
+        QStringList out = ReadBlock(0, 192) + ReadBlock(192, 1152);
+        if (e == Edit::Store) out << Read(kMemoryAddress, 17);
+        if (e == Edit::Store && applied) out << ReadBlock(kMemoryAddress, 1152);
+        if (e == Edit::Recall) {
+            const QStringList live = out + ReadBlock(2048, 4 * 1536);
+            out = live + live;
+            if (applied) out << ReadBlock(kMemoryAddress, 1152);
+        }
+        return out;
+    }
+
+    // "Device: <name> - <address>" as the tile shows them, and a line end.
+    QString DeviceLine() {
+        return S("StrDeviceLC") + QStringLiteral(": ") + Tile(kSlot)->LabelName->text() +
+               QStringLiteral(" - ") + Tile(kSlot)->LabelIP->text() + QStringLiteral("\r\n");
+    }
+    QStringList Boxes(Edit e, bool applied) {
+        const QString lost =
+            DeviceLine() + S("StrThesystemwillclosethecommunicationwiththisdevice");
+        switch (e) {
+            case Edit::Mute:
+            case Edit::PeqBand:
+                return {lost};
+            case Edit::Store:  // the question before the store, then only a failure
+                return applied
+                           ? QStringList{S("StrAreyuoSure")}
+                           : QStringList{S("StrAreyuoSure"), DeviceLine() + S("StrStoreFailed")};
+            case Edit::PeqFile:
+                return {lost, S("StrPeqFileNotLoaded")};
+            case Edit::Recall: {
+                const QString ask = S("StrThesystemwilloverwritethecurrentsettings") +
+                                    QStringLiteral("\r\n") + S("Strdoyouwanttocontinue");
+                return applied ? QStringList{ask}
+                               : QStringList{ask, DeviceLine() + S("StrRecallFailed")};
+            }
+        }
+        return {};
+    }
+
+    // The program's copies of the live program and the settings, and what it lists as memory 11,
+    // are the amplifier's.
+    void ExpectCopyIsTheAmplifiers() {
+        ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
+        EXPECT_EQ(Hex(std::vector<quint8>(ModVar::TransferBuf.begin(),
+                                          ModVar::TransferBuf.begin() + 1152)),
+                  Hex(sim.Memory(192, 1152)));
+        ASSERT_TRUE(ModVar::PackSettings(kSlot, 0));
+        EXPECT_EQ(Hex(std::vector<quint8>(ModVar::TransferBuf.begin(),
+                                          ModVar::TransferBuf.begin() + 192)),
+                  Hex(sim.Memory(0, 192)));
+        const auto name = sim.Memory(kMemoryAddress, 16);
+        EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames[kMemory],
+                  QString::fromLatin1(reinterpret_cast<const char*>(name.data()), 16));
+    }
+
+    bool OnLine() { return ModVar::DeviceTable[kSlot].Connected == -1; }
+    bool OffLine() {
+        return ModVar::DeviceTable[kSlot].Connected == 0 &&
+               W().LabelStatusEdit->text() == S("StrOFFLINE") &&
+               Tile(kSlot)->LabelConnect->text() == QStringLiteral("OFF-LINE");
+    }
+};
+
+struct LostCase {
+    const char* name;
+    Edit edit;
+    AmpSim::Fault fault;
+    int n;         // the frame whose answer is lost, counted from the edit's first
+    bool applied;  // the amplifier took that frame
+};
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.name; }
+
+class LostAnswerTest : public LostReplyTest, public testing::WithParamInterface<LostCase> {};
+
+TEST_P(LostAnswerTest, TheWindowShowsWhatTheAmplifierHoldsOnceItAnswersAgain) {
+    const LostCase& c = GetParam();
+    ConnectOnInputA();
+    const QString before = Shown(c.edit);
+    TestSupport::MessageBoxes().Clear();
+    sim.SetFault(c.fault, c.n);
+    Act(c.edit);
+    sim.SetFault(AmpSim::Fault::None);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OnLine(); }, 5000));
+    EXPECT_EQ(Shown(c.edit), c.applied ? Asked(c.edit) : before);
+    ExpectCopyIsTheAmplifiers();
+    EXPECT_EQ(Sent(), EditFrames(c.edit) + QStringList{kIdentify} + ReadBack(c.edit, c.applied));
+    EXPECT_EQ(BoxTexts(), Boxes(c.edit, c.applied));
+    EXPECT_NE(Tile(kSlot)->LabelConnect->text(), QStringLiteral("OFF-LINE"));
+}
+
+// Silent answers cost the exchange's time-out; a dropped link is found at once.
+const LostCase kLostCases[] = {
+    {"MuteTakenReplyLost", Edit::Mute, AmpSim::Fault::LoseReplyAtNthFrame, 1, true},
+    {"MuteFrameLost", Edit::Mute, AmpSim::Fault::FailNthFrame, 1, false},
+    {"PeqBandTakenThenLinkDropped", Edit::PeqBand, AmpSim::Fault::DropAfterNthFrame, 1, true},
+    {"PeqBandFrameLostLinkDropped", Edit::PeqBand, AmpSim::Fault::DropAtNthFrame, 1, false},
+    {"StoreTakenThenLinkDropped", Edit::Store, AmpSim::Fault::DropAfterNthFrame, 2, true},
+    {"StoreFrameLostLinkDropped", Edit::Store, AmpSim::Fault::DropAtNthFrame, 2, false},
+    {"PeqFileBand3TakenReplyLost", Edit::PeqFile, AmpSim::Fault::LoseReplyAtNthFrame, 3, true},
+    {"PeqFileBand3FrameLost", Edit::PeqFile, AmpSim::Fault::FailNthFrame, 3, false},
+    {"RecallTakenThenLinkDropped", Edit::Recall, AmpSim::Fault::DropAfterNthFrame, 1, true},
+    {"RecallFrameLostLinkDropped", Edit::Recall, AmpSim::Fault::DropAtNthFrame, 1, false},
+};
+INSTANTIATE_TEST_SUITE_P(Edits, LostAnswerTest, testing::ValuesIn(kLostCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The reply is lost and the amplifier then stays silent for a while: the program marks it
+// off-line with the mute it confirmed last, keeps asking, and once it answers shows the mute it
+// took.
+TEST_F(LostReplyTest, AnAmplifierSilentForAWhileIsReadBackWhenItAnswersAgain) {
+    ConnectOnInputA();
+    const StepAtFirstBox silence([this] { sim.SetFault(AmpSim::Fault::Silent); });
+    sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[8]));
+    EXPECT_TRUE(OffLine());
+    EXPECT_EQ(Shown(Edit::Mute), "0");
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputMute], 0);
+    // Asked on a connection of its own, without an answer: still off-line.
+    const auto probes = [this] { return FramesOf(ModRxTx::CmdModelQuery).size(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probes() >= 2; }, 5000));
+    EXPECT_TRUE(OffLine());
+
+    sim.ClearLog();
+    sim.SetFault(AmpSim::Fault::None);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OnLine(); }, 5000));
+    EXPECT_EQ(Shown(Edit::Mute), "1");
+    EXPECT_EQ(W().LabelStatusEdit->text(), S("StrONLINE"));
+    ExpectCopyIsTheAmplifiers();
+    QStringList sent = Sent();
+    sent.removeAll(QStringLiteral("F0 46 00 EF 00 00 00 00 00 00 00 00 F7"));
+    EXPECT_EQ(sent, QStringList{kIdentify} + ReadBack(Edit::Mute, true));
+}
+
+// An edit made while the amplifier was off-line is the user's: the program no longer reads the
+// amplifier back on its own, and connecting (reading or loading) is left to the user.
+TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
+    ConnectOnInputA();
+    const StepAtFirstBox silence([this] { sim.SetFault(AmpSim::Fault::Silent); });
+    sim.SetFault(AmpSim::Fault::DropAfterNthFrame, 1);
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[8]));
+    ASSERT_TRUE(OffLine());
+    ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
+    sim.SetFault(AmpSim::Fault::None);
+    sim.ClearLog();
+    // Long enough for several rounds of the watch.
+    QTest::qWait(5 * LostReplyWatch::kTickMs);
+    EXPECT_TRUE(OffLine());
+    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(BandRow().TextPeqOutGain->text(), "5");
+}
+
+}  // namespace

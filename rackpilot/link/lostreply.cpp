@@ -1,0 +1,214 @@
+#include "rackpilot/link/lostreply.h"
+
+#include <algorithm>
+
+#include "platform/tcplink.h"
+#include "rackpilot/link/deviceframe.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modrxtx.h"
+
+namespace ModDevice {
+namespace {
+
+constexpr qint16 kOn = -1;
+
+// True when [address, address + length) meets [from, from + size).
+bool Meets(qint32 address, qint32 length, qint32 from, qint32 size) {
+    return address < from + size && from < address + length;
+}
+
+TouchedBlocks EverythingLive() {
+    TouchedBlocks t;
+    t.Settings = t.Program = true;
+    t.Taps.fill(true);
+    return t;
+}
+
+bool SameTaps(const ModVar::FirTapRecord& a, const ModVar::FirTapRecord& b) {
+    return a.Taps == b.Taps && a.Name == b.Name;
+}
+
+bool SameState(const HeldState& a, const HeldState& b) {
+    return a.Image == b.Image && a.Settings == b.Settings && a.List == b.List &&
+           std::equal(a.Taps.begin(), a.Taps.end(), b.Taps.begin(), SameTaps);
+}
+
+// Reads the blocks into the slot's copies; false at the first read that fails.
+bool ReadBlocks(qint16 slot, const TouchedBlocks& t) {
+    if (t.Settings && !ReadSettingsBlock(slot, 0)) return false;
+    if (t.Program && !ReadProgramBlock(slot, 0)) return false;
+    for (int o = 0; o < 4; ++o)
+        if (t.Taps[o] && !ReadFirTaps(slot, qint16(4 + o))) return false;
+    return t.StoredProgram < 0 || ReadStoredProgramName(slot, t.StoredProgram);
+}
+
+// Reattached and read back: true, the slot's notes cleared. Otherwise the notes are t again (a
+// failed identify or read notes nothing worth keeping).
+bool ReachAndRead(qint16 slot, const TouchedBlocks& t, int connectMs) {
+    const bool done = Reattach(slot, connectMs) && ReadBlocks(slot, t);
+    LostReplies[slot].Blocks = done ? TouchedBlocks{} : t;
+    return done;
+}
+
+}  // namespace
+
+std::array<LostReply, ModVar::kSlotCount> LostReplies;
+
+bool TouchedBlocks::Any() const {
+    return Settings || Program || StoredProgram >= 0 ||
+           std::any_of(Taps.begin(), Taps.end(), [](bool b) { return b; });
+}
+
+void TouchedBlocks::Add(const TouchedBlocks& other) {
+    Settings = Settings || other.Settings;
+    Program = Program || other.Program;
+    for (int o = 0; o < 4; ++o) Taps[o] = Taps[o] || other.Taps[o];
+    if (other.StoredProgram >= 0) StoredProgram = other.StoredProgram;
+}
+
+TouchedBlocks BlocksTouchedBy(quint8 cmd, const std::array<quint8, 8>& p) {
+    namespace R = ModRxTx;
+    TouchedBlocks t;
+    switch (cmd) {
+        case R::CmdIdentify:
+        case R::CmdRelease:
+        case R::CmdReadBlock:
+        case R::CmdReadIpSettings:
+        case R::CmdReadMeters:
+        case R::CmdLocate:
+        case R::CmdTestRead:
+        case R::CmdModelQuery:
+            return t;
+        case R::CmdWriteBlock: {
+            const qint32 address = (qint32(p[0]) << 16) | (qint32(p[1]) << 8) | p[2];
+            const qint32 length = qint32(p[3]) * 256 + p[4];
+            t.Settings = Meets(address, length, kSettingsAddress, ModVar::kSettingsBlockSize);
+            t.Program = Meets(address, length, kLiveProgramAddress, ModVar::kProgramBlockSize);
+            for (int o = 0; o < 4; ++o)
+                t.Taps[o] = Meets(address, length, LiveFirTapsAddress(o), kFirTableBytes);
+            const qint32 memory = address / kProgramMemorySize - 1;
+            if (memory >= 0 && memory < kProgramMemoryCount &&
+                Meets(address, length, StoredProgramAddress(memory), kStoredProgramHeaderBytes))
+                t.StoredProgram = qint16(memory);
+            return t;
+        }
+        case R::CmdStoreProgram:
+            t.Settings = true;
+            if (p[0] < kProgramMemoryCount) t.StoredProgram = p[0];
+            return t;
+        case R::CmdRecallProgram:
+        case R::CmdRecallFactory:
+            return EverythingLive();
+        default:
+            t.Settings = t.Program = true;
+            return t;
+    }
+}
+
+HeldState TakeHeldState(qint16 slot) {
+    HeldState s;
+    s.Image = ModVar::ProgramImages[slot];
+    s.Settings = ModVar::DeviceSettings[slot];
+    s.List = ModVar::ProgramLists[slot];
+    for (int o = 0; o < 4; ++o) s.Taps[o] = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)];
+    s.TypedPwd = ModVar::TypedProgramPwd[slot];
+    return s;
+}
+
+void PutHeldState(qint16 slot, const HeldState& state) {
+    ModVar::ProgramImages[slot] = state.Image;
+    ModVar::DeviceSettings[slot] = state.Settings;
+    ModVar::ProgramLists[slot] = state.List;
+    for (int o = 0; o < 4; ++o) ModVar::FirTaps[ModVar::FirTapIndex(slot, o)] = state.Taps[o];
+}
+
+TouchedBlocks BlocksDiffering(const HeldState& a, const HeldState& b) {
+    TouchedBlocks t;
+    t.Settings = a.Settings != b.Settings;
+    t.Program =
+        !std::equal(a.Image.begin(), a.Image.begin() + ModVar::kProgramBlockSize, b.Image.begin());
+    for (int o = 0; o < 4; ++o) t.Taps[o] = a.Taps[o].Taps != b.Taps[o].Taps;
+    for (int p = 0; p < kProgramMemoryCount && t.StoredProgram < 0; ++p)
+        if (a.List.ProgramNames[p] != b.List.ProgramNames[p] ||
+            a.List.ProgramFlags[p] != b.List.ProgramFlags[p])
+            t.StoredProgram = qint16(p);
+    return t;
+}
+
+void NoteUnanswered(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p) {
+    if (!ModVar::IsValidSlot(slot)) return;
+    LostReplies[slot].Blocks = BlocksTouchedBy(cmd, p);
+}
+
+bool Reattach(qint16 slot, int connectMs) {
+    if (!ModVar::IsValidSlot(slot) || ModRxTx::CommDisabled == kOn) return false;
+    DeviceEntry& e = ModVar::DeviceTable[slot];
+    if (e.Listed == 0 || e.Connected != 0) return false;
+    const bool lan = e.Link != 0;
+    if (!lan) {
+        for (qint16 s = 1; s < ModVar::kSlotCount; ++s) {
+            const DeviceEntry& o = ModVar::DeviceTable[s];
+            if (s != slot && o.Listed != 0 && o.Link == 0 && o.Connected != 0) return false;
+        }
+    }
+    // The attempt is the program's own: a failure here is no news to the user.
+    const qint16 box = ModCommon::NoCommErrorBox;
+    ModCommon::NoCommErrorBox = kOn;
+    bool ok = !lan || ModRxTx::TcpLink.IsConnected(slot) ||
+              ModRxTx::TcpLink.Connect(slot, e.Address, Platform::DevicePort(), connectMs) == 0;
+    if (ok) {
+        e.Connected = kOn;
+        ok = ModRxTx::SendCommand(slot, ModRxTx::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
+             e.Connected != 0;
+        const auto id = ok ? DeviceFrame::DecodeIdentifyReply(ModRxTx::RxBuffer) : std::nullopt;
+        ok = id && id->MakerOk && !id->Model.Foreign && id->Model.Model == e.ModelCode &&
+             (e.UniqueId.isEmpty() || id->UniqueId == e.UniqueId);
+    }
+    if (!ok) {
+        if (lan) {
+            if (ModRxTx::TcpLink.IsConnected(slot)) ModRxTx::TcpLink.Close(slot);
+        } else if (e.Connected != 0 && ModRxTx::SerialLink.IsOpen()) {
+            ModRxTx::SerialLink.Close();
+        }
+        e.Connected = 0;
+    }
+    ModCommon::NoCommErrorBox = box;
+    if (ok) RefreshConnectState(slot);
+    return ok;
+}
+
+Settled SettleLostReply(qint16 slot, const HeldState& before, bool putBack) {
+    if (!ModVar::IsValidSlot(slot) || ModVar::DeviceTable[slot].Connected != 0)
+        return Settled::NothingLost;
+    LostReply& lost = LostReplies[slot];
+    TouchedBlocks blocks = lost.Blocks;
+    blocks.Add(BlocksDiffering(before, TakeHeldState(slot)));
+    lost.Waiting.reset();
+    if (ReachAndRead(slot, blocks, kReattachConnectMs)) {
+        ModVar::TypedProgramPwd[slot] = before.TypedPwd;
+        return Settled::ReadBack;
+    }
+    if (putBack) PutHeldState(slot, before);
+    lost.Waiting = std::make_shared<const HeldState>(TakeHeldState(slot));
+    return Settled::Unreachable;
+}
+
+bool IsWaiting(qint16 slot) {
+    if (!ModVar::IsValidSlot(slot) || !LostReplies[slot].Waiting) return false;
+    const DeviceEntry& e = ModVar::DeviceTable[slot];
+    if (e.Listed == 0 || e.Connected != 0 ||
+        !SameState(*LostReplies[slot].Waiting, TakeHeldState(slot)))
+        LostReplies[slot] = {};
+    return LostReplies[slot].Waiting != nullptr;
+}
+
+bool ReadBackWaiting(qint16 slot, int connectMs) {
+    if (!IsWaiting(slot) || !ReachAndRead(slot, LostReplies[slot].Blocks, connectMs)) return false;
+    LostReplies[slot].Waiting.reset();
+    return true;
+}
+
+}  // namespace ModDevice

@@ -1,0 +1,57 @@
+// rackpilot/mainwin/lostreplywatch.h — the watch over amplifiers an unanswered exchange left
+// off-line: each is probed on a connection and thread of its own until it answers, then its link
+// is opened again and the blocks the lost command touched are read back and shown. Also the one
+// way the windows show a slot again after such a read-back.
+#pragma once
+#include <QObject>
+#include <QTimer>
+#include <QtGlobal>
+#include <array>
+#include <memory>
+
+#include "rackpilot/link/lostreply.h"
+#include "rackpilot/link/modvar.h"
+
+class ModelProbe;
+
+namespace AfterLostReply {
+
+// Tile, edit window (when it shows the slot) and its plot shown again with sending held off, then
+// the model and lock state (through ModAutoUpdate::Views).
+void ShowSlotAgain(qint16 slot);
+
+// For the end of a change on a slot that was connected when it began: SettleLostReply keeping
+// what the change's own steps confirmed, then the slot shown again when anything was read back
+// or it went off-line.
+void SettleChange(qint16 slot, const ModDevice::HeldState& before);
+
+}  // namespace AfterLostReply
+
+class LostReplyWatch : public QObject {
+public:
+    explicit LostReplyWatch(QObject* parent = nullptr);
+    ~LostReplyWatch() override;
+
+    // Short enough that an amplifier answering again is shown within a second.
+    static constexpr int kTickMs = 200;
+    static constexpr int kProbeConnectMs = 500;
+    static constexpr int kProbeReplyMs = 500;
+    // A serial amplifier is tried on the GUI thread itself (an identify can hold it for up to
+    // three reply time-outs), so less often.
+    static constexpr int kSerialTicks = 20;
+
+    // One round: waits that no longer hold are dropped; a LAN amplifier that is not being probed
+    // gets a probe; one whose probe answered (or a serial one, every kSerialTicks) is read back
+    // when the program is idle (no exchange sequence, dialog or menu under way).
+    void Tick();
+
+private:
+    static bool Idle();
+    void StartProbe(qint16 slot);
+    void ReadBack(qint16 slot);
+
+    QTimer m_timer;
+    std::array<std::unique_ptr<ModelProbe>, ModVar::kSlotCount> m_probes;
+    std::array<bool, ModVar::kSlotCount> m_answered{};
+    int m_ticks = 0;
+};
