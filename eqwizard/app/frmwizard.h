@@ -240,9 +240,8 @@ public:
     void TimerPlot_Timer();
     // The designed IIR filters of the latest result listed in the IIR grid.
     void ShowIirResult();
+    // The automatic cut window of a new response on the design page (its IR window display).
     void ShowAutoCutWindow();
-    void ShowManualCutWindow();
-    void BuildCutWindowTrace(float start, float stop);
 
     // Pointer tracking at each housekeeping tick: hides the read-out of every plot of the page
     // the pointer is not over and chooses what the wheel scrolls (the WheelOn* flags).
