@@ -111,7 +111,10 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     LoadStoredCorrection();
     EW::FrmWizard& w = *tool->Wizard();
     ASSERT_TRUE(w.UCBtnAsio[2]->ClickEnabled());
+    // Before a verification the view button is shown but takes no click: the arrow pointer.
+    EXPECT_TRUE(UserDriver::Reachable(w.UCBtnAsio[3]));
     EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.UCBtnAsio[3]->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
 
     Measure(
@@ -150,6 +153,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     EXPECT_EQ(ModAEQAsio::VerifyAvailable, -1);
     EXPECT_EQ(ModAEQListen::VerifyViewOn, 1);
     EXPECT_TRUE(w.UCBtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.UCBtnAsio[3]->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(w.UCBtnAsio[3]->Status(), 1);
     EXPECT_EQ(w.UCBtnAsio[2]->Status(), 0);
     EXPECT_FALSE(w.UCPlotVerify1[0]->isHidden());
