@@ -1,6 +1,6 @@
 // eqwizard/app/wizardpages.cpp — FrmWizard's page switching: the four page buttons, what the
-// toolbar shows on each page, the device limits on entering the design page and the listen
-// page's auto-saved correction.
+// toolbar shows on each page, the device limits on entering the design page, the listen page's
+// auto-saved correction and the keyboard focus on the page's first control.
 #include <QApplication>
 #include <QDir>
 #include <QFile>

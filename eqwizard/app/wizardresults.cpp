@@ -1,6 +1,6 @@
 // eqwizard/app/wizardresults.cpp — FrmWizard's side of the engine results: the DataAvailable
 // handler, the deferred refresh that registers the new traces and redraws each plot once, and
-// the cut-window display.
+// a new response's automatic cut window handed to the design page's display.
 #include <QLabel>
 #include <QLineEdit>
 
