@@ -32,6 +32,7 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/measure/measurepage.h"
+#include "eqwizard/measure/modaeqasio.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -39,6 +40,7 @@
 #include "eqwizard/shell/modmain.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
 #include "platform/appinfo.h"
 #include "platform/twips.h"
 
@@ -417,6 +419,9 @@ void FrmWizard::TimerMouseDisplay_Timer() {
             CheckAeqDeviceMatch();
         }
     }
+    // While a verification exists, the view button's pointer says whether it takes a click.
+    if (ModAEQAsio::VerifyAvailable != 0 && UCBtnAsio[3])
+        UCBtnAsio[3]->MousePointer(UCBtnAsio[3]->ClickEnabled() ? 99 : 0);
     if (ModAEQCommon::DeviceChangePending) {
         OnDeviceChanged();
         ModAEQCommon::DeviceChangePending = false;

@@ -147,6 +147,10 @@ public:
     void ConnectPageButtons();
     void UCBtnSelPage_Click(int Index);
     void SelectPage(int page);
+    // The keyboard focus on the shown page's first control (the topmost of its side panels that
+    // takes Tab focus and lies in view), else on the page itself: never in a plot's limit box,
+    // where Qt's own choice of the next focus would put it, text selected.
+    void FocusFirstControl();
     // Plot view Index (0..2: one, two or three plots per plot page; others are ignored): the
     // view buttons show it, the page shown is laid out for it and, on the design and listen
     // pages, the plots' shown traces are read back from their files.
@@ -236,9 +240,8 @@ public:
     void TimerPlot_Timer();
     // The designed IIR filters of the latest result listed in the IIR grid.
     void ShowIirResult();
+    // The automatic cut window of a new response on the design page (its IR window display).
     void ShowAutoCutWindow();
-    void ShowManualCutWindow();
-    void BuildCutWindowTrace(float start, float stop);
 
     // Pointer tracking at each housekeeping tick: hides the read-out of every plot of the page
     // the pointer is not over and chooses what the wheel scrolls (the WheelOn* flags).

@@ -1,6 +1,7 @@
 // eqwizard/app/wizardlayout.cpp — FrmWizard's geometry: the plots and panel stacks it builds at
 // load, the resize handler, plotResize for every page and plot view, the panel stacks' toggles
 // and scrolling, and the correction panel's layout.
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -493,21 +494,26 @@ void FrmWizard::RestackPanelsListen() { ListenPanels->RestackPanels(); }
 
 void FrmWizard::ImageWinOpen_Click(int Index) {
     if (Index < 0 || Index > 5) return;
+    QWidget* const focus = QApplication::focusWidget();
     PanelDescriptor& d = DesignPanels->Table[std::size_t(Index)];
     d.State = qint16(1 - d.State);
     ImageWinOpen[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
                                                            : QStringLiteral("+"));
     if (Index == 2) LayoutTargetPanel();  // it re-stacks
     else RestackPanels();
+    // A closed panel took the focus with it: Qt passed it on along the focus chain.
+    if (QApplication::focusWidget() != focus) FocusFirstControl();
 }
 
 void FrmWizard::ImageWinOpenMis_Click(int Index) {
     if (Index < 0 || Index > 2) return;
+    QWidget* const focus = QApplication::focusWidget();
     PanelDescriptor& d = MeasurePanels->Table[std::size_t(Index)];
     d.State = qint16(1 - d.State);
     ImageWinOpenMis[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
                                                               : QStringLiteral("+"));
     RestackPanelsMis();
+    if (QApplication::focusWidget() != focus) FocusFirstControl();
 }
 
 void FrmWizard::UCvScroll_ValueChanged(int page, qint32 Value) {

@@ -1,9 +1,11 @@
 // eqwizard/app/wizardpages.cpp — FrmWizard's page switching: the four page buttons, what the
-// toolbar shows on each page, the device limits on entering the design page and the listen
-// page's auto-saved correction.
+// toolbar shows on each page, the device limits on entering the design page, the listen page's
+// auto-saved correction and the keyboard focus on the page's first control.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <algorithm>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
@@ -82,6 +84,33 @@ void FrmWizard::SelectPage(int page) {
     for (int i = 0; i < 4; ++i)
         if (UCButton* b = UCBtnSelPage[std::size_t(i)]) b->eStatus(i == page ? 1 : 0, PageCaption(i));
     for (std::size_t i = 0; i < FramePages.size(); ++i) FramePages[i]->setVisible(int(i) == page);
+    FocusFirstControl();
+}
+
+void FrmWizard::FocusFirstControl() {
+    const int page = ModAEQCommon::CurrentPage;
+    if (page < 0 || page > 3 || !FramePages[std::size_t(page)]) return;
+    QWidget* frame = FramePages[std::size_t(page)];
+    QWidget* panels = page == 1   ? FrameParamFixMis
+                      : page == 2 ? FrameParamFix
+                      : page == 3 ? FrameParamFixListen
+                                  : frame;
+    QWidget* first = nullptr;
+    QPoint firstAt;
+    if (panels) {
+        const QRect view = panels->rect();
+        for (QWidget* c : panels->findChildren<QWidget*>()) {
+            if (!(c->focusPolicy() & Qt::TabFocus) || !c->isVisible() || !c->isEnabled()) continue;
+            const QRect r(c->mapTo(panels, QPoint(0, 0)), c->size());
+            if (!view.intersects(r)) continue;  // scrolled away or cut off by a closed panel
+            const QPoint at = r.topLeft();
+            if (!first || std::pair(at.y(), at.x()) < std::pair(firstAt.y(), firstAt.x())) {
+                first = c;
+                firstAt = at;
+            }
+        }
+    }
+    (first ? first : frame)->setFocus(Qt::OtherFocusReason);
 }
 
 // One auto-saved correction at a time: every session's old one goes, then the current design is

@@ -1,11 +1,12 @@
 // eqwizard/app/wizardresults.cpp — FrmWizard's side of the engine results: the DataAvailable
 // handler, the deferred refresh that registers the new traces and redraws each plot once, and
-// the cut-window display.
+// a new response's automatic cut window handed to the design page's display.
 #include <QLabel>
 #include <QLineEdit>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/results/aeqresults.h"
@@ -15,7 +16,6 @@
 #include "eqwizard/shell/modrxtxstate.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/ucupdown.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/vbnum.h"
 
@@ -29,13 +29,6 @@ namespace {
 constexpr int kTimerPlotMs = 2;
 
 QChar Separator() { return ModCountry::DecimalComma ? QChar(',') : QChar('.'); }
-
-// A single-precision value as text, at most seven significant digits.
-QString FloatText(float v) {
-    QString t = QString::number(double(v), 'g', 7);
-    t.replace(QLatin1Char('.'), Separator());
-    return t;
-}
 
 }  // namespace
 
@@ -159,40 +152,7 @@ void FrmWizard::ShowIirResult() {
 }
 
 void FrmWizard::ShowAutoCutWindow() {
-    if (TextTaper) TextTaper->setText(Platform::NumberToText(R::AutoTaperPercent, Separator()));
-    const auto n = Platform::ToInt16(
-        Platform::ParseNumber(TextTaper ? TextTaper->text() : QString(), Separator())
-            .value_or(R::AutoTaperPercent));
-    ModRxTx::ControlsUpdating = true;
-    if (UCUpDownTaper && n) UCUpDownTaper->SetValues(qint16(Platform::Int(*n / 5.0)));
-    ModRxTx::ControlsUpdating = false;
-    const qint32 mode = ModAEQProject::AeqTypeParams.AeqMode;
-    if (mode == 0) BuildCutWindowTrace(float(R::AutoCutStart0), float(R::AutoCutStop0));
-    else if (mode == 1) BuildCutWindowTrace(float(R::AutoCutStart1), float(R::AutoCutStop1));
-}
-
-void FrmWizard::ShowManualCutWindow() {
-    const auto& cut = ModAEQProject::AeqTypeParams.IrCut;
-    if (!cut) return;
-    if (TextTaper) TextTaper->setText(QString::number(cut->Taper));
-    ModRxTx::ControlsUpdating = true;
-    if (UCUpDownTaper) UCUpDownTaper->SetValues(qint16(Platform::Int(cut->Taper / 5.0)));
-    ModRxTx::ControlsUpdating = false;
-    const qint32 mode = ModAEQProject::AeqTypeParams.AeqMode;
-    if (mode == 0) BuildCutWindowTrace(float(cut->Start0), float(cut->Stop0));
-    else if (mode == 1) BuildCutWindowTrace(float(cut->Start1), float(cut->Stop1));
-}
-
-void FrmWizard::BuildCutWindowTrace(float start, float stop) {
-    const auto& cut = ModAEQProject::AeqTypeParams.IrCut;
-    // A reversed window has no trace; the last one stays.
-    if (!R::BuildCutWindow(start, stop, cut ? cut->Taper : 0)) return;
-    const qint32 colour = M::DesignColorsTime.size() > 2 ? qint32(M::DesignColorsTime[2]) : 0;
-    for (ResultPlot* p : UCPlot1Results)
-        if (p) p->AddCurve(2, 0, colour);
-    if (TextIrCutWin[0]) TextIrCutWin[0]->setText(FloatText(start * 1000));
-    if (TextIrCutWin[1]) TextIrCutWin[1]->setText(FloatText(stop * 1000));
-    if (LabelIrCutWin) LabelIrCutWin->setText(FloatText((stop - start) * 1000));
+    if (PageDesign) PageDesign->ShowIrCutWindow(true);
 }
 
 }  // namespace eqwizard

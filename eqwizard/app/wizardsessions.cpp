@@ -2,6 +2,7 @@
 // chooser, the grid of the session's stored corrections, the file loaded for listening (and the
 // listen plots' redraw), the panel's layout, its session and file actions (delete, rename,
 // STORE, double click, EDIT) and the listen panels' open/close toggles.
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -192,11 +193,13 @@ void FrmWizard::SetSessionHasFiles(bool Value) { ModAEQListen::SessionHasFiles =
 
 void FrmWizard::ImageWinOpenListen_Click(int Index) {
     if (Index < 0 || Index > 1) return;
+    QWidget* const focus = QApplication::focusWidget();
     PanelDescriptor& d = ListenPanels->Table[std::size_t(Index)];
     d.State = qint16(1 - d.State);
     ImageWinOpenListen[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
                                                                  : QStringLiteral("+"));
     RestackPanelsListen();
+    if (QApplication::focusWidget() != focus) FocusFirstControl();
 }
 
 // ---- filling the list ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "eqwizard/design/designsides.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/results/aeqresults.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "platform/aeq/aeqengine.h"
@@ -14,11 +15,7 @@
 namespace eqwizard {
 
 namespace {
-constexpr double kRate = 48000;
 constexpr double kSample = 0.0000208333333333333;  // 1/48000 s
-constexpr double kPi = 3.14159265358979;
-// The longest window curve drawn: two seconds of samples either side.
-constexpr qint64 kMaxCurve = 4 * 48000;
 
 // A single-precision number as its text in ms (up to 7 significant digits).
 QString SingleText(float v, QChar sep) {
@@ -31,41 +28,8 @@ QString SingleText(float v, QChar sep) {
 double& DesignPage::CutStart() { return P.AeqMode == 1 ? P.IrCut->Start1 : P.IrCut->Start0; }
 double& DesignPage::CutStop() { return P.AeqMode == 1 ? P.IrCut->Stop1 : P.IrCut->Stop0; }
 
-void DesignPage::TukeyWin(std::vector<double>& buf, qint32 NL, qint32 NR, float, float) const {
-    const qint64 D = qint64(NL) + NR;
-    // Out-of-range writes end the routine, keeping what was written.
-    auto put = [&buf](qint64 i, double v) {
-        if (i < 0 || i >= qint64(buf.size())) return false;
-        buf[std::size_t(i)] = v;
-        return true;
-    };
-    const double t = P.IrCut->Taper * 0.01;
-    if (t == 0) {
-        if (put(0, 0)) put(D + 1, 0);
-        return;
-    }
-    const double L = NL * t, R = NR * t;
-    const qint64 nL = qint64(std::trunc(L)), nR = qint64(std::trunc(R));
-    if (!put(0, 0)) return;
-    for (qint64 i = 1; i <= nL; ++i)
-        if (!put(i, (std::cos(double(i) * kPi / L - kPi) + 1) * 0.5)) return;
-    for (qint64 j = 0; j <= nR - 1; ++j)
-        if (!put(D - j, (std::cos(double(j + 1) * kPi / R - kPi) + 1) * 0.5)) return;
-    put(D + 1, 0);
-}
-
 void DesignPage::DrawWindowCurve(float xstart, float xstop) {
-    const double P0 = IrCentreIndex;
-    const qint64 NL = qint64(Platform::RoundHalfEven(P0 - double(xstart) * kRate));
-    const qint64 NR = qint64(Platform::RoundHalfEven(double(xstop) * kRate - P0));
-    if (NL < 0 || NR < 0 || NL > kMaxCurve || NR > kMaxCurve) return;
-    const std::size_t n = std::size_t(NL + NR + 2);
-    IrWinTimes.assign(n, 0);
-    IrWinValues.assign(n, 1);
-    for (std::size_t i = 0; i < n; ++i) IrWinTimes[i] = (double(xstart) - kSample) + double(i) / kRate;
-    TukeyWin(IrWinValues, qint32(NL), qint32(NR), xstart, xstop);
-    ModAEQPlotCalcolate::AeqResultCurves.WinTime = IrWinTimes;
-    ModAEQPlotCalcolate::AeqResultCurves.WinShape = IrWinValues;
+    if (!AeqResults::BuildCutWindow(xstart, xstop, P.IrCut->Taper, IrCentreIndex)) return;
     ForPlots([](UCPlotCalcolate* p) { p->AddCurve(2, 0, qint32(ModAEQPlotCalcolate::TraceColors[2])); });
 }
 

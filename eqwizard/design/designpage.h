@@ -107,7 +107,6 @@ public:
     void TakeSavedState(const DesignPageState& s);
 
     // ---- IR window
-    void TukeyWin(std::vector<double>& myIrBuf, qint32 NL, qint32 NR, float xstart, float xstop) const;
     void ApplyManualIrCutWindow(float xstart, float xstop);
     void SetIrCutTaper(qint16 taper);
     void RefreshIrCutWindow();
@@ -116,11 +115,13 @@ public:
     void UpdateIrCutWindow(qint16 plotIndex, float xstart, float xstop);
     void UCUpDownTaper_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
     void TextTaper_Enter();
+    // The taper box and stepper, the window trace and the window texts from the automatic
+    // window (automatic) or the manual one of the AEQ mode.
+    void ShowIrCutWindow(bool automatic);
     qint32 IrCentreIndex = 0;  // P, samples
     double AutoCutStart0 = -0.02, AutoCutStop0 = 0.1, AutoCutStart1 = -0.005, AutoCutStop1 = 0.005;
     double AutoCutTaper = 25;
     bool IrWindowDragged = false;
-    std::vector<double> IrWinTimes, IrWinValues;
 
     // ---- AEQ mode and geometry
     void UCComboAEQMode_Click();
@@ -346,7 +347,6 @@ private:
     // IR window
     void DrawWindowCurve(float xstart, float xstop);
     void ShowWindowTexts(double start, double stop);
-    void ShowIrCutWindow(bool automatic);
     double& CutStart();
     double& CutStop();
 

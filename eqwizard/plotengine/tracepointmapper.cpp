@@ -20,13 +20,22 @@ inline int ToPixel(double v) {
 
 const TracePointMapper::XColumns& TracePointMapper::Columns(const MapPointsArgs& a, std::size_t n) {
     const bool time = a.Mode == 0;
+    const std::span<const double> x = a.X.first(n);
     for (const XColumns& c : m_cache)
-        if (c.data == a.X.data() && c.size == n && c.mode == (time ? 0 : 1) &&
-            c.scaleFlag == a.ScaleFlag && c.scale == a.XScale && c.origin == a.XOrigin &&
-            c.offset == a.XOffset && c.low == a.XLow)
+        if (c.mode == (time ? 0 : 1) && c.scaleFlag == a.ScaleFlag && c.scale == a.XScale &&
+            c.origin == a.XOrigin && c.offset == a.XOffset && c.low == a.XLow &&
+            std::equal(c.x.begin(), c.x.end(), x.begin(), x.end()))
             return c;
     if (m_cache.size() >= kCacheSize) m_cache.erase(m_cache.begin());
-    XColumns c{a.X.data(), n, time ? 0 : 1, a.ScaleFlag, a.XScale, a.XOrigin, a.XOffset, a.XLow, {}, {}};
+    XColumns c{{x.begin(), x.end()},
+               time ? 0 : 1,
+               a.ScaleFlag,
+               a.XScale,
+               a.XOrigin,
+               a.XOffset,
+               a.XLow,
+               {},
+               {}};
     const double start = a.XOrigin - a.XOffset;
     int prev = 0;
     for (std::size_t i = 0; i < n; ++i) {

@@ -43,9 +43,11 @@ public:
     void ClearCache() { m_cache.clear(); }
 
 private:
+    // The columns of an X array on one mapping. An entry is found by its values, not by where
+    // they lie: the result arrays are refilled in place and freed buffers are reused, so an
+    // address can stand for other values from one redraw to the next.
     struct XColumns {
-        const double* data = nullptr;
-        std::size_t size = 0;
+        std::vector<double> x;
         qint32 mode = 0, scaleFlag = 0;
         double scale = 0, origin = 0, offset = 0, low = 0;
         std::vector<int> runX;       // pixel column of each run of samples

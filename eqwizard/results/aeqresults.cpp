@@ -199,7 +199,7 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
             M::IrCutStop = mode1 ? w.Stop1 : w.Stop0;
             M::IrRefTime = IrPeakIndex / kSampleRate;
             BuildCutWindow(float(M::IrCutStart), float(M::IrCutStop),
-                           params.IrCut ? params.IrCut->Taper : 0);
+                           params.IrCut ? params.IrCut->Taper : 0, IrPeakIndex);
         }
     }
 
@@ -308,10 +308,10 @@ void TukeyWin(std::vector<double>& w, qint32 before, qint32 after, qint32 taperP
         w[n - 1 - std::size_t(j)] = (std::cos((j + 1) * M_PI / fall - M_PI) + 1) / 2;
 }
 
-bool BuildCutWindow(float start, float stop, qint32 taperPercent) {
+bool BuildCutWindow(float start, float stop, qint32 taperPercent, qint32 peakIndex) {
     if (!(stop > start)) return false;
-    const double h = std::nearbyint(IrPeakIndex - double(start) * kSampleRate);
-    const double t = std::nearbyint(double(stop) * kSampleRate - IrPeakIndex);
+    const double h = std::nearbyint(peakIndex - double(start) * kSampleRate);
+    const double t = std::nearbyint(double(stop) * kSampleRate - peakIndex);
     // At most ten seconds of window at 48 kHz.
     constexpr double kMaxSamples = 10 * kSampleRate;
     if (h < 0 || t < 0 || h + t > kMaxSamples) return false;

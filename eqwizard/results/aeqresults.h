@@ -76,9 +76,10 @@ struct IntakeActions {
 IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqParamSet& params);
 
 // Rebuilds the cut-window trace (ModAEQPlotCalcolate WinTime/WinShape) from start..stop seconds
-// around IrPeakIndex with taperPercent tapers. False (nothing changed) for a window whose stop
-// lies before its start or that cannot be sized.
-bool BuildCutWindow(float start, float stop, qint32 taperPercent);
+// around the reference sample peakIndex (48 kHz) with taperPercent tapers: the one routine the
+// result intake and the design page's IR window draw the window with. False (nothing changed)
+// for a window whose stop lies before its start or that cannot be sized.
+bool BuildCutWindow(float start, float stop, qint32 taperPercent, qint32 peakIndex);
 // Shapes the all-ones window w in place: ends 0, raised-cosine edges over taper % of before and
 // after samples.
 void TukeyWin(std::vector<double>& w, qint32 before, qint32 after, qint32 taperPercent);

@@ -1,5 +1,6 @@
 #include "eqwizard/store/aequpload.h"
 
+#include <QStringList>
 #include <cmath>
 
 #include "eqwizard/bridge/modrxtx.h"
@@ -33,6 +34,9 @@ constexpr qint16 kCmdQueryLockState = 36;
 constexpr int kTapsSent = 512;
 constexpr int kTapPayload = 3 * kTapsSent;
 constexpr quint16 kImageAeqFlag = 1048;
+constexpr int kImageInputPeqBypass = 83;    // bit c of input c
+constexpr int kImageFirBypass = 415;        // bit o of output o
+constexpr int kImageOutputPeqBypass = 525;  // bit o of output o
 
 // Image offsets of the band tables: type, frequency high, frequency low, Q, gain.
 constexpr int kInputTables[5] = {84, 132, 180, 228, 276};
@@ -45,6 +49,14 @@ int BandByteAt(qint16 channel, int table, int band) {
 
 // Highest band index of a channel: 11 for an input, 21 for an output (14 in the 15 + 7 mode).
 int BandLimit(qint16 channel) { return GetPeqBandCount(0, channel) - 1; }
+
+bool ImageBit(int offset, int bit) {
+    return bit >= 0 && bit < 8 && ((EW::ModVar::ProgramImage.ByteAt(offset) >> bit) & 1) != 0;
+}
+bool PeqBypassed(qint16 channel) {
+    return channel <= 3 ? ImageBit(kImageInputPeqBypass, channel)
+                        : ImageBit(kImageOutputPeqBypass, channel - 4);
+}
 
 bool Send(EW::ToolLink& link, qint16 command, qint32 n, qint16 v) {
     return EW::ModRxTx::SendBridgeCommand(link, ModMain::DeviceSlot, EW::ModRxTx::Id2, command, n,
@@ -188,6 +200,8 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint3
         out.IirSent = true;
     }
     if (sendsFir || sendsIir) EW::ModVar::ProgramImage.SetByte(kImageAeqFlag, 1);
+    out.FirBypassed = sendsFir && ImageBit(kImageFirBypass, channel - 4);
+    out.IirBypassed = sendsIir && PeqBypassed(channel);
     return out;
 }
 
@@ -222,8 +236,17 @@ void ShowUploadOutcome(const UploadOutcome& out, bool listenPage) {
     }
     if (out.FirSkipped)
         box(out.IirSent ? "StrFirSkippedIirSent" : "StrFirNotSent", MsgIcon::Exclamation);
-    else if (!listenPage)
+    else if (!listenPage && !out.Bypassed())
         box("StrMsgBox_24", MsgIcon::Information);
+    // Stored is not in effect: say which block is bypassed and where it is switched on.
+    if (out.Bypassed()) {
+        QStringList blocks;
+        if (out.FirBypassed) blocks << QStringLiteral("FIR");
+        if (out.IirBypassed) blocks << QStringLiteral("IIR");
+        Platform::MsgBox(
+            Text("StrStoredBypassed") + QLatin1Char(' ') + blocks.join(QStringLiteral(", ")),
+            Platform::MsgButtons::Ok, MsgIcon::Exclamation, Text("StrSTORE"));
+    }
 }
 
 }  // namespace ModAEQDevice

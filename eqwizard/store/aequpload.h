@@ -41,6 +41,10 @@ struct UploadOutcome {
     UploadResult Result = UploadResult::Done;
     bool FirSkipped = false;  // a FIR part was asked for a channel that cannot take it
     bool IirSent = false;
+    // A part sent into a block the channel bypasses: stored, but without effect until the
+    // block is switched on (the tool's copy of the program image tells).
+    bool FirBypassed = false, IirBypassed = false;
+    bool Bypassed() const { return FirBypassed || IirBypassed; }
 };
 
 // Whether data holds a correction of kind (0 FIR, 1 IIR, 2 FIR + IIR) worth sending: taps that
@@ -79,7 +83,9 @@ UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, qint16 device, qint16 
                                 qint32 kind, const UploadData& data, bool resetUnused,
                                 bool listenPage, const std::function<bool()>& confirmFirOverwrite);
 
-// The message of an outcome (none for a declined warning, none for Done on the listen page).
+// The message of an outcome (none for a declined warning, none for Done on the listen page);
+// a part stored into a bypassed block is said on either page, with the block and where it is
+// switched on.
 void ShowUploadOutcome(const UploadOutcome& outcome, bool listenPage);
 
 }  // namespace ModAEQDevice

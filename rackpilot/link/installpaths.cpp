@@ -28,7 +28,6 @@ QString InitInstallPaths(const Platform::AppFolders& folders) {
                                    AeqPath + QStringLiteral("/Tmp"),
                                    AeqPath + QStringLiteral("/Target"),
                                    AeqPath + QStringLiteral("/Post Target"),
-                                   AeqPath + QStringLiteral("/IR"),
                                    AeqPath + QStringLiteral("/Project"),
                                    AppPath + QStringLiteral("/FIR"),
                                    AppPath + QStringLiteral("/Preset"),

@@ -1,11 +1,14 @@
 // The design plots' drag handles in the running tool: each shows on its plot for the row the
 // user selected, at that row's values; dragging it changes the row and the engine computes once.
 // The IR cut window's stop edge dragged on the time plot becomes the window the panel shows, the
-// engine uses and the plot draws. A correction band's width comes from the menu of its cell.
+// engine uses and the plot draws. A correction band's width comes from the menu of its cell. The
+// Target trace draws every target edit, the first one typed before the first result included.
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <cmath>
 #include <functional>
 
@@ -14,13 +17,15 @@
 #include "eqwizard/cursors/uccursor.h"
 #include "eqwizard/cursors/ucverticalline.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/plotraster.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/plotengine/ucseltrace.h"
+#include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/numtext.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/color.h"
 #include "platform/twips.h"
 
 namespace {
@@ -88,6 +93,54 @@ protected:
 
     std::unique_ptr<EqWizardApp> tool;
 };
+
+// The level the traces drawn on a magnitude plot show for trace at frequency f: the topmost
+// pixel of the trace's colour in that column of the plot's scene (without the handles over it),
+// read back on the plot's scale; NaN when none is drawn there.
+double DrawnLevel(UCPlotCalcolate* plot, int trace, double f) {
+    QImage img(plot->Pic()->size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&img);
+        plot->RenderPicture(painter);
+    }
+    const auto& t = plot->Transform();
+    const int x = int(std::lround(t.FreqToX(f, 0, plot->Pic()->width())));
+    const quint32 c = plot->Traces().Kind(kMagn).Colors[std::size_t(trace)].Color;
+    const QRgb wide = Platform::ColorFromVb(c).rgb(),
+               thin = Platform::ColorFromVb(DarkenColor(c)).rgb();
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb p = img.pixel(x, y);
+        if (qRgb(qRed(p), qGreen(p), qBlue(p)) == qRgb(qRed(wide), qGreen(wide), qBlue(wide)) ||
+            qRgb(qRed(p), qGreen(p), qBlue(p)) == qRgb(qRed(thin), qGreen(thin), qBlue(thin)))
+            return t.YToValue(y) - t.LabelOffsetY;
+    }
+    return NAN;
+}
+
+// The user types a target band while the first result is still being computed, shows the
+// Target trace alone and then edits the band's gain: the trace draws the bell of each edit.
+TEST_F(DesignHandlesTest, TargetTraceDrawsEveryTargetEdit) {
+    tool = StartTool();
+    FrmWizard* w = tool->Wizard();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(Exposed(w));
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(OpenPanel(w, 2, 3));
+    ASSERT_EQ(w->PlotRefreshes, 0);  // no result drawn yet
+    ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "6", "2"}));
+    ASSERT_TRUE(Settled(w));
+    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    ASSERT_EQ(magn->ucPlotType(), kMagn);
+    // Shown by default: 3 "IR-CS" and 9 "IR-CS Equalized", which lie over the target.
+    for (int trace : {kTargetTrace, 3, 9}) ASSERT_TRUE(TickTrace(magn, trace)) << trace;
+    const double dbPerPx = 1 / magn->Transform().PxPerUnitY;
+    EXPECT_NEAR(DrawnLevel(magn, kTargetTrace, 1000), 6, 2 * dbPerPx);
+    EXPECT_NEAR(DrawnLevel(magn, kTargetTrace, 100), 0, 2 * dbPerPx);
+
+    ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {nullptr, "-4", nullptr}));
+    ASSERT_TRUE(Settled(w));
+    EXPECT_NEAR(DrawnLevel(magn, kTargetTrace, 1000), -4, 2 * dbPerPx);
+}
 
 // Each handle family: what the user does so the handle shows, where it then stands, and what a
 // drag of it changes.

@@ -94,9 +94,12 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     // The response the user imports brings one result.
     std::array<qint64, 3> redrawsAtResult{};
     int results = 0;
+    double windowStartAtResult = NAN;
     QObject::connect(engine, &Platform::AeqEngine::DataAvailable, w, [&] {
         ++results;
         for (std::size_t i = 0; i < 3; ++i) redrawsAtResult[i] = w->UCPlot1[i]->RedrawCount();
+        const auto& win = M::AeqResultCurves.WinTime;
+        if (!win.empty()) windowStartAtResult = win.front();
     });
     ASSERT_TRUE(ImportSynthetic(w, home.filePath("IR")));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -106,9 +109,12 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     const Platform::AeqEngineResults& r = engine->Results();
     ASSERT_TRUE(r.IrReady && r.IrCReady && r.IrCSReady && r.AeqReady);
 
-    // The automatic window was drawn at the result, then the refresh's registrations follow.
+    // The automatic window was drawn at the result (its trace starts one sample before the
+    // window), then the refresh's registrations follow.
+    ASSERT_TRUE(ModAEQProject::AeqTypeParams.IrCut->AutoWindow);
+    ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, 0);
+    EXPECT_DOUBLE_EQ(windowStartAtResult, double(float(R::AutoCutStart0)) - 1 / 48000.0);
     std::vector<Call> expected;
-    if (ModAEQProject::AeqTypeParams.IrCut->AutoWindow) expected.push_back({2, 0});
     const auto add = [&](qint16 trace, std::initializer_list<qint16> views) {
         for (qint16 v : views) expected.push_back({trace, v});
     };

@@ -3,28 +3,6 @@
 
 namespace eqwizard {
 
-TEST_F(DesignTest, TukeyWindowEnds) {
-    params.IrCut->Taper = 0;
-    std::vector<double> buf(96 + 50 + 2, 1.0);
-    d->TukeyWin(buf, 96, 50, 0, 0);
-    EXPECT_EQ(buf.front(), 0);
-    EXPECT_EQ(buf.back(), 0);
-    for (std::size_t i = 1; i + 1 < buf.size(); ++i) ASSERT_EQ(buf[i], 1) << i;
-
-    params.IrCut->Taper = 100;
-    buf.assign(96 + 50 + 2, 1.0);
-    d->TukeyWin(buf, 96, 50, 0, 0);
-    EXPECT_EQ(buf[0], 0);
-    EXPECT_NEAR(buf[96], 1, 1e-12);
-    EXPECT_LT(buf[1], 0.01);
-    EXPECT_LT(buf[96 + 50], 0.01);  // the falling flank ends at D
-    EXPECT_EQ(buf[96 + 50 + 1], 0);
-    // A buffer too short ends the routine without writing past it.
-    std::vector<double> shortBuf(10, 1.0);
-    d->TukeyWin(shortBuf, 96, 50, 0, 0);
-    EXPECT_EQ(shortBuf.size(), 10u);
-}
-
 TEST_F(DesignTest, TypedEdgesAreLimitedAndEachSendsOneCut) {
     struct Case {
         int box;

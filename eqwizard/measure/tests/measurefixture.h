@@ -157,7 +157,7 @@ protected:
 
     // Stored values, each byte its own offset's low bits, so every frame shows where its bytes
     // came from; output 2 has a FIR crossover, its PEQ bypassed and its FIR active.
-    void SetImage() {
+    virtual void SetImage() {
         for (int base : {55, 59, 63, 67, 71, 75, 79, 967, 971, 975, 979, 983, 987, 991, 995, 999,
                          1003})
             for (int k = 0; k < 4; ++k) EW::ModVar::ProgramImage.SetByte(base + k, quint8((base + k) & 0x7F));

@@ -1,7 +1,8 @@
 // The verification measurement from the listen page as the program runs it: a stored correction
 // loaded and stored in the amplifier with STORE, the verification button, the measurement with the
 // simulated interface through the simulated amplifier behind rackpilot's bridge, and the verify
-// plots drawn with the result; an IIR correction stored the same way as the output's PEQ bands.
+// plots drawn with the result; an IIR correction stored the same way as the output's PEQ bands; a
+// correction stored into an amplifier whose blocks are bypassed, as it comes from the factory.
 #include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/tests/toolfixture.h"
@@ -110,7 +111,10 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     LoadStoredCorrection();
     EW::FrmWizard& w = *tool->Wizard();
     ASSERT_TRUE(w.UCBtnAsio[2]->ClickEnabled());
+    // Before a verification the view button is shown but takes no click: the arrow pointer.
+    EXPECT_TRUE(UserDriver::Reachable(w.UCBtnAsio[3]));
     EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.UCBtnAsio[3]->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
 
     Measure(
@@ -149,6 +153,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     EXPECT_EQ(ModAEQAsio::VerifyAvailable, -1);
     EXPECT_EQ(ModAEQListen::VerifyViewOn, 1);
     EXPECT_TRUE(w.UCBtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.UCBtnAsio[3]->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(w.UCBtnAsio[3]->Status(), 1);
     EXPECT_EQ(w.UCBtnAsio[2]->Status(), 0);
     EXPECT_FALSE(w.UCPlotVerify1[0]->isHidden());
@@ -261,6 +266,11 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     ASSERT_LE(data.IirFreq.size(), 22u);
 
     EXPECT_FALSE(Store());
+    // The output's PEQ is bypassed in the stored program: the bands are in, but not in effect.
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              EW::ModLanguage::GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR");
+    TestSupport::MessageBoxes().Clear();
     std::vector<std::string> expected;
     for (std::size_t b = 0; b < data.IirFreq.size(); ++b) {
         const quint32 f = quint32(data.IirFreq[b]);
@@ -288,6 +298,87 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
     EXPECT_EQ(Frames(), (std::vector<std::string>{"F0 46 01 08 01 01 00 00 00 00 00 00 F7",
                                                    "F0 46 01 08 01 01 01 00 00 00 00 00 F7"}));
+}
+
+// The amplifier as it comes from the factory: every output's FIR and PEQ bypassed. rackpilot
+// reads it on connecting and hands it over when it starts the tool, as it does for a user.
+class FactoryBypassTest : public VerifyProgramTest {
+protected:
+    void BeforeTool() override {
+        const std::vector<quint8> bypassed{0x0F};
+        sim.SetMemory(192 + 415, bypassed);  // FIR bypass bits
+        sim.SetMemory(192 + 525, bypassed);  // output PEQ bypass bits
+        const QString handOver = home.filePath("Bin/bin.ini");
+        const quint16 port = server.Port;
+        server.Run([handOver, port](BridgeServer&) {
+            ASSERT_TRUE(ModDevice::ReadAllFromDevice(kSlot));
+            ModInterproc::HandOverPath = handOver;
+            ModInterproc::BridgePort = port;
+            ASSERT_TRUE(ModInterproc::WriteBinIni(kSlot, kChannel));
+        });
+    }
+    void SetImage() override {}  // the tool's copy is the amplifier's, from the hand-over file
+
+    // The control lies whole in the listen page's side-panel view as it stands (not scrolled).
+    static bool InView(EW::FrmWizard& w, QWidget* control) {
+        QWidget* view = w.FrameParamFixListen;
+        const QRect r(control->mapTo(view, QPoint(0, 0)), control->size());
+        return control->isVisible() && view->rect().contains(r);
+    }
+};
+
+// The design uploaded from the design page's toolbar into the bypassed FIR: the taps reach the
+// amplifier and the tool says they are stored but bypassed, not plainly stored; on the listen
+// page the enable buttons are in view and the FIR button switches the block on in the amplifier.
+TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwitchesItOn) {
+    EW::FrmWizard& w = *tool->Wizard();
+    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
+    ShowPage(2);  // the upload waits for the engine's correction
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tool->Engine()->Results().AeqReady && !w.TimerProcessing.isActive(); },
+        20000));
+    TestSupport::MessageBoxes().Clear();
+    UserDriver::WhenModal([](QWidget* dialog) {
+        if (auto* warning = qobject_cast<EW::FrmWarning*>(dialog))
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // replace the crossover
+    });
+    ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ImageBtn(2)"))));
+    constexpr int kOutput = kChannel - 4;
+    EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
+              ModAEQDevice::FirTapPayload(tool->Engine()->Results().AeqFirTaps));
+    EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);  // still bypassed
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              EW::ModLanguage::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
+
+    ShowPage(3);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModAEQListen::ListenLoaded; }, 20000));
+    EXPECT_TRUE(InView(w, w.UCBtnByp[0]));
+    EXPECT_TRUE(InView(w, w.UCBtnByp[1]));
+    EXPECT_EQ(w.UCBtnByp[1]->Status(), 0);  // FIR off
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(w.UCBtnByp[1]));
+    EXPECT_EQ(w.UCBtnByp[1]->Status(), 1);
+    const std::vector<std::string> frames = Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0], "F0 46 01 21 01 00 00 00 00 00 00 00 F7");  // output 2's FIR on
+}
+
+// STORE on the listen page into the bypassed FIR says the same (the page says nothing when a
+// store is in effect), with the enable buttons in view.
+TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView) {
+    EW::FrmWizard& w = *tool->Wizard();
+    MeasureAndLoadCorrection();
+    EXPECT_TRUE(Store());
+    constexpr int kOutput = kChannel - 4;
+    EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
+              ModAEQDevice::FirTapPayload(ModAEQListen::ListenUploadData().FirTaps));
+    EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              EW::ModLanguage::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
+    EXPECT_TRUE(InView(w, w.UCBtnByp[0]));
+    EXPECT_TRUE(InView(w, w.UCBtnByp[1]));
 }
 
 }  // namespace

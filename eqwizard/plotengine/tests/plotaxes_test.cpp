@@ -1,9 +1,12 @@
-// Transforms, the range guard, typed limits, the zoom history and the module's small helpers.
+// Transforms, the range guard, typed limits, the zoom history, the trace point mapper and the
+// module's small helpers.
+#include "eqwizard/plotengine/plotaxes.h"
+
 #include <gtest/gtest.h>
 
 #include "eqwizard/plotengine/axisentry.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/plotaxes.h"
+#include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/plotengine/zoomhistory.h"
 
 using namespace PlotCore;
@@ -186,4 +189,24 @@ TEST(PlotModuleTest, CatalogueColoursFollowTheTraceColours) {
     EXPECT_EQ(M::VerifyColorsMagn[3], 0x123456u);   // "IR-CS After"
     EXPECT_EQ(M::DesignColorsPhase[4], M::TraceColors[3]);  // unchanged entries stay
     M::ResetModuleData();
+}
+
+// The mapper's kept columns follow the X values, not the array's address: the result arrays are
+// refilled in place (a cut window moved at the same length), and a stale column set drew the
+// trace where the old values lay.
+TEST(TracePointMapperTest, ColumnsFollowAnAxisRefilledInPlace) {
+    TracePointMapper mapper;
+    std::vector<double> x = {0.0, 0.001, 0.002, 0.003};
+    const std::vector<double> y(x.size(), 0.0);
+    MapPointsArgs a;
+    a.Mode = 0;
+    a.XScale = 1000;  // px per second
+    a.X = x;
+    a.Y = y;
+    const QPolygon before = mapper.MapPoints(a);
+    ASSERT_EQ(before.size(), 4);
+    for (double& v : x) v += 0.002;  // the same buffer and length, new values
+    const QPolygon after = mapper.MapPoints(a);
+    ASSERT_EQ(after.size(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i].x(), before[i].x() + 2) << i;
 }

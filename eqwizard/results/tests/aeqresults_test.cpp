@@ -121,8 +121,7 @@ TEST_F(AeqResultsTest, AutomaticPointsFillTheRowsAndClearTheRest) {
 }
 
 TEST_F(AeqResultsTest, CutWindowHasTheSampleCountsAndTaper) {
-    R::IrPeakIndex = 4800;
-    ASSERT_TRUE(R::BuildCutWindow(0.09f, 0.2f, 25));
+    ASSERT_TRUE(R::BuildCutWindow(0.09f, 0.2f, 25, 4800));
     const auto& c = M::AeqResultCurves;
     ASSERT_EQ(c.WinShape.size(), 5282u);  // indices 0..5281
     EXPECT_DOUBLE_EQ(c.WinTime[0], double(0.09f) - 1 / 48000.0);
@@ -132,10 +131,10 @@ TEST_F(AeqResultsTest, CutWindowHasTheSampleCountsAndTaper) {
     EXPECT_EQ(c.WinShape[121], 1);  // past the 120-sample rising edge
     EXPECT_LT(c.WinShape[60], 1);
 
-    ASSERT_TRUE(R::BuildCutWindow(0.09f, 0.2f, 0));
+    ASSERT_TRUE(R::BuildCutWindow(0.09f, 0.2f, 0, 4800));
     for (std::size_t i = 1; i + 1 < c.WinShape.size(); ++i) ASSERT_EQ(c.WinShape[i], 1);
     // A reversed window is refused and leaves the trace.
-    EXPECT_FALSE(R::BuildCutWindow(0.2f, 0.09f, 0));
+    EXPECT_FALSE(R::BuildCutWindow(0.2f, 0.09f, 0, 4800));
     EXPECT_EQ(c.WinShape.size(), 5282u);
 }
 

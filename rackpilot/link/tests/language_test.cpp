@@ -232,9 +232,10 @@ TEST_F(LanguageTableTest, SharedCaptionsFollowTheLanguage) {
 TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     QTemporaryDir dir;
     EXPECT_EQ(ModCommon::InitInstallPaths(dir.path()), "");
-    for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/IR",
-                          "AEQ/Project", "FIR", "Preset", "Project", "Backup", "Bin"})
+    for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/Project",
+                          "FIR", "Preset", "Project", "Backup", "Bin"})
         EXPECT_TRUE(QDir(dir.filePath(f)).exists()) << f;
+    EXPECT_FALSE(QDir(dir.filePath("AEQ/IR")).exists());
     EXPECT_EQ(ModCommon::DataPath, dir.path());
     EXPECT_EQ(ModInterproc::HandOverPath, dir.path() + "/Bin/bin.ini");
     EXPECT_EQ(ModInterproc::ToolExePath, dir.path() + "/Bin/eqwizard");

@@ -17,9 +17,10 @@ const char* const kSessionFiles[] = {"tmpPrj.prj",     "tmpNP.npr", "tmpPrj.grp"
 
 TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
     ASSERT_TRUE(Start());
-    for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/IR",
-                          "AEQ/Project", "FIR", "Preset", "Project", "Backup"})
+    for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/Project",
+                          "FIR", "Preset", "Project", "Backup"})
         EXPECT_TRUE(QDir(File(f)).exists()) << f;
+    EXPECT_FALSE(QDir(File("AEQ/IR")).exists());  // neither program uses it
     EXPECT_EQ(ModCommon::AppPath, QDir(home.path()).absolutePath());
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(splash->isVisible());
