@@ -15,9 +15,7 @@ constexpr quint8 kEnd = 0xF7;
 
 constexpr quint8 kIdentify = 0x00;
 constexpr quint8 kInputSource = 0x02;
-constexpr quint8 kMute = 0x03;
 constexpr quint8 kRouting = 0x07;
-constexpr quint8 kPeqBand = 0x09;
 constexpr quint8 kNoiseGenerator = 0x0E;
 constexpr quint8 kRelease = 0x0F;
 constexpr quint8 kReadBlock = 0x14;
@@ -37,19 +35,10 @@ constexpr std::size_t kSettingsNameLength = 16;
 constexpr std::size_t kSettingsUniqueIdOffset = 19;
 constexpr std::size_t kCurrentProgramOffset = 38;
 constexpr std::size_t kNoiseGeneratorOffset = 57;  // on, type, level
-constexpr std::size_t kMasterMuteOffset = 60;
 // Program fields in the device's order (a 4 x N table holds channel ch at base + ch x N + k).
 constexpr std::size_t kOutputSourceOffset = kProgramOffset + 17;   // one per output
 constexpr std::size_t kMixMatrixOffset = kProgramOffset + 324;     // output b, source a: 2b + a
 constexpr std::size_t kInputSourceOffset = kProgramOffset + 1049;  // bit per input
-constexpr std::size_t kInputMuteOffset = kProgramOffset + 45;      // bit per input
-constexpr std::size_t kOutputMuteOffset = kProgramOffset + 356;    // bit per output
-// PEQ band tables (type, frequency high and low, Q, gain) of the inputs (12 bands) and the
-// outputs (22).
-constexpr std::array<std::size_t, 5> kInputBandTables{84, 132, 180, 228, 276};
-constexpr std::array<std::size_t, 5> kOutputBandTables{527, 615, 703, 791, 879};
-constexpr std::size_t kInputBands = 12;
-constexpr std::size_t kOutputBands = 22;
 
 std::size_t Address24(std::span<const quint8> f) {
     return (std::size_t(f[4]) << 16) | (std::size_t(f[5]) << 8) | f[6];
@@ -206,24 +195,6 @@ std::vector<quint8> Device::Answer(std::span<const quint8> f) {
             else if (f[4] == 1 && f[5] < 2 && f[6] < 4)
                 m_memory[kMixMatrixOffset + 2u * f[6] + f[5]] = f[7];
             return Reply(cmd, {}, 5);
-        case kMute:  // p1 0 input, 1 output, 2 master (p2 the channel), p3 on
-            if (f[4] == 2) {
-                m_memory[kMasterMuteOffset] = f[6];
-            } else if (f[4] < 2 && f[5] < 4) {
-                quint8& bits = m_memory[f[4] == 0 ? kInputMuteOffset : kOutputMuteOffset];
-                bits = quint8(f[6] != 0 ? bits | (1u << f[5]) : bits & ~(1u << f[5]));
-            }
-            return Reply(cmd, {}, 5);
-        case kPeqBand: {  // p1 0 input, 1 output; p2 channel, p3 band, p4..p8 the band's bytes
-            const bool input = f[4] == 0;
-            const std::size_t bands = input ? kInputBands : kOutputBands;
-            if (f[4] < 2 && f[5] < 4 && f[6] < bands) {
-                const auto& tables = input ? kInputBandTables : kOutputBandTables;
-                for (std::size_t k = 0; k < tables.size(); ++k)
-                    m_memory[kProgramOffset + tables[k] + f[5] * bands + f[6]] = f[7 + k];
-            }
-            return Reply(cmd, {}, 5);
-        }
         case kNoiseGenerator:
             std::copy_n(f.begin() + 4, 3, m_memory.begin() + kNoiseGeneratorOffset);
             return Reply(cmd, {}, 5);
@@ -238,3 +209,4 @@ std::vector<quint8> Device::Answer(std::span<const quint8> f) {
 }
 
 }  // namespace AmpSim
+
