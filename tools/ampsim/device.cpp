@@ -209,4 +209,3 @@ std::vector<quint8> Device::Answer(std::span<const quint8> f) {
 }
 
 }  // namespace AmpSim
-
