@@ -7,12 +7,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGlyphRun>
 #include <QImage>
@@ -29,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextLayout>
@@ -43,7 +47,9 @@
 #include <optional>
 #include <typeinfo>
 
+#include "platform/paintedtext.h"
 #include "platform/scrolledview.h"
+#include "platform/windowplacement.h"
 
 namespace UserDriver {
 namespace {
@@ -228,7 +234,16 @@ testing::AssertionResult BringIntoView(QWidget* control, const ScrolledView& v) 
         QStringLiteral("%1 clicks on its scroll bar did not bring it in").arg(kMaxScrollSteps));
 }
 
-// Every colour of the image is the same.
+// What the control draws itself, its children included, over nothing: a see-through control
+// that draws nothing (no text, an empty or fully transparent picture) leaves it transparent.
+QImage OwnPixels(QWidget* w) {
+    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+// Every pixel of the image is the same, transparency included.
 bool Uniform(const QImage& img, QRgb& colour) {
     if (img.isNull() || img.width() == 0 || img.height() == 0) return true;
     colour = img.pixel(0, 0);
@@ -238,12 +253,13 @@ bool Uniform(const QImage& img, QRgb& colour) {
     return true;
 }
 
-// A control has a look when it draws something: not one flat colour, or one flat colour that
-// stands out from what surrounds it (a colour swatch).
+// A control has a look when it draws something of its own: not nothing, not one flat colour,
+// or one flat colour that stands out from what surrounds it (a colour swatch). What shows
+// through a see-through control is its parent's, not its look.
 bool HasLook(QWidget* w) {
     QRgb colour = 0;
-    const QImage own = w->grab().toImage();
-    if (!Uniform(own, colour)) return true;
+    if (!Uniform(OwnPixels(w), colour)) return true;
+    if (qAlpha(colour) == 0) return false;
     QWidget* parent = w->parentWidget();
     if (!parent) return false;
     const QRect around = w->geometry().adjusted(-2, -2, 2, 2).intersected(parent->rect());
@@ -402,7 +418,7 @@ constexpr char kPopupWait[] = "userDriverPopupWait";
 void RunPopupWaits() {
     if (!QApplication::activePopupWidget()) return;
     for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("UserDriverWait"),
-                                                Qt::FindDirectChildrenOnly)) {
+                                                 Qt::FindDirectChildrenOnly)) {
         if (!t->property(kPopupWait).toBool() || !t->isActive()) continue;
         QPointer<QTimer> wait(t);
         (void)QTest::qWaitFor([wait] { return !wait || !wait->isActive(); }, kWaitMs);
@@ -474,8 +490,8 @@ QString FitProblem(QWidget* w) {
         const QFontMetrics fm(label->font());
         int flags = int(label->alignment());
         if (label->wordWrap()) flags |= Qt::TextWordWrap;
-        const QRect need = fm.boundingRect(QRect(area.topLeft(), QSize(area.width(), 100000)),
-                                           flags, text);
+        const QRect need =
+            fm.boundingRect(QRect(area.topLeft(), QSize(area.width(), 100000)), flags, text);
         if (need.width() > area.width() + 1 || need.height() > area.height() + 1)
             return QStringLiteral("text \"%1\" needs %2x%3 px, has %4x%5")
                 .arg(text)
@@ -499,14 +515,129 @@ QString FitProblem(QWidget* w) {
     if (auto* b = qobject_cast<QPushButton*>(w)) {
         const QString text = Strip(b->text());
         if (text.isEmpty()) return {};
-        const int need = QFontMetrics(b->font()).horizontalAdvance(text);
-        if (need > b->width())
-            return QStringLiteral("text \"%1\" needs %2 px, has %3")
+        // The style draws the caption and its icon inside the button's contents rectangle.
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+        const QRect space = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        const QFontMetrics fm(b->font());
+        int need = fm.horizontalAdvance(text);
+        if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+        if (need > space.width() + 1 || fm.height() > space.height() + 1)
+            return QStringLiteral("text \"%1\" needs %2x%3 px, has %4x%5")
                 .arg(text)
                 .arg(need)
-                .arg(b->width());
+                .arg(fm.height())
+                .arg(space.width())
+                .arg(space.height());
+        return {};
+    }
+    // A control that paints its own texts: each measured against its own space.
+    if (const auto* painted = dynamic_cast<const Platform::PaintedTexts*>(w)) {
+        QStringList cut;
+        for (const Platform::PaintedText& t : painted->Texts()) {
+            if (Platform::Fits(t)) continue;
+            const QRect ink = Platform::InkRect(t);
+            cut << QStringLiteral("text \"%1\" lies at %2, outside its space %3")
+                       .arg(t.Text, Rect(ink), Rect(t.Space));
+        }
+        return cut.join(QStringLiteral("; "));
     }
     return {};
+}
+
+// A picture label whose picture has not one visible pixel shows nothing.
+QString PictureProblem(QWidget* w) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label) return {};
+    const QPixmap picture = label->pixmap();
+    if (picture.isNull() || !picture.hasAlphaChannel()) return {};
+    const QImage img = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 0) return {};
+    }
+    return QStringLiteral("its picture (%1x%2) is fully transparent: it shows nothing")
+        .arg(picture.width())
+        .arg(picture.height());
+}
+
+// The parts of the control that another control lies over: a user aiming there reaches that
+// one. Sampled every few pixels where another shown control's rectangle meets it.
+QString CoverProblem(QWidget* w, const QList<QWidget*>& shown) {
+    QWidget* top = w->window();
+    const QRect mine = RectInWindow(w);
+    constexpr int kStep = 3;
+    for (QWidget* other : shown) {
+        if (other == w || IsAncestorOf(w, other) || IsAncestorOf(other, w)) continue;
+        const QRect overlap = RectInWindow(other).intersected(mine);
+        if (overlap.isEmpty()) continue;
+        QRect covered;
+        QWidget* cover = nullptr;
+        const auto sample = [&](int x, int y) {
+            QWidget* hit = top->childAt(x, y);
+            if (!hit || IsAncestorOf(w, hit) || IsAncestorOf(hit, w)) return;
+            if (!cover) cover = hit;
+            covered |= QRect(x, y, 1, 1);
+        };
+        for (int y = overlap.top();; y = std::min(y + kStep, overlap.bottom())) {
+            for (int x = overlap.left();; x = std::min(x + kStep, overlap.right())) {
+                sample(x, y);
+                if (x == overlap.right()) break;
+            }
+            if (y == overlap.bottom()) break;
+        }
+        if (cover)
+            return QStringLiteral("%1 lies over it at %2 (of %3)")
+                .arg(Describe(cover), Rect(covered), Rect(mine));
+    }
+    return {};
+}
+
+// Something a user acts on: a control the program wired (a signal of its own connected, an event
+// filter watching it), one that looks like a button something acts on, or an enabled input of
+// Qt's own (a box to type in, a button, a list to choose from, a slider).
+bool UserActsOn(QWidget* w) {
+    if (ConnectedToAction(w) || Watched(w)) return true;
+    if (!ButtonLook(w).isEmpty() && ActsOnClick(w)) return true;
+    if (!w->isEnabled()) return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return !edit->isReadOnly();
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w);
+}
+
+// A window that belongs to another sits beside it, centred on it (across or down), or right
+// under one of its controls, as a drop-down opens. Anywhere else over it, it hides the owner's
+// content for no reason (a dialog left at the screen's corner).
+QString PlacementProblem(QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) return {};
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!owner || owner == window || !owner->isVisible()) return {};
+    const QRect frame = window->frameGeometry();
+    const QRect of = owner->frameGeometry();
+    if (!frame.intersects(of)) return {};
+    QScreen* screen = ScreenOf(owner);
+    const QRect centred =
+        Platform::CentredOn(frame.size(), of, screen ? screen->availableGeometry() : QRect());
+    constexpr int kSlack = 2;
+    if (std::abs(frame.x() - centred.x()) <= kSlack || std::abs(frame.y() - centred.y()) <= kSlack)
+        return {};
+    for (QWidget* c : owner->findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->isWindow()) continue;
+        const QRect g(c->mapToGlobal(QPoint(0, 0)), c->size());
+        if (std::abs(frame.top() - (g.bottom() + 1)) <= kSlack &&
+            frame.left() >= g.left() - kSlack && frame.left() <= g.right())
+            return {};
+    }
+    return QStringLiteral(
+               "the window %1 lies over its owner %2 %3, neither centred on it, beside it nor "
+               "under one of its controls")
+        .arg(Rect(frame), QString::fromLatin1(owner->metaObject()->className()), Rect(of));
 }
 
 // With REVIEW_DIR set, each swept window is kept as a picture for a person to look at, named
@@ -516,18 +647,18 @@ void SaveReviewPicture(QWidget* topLevel) {
     if (dir.isEmpty() || !topLevel || !topLevel->isVisible()) return;
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     QString name = info ? QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                       QString::fromLatin1(info->name()))
+                                                      QString::fromLatin1(info->name()))
                         : QStringLiteral("sweep");
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
     const QRect screen = ScreenOf(topLevel)->geometry();
     for (int n = 1;; ++n) {
-        const QString path = QDir(dir).filePath(QStringLiteral("%1-%2x%3-%4-%5.png")
-                                                    .arg(name)
-                                                    .arg(screen.width())
-                                                    .arg(screen.height())
-                                                    .arg(n, 2, 10, QLatin1Char('0'))
-                                                    .arg(QString::fromLatin1(
-                                                        topLevel->metaObject()->className())));
+        const QString path =
+            QDir(dir).filePath(QStringLiteral("%1-%2x%3-%4-%5.png")
+                                   .arg(name)
+                                   .arg(screen.width())
+                                   .arg(screen.height())
+                                   .arg(n, 2, 10, QLatin1Char('0'))
+                                   .arg(QString::fromLatin1(topLevel->metaObject()->className())));
         if (QFileInfo::exists(path)) continue;
         QDir().mkpath(dir);
         topLevel->grab().save(path);
@@ -548,14 +679,15 @@ testing::AssertionResult ScrollIntoView(QWidget* control) {
     return testing::AssertionSuccess();
 }
 
-
 QString Describe(const QWidget* w) {
     if (!w) return QStringLiteral("(no control)");
     QString s = QString::fromLatin1(w->metaObject()->className());
     if (!w->objectName().isEmpty()) s += QStringLiteral(" \"%1\"").arg(w->objectName());
     const QString text = ShownText(w);
-    if (!text.isEmpty()) s += QStringLiteral(" showing \"%1\"").arg(text.left(40));
-    else if (!w->toolTip().isEmpty()) s += QStringLiteral(" tip \"%1\"").arg(w->toolTip().left(40));
+    if (!text.isEmpty())
+        s += QStringLiteral(" showing \"%1\"").arg(text.left(40));
+    else if (!w->toolTip().isEmpty())
+        s += QStringLiteral(" tip \"%1\"").arg(w->toolTip().left(40));
     s += QStringLiteral(" at ") + Rect(RectInWindow(w));
     const QWidget* top = w->window();
     if (top != w) {
@@ -635,8 +767,7 @@ testing::AssertionResult Reachable(QWidget* control, QPoint at) {
         return fail(QStringLiteral("the modal dialog %1 blocks it").arg(Describe(modal)));
     const auto* button = qobject_cast<QAbstractButton*>(control);
     const bool standard = (button && (!button->text().isEmpty() || !button->icon().isNull())) ||
-                          qobject_cast<QLineEdit*>(control) ||
-                          qobject_cast<QComboBox*>(control) ||
+                          qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
                           qobject_cast<QAbstractSpinBox*>(control) ||
                           qobject_cast<QAbstractScrollArea*>(control) ||
                           qobject_cast<QScrollBar*>(control);
@@ -731,11 +862,11 @@ testing::AssertionResult Type(QWidget* field, const QString& text, bool enter) {
     if (auto r = Click(field); !r) return r;
     QWidget* top = field->window();
     QWidget* focus = top->focusWidget();
-    if (!focus || !(IsAncestorOf(field, focus) || IsAncestorOf(focus, field) ||
-                    field->focusProxy() == focus))
+    if (!focus ||
+        !(IsAncestorOf(field, focus) || IsAncestorOf(focus, field) || field->focusProxy() == focus))
         return testing::AssertionFailure()
-               << Describe(field).toStdString()
-               << ": the click left the keyboard focus on " << Describe(focus).toStdString();
+               << Describe(field).toStdString() << ": the click left the keyboard focus on "
+               << Describe(focus).toStdString();
     QWindow* handle = HandleOf(top);
     // Ctrl+A as a keyboard sends it: the key with the control character U+0001 as its text.
     const QString selectAll(QChar(0x01));
@@ -745,8 +876,7 @@ testing::AssertionResult Type(QWidget* field, const QString& text, bool enter) {
         if (ch.unicode() < 0x80) {
             QTest::keyClick(handle, char(ch.unicode()));
         } else {
-            QTest::sendKeyEvent(QTest::Press, handle, Qt::Key_unknown, QString(ch),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Press, handle, Qt::Key_unknown, QString(ch), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, handle, Qt::Key_unknown, QString(ch),
                                 Qt::NoModifier);
         }
@@ -787,7 +917,8 @@ testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at) {
     // wheel before the control under the pointer does.
     QWidget* top = control->window();
     QWindow* handle = HandleOf(top);
-    if (!handle) return testing::AssertionFailure() << "no window for " << Describe(control).toStdString();
+    if (!handle)
+        return testing::AssertionFailure() << "no window for " << Describe(control).toStdString();
     const QPointF inTop = control->mapTo(top, at);
     QWheelEvent e(inTop, control->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120 * steps),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -802,7 +933,7 @@ void WhenModal(std::function<void(QWidget*)> act) {
 
 void CancelWaits() {
     for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("UserDriverWait"),
-                                                Qt::FindDirectChildrenOnly)) {
+                                                 Qt::FindDirectChildrenOnly)) {
         t->stop();
         t->deleteLater();
     }
@@ -812,8 +943,7 @@ void WhenPopup(std::function<void(QWidget*)> act) {
     WhenOpen([] { return QApplication::activePopupWidget(); }, std::move(act), true);
 }
 
-testing::AssertionResult ClickIntoDialog(QWidget* opener,
-                                         std::function<void(QWidget*)> act) {
+testing::AssertionResult ClickIntoDialog(QWidget* opener, std::function<void(QWidget*)> act) {
     auto opened = std::make_shared<bool>(false);
     auto waiting = std::make_shared<bool>(true);
     WhenModal([opened, waiting, act](QWidget* dialog) {
@@ -826,8 +956,8 @@ testing::AssertionResult ClickIntoDialog(QWidget* opener,
     *waiting = false;
     if (!r) return r;
     if (!*opened)
-        return testing::AssertionFailure() << Describe(opener).toStdString()
-                                           << ": the click opened no dialog";
+        return testing::AssertionFailure()
+               << Describe(opener).toStdString() << ": the click opened no dialog";
     return testing::AssertionSuccess();
 }
 
@@ -854,10 +984,31 @@ testing::AssertionResult AnswerDialog(QWidget* dialog, const QString& text) {
     return Click(w);
 }
 
+testing::AssertionResult ChooseFileName(QWidget* fileDialog, const QString& name) {
+    auto* dialog = qobject_cast<QFileDialog*>(fileDialog);
+    if (!dialog)
+        return testing::AssertionFailure()
+               << Describe(fileDialog).toStdString() << " is not a file dialog";
+    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (!nameBox || !buttons)
+        return testing::AssertionFailure() << "the file dialog has no name box or buttons";
+    if (auto r = Type(nameBox, name, false); !r) return r;
+    if (QWidget* list = QApplication::activePopupWidget()) {
+        if (auto r = Key(list, Qt::Key_Escape); !r) return r;
+    }
+    QPushButton* accept =
+        buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                        : QDialogButtonBox::Open);
+    if (!accept) return testing::AssertionFailure() << "the file dialog has no accept button";
+    return Click(accept);
+}
+
 testing::AssertionResult ChooseMenuItem(const QString& text) {
     QWidget* popup = QApplication::activePopupWidget();
-    if (!popup) return testing::AssertionFailure() << "no popup is open to choose \""
-                                                   << text.toStdString() << "\" from";
+    if (!popup)
+        return testing::AssertionFailure()
+               << "no popup is open to choose \"" << text.toStdString() << "\" from";
     const QString wanted = Strip(text);
     if (auto* menu = qobject_cast<QMenu*>(popup)) {
         QStringList items;
@@ -873,9 +1024,9 @@ testing::AssertionResult ChooseMenuItem(const QString& text) {
             QCoreApplication::processEvents();
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << "the menu has no \"" << text.toStdString()
-                                           << "\"; it has: "
-                                           << items.join(QStringLiteral(" | ")).toStdString();
+        return testing::AssertionFailure()
+               << "the menu has no \"" << text.toStdString()
+               << "\"; it has: " << items.join(QStringLiteral(" | ")).toStdString();
     }
     if (auto* view = popup->findChild<QAbstractItemView*>()) {
         QAbstractItemModel* model = view->model();
@@ -898,19 +1049,19 @@ testing::AssertionResult ChooseMenuItem(const QString& text) {
             QCoreApplication::processEvents();
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << "the list has no \"" << text.toStdString()
-                                           << "\"; it has: "
-                                           << items.join(QStringLiteral(" | ")).toStdString();
+        return testing::AssertionFailure()
+               << "the list has no \"" << text.toStdString()
+               << "\"; it has: " << items.join(QStringLiteral(" | ")).toStdString();
     }
-    return testing::AssertionFailure() << "the open popup " << Describe(popup).toStdString()
-                                       << " is neither a menu nor a list";
+    return testing::AssertionFailure()
+           << "the open popup " << Describe(popup).toStdString() << " is neither a menu nor a list";
 }
 
 testing::AssertionResult Choose(QComboBox* combo, const QString& text) {
     if (auto r = Click(combo); !r) return r;
     if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kWaitMs))
-        return testing::AssertionFailure() << Describe(combo).toStdString()
-                                           << ": the click opened no list";
+        return testing::AssertionFailure()
+               << Describe(combo).toStdString() << ": the click opened no list";
     return ChooseMenuItem(text);
 }
 
@@ -931,15 +1082,20 @@ QStringList SweepProblems(QWidget* topLevel) {
             problems << QStringLiteral("%1: the window %2 starts outside the screen %3")
                             .arg(window, Rect(frame), Rect(area));
     }
-    for (QWidget* w : topLevel->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->isWindow() || IsQtInternal(w)) continue;
-        if (w->window() != topLevel) continue;
-        if (const QString fit = FitProblem(w); !fit.isEmpty())
-            problems << QStringLiteral("%1: %2").arg(Describe(w), fit);
-        if (const QString dead = DeadButtonProblem(w); !dead.isEmpty())
-            problems << QStringLiteral("%1: %2").arg(Describe(w), dead);
-        if (ConnectedToAction(w) || (!ButtonLook(w).isEmpty() && ActsOnClick(w))) {
-            if (auto r = Reachable(w); !r) problems << QString::fromStdString(r.message());
+    if (const QString place = PlacementProblem(topLevel); !place.isEmpty())
+        problems << QStringLiteral("%1: %2").arg(window, place);
+    QList<QWidget*> shown;
+    for (QWidget* w : topLevel->findChildren<QWidget*>())
+        if (w->isVisible() && !w->isWindow() && w->window() == topLevel) shown << w;
+    for (QWidget* w : shown) {
+        if (IsQtInternal(w)) continue;
+        for (const QString& problem : {FitProblem(w), DeadButtonProblem(w), PictureProblem(w)})
+            if (!problem.isEmpty()) problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
+        if (UserActsOn(w)) {
+            if (auto r = Reachable(w); !r)
+                problems << QString::fromStdString(r.message());
+            else if (const QString cover = CoverProblem(w, shown); !cover.isEmpty())
+                problems << QStringLiteral("%1: %2").arg(Describe(w), cover);
         } else if (const QString glyphs = GlyphProblem(w); !glyphs.isEmpty()) {
             problems << QStringLiteral("%1: %2").arg(Describe(w), glyphs);
         }
@@ -958,11 +1114,11 @@ testing::AssertionResult Sweep(QWidget* topLevel) {
 testing::AssertionResult WaitShown(QWidget* topLevel) {
     if (!topLevel) return testing::AssertionFailure() << "no window (null)";
     if (!QTest::qWaitFor([topLevel] { return topLevel->isVisible(); }, kWaitMs))
-        return testing::AssertionFailure() << Describe(topLevel).toStdString()
-                                           << ": the window was never shown";
+        return testing::AssertionFailure()
+               << Describe(topLevel).toStdString() << ": the window was never shown";
     if (!QTest::qWaitForWindowExposed(topLevel, kWaitMs))
-        return testing::AssertionFailure() << Describe(topLevel).toStdString()
-                                           << ": the window was never exposed";
+        return testing::AssertionFailure()
+               << Describe(topLevel).toStdString() << ": the window was never exposed";
     return testing::AssertionSuccess();
 }
 
