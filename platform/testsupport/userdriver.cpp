@@ -79,11 +79,24 @@ void RecordFilter(QObject* watched, QObject* filter, bool installed) {
     if (installed) filters.insert(watched, FilterEntry{watched, filter});
 }
 
-// A live object filters the events of w.
-bool Watched(const QWidget* w) {
+// The live objects that filter the events of w.
+QList<const QObject*> FiltersOf(const QWidget* w) {
+    QList<const QObject*> out;
     const auto& filters = Filters();
     for (auto it = filters.find(w); it != filters.end() && it.key() == w; ++it)
-        if (it->Watched == w && it->Filter) return true;
+        if (it->Watched == w && it->Filter) out << it->Filter.data();
+    return out;
+}
+
+// A live object filters the events of w.
+bool Watched(const QWidget* w) { return !FiltersOf(w).isEmpty(); }
+
+// One object handles the events of both: parts of one control laid over each other on purpose
+// (a caption over its click area, a drawn thumb on its track).
+bool SharesHandler(const QWidget* a, const QWidget* b) {
+    const QList<const QObject*> handlers = FiltersOf(a);
+    for (const QObject* h : FiltersOf(b))
+        if (handlers.contains(h)) return true;
     return false;
 }
 }  // namespace
@@ -253,30 +266,41 @@ bool Uniform(const QImage& img, QRgb& colour) {
     return true;
 }
 
-// A control has a look when it draws something of its own: not nothing, not one flat colour,
-// or one flat colour that stands out from what surrounds it (a colour swatch). What shows
-// through a see-through control is its parent's, not its look.
+// The colours of img, each with how many pixels show it.
+QHash<QRgb, int> Colours(const QImage& img, const QRect& skip = QRect()) {
+    QHash<QRgb, int> out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!skip.contains(x, y)) ++out[img.pixel(x, y)];
+    return out;
+}
+
+// A control has a look when it draws something of its own: not one flat colour, or one flat
+// colour that stands out from what surrounds it (a colour swatch). A see-through control that
+// draws nothing has a look only where what shows through it stands out from what surrounds it:
+// a caption or a face drawn beneath a click area, not the bare background of its bar.
 bool HasLook(QWidget* w) {
     QRgb colour = 0;
     if (!Uniform(OwnPixels(w), colour)) return true;
-    if (qAlpha(colour) == 0) return false;
-    QWidget* parent = w->parentWidget();
-    if (!parent) return false;
-    const QRect around = w->geometry().adjusted(-2, -2, 2, 2).intersected(parent->rect());
-    const QImage img = parent->grab(around).toImage();
-    const QRect inner = w->geometry().translated(-around.topLeft());
-    const double dpr = img.devicePixelRatio() > 0 ? img.devicePixelRatio() : 1.0;
-    int outside = 0, same = 0;
-    for (int y = 0; y < around.height(); ++y) {
-        for (int x = 0; x < around.width(); ++x) {
-            if (inner.contains(x, y)) continue;
-            const int px = int(x * dpr), py = int(y * dpr);
-            if (px >= img.width() || py >= img.height()) continue;
-            ++outside;
-            if (img.pixel(px, py) == colour) ++same;
-        }
+    const bool drawsNothing = qAlpha(colour) == 0;
+    QWidget* top = w->window();
+    const QRect mine = RectInWindow(w);
+    const QRect around = mine.adjusted(-2, -2, 2, 2).intersected(top->rect());
+    const QImage img = top->grab(around).toImage().scaled(around.size());
+    const QRect inner = mine.translated(-around.topLeft());
+    const QHash<QRgb, int> ring = Colours(img, inner);
+    if (ring.isEmpty()) return false;
+    if (!drawsNothing) {
+        const int same = ring.value(colour | 0xFF000000u);
+        int outside = 0;
+        for (const int n : ring) outside += n;
+        return same * 2 < outside;
     }
-    return outside > 0 && same * 2 < outside;
+    int standsOut = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (!ring.contains(img.pixel(x, y))) ++standsOut;
+    return standsOut * 100 >= inner.width() * inner.height();
 }
 
 // Qt's own parts of a composite control (a spin box's line edit, a scroll area's bars) are
@@ -566,21 +590,40 @@ QString PictureProblem(QWidget* w) {
         .arg(picture.height());
 }
 
-// The parts of the control that another control lies over: a user aiming there reaches that
-// one. Sampled every few pixels where another shown control's rectangle meets it.
+// The parts of the control that another control lies over: a user sees the control cut there
+// (what shows is not what the control draws), or sees it whole through a see-through cover
+// that takes the clicks aimed at it. Sampled every few pixels where another shown control's
+// rectangle meets it, where the control draws. Parts of one control the same handler watches (a
+// drawn thumb on its track) lie over each other on purpose.
 QString CoverProblem(QWidget* w, const QList<QWidget*>& shown) {
     QWidget* top = w->window();
     const QRect mine = RectInWindow(w);
+    QImage own, seen;
+    QHash<QWidget*, QImage> coverPixels;
     constexpr int kStep = 3;
     for (QWidget* other : shown) {
         if (other == w || IsAncestorOf(w, other) || IsAncestorOf(other, w)) continue;
         const QRect overlap = RectInWindow(other).intersected(mine);
         if (overlap.isEmpty()) continue;
+        if (own.isNull()) {
+            own = OwnPixels(w);
+            seen = top->grab(mine).toImage().scaled(mine.size());
+        }
         QRect covered;
         QWidget* cover = nullptr;
         const auto sample = [&](int x, int y) {
+            const QPoint p(x - mine.x(), y - mine.y());
+            const QRgb drawn = own.pixel(p);
+            if (qAlpha(drawn) == 0) return;
             QWidget* hit = top->childAt(x, y);
-            if (!hit || IsAncestorOf(w, hit) || IsAncestorOf(hit, w)) return;
+            if (!hit || IsAncestorOf(w, hit) || IsAncestorOf(hit, w) || SharesHandler(w, hit))
+                return;
+            auto it = coverPixels.find(hit);
+            if (it == coverPixels.end()) it = coverPixels.insert(hit, OwnPixels(hit));
+            const QPoint inHit = hit->mapFrom(top, QPoint(x, y));
+            const bool seeThrough = qAlpha(it->pixel(inHit)) == 0;
+            const bool hidden = (seen.pixel(p) | 0xFF000000u) != (drawn | 0xFF000000u);
+            if (!seeThrough && !hidden) return;
             if (!cover) cover = hit;
             covered |= QRect(x, y, 1, 1);
         };
@@ -604,7 +647,11 @@ QString CoverProblem(QWidget* w, const QList<QWidget*>& shown) {
 bool UserActsOn(QWidget* w) {
     if (ConnectedToAction(w) || Watched(w)) return true;
     if (!ButtonLook(w).isEmpty() && ActsOnClick(w)) return true;
-    if (!w->isEnabled()) return false;
+    // An input nothing is wired to, placed wholly off its parent, is out of a user's reach on
+    // purpose (a box that parks the keyboard focus).
+    if (!w->isEnabled() ||
+        (w->parentWidget() && !w->geometry().intersects(w->parentWidget()->rect())))
+        return false;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return !edit->isReadOnly();
     return qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
            qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w);
@@ -750,7 +797,8 @@ testing::AssertionResult Reachable(QWidget* control, QPoint at) {
     const QPoint inTop = control == top ? at : control->mapTo(top, at);
     if (control != top) {
         QWidget* hit = top->childAt(inTop);
-        if (!hit || !IsAncestorOf(control, hit)) {
+        // A part of the same control over it takes the click to the same handler.
+        if ((!hit || !IsAncestorOf(control, hit)) && !(hit && SharesHandler(control, hit))) {
             if (!hit || !IsAncestorOf(hit, control))
                 return fail(QStringLiteral("it is covered at (%1,%2) by %3")
                                 .arg(inTop.x())
@@ -771,7 +819,10 @@ testing::AssertionResult Reachable(QWidget* control, QPoint at) {
                           qobject_cast<QAbstractSpinBox*>(control) ||
                           qobject_cast<QAbstractScrollArea*>(control) ||
                           qobject_cast<QScrollBar*>(control);
-    if (!standard && !HasLook(control))
+    // A handle that moves what holds it (the move pointer over it) shows what it moves.
+    const bool handle =
+        control->testAttribute(Qt::WA_SetCursor) && control->cursor().shape() == Qt::SizeAllCursor;
+    if (!standard && !handle && !HasLook(control))
         return fail(QStringLiteral("it shows neither a text nor a picture"));
     if (const QString glyphs = GlyphProblem(control); !glyphs.isEmpty()) return fail(glyphs);
     return testing::AssertionSuccess();

@@ -136,6 +136,17 @@ TEST(SweepChecks, EmptyPicturesAreReported) {
         {"a shape", [&](QLabel* l) { l->setPixmap(shape); }, false},
         {"a transparent pixmap", [&](QLabel* l) { l->setPixmap(clear); }, true},
         {"nothing drawn", [](QLabel*) {}, true},
+        // A click area over a face drawn beneath it shows that face.
+        {"over a drawn face",
+         [](QLabel* l) {
+             auto* face = new QLabel(l->parentWidget());
+             face->setGeometry(l->geometry());
+             QPixmap grey(l->size());
+             grey.fill(Qt::gray);
+             face->setPixmap(grey);
+             face->stackUnder(l);
+         },
+         false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +178,32 @@ TEST(SweepChecks, ACoverOverAnyPartOfAControlIsReported) {
         {"beside it", QRect(111, 10, 40, 30), false, false},
         {"under it", QRect(80, 10, 40, 30), true, false},
     };
+    // Neighbours whose flat backgrounds overlap by a pixel or two hide nothing of each other.
+    {
+        Swept s;
+        QObject other;
+        for (const int left : {10, 88}) {
+            auto* column = new QLabel(QStringLiteral("0 dB"), &s.window);
+            column->setGeometry(left, 10, 80, 60);
+            column->setAlignment(Qt::AlignCenter);
+            column->setAutoFillBackground(true);
+            column->installEventFilter(left == 10 ? &s.filter : &other);
+        }
+        ASSERT_NO_FATAL_FAILURE(s.Show());
+        EXPECT_TRUE(ProblemsWith(s.window, "lies over it").isEmpty());
+    }
+    // A drawn thumb on its track: one handler watches both, they lie over each other on purpose.
+    {
+        Swept s;
+        auto* track = new QPushButton(QStringLiteral("TRACK"), &s.window);
+        track->setGeometry(10, 10, 100, 30);
+        auto* thumb = new QLabel(QStringLiteral("|"), &s.window);
+        thumb->setGeometry(80, 10, 20, 30);
+        track->installEventFilter(&s.filter);
+        thumb->installEventFilter(&s.filter);
+        ASSERT_NO_FATAL_FAILURE(s.Show());
+        EXPECT_TRUE(ProblemsWith(s.window, "lies over it").isEmpty());
+    }
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Swept s;
