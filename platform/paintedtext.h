@@ -12,7 +12,8 @@ namespace Platform {
 struct PaintedText {
     QString Text;
     QFont Font;
-    QRect Drawn;    // px in the control; the rectangle given to QPainter::drawText
+    QRect Drawn;    // px in the control (a turned text: in the frame it reads in); the
+                    // rectangle given to QPainter::drawText
     int Flags = 0;  // the alignment and text flags given with it
     QRect Space;    // px in the control; where the text must lie whole to be read
 };
@@ -24,7 +25,8 @@ public:
     virtual std::vector<PaintedText> Texts() const = 0;
 };
 
-// Where text lies when drawn into t.Drawn with t.Flags (outside t.Drawn when it does not fit).
+// Where the text's ink lies when drawn into t.Drawn with t.Flags, unclipped (outside t.Drawn when
+// it does not fit); empty for an empty text.
 QRect InkRect(const PaintedText& t);
 // The text lies whole inside its space (a pixel of rounding allowed).
 bool Fits(const PaintedText& t);

@@ -645,7 +645,12 @@ QString CoverProblem(QWidget* w, const QList<QWidget*>& shown) {
 // filter watching it), one that looks like a button something acts on, or an enabled input of
 // Qt's own (a box to type in, a button, a list to choose from, a slider).
 bool UserActsOn(QWidget* w) {
-    if (ConnectedToAction(w) || Watched(w)) return true;
+    if (ConnectedToAction(w)) return true;
+    // One that lets the mouse through, itself or with what holds it, is reached through what
+    // lies under it (a grid's cell through its row).
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (p->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+    if (Watched(w)) return true;
     if (!ButtonLook(w).isEmpty() && ActsOnClick(w)) return true;
     // An input nothing is wired to, placed wholly off its parent, is out of a user's reach on
     // purpose (a box that parks the keyboard focus).
@@ -657,12 +662,12 @@ bool UserActsOn(QWidget* w) {
            qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w);
 }
 
-// A window that belongs to another sits beside it, centred on it (across or down), or right
+// A dialog that holds up its owner sits beside it, centred on it (across or down), or right
 // under one of its controls, as a drop-down opens. Anywhere else over it, it hides the owner's
-// content for no reason (a dialog left at the screen's corner).
+// content for no reason (a dialog left at the screen's corner). A window that leaves its owner
+// usable may stand where the user or its last size left it.
 QString PlacementProblem(QWidget* window) {
-    const Qt::WindowType type = window->windowType();
-    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) return {};
+    if (!window->isModal()) return {};
     QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     if (!owner || owner == window || !owner->isVisible()) return {};
     const QRect frame = window->frameGeometry();

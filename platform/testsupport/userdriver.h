@@ -100,9 +100,9 @@ testing::AssertionResult ChooseMenuItem(const QString& text);
 // Opens the combo box with a click and chooses the item showing text.
 testing::AssertionResult Choose(QComboBox* combo, const QString& text);
 
-// The whole window as a user meets it: it lies on the screen and is no larger; a window that
-// belongs to another sits centred on it (across or down), beside it or right under one of its
-// controls, not elsewhere over its content. Every shown control a user acts on (a signal of its
+// The whole window as a user meets it: it lies on the screen and is no larger; a modal dialog
+// sits centred on its owner (across or down), beside it or right under one of its controls, not
+// elsewhere over its content. Every shown control a user acts on (a signal of its
 // own connected, an event filter on it, an enabled input or button of Qt's own, or a control
 // that looks like a button something acts on) is reachable, and no other control lies over any
 // part of it. Every label's text fits, every button's caption fits its contents rectangle (a

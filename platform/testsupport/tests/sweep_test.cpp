@@ -220,7 +220,7 @@ TEST(SweepChecks, ACoverOverAnyPartOfAControlIsReported) {
     }
 }
 
-// A dialog of a window sits centred on it or beside it; one left at the screen's corner over
+// A modal dialog sits centred on its owner or beside it; one left at the screen's corner over
 // its owner's content is reported.
 TEST(SweepChecks, ADialogOverItsOwnersContentIsReported) {
     QWidget owner;
@@ -244,6 +244,7 @@ TEST(SweepChecks, ADialogOverItsOwnersContentIsReported) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         QDialog dialog(&owner);
+        dialog.setModal(true);
         dialog.resize(320, 200);
         auto* close = new QPushButton(QStringLiteral("CLOSE"), &dialog);
         close->setGeometry(10, 10, 80, 30);
