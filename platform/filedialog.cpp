@@ -24,6 +24,7 @@ FileDialogAnswer QtFileDialog::Ask(const FileDialogRequest& request) {
     const bool save = request.Kind == FileDialogRequest::Mode::Save;
     QFileDialog dialog(QApplication::activeWindow(), request.Title, request.Path, request.Filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setSizeGripEnabled(false);  // it lay over the corner of the Cancel button
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The dialog would ask about the name as typed, before the extension is added.

@@ -303,6 +303,26 @@ bool HasLook(QWidget* w) {
     return standsOut * 100 >= inner.width() * inner.height();
 }
 
+// A part of a small control that shows itself through its other parts: its parent holds only a
+// few parts, all watched by one handler, and another of them has a look (the empty check cell of
+// a list row whose name shows). A bar of many controls is no such whole: each shows itself.
+bool PartOfAShownWhole(QWidget* w) {
+    constexpr int kMostParts = 4;
+    QWidget* parent = w->parentWidget();
+    if (!parent || !Watched(w)) return false;
+    QList<QWidget*> parts;
+    for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other->isVisible()) parts << other;
+    if (parts.size() > kMostParts) return false;
+    bool shown = false;
+    for (QWidget* other : parts) {
+        if (other == w) continue;
+        if (!SharesHandler(w, other)) return false;
+        shown = shown || HasLook(other);
+    }
+    return shown;
+}
+
 // Qt's own parts of a composite control (a spin box's line edit, a scroll area's bars) are
 // reached through their owner.
 bool IsQtInternal(const QWidget* w) {
@@ -827,7 +847,7 @@ testing::AssertionResult Reachable(QWidget* control, QPoint at) {
     // A handle that moves what holds it (the move pointer over it) shows what it moves.
     const bool handle =
         control->testAttribute(Qt::WA_SetCursor) && control->cursor().shape() == Qt::SizeAllCursor;
-    if (!standard && !handle && !HasLook(control))
+    if (!standard && !handle && !HasLook(control) && !PartOfAShownWhole(control))
         return fail(QStringLiteral("it shows neither a text nor a picture"));
     if (const QString glyphs = GlyphProblem(control); !glyphs.isEmpty()) return fail(glyphs);
     return testing::AssertionSuccess();
@@ -1140,6 +1160,16 @@ QStringList SweepProblems(QWidget* topLevel) {
     }
     if (const QString place = PlacementProblem(topLevel); !place.isEmpty())
         problems << QStringLiteral("%1: %2").arg(window, place);
+    // A menu draws its items itself: each shown item's text is drawn by a font.
+    if (auto* menu = qobject_cast<QMenu*>(topLevel)) {
+        for (QAction* a : menu->actions()) {
+            if (!a->isVisible() || a->isSeparator()) continue;
+            const QString text = Strip(a->text());
+            if (const QString missing = MissingGlyphs(text, menu->font()); !missing.isEmpty())
+                problems << QStringLiteral("%1: its item \"%2\" shows %3 that no font draws")
+                                .arg(window, text, missing);
+        }
+    }
     QList<QWidget*> shown;
     for (QWidget* w : topLevel->findChildren<QWidget*>())
         if (w->isVisible() && !w->isWindow() && w->window() == topLevel) shown << w;

@@ -129,16 +129,34 @@ TEST(SweepChecks, EmptyPicturesAreReported) {
     }
     struct Case {
         const char* name;
-        std::function<void(QLabel*)> make;
+        std::function<void(QLabel*, QObject*)> make;
         bool empty;
     };
     const Case kCases[] = {
-        {"a shape", [&](QLabel* l) { l->setPixmap(shape); }, false},
-        {"a transparent pixmap", [&](QLabel* l) { l->setPixmap(clear); }, true},
-        {"nothing drawn", [](QLabel*) {}, true},
+        {"a shape", [&](QLabel* l, QObject*) { l->setPixmap(shape); }, false},
+        {"a transparent pixmap", [&](QLabel* l, QObject*) { l->setPixmap(clear); }, true},
+        {"nothing drawn", [](QLabel*, QObject*) {}, true},
+        // An empty check cell of a row whose name shows, one handler watching both.
+        {"part of a shown row",
+         [](QLabel* l, QObject* handler) {
+             auto* name = new QLabel(QStringLiteral("take 1"), l->parentWidget());
+             name->setGeometry(l->x() + l->width() + 2, l->y(), 80, l->height());
+             name->installEventFilter(handler);
+         },
+         false},
+        // An empty one in a toolbar of shown ones, one handler watching them all.
+        {"empty in a toolbar",
+         [](QLabel* l, QObject* handler) {
+             for (int k = 1; k <= 5; ++k) {
+                 auto* tool = new QLabel(QStringLiteral("T%1").arg(k), l->parentWidget());
+                 tool->setGeometry(l->x() + 30 * k, l->y(), 24, l->height());
+                 tool->installEventFilter(handler);
+             }
+         },
+         true},
         // A click area over a face drawn beneath it shows that face.
         {"over a drawn face",
-         [](QLabel* l) {
+         [](QLabel* l, QObject*) {
              auto* face = new QLabel(l->parentWidget());
              face->setGeometry(l->geometry());
              QPixmap grey(l->size());
@@ -154,7 +172,7 @@ TEST(SweepChecks, EmptyPicturesAreReported) {
         auto* picture = new QLabel(&s.window);
         picture->setGeometry(10, 10, 24, 24);
         picture->setCursor(Qt::PointingHandCursor);
-        c.make(picture);
+        c.make(picture, &s.filter);
         picture->installEventFilter(&s.filter);
         ASSERT_NO_FATAL_FAILURE(s.Show());
         const QStringList problems = UserDriver::SweepProblems(&s.window);
