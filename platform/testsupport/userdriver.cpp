@@ -49,6 +49,7 @@
 
 #include "platform/paintedtext.h"
 #include "platform/scrolledview.h"
+#include "platform/testsupport/testdialogs.h"
 #include "platform/windowplacement.h"
 
 namespace UserDriver {
@@ -1195,6 +1196,52 @@ testing::AssertionResult Sweep(QWidget* topLevel) {
     if (problems.isEmpty()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << problems.size() << " problem(s):\n"
                                        << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+// What a user could notice of the program at this moment: its shown windows, where they stand
+// and what they show, and the dialogs the test's recorders were asked for.
+QByteArray Noticeable(const std::function<QByteArray()>& state) {
+    QByteArray s;
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (!t->isVisible()) continue;
+        const QImage img = t->grab().toImage();
+        s += QByteArray(t->metaObject()->className()) + Rect(t->frameGeometry()).toLatin1() +
+             QByteArray::number(qHashBits(img.constBits(), std::size_t(img.sizeInBytes())));
+    }
+    s += QByteArray::number(qulonglong(TestSupport::MessageBoxes().Shown().size())) + ' ' +
+         QByteArray::number(qulonglong(TestSupport::FileDialogs().Asked().size()));
+    if (state) s += state();
+    return s;
+}
+}  // namespace
+
+QStringList InertControls(const QList<QWidget*>& controls,
+                          const std::function<QByteArray()>& state) {
+    QStringList inert;
+    CancelWaits();
+    for (const QPointer<QWidget> control : controls) {
+        if (!control || !control->isVisible() || !control->isEnabled()) continue;
+        // Over it first: a look that follows the pointer is no answer to the click.
+        if (!Hover(control, control->rect().center())) continue;  // the sweep tells why
+        const QString name = Describe(control);
+        const QByteArray before = Noticeable(state);
+        bool opened = false;
+        const auto close = [&opened](QWidget* w) {
+            opened = true;
+            (void)Key(w, Qt::Key_Escape);
+            if (w->isVisible()) w->close();
+        };
+        WhenModal(close);
+        WhenPopup(close);
+        const bool clicked = Click(control);
+        QCoreApplication::processEvents();
+        CancelWaits();
+        if (clicked && !opened && Noticeable(state) == before)
+            inert << QStringLiteral("%1: a click on it changed nothing a user could notice")
+                         .arg(name);
+    }
+    return inert;
 }
 
 testing::AssertionResult WaitShown(QWidget* topLevel) {

@@ -119,6 +119,16 @@ testing::AssertionResult Sweep(QWidget* topLevel);
 // The problems Sweep reports, one line each (empty when none).
 QStringList SweepProblems(QWidget* topLevel);
 
+// Clicks each shown, enabled control in turn as a user does (the pointer brought over it first)
+// and lists those whose click changed nothing a user could notice: no dialog or menu opened, no
+// message box or file dialog was asked for, no window appeared, went, moved or changed its
+// picture, and state() (what the test adds, such as the frames an amplifier received) stayed the
+// same. A dialog or menu a click opens is closed again (Escape, else as its frame's close button
+// does); the waits set before the call are dropped. A click's effects stay: the controls are
+// clicked in the state the clicks before them left.
+QStringList InertControls(const QList<QWidget*>& controls,
+                          const std::function<QByteArray()>& state = {});
+
 // Waits until the window is shown and exposed.
 testing::AssertionResult WaitShown(QWidget* topLevel);
 

@@ -322,6 +322,18 @@ TEST_P(EqWizardSweep, PopupMenus) {
     sweepMenu(w->UCComboAsio[0], QStringLiteral("sound card list"));
 }
 
+// Every toolbar button of the design page answers its click with something a user notices.
+TEST_P(EqWizardSweep, ToolbarClicksAct) {
+    ShowPage(2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !tool->Engine()->Busy() && !w->TimerProcessing.isActive(); }, 60000));
+    QList<QWidget*> buttons;
+    for (const int i : {1, 2, 3, 4, 6, 7}) buttons << Toolbar(i);
+    EXPECT_EQ(UserDriver::InertControls(buttons), QStringList()) << State("toolbar");
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::FileDialogs().Clear();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, EqWizardSweep, testing::Values(qint16(0), qint16(1)),
                          [](const testing::TestParamInfo<qint16>& i) {
                              return std::string(LanguageName(i.param));

@@ -1,16 +1,18 @@
 // The sweep's checks, each shown on a small window with the fault and without it: captions cut
 // in their own space (Qt's buttons and self-painted ones, English and Chinese), controls wired
 // only through an event filter, empty pictures, covers over part of a control, and a window
-// placed over its owner's content.
+// placed over its owner's content; and clicks that change nothing a user could notice.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <functional>
 
+#include "platform/msgbox.h"
 #include "platform/paintedtext.h"
 #include "platform/testsupport/userdriver.h"
 
@@ -274,6 +276,49 @@ TEST(SweepChecks, ADialogOverItsOwnersContentIsReported) {
         const QStringList problems = ProblemsWith(dialog, "lies over its owner");
         EXPECT_EQ(problems.size(), c.reported ? 1 : 0) << problems.join('\n').toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A click whose handler does nothing is told from clicks that change what the user sees, open a
+// dialog or a menu, or ask a question.
+TEST(SweepChecks, AClickThatChangesNothingIsReported) {
+    Swept s;
+    auto* status = new QLabel(QStringLiteral("idle"), &s.window);
+    status->setGeometry(10, 150, 200, 20);
+    QDialog dialog(&s.window);
+    QMenu menu;
+    menu.addAction(QStringLiteral("One"));
+    struct Case {
+        const char* caption;
+        std::function<void()> handler;
+        bool inert;
+    };
+    const Case kCases[] = {
+        {"NOTHING", [] {}, true},
+        {"SHOW", [status] { status->setText(QStringLiteral("busy")); }, false},
+        {"DIALOG", [&dialog] { dialog.exec(); }, false},
+        {"MENU", [&menu, &s] { menu.exec(s.window.mapToGlobal(QPoint(20, 20))); }, false},
+        {"ASK", [] { Platform::MsgBox(QStringLiteral("Sure?"), Platform::MsgButtons::YesNo); },
+         false},
+    };
+    QList<QWidget*> buttons;
+    int x = 10;
+    for (const Case& c : kCases) {
+        auto* b = new QPushButton(QString::fromLatin1(c.caption), &s.window);
+        b->setGeometry(x, 10, 70, 30);
+        QObject::connect(b, &QPushButton::clicked, c.handler);
+        buttons << b;
+        x += 75;
+    }
+    ASSERT_NO_FATAL_FAILURE(s.Show());
+    const QStringList inert = UserDriver::InertControls(buttons);
+    ASSERT_EQ(inert.size(), 1) << inert.join('\n').toStdString();
+    EXPECT_TRUE(inert[0].contains("NOTHING")) << inert[0].toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(menu.isVisible());
 }
 
 }  // namespace

@@ -431,6 +431,24 @@ TEST_P(RackpilotSweep, OutputEqEditorAfterOpen) {
     SweepWindow(&W(), "output 1 EQ editor");
 }
 
+// Every toolbar button answers its click with something a user notices (a dialog, a question,
+// a change in a window, a command to the amplifier): the edit window's, then the main window's.
+TEST_P(RackpilotSweep, ToolbarClicksAct) {
+    ListAndConnect();
+    OpenEditWindow();
+    const auto sent = [this] { return QByteArray::number(qulonglong(DeviceFrames().size())); };
+    QList<QWidget*> edit;
+    for (QLabel* b : W().ImageBtn)
+        if (b && b->isVisible()) edit << b;
+    EXPECT_EQ(UserDriver::InertControls(edit, sent), QStringList()) << State("edit toolbar");
+    // STBY before ON (ON wakes what is in standby), DISC last.
+    QList<QWidget*> main;
+    for (const int i : {0, 1, 3, 4, 5, 7, 9, 8, 6}) main << Main().ImageButton[std::size_t(i)];
+    EXPECT_EQ(UserDriver::InertControls(main, sent), QStringList()) << State("main toolbar");
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::FileDialogs().Clear();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RackpilotSweep, testing::Values(qint16(0), qint16(1)),
                          [](const testing::TestParamInfo<qint16>& i) {
                              return std::string(LanguageName(i.param));
