@@ -325,11 +325,19 @@ TEST_P(EqWizardSweep, PopupMenus) {
 // Every toolbar button of the design page answers its click with something a user notices.
 TEST_P(EqWizardSweep, ToolbarClicksAct) {
     ShowPage(2);
+    // STORE does nothing without a session or while the engine computes: a session is made
+    // first, and the buttons are clicked once the engine is idle.
+    ToolTest::AnswerNameEntry({QStringLiteral("Live")});
+    ASSERT_TRUE(UserDriver::Click(Toolbar(3)));  // new session
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return !tool->Engine()->Busy() && !w->TimerProcessing.isActive(); }, 60000));
+        [this] {
+            return !tool->Engine()->Busy() && !w->TimerProcessing.isActive() &&
+                   !w->TimerPlot.isActive();
+        },
+        60000));
     QList<QWidget*> buttons;
     for (const int i : {1, 2, 3, 4, 6, 7}) buttons << Toolbar(i);
-    EXPECT_EQ(UserDriver::InertControls(buttons), QStringList()) << State("toolbar");
+    EXPECT_EQ(UserDriver::InertControls(buttons).join('\n').toStdString(), "") << State("toolbar");
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().Clear();
 }

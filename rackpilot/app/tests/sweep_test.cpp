@@ -440,11 +440,13 @@ TEST_P(RackpilotSweep, ToolbarClicksAct) {
     QList<QWidget*> edit;
     for (QLabel* b : W().ImageBtn)
         if (b && b->isVisible()) edit << b;
-    EXPECT_EQ(UserDriver::InertControls(edit, sent), QStringList()) << State("edit toolbar");
+    EXPECT_EQ(UserDriver::InertControls(edit, sent).join('\n').toStdString(), "")
+        << State("edit toolbar");
     // STBY before ON (ON wakes what is in standby), DISC last.
     QList<QWidget*> main;
     for (const int i : {0, 1, 3, 4, 5, 7, 9, 8, 6}) main << Main().ImageButton[std::size_t(i)];
-    EXPECT_EQ(UserDriver::InertControls(main, sent), QStringList()) << State("main toolbar");
+    EXPECT_EQ(UserDriver::InertControls(main, sent).join('\n').toStdString(), "")
+        << State("main toolbar");
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().Clear();
 }
