@@ -5,28 +5,43 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/msgbox.h"
+
 namespace Platform {
 namespace {
 QtFileDialog g_qtDialogs;
 FileDialogService* g_service = nullptr;
+std::function<QString(const QString&)> g_replaceQuestion;
+
+// Yes when the user lets the save replace the file at path.
+bool ConfirmReplace(const QString& path, const QString& title) {
+    return MsgBox(ReplaceQuestion(QFileInfo(path).fileName()), MsgButtons::YesNo,
+                  MsgIcon::Exclamation, title) == MsgResult::Yes;
+}
 }  // namespace
 
-QString QtFileDialog::Ask(const FileDialogRequest& request) {
-    QWidget* parent = QApplication::activeWindow();
-    QString selected = request.SelectedFilter;
-    if (request.Kind == FileDialogRequest::Mode::Save)
-        return QFileDialog::getSaveFileName(parent, request.Title, request.Path, request.Filter,
-                                            &selected);
-    return QFileDialog::getOpenFileName(parent, request.Title, request.Path, request.Filter,
-                                        &selected);
+FileDialogAnswer QtFileDialog::Ask(const FileDialogRequest& request) {
+    const bool save = request.Kind == FileDialogRequest::Mode::Save;
+    QFileDialog dialog(QApplication::activeWindow(), request.Title, request.Path, request.Filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setSizeGripEnabled(false);  // it lay over the corner of the Cancel button
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The dialog would ask about the name as typed, before the extension is added.
+    if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.SelectedFilter.isEmpty()) dialog.selectNameFilter(request.SelectedFilter);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return {};
+    return {files.front(), dialog.selectedNameFilter()};
 }
 
-QString RecordingFileDialog::Ask(const FileDialogRequest& request) {
+FileDialogAnswer RecordingFileDialog::Ask(const FileDialogRequest& request) {
     m_asked.push_back(request);
-    if (m_answers.empty()) return QString();
+    if (m_answers.empty()) return {};
     QString path = m_answers.front();
     m_answers.pop_front();
-    return path;
+    return {path, request.SelectedFilter};
 }
 
 void SetFileDialogService(FileDialogService* service) { g_service = service; }
@@ -60,10 +75,28 @@ QString WithSaveExtension(const QString& path, const QString& filter,
     return path + exts.front();
 }
 
+void SetReplaceQuestion(std::function<QString(const QString&)> question) {
+    g_replaceQuestion = std::move(question);
+}
+
+bool HasReplaceQuestion() { return bool(g_replaceQuestion); }
+
+QString ReplaceQuestion(const QString& fileName) {
+    if (g_replaceQuestion) return g_replaceQuestion(fileName);
+    return fileName + QStringLiteral(" already exists.\r\nDo you want to replace it?");
+}
+
 QString AskFile(const FileDialogRequest& request) {
-    const QString path = CurrentFileDialogService().Ask(request);
-    if (request.Kind != FileDialogRequest::Mode::Save) return path;
-    return WithSaveExtension(path, request.Filter, request.SelectedFilter);
+    FileDialogRequest ask = request;
+    for (;;) {
+        const FileDialogAnswer answer = CurrentFileDialogService().Ask(ask);
+        if (ask.Kind != FileDialogRequest::Mode::Save || answer.Path.isEmpty()) return answer.Path;
+        const QString path = WithSaveExtension(answer.Path, ask.Filter, answer.Filter);
+        if (!QFileInfo::exists(path) || ConfirmReplace(path, ask.Title)) return path;
+        // No: the dialog again, on the same folder, name and filter.
+        ask.Path = path;
+        ask.SelectedFilter = answer.Filter;
+    }
 }
 
 QString GetOpenFileName(const QString& title, const QString& path, const QString& filter) {

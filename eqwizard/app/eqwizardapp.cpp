@@ -8,12 +8,14 @@
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modmain.h"
 #include "eqwizard/widgets/modaeqwheelmouse.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/appfolders.h"
 #include "platform/audio/asiodevicelist.h"
 #include "platform/audio/sweepmeasurer.h"
+#include "platform/filedialog.h"
 
 namespace eqwizard {
 
@@ -27,6 +29,7 @@ void Refused(const char* why) { std::fprintf(stderr, "eqwizard: not started: %s\
 
 EqWizardApp::~EqWizardApp() {
     m_wizard.reset();  // before the services it holds
+    Platform::SetReplaceQuestion(nullptr);
 }
 
 bool EqWizardApp::Start(const QStringList& arguments, const QString& programFolder) {
@@ -60,6 +63,14 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     ModCommon::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
     // Nothing else creates the tool's state folder; without it no state file could be kept.
     Platform::MakeFolderPath(ModCommon::AeqFolder + QStringLiteral("/Tmp"), false);
+
+    // A save asks before it replaces a file, as the name dialog asks for presets.
+    Platform::SetReplaceQuestion([](const QString& fileName) {
+        return fileName + QLatin1Char(' ') +
+               ModLanguage::GetLangText(QStringLiteral("StrCaptionSave_5")) +
+               QStringLiteral(".\r\n") +
+               ModLanguage::GetLangText(QStringLiteral("StrCaptionSave_6"));
+    });
 
     // The window's objects, in the order its load creates them.
     m_asioDevices = std::make_unique<Platform::AsioDeviceList>();

@@ -62,6 +62,14 @@ void UCButtonPage::resizeEvent(QResizeEvent*) {
     update();
 }
 
+std::vector<Platform::PaintedText> UCButtonPage::Texts() const {
+    using UiLayout::Px;
+    const QSizeF c = CaptionSize();
+    return {{MyCaption, font(),
+             QRect(Px(m_captionPos.x()), Px(m_captionPos.y()), Px(c.width()) + 1, Px(c.height())),
+             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, rect().adjusted(1, 1, -1, -1)}};
+}
+
 void UCButtonPage::paintEvent(QPaintEvent*) {
     using UiLayout::Px;
     QPainter p(this);
@@ -71,10 +79,7 @@ void UCButtonPage::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::black);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     p.setPen(m_fore);
-    const QSizeF c = CaptionSize();
-    p.drawText(QRect(Px(m_captionPos.x()), Px(m_captionPos.y()), Px(c.width()) + 1,
-                     Px(c.height())),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, MyCaption);
+    for (const Platform::PaintedText& t : Texts()) p.drawText(t.Drawn, t.Flags, t.Text);
 }
 
 void UCButtonPage::mousePressEvent(QMouseEvent* e) { m_click.Press(e); }

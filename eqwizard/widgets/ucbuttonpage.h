@@ -5,11 +5,12 @@
 #include <QPointF>
 #include <QWidget>
 
+#include "platform/paintedtext.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 
-class UCButtonPage : public QWidget {
+class UCButtonPage : public QWidget, public Platform::PaintedTexts {
     Q_OBJECT
 public:
     explicit UCButtonPage(QWidget* parent = nullptr);
@@ -28,6 +29,8 @@ public:
     QColor OutlineColor() const { return m_outline; }
     QColor CaptionColor() const { return m_fore; }
     QPointF CaptionPos() const { return m_captionPos; }  // twips
+    // The caption, inside the tab's border.
+    std::vector<Platform::PaintedText> Texts() const override;
 
 signals:
     void Click();  // event 1

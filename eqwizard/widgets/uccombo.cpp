@@ -76,6 +76,16 @@ void CaptionBox::LayoutBox() {
     update();
 }
 
+std::vector<Platform::PaintedText> CaptionBox::Texts() const {
+    using UiLayout::Px;
+    const QRectF c = CaptionRectTwips();
+    const int right = m_withArrow ? Px(m_arrowPos.x()) : width() - 1;
+    return {{ShownCaption(), font(),
+             QRect(Px(c.left()), Px(c.top()), Px(c.width()), Px(c.height())),
+             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+             QRect(1, 1, right - 1, height() - 2)}};
+}
+
 void CaptionBox::paintEvent(QPaintEvent*) {
     using UiLayout::Px;
     QPainter p(this);
@@ -85,9 +95,7 @@ void CaptionBox::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::black);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setPen(m_fore);
-    const QRectF c = CaptionRectTwips();
-    p.drawText(QRect(Px(c.left()), Px(c.top()), Px(c.width()), Px(c.height())),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, ShownCaption());
+    for (const Platform::PaintedText& t : Texts()) p.drawText(t.Drawn, t.Flags, t.Text);
     if (m_withArrow) {
         const QRectF ap(Px(m_arrowPos.x()), Px(m_arrowPos.y()), Px(kArrowWidth),
                         Px(kArrowHeight));

@@ -7,12 +7,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/paintedtext.h"
 #include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 
 // The rounded caption box both the combo and the caption box are made of.
-class CaptionBox : public QWidget {
+class CaptionBox : public QWidget, public Platform::PaintedTexts {
     Q_OBJECT
 public:
     // Sizes in twips, colours as 0xBBGGRR values.
@@ -31,6 +32,8 @@ public:
     // the box's right edge); MyCaption keeps the whole text.
     QString ShownCaption() const;
     QColor CaptionColor() const { return m_fore; }
+    // The caption as drawn, before the arrow (or inside the box's border).
+    std::vector<Platform::PaintedText> Texts() const override;
 
 signals:
     void Click();  // event 1

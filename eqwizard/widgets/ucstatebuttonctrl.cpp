@@ -83,12 +83,19 @@ void UCStateButtonCtrl::LayoutButton() {
     update();
 }
 
+std::vector<Platform::PaintedText> UCStateButtonCtrl::Texts() const {
+    const QRect face(0, 0, m_surface.Width(), m_surface.Height());
+    return {{m_caption, UiLayout::DesignFont(m_fontSize, false), face, Qt::AlignCenter, face}};
+}
+
 void UCStateButtonCtrl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, m_surface.Image());
-    p.setFont(UiLayout::DesignFont(m_fontSize, false));
     p.setPen(m_labelColor);
-    p.drawText(QRect(0, 0, m_surface.Width(), m_surface.Height()), Qt::AlignCenter, m_caption);
+    for (const Platform::PaintedText& t : Texts()) {
+        p.setFont(t.Font);
+        p.drawText(t.Drawn, t.Flags, t.Text);
+    }
 }
 
 void UCStateButtonCtrl::mousePressEvent(QMouseEvent* e) {

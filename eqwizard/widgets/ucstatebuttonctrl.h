@@ -5,10 +5,11 @@
 #include <QWidget>
 
 #include "eqwizard/widgets/modaeqdesign.h"
+#include "platform/paintedtext.h"
 
 namespace eqwizard {
 
-class UCStateButtonCtrl : public QWidget {
+class UCStateButtonCtrl : public QWidget, public Platform::PaintedTexts {
     Q_OBJECT
 public:
     explicit UCStateButtonCtrl(QWidget* parent = nullptr);
@@ -23,6 +24,8 @@ public:
 
     const ModAEQDesign::DibSurface& Surface() const { return m_surface; }
     QString Caption() const { return m_caption; }
+    // The caption, centred on the face.
+    std::vector<Platform::PaintedText> Texts() const override;
 
 signals:
     void Click();  // event 1

@@ -54,20 +54,27 @@ void UCVerticalPic::PaintBackground() {
     p.drawImage(m_picture.rect(), Background(m_selected));
 }
 
-void UCVerticalPic::DrawCaption() {
-    if (m_caption.isEmpty()) return;
-    QPainter p(&m_picture);
+std::vector<Platform::PaintedText> UCVerticalPic::Texts() const {
+    if (m_caption.isEmpty()) return {};
     QFont f(QStringLiteral("Arial"));
     f.setBold(true);
     f.setPixelSize(FontPixelHeight(Platform::PxToTwips(1)));
-    p.setFont(f);
-    p.setPen(CaptionColor());
+    const int length = m_picture.height(), across = m_picture.width();
     const int textWidth = QFontMetrics(f).horizontalAdvance(m_caption);
-    // Reads upwards, centred along the tab's height; longer captions are cut at both ends.
-    p.translate(0, m_picture.height() - (m_picture.height() / 2.0 - textWidth / 2.0));
-    p.rotate(-90);
-    p.drawText(QRectF(0, 0, textWidth, m_picture.width()), Qt::AlignLeft | Qt::AlignVCenter,
-               m_caption);
+    // Centred along the tab; a longer caption is cut at both ends.
+    return {{m_caption, f, QRect(length / 2 - textWidth / 2, 0, textWidth, across),
+             Qt::AlignLeft | Qt::AlignVCenter, QRect(0, 0, length, across)}};
+}
+
+void UCVerticalPic::DrawCaption() {
+    QPainter p(&m_picture);
+    p.setPen(CaptionColor());
+    p.translate(0, m_picture.height());
+    p.rotate(-90);  // reads upwards
+    for (const Platform::PaintedText& t : Texts()) {
+        p.setFont(t.Font);
+        p.drawText(t.Drawn, t.Flags, t.Text);
+    }
 }
 
 void UCVerticalPic::resizeEvent(QResizeEvent*) {

@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include "platform/paintedtext.h"
+
 namespace eqwizard {
 
-class UCVerticalPic : public QWidget {
+class UCVerticalPic : public QWidget, public Platform::PaintedTexts {
     Q_OBJECT
 public:
     explicit UCVerticalPic(QWidget* parent = nullptr);
@@ -23,6 +25,9 @@ public:
     const QImage& Picture() const { return m_picture; }
     // Pixel height of the caption font: 200 twips at the screen's twips per pixel.
     static int FontPixelHeight(double twipsPerPixel);
+    // The caption, in the turned frame it reads in: along the tab from its bottom end, across
+    // it from its left edge; its space is the tab's length.
+    std::vector<Platform::PaintedText> Texts() const override;
 
 signals:
     void SelectedPic(bool myStatus);  // event 1

@@ -73,6 +73,16 @@ void ConfigureScreen() {
 namespace TestSupport {
 Platform::RecordingMessageBox& MessageBoxes() { return g_messageBoxes; }
 Platform::RecordingFileDialog& FileDialogs() { return g_fileDialogs; }
+
+RealDialogs::RealDialogs() {
+    Platform::SetMessageBoxService(nullptr);
+    Platform::SetFileDialogService(nullptr);
+}
+
+RealDialogs::~RealDialogs() {
+    Platform::SetMessageBoxService(&g_messageBoxes);
+    Platform::SetFileDialogService(&g_fileDialogs);
+}
 }  // namespace TestSupport
 
 int main(int argc, char** argv) {

@@ -12,7 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGlyphRun>
 #include <QImage>
@@ -44,9 +46,10 @@
 #include <typeinfo>
 
 #include "platform/scrolledview.h"
+#include "platform/testsupport/driverparts.h"
 
 namespace UserDriver {
-namespace {
+namespace Parts {
 
 // Qt keeps no public list of an object's event filters, yet the programs wire many clicks
 // through one (a picture label's press and release watched by its window). Every test binary
@@ -73,14 +76,27 @@ void RecordFilter(QObject* watched, QObject* filter, bool installed) {
     if (installed) filters.insert(watched, FilterEntry{watched, filter});
 }
 
-// A live object filters the events of w.
-bool Watched(const QWidget* w) {
+// The live objects that filter the events of w.
+QList<const QObject*> FiltersOf(const QWidget* w) {
+    QList<const QObject*> out;
     const auto& filters = Filters();
     for (auto it = filters.find(w); it != filters.end() && it.key() == w; ++it)
-        if (it->Watched == w && it->Filter) return true;
+        if (it->Watched == w && it->Filter) out << it->Filter.data();
+    return out;
+}
+
+// A live object filters the events of w.
+bool Watched(const QWidget* w) { return !FiltersOf(w).isEmpty(); }
+
+// One object handles the events of both: parts of one control laid over each other on purpose
+// (a caption over its click area, a drawn thumb on its track).
+bool SharesHandler(const QWidget* a, const QWidget* b) {
+    const QList<const QObject*> handlers = FiltersOf(a);
+    for (const QObject* h : FiltersOf(b))
+        if (handlers.contains(h)) return true;
     return false;
 }
-}  // namespace
+}  // namespace Parts
 }  // namespace UserDriver
 
 // The wrapped entry points (the linker's --wrap names them): a non-static member takes the
@@ -90,16 +106,16 @@ void __real__ZN7QObject18installEventFilterEPS_(QObject* self, QObject* filter);
 void __real__ZN7QObject17removeEventFilterEPS_(QObject* self, QObject* filter);
 void __wrap__ZN7QObject18installEventFilterEPS_(QObject* self, QObject* filter) {
     __real__ZN7QObject18installEventFilterEPS_(self, filter);
-    UserDriver::RecordFilter(self, filter, true);
+    UserDriver::Parts::RecordFilter(self, filter, true);
 }
 void __wrap__ZN7QObject17removeEventFilterEPS_(QObject* self, QObject* filter) {
     __real__ZN7QObject17removeEventFilterEPS_(self, filter);
-    UserDriver::RecordFilter(self, filter, false);
+    UserDriver::Parts::RecordFilter(self, filter, false);
 }
 }
 
 namespace UserDriver {
-namespace {
+namespace Parts {
 
 constexpr int kWaitMs = 5000;
 
@@ -228,7 +244,16 @@ testing::AssertionResult BringIntoView(QWidget* control, const ScrolledView& v) 
         QStringLiteral("%1 clicks on its scroll bar did not bring it in").arg(kMaxScrollSteps));
 }
 
-// Every colour of the image is the same.
+// What the control draws itself, its children included, over nothing: a see-through control
+// that draws nothing (no text, an empty or fully transparent picture) leaves it transparent.
+QImage OwnPixels(QWidget* w) {
+    QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+// Every pixel of the image is the same, transparency included.
 bool Uniform(const QImage& img, QRgb& colour) {
     if (img.isNull() || img.width() == 0 || img.height() == 0) return true;
     colour = img.pixel(0, 0);
@@ -238,29 +263,61 @@ bool Uniform(const QImage& img, QRgb& colour) {
     return true;
 }
 
-// A control has a look when it draws something: not one flat colour, or one flat colour that
-// stands out from what surrounds it (a colour swatch).
+// The colours of img, each with how many pixels show it.
+QHash<QRgb, int> Colours(const QImage& img, const QRect& skip = QRect()) {
+    QHash<QRgb, int> out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!skip.contains(x, y)) ++out[img.pixel(x, y)];
+    return out;
+}
+
+// A control has a look when it draws something of its own: not one flat colour, or one flat
+// colour that stands out from what surrounds it (a colour swatch). A see-through control that
+// draws nothing has a look only where what shows through it stands out from what surrounds it:
+// a caption or a face drawn beneath a click area, not the bare background of its bar.
 bool HasLook(QWidget* w) {
     QRgb colour = 0;
-    const QImage own = w->grab().toImage();
-    if (!Uniform(own, colour)) return true;
-    QWidget* parent = w->parentWidget();
-    if (!parent) return false;
-    const QRect around = w->geometry().adjusted(-2, -2, 2, 2).intersected(parent->rect());
-    const QImage img = parent->grab(around).toImage();
-    const QRect inner = w->geometry().translated(-around.topLeft());
-    const double dpr = img.devicePixelRatio() > 0 ? img.devicePixelRatio() : 1.0;
-    int outside = 0, same = 0;
-    for (int y = 0; y < around.height(); ++y) {
-        for (int x = 0; x < around.width(); ++x) {
-            if (inner.contains(x, y)) continue;
-            const int px = int(x * dpr), py = int(y * dpr);
-            if (px >= img.width() || py >= img.height()) continue;
-            ++outside;
-            if (img.pixel(px, py) == colour) ++same;
-        }
+    if (!Uniform(OwnPixels(w), colour)) return true;
+    const bool drawsNothing = qAlpha(colour) == 0;
+    QWidget* top = w->window();
+    const QRect mine = RectInWindow(w);
+    const QRect around = mine.adjusted(-2, -2, 2, 2).intersected(top->rect());
+    const QImage img = top->grab(around).toImage().scaled(around.size());
+    const QRect inner = mine.translated(-around.topLeft());
+    const QHash<QRgb, int> ring = Colours(img, inner);
+    if (ring.isEmpty()) return false;
+    if (!drawsNothing) {
+        const int same = ring.value(colour | 0xFF000000u);
+        int outside = 0;
+        for (const int n : ring) outside += n;
+        return same * 2 < outside;
     }
-    return outside > 0 && same * 2 < outside;
+    int standsOut = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (!ring.contains(img.pixel(x, y))) ++standsOut;
+    return standsOut * 100 >= inner.width() * inner.height();
+}
+
+// A part of a small control that shows itself through its other parts: its parent holds only a
+// few parts, all watched by one handler, and another of them has a look (the empty check cell of
+// a list row whose name shows). A bar of many controls is no such whole: each shows itself.
+bool PartOfAShownWhole(QWidget* w) {
+    constexpr int kMostParts = 4;
+    QWidget* parent = w->parentWidget();
+    if (!parent || !Watched(w)) return false;
+    QList<QWidget*> parts;
+    for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other->isVisible()) parts << other;
+    if (parts.size() > kMostParts) return false;
+    bool shown = false;
+    for (QWidget* other : parts) {
+        if (other == w) continue;
+        if (!SharesHandler(w, other)) return false;
+        shown = shown || HasLook(other);
+    }
+    return shown;
 }
 
 // Qt's own parts of a composite control (a spin box's line edit, a scroll area's bars) are
@@ -323,19 +380,6 @@ bool ActsOnClick(QWidget* w) {
             return true;
     }
     return false;
-}
-
-// A user meets a button that does nothing: it is enabled, takes the click itself and looks
-// like a button, yet nothing acts on the click. A button inert in the program's state shows
-// disabled instead.
-QString DeadButtonProblem(QWidget* w) {
-    if (!w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) return {};
-    const QString look = ButtonLook(w);
-    if (look.isEmpty() || ActsOnClick(w)) return {};
-    return QStringLiteral(
-               "it looks like a button (%1) but nothing acts on a click; wire its "
-               "action or show it disabled")
-        .arg(look);
 }
 
 // The characters of text that neither font nor any fallback font Qt draws with has: shown as
@@ -402,7 +446,7 @@ constexpr char kPopupWait[] = "userDriverPopupWait";
 void RunPopupWaits() {
     if (!QApplication::activePopupWidget()) return;
     for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("UserDriverWait"),
-                                                Qt::FindDirectChildrenOnly)) {
+                                                 Qt::FindDirectChildrenOnly)) {
         if (!t->property(kPopupWait).toBool() || !t->isActive()) continue;
         QPointer<QTimer> wait(t);
         (void)QTest::qWaitFor([wait] { return !wait || !wait->isActive(); }, kWaitMs);
@@ -462,80 +506,9 @@ void WhenOpen(std::function<QWidget*()> find, std::function<void(QWidget*)> act,
     timer->start();
 }
 
-// The rich-text-free text a label or button shows, and whether it fits its rectangle.
-QString FitProblem(QWidget* w) {
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        const QString text = label->text();
-        if (text.isEmpty() || label->textFormat() == Qt::RichText ||
-            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
-            return {};
-        const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(),
-                                                          -label->margin(), -label->margin());
-        const QFontMetrics fm(label->font());
-        int flags = int(label->alignment());
-        if (label->wordWrap()) flags |= Qt::TextWordWrap;
-        const QRect need = fm.boundingRect(QRect(area.topLeft(), QSize(area.width(), 100000)),
-                                           flags, text);
-        if (need.width() > area.width() + 1 || need.height() > area.height() + 1)
-            return QStringLiteral("text \"%1\" needs %2x%3 px, has %4x%5")
-                .arg(text)
-                .arg(need.width())
-                .arg(need.height())
-                .arg(area.width())
-                .arg(area.height());
-        return {};
-    }
-    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-        auto* b = static_cast<QAbstractButton*>(w);
-        if (b->text().isEmpty()) return {};
-        const QSize need = b->sizeHint();
-        if (need.width() > b->width() + 1)
-            return QStringLiteral("text \"%1\" needs %2 px, has %3")
-                .arg(b->text())
-                .arg(need.width())
-                .arg(b->width());
-        return {};
-    }
-    if (auto* b = qobject_cast<QPushButton*>(w)) {
-        const QString text = Strip(b->text());
-        if (text.isEmpty()) return {};
-        const int need = QFontMetrics(b->font()).horizontalAdvance(text);
-        if (need > b->width())
-            return QStringLiteral("text \"%1\" needs %2 px, has %3")
-                .arg(text)
-                .arg(need)
-                .arg(b->width());
-    }
-    return {};
-}
+}  // namespace Parts
 
-// With REVIEW_DIR set, each swept window is kept as a picture for a person to look at, named
-// after the test, the screen and a running number.
-void SaveReviewPicture(QWidget* topLevel) {
-    const QString dir = QString::fromLocal8Bit(qgetenv("REVIEW_DIR"));
-    if (dir.isEmpty() || !topLevel || !topLevel->isVisible()) return;
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    QString name = info ? QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                       QString::fromLatin1(info->name()))
-                        : QStringLiteral("sweep");
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-    const QRect screen = ScreenOf(topLevel)->geometry();
-    for (int n = 1;; ++n) {
-        const QString path = QDir(dir).filePath(QStringLiteral("%1-%2x%3-%4-%5.png")
-                                                    .arg(name)
-                                                    .arg(screen.width())
-                                                    .arg(screen.height())
-                                                    .arg(n, 2, 10, QLatin1Char('0'))
-                                                    .arg(QString::fromLatin1(
-                                                        topLevel->metaObject()->className())));
-        if (QFileInfo::exists(path)) continue;
-        QDir().mkpath(dir);
-        topLevel->grab().save(path);
-        return;
-    }
-}
-
-}  // namespace
+using namespace Parts;
 
 // A user scrolls each scrolled container that holds the control, the innermost first, until the
 // control is in view.
@@ -548,14 +521,15 @@ testing::AssertionResult ScrollIntoView(QWidget* control) {
     return testing::AssertionSuccess();
 }
 
-
 QString Describe(const QWidget* w) {
     if (!w) return QStringLiteral("(no control)");
     QString s = QString::fromLatin1(w->metaObject()->className());
     if (!w->objectName().isEmpty()) s += QStringLiteral(" \"%1\"").arg(w->objectName());
     const QString text = ShownText(w);
-    if (!text.isEmpty()) s += QStringLiteral(" showing \"%1\"").arg(text.left(40));
-    else if (!w->toolTip().isEmpty()) s += QStringLiteral(" tip \"%1\"").arg(w->toolTip().left(40));
+    if (!text.isEmpty())
+        s += QStringLiteral(" showing \"%1\"").arg(text.left(40));
+    else if (!w->toolTip().isEmpty())
+        s += QStringLiteral(" tip \"%1\"").arg(w->toolTip().left(40));
     s += QStringLiteral(" at ") + Rect(RectInWindow(w));
     const QWidget* top = w->window();
     if (top != w) {
@@ -618,7 +592,8 @@ testing::AssertionResult Reachable(QWidget* control, QPoint at) {
     const QPoint inTop = control == top ? at : control->mapTo(top, at);
     if (control != top) {
         QWidget* hit = top->childAt(inTop);
-        if (!hit || !IsAncestorOf(control, hit)) {
+        // A part of the same control over it takes the click to the same handler.
+        if ((!hit || !IsAncestorOf(control, hit)) && !(hit && SharesHandler(control, hit))) {
             if (!hit || !IsAncestorOf(hit, control))
                 return fail(QStringLiteral("it is covered at (%1,%2) by %3")
                                 .arg(inTop.x())
@@ -635,12 +610,14 @@ testing::AssertionResult Reachable(QWidget* control, QPoint at) {
         return fail(QStringLiteral("the modal dialog %1 blocks it").arg(Describe(modal)));
     const auto* button = qobject_cast<QAbstractButton*>(control);
     const bool standard = (button && (!button->text().isEmpty() || !button->icon().isNull())) ||
-                          qobject_cast<QLineEdit*>(control) ||
-                          qobject_cast<QComboBox*>(control) ||
+                          qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
                           qobject_cast<QAbstractSpinBox*>(control) ||
                           qobject_cast<QAbstractScrollArea*>(control) ||
                           qobject_cast<QScrollBar*>(control);
-    if (!standard && !HasLook(control))
+    // A handle that moves what holds it (the move pointer over it) shows what it moves.
+    const bool handle =
+        control->testAttribute(Qt::WA_SetCursor) && control->cursor().shape() == Qt::SizeAllCursor;
+    if (!standard && !handle && !HasLook(control) && !PartOfAShownWhole(control))
         return fail(QStringLiteral("it shows neither a text nor a picture"));
     if (const QString glyphs = GlyphProblem(control); !glyphs.isEmpty()) return fail(glyphs);
     return testing::AssertionSuccess();
@@ -731,11 +708,11 @@ testing::AssertionResult Type(QWidget* field, const QString& text, bool enter) {
     if (auto r = Click(field); !r) return r;
     QWidget* top = field->window();
     QWidget* focus = top->focusWidget();
-    if (!focus || !(IsAncestorOf(field, focus) || IsAncestorOf(focus, field) ||
-                    field->focusProxy() == focus))
+    if (!focus ||
+        !(IsAncestorOf(field, focus) || IsAncestorOf(focus, field) || field->focusProxy() == focus))
         return testing::AssertionFailure()
-               << Describe(field).toStdString()
-               << ": the click left the keyboard focus on " << Describe(focus).toStdString();
+               << Describe(field).toStdString() << ": the click left the keyboard focus on "
+               << Describe(focus).toStdString();
     QWindow* handle = HandleOf(top);
     // Ctrl+A as a keyboard sends it: the key with the control character U+0001 as its text.
     const QString selectAll(QChar(0x01));
@@ -745,8 +722,7 @@ testing::AssertionResult Type(QWidget* field, const QString& text, bool enter) {
         if (ch.unicode() < 0x80) {
             QTest::keyClick(handle, char(ch.unicode()));
         } else {
-            QTest::sendKeyEvent(QTest::Press, handle, Qt::Key_unknown, QString(ch),
-                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Press, handle, Qt::Key_unknown, QString(ch), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, handle, Qt::Key_unknown, QString(ch),
                                 Qt::NoModifier);
         }
@@ -787,7 +763,8 @@ testing::AssertionResult Wheel(QWidget* control, int steps, QPoint at) {
     // wheel before the control under the pointer does.
     QWidget* top = control->window();
     QWindow* handle = HandleOf(top);
-    if (!handle) return testing::AssertionFailure() << "no window for " << Describe(control).toStdString();
+    if (!handle)
+        return testing::AssertionFailure() << "no window for " << Describe(control).toStdString();
     const QPointF inTop = control->mapTo(top, at);
     QWheelEvent e(inTop, control->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120 * steps),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -802,7 +779,7 @@ void WhenModal(std::function<void(QWidget*)> act) {
 
 void CancelWaits() {
     for (QTimer* t : qApp->findChildren<QTimer*>(QStringLiteral("UserDriverWait"),
-                                                Qt::FindDirectChildrenOnly)) {
+                                                 Qt::FindDirectChildrenOnly)) {
         t->stop();
         t->deleteLater();
     }
@@ -812,8 +789,7 @@ void WhenPopup(std::function<void(QWidget*)> act) {
     WhenOpen([] { return QApplication::activePopupWidget(); }, std::move(act), true);
 }
 
-testing::AssertionResult ClickIntoDialog(QWidget* opener,
-                                         std::function<void(QWidget*)> act) {
+testing::AssertionResult ClickIntoDialog(QWidget* opener, std::function<void(QWidget*)> act) {
     auto opened = std::make_shared<bool>(false);
     auto waiting = std::make_shared<bool>(true);
     WhenModal([opened, waiting, act](QWidget* dialog) {
@@ -826,8 +802,8 @@ testing::AssertionResult ClickIntoDialog(QWidget* opener,
     *waiting = false;
     if (!r) return r;
     if (!*opened)
-        return testing::AssertionFailure() << Describe(opener).toStdString()
-                                           << ": the click opened no dialog";
+        return testing::AssertionFailure()
+               << Describe(opener).toStdString() << ": the click opened no dialog";
     return testing::AssertionSuccess();
 }
 
@@ -854,10 +830,31 @@ testing::AssertionResult AnswerDialog(QWidget* dialog, const QString& text) {
     return Click(w);
 }
 
+testing::AssertionResult ChooseFileName(QWidget* fileDialog, const QString& name) {
+    auto* dialog = qobject_cast<QFileDialog*>(fileDialog);
+    if (!dialog)
+        return testing::AssertionFailure()
+               << Describe(fileDialog).toStdString() << " is not a file dialog";
+    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (!nameBox || !buttons)
+        return testing::AssertionFailure() << "the file dialog has no name box or buttons";
+    if (auto r = Type(nameBox, name, false); !r) return r;
+    if (QWidget* list = QApplication::activePopupWidget()) {
+        if (auto r = Key(list, Qt::Key_Escape); !r) return r;
+    }
+    QPushButton* accept =
+        buttons->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                        : QDialogButtonBox::Open);
+    if (!accept) return testing::AssertionFailure() << "the file dialog has no accept button";
+    return Click(accept);
+}
+
 testing::AssertionResult ChooseMenuItem(const QString& text) {
     QWidget* popup = QApplication::activePopupWidget();
-    if (!popup) return testing::AssertionFailure() << "no popup is open to choose \""
-                                                   << text.toStdString() << "\" from";
+    if (!popup)
+        return testing::AssertionFailure()
+               << "no popup is open to choose \"" << text.toStdString() << "\" from";
     const QString wanted = Strip(text);
     if (auto* menu = qobject_cast<QMenu*>(popup)) {
         QStringList items;
@@ -873,9 +870,9 @@ testing::AssertionResult ChooseMenuItem(const QString& text) {
             QCoreApplication::processEvents();
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << "the menu has no \"" << text.toStdString()
-                                           << "\"; it has: "
-                                           << items.join(QStringLiteral(" | ")).toStdString();
+        return testing::AssertionFailure()
+               << "the menu has no \"" << text.toStdString()
+               << "\"; it has: " << items.join(QStringLiteral(" | ")).toStdString();
     }
     if (auto* view = popup->findChild<QAbstractItemView*>()) {
         QAbstractItemModel* model = view->model();
@@ -898,71 +895,30 @@ testing::AssertionResult ChooseMenuItem(const QString& text) {
             QCoreApplication::processEvents();
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << "the list has no \"" << text.toStdString()
-                                           << "\"; it has: "
-                                           << items.join(QStringLiteral(" | ")).toStdString();
+        return testing::AssertionFailure()
+               << "the list has no \"" << text.toStdString()
+               << "\"; it has: " << items.join(QStringLiteral(" | ")).toStdString();
     }
-    return testing::AssertionFailure() << "the open popup " << Describe(popup).toStdString()
-                                       << " is neither a menu nor a list";
+    return testing::AssertionFailure()
+           << "the open popup " << Describe(popup).toStdString() << " is neither a menu nor a list";
 }
 
 testing::AssertionResult Choose(QComboBox* combo, const QString& text) {
     if (auto r = Click(combo); !r) return r;
     if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kWaitMs))
-        return testing::AssertionFailure() << Describe(combo).toStdString()
-                                           << ": the click opened no list";
+        return testing::AssertionFailure()
+               << Describe(combo).toStdString() << ": the click opened no list";
     return ChooseMenuItem(text);
-}
-
-QStringList SweepProblems(QWidget* topLevel) {
-    QStringList problems;
-    if (!topLevel || !topLevel->isVisible()) {
-        problems << QStringLiteral("%1: the window is not shown").arg(Describe(topLevel));
-        return problems;
-    }
-    const QString window = QString::fromLatin1(topLevel->metaObject()->className());
-    if (QScreen* screen = ScreenOf(topLevel)) {
-        const QRect frame = topLevel->frameGeometry();
-        const QRect area = screen->availableGeometry();
-        if (frame.width() > area.width() || frame.height() > area.height())
-            problems << QStringLiteral("%1: the window %2 is larger than the screen %3")
-                            .arg(window, Rect(frame), Rect(area));
-        else if (!area.contains(frame))
-            problems << QStringLiteral("%1: the window %2 starts outside the screen %3")
-                            .arg(window, Rect(frame), Rect(area));
-    }
-    for (QWidget* w : topLevel->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->isWindow() || IsQtInternal(w)) continue;
-        if (w->window() != topLevel) continue;
-        if (const QString fit = FitProblem(w); !fit.isEmpty())
-            problems << QStringLiteral("%1: %2").arg(Describe(w), fit);
-        if (const QString dead = DeadButtonProblem(w); !dead.isEmpty())
-            problems << QStringLiteral("%1: %2").arg(Describe(w), dead);
-        if (ConnectedToAction(w) || (!ButtonLook(w).isEmpty() && ActsOnClick(w))) {
-            if (auto r = Reachable(w); !r) problems << QString::fromStdString(r.message());
-        } else if (const QString glyphs = GlyphProblem(w); !glyphs.isEmpty()) {
-            problems << QStringLiteral("%1: %2").arg(Describe(w), glyphs);
-        }
-    }
-    return problems;
-}
-
-testing::AssertionResult Sweep(QWidget* topLevel) {
-    SaveReviewPicture(topLevel);
-    const QStringList problems = SweepProblems(topLevel);
-    if (problems.isEmpty()) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << problems.size() << " problem(s):\n"
-                                       << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 testing::AssertionResult WaitShown(QWidget* topLevel) {
     if (!topLevel) return testing::AssertionFailure() << "no window (null)";
     if (!QTest::qWaitFor([topLevel] { return topLevel->isVisible(); }, kWaitMs))
-        return testing::AssertionFailure() << Describe(topLevel).toStdString()
-                                           << ": the window was never shown";
+        return testing::AssertionFailure()
+               << Describe(topLevel).toStdString() << ": the window was never shown";
     if (!QTest::qWaitForWindowExposed(topLevel, kWaitMs))
-        return testing::AssertionFailure() << Describe(topLevel).toStdString()
-                                           << ": the window was never exposed";
+        return testing::AssertionFailure()
+               << Describe(topLevel).toStdString() << ": the window was never exposed";
     return testing::AssertionSuccess();
 }
 

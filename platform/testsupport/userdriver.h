@@ -81,8 +81,7 @@ void CancelWaits();
 // Clicks opener, then runs act on the modal dialog the click opens, inside the dialog's event
 // loop; a dialog act leaves open is closed as its frame's close button would. Fails when the
 // click fails or opens no dialog (act then never runs, not even later).
-testing::AssertionResult ClickIntoDialog(QWidget* opener,
-                                         std::function<void(QWidget* dialog)> act);
+testing::AssertionResult ClickIntoDialog(QWidget* opener, std::function<void(QWidget* dialog)> act);
 
 // Clicks the control of dialog that shows text (a button's or a label's text, a text or caption
 // property, or the accessible name), found among the dialog's shown controls.
@@ -92,24 +91,43 @@ QWidget* FindByText(QWidget* root, const QString& text);
 // What a control shows as its text, as FindByText reads it (empty when nothing is known).
 QString ShownText(const QWidget* w);
 
+// In Qt's file dialog: types name into the dialog's name box, dismisses the completion list the
+// typing opens (Escape, as a user does before the click) and clicks its Save or Open button.
+testing::AssertionResult ChooseFileName(QWidget* fileDialog, const QString& name);
+
 // Clicks the item showing text in the open popup menu or combo list.
 testing::AssertionResult ChooseMenuItem(const QString& text);
 // Opens the combo box with a click and chooses the item showing text.
 testing::AssertionResult Choose(QComboBox* combo, const QString& text);
 
-// The whole window as a user meets it: it lies on the screen and is no larger; every shown
-// control the program connected to an action (a signal of its own, or an event filter on a
-// control that looks like a button) is reachable; every label's text fits; every shown text is
-// drawn by a font; no enabled control that looks like a button is dead. Looking like a button
-// is the control's own type or style: a push or tool button as Qt draws it, the pointing hand
-// over it, or a hover look; dead is nothing acting on its click: no signal of its own
-// connected, no event filter on it, and for a Qt button no toggle, group or menu (a class
-// without Q_OBJECT hides its handlers and counts as acting). The message lists each problem on
-// its own line. With REVIEW_DIR set, a picture of the window is saved there for a person to
-// look at.
+// The whole window as a user meets it: it lies on the screen and is no larger; a modal dialog
+// sits centred on its owner (across or down), beside it or right under one of its controls, not
+// elsewhere over its content. Every shown control a user acts on (a signal of its
+// own connected, an event filter on it, an enabled input or button of Qt's own, or a control
+// that looks like a button something acts on) is reachable, and no other control lies over any
+// part of it. Every label's text fits, every button's caption fits its contents rectangle (a
+// self-painted control's, through platform/paintedtext.h, its own space); every shown text is
+// drawn by a font; no picture label shows a fully transparent picture; a control shows a look
+// only by what it draws itself (what shows through a see-through one is not its look); no
+// enabled control that looks like a button is dead. Looking like a button is the control's own
+// type or style: a push or tool button as Qt draws it, the pointing hand over it, or a hover
+// look; dead is nothing acting on its click: no signal of its own connected, no event filter on
+// it, and for a Qt button no toggle, group or menu (a class without Q_OBJECT hides its handlers
+// and counts as acting). The message lists each problem on its own line. With REVIEW_DIR set, a
+// picture of the window is saved there for a person to look at.
 testing::AssertionResult Sweep(QWidget* topLevel);
 // The problems Sweep reports, one line each (empty when none).
 QStringList SweepProblems(QWidget* topLevel);
+
+// Clicks each shown, enabled control in turn as a user does (the pointer brought over it first)
+// and lists those whose click changed nothing a user could notice: no dialog or menu opened, no
+// message box or file dialog was asked for, no window appeared, went, moved or changed its
+// picture, and state() (what the test adds, such as the frames an amplifier received) stayed the
+// same. A dialog or menu a click opens is closed again (Escape, else as its frame's close button
+// does); the waits set before the call are dropped. A click's effects stay: the controls are
+// clicked in the state the clicks before them left.
+QStringList InertControls(const QList<QWidget*>& controls,
+                          const std::function<QByteArray()>& state = {});
 
 // Waits until the window is shown and exposed.
 testing::AssertionResult WaitShown(QWidget* topLevel);

@@ -59,6 +59,7 @@
 #include "rackpilot/programs/frmstore.h"
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/programs/programstate.h"
+#include "platform/filedialog.h"
 #include "platform/firmwareloader.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/settings/formtestread.h"
@@ -88,6 +89,11 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
     // Every window the program shows starts whole on the screen.
     m_screenGuard = std::make_unique<Platform::ScreenGuard>();
     qApp->installEventFilter(m_screenGuard.get());
+    // A save asks before it replaces a file, in the language shown.
+    Platform::SetReplaceQuestion([](const QString& fileName) {
+        return fileName + QStringLiteral("\r\n") +
+               ModLanguage::GetString(QStringLiteral("StrReplaceFile"));
+    });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
@@ -127,6 +133,7 @@ RackpilotApp::~RackpilotApp() {
     ModEditDevice::ChannelFiles = {};
     ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
     ModLanguage::LanguageButtonEnabled = nullptr;
+    Platform::SetReplaceQuestion(nullptr);
     ModDevice::CurveStore = {};
     if (ModAutoUpdate::Views == m_editLiveViews.get()) ModAutoUpdate::Views = nullptr;
     m_editLiveViews.reset();
@@ -595,6 +602,7 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     missing("ModLanguage::LanguageButtonEnabled", ModLanguage::LanguageButtonEnabled);
     missing("ModLanguageStrings::ApplyMainWindowCaptions",
             ModLanguageStrings::ApplyMainWindowCaptions);
+    if (!Platform::HasReplaceQuestion()) missing.Names.emplace_back("Platform::ReplaceQuestion");
     const ToolButtonHooks noBridge;  // before the load there is no bridge: its hooks count as empty
     ::ForEachHook(app.Bridge() ? app.Bridge()->Button : noBridge, missing);
     return missing.Names;

@@ -46,7 +46,7 @@ FrmImportFdt::FrmImportFdt(QWidget* parent) : QDialog(parent) {
     ImageBtn = new QToolButton(body);
     ImageBtn->setText(QStringLiteral("..."));
     ImageBtn->setToolTip(QStringLiteral("Load External IR"));
-    ImageBtn->setGeometry(TwipsRect(kPictureLeft, 150, 600, 450));
+    ImageBtn->setGeometry(TwipsRect(kPictureLeft, 150, 600, 420));  // ends above the caption
     connect(ImageBtn, &QToolButton::clicked, this, [this] { ImageBtn_Click(); });
 
     FrameSmoothing = new QFrame(body);

@@ -211,6 +211,7 @@ void FrmEditDevice::BuildLevelPage() {
         Label15[i] = MakeLabel(page, kLetters[i], kColumn[i], 3000, 1095, 255);
         Label15[i]->setAlignment(Qt::AlignCenter);
         UCGains[i] = Put(new UCGain(page), kColumn[i], 4050);
+        UiLayout::SetWidth(UCGains[i], 1140);  // inside its column: it reaches no neighbour
         Frame4[i] = MakeFrame(page, kColumn[i], 8070, 1110, 675);
         UCBtnMute[i] = Put(new UCButton(Frame4[i]), 120, 150);
     }

@@ -95,7 +95,8 @@ void FrmEditDevice::InitHostedControls() {
     for (int i = 0; i < 2; ++i) InitCombo(UCComboInpSrc[i], LS::InputSourceNames[i], 1575);
     for (int i = 0; i < 4; ++i) InitCombo(UCComboSrc[i], LS::SourceNames[i], 1875);
     for (UCRout* r : UCRout1) r->Inizialize(30, 1);
-    for (UCCombo* c : UCComboEqMode) InitCombo(c, LS::EqModeNames[0], 2325);
+    // Wide enough for the longest mode name before the arrow; it ends before CLOSE.
+    for (UCCombo* c : UCComboEqMode) InitCombo(c, LS::EqModeNames[0], 2475);
     InitButton(UCBtnEqOpen[0], LS::OpenCloseNames[0], 825);
     InitButton(UCBtnEqOpen[1], LS::OpenCloseNames[1], 795);
     InitButton(UCBtnOutTargetPEQByp, LS::OffOnNames[0], 825);

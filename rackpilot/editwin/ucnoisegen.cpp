@@ -22,6 +22,7 @@ constexpr int kLevels = 40;
 constexpr double kThumbHeight = 300;
 constexpr double kThumbLeft = 120, kThumbWidth = 420;  // twips, in the fader's frame
 constexpr double kTrackWidth = 90;
+constexpr double kHeight = 2745;  // twips
 
 // The fader's slider keeps the position and the keyboard focus; it lies under the drawn thumb
 // and shows only the track the thumb runs on. The wheel scrolls what holds the panel, as over
@@ -52,8 +53,9 @@ QWidget* Face(QWidget* parent, double left, double top, double width, double hei
 
 UCNoiseGen::UCNoiseGen(QWidget* parent) : QWidget(parent) {
     using EditDesign::MakeLabel;
-    // The switch, the types and the entry sit in the upper left; the fader runs down the right.
-    UiLayout::Place(this, 0, 0, 3000, 2760);
+    // The switch, the types and the entry sit in the upper left; the fader runs down the right,
+    // ending above the power-save row under the generator.
+    UiLayout::Place(this, 0, 0, 3000, kHeight);
     m_title = MakeLabel(this, "", 0, 0, 2400, 255);
     m_enableFace = Face(this, 0, 300, 1140, 255);
     m_enable = MakeLabel(this, "", 0, 300, 1140, 255);
@@ -64,7 +66,7 @@ UCNoiseGen::UCNoiseGen(QWidget* parent) : QWidget(parent) {
     m_levelCaption = MakeLabel(this, "", 0, 990, 700, 255);
     m_text = new QLineEdit(this);
     UiLayout::Place(m_text, 720, 960, 600, 285);
-    m_fader = EditDesign::MakeFrame(this, 2450, 0, 550, 2760);
+    m_fader = EditDesign::MakeFrame(this, 2450, 0, 550, kHeight);
     m_slider = new TrackSlider(Qt::Vertical, m_fader);
     m_slider->setRange(1, kUpper);
     m_slider->setInvertedAppearance(true);  // position 1 (0 dB) at the top

@@ -246,11 +246,36 @@ void UCBtnPage::mouseReleaseEvent(QMouseEvent* e) {
     emit PageChanged(m_page);
 }
 
-void UCBtnPage::paintEvent(QPaintEvent*) {
+namespace {
+QRect ToPx(const QRectF& r) {
     using UiLayout::Px;
-    auto toPx = [](const QRectF& r) {
-        return QRectF(Px(r.left()), Px(r.top()), Px(r.width()), Px(r.height()));
-    };
+    return QRectF(Px(r.left()), Px(r.top()), Px(r.width()), Px(r.height())).toRect();
+}
+}  // namespace
+
+Platform::PaintedText UCBtnPage::ButtonText(int i) const {
+    const PageButton& b = m_buttons[i];
+    QString text = b.Caption;
+    text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return {text, font(), ToPx(b.CaptionRect), Qt::AlignHCenter | Qt::AlignTop,
+            ToPx(b.CaptionRect)};
+}
+
+Platform::PaintedText UCBtnPage::GroupText(int k) const {
+    return {m_groups[k].Text, font(), ToPx(m_groups[k].Rect),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, rect()};
+}
+
+std::vector<Platform::PaintedText> UCBtnPage::Texts() const {
+    std::vector<Platform::PaintedText> out;
+    for (int i = 0; i < 10; ++i)
+        if (m_buttons[i].CaptionVisible) out.push_back(ButtonText(i));
+    for (int k : kGroupIndexes)
+        if (m_groups[k].Visible) out.push_back(GroupText(k));
+    return out;
+}
+
+void UCBtnPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), kBackground);
@@ -260,18 +285,18 @@ void UCBtnPage::paintEvent(QPaintEvent*) {
         if (b.OutlineVisible) {
             p.setPen(c);
             p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(toPx(b.Outline).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            p.drawRoundedRect(QRectF(ToPx(b.Outline)).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         }
         if (b.CaptionVisible) {
-            QString text = b.Caption;
-            text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+            const Platform::PaintedText t = ButtonText(i);
             p.setPen(c);
-            p.drawText(toPx(b.CaptionRect), Qt::AlignHCenter | Qt::AlignTop, text);
+            p.drawText(t.Drawn, t.Flags, t.Text);
         }
     }
     p.setPen(kGroupText);
-    for (int k : kGroupIndexes)
-        if (m_groups[k].Visible)
-            p.drawText(toPx(m_groups[k].Rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                       m_groups[k].Text);
+    for (int k : kGroupIndexes) {
+        if (!m_groups[k].Visible) continue;
+        const Platform::PaintedText t = GroupText(k);
+        p.drawText(t.Drawn, t.Flags, t.Text);
+    }
 }

@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <array>
 
-class UCBtnPage : public QWidget {
+#include "platform/paintedtext.h"
+
+class UCBtnPage : public QWidget, public Platform::PaintedTexts {
     Q_OBJECT
 public:
     // One button: outline, caption and click area; rectangles in twips.
@@ -45,6 +47,8 @@ public:
     const GroupCaption& Group(int k) const { return m_groups[k]; }
     QColor ButtonColor(int i) const;  // outline border and caption text colour
     int ButtonAt(QPointF px) const;   // topmost visible click area under a point, or -1
+    // The shown captions: each button's in its caption rectangle, each group's on the control.
+    std::vector<Platform::PaintedText> Texts() const override;
 
 signals:
     void PageChanged(qint16 nPg);  // event 1
@@ -57,6 +61,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    Platform::PaintedText ButtonText(int i) const;
+    Platform::PaintedText GroupText(int k) const;
     void InitLayout();
     void RefreshSelection();
     void RefreshCaptions();

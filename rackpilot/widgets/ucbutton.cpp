@@ -69,6 +69,11 @@ void UCButton::CentreCaption() {
 
 void UCButton::resizeEvent(QResizeEvent*) { CentreCaption(); }
 
+std::vector<Platform::PaintedText> UCButton::Texts() const {
+    return {{m_caption, font(), CaptionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+             rect().adjusted(1, 1, -1, -1)}};
+}
+
 void UCButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -77,7 +82,7 @@ void UCButton::paintEvent(QPaintEvent*) {
     p.setBrush(FaceFill());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setPen(m_fore);
-    p.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, m_caption);
+    for (const Platform::PaintedText& t : Texts()) p.drawText(t.Drawn, t.Flags, t.Text);
 }
 
 void UCButton::mousePressEvent(QMouseEvent* e) { m_click.Press(e); }

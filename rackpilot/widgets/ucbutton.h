@@ -5,9 +5,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/paintedtext.h"
 #include "rackpilot/widgets/uilayout.h"
 
-class UCButton : public QWidget {
+class UCButton : public QWidget, public Platform::PaintedTexts {
     Q_OBJECT
     // The painted caption, as accessibility and the tests' dialog answers read it.
     Q_PROPERTY(QString Caption READ Caption)
@@ -34,6 +35,8 @@ public:
     QColor FaceFill() const;
     QColor FaceBorder() const;
     QRect CaptionRect() const;  // px, in the button's coordinates
+    // The caption, drawn at CaptionRect, inside the face within the border.
+    std::vector<Platform::PaintedText> Texts() const override;
 
 signals:
     void Click();  // event 1

@@ -72,6 +72,14 @@ QRectF UCCombo::ArrowRectTwips() const {
     return QRectF(m_arrowPos, QSizeF(kArrowWidth, kArrowHeight));
 }
 
+std::vector<Platform::PaintedText> UCCombo::Texts() const {
+    using UiLayout::Px;
+    const QRectF c = CaptionRectTwips();
+    return {{m_caption, font(), QRect(Px(c.left()), Px(c.top()), Px(c.width()), Px(c.height())),
+             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+             QRect(1, 1, Px(ArrowRectTwips().left()) - 1, height() - 2)}};
+}
+
 void UCCombo::paintEvent(QPaintEvent*) {
     using UiLayout::Px;
     QPainter p(this);
@@ -82,9 +90,7 @@ void UCCombo::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::black);
     p.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setPen(m_fore);
-    const QRectF c = CaptionRectTwips();
-    p.drawText(QRect(Px(c.left()), Px(c.top()), Px(c.width()), Px(c.height())),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, m_caption);
+    for (const Platform::PaintedText& t : Texts()) p.drawText(t.Drawn, t.Flags, t.Text);
     const QRectF a = ArrowRectTwips();
     const QRectF ap(Px(a.left()), Px(a.top()), Px(a.width()), Px(a.height()));
     const QPointF arrow[3] = {ap.topLeft() + QPointF(4, 2), ap.topRight() + QPointF(-4, 2),

@@ -6,9 +6,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/paintedtext.h"
 #include "rackpilot/widgets/uilayout.h"
 
-class UCCombo : public QWidget {
+class UCCombo : public QWidget, public Platform::PaintedTexts {
     Q_OBJECT
 public:
     explicit UCCombo(QWidget* parent = nullptr);
@@ -28,6 +29,8 @@ public:
     QColor CaptionColor() const { return m_fore; }
     QRectF CaptionRectTwips() const;  // caption label, twips
     QRectF ArrowRectTwips() const;    // arrow picture, twips
+    // The caption, left of the arrow.
+    std::vector<Platform::PaintedText> Texts() const override;
 
 signals:
     void Click();  // event 1

@@ -8,6 +8,7 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measurepage.h"
 #include "platform/savefile.h"
+#include "platform/testsupport/savethrough.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -85,6 +86,40 @@ TEST_F(IrExportTest, ANameWithoutExtensionIsWrittenAsAirAndImportsBackEqual) {
     EXPECT_EQ(imported->Phase, current->Phase);
     EXPECT_EQ(shown->text(), "outname");
     EXPECT_EQ(ModAEQCommon::CurrentIrName, "outname");
+}
+
+// Through Qt's own dialogs: an export named like an existing file, with or without the
+// extension, asks first; No keeps the file as it was, Yes writes the response over it.
+TEST_F(IrExportTest, AnExportOverAnExistingFileAsksFirst) {
+    ASSERT_TRUE(OpenPanel(w, 1, 2));
+    const QDir folder(home.filePath("IR"));
+    ASSERT_TRUE(folder.mkpath("."));
+    const QString path = folder.filePath("x.air");
+    const QByteArray old = "the user's earlier export";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+    QWidget* exportButton = w->Image(QStringLiteral("ImageBtnIr(1)"));
+    const QString question = QStringLiteral("x.air %1.\r\n%2")
+                                 .arg(eqwizard::ModLanguage::GetLangText("StrCaptionSave_5"),
+                                      eqwizard::ModLanguage::GetLangText("StrCaptionSave_6"));
+    TestSupport::RealDialogs real;
+    const auto refused =
+        TestSupport::SaveThroughDialogs(exportButton, {"x", "x.air"}, {"No", "No"});
+    EXPECT_EQ(refused.Questions, QStringList(2, question));
+    EXPECT_EQ(refused.Folders, QStringList(3, QDir::cleanPath(folder.path())));
+    EXPECT_EQ(*Platform::ReadWholeFile(path), std::vector<quint8>(old.begin(), old.end()));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before);
+
+    const auto taken = TestSupport::SaveThroughDialogs(exportButton, {"x"}, {"Yes"});
+    EXPECT_EQ(taken.Questions, QStringList{question});
+    const auto written = Read(path);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->Name, "x");
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // dialogs, opened as a user opens them, in English and Chinese, on the screen size of the run
 // (TEST_SCREEN). Each state is swept: every control wired to an action reachable, every label's
 // text inside its rectangle, every window on the screen.
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <atomic>
 #include <cmath>
 
@@ -10,11 +13,13 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/irfiles.h"
+#include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/ucverticalpic.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
@@ -271,6 +276,70 @@ TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
     ASSERT_TRUE(UserDriver::Click(Toolbar(2)));  // upload
     EXPECT_TRUE(asked);
     TestSupport::MessageBoxes().Clear();
+}
+
+// Qt's own message box and file dialog as the tool shows them: a measure button's message
+// without a chosen sound card, and the impulse response's export dialog.
+TEST_P(EqWizardSweep, MessageBoxAndFileDialog) {
+    TestSupport::RealDialogs real;
+    ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 1));
+    bool told = false;
+    UserDriver::WhenModal([&](QWidget* d) {
+        told = qobject_cast<QMessageBox*>(d) != nullptr;
+        SweepWindow(d, "measure message");
+        EXPECT_TRUE(UserDriver::AnswerDialog(d, QStringLiteral("OK")));
+    });
+    ASSERT_TRUE(UserDriver::Click(w->UCBtnAsio[0]));  // measure
+    EXPECT_TRUE(told);
+    ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 2));
+    bool shown = false;
+    UserDriver::WhenModal([&](QWidget* d) {
+        shown = qobject_cast<QFileDialog*>(d) != nullptr;
+        SweepWindow(d, "export dialog of an impulse response");
+        EXPECT_TRUE(UserDriver::AnswerDialog(d, QStringLiteral("Cancel")));
+    });
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtnIr(1)"))));
+    EXPECT_TRUE(shown);
+}
+
+// Popup menus: a design plot's kind menu and the measure page's sound card list.
+TEST_P(EqWizardSweep, PopupMenus) {
+    const auto sweepMenu = [this](QWidget* opener, const QString& what) {
+        bool swept = false;
+        UserDriver::WhenPopup([&](QWidget* menu) {
+            swept = qobject_cast<QMenu*>(menu) != nullptr;
+            SweepWindow(menu, what);
+            EXPECT_TRUE(UserDriver::Key(menu, Qt::Key_Escape)) << State(what);
+        });
+        ASSERT_TRUE(UserDriver::Click(opener)) << State(what);
+        UserDriver::CancelWaits();
+        EXPECT_TRUE(swept) << State(what);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << State(what);
+    };
+    ShowPage(2);
+    sweepMenu(w->UCPlot1[0]->LabelPlotType(), QStringLiteral("plot kind menu"));
+    ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 0));
+    sweepMenu(w->UCComboAsio[0], QStringLiteral("sound card list"));
+}
+
+// Every toolbar button of the design page answers its click with something a user notices.
+TEST_P(EqWizardSweep, ToolbarClicksAct) {
+    ShowPage(2);
+    // STORE does nothing without a session or while the engine computes: a session is made
+    // first, and the buttons are clicked once the engine is idle.
+    ToolTest::AnswerNameEntry({QStringLiteral("Live")});
+    ASSERT_TRUE(UserDriver::Click(Toolbar(3)));  // new session
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return !tool->Engine()->Busy() && !w->TimerProcessing.isActive() &&
+                   !w->TimerPlot.isActive();
+        },
+        60000));
+    QList<QWidget*> buttons;
+    for (const int i : {1, 2, 3, 4, 6, 7}) buttons << Toolbar(i);
+    EXPECT_EQ(UserDriver::InertControls(buttons).join('\n').toStdString(), "") << State("toolbar");
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::FileDialogs().Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EqWizardSweep, testing::Values(qint16(0), qint16(1)),

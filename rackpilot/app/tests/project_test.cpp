@@ -86,9 +86,9 @@ class SlowFileDialog : public Platform::FileDialogService {
 public:
     std::function<void()> whileOpen;
     QString path;
-    QString Ask(const Platform::FileDialogRequest&) override {
+    Platform::FileDialogAnswer Ask(const Platform::FileDialogRequest&) override {
         if (whileOpen) whileOpen();
-        return path;
+        return {path, QString()};
     }
 };
 

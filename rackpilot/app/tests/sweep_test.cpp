@@ -2,14 +2,18 @@
 // English and Chinese, on the screen size of the run (TEST_SCREEN). Each state is swept: every
 // control wired to an action reachable, every label's text inside its rectangle, every window
 // on the screen.
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 
+#include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/dspmath/frmwarning.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/dspmath/frmwarning.h"
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
@@ -19,9 +23,9 @@
 #include "rackpilot/programs/frmbackup.h"
 #include "rackpilot/programs/frmexportprogram.h"
 #include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/settings/formtestread.h"
 #include "rackpilot/settings/frmpwd.h"
 #include "rackpilot/settings/frmsettings.h"
-#include "rackpilot/settings/formtestread.h"
 #include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/settingsparts.h"
@@ -352,6 +356,99 @@ TEST_P(RackpilotSweep, FirmwareUpdateWindow) {
     });
     qunsetenv("RACKPILOT_COM_PORTS");
     ModRxTx::SerialLink.Close();
+}
+
+// Qt's own message box and file dialog as the program shows them: the disconnect question and
+// the program file's save dialog.
+TEST_P(RackpilotSweep, MessageBoxAndFileDialog) {
+    ListAndConnect();
+    OpenEditWindow();
+    TestSupport::RealDialogs real;
+    bool asked = false;
+    UserDriver::WhenModal([&](QWidget* d) {
+        asked = qobject_cast<QMessageBox*>(d) != nullptr;
+        SweepWindow(d, "disconnect question");
+        EXPECT_TRUE(UserDriver::AnswerDialog(d, QStringLiteral("No")));
+    });
+    ASSERT_TRUE(UserDriver::Click(Main().ImageButton[6]));  // DISC
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    bool shown = false;
+    UserDriver::WhenModal([&](QWidget* d) {
+        shown = qobject_cast<QFileDialog*>(d) != nullptr;
+        SweepWindow(d, "save dialog of a program file");
+        EXPECT_TRUE(UserDriver::AnswerDialog(d, QStringLiteral("Cancel")));
+    });
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
+    EXPECT_TRUE(shown);
+}
+
+// Popup menus: the language choice and a combo's list in the edit window.
+TEST_P(RackpilotSweep, PopupMenus) {
+    ListAndConnect();
+    const auto sweepMenu = [this](QWidget* opener, const QString& what) {
+        ASSERT_TRUE(UserDriver::Click(opener)) << State(what);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << State(what);
+        SweepWindow(menu, what);
+        EXPECT_TRUE(UserDriver::Key(menu, Qt::Key_Escape)) << State(what);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << State(what);
+    };
+    sweepMenu(Main().LabelButtonLanguage, "language menu");
+    OpenEditWindow();
+    ClickPage(4);  // output 1
+    sweepMenu(W().UCComboXoverMode, "crossover mode menu");
+}
+
+// The settings dialog's LAN page, shown for an amplifier with a network port.
+TEST_P(RackpilotSweep, SettingsLanPage) {
+    AmpSim::Identity id = sim.GetIdentity();
+    id.modelByte = 0x26;  // four outputs, a network port
+    sim.SetIdentity(id);
+    ListAndConnect();
+    ASSERT_EQ(ModVar::DeviceTable[kSlot].Variant, 6);
+    OpenEditWindow();
+    SweepModal(W().ImageBtn[13], "settings dialog", QString(), [this](QWidget* d) {
+        auto* dialog = qobject_cast<FrmSettings*>(d);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[0]));
+        ASSERT_EQ(dialog->CurrentPage, 0);
+        SweepWindow(dialog, "settings dialog, LAN page");
+        EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[FrmSettings::kExitEntry]));
+    });
+}
+
+// An output's PEQ editor, opened with OPEN: its bands and, in EQ mode 1, its target bands.
+TEST_P(RackpilotSweep, OutputEqEditorAfterOpen) {
+    ModVar::ProgramImage program{};
+    program[PF::kOutputEqMode] = 0x01;  // output 1 with target bands
+    StoreInSimulator({}, program);
+    ListAndConnect();
+    OpenEditWindow();
+    ClickPage(4);  // output 1
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));
+    Settle();
+    SweepWindow(&W(), "output 1 EQ editor");
+}
+
+// Every toolbar button answers its click with something a user notices (a dialog, a question,
+// a change in a window, a command to the amplifier): the edit window's, then the main window's.
+TEST_P(RackpilotSweep, ToolbarClicksAct) {
+    ListAndConnect();
+    OpenEditWindow();
+    const auto sent = [this] { return QByteArray::number(qulonglong(DeviceFrames().size())); };
+    QList<QWidget*> edit;
+    for (QLabel* b : W().ImageBtn)
+        if (b && b->isVisible()) edit << b;
+    EXPECT_EQ(UserDriver::InertControls(edit, sent).join('\n').toStdString(), "")
+        << State("edit toolbar");
+    // STBY before ON (ON wakes what is in standby), DISC last.
+    QList<QWidget*> main;
+    for (const int i : {0, 1, 3, 4, 5, 7, 9, 8, 6}) main << Main().ImageButton[std::size_t(i)];
+    EXPECT_EQ(UserDriver::InertControls(main, sent).join('\n').toStdString(), "")
+        << State("main toolbar");
+    TestSupport::MessageBoxes().Clear();
+    TestSupport::FileDialogs().Clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RackpilotSweep, testing::Values(qint16(0), qint16(1)),

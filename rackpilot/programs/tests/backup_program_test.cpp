@@ -135,10 +135,12 @@ TEST_F(BackupProgramTest, AbortAfterSlot20LeavesNoFileAndKeepsAnOlderOne) {
     });
     presser.start();
     TestSupport::MessageBoxes().Clear();
-    ASSERT_TRUE(RunBackupThroughTheRoot());  // Yes to the lock question and to the abort
+    // Yes to replacing the older file, to the lock question and to the abort.
+    ASSERT_TRUE(RunBackupThroughTheRoot());
     const auto& shown = TestSupport::MessageBoxes().Shown();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].Text, S("StrDoyouwanttoabort"));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[0].Text.endsWith(S("StrReplaceFile"))) << shown[0].Text.toStdString();
+    EXPECT_EQ(shown[2].Text, S("StrDoyouwanttoabort"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "older backup");
     EXPECT_LT(FramesOf(ModRxTx::CmdReadBlock).size(), 50u * 40);
@@ -282,13 +284,15 @@ TEST_F(BackupProgramTest, AmplifierLostMidRunLeavesTheOlderFileAndReportsNoSucce
         });
         breaker.start();
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(RunBackupThroughTheRoot());  // Yes to the export-lock question
+        // Yes to replacing the older file and to the export-lock question.
+        ASSERT_TRUE(RunBackupThroughTheRoot());
         EXPECT_FALSE(breaker.isActive());
         std::vector<QString> texts;
         for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
-        ASSERT_EQ(texts.size(), 2u);
-        EXPECT_TRUE(texts[1].contains(S("StrThesystemwillclosethecommunicationwiththisdevice")))
-            << texts[1].toStdString();
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_TRUE(texts[0].endsWith(S("StrReplaceFile"))) << texts[0].toStdString();
+        EXPECT_TRUE(texts[2].contains(S("StrThesystemwillclosethecommunicationwiththisdevice")))
+            << texts[2].toStdString();
         EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
         EXPECT_FALSE(QApplication::activeModalWidget());
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));

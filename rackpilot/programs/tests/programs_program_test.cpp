@@ -515,8 +515,9 @@ TEST_F(ProgramsProgramTest, AUserStoreOfAProtectedProgramShowsTheNewMemoryProtec
 }
 
 // SAVE of the live program as a user, by the file chosen: a good name writes the file (one that
-// was there is replaced whole), a refused name or a place that cannot be written tells the user
-// and leaves no file; nothing reaches the amplifier in any case.
+// was there is replaced whole, once the user said yes to replacing it), a refused name or a place
+// that cannot be written tells the user and leaves no file; nothing reaches the amplifier in any
+// case.
 TEST_F(ProgramsProgramTest, ExportToTheChosenFileOrTellWhyNot) {
     ConnectSeeded();
     ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
@@ -534,7 +535,7 @@ TEST_F(ProgramsProgramTest, ExportToTheChosenFileOrTellWhyNot) {
     };
     const Case kCases[] = {
         {"Front A.mlc", true, {}},
-        {"Old show.mlc", true, {}},
+        {"Old show.mlc", true, "Old show.mlc\r\n" + S("StrReplaceFile")},
         {"Pr\u00fcfung.mlc", false,
          "Didn\u2019t support the character of the file name.\r\n"
          "Please change the file name."},

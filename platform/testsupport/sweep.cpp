@@ -1,0 +1,366 @@
+// platform/testsupport/sweep.cpp — the reachability sweep of a window and the click probe: every
+// check the sweep makes of what a user meets, on the driver's rules of reach and look.
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+
+#include "platform/paintedtext.h"
+#include "platform/testsupport/driverparts.h"
+#include "platform/testsupport/testdialogs.h"
+#include "platform/testsupport/userdriver.h"
+#include "platform/windowplacement.h"
+
+namespace UserDriver {
+using namespace Parts;
+namespace {
+
+// A user meets a button that does nothing: it is enabled, takes the click itself and looks
+// like a button, yet nothing acts on the click. A button inert in the program's state shows
+// disabled instead.
+QString DeadButtonProblem(QWidget* w) {
+    if (!w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) return {};
+    const QString look = ButtonLook(w);
+    if (look.isEmpty() || ActsOnClick(w)) return {};
+    return QStringLiteral(
+               "it looks like a button (%1) but nothing acts on a click; wire its "
+               "action or show it disabled")
+        .arg(look);
+}
+
+// The rich-text-free text a label or button shows, and whether it fits its rectangle.
+QString FitProblem(QWidget* w) {
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QString text = label->text();
+        if (text.isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            return {};
+        const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                          -label->margin(), -label->margin());
+        const QFontMetrics fm(label->font());
+        int flags = int(label->alignment());
+        if (label->wordWrap()) flags |= Qt::TextWordWrap;
+        const QRect need =
+            fm.boundingRect(QRect(area.topLeft(), QSize(area.width(), 100000)), flags, text);
+        if (need.width() > area.width() + 1 || need.height() > area.height() + 1)
+            return QStringLiteral("text \"%1\" needs %2x%3 px, has %4x%5")
+                .arg(text)
+                .arg(need.width())
+                .arg(need.height())
+                .arg(area.width())
+                .arg(area.height());
+        return {};
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        if (b->text().isEmpty()) return {};
+        const QSize need = b->sizeHint();
+        if (need.width() > b->width() + 1)
+            return QStringLiteral("text \"%1\" needs %2 px, has %3")
+                .arg(b->text())
+                .arg(need.width())
+                .arg(b->width());
+        return {};
+    }
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        const QString text = Strip(b->text());
+        if (text.isEmpty()) return {};
+        // The style draws the caption and its icon inside the button's contents rectangle.
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+        const QRect space = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        const QFontMetrics fm(b->font());
+        int need = fm.horizontalAdvance(text);
+        if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+        if (need > space.width() + 1 || fm.height() > space.height() + 1)
+            return QStringLiteral("text \"%1\" needs %2x%3 px, has %4x%5")
+                .arg(text)
+                .arg(need)
+                .arg(fm.height())
+                .arg(space.width())
+                .arg(space.height());
+        return {};
+    }
+    // A control that paints its own texts: each measured against its own space.
+    if (const auto* painted = dynamic_cast<const Platform::PaintedTexts*>(w)) {
+        QStringList cut;
+        for (const Platform::PaintedText& t : painted->Texts()) {
+            if (Platform::Fits(t)) continue;
+            const QRect ink = Platform::InkRect(t);
+            cut << QStringLiteral("text \"%1\" lies at %2, outside its space %3")
+                       .arg(t.Text, Rect(ink), Rect(t.Space));
+        }
+        return cut.join(QStringLiteral("; "));
+    }
+    return {};
+}
+
+// A picture label whose picture has not one visible pixel shows nothing.
+QString PictureProblem(QWidget* w) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label) return {};
+    const QPixmap picture = label->pixmap();
+    if (picture.isNull() || !picture.hasAlphaChannel()) return {};
+    const QImage img = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 0) return {};
+    }
+    return QStringLiteral("its picture (%1x%2) is fully transparent: it shows nothing")
+        .arg(picture.width())
+        .arg(picture.height());
+}
+
+// The parts of the control that another control lies over: a user sees the control cut there
+// (what shows is not what the control draws), or sees it whole through a see-through cover
+// that takes the clicks aimed at it. Sampled every few pixels where another shown control's
+// rectangle meets it, where the control draws. Parts of one control the same handler watches (a
+// drawn thumb on its track) lie over each other on purpose.
+QString CoverProblem(QWidget* w, const QList<QWidget*>& shown) {
+    QWidget* top = w->window();
+    const QRect mine = RectInWindow(w);
+    QImage own, seen;
+    QHash<QWidget*, QImage> coverPixels;
+    constexpr int kStep = 3;
+    for (QWidget* other : shown) {
+        if (other == w || IsAncestorOf(w, other) || IsAncestorOf(other, w)) continue;
+        const QRect overlap = RectInWindow(other).intersected(mine);
+        if (overlap.isEmpty()) continue;
+        if (own.isNull()) {
+            own = OwnPixels(w);
+            seen = top->grab(mine).toImage().scaled(mine.size());
+        }
+        QRect covered;
+        QWidget* cover = nullptr;
+        const auto sample = [&](int x, int y) {
+            const QPoint p(x - mine.x(), y - mine.y());
+            const QRgb drawn = own.pixel(p);
+            if (qAlpha(drawn) == 0) return;
+            QWidget* hit = top->childAt(x, y);
+            if (!hit || IsAncestorOf(w, hit) || IsAncestorOf(hit, w) || SharesHandler(w, hit))
+                return;
+            auto it = coverPixels.find(hit);
+            if (it == coverPixels.end()) it = coverPixels.insert(hit, OwnPixels(hit));
+            const QPoint inHit = hit->mapFrom(top, QPoint(x, y));
+            const bool seeThrough = qAlpha(it->pixel(inHit)) == 0;
+            const bool hidden = (seen.pixel(p) | 0xFF000000u) != (drawn | 0xFF000000u);
+            if (!seeThrough && !hidden) return;
+            if (!cover) cover = hit;
+            covered |= QRect(x, y, 1, 1);
+        };
+        for (int y = overlap.top();; y = std::min(y + kStep, overlap.bottom())) {
+            for (int x = overlap.left();; x = std::min(x + kStep, overlap.right())) {
+                sample(x, y);
+                if (x == overlap.right()) break;
+            }
+            if (y == overlap.bottom()) break;
+        }
+        if (cover)
+            return QStringLiteral("%1 lies over it at %2 (of %3)")
+                .arg(Describe(cover), Rect(covered), Rect(mine));
+    }
+    return {};
+}
+
+// Something a user acts on: a control the program wired (a signal of its own connected, an event
+// filter watching it), one that looks like a button something acts on, or an enabled input of
+// Qt's own (a box to type in, a button, a list to choose from, a slider).
+bool UserActsOn(QWidget* w) {
+    if (ConnectedToAction(w)) return true;
+    // One that lets the mouse through, itself or with what holds it, is reached through what
+    // lies under it (a grid's cell through its row).
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (p->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+    if (Watched(w)) return true;
+    if (!ButtonLook(w).isEmpty() && ActsOnClick(w)) return true;
+    // An input nothing is wired to, placed wholly off its parent, is out of a user's reach on
+    // purpose (a box that parks the keyboard focus).
+    if (!w->isEnabled() ||
+        (w->parentWidget() && !w->geometry().intersects(w->parentWidget()->rect())))
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return !edit->isReadOnly();
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w);
+}
+
+// A dialog that holds up its owner sits beside it, centred on it (across or down), or right
+// under one of its controls, as a drop-down opens. Anywhere else over it, it hides the owner's
+// content for no reason (a dialog left at the screen's corner). A window that leaves its owner
+// usable may stand where the user or its last size left it.
+QString PlacementProblem(QWidget* window) {
+    if (!window->isModal()) return {};
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!owner || owner == window || !owner->isVisible()) return {};
+    const QRect frame = window->frameGeometry();
+    const QRect of = owner->frameGeometry();
+    if (!frame.intersects(of)) return {};
+    QScreen* screen = ScreenOf(owner);
+    const QRect centred =
+        Platform::CentredOn(frame.size(), of, screen ? screen->availableGeometry() : QRect());
+    constexpr int kSlack = 2;
+    if (std::abs(frame.x() - centred.x()) <= kSlack || std::abs(frame.y() - centred.y()) <= kSlack)
+        return {};
+    for (QWidget* c : owner->findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->isWindow()) continue;
+        const QRect g(c->mapToGlobal(QPoint(0, 0)), c->size());
+        if (std::abs(frame.top() - (g.bottom() + 1)) <= kSlack &&
+            frame.left() >= g.left() - kSlack && frame.left() <= g.right())
+            return {};
+    }
+    return QStringLiteral(
+               "the window %1 lies over its owner %2 %3, neither centred on it, beside it nor "
+               "under one of its controls")
+        .arg(Rect(frame), QString::fromLatin1(owner->metaObject()->className()), Rect(of));
+}
+
+// With REVIEW_DIR set, each swept window is kept as a picture for a person to look at, named
+// after the test, the screen and a running number.
+void SaveReviewPicture(QWidget* topLevel) {
+    const QString dir = QString::fromLocal8Bit(qgetenv("REVIEW_DIR"));
+    if (dir.isEmpty() || !topLevel || !topLevel->isVisible()) return;
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    QString name = info ? QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                      QString::fromLatin1(info->name()))
+                        : QStringLiteral("sweep");
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    const QRect screen = ScreenOf(topLevel)->geometry();
+    for (int n = 1;; ++n) {
+        const QString path =
+            QDir(dir).filePath(QStringLiteral("%1-%2x%3-%4-%5.png")
+                                   .arg(name)
+                                   .arg(screen.width())
+                                   .arg(screen.height())
+                                   .arg(n, 2, 10, QLatin1Char('0'))
+                                   .arg(QString::fromLatin1(topLevel->metaObject()->className())));
+        if (QFileInfo::exists(path)) continue;
+        QDir().mkpath(dir);
+        topLevel->grab().save(path);
+        return;
+    }
+}
+
+}  // namespace
+
+QStringList SweepProblems(QWidget* topLevel) {
+    QStringList problems;
+    if (!topLevel || !topLevel->isVisible()) {
+        problems << QStringLiteral("%1: the window is not shown").arg(Describe(topLevel));
+        return problems;
+    }
+    const QString window = QString::fromLatin1(topLevel->metaObject()->className());
+    if (QScreen* screen = ScreenOf(topLevel)) {
+        const QRect frame = topLevel->frameGeometry();
+        const QRect area = screen->availableGeometry();
+        if (frame.width() > area.width() || frame.height() > area.height())
+            problems << QStringLiteral("%1: the window %2 is larger than the screen %3")
+                            .arg(window, Rect(frame), Rect(area));
+        else if (!area.contains(frame))
+            problems << QStringLiteral("%1: the window %2 starts outside the screen %3")
+                            .arg(window, Rect(frame), Rect(area));
+    }
+    if (const QString place = PlacementProblem(topLevel); !place.isEmpty())
+        problems << QStringLiteral("%1: %2").arg(window, place);
+    // A menu draws its items itself: each shown item's text is drawn by a font.
+    if (auto* menu = qobject_cast<QMenu*>(topLevel)) {
+        for (QAction* a : menu->actions()) {
+            if (!a->isVisible() || a->isSeparator()) continue;
+            const QString text = Strip(a->text());
+            if (const QString missing = MissingGlyphs(text, menu->font()); !missing.isEmpty())
+                problems << QStringLiteral("%1: its item \"%2\" shows %3 that no font draws")
+                                .arg(window, text, missing);
+        }
+    }
+    QList<QWidget*> shown;
+    for (QWidget* w : topLevel->findChildren<QWidget*>())
+        if (w->isVisible() && !w->isWindow() && w->window() == topLevel) shown << w;
+    for (QWidget* w : shown) {
+        if (IsQtInternal(w)) continue;
+        for (const QString& problem : {FitProblem(w), DeadButtonProblem(w), PictureProblem(w)})
+            if (!problem.isEmpty()) problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
+        if (UserActsOn(w)) {
+            if (auto r = Reachable(w); !r)
+                problems << QString::fromStdString(r.message());
+            else if (const QString cover = CoverProblem(w, shown); !cover.isEmpty())
+                problems << QStringLiteral("%1: %2").arg(Describe(w), cover);
+        } else if (const QString glyphs = GlyphProblem(w); !glyphs.isEmpty()) {
+            problems << QStringLiteral("%1: %2").arg(Describe(w), glyphs);
+        }
+    }
+    return problems;
+}
+
+testing::AssertionResult Sweep(QWidget* topLevel) {
+    SaveReviewPicture(topLevel);
+    const QStringList problems = SweepProblems(topLevel);
+    if (problems.isEmpty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << problems.size() << " problem(s):\n"
+                                       << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+// What a user could notice of the program at this moment: its shown windows, where they stand
+// and what they show, and the dialogs the test's recorders were asked for.
+QByteArray Noticeable(const std::function<QByteArray()>& state) {
+    QByteArray s;
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (!t->isVisible()) continue;
+        const QImage img = t->grab().toImage();
+        s += QByteArray(t->metaObject()->className()) + Rect(t->frameGeometry()).toLatin1() +
+             QByteArray::number(qHashBits(img.constBits(), std::size_t(img.sizeInBytes())));
+    }
+    s += QByteArray::number(qulonglong(TestSupport::MessageBoxes().Shown().size())) + ' ' +
+         QByteArray::number(qulonglong(TestSupport::FileDialogs().Asked().size()));
+    if (state) s += state();
+    return s;
+}
+}  // namespace
+
+QStringList InertControls(const QList<QWidget*>& controls,
+                          const std::function<QByteArray()>& state) {
+    QStringList inert;
+    CancelWaits();
+    for (const QPointer<QWidget> control : controls) {
+        if (!control || !control->isVisible() || !control->isEnabled()) continue;
+        // Over it first: a look that follows the pointer is no answer to the click.
+        if (!Hover(control, control->rect().center())) continue;  // the sweep tells why
+        const QString name = Describe(control);
+        const QByteArray before = Noticeable(state);
+        bool opened = false;
+        const auto close = [&opened](QWidget* w) {
+            opened = true;
+            (void)Key(w, Qt::Key_Escape);
+            if (w->isVisible()) w->close();
+        };
+        WhenModal(close);
+        WhenPopup(close);
+        const bool clicked = Click(control);
+        QCoreApplication::processEvents();
+        CancelWaits();
+        if (clicked && !opened && Noticeable(state) == before)
+            inert << QStringLiteral("%1: a click on it changed nothing a user could notice")
+                         .arg(name);
+    }
+    return inert;
+}
+
+}  // namespace UserDriver
