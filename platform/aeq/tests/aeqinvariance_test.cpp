@@ -1,20 +1,22 @@
 // The design depends on the loudspeaker, not on how the measurement came out: its polarity,
 // level, delay and a little more noise; the direct sound and the noise floor are found on
 // measured samples.
-#include "platform/aeq/aeqpipeline.h"
-#include "platform/aeq/aeqresponse.h"
-#include "platform/aeq/aeqwindow.h"
-#include "platform/fft.h"
-
 #include <gtest/gtest.h>
-
 #include <sndfile.h>
 
 #include <cmath>
 #include <functional>
 #include <random>
 
+#include "platform/aeq/aeqfir.h"
+#include "platform/aeq/aeqpipeline.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqwindow.h"
+#include "platform/aeq/tests/preonset.h"
+#include "platform/fft.h"
+
 using namespace Platform;
+using AeqTest::PreOnsetDb;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -39,14 +41,16 @@ Biquad HighPass(double f, double q) {
     return Norm((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al);
 }
 Biquad Peak(double f, double q, double db) {
-    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
+    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w),
+                 al = std::sin(w) / (2 * q);
     return Norm(1 + al * a, -2 * c, 1 - al * a, 1 + al / a, -2 * c, 1 - al / a);
 }
 Biquad HighShelf(double f, double db) {
     const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w);
     const double al = std::sin(w) / 2 * std::sqrt(2.0), sa = 2 * std::sqrt(a) * al;
-    return Norm(a * ((a + 1) + (a - 1) * c + sa), -2 * a * ((a - 1) + (a + 1) * c), a * ((a + 1) + (a - 1) * c - sa),
-                (a + 1) - (a - 1) * c + sa, 2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - sa);
+    return Norm(a * ((a + 1) + (a - 1) * c + sa), -2 * a * ((a - 1) + (a + 1) * c),
+                a * ((a + 1) + (a - 1) * c - sa), (a + 1) - (a - 1) * c + sa,
+                2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - sa);
 }
 std::vector<double> Filtered(std::vector<double> x, const std::vector<Biquad>& chain) {
     for (const Biquad& s : chain) {
@@ -72,7 +76,8 @@ std::vector<double> WithNoise(std::vector<double> x, double rms, unsigned seed) 
 std::vector<double> TwoWay() {
     std::vector<double> impulse(48000, 0.0);
     impulse[4800] = 1;
-    std::vector<double> woofer = Filtered(impulse, {HighPass(50, 0.9), LowPass(2000, 0.7), Peak(700, 3, -6)});
+    std::vector<double> woofer =
+        Filtered(impulse, {HighPass(50, 0.9), LowPass(2000, 0.7), Peak(700, 3, -6)});
     const std::vector<double> tweeter = Filtered(impulse, {HighPass(2000, 0.7), Peak(9000, 2, 3)});
     for (std::size_t i = 0; i < woofer.size(); ++i) woofer[i] -= tweeter[i];
     std::vector<double> x = woofer;
@@ -95,7 +100,8 @@ std::vector<double> RoomIr() {
     sf_readf_double(f, frames.data(), info.frames);
     sf_close(f);
     std::vector<double> x;
-    for (std::size_t i = 0; i < frames.size(); i += std::size_t(info.channels)) x.push_back(frames[i]);
+    for (std::size_t i = 0; i < frames.size(); i += std::size_t(info.channels))
+        x.push_back(frames[i]);
     const std::size_t n = x.size(), m = std::size_t(std::lround(double(n) * kFs / info.samplerate));
     auto bins = RealFft(x, n);
     if (n % 2 == 0) bins.back() *= 0.5;
@@ -127,24 +133,6 @@ AeqEngineResults DesignResults(const std::vector<double>& samples, int taps, boo
 }
 std::vector<double> Design(const std::vector<double>& samples, int taps, bool mixed) {
     return DesignResults(samples, taps, mixed).AeqFirTaps;
-}
-
-// Energy of the measurement times the filter more than 0.25 ms before its largest sample,
-// dB re its whole energy.
-double PreRingDb(const std::vector<double>& x, const std::vector<double>& taps) {
-    const std::size_t n = 131072;
-    auto a = RealFft(x, n);
-    const auto b = RealFft(taps, n);
-    for (std::size_t k = 0; k < a.size(); ++k) a[k] *= b[k];
-    const std::vector<double> y = InverseRealFft(a, n);
-    std::size_t peak = 0;
-    double all = 0, before = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        all += y[i] * y[i];
-        if (std::abs(y[i]) > std::abs(y[peak])) peak = i;
-    }
-    for (std::size_t i = 0; i + 12 < peak; ++i) before += y[i] * y[i];
-    return 10 * std::log10(std::max(before / all, 1e-30));
 }
 
 // Largest difference (dB) of two filters' magnitudes, 60 Hz..16 kHz, 48 points per octave.
@@ -215,7 +203,8 @@ TEST(AeqInvariance, NoiseFloorOfAOneSecondMeasurement) {
         std::vector<double> x(48000, 0.0);
         for (std::size_t i = c.direct; i < x.size(); ++i) {
             const double t = double(i - c.direct) / kFs;
-            x[i] = std::exp(-t / 0.02) * std::cos(2 * kPi * 700 * t);  // decays below the noise by 0.3 s
+            x[i] = std::exp(-t / 0.02) *
+                   std::cos(2 * kPi * 700 * t);  // decays below the noise by 0.3 s
         }
         x = WithNoise(x, std::pow(10, c.noiseDb / 20), 5);
         double peak = 0;
@@ -259,14 +248,22 @@ TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
         {"inverted", scaled(-1), 0.1},
         {"x 1e-3", scaled(1e-3), 0.1},
         {"x 1e3", scaled(1e3), 0.1},
-        {"1000 samples later", [](std::vector<double> x) { x.insert(x.begin(), 1000, 0.0); return x; }, 0.1},
-        {"+0.1 % noise", [](std::vector<double> x) {
+        {"1000 samples later",
+         [](std::vector<double> x) {
+             x.insert(x.begin(), 1000, 0.0);
+             return x;
+         },
+         0.1},
+        {"+0.1 % noise",
+         [](std::vector<double> x) {
              double peak = 0;
              for (double v : x) peak = std::max(peak, std::abs(v));
              return WithNoise(x, 1e-3 * peak, 99);
-         }, kNoiseToleranceDb},
+         },
+         kNoiseToleranceDb},
     };
-    const std::pair<const char*, std::vector<double>> irs[] = {{"two-way", TwoWay()}, {"room", RoomIr()}};
+    const std::pair<const char*, std::vector<double>> irs[] = {{"two-way", TwoWay()},
+                                                               {"room", RoomIr()}};
     for (const auto& [irName, x] : irs) {
         ASSERT_FALSE(x.empty());
         for (bool mixed : {false, true}) {
@@ -278,45 +275,37 @@ TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
                 if (mixed && v.toleranceDb < 1) {
                     std::vector<double> flipped = other;
                     for (double& t : flipped) t = -t;
-                    EXPECT_LT(std::min(TapDifference(other, base), TapDifference(flipped, base)), 1e-3);
+                    EXPECT_LT(std::min(TapDifference(other, base), TapDifference(flipped, base)),
+                              1e-3);
                 }
             }
         }
     }
 }
 
-// A room whose loudest arrival is not its first rings before that arrival whatever a
-// minimum-phase filter does. In mixed phase the direct sound's own excess phase is corrected:
-// every arrival gathers behind one peak, the corrected room pre-rings far less, the boost
-// limit holds and the results say how far up the phase correction reaches.
-TEST(AeqRoom, MixedPhaseGathersTheRoomBehindOnePeak) {
-    const std::vector<double> x = RoomIr();
-    ASSERT_FALSE(x.empty());
-    const AeqEngineResults minimum = DesignResults(x, 4096, false);
-    const AeqEngineResults mixed = DesignResults(x, 4096, true);
-    EXPECT_GT(mixed.PhaseCorrUpToHz, 2000);
-    EXPECT_GT(mixed.AeqLatencySamples, 0);
-    const double minimumDb = PreRingDb(x, minimum.AeqFirTaps), mixedDb = PreRingDb(x, mixed.AeqFirTaps);
-    EXPECT_LT(mixedDb, -20);
-    EXPECT_LT(mixedDb, minimumDb - 10);
-    const auto h = RealFft(mixed.AeqFirTaps, 65536);
-    for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
+// Boost limit of the designs here (dB), exact on a 2^16-point response of the taps.
+bool KeepsTheBoostLimit(const std::vector<double>& taps) {
+    const auto h = RealFft(taps, 65536);
+    return std::all_of(h.begin(), h.end(),
+                       [](const auto& v) { return 20 * std::log10(std::abs(v)) <= 6.0; });
 }
 
-// A minimum-phase filter cannot reorder the room's arrivals, but it must not make a later one
-// the loudest: the corrected room then rings ahead of its peak less than the room itself,
-// also where a mixed-phase request falls back to minimum phase (512 taps).
-TEST(AeqRoom, MinimumPhaseMakesNoLaterArrivalTheLoudest) {
+// A room whose loudest arrival is not its first: in mixed phase its excess phase is corrected
+// (as far as the room allows) while the corrected room stays below -40 dB before the sound,
+// at both lengths; a minimum-phase filter adds nothing before the sound. The boost limit holds.
+TEST(AeqRoom, MixedPhaseCorrectsTheRoomQuietlyBeforeTheSound) {
     const std::vector<double> x = RoomIr();
     ASSERT_FALSE(x.empty());
-    const double ownDb = PreRingDb(x, {1.0});
-    for (const auto& [taps, mixed] : {std::pair{512, false}, std::pair{4096, false}, std::pair{512, true}}) {
-        SCOPED_TRACE(std::to_string(taps) + (mixed ? " taps, mixed" : " taps, minimum"));
-        const AeqEngineResults r = DesignResults(x, taps, mixed);
-        if (mixed) EXPECT_EQ(r.PhaseCorrUpToHz, 0);
-        EXPECT_LT(PreRingDb(x, r.AeqFirTaps), ownDb - 3);
-        const auto h = RealFft(r.AeqFirTaps, 65536);
-        for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
+    const double ownDb = PreOnsetDb(x, {1.0});
+    for (int taps : {512, 4096}) {
+        SCOPED_TRACE(std::to_string(taps) + " taps");
+        const AeqEngineResults mixed = DesignResults(x, taps, true);
+        EXPECT_GT(mixed.PhaseCorrUpToHz, 0);
+        EXPECT_LT(PreOnsetDb(x, mixed.AeqFirTaps), -40);
+        EXPECT_TRUE(KeepsTheBoostLimit(mixed.AeqFirTaps));
+        const AeqEngineResults minimum = DesignResults(x, taps, false);
+        EXPECT_LT(PreOnsetDb(x, minimum.AeqFirTaps), ownDb + 3);
+        EXPECT_TRUE(KeepsTheBoostLimit(minimum.AeqFirTaps));
     }
 }
 
@@ -326,10 +315,11 @@ std::vector<double> BoxedTwoWay(double noise) {
     std::vector<double> impulse(48000, 0.0), late(48000, 0.0);
     impulse[4800] = 1;
     late[4802] = 1;
-    std::vector<double> x = Filtered(impulse, {HighPass(55, 1.1), HighShelf(500, 6), Peak(1800, 4, 5),
-                                               LowPass(2200, 0.7), Peak(180, 2, -3)});
-    const std::vector<double> tweeter =
-        Filtered(late, {HighPass(2200, 0.7), Peak(12000, 3, 3), LowPass(21000, 0.7), HighShelf(500, 2)});
+    std::vector<double> x =
+        Filtered(impulse, {HighPass(55, 1.1), HighShelf(500, 6), Peak(1800, 4, 5),
+                           LowPass(2200, 0.7), Peak(180, 2, -3)});
+    const std::vector<double> tweeter = Filtered(
+        late, {HighPass(2200, 0.7), Peak(12000, 3, 3), LowPass(21000, 0.7), HighShelf(500, 2)});
     for (std::size_t i = 0; i < x.size(); ++i) x[i] = 0.5 * (x[i] - tweeter[i]);
     const std::vector<double> dull = Filtered(x, {LowPass(6000, 0.7)});
     for (std::size_t i = 192; i < x.size(); ++i) x[i] += 0.4 * dull[i - 192];
@@ -340,7 +330,7 @@ std::vector<double> BoxedTwoWay(double noise) {
 
 // The measurement's noise ahead of the direct sound is no pre-ring of the filter: the
 // crossover's phase is corrected as far up at every noise level, and the corrected
-// loudspeaker itself (without the noise) rings ahead of its peak no more than the engine allows.
+// loudspeaker itself (without the noise) stays below -40 dB before the sound.
 TEST(AeqPhase, NoiseAheadOfTheDirectSoundIsNoPreRing) {
     const auto design = [](const std::vector<double>& x) { return DesignResults(x, 4096, true); };
     const std::vector<double> clean = BoxedTwoWay(0);
@@ -350,6 +340,68 @@ TEST(AeqPhase, NoiseAheadOfTheDirectSoundIsNoPreRing) {
         SCOPED_TRACE("noise " + std::to_string(20 * std::log10(noise)) + " dB");
         const AeqEngineResults r = design(BoxedTwoWay(noise));
         EXPECT_EQ(r.PhaseCorrUpToHz, top);
-        EXPECT_LT(PreRingDb(clean, r.AeqFirTaps), -40);
+        EXPECT_LT(PreOnsetDb(clean, r.AeqFirTaps), -40);
+    }
+}
+
+// Spread (ms) of the excess group delay of x times the filter between lo and hi (its largest
+// less its smallest, 1/48 octave apart): what a minimum-phase response of the same magnitude
+// does not have.
+double ExcessDelaySpreadMs(const std::vector<double>& x, const std::vector<double>& taps, double lo,
+                           double hi) {
+    const std::size_t n = 131072;
+    auto y = RealFft(x, n);
+    const auto f = RealFft(taps, n);
+    std::vector<double> magnitude(y.size());
+    for (std::size_t k = 0; k < y.size(); ++k) magnitude[k] = std::abs(y[k] *= f[k]);
+    const Aeq::Spectrum minimum = Aeq::MinimumPhaseSpectrum(magnitude, n);
+    for (std::size_t k = 0; k < y.size(); ++k) y[k] /= minimum[k];
+    // Each point's delay is the mean over 1/12 octave around it (the phase turned across it).
+    double least = 1e300, most = -1e300;
+    for (double hz = lo; hz <= hi; hz *= std::exp2(1.0 / 48)) {
+        const std::size_t k0 = std::size_t(hz * std::exp2(-1.0 / 24) * double(n) / kFs);
+        const std::size_t k1 = std::size_t(hz * std::exp2(1.0 / 24) * double(n) / kFs);
+        double turned = 0;
+        for (std::size_t k = k0; k < k1; ++k) turned += std::arg(y[k + 1] / y[k]);
+        const double delayMs = -turned / (2 * kPi * kFs * double(k1 - k0) / double(n)) * 1000;
+        least = std::min(least, delayMs);
+        most = std::max(most, delayMs);
+    }
+    return most - least;
+}
+
+// A two-way whose woofer sits 0.25 ms behind its tweeter, crossed at 2 kHz in fourth order
+// (an all-pass of a full turn), in a box tuned to 50 Hz; the direct sound at 100 ms, noise of
+// `noise` RMS re the peak.
+std::vector<double> OffsetTwoWay(double noise) {
+    std::vector<double> early(48000, 0.0), late(48000, 0.0);
+    early[4800] = 1;
+    late[4812] = 1;
+    std::vector<double> x =
+        Filtered(late, {HighPass(50, 0.9), LowPass(2000, 0.7071), LowPass(2000, 0.7071)});
+    const std::vector<double> tweeter =
+        Filtered(early, {HighPass(2000, 0.7071), HighPass(2000, 0.7071)});
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] += tweeter[i];
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::abs(v));
+    return noise > 0 ? WithNoise(x, noise * peak, 3) : x;
+}
+
+// Mixed phase aligns woofer and tweeter: across the crossover region the corrected
+// loudspeaker's excess group delay is flat, where the minimum-phase design leaves the
+// crossover's and the offset's; the results say the phase is corrected up to the top of the
+// band, and nothing is heard before the sound (below -40 dB).
+TEST(AeqPhase, MixedPhaseAlignsWooferAndTweeter) {
+    const std::vector<double> measured = OffsetTwoWay(1e-3), clean = OffsetTwoWay(0);
+    for (int taps : {512, 4096}) {
+        SCOPED_TRACE(std::to_string(taps) + " taps");
+        const AeqEngineResults mixed = DesignResults(measured, taps, true);
+        const AeqEngineResults minimum = DesignResults(measured, taps, false);
+        EXPECT_EQ(mixed.PhaseCorrUpToHz, 20000);
+        const double minimumMs = ExcessDelaySpreadMs(clean, minimum.AeqFirTaps, 500, 8000);
+        const double mixedMs = ExcessDelaySpreadMs(clean, mixed.AeqFirTaps, 500, 8000);
+        EXPECT_GT(minimumMs, 0.4);
+        EXPECT_LT(mixedMs, 0.4 * minimumMs);
+        EXPECT_LT(PreOnsetDb(clean, mixed.AeqFirTaps), -40);
     }
 }

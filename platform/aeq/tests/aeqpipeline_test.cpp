@@ -1,10 +1,12 @@
 #include "platform/aeq/aeqpipeline.h"
-#include "platform/aeq/aeqresponse.h"
-#include "platform/aeq/aeqwindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqwindow.h"
+#include "platform/aeq/tests/preonset.h"
 
 using namespace Platform;
 
@@ -223,7 +225,8 @@ TEST(AeqPipeline, MeasurementLevelDoesNotChangeTheCorrection) {
     for (double& v : quiet) v *= 1e-35;
     AeqIrData silentIr;
     QString why;
-    EXPECT_FALSE(Aeq::SamplesToResponse(quiet, silentIr.freq, silentIr.magnDb, silentIr.phaseDeg, &why));
+    EXPECT_FALSE(
+        Aeq::SamplesToResponse(quiet, silentIr.freq, silentIr.magnDb, silentIr.phaseDeg, &why));
     EXPECT_TRUE(why.contains("silent")) << why.toStdString();
     AeqInputs in = Inputs(base);
     silentIr = *in.ir;
@@ -266,11 +269,11 @@ TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
     }
 }
 
-// A mixed-phase correction of an all-pass with a reflection 2 ms late never leaves more
-// pre-ring than -40 dB (energy more than 0.25 ms before the corrected response's peak, re
-// its whole energy): the phase correction's top comes down, or the FIR falls back to minimum
-// phase, and the results say how far up it reaches.
-TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
+// A mixed-phase correction of an all-pass with a reflection 2 ms late never leaves more than
+// -40 dB of the corrected response ahead of the sound (its onset plus the filter's main
+// delay), whichever correction it settles on, and the results say how far up it reaches:
+// the top of the band, or 0 where it fell back to minimum phase.
+TEST(AeqPipeline, MixedPhaseCorrectionStaysQuietBeforeTheSound) {
     std::vector<double> s = AllPass(800, 1.5);
     for (std::size_t i = 240; i + 96 < s.size(); ++i) s[i + 96] += 0.3 * AllPass(800, 1.5)[i];
     AeqInputs in = Inputs(s);
@@ -280,17 +283,8 @@ TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
         in.fir.Taps = taps;
         const AeqEngineResults r = ComputeAeq(in, DirtyAll);
         ASSERT_TRUE(r.AeqReady);
-        const std::vector<double>& y = r.IrCEqAmpLin;
-        std::size_t peak = 0;
-        double all = 0, pre = 0;
-        for (std::size_t i = 0; i < y.size(); ++i) {
-            all += y[i] * y[i];
-            if (std::abs(y[i]) > std::abs(y[peak])) peak = i;
-        }
-        for (std::size_t i = 0; i + 12 < peak; ++i) pre += y[i] * y[i];
-        EXPECT_LT(10 * std::log10(std::max(pre, 1e-300) / all), -40);
-        EXPECT_GE(r.PhaseCorrUpToHz, 0.0);
-        EXPECT_LE(r.PhaseCorrUpToHz, 2000.0);
+        EXPECT_LT(AeqTest::PreOnsetDb(s, r.AeqFirTaps), -40);
+        EXPECT_TRUE(r.PhaseCorrUpToHz == 0 || r.PhaseCorrUpToHz == 20000) << r.PhaseCorrUpToHz;
         if (r.PhaseCorrUpToHz == 0) EXPECT_LT(r.AeqLatencySamples, 48);  // minimum phase
     }
 }
@@ -298,7 +292,8 @@ TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
 // Bell sections stay inside the correction range: a loudspeaker cut off at 45 Hz gets no
 // boost below the automatic range's low end (where it cannot play), nor above its high end.
 TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
-    const double w = 2 * kPi * 45 / 48000, al = std::sin(w) / (2 * 0.7), c = std::cos(w), a0 = 1 + al;
+    const double w = 2 * kPi * 45 / 48000, al = std::sin(w) / (2 * 0.7), c = std::cos(w),
+                 a0 = 1 + al;
     const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - al) / a0;
     const std::vector<double> hp = Biquad(b0, b1, b0, a1, a2);  // 45 Hz high-pass
     // Through the high-pass a second time: fourth order.
@@ -308,7 +303,8 @@ TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
         s[i] = b0 * hp[i] + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
         x2 = x1, x1 = hp[i], y2 = y1, y1 = s[i];
     }
-    for (std::size_t i = 240 + 192; i < s.size(); ++i) s[i] += 0.4 * s[i - 192];  // a reflection 4 ms late
+    for (std::size_t i = 240 + 192; i < s.size(); ++i)
+        s[i] += 0.4 * s[i - 192];  // a reflection 4 ms late
     AeqInputs in = Inputs(s);
     in.corrType = 1;
     in.maxBoostDb = 6;
