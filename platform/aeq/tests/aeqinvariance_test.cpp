@@ -186,25 +186,29 @@ TEST(AeqInvariance, DirectSoundIsTheFirstArrivalForEitherPolarity) {
 }
 
 // The noise floor of a 1 s measurement is read from measured samples, never from the zero
-// padding of the rebuilt response: before the direct sound when enough are there, else from
-// the tail; within 3 dB of the truth either way, and reported in the results.
+// padding of the rebuilt response: from the tail once the decay has reached its floor, else
+// from before the direct sound when enough samples are there, else the engine says it cannot
+// tell (no samples, no level); within 3 dB of the truth, and reported in the results. A
+// reverberant tail that still decays is never taken for noise.
 TEST(AeqInvariance, NoiseFloorOfAOneSecondMeasurement) {
     struct Case {
         const char* name;
         std::size_t direct;
+        double decay;  // s, time constant of the response's decay
         double noiseDb;
-        bool fromTail;
+        bool fromTail, found;
     };
-    const Case cases[] = {{"100 ms before the direct sound", 4800, -60, false},
-                          {"2 ms before the direct sound", 96, -60, true},
-                          {"noisier", 4800, -40, false}};
+    const Case cases[] = {{"decayed, 100 ms before the direct sound", 4800, 0.02, -60, true, true},
+                          {"decayed, 2 ms before the direct sound", 96, 0.02, -60, true, true},
+                          {"decayed, noisier", 4800, 0.02, -40, true, true},
+                          {"reverberant, 100 ms before the direct sound", 4800, 0.25, -60, false, true},
+                          {"reverberant, 2 ms before the direct sound", 96, 0.25, -60, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<double> x(48000, 0.0);
         for (std::size_t i = c.direct; i < x.size(); ++i) {
             const double t = double(i - c.direct) / kFs;
-            x[i] = std::exp(-t / 0.02) *
-                   std::cos(2 * kPi * 700 * t);  // decays below the noise by 0.3 s
+            x[i] = std::exp(-t / c.decay) * std::cos(2 * kPi * 700 * t);
         }
         x = WithNoise(x, std::pow(10, c.noiseDb / 20), 5);
         double peak = 0;
@@ -213,19 +217,23 @@ TEST(AeqInvariance, NoiseFloorOfAOneSecondMeasurement) {
         ASSERT_TRUE(Aeq::SamplesToResponse(x, f, m, p));
         const Aeq::ImpulseResponse ir = Aeq::ResponseToIr(f, m, p);
         const Aeq::NoiseEstimate e = Aeq::EstimateNoise(ir);
+        AeqInputs in;
+        in.ir = std::make_shared<AeqIrData>(AeqIrData{f, m, p});
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        EXPECT_EQ(std::size_t(r.NoiseSamples), e.samples);
+        if (!c.found) {
+            EXPECT_EQ(e.samples, 0u);
+            EXPECT_EQ(r.NoiseDb, Aeq::kFloorDb);
+            continue;
+        }
         EXPECT_EQ(e.fromTail, c.fromTail);
         EXPECT_GE(e.samples, Aeq::kMinNoiseSamples);
         double largest = 0;
         for (double v : ir.samples) largest = std::max(largest, std::abs(v));
         const double trueDb = c.noiseDb - 20 * std::log10(peak);
         EXPECT_NEAR(20 * std::log10(e.rms / largest), trueDb, 3);
-
-        AeqInputs in;
-        in.ir = std::make_shared<AeqIrData>(AeqIrData{f, m, p});
-        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
         EXPECT_NEAR(r.NoiseDb, trueDb, 3);
         EXPECT_EQ(r.NoiseFromTail, c.fromTail);
-        EXPECT_EQ(std::size_t(r.NoiseSamples), e.samples);
     }
 }
 
