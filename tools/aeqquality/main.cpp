@@ -96,16 +96,30 @@ std::optional<AeqQuality::DrcFilters> DrcFor(const std::vector<double>& samples,
 }
 
 // Largest difference (dB) of two filters' magnitudes between kLo and kHi, 48 points per
-// octave; a filter's own delay and sign do not count.
-double MagnitudeDifferenceDb(const std::vector<double>& a, const std::vector<double>& b) {
+// octave; a filter's own delay and sign do not count. shape: the mean difference (a
+// broadband level change) taken out first.
+double MagnitudeDifferenceDb(const std::vector<double>& a, const std::vector<double>& b,
+                             bool shape = false, double* worstHz = nullptr) {
     const std::size_t n = 65536;
     const auto fa = RealFft(a, n), fb = RealFft(b, n);
-    double worst = 0;
+    std::vector<double> d;
     for (double f = kLo; f <= kHi * 1.0001; f *= std::exp2(1.0 / 48)) {
         const std::size_t k = std::size_t(std::lround(f * double(n) / Aeq::kSampleRate));
-        const double d =
-            20 * std::log10(std::max(std::abs(fa[k]), 1e-12) / std::max(std::abs(fb[k]), 1e-12));
-        worst = std::max(worst, std::abs(d));
+        d.push_back(
+            20 * std::log10(std::max(std::abs(fa[k]), 1e-12) / std::max(std::abs(fb[k]), 1e-12)));
+    }
+    double mean = 0;
+    if (shape) {
+        for (double v : d) mean += v;
+        mean /= double(d.size());
+    }
+    double worst = 0, f = kLo;
+    for (double v : d) {
+        if (std::abs(v - mean) > worst) {
+            worst = std::abs(v - mean);
+            if (worstHz) *worstHz = f;
+        }
+        f *= std::exp2(1.0 / 48);
     }
     return worst;
 }
@@ -165,7 +179,9 @@ struct Timing {
 struct Invariance {
     std::string name;
     bool mixed;
-    std::vector<double> engineDb, drcDb;  // per variant; drc: inverted and noise only
+    std::vector<double> engineDb, drcDb;         // per variant; drc: inverted and noise only
+    double engineShapeDb = -1, drcShapeDb = -1;  // the noise variant, level change taken out
+    double engineNoiseHz = 0, playsFromHz = 0;   // where the noise moves it most; where it plays
 };
 
 // The criteria, summed up at the end.
@@ -173,6 +189,8 @@ struct Tally {
     int rows = 0, compared = 0, allNotWorse = 0, reachableNotWorse = 0, budgetKept = 0;
     int mixedRows = 0, preOnsetOk = 0, phaseCorrected = 0;
     QStringList allWorse, reachableWorse, preOnsetWorse, noPhase;
+    // Rows behind drc over every point: where, and how they compare where the loudspeaker plays.
+    QStringList whyLines;
 };
 
 QString RowName(const std::string& name, int taps, bool mixed) {
@@ -345,7 +363,29 @@ int main(int argc, char** argv) {
                     ++tally.compared;
                     tally.allNotWorse += allOk;
                     tally.reachableNotWorse += reachableOk;
-                    if (!allOk) tally.allWorse << RowName(sp.name, taps, mixed);
+                    if (!allOk) {
+                        tally.allWorse << RowName(sp.name, taps, mixed);
+                        // Scored again from where the loudspeaker plays (the engine's automatic
+                        // range's low end) up.
+                        AeqQuality::ScoreRange plays = range;
+                        plays.lo = std::max(kLo, run.results.MagnCorrResult.AutoMinFreq);
+                        const AeqQuality::Score ep =
+                            AeqQuality::ScoreCorrection(sp.clean, run.taps, plays);
+                        const AeqQuality::Score dp =
+                            AeqQuality::ScoreCorrection(sp.clean, drcTaps, plays);
+                        tally.whyLines
+                            << QStringLiteral("| %1 | %2 / %3 | %4 | %5 | %6 | %7 / %8 |")
+                                   .arg(RowName(sp.name, taps, mixed))
+                                   .arg(QString::number(e.maxAllHz, 'f', 0),
+                                        QString::number(d->maxAllHz, 'f', 0),
+                                        QString::number(plays.lo, 'f', 0))
+                                   .arg(Marked(Db(ep.maxAllDb), ep.maxAllDb > dp.maxAllDb + 1e-9) +
+                                            " / " +
+                                            Marked(Db(ep.rmsAllDb),
+                                                   ep.rmsAllDb > dp.rmsAllDb + 1e-9),
+                                        Db(dp.maxAllDb) + " / " + Db(dp.rmsAllDb))
+                                   .arg(Db(e.gainOverLevelDb), Db(d->gainOverLevelDb));
+                    }
                     if (!reachableOk) tally.reachableWorse << RowName(sp.name, taps, mixed);
                 }
                 if (mixed) {
@@ -378,9 +418,16 @@ int main(int argc, char** argv) {
                     << " |\n";
                 if (taps == 4096 && invarianceRuns) {
                     Invariance inv{sp.name, mixed, {}, {}};
-                    for (const Variant& v : kVariants)
+                    inv.playsFromHz = run.results.MagnCorrResult.AutoMinFreq;
+                    for (const Variant& v : kVariants) {
+                        const std::vector<double> other =
+                            RunEngine(v.make(sp.samples), taps, mixed, budget).taps;
                         inv.engineDb.push_back(MagnitudeDifferenceDb(
-                            RunEngine(v.make(sp.samples), taps, mixed, budget).taps, run.taps));
+                            other, run.taps, false,
+                            v.make == Noisier ? &inv.engineNoiseHz : nullptr));
+                        if (v.make == Noisier)
+                            inv.engineShapeDb = MagnitudeDifferenceDb(other, run.taps, true);
+                    }
                     if (drc)
                         for (const Variant& v : {kVariants[0], kVariants[4]}) {
                             const auto other = DrcFor(
@@ -391,12 +438,40 @@ int main(int argc, char** argv) {
                                     ? MagnitudeDifferenceDb(
                                           mixed ? other->mixedPhase : other->minimumPhase, drcTaps)
                                     : -1);
+                            if (other && v.make == Noisier)
+                                inv.drcShapeDb = MagnitudeDifferenceDb(
+                                    mixed ? other->mixedPhase : other->minimumPhase, drcTaps, true);
                         }
                     invariance.push_back(inv);
                 }
             }
             timings.push_back(timing);
         }
+    }
+    if (!tally.whyLines.isEmpty()) {
+        out << "\n### Where the engine is behind `drc` over every point\n\n"
+            << "Where its largest deviation lies, the low end of the band where the loudspeaker "
+               "plays (the\n"
+            << "engine's automatic range: its one-octave level within 10 dB of its mid-band "
+               "level), the same\n"
+            << "score from there up, and how far each filter lifts above the level change it "
+               "applies. Below\n"
+            << "where the loudspeaker plays the engine lifts no more than its level change: the "
+               "boost would\n"
+            << "go into a band the loudspeaker cannot reproduce and into the measurement's noise "
+               "there;\n"
+            << "`drc` lifts up to its limit above its own, lower level, so at the same largest "
+               "gain it lifts\n"
+            << "further above the rest of the response. A deep narrow dip (12 dB or more below "
+               "the\n"
+            << "response's one-octave trend) is held back on purpose: filling it spends the boost "
+               "on a\n"
+            << "cancellation that a small change of position undoes.\n\n"
+            << "| row | largest deviation at (Hz) engine / drc | plays from (Hz) | from there: "
+               "engine max / RMS | "
+               "from there: drc max / RMS | boost above the level change: engine / drc |\n"
+            << "|---|---|---|---|---|---|\n";
+        for (const QString& line : tally.whyLines) out << line << "\n";
     }
     out << "\n## Same design from an equivalent measurement\n\n"
         << "Largest difference (dB) of the filter's magnitude between " << kLo << " Hz and "
@@ -410,11 +485,13 @@ int main(int argc, char** argv) {
         << kSameDb << " dB, or (noise) more than the same noise moves `drc`'s filter.\n\n"
         << "| loudspeaker | phase |";
     for (const Variant& v : kVariants) out << " engine " << v.name << " |";
-    out << " drc inverted | drc +0.1 % noise |\n|---|---|";
-    for (std::size_t k = 0; k < std::size(kVariants) + 2; ++k) out << "---|";
+    out << " drc inverted | drc +0.1 % noise | +0.1 % noise, level change taken out: engine / drc "
+           "| "
+           "engine's largest move with noise at (Hz) / loudspeaker plays from (Hz) |\n|---|---|";
+    for (std::size_t k = 0; k < std::size(kVariants) + 4; ++k) out << "---|";
     out << "\n";
     int sameRows = 0, sameKept = 0;
-    QStringList notSame;
+    QStringList notSame, belowBand;
     for (const Invariance& inv : invariance) {
         out << "| " << QString::fromStdString(inv.name) << " | " << (inv.mixed ? "mixed" : "min")
             << " |";
@@ -436,8 +513,29 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < 2; ++k)
             out << " " << (k < inv.drcDb.size() && inv.drcDb[k] >= 0 ? Db(inv.drcDb[k]) : Dash())
                 << " |";
-        out << "\n";
+        out << " "
+            << Marked(Db(inv.engineShapeDb),
+                      inv.drcShapeDb >= 0 && inv.engineShapeDb > inv.drcShapeDb + 1e-9)
+            << " / " << (inv.drcShapeDb >= 0 ? Db(inv.drcShapeDb) : Dash()) << " | "
+            << QString::number(inv.engineNoiseHz, 'f', 0) << " / "
+            << QString::number(inv.playsFromHz, 'f', 0) << " |\n";
+        if (!kept && inv.engineNoiseHz < inv.playsFromHz)
+            belowBand << QStringLiteral("%1, %2").arg(QString::fromStdString(inv.name),
+                                                      inv.mixed ? "mixed" : "minimum");
     }
+    if (!notSame.isEmpty())
+        out << "\nWhere more noise moves the engine's filter further than `drc`'s: "
+            << (belowBand.isEmpty()
+                    ? QStringLiteral("none of them moves most below where the loudspeaker plays")
+                    : QStringLiteral(
+                          "on %1 it moves most below where the loudspeaker plays, where the "
+                          "engine still lifts within a typed range and the noise decides the "
+                          "level it lifts")
+                          .arg(belowBand.join(QStringLiteral("; "))))
+            << ". In mixed phase the amount of the phase correction is the largest that stays "
+               "quiet before the\n"
+            << "sound; more noise can lower it a little, and the magnitude the taps realise with "
+               "it moves with it.\n";
     out << "\n## Noise estimate\n\n"
         << "The engine's estimate of the measurement noise (dB re the peak) and where it took it "
            "from\n"

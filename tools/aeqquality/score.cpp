@@ -104,7 +104,7 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
         mean /= double(freqs.size());
         for (double f : freqs) {
             const double dev = At(correctedDb, df, f) - mean;
-            s.maxAllDb = std::max(s.maxAllDb, std::abs(dev));
+            if (std::abs(dev) > s.maxAllDb) s.maxAllDb = std::abs(dev), s.maxAllHz = f;
             squares += dev * dev;
         }
         s.rmsAllDb = std::sqrt(squares / double(freqs.size()));

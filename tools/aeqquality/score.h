@@ -15,6 +15,7 @@ struct ScoreRange {
 struct Score {
     // Deviation of the smoothed corrected response from its own mean level over every point.
     double maxAllDb = 0, rmsAllDb = 0;
+    double maxAllHz = 0;  // where the largest of them lies
     // The same over the reachable points only: those where flattening the measurement needs
     // no more than the boost limit.
     double maxDevDb = 0, rmsDevDb = 0;
