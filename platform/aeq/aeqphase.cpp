@@ -12,11 +12,17 @@ constexpr double kOnsetNoiseRatio = 5;  // and this many times the noise RMS
 // Magnitude error (dB RMS) a phase correction may add before the FIR falls back to minimum
 // phase.
 constexpr double kPhaseCostDb = 0.25;
-// The phase corrections tried, fullest first: the excess phase through windows of the
-// smoothing's periods times each of kPhaseCycles (fewer periods hold less of the room and the
-// noise), corrected by each of kPhaseAmounts in turn.
-constexpr double kPhaseCycles[] = {1, 0.25, 0.0625};
-constexpr double kPhaseAmounts[] = {1, 0.6, 0.35, 0.2};
+// The phase corrections tried: the excess phase through windows of the smoothing's periods
+// times each of kPhaseShares (fewer periods hold less of the room and the noise), corrected in
+// full or by a smaller amount, down to kMinPhaseAmount, found to within 1 / 2^kAmountHalvings;
+// a full design that rings is tried again at 0.8 times the amount, kDesignAttempts in all.
+constexpr double kPhaseShares[] = {1, 0.125};
+constexpr double kMinPhaseAmount = 0.1;
+constexpr int kAmountHalvings = 4;
+constexpr int kDesignAttempts = 4;
+// The filter before the fit is held this much quieter (dB) than the limit, so the fitted one
+// seldom rings where it did not.
+constexpr double kPredictionMarginDb = 2;
 // The latency keeps at least this many taps after the impulse (1 ms). With MinimizeLatency the
 // shortest latency is taken whose filter leaves no more than (1 + slack) times the least
 // energy outside the taps: kLatencySlackError with MinimizeError, else kLatencySlack.
@@ -137,11 +143,15 @@ ExcessPhase::ExcessPhase(const ImpulseResponse& ir, double start, long onset, do
             long(cut.reference) - 1, long(cut.samples.size()) - long(cut.reference) - 1, 50);
         double energy = 0;
         for (double v : w) energy += v * v;
-        const double noiseDb = 10 * std::log10(std::max(noiseRms * noiseRms * energy, 1e-300));
-        const std::vector<double> level =
-            SmoothMagnitudeDb(MagnitudeDb(m_spectra[j]), df, {{0, 24000, 1.0}});
+        // The response's mean power over an octave around each bin (as the smoothing takes it),
+        // from running sums.
+        const double least = noiseRms * noiseRms * energy * std::pow(10.0, kSnrDb / 10);
+        std::vector<double> sum(bins + 1, 0.0);
+        for (std::size_t k = 0; k < bins; ++k) sum[k + 1] = sum[k] + std::norm(m_spectra[j][k]);
         for (std::size_t k = 0; k < bins; ++k) {
-            quiet[k] = quiet[k] && level[k] - noiseDb >= kSnrDb;
+            const std::size_t lo = std::size_t(double(k) * std::sqrt(0.5));
+            const std::size_t hi = std::min(bins - 1, std::size_t(double(k) * std::sqrt(2.0)));
+            quiet[k] = quiet[k] && sum[hi + 1] - sum[lo] >= least * double(hi - lo + 1);
             if (quiet[k]) m_longest[k] = m_stops[j];
         }
     }
@@ -191,23 +201,15 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     std::size_t first = bins, last = 0;
     for (std::size_t k = 0; k < bins && k < in.phaseWeight.size(); ++k)
         if (in.phaseWeight[k] >= 1 - 1e-9) first = std::min(first, k), last = k;
-    // The steps, fullest first: every window at the full amount, then at each smaller one.
-    struct Step {
-        double amount, cycles;
-    };
-    std::vector<Step> steps;
-    if (first <= last && in.excess)
-        for (double amount : kPhaseAmounts)
-            for (double cycles : kPhaseCycles) steps.push_back({amount, cycles});
     // The excess phase through each window, taken once.
     std::vector<std::vector<double>> excessThrough;
-    if (!steps.empty())
-        for (double cycles : kPhaseCycles)
-            excessThrough.push_back(in.excess->Through(cycles, in.phaseWeight));
+    if (first <= last && in.excess)
+        for (double share : kPhaseShares)
+            excessThrough.push_back(in.excess->Through(share, in.phaseWeight));
     std::vector<double> weight(bins);
-    const auto withStep = [&](std::size_t i) {
-        const Step& step = steps[i];
-        const std::vector<double>& excess = excessThrough[i % std::size(kPhaseCycles)];
+    // The request correcting `amount` of the excess phase through window `window`.
+    const auto correct = [&](std::size_t window, double amount) {
+        const std::vector<double>& excess = excessThrough[window];
         // Outside the range the correction goes on as a pure delay, from the excess phase at
         // the edge to the whole half turns nearest it at 0 Hz (below) or at the top of the
         // transform (above): a delay and a polarity ring nowhere, where a correction that just
@@ -223,18 +225,18 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
                                       ? below + (excess[first] - below) * double(k) / double(first)
                                       : above + (excess[last] - above) * (top - double(k)) /
                                                     std::max(top - double(last), 1.0);
-            r.phaseRad[k] = -step.amount * (w * excess[k] + (1 - w) * beyond) -
+            r.phaseRad[k] = -amount * (w * excess[k] + (1 - w) * beyond) -
                             (in.fixedPhase.empty() ? 0.0 : in.fixedPhase[k]);
             r.weight[k] = std::max(in.magnWeight[k], w);
-            weight[k] = step.amount * w;
+            weight[k] = amount * w;
         }
     };
-    const auto quiet = [&](const std::vector<double>& taps) {
-        return PreOnsetDb(in.check, taps, r.n, in.onset) <= kMaxPreOnsetDb;
+    const auto quiet = [&](const std::vector<double>& taps, double marginDb = 0) {
+        return PreOnsetDb(in.check, taps, r.n, in.onset) <= kMaxPreOnsetDb - marginDb;
     };
     // The correction as a filter of the FIR's length, before any fit: the minimum-phase
-    // magnitude (within the boost limit) times the phase correction at the latency. A step
-    // whose filter so rings is not designed.
+    // magnitude (within the boost limit) times the phase correction at the latency. A
+    // correction whose filter so rings is not designed.
     Spectrum magnitude(bins);
     {
         std::vector<double> linear(bins);
@@ -244,20 +246,20 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
                 std::min(k < r.magnitudeDb.size() ? r.magnitudeDb[k] : 0.0, r.maxBoostDb) / 20);
         magnitude = MinimumPhaseSpectrum(linear, r.n);
     }
-    // With the automatic latency each step gets the one that leaves the least of that filter
-    // outside the taps (with the FIR options' preference for a short one); it serves the
-    // step's designs.
+    // With the automatic latency each window gets the one that leaves the least of its full
+    // correction's filter outside the taps (with the FIR options' preference for a short
+    // one); it serves every amount of that window.
     const bool autoLatency = r.autoLatency;
     r.autoLatency = false;
     const double maxLatency = std::max(1.0, double(r.taps - kLatencyMargin));
-    const auto predictedQuiet = [&] {
+    const auto predictedQuiet = [&](bool findLatency) {
         Spectrum c(bins);
         for (std::size_t k = 0; k < bins; ++k) c[k] = magnitude[k] * std::polar(1.0, r.phaseRad[k]);
         c.front() = c.front().real();
         c.back() = c.back().real();
         const std::vector<double> h = SpectrumToSamples(c, r.n);
         long latency = std::lround(std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency));
-        if (autoLatency) {
+        if (findLatency) {
             // Energy outside the taps for an impulse at l: the circle's samples from
             // taps - l up to n - l. A running sum over the circle gives each in one step.
             const std::size_t n = r.n, taps = std::size_t(r.taps);
@@ -283,29 +285,58 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         std::vector<double> taps(std::size_t(r.taps));
         for (std::size_t i = 0; i < taps.size(); ++i)
             taps[i] = h[(i + r.n - std::size_t(latency)) % r.n];
-        return quiet(taps);
+        return quiet(taps, kPredictionMarginDb);
     };
-    // The first step predicted quiet is designed in full (the least-squares fit, else the
-    // quick windowed design) and checked again; the search goes on from there while it rings.
-    for (std::size_t i = 0; i < steps.size() && out.upToHz == 0; ++i) {
+    // For each window the largest amount predicted quiet (found by halving between a quiet and
+    // a loud one, so it moves little with the measurement); the window with the largest amount
+    // is kept, the longer one of equals. The whole excess phase through the longest window
+    // ends the search.
+    const double fixedLatencyMs = r.latencyMs;
+    std::size_t window = 0;
+    double amount = 0, latencyMs = fixedLatencyMs;
+    for (std::size_t i = 0; i < excessThrough.size() && amount < 1; ++i) {
         if (stop()) {
             out.cancelled = true;
             return out;
         }
-        withStep(i);
-        if (!predictedQuiet()) continue;
-        r.leastSquares = true;
-        FirDesign designed = DesignFir(r);
-        if (!quiet(designed.taps)) {
-            r.leastSquares = false;
-            designed = DesignFir(r);
-            if (!quiet(designed.taps)) continue;
+        r.latencyMs = fixedLatencyMs;
+        correct(i, 1);
+        double quietAmount = 0;
+        if (predictedQuiet(autoLatency)) {
+            quietAmount = 1;
+        } else {
+            correct(i, kMinPhaseAmount);
+            if (predictedQuiet(false)) {
+                double lo = kMinPhaseAmount, hi = 1;
+                for (int step = 0; step < kAmountHalvings; ++step) {
+                    const double mid = 0.5 * (lo + hi);
+                    correct(i, mid);
+                    (predictedQuiet(false) ? lo : hi) = mid;
+                }
+                quietAmount = lo;
+            }
         }
+        if (quietAmount > amount) window = i, amount = quietAmount, latencyMs = r.latencyMs;
+    }
+    // The choice designed quickly (windowed) and, when that stays quiet, in full (the
+    // least-squares fit, kept when it stays quiet too); while the quick design rings, a smaller
+    // amount.
+    r.latencyMs = latencyMs;
+    for (int attempt = 0; amount >= kMinPhaseAmount && attempt < kDesignAttempts && !stop();
+         ++attempt, amount *= 0.8) {
+        correct(window, amount);
+        r.leastSquares = false;
+        FirDesign designed = DesignFir(r);
+        if (!quiet(designed.taps)) continue;
+        r.leastSquares = true;
+        FirDesign fitted = DesignFir(r);
+        if (quiet(fitted.taps)) designed = std::move(fitted);
         out.design = std::move(designed);
         out.phaseWeight = weight;
         out.upToHz = in.upToHz;
-        out.amount = steps[i].amount;
-        out.share = steps[i].cycles;
+        out.amount = amount;
+        out.share = kPhaseShares[window];
+        break;
     }
     if (stop()) {
         out.cancelled = true;
@@ -320,15 +351,15 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     m.minimumPhase = true;
     m.linearPhase = false;
     if (out.upToHz > 0) {
-        // Weighed against the quick minimum-phase design; the full one only when it is kept.
-        m.leastSquares = false;
-        const FirDesign quick = DesignFir(m);
+        // Weighed against the minimum-phase filter before any fit (the magnitude correction's
+        // minimum-phase impulse, the FIR's length); the minimum-phase design only when it is kept.
+        std::vector<double> minimum = SpectrumToSamples(magnitude, r.n);
+        minimum.resize(std::size_t(r.taps));
         const double costDb =
             MagnitudeErrorDb(out.design.taps, in.wantedDb, in.magnWeight, in.fixed, r.n,
                              in.smoothBands) -
-            MagnitudeErrorDb(quick.taps, in.wantedDb, in.magnWeight, in.fixed, r.n, in.smoothBands);
+            MagnitudeErrorDb(minimum, in.wantedDb, in.magnWeight, in.fixed, r.n, in.smoothBands);
         if (costDb <= kPhaseCostDb) return out;
-        m.leastSquares = true;
     }
     out.design = DesignFir(m);
     out.phaseWeight.assign(bins, 0.0);
