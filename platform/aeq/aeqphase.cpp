@@ -257,7 +257,8 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         for (std::size_t k = 0; k < bins; ++k) c[k] = magnitude[k] * std::polar(1.0, r.phaseRad[k]);
         c.front() = c.front().real();
         c.back() = c.back().real();
-        const std::vector<double> h = SpectrumToSamples(c, r.n);
+        std::vector<double> h;
+        ThreadFftPlan(r.n).Inverse(c, h);
         long latency = std::lround(std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency));
         if (findLatency) {
             // Energy outside the taps for an impulse at l: the circle's samples from
@@ -351,15 +352,15 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     m.minimumPhase = true;
     m.linearPhase = false;
     if (out.upToHz > 0) {
-        // Weighed against the minimum-phase filter before any fit (the magnitude correction's
-        // minimum-phase impulse, the FIR's length); the minimum-phase design only when it is kept.
-        std::vector<double> minimum = SpectrumToSamples(magnitude, r.n);
-        minimum.resize(std::size_t(r.taps));
+        // Weighed against the quick minimum-phase design; the full one only when it is kept.
+        m.leastSquares = false;
+        const FirDesign quick = DesignFir(m);
         const double costDb =
             MagnitudeErrorDb(out.design.taps, in.wantedDb, in.magnWeight, in.fixed, r.n,
                              in.smoothBands) -
-            MagnitudeErrorDb(minimum, in.wantedDb, in.magnWeight, in.fixed, r.n, in.smoothBands);
+            MagnitudeErrorDb(quick.taps, in.wantedDb, in.magnWeight, in.fixed, r.n, in.smoothBands);
         if (costDb <= kPhaseCostDb) return out;
+        m.leastSquares = true;
     }
     out.design = DesignFir(m);
     out.phaseWeight.assign(bins, 0.0);
