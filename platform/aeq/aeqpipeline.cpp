@@ -1,8 +1,5 @@
 #include "platform/aeq/aeqpipeline.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/aeq/aeqcorrection.h"
 #include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqiir.h"
@@ -11,6 +8,9 @@
 #include "platform/aeq/aeqsmooth.h"
 #include "platform/aeq/aeqtarget.h"
 #include "platform/aeq/aeqwindow.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 using namespace Aeq;
@@ -69,11 +69,10 @@ struct WindowedResponse {
     std::size_t n = 0;
     double resolvableHz = 0;
 };
-WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const CutWindow& window,
-                          bool fdw, std::size_t minTransform) {
+WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const CutWindow& window, bool fdw,
+                          std::size_t minTransform) {
     WindowedResponse w;
-    const std::size_t fdwLength =
-        fdw ? std::size_t((kFdwMaxStop - window.start) * kSampleRate) + 4 : 0;
+    const std::size_t fdwLength = fdw ? std::size_t((kFdwMaxStop - window.start) * kSampleRate) + 4 : 0;
     w.n = NextPowerOfTwo(std::max({cut.samples.size(), fdwLength, kMinTransform, minTransform}));
     if (fdw) {
         FdwSettings s;
@@ -92,8 +91,7 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
 }
 
 // Weighted (1/f, equal per octave, times weight) mean of values over the bins.
-double WeightedMean(const std::vector<double>& values, const std::vector<double>& weight,
-                    double df) {
+double WeightedMean(const std::vector<double>& values, const std::vector<double>& weight, double df) {
     double sum = 0, total = 0;
     for (std::size_t k = 1; k < values.size(); ++k) {
         const double w = weight[k] / (double(k) * df);
@@ -104,8 +102,7 @@ double WeightedMean(const std::vector<double>& values, const std::vector<double>
 }
 
 // Values of a uniform-axis curve (step df) at arbitrary frequencies.
-std::vector<double> Resample(const std::vector<double>& y, double df,
-                             const std::vector<double>& f) {
+std::vector<double> Resample(const std::vector<double>& y, double df, const std::vector<double>& f) {
     std::vector<double> out(f.size());
     for (std::size_t i = 0; i < f.size(); ++i) {
         const double x = f[i] / df;
@@ -126,14 +123,12 @@ std::pair<double, double> UserRange(const CorrParam& c) {
 std::vector<CorrBandParam> UserBands(const CorrParam& c) {
     std::vector<CorrBandParam> out;
     for (const auto& b : c.Bands())
-        if (b && std::isfinite(b->Frequency) && std::isfinite(b->Amount) &&
-            std::isfinite(b->Bandwidth))
+        if (b && std::isfinite(b->Frequency) && std::isfinite(b->Amount) && std::isfinite(b->Bandwidth))
             out.push_back(*b);
     return out;
 }
 
-void SetAutoResult(CorrParam& result, double lo, double hi,
-                   const std::vector<CorrBandParam>& bands) {
+void SetAutoResult(CorrParam& result, double lo, double hi, const std::vector<CorrBandParam>& bands) {
     result.AutoMinFreq = lo;
     result.AutoMaxFreq = hi;
     result.ClearBands();
@@ -145,19 +140,15 @@ QString CheckCorrection(const AeqEngineResults& r) {
     const auto finite = [](const std::vector<double>& v) {
         return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
     };
-    if (!finite(r.AeqFirTaps) || !std::isfinite(r.AeqLatencySamples) ||
-        !std::isfinite(r.AeqLatencyMs))
-        return QStringLiteral(
-            "The correction could not be computed: its FIR holds invalid numbers.");
+    if (!finite(r.AeqFirTaps) || !std::isfinite(r.AeqLatencySamples) || !std::isfinite(r.AeqLatencyMs))
+        return QStringLiteral("The correction could not be computed: its FIR holds invalid numbers.");
     const std::size_t n = r.AeqIirFreq.size();
     if (r.AeqIirGainCode.size() != n || r.AeqIirQCode.size() != n)
-        return QStringLiteral(
-            "The correction could not be computed: its IIR sections are incomplete.");
+        return QStringLiteral("The correction could not be computed: its IIR sections are incomplete.");
     for (std::size_t i = 0; i < n; ++i) {
         if (r.AeqIirFreq[i] < 20 || r.AeqIirFreq[i] > 20000 || r.AeqIirGainCode[i] < 0 ||
             r.AeqIirGainCode[i] > 60 || r.AeqIirQCode[i] < 0 || r.AeqIirQCode[i] > 105)
-            return QStringLiteral(
-                "The correction could not be computed: an IIR section is out of range.");
+            return QStringLiteral("The correction could not be computed: an IIR section is out of range.");
     }
     return {};
 }
@@ -175,8 +166,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     }
     const qint32 mode = in.aeqMode != 0 ? 1 : 0;
     const int corrType = std::clamp(in.corrType, 0, 2);
-    const double maxBoost =
-        std::isfinite(in.maxBoostDb) ? std::clamp(in.maxBoostDb, 0.0, 40.0) : 0.0;
+    const double maxBoost = std::isfinite(in.maxBoostDb) ? std::clamp(in.maxBoostDb, 0.0, 40.0) : 0.0;
     const bool useFir = corrType != 1, useIir = corrType != 0;
 
     // The impulse response, t = 0 at its main peak. It is computed at a peak level of 0 dB,
@@ -195,9 +185,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const ImpulseResponse ir = ResponseToIr(in.ir->freq, normalisedDb, in.ir->phaseDeg);
     if (ir.samples.size() < ir.reference + kMinSamplesAfterPeak) {
         res.ErrorReady = true;
-        res.ErrorText = QStringLiteral(
-                            "The impulse response is too short: it must hold at least "
-                            "%1 ms after its peak.")
+        res.ErrorText = QStringLiteral("The impulse response is too short: it must hold at least "
+                                       "%1 ms after its peak.")
                             .arg(double(kMinSamplesAfterPeak) * 1000 / kSampleRate);
         return res;
     }
@@ -222,8 +211,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     {
         double largest = 0;
         for (double v : ir.samples) largest = std::max(largest, std::abs(v));
-        res.NoiseDb =
-            noise.rms > 0 ? std::max(20 * std::log10(noise.rms / largest), kFloorDb) : kFloorDb;
+        res.NoiseDb = noise.rms > 0 ? std::max(20 * std::log10(noise.rms / largest), kFloorDb) : kFloorDb;
         res.NoiseSamples = qint32(noise.samples);
         res.NoiseFromTail = noise.fromTail;
     }
@@ -268,13 +256,10 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // Smoothed.
     const NoiseAwareSmoother smoother(
         res.IrCMagn, df, nc, noiseRms,
-        MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(),
-                        in.smoothMagn.BandOctave()));
+        MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave()));
     res.IrCSMagn = smoother.Apply(res.IrCMagn);
-    res.IrCSUnwrap =
-        SmoothLinear(res.IrCUnwrap, df,
-                     MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(),
-                                     in.smoothPhase.BandOctave()));
+    res.IrCSUnwrap = SmoothLinear(res.IrCUnwrap, df,
+        MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(), in.smoothPhase.BandOctave()));
     // The phase is as noisy as the magnitude where the magnitude's smoothing widens: it is
     // fitted again over the same windows, so a little more noise moves the excess phase, and
     // with it a phase correction, no more than it moves the magnitude.
@@ -288,22 +273,16 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     double resolvable = windowed.resolvableHz;
     if (useFir) resolvable = std::max(resolvable, kFirResolvablePeriods * kSampleRate / taps);
     res.ResolvableHz = resolvable;
-    const double firLimit = std::isfinite(in.fir.FixedSetting)
-                                ? std::clamp(in.fir.FixedSetting, 1000.0, 24000.0)
-                                : 18000;
+    const double firLimit = std::isfinite(in.fir.FixedSetting) ? std::clamp(in.fir.FixedSetting, 1000.0, 24000.0) : 18000;
     // The correction fades in over an octave around that limit, from nothing at
     // kResolvedFadeLow x resolvable to all of it at kResolvedFadeHigh x resolvable: a little
     // more noise, which shortens the window a little, then moves it a little.
-    const double fadeLo = std::min(kResolvedFadeLow * resolvable, 20000.0),
-                 fadeHi = kResolvedFadeHigh * resolvable;
+    const double fadeLo = std::min(kResolvedFadeLow * resolvable, 20000.0), fadeHi = kResolvedFadeHigh * resolvable;
     const auto resolvedFade = [&](std::vector<double> w) {
         for (std::size_t k = 0; k < w.size(); ++k) {
             const double f = double(k) * df;
-            if (f <= fadeLo)
-                w[k] = 0;
-            else if (f < fadeHi)
-                w[k] *=
-                    0.5 * (1 - std::cos(kPi * std::log(f / fadeLo) / std::log(fadeHi / fadeLo)));
+            if (f <= fadeLo) w[k] = 0;
+            else if (f < fadeHi) w[k] *= 0.5 * (1 - std::cos(kPi * std::log(f / fadeLo) / std::log(fadeHi / fadeLo)));
         }
         return w;
     };
@@ -314,8 +293,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
     // The automatic phase range: from the magnitude's low end, or where the FIR holds
     // kPhaseFirPeriods periods (a phase correction rings ahead of its impulse about that long),
-    // up to the top of the band: a correction that ends below it leaves the band above it
-    // out of step with the corrected one.
+    // up to the top of the band: a correction that ends below it leaves the band above it out
+    // of step with the corrected one.
     const double phaseLoAuto =
         std::min(std::max(autoLo, useFir ? kPhaseFirPeriods * kSampleRate / taps : 0.0), autoHi);
     const double phaseHi = 20000;
@@ -339,31 +318,25 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const std::size_t bins = freqs.size();
     const bool magnOn = in.magnCorr.Enabled;
     const bool phaseOn = in.phaseCorr.Enabled && corrType != 1;
-    res.MagnCorrCurve = magnOn
-                            ? resolvedFade(WeightCurve(
-                                  freqs, magnLo, magnHi,
-                                  in.magnCorr.AutoBands ? autoMagnBands : UserBands(in.magnCorr)))
-                            : std::vector<double>(bins, 0.0);
-    const std::vector<CorrBandParam> phaseBands =
-        in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr);
-    res.PhaseCorrCurve = phaseOn ? resolvedFade(WeightCurve(freqs, phaseLo, phaseHi2, phaseBands))
-                                 : std::vector<double>(bins, 0.0);
+    res.MagnCorrCurve = magnOn ? resolvedFade(WeightCurve(freqs, magnLo, magnHi,
+                                                          in.magnCorr.AutoBands ? autoMagnBands : UserBands(in.magnCorr)))
+                               : std::vector<double>(bins, 0.0);
+    const std::vector<CorrBandParam> phaseBands = in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr);
+    res.PhaseCorrCurve = phaseOn ? resolvedFade(WeightCurve(freqs, phaseLo, phaseHi2, phaseBands)) : std::vector<double>(bins, 0.0);
     // A range up to the top of the band corrects the phase up to the top of the transform.
     if (phaseOn && phaseHi2 >= 20000) {
         const std::size_t top = std::size_t(std::ceil(20000 / df));
-        for (std::size_t k = top; k < bins; ++k)
-            res.PhaseCorrCurve[k] = res.PhaseCorrCurve[top - 1];
+        for (std::size_t k = top; k < bins; ++k) res.PhaseCorrCurve[k] = res.PhaseCorrCurve[top - 1];
     }
 
     // Target and post EQ.
     // The target at the measured level; the correction works at the normalised one. The
     // automatic level lets the correction cut rather than boost; Bell sections alone cannot
     // cut broadband, so for them it is the mean level.
-    const double autoLevel =
-        (useFir ? CutLevelDb(res.IrCSMagn, res.MagnCorrCurve, df, std::max(magnLo, playsLo),
-                             std::min(magnHi, playsHi), maxBoost)
-                : MeanLevelDb(res.IrCSMagn, df, magnLo, magnHi)) +
-        levelDb;
+    const double autoLevel = (useFir ? CutLevelDb(res.IrCSMagn, res.MagnCorrCurve, df, std::max(magnLo, playsLo),
+                                                  std::min(magnHi, playsHi), maxBoost)
+                                     : MeanLevelDb(res.IrCSMagn, df, magnLo, magnHi)) +
+                             levelDb;
     res.TargetMagn = TargetCurveDb(in.target, freqs, autoLevel);
     res.PostEqMagn = PostEqCurveDb(in.postEq, freqs);
     res.TargetPostEqMagn = res.TargetMagn;
@@ -379,10 +352,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         for (std::size_t k = 0; k < bins; ++k) change[k] = normalisedTarget[k] - res.IrCSMagn[k];
         restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
     }
-    std::vector<double> corrDb =
-        MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost, restDb);
-    const std::vector<SmoothBand> smoothBands = MakeSmoothBands(
-        in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
+    std::vector<double> corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost, restDb);
+    const std::vector<SmoothBand> smoothBands =
+        MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
     if (magnOn) {
         // What is heard is the corrected response smoothed, not the smoothed response
         // corrected: on slopes and around narrow dips the two differ, so the correction is
@@ -392,8 +364,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             for (std::size_t k = 0; k < bins; ++k) corrected[k] = res.IrCMagn[k] + corrDb[k];
             corrected = smoother.Apply(corrected);
             for (std::size_t k = 0; k < bins; ++k)
-                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] *
-                                                     (normalisedTarget[k] - corrected[k]),
+                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]),
                                      BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb));
         }
     }
@@ -579,8 +550,7 @@ bool ComputeVerificationResult(const std::vector<double>& samples, qint32 aeqMod
     if (!(automatic.start < 0) || !(automatic.stop > 0)) automatic = AutoCutWindow(ir, mode);
     const CutWindow window = WindowFor(cutParam, mode, automatic);
     const CutIr cut = CutImpulseResponse(ir, window);
-    const WindowedResponse windowed =
-        Windowed(ir, cut, window, cutParam.AutoWindow && mode == 0, 0);
+    const WindowedResponse windowed = Windowed(ir, cut, window, cutParam.AutoWindow && mode == 0, 0);
     const std::size_t nc = windowed.n;
     const double df = kSampleRate / double(nc);
     const Spectrum& s = windowed.spectrum;
@@ -588,10 +558,10 @@ bool ComputeVerificationResult(const std::vector<double>& samples, qint32 aeqMod
     out.irLog = AmpToLog(cut.samples);
     MakeFreqAxes(s.size(), out.freqLin, out.freqLog);
     Curves c = CurvesOf(s, out.freqLin);
-    out.smoothMagn = SmoothMagnitudeDb(
-        c.magn, df, MakeSmoothBands(magn.BandStart(), magn.BandStop(), magn.BandOctave()));
-    out.smoothUnwrap = SmoothLinear(
-        c.unwrap, df, MakeSmoothBands(phase.BandStart(), phase.BandStop(), phase.BandOctave()));
+    out.smoothMagn = SmoothMagnitudeDb(c.magn, df,
+        MakeSmoothBands(magn.BandStart(), magn.BandStop(), magn.BandOctave()));
+    out.smoothUnwrap = SmoothLinear(c.unwrap, df,
+        MakeSmoothBands(phase.BandStart(), phase.BandStop(), phase.BandOctave()));
     out.smoothPhase = WrapPhase(out.smoothUnwrap);
     out.smoothGrpDly = GroupDelayMs(out.freqLin, out.smoothUnwrap);
     out.magn = std::move(c.magn);

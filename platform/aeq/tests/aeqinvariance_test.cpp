@@ -1,19 +1,20 @@
 // The design depends on the loudspeaker, not on how the measurement came out: its polarity,
 // level, delay and a little more noise; the direct sound and the noise floor are found on
 // measured samples.
-#include <gtest/gtest.h>
-#include <sndfile.h>
-
-#include <cmath>
-#include <functional>
-#include <random>
-
 #include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqwindow.h"
 #include "platform/aeq/tests/preonset.h"
 #include "platform/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
 
 using namespace Platform;
 using AeqTest::PreOnsetDb;
@@ -41,16 +42,14 @@ Biquad HighPass(double f, double q) {
     return Norm((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al);
 }
 Biquad Peak(double f, double q, double db) {
-    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w),
-                 al = std::sin(w) / (2 * q);
+    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
     return Norm(1 + al * a, -2 * c, 1 - al * a, 1 + al / a, -2 * c, 1 - al / a);
 }
 Biquad HighShelf(double f, double db) {
     const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w);
     const double al = std::sin(w) / 2 * std::sqrt(2.0), sa = 2 * std::sqrt(a) * al;
-    return Norm(a * ((a + 1) + (a - 1) * c + sa), -2 * a * ((a - 1) + (a + 1) * c),
-                a * ((a + 1) + (a - 1) * c - sa), (a + 1) - (a - 1) * c + sa,
-                2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - sa);
+    return Norm(a * ((a + 1) + (a - 1) * c + sa), -2 * a * ((a - 1) + (a + 1) * c), a * ((a + 1) + (a - 1) * c - sa),
+                (a + 1) - (a - 1) * c + sa, 2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - sa);
 }
 std::vector<double> Filtered(std::vector<double> x, const std::vector<Biquad>& chain) {
     for (const Biquad& s : chain) {
@@ -76,8 +75,7 @@ std::vector<double> WithNoise(std::vector<double> x, double rms, unsigned seed) 
 std::vector<double> TwoWay() {
     std::vector<double> impulse(48000, 0.0);
     impulse[4800] = 1;
-    std::vector<double> woofer =
-        Filtered(impulse, {HighPass(50, 0.9), LowPass(2000, 0.7), Peak(700, 3, -6)});
+    std::vector<double> woofer = Filtered(impulse, {HighPass(50, 0.9), LowPass(2000, 0.7), Peak(700, 3, -6)});
     const std::vector<double> tweeter = Filtered(impulse, {HighPass(2000, 0.7), Peak(9000, 2, 3)});
     for (std::size_t i = 0; i < woofer.size(); ++i) woofer[i] -= tweeter[i];
     std::vector<double> x = woofer;
@@ -100,8 +98,7 @@ std::vector<double> RoomIr() {
     sf_readf_double(f, frames.data(), info.frames);
     sf_close(f);
     std::vector<double> x;
-    for (std::size_t i = 0; i < frames.size(); i += std::size_t(info.channels))
-        x.push_back(frames[i]);
+    for (std::size_t i = 0; i < frames.size(); i += std::size_t(info.channels)) x.push_back(frames[i]);
     const std::size_t n = x.size(), m = std::size_t(std::lround(double(n) * kFs / info.samplerate));
     auto bins = RealFft(x, n);
     if (n % 2 == 0) bins.back() *= 0.5;
@@ -256,22 +253,14 @@ TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
         {"inverted", scaled(-1), 0.1},
         {"x 1e-3", scaled(1e-3), 0.1},
         {"x 1e3", scaled(1e3), 0.1},
-        {"1000 samples later",
-         [](std::vector<double> x) {
-             x.insert(x.begin(), 1000, 0.0);
-             return x;
-         },
-         0.1},
-        {"+0.1 % noise",
-         [](std::vector<double> x) {
+        {"1000 samples later", [](std::vector<double> x) { x.insert(x.begin(), 1000, 0.0); return x; }, 0.1},
+        {"+0.1 % noise", [](std::vector<double> x) {
              double peak = 0;
              for (double v : x) peak = std::max(peak, std::abs(v));
              return WithNoise(x, 1e-3 * peak, 99);
-         },
-         kNoiseToleranceDb},
+         }, kNoiseToleranceDb},
     };
-    const std::pair<const char*, std::vector<double>> irs[] = {{"two-way", TwoWay()},
-                                                               {"room", RoomIr()}};
+    const std::pair<const char*, std::vector<double>> irs[] = {{"two-way", TwoWay()}, {"room", RoomIr()}};
     for (const auto& [irName, x] : irs) {
         ASSERT_FALSE(x.empty());
         for (bool mixed : {false, true}) {
@@ -283,8 +272,7 @@ TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
                 if (mixed && v.toleranceDb < 1) {
                     std::vector<double> flipped = other;
                     for (double& t : flipped) t = -t;
-                    EXPECT_LT(std::min(TapDifference(other, base), TapDifference(flipped, base)),
-                              1e-3);
+                    EXPECT_LT(std::min(TapDifference(other, base), TapDifference(flipped, base)), 1e-3);
                 }
             }
         }
@@ -323,11 +311,10 @@ std::vector<double> BoxedTwoWay(double noise) {
     std::vector<double> impulse(48000, 0.0), late(48000, 0.0);
     impulse[4800] = 1;
     late[4802] = 1;
-    std::vector<double> x =
-        Filtered(impulse, {HighPass(55, 1.1), HighShelf(500, 6), Peak(1800, 4, 5),
-                           LowPass(2200, 0.7), Peak(180, 2, -3)});
-    const std::vector<double> tweeter = Filtered(
-        late, {HighPass(2200, 0.7), Peak(12000, 3, 3), LowPass(21000, 0.7), HighShelf(500, 2)});
+    std::vector<double> x = Filtered(impulse, {HighPass(55, 1.1), HighShelf(500, 6), Peak(1800, 4, 5),
+                                               LowPass(2200, 0.7), Peak(180, 2, -3)});
+    const std::vector<double> tweeter =
+        Filtered(late, {HighPass(2200, 0.7), Peak(12000, 3, 3), LowPass(21000, 0.7), HighShelf(500, 2)});
     for (std::size_t i = 0; i < x.size(); ++i) x[i] = 0.5 * (x[i] - tweeter[i]);
     const std::vector<double> dull = Filtered(x, {LowPass(6000, 0.7)});
     for (std::size_t i = 192; i < x.size(); ++i) x[i] += 0.4 * dull[i - 192];

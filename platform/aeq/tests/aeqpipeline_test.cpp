@@ -1,12 +1,11 @@
 #include "platform/aeq/aeqpipeline.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqwindow.h"
+#include "platform/aeq/tests/preonset.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/aeq/aeqresponse.h"
-#include "platform/aeq/aeqwindow.h"
-#include "platform/aeq/tests/preonset.h"
 
 using namespace Platform;
 
@@ -225,8 +224,7 @@ TEST(AeqPipeline, MeasurementLevelDoesNotChangeTheCorrection) {
     for (double& v : quiet) v *= 1e-35;
     AeqIrData silentIr;
     QString why;
-    EXPECT_FALSE(
-        Aeq::SamplesToResponse(quiet, silentIr.freq, silentIr.magnDb, silentIr.phaseDeg, &why));
+    EXPECT_FALSE(Aeq::SamplesToResponse(quiet, silentIr.freq, silentIr.magnDb, silentIr.phaseDeg, &why));
     EXPECT_TRUE(why.contains("silent")) << why.toStdString();
     AeqInputs in = Inputs(base);
     silentIr = *in.ir;
@@ -292,8 +290,7 @@ TEST(AeqPipeline, MixedPhaseCorrectionStaysQuietBeforeTheSound) {
 // Bell sections stay inside the correction range: a loudspeaker cut off at 45 Hz gets no
 // boost below the automatic range's low end (where it cannot play), nor above its high end.
 TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
-    const double w = 2 * kPi * 45 / 48000, al = std::sin(w) / (2 * 0.7), c = std::cos(w),
-                 a0 = 1 + al;
+    const double w = 2 * kPi * 45 / 48000, al = std::sin(w) / (2 * 0.7), c = std::cos(w), a0 = 1 + al;
     const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - al) / a0;
     const std::vector<double> hp = Biquad(b0, b1, b0, a1, a2);  // 45 Hz high-pass
     // Through the high-pass a second time: fourth order.
@@ -303,8 +300,7 @@ TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
         s[i] = b0 * hp[i] + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
         x2 = x1, x1 = hp[i], y2 = y1, y1 = s[i];
     }
-    for (std::size_t i = 240 + 192; i < s.size(); ++i)
-        s[i] += 0.4 * s[i - 192];  // a reflection 4 ms late
+    for (std::size_t i = 240 + 192; i < s.size(); ++i) s[i] += 0.4 * s[i - 192];  // a reflection 4 ms late
     AeqInputs in = Inputs(s);
     in.corrType = 1;
     in.maxBoostDb = 6;
