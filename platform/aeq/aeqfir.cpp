@@ -270,11 +270,6 @@ FirDesign DesignFir(const FirRequest& r0) {
         const double rest = std::min(r.restDb, r.maxBoostDb);
         magnitude[k] = std::pow(10.0, (rest + (std::min(r.magnitudeDb[k], r.maxBoostDb) - rest) * fade) / 20);
     }
-    if (!r.phaseRad.empty())
-        for (std::size_t k = 0; k < bins && k < r.phaseRad.size(); ++k) {
-            const double f = double(k) * kSampleRate / double(r.n);
-            if (f > r.freqLimitHz) r.phaseRad[k] = 0;
-        }
     // The impulse keeps at least 48 samples (1 ms) after it.
     const double maxLatency = std::max(1.0, double(r.taps - 48));
     const bool phase = !r.phaseRad.empty();

@@ -3,6 +3,7 @@
 #include "platform/aeq/aeqcorrection.h"
 #include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqiir.h"
+#include "platform/aeq/aeqphase.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqsmooth.h"
 #include "platform/aeq/aeqtarget.h"
@@ -34,32 +35,8 @@ constexpr double kResolvedFadeLow = 0.75, kResolvedFadeHigh = 1.5;
 // as heard comes out less flat (the quality set's largest deviation grows with each one).
 constexpr int kRefinePasses = 2;
 constexpr double kRefineStep = 0.6;  // of the remaining error per pass
-// Most pre-ring a phase correction may leave in the corrected response: its energy more
-// than kPreRingGuard before the peak, in dB re the whole response's energy.
-constexpr double kMaxPreRingDb = -40;
-constexpr double kPreRingGuard = 0.00025;  // s
-constexpr double kPreRingLead = 0.001;     // s of the measurement ahead of the direct sound judged
-// Highest frequency a phase correction starts from, and the lowest it is cut back to before
-// the correction falls back to minimum phase.
-constexpr double kPhaseTopHz = 2000, kPhaseLowestTopHz = 150;
-// Magnitude error (dB RMS) a phase correction may add before the FIR falls back to minimum
-// phase.
-constexpr double kPhaseCostDb = 0.25;
-// Where no phase correction of the whole response stays below kMaxPreRingDb, the direct
-// sound's own correction is kept when it pre-rings at least this much less than the
-// minimum-phase design (dB); its impulse then sits kDirectLatencyStops cut-window stops
-// after the start of the taps (within the taps' first quarter).
-constexpr double kPreRingGainDb = 6;
-// A minimum-phase filter cannot reorder a room's arrivals, but it decides which of two nearly
-// equal ones comes out largest. When the corrected measurement's largest sample comes later
-// (by more than kPreRingGuard) than the measurement's own, so that more of it rings ahead of
-// its peak, gentle shelves of kPreRingShelvesDb at kPreRingShelfHz are tried on the
-// correction in turn until one keeps the largest sample no later than the measurement's; of
-// those that ring less, the one that rings least is kept otherwise. A shelf is kept only when
-// it costs no more magnitude accuracy than kPhaseCostDb.
-constexpr double kPreRingShelvesDb[] = {-0.5, 0.5};
-constexpr double kPreRingShelfHz[] = {1000, 2000, 4000, 8000};
-constexpr double kDirectLatencyStops = 1.5;
+// Periods of its lowest frequency the FIR holds where it corrects the phase.
+constexpr double kPhaseFirPeriods = 4;
 
 // The four curves of one spectrum.
 struct Curves {
@@ -111,52 +88,6 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
         w.resolvableHz = 3 / (window.stop - window.start);
     }
     return w;
-}
-
-// Pre-ring of the response times the filter (spectrum of n/2 + 1 bins, t = 0 at the
-// reference): its energy from the response's start, `before` samples ahead of the reference,
-// to its largest sample, kPreRingGuard excepted, in dB re its whole energy. The filter is
-// causal, so what the circle holds ahead of the start is the wrapped tail, not pre-ring.
-double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n, std::size_t before,
-                 long* peakAt = nullptr) {
-    RealFftPlan& plan = ThreadFftPlan(n);
-    Spectrum y;
-    plan.Forward(taps, y);
-    for (std::size_t k = 0; k < y.size(); ++k) y[k] *= response[k];
-    std::vector<double> h;
-    plan.Inverse(y, h);
-    std::size_t peak = 0;
-    double all = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        all += h[i] * h[i];
-        if (std::abs(h[i]) > std::abs(h[peak])) peak = i;
-    }
-    const long at = peak < n / 2 ? long(peak) : long(peak) - long(n);
-    if (peakAt) *peakAt = at;
-    double pre = 0;
-    const long reach = std::min(at + long(before), long(n / 2) - 1);
-    for (long back = long(kPreRingGuard * kSampleRate) + 1; back <= reach; ++back)
-        pre += h[(peak + n - std::size_t(back)) % n] * h[(peak + n - std::size_t(back)) % n];
-    return pre > 0 && all > 0 ? std::max(10 * std::log10(pre / all), kFloorDb) : kFloorDb;
-}
-
-// Weighted (equal per octave) RMS difference (dB) between the magnitude the taps realise in
-// series with the fixed part, smoothed as the measurement is, and the wanted correction.
-double MagnitudeErrorDb(const std::vector<double>& taps, const std::vector<double>& wantedDb,
-                        const std::vector<double>& weight, const Spectrum& fixed, std::size_t n,
-                        const std::vector<SmoothBand>& bands) {
-    Spectrum got;
-    ThreadFftPlan(n).Forward(taps, got);
-    for (std::size_t k = 0; k < got.size(); ++k) got[k] *= fixed[k];
-    const std::vector<double> gotDb = SmoothMagnitudeDb(MagnitudeDb(got), kSampleRate / double(n), bands);
-    double sum = 0, total = 0;
-    for (std::size_t k = 1; k < got.size(); ++k) {
-        const double w = weight[k] / double(k);
-        const double db = gotDb[k];
-        sum += w * (db - wantedDb[k]) * (db - wantedDb[k]);
-        total += w;
-    }
-    return total > 0 ? std::sqrt(sum / total) : 0.0;
 }
 
 // Weighted (1/f, equal per octave, times weight) mean of values over the bins.
@@ -275,8 +206,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         res.IrUnwrap = std::move(c.unwrap);
         res.IrGrpDly = std::move(c.grpDly);
     }
+    const NoiseEstimate noise = EstimateNoise(ir);
+    const double noiseRms = noise.rms;
     {
-        const NoiseEstimate noise = EstimateNoise(ir);
         double largest = 0;
         for (double v : ir.samples) largest = std::max(largest, std::abs(v));
         res.NoiseDb = noise.rms > 0 ? std::max(20 * std::log10(noise.rms / largest), kFloorDb) : kFloorDb;
@@ -323,7 +255,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
 
     // Smoothed.
     const NoiseAwareSmoother smoother(
-        res.IrCMagn, df, nc, EstimateNoise(ir).rms,
+        res.IrCMagn, df, nc, noiseRms,
         MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave()));
     res.IrCSMagn = smoother.Apply(res.IrCMagn);
     res.IrCSUnwrap = SmoothLinear(res.IrCUnwrap, df,
@@ -359,7 +291,13 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // level is not pulled down by a roll-off outside it.
     const double playsLo = autoLo, playsHi = autoHi;
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
-    const double phaseHi = std::min(autoHi, kPhaseTopHz);
+    // The automatic phase range: from the magnitude's low end, or where the FIR holds
+    // kPhaseFirPeriods periods (a phase correction rings ahead of its impulse about that long),
+    // up to the top of the band: a correction that ends below it leaves the band above it out
+    // of step with the corrected one.
+    const double phaseLoAuto =
+        std::min(std::max(autoLo, useFir ? kPhaseFirPeriods * kSampleRate / taps : 0.0), autoHi);
+    const double phaseHi = 20000;
     // Below what the window resolves there is nothing to correct, in a typed range as well.
     const auto resolved = [fadeLo](std::pair<double, double> r) {
         r.first = std::max(r.first, fadeLo);
@@ -368,14 +306,14 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     };
     const auto [magnLo, magnHi] =
         in.magnCorr.AutoRange ? std::pair{autoLo, autoHi} : resolved(UserRange(in.magnCorr));
-    const auto [phaseLo, phaseHi2] = in.phaseCorr.AutoRange ? std::pair{autoLo, std::max(autoLo, phaseHi)}
+    const auto [phaseLo, phaseHi2] = in.phaseCorr.AutoRange ? std::pair{phaseLoAuto, phaseHi}
                                                             : resolved(UserRange(in.phaseCorr));
     const std::vector<CorrBandParam> autoMagnBands = AutoBands(res.IrCSMagn, df, magnLo, magnHi);
     const std::vector<CorrBandParam> autoPhaseBands{CorrBandParam{}};
     res.MagnCorrResult = in.magnCorr.Detached();
     SetAutoResult(res.MagnCorrResult, autoLo, autoHi, autoMagnBands);
     res.PhaseCorrResult = in.phaseCorr.Detached();
-    SetAutoResult(res.PhaseCorrResult, autoLo, std::max(autoLo, phaseHi), autoPhaseBands);
+    SetAutoResult(res.PhaseCorrResult, phaseLoAuto, phaseHi, autoPhaseBands);
 
     const std::size_t bins = freqs.size();
     const bool magnOn = in.magnCorr.Enabled;
@@ -385,6 +323,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                                : std::vector<double>(bins, 0.0);
     const std::vector<CorrBandParam> phaseBands = in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr);
     res.PhaseCorrCurve = phaseOn ? resolvedFade(WeightCurve(freqs, phaseLo, phaseHi2, phaseBands)) : std::vector<double>(bins, 0.0);
+    // A range up to the top of the band corrects the phase up to the top of the transform.
+    if (phaseOn && phaseHi2 >= 20000) {
+        const std::size_t top = std::size_t(std::ceil(20000 / df));
+        for (std::size_t k = top; k < bins; ++k) res.PhaseCorrCurve[k] = res.PhaseCorrCurve[top - 1];
+    }
 
     // Target and post EQ.
     // The target at the measured level; the correction works at the normalised one. The
@@ -424,33 +367,6 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]),
                                      BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb));
         }
-    }
-    std::vector<double> excessPhase;
-    const auto phaseCorrection = [&] {
-        std::vector<double> p(bins);
-        for (std::size_t k = 0; k < bins; ++k) p[k] = -res.PhaseCorrCurve[k] * excessPhase[k];
-        return p;
-    };
-    std::vector<double> corrPhase;
-    // Only the excess phase: the minimum-phase part goes with the magnitude correction. A
-    // constant is no phase error and is left alone: half a turn for an inverted measurement
-    // (its direct sound negative), and the whole turns nearest its mean.
-    const auto excessOf = [&](const std::vector<double>& magnDb, const std::vector<double>& unwrap,
-                              const std::vector<double>& weight) {
-        std::vector<double> linear(bins);
-        for (std::size_t k = 0; k < bins; ++k) linear[k] = std::pow(10.0, magnDb[k] / 20);
-        const std::vector<double> minPhase = UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(linear, nc)));
-        std::vector<double> excess(bins);
-        for (std::size_t k = 0; k < bins; ++k) excess[k] = unwrap[k] - minPhase[k];
-        const double polarity = ir.samples[ir.reference] < 0 ? kPi : 0.0;
-        const double mean = WeightedMean(excess, weight, df);
-        const double constant = polarity + 2 * kPi * std::round((mean - polarity) / (2 * kPi));
-        for (double& p : excess) p -= constant;
-        return excess;
-    };
-    if (phaseOn) {
-        excessPhase = excessOf(res.IrCSMagn, res.IrCSUnwrap, res.PhaseCorrCurve);
-        corrPhase = phaseCorrection();
     }
     if (stop()) return {};
 
@@ -498,13 +414,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             r.fixedDb = MagnitudeDb(correction);
             for (std::size_t k = 0; k < bins; ++k) r.magnitudeDb[k] -= r.fixedDb[k];
         }
-        if (phaseOn) {
-            r.phaseRad = corrPhase;
-            for (std::size_t k = 0; k < bins; ++k) r.phaseRad[k] -= std::arg(correction[k]);
-        }
-        r.weight.resize(bins);
-        for (std::size_t k = 0; k < bins; ++k)
-            r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
+        r.weight = res.MagnCorrCurve;
         r.taps = taps;
         r.latencyMs = std::isfinite(in.fir.Latency) ? in.fir.Latency : 5;
         r.autoLatency = in.fir.AutoLatency;
@@ -515,156 +425,37 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.maxBoostDb = maxBoost;
         r.freqLimitHz = firLimit;
         r.restDb = restDb;
-        // The full measurement, for what a minimum-phase filter does to its arrivals.
-        const std::size_t nm = NextPowerOfTwo(ir.samples.size() + std::size_t(taps));
-        Spectrum measured;
-        const auto preRingOfMeasured = [&](const std::vector<double>& t, long* peakAt) {
-            if (measured.empty()) measured = SpectrumAt(ir.samples, ir.reference, nm);
-            return PreRingDb(measured, t, nm, ir.reference, peakAt);
-        };
-        const long guard = long(kPreRingGuard * kSampleRate);
-        // The phase corrections are judged on the windowed response from kPreRingLead ahead of
-        // the direct sound: what lies further ahead is measurement noise, which any filter passes.
-        const std::size_t cutStart = std::size_t(std::ceil(kPreRingLead * kSampleRate));
-        const Spectrum checkSpectrum = [&] {
-            std::vector<double> h = SpectrumToSamples(cutSpectrum, nc);
-            const std::size_t before = std::size_t(std::ceil(std::max(0.0, -window.start) * kSampleRate)) + 1;
-            for (std::size_t back = cutStart; back <= before && back < nc / 2; ++back) h[nc - back] = 0;
-            for (std::size_t back = 1; back < cutStart; ++back)
-                h[nc - back] *= 0.5 * (1 + std::cos(kPi * double(back) / double(cutStart)));
-            return SpectrumAt(h, 0, nc);
-        }();
-        const auto arrivalsKept = [&](const FirRequest& m, FirDesign base) {
-            long ownPeak = 0, peak = 0;
-            preRingOfMeasured({1.0}, &ownPeak);
-            const double baseDb = preRingOfMeasured(base.taps, &peak);
-            if (peak <= ownPeak + guard) return base;
-            const double allowed =
-                MagnitudeErrorDb(base.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb;
-            FirDesign best = std::move(base);
-            double bestDb = baseDb;
-            for (double fc : kPreRingShelfHz)
-                for (double g : kPreRingShelvesDb) {
-                    FirRequest c = m;
-                    for (std::size_t k = 1; k < bins; ++k)
-                        c.magnitudeDb[k] += g * 0.5 * (1 + std::tanh(2 * std::log2(freqs[k] / fc)));
-                    // Designed in full: the windowed quick design may pick the other arrival.
-                    FirDesign designed = DesignFir(c);
-                    const double db = preRingOfMeasured(designed.taps, &peak);
-                    if (db < bestDb &&
-                        MagnitudeErrorDb(designed.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) <= allowed) {
-                        if (peak <= ownPeak + guard) return designed;
-                        bestDb = db;
-                        best = std::move(designed);
-                    }
-                }
-            return best;
-        };
-        // The excess-phase correction's top is lowered an octave at a time until the corrected
-        // response's pre-ring stays below kMaxPreRingDb; when it still rings with its top at
-        // kPhaseLowestTopHz, the FIR falls back to minimum phase. Each top is tried on the
-        // quick windowed design; the one that passes is designed in full and checked again.
         FirDesign fir;
-        res.PhaseCorrUpToHz = 0;
-        bool checked = false;  // the phase correction's cost is weighed already
         if (!phaseOn) {
             fir = DesignFir(r);
-            if (r.minimumPhase && !r.linearPhase) fir = arrivalsKept(r, std::move(fir));
         } else {
-            r.leastSquares = false;
-            bool found = false;
-            for (double top = phaseHi2; !found && (top == phaseHi2 || top >= std::max(kPhaseLowestTopHz, phaseLo));
-                 top /= 2) {
-                if (top != phaseHi2) {
-                    // The latency found for the fuller correction serves the smaller ones.
-                    r.autoLatency = false;
-                    res.PhaseCorrCurve = resolvedFade(WeightCurve(freqs, phaseLo, top, phaseBands));
-                    corrPhase = phaseCorrection();
-                    for (std::size_t k = 0; k < bins; ++k) {
-                        r.phaseRad[k] = corrPhase[k] - std::arg(correction[k]);
-                        r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
-                    }
-                }
-                const FirDesign quick = DesignFir(r);
-                r.latencyMs = quick.latencySamples * 1000 / kSampleRate;
-                if (PreRingDb(checkSpectrum, quick.taps, nc, cutStart) > kMaxPreRingDb) continue;
-                FirRequest full = r;
-                full.autoLatency = false;
-                full.leastSquares = true;
-                FirDesign designed = DesignFir(full);
-                if (PreRingDb(checkSpectrum, designed.taps, nc, cutStart) > kMaxPreRingDb) continue;
-                fir = std::move(designed);
-                res.PhaseCorrUpToHz = top;
-                found = true;
+            // The phase correction is judged on the windowed response from the direct sound's
+            // onset: what lies ahead of it is measurement noise, which any filter passes.
+            MixedPhaseRequest m;
+            m.onset = DirectSoundOnset(ir, noiseRms);
+            m.check = FromOnset(cutSpectrum, nc, m.onset);
+            const ExcessPhase excess(
+                ir, window.start, m.onset, noiseRms, nc,
+                MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(),
+                                in.smoothPhase.BandOctave()));
+            m.excess = &excess;
+            m.fir = std::move(r);
+            m.magnWeight = res.MagnCorrCurve;
+            m.phaseWeight = res.PhaseCorrCurve;
+            if (useIir) {
+                m.fixedPhase.resize(bins);
+                for (std::size_t k = 0; k < bins; ++k) m.fixedPhase[k] = std::arg(correction[k]);
             }
-            r.leastSquares = true;
-            if (!found && fdw) {
-                // A room whose loudest arrival is not its first rings before its loudest part
-                // whatever the phase of the whole response does. The direct sound's own excess
-                // phase (seen through the short cut window, unsmoothed, up to the range's top)
-                // is corrected instead, its impulse (automatic latency) a little more than that
-                // window after the start: every arrival of the room then gathers behind its own
-                // peak. It is kept
-                // when it rings clearly less than the minimum-phase design and costs no more
-                // magnitude accuracy than a phase correction may.
-                FirRequest m = r;
-                m.phaseRad.clear();
-                m.autoLatency = false;
-                m.minimumPhase = true;
-                m.linearPhase = false;
-                const FirDesign minimum = DesignFir(m);
-                const double goal = PreRingDb(checkSpectrum, minimum.taps, nc, cutStart) - kPreRingGainDb;
-                const double top = in.phaseCorr.AutoRange ? autoHi : phaseHi2;
-                const double low = std::max(phaseLo, 3 / (window.stop - window.start));
-                const Spectrum direct = SpectrumAt(cut.samples, cut.reference, nc);
-                std::vector<double> curve = resolvedFade(WeightCurve(freqs, low, top, phaseBands));
-                const std::vector<double> excess = excessOf(MagnitudeDb(direct), UnwrapPhase(PhaseRad(direct)), curve);
-                FirRequest d = r;
-                if (in.fir.AutoLatency) d.latencyMs = std::min(kDirectLatencyStops * window.stop * 1000, 250.0 * taps / kSampleRate);
-                d.autoLatency = false;
-                for (std::size_t k = 0; k < bins; ++k) {
-                    d.phaseRad[k] = -curve[k] * excess[k] - std::arg(correction[k]);
-                    d.weight[k] = std::max(res.MagnCorrCurve[k], curve[k]);
-                }
-                d.leastSquares = false;
-                FirDesign designed;
-                if (PreRingDb(checkSpectrum, DesignFir(d).taps, nc, cutStart) < goal) {
-                    d.leastSquares = true;
-                    designed = DesignFir(d);
-                }
-                if (!designed.taps.empty() && PreRingDb(checkSpectrum, designed.taps, nc, cutStart) < goal &&
-                    MagnitudeErrorDb(designed.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) <=
-                        MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb) {
-                    fir = std::move(designed);
-                    res.PhaseCorrCurve = std::move(curve);
-                    res.PhaseCorrUpToHz = top;
-                } else {
-                    fir = arrivalsKept(m, minimum);
-                }
-                found = checked = true;
-            }
-            if (!found) {
-                r.phaseRad.clear();
-                r.autoLatency = false;
-                r.minimumPhase = true;
-                r.linearPhase = false;
-                fir = arrivalsKept(r, DesignFir(r));
-            }
-        }
-        if (res.PhaseCorrUpToHz > 0 && !checked) {
-            // A phase correction the taps cannot hold costs magnitude accuracy: it is given up
-            // when the minimum-phase design meets the magnitude clearly better.
-            FirRequest m = r;
-            m.phaseRad.clear();
-            m.autoLatency = false;
-            m.minimumPhase = true;
-            m.linearPhase = false;
-            const FirDesign minimum = DesignFir(m);
-            if (MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb <
-                MagnitudeErrorDb(fir.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands)) {
-                fir = arrivalsKept(m, minimum);
-                res.PhaseCorrUpToHz = 0;
-            }
+            m.upToHz = phaseHi2;
+            m.wantedDb = corrDb;
+            m.fixed = correction;
+            m.smoothBands = smoothBands;
+            m.cancelled = cancelled;
+            MixedPhaseFir mixed = DesignMixedPhase(m);
+            if (mixed.cancelled) return {};
+            fir = std::move(mixed.design);
+            res.PhaseCorrCurve = std::move(mixed.phaseWeight);
+            res.PhaseCorrUpToHz = mixed.upToHz;
         }
         res.AeqFirTaps = fir.taps;
         res.AeqLatencySamples = fir.latencySamples;

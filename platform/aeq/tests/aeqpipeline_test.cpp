@@ -1,6 +1,7 @@
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqwindow.h"
+#include "platform/aeq/tests/preonset.h"
 
 #include <gtest/gtest.h>
 
@@ -266,11 +267,11 @@ TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
     }
 }
 
-// A mixed-phase correction of an all-pass with a reflection 2 ms late never leaves more
-// pre-ring than -40 dB (energy more than 0.25 ms before the corrected response's peak, re
-// its whole energy): the phase correction's top comes down, or the FIR falls back to minimum
-// phase, and the results say how far up it reaches.
-TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
+// A mixed-phase correction of an all-pass with a reflection 2 ms late never leaves more than
+// -40 dB of the corrected response ahead of the sound (its onset plus the filter's main
+// delay), whichever correction it settles on, and the results say how far up it reaches:
+// the top of the band, or 0 where it fell back to minimum phase.
+TEST(AeqPipeline, MixedPhaseCorrectionStaysQuietBeforeTheSound) {
     std::vector<double> s = AllPass(800, 1.5);
     for (std::size_t i = 240; i + 96 < s.size(); ++i) s[i + 96] += 0.3 * AllPass(800, 1.5)[i];
     AeqInputs in = Inputs(s);
@@ -280,17 +281,8 @@ TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
         in.fir.Taps = taps;
         const AeqEngineResults r = ComputeAeq(in, DirtyAll);
         ASSERT_TRUE(r.AeqReady);
-        const std::vector<double>& y = r.IrCEqAmpLin;
-        std::size_t peak = 0;
-        double all = 0, pre = 0;
-        for (std::size_t i = 0; i < y.size(); ++i) {
-            all += y[i] * y[i];
-            if (std::abs(y[i]) > std::abs(y[peak])) peak = i;
-        }
-        for (std::size_t i = 0; i + 12 < peak; ++i) pre += y[i] * y[i];
-        EXPECT_LT(10 * std::log10(std::max(pre, 1e-300) / all), -40);
-        EXPECT_GE(r.PhaseCorrUpToHz, 0.0);
-        EXPECT_LE(r.PhaseCorrUpToHz, 2000.0);
+        EXPECT_LT(AeqTest::PreOnsetDb(s, r.AeqFirTaps), -40);
+        EXPECT_TRUE(r.PhaseCorrUpToHz == 0 || r.PhaseCorrUpToHz == 20000) << r.PhaseCorrUpToHz;
         if (r.PhaseCorrUpToHz == 0) EXPECT_LT(r.AeqLatencySamples, 48);  // minimum phase
     }
 }
