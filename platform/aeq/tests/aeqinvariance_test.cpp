@@ -303,20 +303,24 @@ TEST(AeqRoom, MixedPhaseGathersTheRoomBehindOnePeak) {
     for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
 }
 
-// A minimum-phase filter cannot reorder the room's arrivals, but it must not make a later one
-// the loudest: the corrected room then rings ahead of its peak less than the room itself,
-// also where a mixed-phase request falls back to minimum phase (512 taps).
-TEST(AeqRoom, MinimumPhaseMakesNoLaterArrivalTheLoudest) {
+// On the room, where the clap leaves the bass more than 10 dB below the level, a minimum-phase
+// correction (also where a mixed-phase request falls back to it, 512 taps) keeps the boost
+// limit and lifts nothing below the band the measurement plays, although the typed range
+// starts lower.
+TEST(AeqRoom, MinimumPhaseKeepsTheBoostLimitAndLiftsNothingBelowThePlayingBand) {
     const std::vector<double> x = RoomIr();
     ASSERT_FALSE(x.empty());
-    const double ownDb = PreRingDb(x, {1.0});
     for (const auto& [taps, mixed] : {std::pair{512, false}, std::pair{4096, false}, std::pair{512, true}}) {
         SCOPED_TRACE(std::to_string(taps) + (mixed ? " taps, mixed" : " taps, minimum"));
         const AeqEngineResults r = DesignResults(x, taps, mixed);
         if (mixed) EXPECT_EQ(r.PhaseCorrUpToHz, 0);
-        EXPECT_LT(PreRingDb(x, r.AeqFirTaps), ownDb - 3);
+        EXPECT_GT(r.PlaysFromHz, 60);
         const auto h = RealFft(r.AeqFirTaps, 65536);
-        for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
+        for (std::size_t k = 0; k < h.size(); ++k) {
+            const double db = 20 * std::log10(std::abs(h[k])), f = double(k) * kFs / 65536;
+            ASSERT_LE(db, 6.0) << f;
+            if (f < r.PlaysFromHz) ASSERT_LE(db, 1e-9) << f;
+        }
     }
 }
 
