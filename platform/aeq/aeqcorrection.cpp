@@ -43,8 +43,15 @@ double CutLevelDb(std::span<const double> magDb, std::span<const double> weight,
     return std::min(mean, low + maxBoostDb);
 }
 
-std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz) {
-    const std::vector<double> octave = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
+std::vector<double> OctaveTrendDb(std::span<const double> smoothedDb, double df) {
+    return SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
+}
+
+std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz,
+                                    std::span<const double> octaveDb) {
+    const std::vector<double> octave = octaveDb.size() == smoothedDb.size()
+                                           ? std::vector<double>(octaveDb.begin(), octaveDb.end())
+                                           : OctaveTrendDb(smoothedDb, df);
     const double threshold = MeanLevelDb(octave, df, 200, 5000) - kPlayDistanceDb;
     const std::size_t mid = std::min(octave.size() - 1, std::size_t(1000 / df));
     double lo = 20, hi = 20000;
@@ -88,8 +95,10 @@ double LiftLimit::At(double f) const {
 }
 
 std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double df, double lo,
-                                     double hi) {
-    const std::vector<double> trend = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
+                                     double hi, std::span<const double> octaveDb) {
+    const std::vector<double> trend = octaveDb.size() == smoothedDb.size()
+                                          ? std::vector<double>(octaveDb.begin(), octaveDb.end())
+                                          : OctaveTrendDb(smoothedDb, df);
     struct Dip {
         double freq, depth;
     };

@@ -16,7 +16,12 @@ inline constexpr double kPlayDistanceDb = 10;
 // Automatic correction range on a uniform axis (step df) from the smoothed magnitude (dB):
 // from 1 kHz down and up to where the level, smoothed over one octave, first falls
 // kPlayDistanceDb below its mean over 200 Hz..5 kHz; never below minHz nor above 20 kHz.
-std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz);
+// octaveDb, when given, is that one-octave curve (OctaveTrendDb of smoothedDb) made before.
+std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz,
+                                    std::span<const double> octaveDb = {});
+
+// The smoothed magnitude smoothed again over one octave: the trend AutoRange and AutoBands read.
+std::vector<double> OctaveTrendDb(std::span<const double> smoothedDb, double df);
 
 // Mean level (dB, log-frequency weighted) of magDb between lo and hi.
 double MeanLevelDb(std::span<const double> magDb, double df, double lo, double hi);
@@ -50,7 +55,7 @@ struct LiftLimit {
 // lo..hi, deepest first, at most 10. A dip of 12 dB or more gets amount 0, shallower ones
 // between 0 and 0.5. Without any dip, one neutral band (1 kHz, amount 1).
 std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double df, double lo,
-                                     double hi);
+                                     double hi, std::span<const double> octaveDb = {});
 
 // 0..1 per point: 1 inside lo..hi, a raised-cosine fade over 1/3 octave outside, each band
 // lowering it towards its amount over its bandwidth.

@@ -288,15 +288,17 @@ std::vector<double> DeviceTapsWithinLimits(std::vector<double> taps,
         const std::vector<double> fixed = SectionsDb(sections, f);
         for (std::size_t k = 0; k < bins; ++k) allowed[k] -= fixed[k];
     }
+    for (double& a : allowed) a = std::pow(10.0, a / 10);  // as power
     std::vector<double> device(taps.size());
     for (int round = 0; round < 8; ++round) {
         const std::vector<qint32> codes = FirTapsToDevice(taps);
         for (std::size_t i = 0; i < taps.size(); ++i) device[i] = double(codes[i]) / 2097152.0;
         Spectrum s;
         ThreadFftPlan(n).Forward(device, s);
-        double worst = -1e300;
+        double ratio = 0;
         for (std::size_t k = 0; k < bins; ++k)
-            worst = std::max(worst, 10 * std::log10(std::max(std::norm(s[k]), 1e-30)) - allowed[k]);
+            ratio = std::max(ratio, std::norm(s[k]) / allowed[k]);
+        const double worst = 10 * std::log10(std::max(ratio, 1e-30));
         if (worst <= 1e-9) return device;  // rounding of the level, not a lift
         // A little more than the excess: the codes round again.
         const double scale = std::pow(10.0, -(worst + 1e-4) / 20);
@@ -359,6 +361,8 @@ struct AeqSmoothStage {
 
     std::optional<NoiseAwareSmoother> smoother;
     std::vector<double> magn, phase, unwrap, grpDly;  // the IrCS family, at the peak level
+    std::vector<double> octaveDb;                     // magn over one octave
+    std::pair<double, double> plays;                  // the band the loudspeaker plays (Hz)
 
     bool Matches(const AeqInputs& in, const std::shared_ptr<const AeqCutStage>& c) const {
         return cut == c && smoothMagn == in.smoothMagn && smoothPhase == in.smoothPhase;
@@ -470,6 +474,8 @@ std::shared_ptr<const AeqSmoothStage> MakeSmoothStage(
                        MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(),
                                        in.smoothMagn.BandOctave()));
     s.magn = s.smoother->Apply(c.IrCMagn);
+    s.octaveDb = OctaveTrendDb(s.magn, df);
+    s.plays = PlayingBand(s.magn, df);
     s.unwrap = SmoothLinear(c.IrCUnwrap, df,
                             MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(),
                                             in.smoothPhase.BandOctave()));
@@ -562,12 +568,12 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         }
         return w;
     };
-    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, fadeLo);
+    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, fadeLo, smoothStage->octaveDb);
     // The automatic level is not pulled down by a roll-off outside the automatic range before
     // the FIR's limit.
     const double levelLo = autoLo, levelHi = autoHi;
     // Outside the band the loudspeaker plays the correction lifts nothing, whatever the range.
-    std::tie(res.PlaysFromHz, res.PlaysToHz) = PlayingBand(res.IrCSMagn, df);
+    std::tie(res.PlaysFromHz, res.PlaysToHz) = smoothStage->plays;
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
     const double phaseHi = std::min(autoHi, kPhaseTopHz);
     // Below what the window resolves there is nothing to correct, in a typed range as well.
@@ -580,7 +586,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         in.magnCorr.AutoRange ? std::pair{autoLo, autoHi} : resolved(UserRange(in.magnCorr));
     const auto [phaseLo, phaseHi2] = in.phaseCorr.AutoRange ? std::pair{autoLo, std::max(autoLo, phaseHi)}
                                                             : resolved(UserRange(in.phaseCorr));
-    const std::vector<CorrBandParam> autoMagnBands = AutoBands(res.IrCSMagn, df, magnLo, magnHi);
+    const std::vector<CorrBandParam> autoMagnBands =
+        AutoBands(res.IrCSMagn, df, magnLo, magnHi, smoothStage->octaveDb);
     const std::vector<CorrBandParam> autoPhaseBands{CorrBandParam{}};
     res.MagnCorrResult = in.magnCorr.Detached();
     SetAutoResult(res.MagnCorrResult, autoLo, autoHi, autoMagnBands);
