@@ -136,7 +136,10 @@ IirExcess HighestExcess(const std::vector<IirSection>& s, const IirFitRequest& r
     for (std::size_t i = 0; i < grid.size(); ++i) {
         const bool highest =
             (i == 0 || e[i] >= e[i - 1]) && (i + 1 == grid.size() || e[i] >= e[i + 1]);
-        if (!highest) continue;
+        // Between its neighbours a highest rises less than this above the grid (16 points a
+        // bandwidth around each section): only those that may pass the limit are refined.
+        constexpr double kRise = 0.1;
+        if (!highest || e[i] < std::min(worst.db, 0.0) - kRise) continue;
         // Golden-section search in log frequency between the neighbours.
         double a = std::log2(grid[i == 0 ? 0 : i - 1]),
                b = std::log2(grid[std::min(i + 1, grid.size() - 1)]);

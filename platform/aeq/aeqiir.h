@@ -14,6 +14,7 @@ struct IirSection {
     int freq = 1000;     // Hz
     int gainCode = 30;   // gain dB = code * 0.5 - 15
     int qCode = 16;      // Bell Q code (Q 1)
+    bool operator==(const IirSection&) const = default;
 };
 
 struct IirFitRequest {

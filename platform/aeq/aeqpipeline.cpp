@@ -254,7 +254,6 @@ std::vector<IirSection> KeepSectionsThatHelp(
         for (std::size_t i = 0; i < kept.size(); ++i) {
             std::vector<IirSection> fewer = kept;
             fewer.erase(fewer.begin() + long(i));
-            hold(fewer);
             const Deviation d = deviation(fewer);
             if (!found || rank(d) < rank(bestDeviation)) {
                 best = std::move(fewer);
@@ -262,6 +261,11 @@ std::vector<IirSection> KeepSectionsThatHelp(
                 found = true;
             }
         }
+        // Taking a cut out may let a neighbour's lift pass a limit: the one chosen is held to
+        // them, and judged as held.
+        const std::vector<IirSection> unheld = best;
+        hold(best);
+        if (best != unheld) bestDeviation = deviation(best);
         if (!(rank(bestDeviation) < rank(current))) break;
         kept = std::move(best);
         current = bestDeviation;
