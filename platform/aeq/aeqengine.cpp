@@ -117,16 +117,20 @@ void AeqEngine::WorkerLoop() {
             results->ErrorText = QStringLiteral("The correction could not be computed (%1).")
                                      .arg(QString::fromLocal8Bit(e.what()));
         }
-        if (abandoned()) continue;
+        // A newer request waits: only a finished correction is worth showing before it.
+        const bool showable = quick && results->AeqReady;
+        if (superseded() && !showable) continue;
         QMetaObject::invokeMethod(
-            this, [this, g = job.generation, r = std::shared_ptr<const AeqEngineResults>(results)] {
-                Deliver(g, r);
-            },
+            this,
+            [this, g = job.generation, r = std::shared_ptr<const AeqEngineResults>(results),
+             showable] { Deliver(g, r, showable); },
             Qt::QueuedConnection);
     }
 }
 
-void AeqEngine::Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results) {
+void AeqEngine::Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results,
+                        bool showable) {
+    if (generation != m_generation && !showable) return;  // a newer request is on its way
     m_results = std::move(results);
     if (generation != m_generation) {
         // An earlier request's result while a newer one computes: shown, and the engine stays

@@ -117,7 +117,10 @@ private:
         return kAeqOk;
     }
     void Schedule(unsigned dirty);
-    void Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results);
+    // showable: the result may be shown though a newer request came after it (a finished
+    // correction that took the measured stages as they were).
+    void Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results,
+                 bool showable);
     void WorkerLoop();
 
     // GUI-thread state.
