@@ -151,8 +151,50 @@ void EngineAgainstDrc(benchmark::State& state) {
     state.counters["ratio_min"] = filters->seconds / minimum;
     state.counters["ratio_mixed"] = filters->seconds / mixed;
 }
+
+// A change of the correction alone (the boost limit, as a drag of a correction handle changes
+// it) against a design from nothing, on the 1 s capture with the automatic window, magnitude
+// only (automatic latency) or mixed phase: CPU time per computation. Counters: full_ms,
+// correction_ms and share (correction / full).
+void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed) {
+    AeqInputs in;
+    auto ir = std::make_shared<AeqIrData>();
+    Aeq::SamplesToResponse(OneSecondCapture(), ir->freq, ir->magnDb, ir->phaseDeg);
+    in.ir = ir;
+    in.target.Mode = 1;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    in.fir.Taps = int(state.range(0));
+    in.phaseCorr.Enabled = mixed;
+    double full = 0, correction = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        AeqStageCache cache;
+        in.maxBoostDb = 6;
+        double start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll, {}, &cache));
+        full += ThreadCpuSeconds() - start;
+        in.maxBoostDb = 5;
+        start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(ComputeAeq(in, DirtyCorrection, {}, &cache));
+        correction += ThreadCpuSeconds() - start;
+        ++runs;
+    }
+    state.counters["full_ms"] = full / runs * 1000;
+    state.counters["correction_ms"] = correction / runs * 1000;
+    state.counters["share"] = correction / full;
+}
 }  // namespace
 
+BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, magnitude, false)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, mixed_phase, true)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(EngineAgainstDrc)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(FirDesign, minimum_phase, true)
     ->Arg(512)

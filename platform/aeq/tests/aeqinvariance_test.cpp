@@ -279,29 +279,33 @@ TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
     }
 }
 
-// Boost limit of the designs here (dB), exact on a 2^16-point response of the taps.
-bool KeepsTheBoostLimit(const std::vector<double>& taps) {
-    const auto h = RealFft(taps, 65536);
-    return std::all_of(h.begin(), h.end(),
-                       [](const auto& v) { return 20 * std::log10(std::abs(v)) <= 6.0; });
-}
-
-// A room whose loudest arrival is not its first: in mixed phase its excess phase is corrected
-// (as far as the room allows) while the corrected room stays below -40 dB before the sound,
-// at both lengths; a minimum-phase filter adds nothing before the sound. The boost limit holds.
+// A room whose loudest arrival is not its first and whose clap leaves the bass more than 10 dB
+// below the level: in mixed phase its excess phase is corrected (as far as the room allows)
+// while the corrected room stays below -40 dB before the sound, at both lengths; a
+// minimum-phase filter adds nothing before the sound. Either keeps the boost limit and lifts
+// nothing below the band the measurement plays, although the range starts lower.
 TEST(AeqRoom, MixedPhaseCorrectsTheRoomQuietlyBeforeTheSound) {
     const std::vector<double> x = RoomIr();
     ASSERT_FALSE(x.empty());
     const double ownDb = PreOnsetDb(x, {1.0});
     for (int taps : {512, 4096}) {
-        SCOPED_TRACE(std::to_string(taps) + " taps");
-        const AeqEngineResults mixed = DesignResults(x, taps, true);
-        EXPECT_GT(mixed.PhaseCorrUpToHz, 0);
-        EXPECT_LT(PreOnsetDb(x, mixed.AeqFirTaps), -40);
-        EXPECT_TRUE(KeepsTheBoostLimit(mixed.AeqFirTaps));
-        const AeqEngineResults minimum = DesignResults(x, taps, false);
-        EXPECT_LT(PreOnsetDb(x, minimum.AeqFirTaps), ownDb + 3);
-        EXPECT_TRUE(KeepsTheBoostLimit(minimum.AeqFirTaps));
+        for (bool mixed : {false, true}) {
+            SCOPED_TRACE(std::to_string(taps) + (mixed ? " taps, mixed" : " taps, minimum"));
+            const AeqEngineResults r = DesignResults(x, taps, mixed);
+            if (mixed) {
+                EXPECT_GT(r.PhaseCorrUpToHz, 0);
+                EXPECT_LT(PreOnsetDb(x, r.AeqFirTaps), -40);
+            } else {
+                EXPECT_LT(PreOnsetDb(x, r.AeqFirTaps), ownDb + 3);
+            }
+            EXPECT_GT(r.PlaysFromHz, 60);
+            const auto h = RealFft(r.AeqFirTaps, 65536);
+            for (std::size_t k = 0; k < h.size(); ++k) {
+                const double db = 20 * std::log10(std::abs(h[k])), f = double(k) * kFs / 65536;
+                ASSERT_LE(db, 6.0) << f;
+                if (f < r.PlaysFromHz) ASSERT_LE(db, 1e-9) << f;
+            }
+        }
     }
 }
 

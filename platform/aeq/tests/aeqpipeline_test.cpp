@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace Platform;
 
@@ -317,5 +318,49 @@ TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
         } else {
             ASSERT_LE(r.AeqMagn[k], 6.5) << f;
         }
+    }
+}
+
+// The measured stages are kept for the next computation: a change of the correction, the target
+// or the smoothing takes the stages before it as they are, a change of the window, the FIR length
+// or the measurement makes them anew; and whatever was kept, the results are those of a
+// computation from nothing.
+TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
+    std::vector<double> s = AllPass(800, 1.5);
+    s[240 + 144] += 0.5;
+    AeqInputs in = Inputs(s);
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    AeqStageCache cache;
+    ASSERT_TRUE(ComputeAeq(in, DirtyAll, {}, &cache).AeqReady);
+    struct Step {
+        const char* name;
+        std::function<void(AeqInputs&)> change;
+        bool cutKept, smoothKept;
+    };
+    const Step steps[] = {
+        {"boost", [](AeqInputs& x) { x.maxBoostDb = 4; }, true, true},
+        {"IIR", [](AeqInputs& x) { x.corrType = 2; }, true, true},
+        {"target", [](AeqInputs& x) { x.target.Level = -3; }, true, true},
+        {"smoothing", [](AeqInputs& x) { x.smoothMagn.SetBandOctave({1.0 / 3}); }, true, false},
+        {"taps", [](AeqInputs& x) { x.fir.Taps = 1024; }, false, false},
+        {"window", [](AeqInputs& x) { x.irCut.AutoWindow = false; }, false, false},
+        {"measurement", [&s](AeqInputs& x) { x.ir = Inputs(s).ir; }, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(in);
+        const AeqStageCache before = cache;
+        const AeqEngineResults kept = ComputeAeq(in, DirtyAll, {}, &cache);
+        const AeqEngineResults fresh = ComputeAeq(in, DirtyAll);
+        ASSERT_TRUE(kept.AeqReady);
+        EXPECT_EQ(cache.cut == before.cut, step.cutKept);
+        EXPECT_EQ(cache.smooth == before.smooth, step.smoothKept);
+        EXPECT_EQ(kept.AeqFirTaps, fresh.AeqFirTaps);
+        EXPECT_EQ(kept.AeqIirGainCode, fresh.AeqIirGainCode);
+        EXPECT_EQ(kept.IrCSMagn, fresh.IrCSMagn);
+        EXPECT_EQ(kept.IrCSEqMagn, fresh.IrCSEqMagn);
+        EXPECT_EQ(kept.TargetMagn, fresh.TargetMagn);
+        EXPECT_EQ(kept.IrCEqAmpLin, fresh.IrCEqAmpLin);
+        EXPECT_EQ(kept.IrMagn, fresh.IrMagn);
     }
 }
