@@ -1,18 +1,19 @@
-// Time from the last setter to EndProcessing for a 1 s impulse response at 48 kHz, and the
-// FIR design alone.
+// Time from the last setter to EndProcessing for a 1 s impulse response at 48 kHz, the FIR
+// design alone, and the engine's whole design against drc on every IR of the quality set.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cmath>
+#include <ctime>
+
 #include "drcrun.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <ctime>
+#include "roomir.h"
+#include "synthspeaker.h"
 
 using namespace Platform;
 
@@ -21,7 +22,8 @@ std::vector<double> OneSecondCapture() {
     std::vector<double> x(48000, 0.0);
     for (std::size_t i = 0; i < 4000; ++i) {
         const double t = double(i);
-        x[200 + i] = std::exp(-t / 80) * std::cos(t * 0.2) + 0.3 * std::exp(-t / 400) * std::sin(t * 0.01);
+        x[200 + i] =
+            std::exp(-t / 80) * std::cos(t * 0.2) + 0.3 * std::exp(-t / 400) * std::sin(t * 0.01);
     }
     for (std::size_t i = 0; i < 2000; ++i) x[200 + 576 + i] += 0.4 * x[200 + i];  // a reflection
     return x;
@@ -45,8 +47,10 @@ void SetterToEnd(benchmark::State& state, int kind) {
     while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     for (auto _ : state) {
         ended = false;
-        if (kind == 0) engine.SetFir(fir);
-        else engine.SetIrResponse(f, m, p);
+        if (kind == 0)
+            engine.SetFir(fir);
+        else
+            engine.SetIrResponse(f, m, p);
         while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -77,61 +81,136 @@ double ThreadCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The engine's whole minimum-phase design (measurement to taps) against one run of the open
-// reference drc on the same capture and length, both CPU time in the same run; skipped when
-// drc is not installed. Counters: engine_ms, drc_ms and ratio (drc / engine); engine_mixed_ms
-// and ratio_mixed for a mixed-phase design (drc makes both kinds in its one run).
+// The quality set: six synthetic loudspeakers and the shared room measurement.
+std::vector<AeqQuality::Speaker> QualitySet() {
+    std::vector<AeqQuality::Speaker> set = AeqQuality::MakeSpeakers();
+    QString error;
+    if (auto room = AeqQuality::LoadRoom(AeqQuality::DefaultRoomPath(), error))
+        set.push_back(std::move(*room));
+    return set;
+}
+
+// The engine's whole 4096-tap design (measurement to taps) as the quality tool asks for it,
+// minimum and mixed phase, against one run of the open reference drc on the same measurement
+// and length, all CPU time in the same run; skipped when drc is not installed. Argument: the
+// quality set's IR. Counters: engine_min_ms, engine_mixed_ms, drc_ms, ratio_min and
+// ratio_mixed (drc / engine; drc makes both kinds in its one run).
 void EngineAgainstDrc(benchmark::State& state) {
     if (!AeqQuality::DrcAvailable()) {
         state.SkipWithError("drc is not installed");
         return;
     }
-    const std::vector<double> capture = OneSecondCapture();
+    const std::vector<AeqQuality::Speaker> set = QualitySet();
+    if (std::size_t(state.range(0)) >= set.size()) {
+        state.SkipWithError("the room measurement is missing");
+        return;
+    }
+    const AeqQuality::Speaker& sp = set[std::size_t(state.range(0))];
+    state.SetLabel(sp.name);
+    constexpr int kTaps = 4096;
     AeqInputs in;
     auto ir = std::make_shared<AeqIrData>();
-    Aeq::SamplesToResponse(capture, ir->freq, ir->magnDb, ir->phaseDeg);
+    Aeq::SamplesToResponse(sp.samples, ir->freq, ir->magnDb, ir->phaseDeg);
     in.ir = ir;
+    in.irCut.AutoWindow = true;
     in.target.Mode = 1;
     in.smoothMagn.SetBandOctave({1.0 / 6});
-    in.fir.Taps = int(state.range(0));
-    in.fir.AutoLatency = false;
-    in.fir.MinimumPhase = true;
-    in.phaseCorr.Enabled = false;
+    in.smoothPhase.SetBandOctave({1.0 / 3});
+    in.magnCorr.AutoRange = false;
+    in.magnCorr.MinFreq = 60;
+    in.magnCorr.MaxFreq = 16000;
+    in.fir.Taps = kTaps;
     in.maxBoostDb = 6;
-    double engine = 0, drc = 0;
-    int runs = 0;
-    for (auto _ : state) {
+    const auto designed = [&in](bool mixed) {
+        in.fir.AutoLatency = mixed;
+        in.fir.MinimumPhase = !mixed;
+        in.phaseCorr.Enabled = mixed;
         const double start = ThreadCpuSeconds();
         benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll));
-        engine += ThreadCpuSeconds() - start;
+        return ThreadCpuSeconds() - start;
+    };
+    double minimum = 0, mixed = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        minimum += designed(false);
+        mixed += designed(true);
         ++runs;
     }
     QTemporaryDir work;
     QString error;
-    const auto filters = AeqQuality::RunDrc(capture, int(state.range(0)), 6, work.path(), error);
+    const auto filters = AeqQuality::RunDrc(sp.samples, kTaps, 6, work.path(), error);
     if (!filters) {
         state.SkipWithError(qPrintable(error));
         return;
     }
-    drc = filters->seconds;
-    // The mixed-phase design (phase correction, automatic latency), mean of a few runs.
-    in.fir.AutoLatency = true;
-    in.fir.MinimumPhase = false;
-    in.phaseCorr.Enabled = true;
-    constexpr int kMixedRuns = 3;
-    const double start = ThreadCpuSeconds();
-    for (int i = 0; i < kMixedRuns; ++i) benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll));
-    const double mixed = (ThreadCpuSeconds() - start) / kMixedRuns;
+    minimum /= runs;
+    mixed /= runs;
+    state.counters["engine_min_ms"] = minimum * 1000;
     state.counters["engine_mixed_ms"] = mixed * 1000;
-    state.counters["ratio_mixed"] = drc / mixed;
-    state.counters["engine_ms"] = engine / runs * 1000;
-    state.counters["drc_ms"] = drc * 1000;
-    state.counters["ratio"] = drc / (engine / runs);
+    state.counters["drc_ms"] = filters->seconds * 1000;
+    state.counters["ratio_min"] = filters->seconds / minimum;
+    state.counters["ratio_mixed"] = filters->seconds / mixed;
+}
+
+// A change of the correction alone (the boost limit, as a drag of a correction handle changes
+// it) against a design from nothing, on the 1 s capture with the automatic window, magnitude
+// only (automatic latency) or mixed phase: CPU time per computation. Counters: full_ms,
+// correction_ms and share (correction / full).
+void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed) {
+    AeqInputs in;
+    auto ir = std::make_shared<AeqIrData>();
+    Aeq::SamplesToResponse(OneSecondCapture(), ir->freq, ir->magnDb, ir->phaseDeg);
+    in.ir = ir;
+    in.target.Mode = 1;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    in.fir.Taps = int(state.range(0));
+    in.phaseCorr.Enabled = mixed;
+    double full = 0, correction = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        AeqStageCache cache;
+        in.maxBoostDb = 6;
+        double start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll, {}, &cache));
+        full += ThreadCpuSeconds() - start;
+        in.maxBoostDb = 5;
+        start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(ComputeAeq(in, DirtyCorrection, {}, &cache));
+        correction += ThreadCpuSeconds() - start;
+        ++runs;
+    }
+    state.counters["full_ms"] = full / runs * 1000;
+    state.counters["correction_ms"] = correction / runs * 1000;
+    state.counters["share"] = correction / full;
 }
 }  // namespace
 
-BENCHMARK(EngineAgainstDrc)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(FirDesign, minimum_phase, true)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirDesign, automatic_latency, false)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SetterToEnd, after_SetFir, 0)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(SetterToEnd, after_SetIrResponse, 1)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, magnitude, false)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, mixed_phase, true)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(EngineAgainstDrc)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(FirDesign, minimum_phase, true)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirDesign, automatic_latency, false)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SetterToEnd, after_SetFir, 0)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SetterToEnd, after_SetIrResponse, 1)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

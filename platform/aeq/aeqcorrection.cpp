@@ -43,9 +43,16 @@ double CutLevelDb(std::span<const double> magDb, std::span<const double> weight,
     return std::min(mean, low + maxBoostDb);
 }
 
-std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz) {
-    const std::vector<double> octave = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
-    const double threshold = MeanLevelDb(octave, df, 200, 5000) - 10;
+std::vector<double> OctaveTrendDb(std::span<const double> smoothedDb, double df) {
+    return SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
+}
+
+std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz,
+                                    std::span<const double> octaveDb) {
+    const std::vector<double> octave = octaveDb.size() == smoothedDb.size()
+                                           ? std::vector<double>(octaveDb.begin(), octaveDb.end())
+                                           : OctaveTrendDb(smoothedDb, df);
+    const double threshold = MeanLevelDb(octave, df, 200, 5000) - kPlayDistanceDb;
     const std::size_t mid = std::min(octave.size() - 1, std::size_t(1000 / df));
     double lo = 20, hi = 20000;
     for (std::size_t k = mid; k >= 1; --k)
@@ -63,9 +70,35 @@ std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double d
     return {lo, hi};
 }
 
+std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df) {
+    if (smoothedDb.size() < 2) return {20, 20000};
+    const std::vector<double> third = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0 / 3}});
+    const double threshold = MeanLevelDb(third, df, 200, 5000) - kPlayDistanceDb;
+    const std::size_t first = std::max<std::size_t>(1, std::size_t(std::ceil(20 / df)));
+    const std::size_t last = std::min(third.size() - 1, std::size_t(20000 / df));
+    std::size_t lo = last + 1, hi = 0;
+    for (std::size_t k = first; k <= last; ++k)
+        if (third[k] >= threshold) {
+            lo = std::min(lo, k);
+            hi = k;
+        }
+    if (lo > hi) return {1000, 1000};  // nowhere near its level: a point, where nothing lifts
+    return {std::max(20.0, double(lo) * df), std::min(20000.0, double(hi) * df)};
+}
+
+double LiftLimit::At(double f) const {
+    const double outside = std::min(0.0, maxBoostDb);
+    if (!(f >= lo && f <= hi)) return outside;
+    const double inside = std::min(std::log2(f / lo), std::log2(hi / f)) / kLiftTaperOctaves;
+    const double rise = inside >= 1 ? 1.0 : 0.5 * (1 - std::cos(kPi * inside));
+    return outside + rise * (maxBoostDb - outside);
+}
+
 std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double df, double lo,
-                                     double hi) {
-    const std::vector<double> trend = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
+                                     double hi, std::span<const double> octaveDb) {
+    const std::vector<double> trend = octaveDb.size() == smoothedDb.size()
+                                          ? std::vector<double>(octaveDb.begin(), octaveDb.end())
+                                          : OctaveTrendDb(smoothedDb, df);
     struct Dip {
         double freq, depth;
     };

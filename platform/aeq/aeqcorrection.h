@@ -9,10 +9,19 @@
 
 namespace Platform::Aeq {
 
+// How far below its level (the mean over 200 Hz..5 kHz) a loudspeaker's response may lie
+// where it still counts as playing (dB).
+inline constexpr double kPlayDistanceDb = 10;
+
 // Automatic correction range on a uniform axis (step df) from the smoothed magnitude (dB):
-// from 1 kHz down and up to where the level, smoothed over one octave, first falls 10 dB
-// below its mean over 200 Hz..5 kHz; never below minHz nor above 20 kHz.
-std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz);
+// from 1 kHz down and up to where the level, smoothed over one octave, first falls
+// kPlayDistanceDb below its mean over 200 Hz..5 kHz; never below minHz nor above 20 kHz.
+// octaveDb, when given, is that one-octave curve (OctaveTrendDb of smoothedDb) made before.
+std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz,
+                                    std::span<const double> octaveDb = {});
+
+// The smoothed magnitude smoothed again over one octave: the trend AutoRange and AutoBands read.
+std::vector<double> OctaveTrendDb(std::span<const double> smoothedDb, double df);
 
 // Mean level (dB, log-frequency weighted) of magDb between lo and hi.
 double MeanLevelDb(std::span<const double> magDb, double df, double lo, double hi);
@@ -25,11 +34,28 @@ inline constexpr double kCutLevelShare = 0.05;
 double CutLevelDb(std::span<const double> magDb, std::span<const double> weight, double df, double lo,
                   double hi, double maxBoostDb);
 
+// The band the loudspeaker plays, on a uniform axis (step df) from the smoothed magnitude
+// (dB): from the lowest to the highest frequency where the level, smoothed over 1/3 octave,
+// comes within kPlayDistanceDb of its mean over 200 Hz..5 kHz; inside 20 Hz..20 kHz. Dips
+// between are inside it.
+std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df);
+
+// The most a correction may lift at a frequency (dB): maxBoostDb inside the playing band
+// lo..hi, nothing (0 dB) outside it, rising from 0 dB at the band's ends to maxBoostDb
+// kLiftTaperOctaves inside them. Outside its band the loudspeaker never gets more than it
+// gets uncorrected.
+inline constexpr double kLiftTaperOctaves = 1.0 / 6;
+struct LiftLimit {
+    double lo = 20, hi = 20000;
+    double maxBoostDb = 20;
+    double At(double f) const;
+};
+
 // Automatic bands: the narrow dips (at least 6 dB below the one-octave trend) inside
 // lo..hi, deepest first, at most 10. A dip of 12 dB or more gets amount 0, shallower ones
 // between 0 and 0.5. Without any dip, one neutral band (1 kHz, amount 1).
 std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double df, double lo,
-                                     double hi);
+                                     double hi, std::span<const double> octaveDb = {});
 
 // 0..1 per point: 1 inside lo..hi, a raised-cosine fade over 1/3 octave outside, each band
 // lowering it towards its amount over its bandwidth.

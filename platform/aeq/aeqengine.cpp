@@ -105,27 +105,40 @@ void AeqEngine::WorkerLoop() {
         const auto superseded = [this, &job] {
             return m_wanted.load() != job.generation;
         };
+        const bool quick = (job.dirty & (DirtyIr | DirtyCut | DirtySmooth)) == 0;
+        const auto abandoned = [&] { return !quick && superseded(); };
         auto results = std::make_shared<AeqEngineResults>();
         try {
-            *results = ComputeAeq(job.inputs, job.dirty, superseded);
+            *results = ComputeAeq(job.inputs, job.dirty, abandoned, &m_stages);
         } catch (const std::exception& e) {
+            m_stages = {};
             results = std::make_shared<AeqEngineResults>();
             results->ErrorReady = true;
             results->ErrorText = QStringLiteral("The correction could not be computed (%1).")
                                      .arg(QString::fromLocal8Bit(e.what()));
         }
-        if (superseded()) continue;
+        // A newer request waits: only a finished correction is worth showing before it.
+        const bool showable = quick && results->AeqReady;
+        if (superseded() && !showable) continue;
         QMetaObject::invokeMethod(
-            this, [this, g = job.generation, r = std::shared_ptr<const AeqEngineResults>(results)] {
-                Deliver(g, r);
-            },
+            this,
+            [this, g = job.generation, r = std::shared_ptr<const AeqEngineResults>(results),
+             showable] { Deliver(g, r, showable); },
             Qt::QueuedConnection);
     }
 }
 
-void AeqEngine::Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results) {
-    if (generation != m_generation) return;  // a newer request is on its way
+void AeqEngine::Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results,
+                        bool showable) {
+    if (generation != m_generation && !showable) return;  // a newer request is on its way
     m_results = std::move(results);
+    if (generation != m_generation) {
+        // An earlier request's result while a newer one computes: shown, and the engine stays
+        // busy; what changed since the last newest result stays dirty for that one.
+        if (m_results->ErrorReady) m_lastError = m_results->ErrorText;
+        emit DataAvailable();
+        return;
+    }
     m_dirty = 0;
     if (m_results->ErrorReady) m_lastError = m_results->ErrorText;
     emit DataAvailable();

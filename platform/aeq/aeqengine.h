@@ -2,7 +2,11 @@
 // snapshot of their argument and return at once; the computation runs on the engine's own
 // worker thread, and the results arrive on the thread that owns the engine (the GUI thread)
 // as StartProcessing, then DataAvailable, then EndProcessing. A setter called while a
-// computation runs supersedes it: the older result is never delivered.
+// computation runs supersedes it: the older computation is abandoned when it has the
+// measurement's stages (window, smoothing) to do; one that takes them as they are (a change
+// of the target, the post EQ or the correction) runs to its end and is delivered as well,
+// DataAvailable without EndProcessing, so a curve follows a run of quick changes (a drag) as
+// it goes instead of waiting for the last one.
 #pragma once
 #include "platform/aeq/aeqparams.h"
 #include "platform/aeq/aeqpipeline.h"
@@ -113,7 +117,10 @@ private:
         return kAeqOk;
     }
     void Schedule(unsigned dirty);
-    void Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results);
+    // showable: the result may be shown though a newer request came after it (a finished
+    // correction that took the measured stages as they were).
+    void Deliver(quint64 generation, std::shared_ptr<const AeqEngineResults> results,
+                 bool showable);
     void WorkerLoop();
 
     // GUI-thread state.
@@ -131,6 +138,7 @@ private:
     std::optional<Job> m_job;
     bool m_quit = false;
     std::atomic<quint64> m_wanted{0};
+    AeqStageCache m_stages;  // the worker's own
     std::thread m_worker;
 };
 

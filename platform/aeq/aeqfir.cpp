@@ -165,9 +165,9 @@ std::vector<double> FitWeights(const FirRequest& r) {
     return w;
 }
 
-double ErrorDb(const FirRequest& r, const std::vector<double>& taps, const Spectrum& wanted,
-               bool complexError, Transforms& fft) {
-    const Spectrum got = fft.Forward(taps);
+// Weighted RMS error (dB) of the realised spectrum got against the wanted one.
+double ErrorDb(const FirRequest& r, const Spectrum& got, const Spectrum& wanted,
+               bool complexError) {
     double sum = 0, weight = 0;
     for (std::size_t k = 1; k < got.size(); ++k) {
         const double w = r.weight.empty() ? 1.0 : r.weight[k];
@@ -176,12 +176,33 @@ double ErrorDb(const FirRequest& r, const std::vector<double>& taps, const Spect
         if (complexError) {
             e = 20 * std::log10(1 + std::abs(got[k] - wanted[k]) / std::max(std::abs(wanted[k]), 1e-9));
         } else {
-            e = 20 * std::log10(std::max(std::abs(got[k]), 1e-10) / std::max(std::abs(wanted[k]), 1e-10));
+            e = 10 * std::log10(std::max(std::norm(got[k]), 1e-20) /
+                                std::max(std::norm(wanted[k]), 1e-20));
         }
         sum += w * e * e;
         weight += w;
     }
     return weight > 0 ? std::sqrt(sum / weight) : 0.0;
+}
+
+// How far (dB) the realised spectrum, in series with the fixed part, passes limitDb at its
+// worst bin (<= 0: nowhere); where bins pass it, the wanted magnitude there is lowered a little
+// more than they pass it when lower is given.
+double Excess(const FirRequest& r, const Spectrum& got, double limitDb,
+              std::vector<double>* lower) {
+    // Without a fixed part only the bins above the limit's power need a logarithm.
+    const double limitNorm = std::pow(10.0, limitDb / 10);
+    double worst = 0;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        const double power = std::norm(got[k]);
+        if (r.fixedDb.empty() && !(power > limitNorm)) continue;
+        const double db =
+            10 * std::log10(std::max(power, 1e-24)) + (r.fixedDb.empty() ? 0.0 : r.fixedDb[k]);
+        const double excess = db - limitDb;
+        if (excess > 0 && lower) (*lower)[k] *= std::pow(10.0, -(excess + 0.02) / 20);
+        worst = std::max(worst, excess);
+    }
+    return worst;
 }
 
 // Designs one candidate; latency < 0 asks for the minimum-phase design. The wanted magnitude
@@ -201,7 +222,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
     const double limitDb = r.maxBoostDb - 0.05;
     Candidate c;
     c.minPhase = minPhase;
-    Spectrum wanted;
+    Spectrum wanted, got;
     for (int pass = 0; pass < passes; ++pass) {
         // The wanted magnitude is lowered only after the first pass.
         const bool unchanged = pass == 0 && shared.minimumPhase.size() == magnitude.size();
@@ -227,22 +248,16 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
         }
         if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps);
         if (c.taps.empty()) c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase);
-        const Spectrum got = fft.Forward(c.taps);
-        double worst = 0;
-        for (std::size_t k = 0; k < got.size(); ++k) {
-            const double db = 20 * std::log10(std::max(std::abs(got[k]), 1e-12)) +
-                              (r.fixedDb.empty() ? 0.0 : r.fixedDb[k]);
-            const double excess = db - limitDb;
-            if (excess > 0) magnitude[k] *= std::pow(10.0, -(excess + 0.02) / 20);
-            worst = std::max(worst, excess);
-        }
+        got = fft.Forward(c.taps);
+        const double worst = Excess(r, got, limitDb, &magnitude);
         if (worst <= 0) break;
         if (pass == passes - 1) {
             const double scale = std::pow(10.0, -worst / 20);
             for (double& t : c.taps) t *= scale;
+            for (auto& v : got) v *= scale;
         }
     }
-    c.error = ErrorDb(r, c.taps, wanted, complexError, fft);
+    c.error = ErrorDb(r, got, wanted, complexError);
     c.magnitude = std::move(magnitude);
     if (minPhase) {
         std::size_t peak = 0;
@@ -252,6 +267,46 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
     } else {
         c.latency = latency;
     }
+    return c;
+}
+// The one-pass candidate at a whole-sample latency, as DesignOne makes it, from base (the
+// wanted spectrum before the delay, its ends made real as DesignOne makes them) and its impulse
+// response: a delay by whole samples turns that impulse round the circle, so one inverse
+// transform serves every such latency.
+Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
+                           const std::vector<double>& baseImpulse, long latency, Transforms& fft) {
+    const std::size_t n = r.n;
+    Candidate c;
+    c.latency = double(latency);
+    const std::vector<double> w = TapWindow(r.taps, c.latency, false);
+    c.taps.resize(std::size_t(r.taps));
+    for (std::size_t i = 0; i < c.taps.size(); ++i)
+        c.taps[i] = baseImpulse[(i + n - std::size_t(latency) % n) % n] * w[i];
+    Spectrum got = fft.Forward(c.taps);
+    const double worst = Excess(r, got, r.maxBoostDb - 0.05, nullptr);
+    if (worst > 0) {
+        const double scale = std::pow(10.0, -worst / 20);
+        for (double& t : c.taps) t *= scale;
+        for (auto& v : got) v *= scale;
+    }
+    const bool complexError = !r.phaseRad.empty();
+    if (!complexError) {
+        c.error = ErrorDb(r, got, base, false);  // the delay leaves the magnitude alone
+        return c;
+    }
+    Spectrum wanted = base;
+    constexpr std::size_t kExact = 256;
+    const double turnPerBin = -2 * kPi * c.latency / double(n);
+    const std::complex<double> step = std::polar(1.0, turnPerBin);
+    std::complex<double> turn = 1;
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        if (k % kExact == 0) turn = std::polar(1.0, turnPerBin * double(k));
+        wanted[k] *= turn;
+        turn *= step;
+    }
+    wanted.front() = std::abs(wanted.front());
+    wanted.back() = wanted.back().real();
+    c.error = ErrorDb(r, got, wanted, true);
     return c;
 }
 }  // namespace
@@ -270,11 +325,6 @@ FirDesign DesignFir(const FirRequest& r0) {
         const double rest = std::min(r.restDb, r.maxBoostDb);
         magnitude[k] = std::pow(10.0, (rest + (std::min(r.magnitudeDb[k], r.maxBoostDb) - rest) * fade) / 20);
     }
-    if (!r.phaseRad.empty())
-        for (std::size_t k = 0; k < bins && k < r.phaseRad.size(); ++k) {
-            const double f = double(k) * kSampleRate / double(r.n);
-            if (f > r.freqLimitHz) r.phaseRad[k] = 0;
-        }
     // The impulse keeps at least 48 samples (1 ms) after it.
     const double maxLatency = std::max(1.0, double(r.taps - 48));
     const bool phase = !r.phaseRad.empty();
@@ -293,7 +343,17 @@ FirDesign DesignFir(const FirRequest& r0) {
     } else {
         if (!phase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft, shared));
         const double step = std::max(24.0, double(r.taps) / 16);
-        for (double l = 48; l <= maxLatency; l += step) candidates.push_back(DesignOne(r, magnitude, l, 1, fft, shared));
+        Spectrum base(magnitude.begin(), magnitude.end());
+        if (phase)
+            for (std::size_t k = 0; k < bins; ++k)
+                base[k] = shared.minimumPhase[k] * shared.phasors[k];
+        base.front() = std::abs(base.front());
+        base.back() = base.back().real();
+        const std::vector<double> baseImpulse = fft.Inverse(base);
+        for (double l = 48; l <= maxLatency; l += step)
+            candidates.push_back(l == std::floor(l)
+                                     ? ShiftedCandidate(r, base, baseImpulse, long(l), fft)
+                                     : DesignOne(r, magnitude, l, 1, fft, shared));
         if (candidates.empty()) candidates.push_back(DesignOne(r, magnitude, maxLatency, 1, fft, shared));
     }
     double best = 1e300;

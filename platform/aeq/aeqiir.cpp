@@ -1,7 +1,10 @@
 #include "platform/aeq/aeqiir.h"
 
+#include "platform/aeq/aeqresponse.h"
+
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace Platform::Aeq {
 namespace {
@@ -12,10 +15,10 @@ std::vector<double> SectionDb(const IirSection& s, std::span<const double> freqs
 struct Fitter {
     const IirFitRequest& r;
     int minCode, maxCode;
+    int minFreq, maxFreq;
+    std::vector<double> ceiling;  // per point of r.freqs
 
-    double Ceiling(std::size_t k) const {
-        return k < r.ceilingDb.size() ? std::min(r.ceilingDb[k], r.maxBoostDb) : r.maxBoostDb;
-    }
+    double Ceiling(std::size_t k) const { return ceiling[k]; }
 
     // Weighted squared error of residual - section, plus a steep cost for passing the boost
     // limit with the other sections (fixedDb) in place.
@@ -41,7 +44,7 @@ struct Fitter {
             const double fStep[] = {1.02, 1.0 / 1.02, 1.1, 1.0 / 1.1};
             for (double m : fStep) {
                 IirSection t = s;
-                t.freq = std::clamp(int(std::lround(s.freq * m)), 20, 20000);
+                t.freq = std::clamp(int(std::lround(s.freq * m)), minFreq, maxFreq);
                 const double c = Cost(t, residual, fixedDb);
                 if (c < best) { best = c; s = t; improved = true; }
             }
@@ -93,13 +96,111 @@ std::vector<std::complex<double>> SectionsResponse(const std::vector<IirSection>
     return out;
 }
 
+namespace {
+double LimitAt(const IirFitRequest& r, double f) {
+    return r.ceilingAt ? std::min(r.ceilingAt(f), r.maxBoostDb) : r.maxBoostDb;
+}
+
+double ExcessAt(const std::vector<Biquad>& s, const IirFitRequest& r, double f) {
+    const std::complex<double> z1 = std::polar(1.0, -2 * kPi * f / kSampleRate), z2 = z1 * z1;
+    double power = 1;
+    for (const Biquad& b : s)
+        power *= std::norm((b.b0 + b.b1 * z1 + b.b2 * z2) / (1.0 + b.a1 * z1 + b.a2 * z2));
+    return 10.0 * std::log10(std::max(power, 1e-20)) - LimitAt(r, f);
+}
+}  // namespace
+
+IirExcess HighestExcess(const std::vector<IirSection>& s, const IirFitRequest& r) {
+    constexpr double kLowest = 1, kHighest = 24000;
+    constexpr int kPerOctave = 96;     // everywhere
+    constexpr int kPerBandwidth = 16;  // around each section's centre, over 4 bandwidths each side
+    std::vector<Biquad> sections;
+    std::vector<double> grid;
+    for (double f = kLowest; f < kHighest; f *= std::exp2(1.0 / kPerOctave)) grid.push_back(f);
+    grid.push_back(kHighest);
+    for (const IirSection& x : s) {
+        if (GainDb(x.gainCode) == 0) continue;
+        sections.push_back(BellSection(x.freq, BellQ(x.qCode), GainDb(x.gainCode)));
+        // The device widens a small gain's Q: its band is narrower than 1/Q octave.
+        const double octaves = 1.0 / (2 * BellQ(x.qCode));
+        for (int j = -4 * kPerBandwidth; j <= 4 * kPerBandwidth; ++j) {
+            const double f = x.freq * std::exp2(octaves * j / kPerBandwidth);
+            if (f > kLowest && f < kHighest) grid.push_back(f);
+        }
+    }
+    IirExcess worst{kLowest, ExcessAt(sections, r, kLowest)};
+    if (sections.empty() && !r.ceilingAt) return worst;
+    std::sort(grid.begin(), grid.end());
+    std::vector<double> e(grid.size());
+    for (std::size_t i = 0; i < grid.size(); ++i) e[i] = ExcessAt(sections, r, grid[i]);
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const bool highest =
+            (i == 0 || e[i] >= e[i - 1]) && (i + 1 == grid.size() || e[i] >= e[i + 1]);
+        // Between its neighbours a highest rises less than this above the grid (16 points a
+        // bandwidth around each section): only those that may pass the limit are refined.
+        constexpr double kRise = 0.1;
+        if (!highest || e[i] < std::min(worst.db, 0.0) - kRise) continue;
+        // Golden-section search in log frequency between the neighbours.
+        double a = std::log2(grid[i == 0 ? 0 : i - 1]),
+               b = std::log2(grid[std::min(i + 1, grid.size() - 1)]);
+        constexpr double kGolden = 0.6180339887498949;
+        double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a);
+        double e1 = ExcessAt(sections, r, std::exp2(x1)), e2 = ExcessAt(sections, r, std::exp2(x2));
+        while (b - a > 1e-9) {
+            if (e1 >= e2) {
+                b = x2, x2 = x1, e2 = e1;
+                x1 = b - kGolden * (b - a);
+                e1 = ExcessAt(sections, r, std::exp2(x1));
+            } else {
+                a = x1, x1 = x2, e1 = e2;
+                x2 = a + kGolden * (b - a);
+                e2 = ExcessAt(sections, r, std::exp2(x2));
+            }
+        }
+        for (const auto& [f, v] :
+             {std::pair{grid[i], e[i]}, std::pair{std::exp2(x1), e1}, std::pair{std::exp2(x2), e2}})
+            if (v > worst.db) worst = {f, v};
+    }
+    return worst;
+}
+
+void HoldIirLimits(std::vector<IirSection>& s, const IirFitRequest& r) {
+    for (int guard = 0; guard < 2000 && !s.empty(); ++guard) {
+        const IirExcess worst = HighestExcess(s, r);
+        if (worst.db <= 0) return;
+        std::size_t lifter = 0;
+        double most = -1e300;
+        const double at[] = {worst.freq};
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double v = SectionDb(s[i], at)[0];
+            if (v > most) {
+                most = v;
+                lifter = i;
+            }
+        }
+        if (s[lifter].gainCode <= 30) return;  // nothing lifts there: no boost to lower
+        // A code is 0.5 dB at the centre, and narrows the band a little as well: one code per
+        // dB of excess, so a section is never lowered much further than it must be.
+        const int steps = std::max(1, int(worst.db));
+        s[lifter].gainCode = std::max(30, s[lifter].gainCode - steps);
+    }
+}
+
 IirFit FitIir(const IirFitRequest& r) {
     const double lo = std::max(-15.0, std::min(r.minGainDb, r.maxGainDb));
     const double hi = std::min(15.0, std::max(r.minGainDb, r.maxGainDb));
-    Fitter fit{r, NearestGainCode(lo), NearestGainCode(hi)};
+    const int minFreq =
+        std::clamp(int(std::ceil(std::isfinite(r.minFreqHz) ? r.minFreqHz : 20.0)), 20, 20000);
+    const int maxFreq = std::clamp(
+        int(std::floor(std::isfinite(r.maxFreqHz) ? r.maxFreqHz : 20000.0)), minFreq, 20000);
+    Fitter fit{r, NearestGainCode(lo), NearestGainCode(hi), minFreq, maxFreq, {}};
     if (GainDb(fit.minCode) < lo) ++fit.minCode;
     if (GainDb(fit.maxCode) > hi) --fit.maxCode;
     const std::size_t n = r.freqs.size();
+    fit.ceiling.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        fit.ceiling[k] =
+            r.ceilingAt ? std::min(r.ceilingAt(r.freqs[k]), r.maxBoostDb) : r.maxBoostDb;
     IirFit out;
     std::vector<double> fitted(n, 0.0);
     auto residualOf = [&](const std::vector<double>& sum) {
@@ -118,7 +219,8 @@ IirFit FitIir(const IirFitRequest& r) {
             const double v = r.weight[k] * std::abs(residual[k]);
             const double prev = k > 0 ? r.weight[k - 1] * std::abs(residual[k - 1]) : 0.0;
             const double next = k + 1 < n ? r.weight[k + 1] * std::abs(residual[k + 1]) : 0.0;
-            if (v >= 0.25 && v >= prev && v > next) peaks.push_back(k);
+            const bool inside = r.freqs[k] >= minFreq && r.freqs[k] <= maxFreq;
+            if (inside && v >= 0.25 && v >= prev && v > next) peaks.push_back(k);
         }
         std::sort(peaks.begin(), peaks.end(), [&](std::size_t x, std::size_t y) {
             return r.weight[x] * std::abs(residual[x]) > r.weight[y] * std::abs(residual[y]);
@@ -135,7 +237,7 @@ IirFit FitIir(const IirFitRequest& r) {
             while (b + 1 < n && residual[b + 1] * half > half * half) ++b;
             const double octaves = std::max(std::log2(r.freqs[b] / r.freqs[a]), 0.05);
             IirSection start;
-            start.freq = std::clamp(int(std::lround(r.freqs[peak])), 20, 20000);
+            start.freq = std::clamp(int(std::lround(r.freqs[peak])), minFreq, maxFreq);
             start.gainCode = std::clamp(NearestGainCode(residual[peak]), fit.minCode, fit.maxCode);
             start.qCode = NearestQCode(std::sqrt(std::exp2(octaves)) / (std::exp2(octaves) - 1));
             const IirSection candidate = fit.Refine(start, residual, fitted);
@@ -162,26 +264,8 @@ IirFit FitIir(const IirFitRequest& r) {
             const std::vector<double> rest = SectionsDb(others, r.freqs);
             out.sections[i] = fit.Refine(out.sections[i], residualOf(rest), rest);
         }
-    // The boost limit and the ceilings are hard ones: step down the section that lifts most
-    // where the sum passes them most.
-    for (int guard = 0; guard < 2000 && !out.sections.empty(); ++guard) {
-        const std::vector<double> sum = SectionsDb(out.sections, r.freqs);
-        std::size_t k = 0;
-        for (std::size_t j = 1; j < n; ++j)
-            if (sum[j] - fit.Ceiling(j) > sum[k] - fit.Ceiling(k)) k = j;
-        if (n == 0 || sum[k] <= fit.Ceiling(k) + 1e-9) break;
-        std::size_t lifter = 0;
-        double most = -1e300;
-        for (std::size_t i = 0; i < out.sections.size(); ++i) {
-            const double v = SectionDb(out.sections[i], std::span(r.freqs).subspan(k, 1))[0];
-            if (v > most) {
-                most = v;
-                lifter = i;
-            }
-        }
-        if (out.sections[lifter].gainCode <= 30) break;  // nothing lifts there: no boost to lower
-        --out.sections[lifter].gainCode;
-    }
+    // The boost limit and the ceilings are hard ones, at every frequency.
+    HoldIirLimits(out.sections, r);
     if (out.sections.empty()) out.sections.push_back(IirSection{});
     out.rmsAfterDb = WeightedRms(residualOf(SectionsDb(out.sections, r.freqs)), r.weight);
     return out;

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/aeq/aeqpeq.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct IirSection {
     int freq = 1000;     // Hz
     int gainCode = 30;   // gain dB = code * 0.5 - 15
     int qCode = 16;      // Bell Q code (Q 1)
+    bool operator==(const IirSection&) const = default;
 };
 
 struct IirFitRequest {
@@ -21,9 +23,11 @@ struct IirFitRequest {
     std::vector<double> weight;    // 0..1
     int count = 10;
     double minGainDb = -15, maxGainDb = 15;
-    double maxBoostDb = 20;        // the sum of the sections stays below it
-    std::vector<double> ceilingDb; // per point, a lower limit of the sum than maxBoostDb
-                                   // (outside the correction range); empty: none
+    double maxBoostDb = 20;        // the sum of the sections never passes it, at any frequency
+    // The most the sum may lift at a frequency (Hz), where that is less than maxBoostDb
+    // (outside the correction range, and where the loudspeaker does not play); empty: none.
+    std::function<double(double)> ceilingAt;
+    double minFreqHz = 20, maxFreqHz = 20000;  // where the sections' centres may lie
 };
 
 struct IirFit {
@@ -32,6 +36,17 @@ struct IirFit {
 };
 
 IirFit FitIir(const IirFitRequest& r);
+// Where the sum of the sections passes the request's limits most (the lower of maxBoostDb and
+// ceilingAt), at any frequency from 1 Hz to 24 kHz, and by how much (dB; <= 0: nowhere). Found
+// on a log grid dense around every section's centre, each local highest refined to 1e-9
+// octave.
+struct IirExcess {
+    double freq = 0, db = 0;
+};
+IirExcess HighestExcess(const std::vector<IirSection>& s, const IirFitRequest& r);
+// Lowers, half a dB at a time, the section that lifts most where the sum passes its limits
+// most, until it passes them nowhere (HighestExcess <= 0).
+void HoldIirLimits(std::vector<IirSection>& s, const IirFitRequest& r);
 // Magnitude in dB of the sections at freqs.
 std::vector<double> SectionsDb(const std::vector<IirSection>& s, std::span<const double> freqs);
 // Complex response of the sections at freqs.

@@ -29,6 +29,7 @@ public:
     // Filled by the engine in its CutWindowResult.
     double AutoStart0 = 0, AutoStop0 = 0, AutoStart1 = 0, AutoStop1 = 0;
     qint32 AutoTaper = 0;
+    bool operator==(const IrCutParam&) const = default;
 };
 
 // Fractional-octave smoothing bands: band k covers SetBandStart[k]..SetBandStop[k] Hz and is
@@ -42,6 +43,7 @@ public:
     const std::vector<double>& BandStart() const { return m_start; }
     const std::vector<double>& BandStop() const { return m_stop; }
     const std::vector<double>& BandOctave() const { return m_octave; }
+    bool operator==(const SmoothParam&) const = default;
 
 private:
     std::vector<double> m_start{0.0}, m_stop{24000.0}, m_octave{0.0};

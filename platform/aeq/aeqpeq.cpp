@@ -74,12 +74,21 @@ std::complex<double> Response(const Biquad& s, double freqHz) {
 }
 
 std::vector<double> BellBandsDb(const std::vector<BellBand>& bands, std::span<const double> freqs) {
+    std::vector<Biquad> sections;
+    for (const BellBand& b : bands)
+        if (b.gainDb != 0) sections.push_back(BellSection(b.freq, b.q, b.gainDb));
     std::vector<double> out(freqs.size(), 0.0);
-    for (const BellBand& b : bands) {
-        if (b.gainDb == 0) continue;
-        const Biquad s = BellSection(b.freq, b.q, b.gainDb);
-        for (std::size_t k = 0; k < freqs.size(); ++k)
-            out[k] += 20.0 * std::log10(std::max(std::abs(Response(s, freqs[k])), 1e-10));
+    if (sections.empty()) return out;
+    for (std::size_t k = 0; k < freqs.size(); ++k) {
+        // One turn of the unit circle per frequency, shared by every section.
+        const std::complex<double> z1 = std::polar(1.0, -2 * kPi * freqs[k] / kSampleRate),
+                                   z2 = z1 * z1;
+        double db = 0;
+        for (const Biquad& s : sections)
+            db += 10.0 * std::log10(std::max(std::norm((s.b0 + s.b1 * z1 + s.b2 * z2) /
+                                                       (1.0 + s.a1 * z1 + s.a2 * z2)),
+                                             1e-20));
+        out[k] = db;
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "platform/aeq/aeqcorrection.h"
 #include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqiir.h"
+#include "platform/aeq/aeqphase.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqsmooth.h"
 #include "platform/aeq/aeqtarget.h"
@@ -10,6 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace Platform {
 using namespace Aeq;
@@ -34,32 +39,8 @@ constexpr double kResolvedFadeLow = 0.75, kResolvedFadeHigh = 1.5;
 // as heard comes out less flat (the quality set's largest deviation grows with each one).
 constexpr int kRefinePasses = 2;
 constexpr double kRefineStep = 0.6;  // of the remaining error per pass
-// Most pre-ring a phase correction may leave in the corrected response: its energy more
-// than kPreRingGuard before the peak, in dB re the whole response's energy.
-constexpr double kMaxPreRingDb = -40;
-constexpr double kPreRingGuard = 0.00025;  // s
-constexpr double kPreRingLead = 0.001;     // s of the measurement ahead of the direct sound judged
-// Highest frequency a phase correction starts from, and the lowest it is cut back to before
-// the correction falls back to minimum phase.
-constexpr double kPhaseTopHz = 2000, kPhaseLowestTopHz = 150;
-// Magnitude error (dB RMS) a phase correction may add before the FIR falls back to minimum
-// phase.
-constexpr double kPhaseCostDb = 0.25;
-// Where no phase correction of the whole response stays below kMaxPreRingDb, the direct
-// sound's own correction is kept when it pre-rings at least this much less than the
-// minimum-phase design (dB); its impulse then sits kDirectLatencyStops cut-window stops
-// after the start of the taps (within the taps' first quarter).
-constexpr double kPreRingGainDb = 6;
-// A minimum-phase filter cannot reorder a room's arrivals, but it decides which of two nearly
-// equal ones comes out largest. When the corrected measurement's largest sample comes later
-// (by more than kPreRingGuard) than the measurement's own, so that more of it rings ahead of
-// its peak, gentle shelves of kPreRingShelvesDb at kPreRingShelfHz are tried on the
-// correction in turn until one keeps the largest sample no later than the measurement's; of
-// those that ring less, the one that rings least is kept otherwise. A shelf is kept only when
-// it costs no more magnitude accuracy than kPhaseCostDb.
-constexpr double kPreRingShelvesDb[] = {-0.5, 0.5};
-constexpr double kPreRingShelfHz[] = {1000, 2000, 4000, 8000};
-constexpr double kDirectLatencyStops = 1.5;
+// Periods of its lowest frequency the FIR holds where it corrects the phase.
+constexpr double kPhaseFirPeriods = 4;
 
 // The four curves of one spectrum.
 struct Curves {
@@ -113,52 +94,6 @@ WindowedResponse Windowed(const ImpulseResponse& ir, const CutIr& cut, const Cut
     return w;
 }
 
-// Pre-ring of the response times the filter (spectrum of n/2 + 1 bins, t = 0 at the
-// reference): its energy from the response's start, `before` samples ahead of the reference,
-// to its largest sample, kPreRingGuard excepted, in dB re its whole energy. The filter is
-// causal, so what the circle holds ahead of the start is the wrapped tail, not pre-ring.
-double PreRingDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n, std::size_t before,
-                 long* peakAt = nullptr) {
-    RealFftPlan& plan = ThreadFftPlan(n);
-    Spectrum y;
-    plan.Forward(taps, y);
-    for (std::size_t k = 0; k < y.size(); ++k) y[k] *= response[k];
-    std::vector<double> h;
-    plan.Inverse(y, h);
-    std::size_t peak = 0;
-    double all = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        all += h[i] * h[i];
-        if (std::abs(h[i]) > std::abs(h[peak])) peak = i;
-    }
-    const long at = peak < n / 2 ? long(peak) : long(peak) - long(n);
-    if (peakAt) *peakAt = at;
-    double pre = 0;
-    const long reach = std::min(at + long(before), long(n / 2) - 1);
-    for (long back = long(kPreRingGuard * kSampleRate) + 1; back <= reach; ++back)
-        pre += h[(peak + n - std::size_t(back)) % n] * h[(peak + n - std::size_t(back)) % n];
-    return pre > 0 && all > 0 ? std::max(10 * std::log10(pre / all), kFloorDb) : kFloorDb;
-}
-
-// Weighted (equal per octave) RMS difference (dB) between the magnitude the taps realise in
-// series with the fixed part, smoothed as the measurement is, and the wanted correction.
-double MagnitudeErrorDb(const std::vector<double>& taps, const std::vector<double>& wantedDb,
-                        const std::vector<double>& weight, const Spectrum& fixed, std::size_t n,
-                        const std::vector<SmoothBand>& bands) {
-    Spectrum got;
-    ThreadFftPlan(n).Forward(taps, got);
-    for (std::size_t k = 0; k < got.size(); ++k) got[k] *= fixed[k];
-    const std::vector<double> gotDb = SmoothMagnitudeDb(MagnitudeDb(got), kSampleRate / double(n), bands);
-    double sum = 0, total = 0;
-    for (std::size_t k = 1; k < got.size(); ++k) {
-        const double w = weight[k] / double(k);
-        const double db = gotDb[k];
-        sum += w * (db - wantedDb[k]) * (db - wantedDb[k]);
-        total += w;
-    }
-    return total > 0 ? std::sqrt(sum / total) : 0.0;
-}
-
 // Weighted (1/f, equal per octave, times weight) mean of values over the bins.
 double WeightedMean(const std::vector<double>& values, const std::vector<double>& weight, double df) {
     double sum = 0, total = 0;
@@ -197,6 +132,116 @@ std::vector<CorrBandParam> UserBands(const CorrParam& c) {
     return out;
 }
 
+// How far a smoothed response lies from its target over the correction range, its level
+// aside (a broadband level change is no error): the RMS (weighted as the range, equal per
+// octave) and the largest (where the weight is at least half).
+struct Deviation {
+    double rmsDb = 0, maxDb = 0;
+};
+Deviation DeviationOf(const std::vector<double>& smoothedDb, const std::vector<double>& targetDb,
+                      const std::vector<double>& weight, double df) {
+    double mean = 0, total = 0;
+    for (std::size_t k = 1; k < smoothedDb.size(); ++k) {
+        const double w = weight[k] / (double(k) * df);
+        mean += w * (smoothedDb[k] - targetDb[k]);
+        total += w;
+    }
+    Deviation d;
+    if (!(total > 0)) return d;
+    mean /= total;
+    double sum = 0;
+    for (std::size_t k = 1; k < smoothedDb.size(); ++k) {
+        const double e = smoothedDb[k] - targetDb[k] - mean;
+        sum += weight[k] / (double(k) * df) * e * e;
+        if (weight[k] >= 0.5) d.maxDb = std::max(d.maxDb, std::abs(e));
+    }
+    d.rmsDb = std::sqrt(sum / total);
+    return d;
+}
+
+// The sections that help: sections are taken out one at a time, each time the one whose
+// removal leaves the response best (held to the limits by hold), while that is better or the
+// response is worse than without any section: a higher RMS, or a largest deviation more than
+// kLargestSlackDb higher (where the loudspeaker's roll-off starts, the tail of a cut next to it
+// moves the largest deviation by a few hundredths). Empty when no set of them is better than
+// none.
+constexpr double kLargestSlackDb = 0.1;
+std::vector<IirSection> KeepSectionsThatHelp(
+    std::vector<IirSection> kept,
+    const std::function<Deviation(const std::vector<IirSection>&)>& deviation,
+    const std::function<void(std::vector<IirSection>&)>& hold) {
+    const Deviation none = deviation({});
+    // How much worse than no correction (0 when not), then the RMS: lower is better.
+    const auto rank = [&none](const Deviation& d) {
+        return std::pair{std::max(0.0, d.rmsDb - none.rmsDb) +
+                             std::max(0.0, d.maxDb - none.maxDb - kLargestSlackDb),
+                         d.rmsDb};
+    };
+    Deviation current = deviation(kept);
+    while (!kept.empty()) {
+        std::vector<IirSection> best;
+        Deviation bestDeviation;
+        bool found = false;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            std::vector<IirSection> fewer = kept;
+            fewer.erase(fewer.begin() + long(i));
+            const Deviation d = deviation(fewer);
+            if (!found || rank(d) < rank(bestDeviation)) {
+                best = std::move(fewer);
+                bestDeviation = d;
+                found = true;
+            }
+        }
+        // Taking a cut out may let a neighbour's lift pass a limit: the one chosen is held to
+        // them, and judged as held.
+        const std::vector<IirSection> unheld = best;
+        hold(best);
+        if (best != unheld) bestDeviation = deviation(best);
+        if (!(rank(bestDeviation) < rank(current))) break;
+        kept = std::move(best);
+        current = bestDeviation;
+    }
+    const bool better = current.rmsDb < none.rmsDb && current.maxDb <= none.maxDb + kLargestSlackDb;
+    return better ? kept : std::vector<IirSection>{};
+}
+
+// The FIR's taps as the device holds them (24-bit codes back to coefficients), scaled down
+// where needed so that their magnitude in series with the sections stays at or below limitDb
+// at every point of a grid of 2^16 points at least, and 16 a tap.
+std::vector<double> DeviceTapsWithinLimits(std::vector<double> taps,
+                                           const std::vector<IirSection>& sections,
+                                           const std::function<double(double)>& limitDb) {
+    const std::size_t n =
+        NextPowerOfTwo(std::max<std::size_t>(std::size_t(1) << 16, 16 * taps.size()));
+    const std::size_t bins = n / 2 + 1;
+    std::vector<double> allowed(bins);
+    for (std::size_t k = 0; k < bins; ++k)
+        allowed[k] = limitDb(double(k) * kSampleRate / double(n));
+    if (!sections.empty()) {
+        std::vector<double> f(bins);
+        for (std::size_t k = 0; k < bins; ++k) f[k] = double(k) * kSampleRate / double(n);
+        const std::vector<double> fixed = SectionsDb(sections, f);
+        for (std::size_t k = 0; k < bins; ++k) allowed[k] -= fixed[k];
+    }
+    for (double& a : allowed) a = std::pow(10.0, a / 10);  // as power
+    std::vector<double> device(taps.size());
+    for (int round = 0; round < 8; ++round) {
+        const std::vector<qint32> codes = FirTapsToDevice(taps);
+        for (std::size_t i = 0; i < taps.size(); ++i) device[i] = double(codes[i]) / 2097152.0;
+        Spectrum s;
+        ThreadFftPlan(n).Forward(device, s);
+        double ratio = 0;
+        for (std::size_t k = 0; k < bins; ++k)
+            ratio = std::max(ratio, std::norm(s[k]) / allowed[k]);
+        const double worst = 10 * std::log10(std::max(ratio, 1e-30));
+        if (worst <= 1e-9) return device;  // rounding of the level, not a lift
+        // A little more than the excess: the codes round again.
+        const double scale = std::pow(10.0, -(worst + 1e-4) / 20);
+        for (double& t : taps) t *= scale;
+    }
+    return device;
+}
+
 void SetAutoResult(CorrParam& result, double lo, double hi, const std::vector<CorrBandParam>& bands) {
     result.AutoMinFreq = lo;
     result.AutoMaxFreq = hi;
@@ -222,8 +267,167 @@ QString CheckCorrection(const AeqEngineResults& r) {
     return {};
 }
 
+// The measured stages: the response at a peak level of 0 dB, its cut window and the response
+// seen through it (with their result families), then its smoothing. Each is kept with the
+// inputs it was made from, so a later computation with the same ones takes it as it is.
+struct AeqCutStage {
+    std::shared_ptr<const AeqIrData> irData;
+    IrCutParam irCut;
+    qint32 mode = 0;
+    int taps = 0;
+
+    double levelDb = 0;
+    ImpulseResponse ir;
+    CutWindow window;
+    CutIr cut;
+    bool fdw = false;
+    WindowedResponse windowed;
+    double noiseRms = 0;       // of the measurement's noise, 0 when none was found
+    AeqEngineResults results;  // the IR and IrC families (IrCMagn at the peak level), the window
+                               // and the noise
+
+    bool Matches(const AeqInputs& in, qint32 m, int t) const {
+        return irData == in.ir && irCut == in.irCut && mode == m && taps == t;
+    }
+};
+
+struct AeqSmoothStage {
+    std::shared_ptr<const AeqCutStage> cut;
+    SmoothParam smoothMagn, smoothPhase;
+
+    std::optional<NoiseAwareSmoother> smoother;
+    std::vector<double> magn, phase, unwrap, grpDly;  // the IrCS family, at the peak level
+    std::vector<double> octaveDb;                     // magn over one octave
+    std::pair<double, double> plays;                  // the band the loudspeaker plays (Hz)
+
+    bool Matches(const AeqInputs& in, const std::shared_ptr<const AeqCutStage>& c) const {
+        return cut == c && smoothMagn == in.smoothMagn && smoothPhase == in.smoothPhase;
+    }
+};
+
+namespace {
+// The cut stage, or a result with the error when the response is too short.
+std::shared_ptr<const AeqCutStage> MakeCutStage(const AeqInputs& in, qint32 mode, int taps,
+                                                AeqEngineResults& res) {
+    auto stage = std::make_shared<AeqCutStage>();
+    AeqCutStage& s = *stage;
+    s.irData = in.ir;
+    s.irCut = in.irCut;
+    s.mode = mode;
+    s.taps = taps;
+    AeqEngineResults& out = s.results;
+    // The impulse response, t = 0 at its main peak. It is computed at a peak level of 0 dB,
+    // so no level is lost to the dB floor or the conversion's limits; the measured level is
+    // put back on every curve shown.
+    s.levelDb = *std::max_element(in.ir->magnDb.begin(), in.ir->magnDb.end());
+    const double levelDb = s.levelDb;
+    const double levelGain = std::pow(10.0, levelDb / 20.0);
+    const auto withLevel = [levelDb](std::vector<double>& db) {
+        for (double& v : db) v += levelDb;
+    };
+    const auto withGain = [levelGain](std::vector<double>& lin) {
+        for (double& v : lin) v *= levelGain;
+    };
+    std::vector<double> normalisedDb = in.ir->magnDb;
+    for (double& v : normalisedDb) v -= levelDb;
+    s.ir = ResponseToIr(in.ir->freq, normalisedDb, in.ir->phaseDeg);
+    const ImpulseResponse& ir = s.ir;
+    if (ir.samples.size() < ir.reference + kMinSamplesAfterPeak) {
+        res.ErrorReady = true;
+        res.ErrorText = QStringLiteral("The impulse response is too short: it must hold at least "
+                                       "%1 ms after its peak.")
+                            .arg(double(kMinSamplesAfterPeak) * 1000 / kSampleRate);
+        return nullptr;
+    }
+    const std::size_t n = ir.samples.size();
+    out.IrTime = MakeTimeAxis(n, ir.FirstTime());
+    out.IrAmpLin = ir.samples;
+    withGain(out.IrAmpLin);
+    out.IrAmpLog = AmpToLog(ir.samples);
+    withLevel(out.IrAmpLog);
+    {
+        const Spectrum sp = SpectrumAt(ir.samples, ir.reference, n);
+        MakeFreqAxes(sp.size(), out.IrFreqLin, out.IrFreqLog);
+        Curves c = CurvesOf(sp, out.IrFreqLin);
+        withLevel(c.magn);
+        out.IrMagn = std::move(c.magn);
+        out.IrPhase = std::move(c.phase);
+        out.IrUnwrap = std::move(c.unwrap);
+        out.IrGrpDly = std::move(c.grpDly);
+    }
+    {
+        const NoiseEstimate noise = EstimateNoise(ir);
+        s.noiseRms = noise.rms;
+        double largest = 0;
+        for (double v : ir.samples) largest = std::max(largest, std::abs(v));
+        out.NoiseDb =
+            noise.rms > 0 ? std::max(20 * std::log10(noise.rms / largest), kFloorDb) : kFloorDb;
+        out.NoiseSamples = qint32(noise.samples);
+        out.NoiseFromTail = noise.fromTail;
+    }
+
+    // The cut response.
+    const CutWindow auto0 = AutoCutWindow(ir, 0), auto1 = AutoCutWindow(ir, 1);
+    out.CutWindowResult = in.irCut;
+    out.CutWindowResult.AutoStart0 = auto0.start;
+    out.CutWindowResult.AutoStop0 = auto0.stop;
+    out.CutWindowResult.AutoStart1 = auto1.start;
+    out.CutWindowResult.AutoStop1 = auto1.stop;
+    out.CutWindowResult.AutoTaper = (mode != 0 ? auto1 : auto0).taperPercent;
+    s.window = WindowFor(in.irCut, mode, mode != 0 ? auto1 : auto0);
+    s.cut = CutImpulseResponse(ir, s.window);
+    // The automatic room window depends on frequency: long at low frequencies (reflections
+    // and room included), as short as the first reflection allows at high ones.
+    s.fdw = in.irCut.AutoWindow && mode == 0;
+    // Room for the longest FIR's impulse anywhere in its taps.
+    s.windowed = Windowed(ir, s.cut, s.window, s.fdw, 2 * std::size_t(taps));
+    const Spectrum& cutSpectrum = s.windowed.spectrum;
+    out.IrCTime = MakeTimeAxis(s.cut.samples.size(), s.cut.FirstTime());
+    out.IrCAmpLin = s.cut.samples;
+    withGain(out.IrCAmpLin);
+    out.IrCAmpLog = AmpToLog(s.cut.samples);
+    withLevel(out.IrCAmpLog);
+    MakeFreqAxes(cutSpectrum.size(), out.IrCFreqLin, out.IrCFreqLog);
+    out.ResultFreqLin = out.IrCFreqLin;
+    out.ResultFreqLog = out.IrCFreqLog;
+    Curves c = CurvesOf(cutSpectrum, out.ResultFreqLin);
+    out.IrCMagn = std::move(c.magn);
+    out.IrCPhase = std::move(c.phase);
+    out.IrCUnwrap = std::move(c.unwrap);
+    out.IrCGrpDly = std::move(c.grpDly);
+    return stage;
+}
+
+std::shared_ptr<const AeqSmoothStage> MakeSmoothStage(
+    const AeqInputs& in, const std::shared_ptr<const AeqCutStage>& cut) {
+    auto stage = std::make_shared<AeqSmoothStage>();
+    AeqSmoothStage& s = *stage;
+    s.cut = cut;
+    s.smoothMagn = in.smoothMagn;
+    s.smoothPhase = in.smoothPhase;
+    const AeqEngineResults& c = cut->results;
+    const double df = kSampleRate / double(cut->windowed.n);
+    s.smoother.emplace(c.IrCMagn, df, cut->windowed.n, cut->noiseRms,
+                       MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(),
+                                       in.smoothMagn.BandOctave()));
+    s.magn = s.smoother->Apply(c.IrCMagn);
+    s.octaveDb = OctaveTrendDb(s.magn, df);
+    s.plays = PlayingBand(s.magn, df);
+    s.unwrap = SmoothLinear(c.IrCUnwrap, df,
+                            MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(),
+                                            in.smoothPhase.BandOctave()));
+    // The phase is as noisy as the magnitude where the magnitude's smoothing widens: it is
+    // fitted again over the same windows, so a little more noise moves the excess phase, and
+    // with it a phase correction, no more than it moves the magnitude.
+    s.unwrap = s.smoother->Widen(s.unwrap);
+    s.phase = WrapPhase(s.unwrap);
+    s.grpDly = GroupDelayMs(c.ResultFreqLin, s.unwrap);
+    return stage;
+}
+}  // namespace
+
 AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
-                            const std::function<bool()>& cancelled) {
+                            const std::function<bool()>& cancelled, AeqStageCache* cache) {
     AeqEngineResults res;
     auto stop = [&] { return cancelled && cancelled(); };
     if (!in.ir || dirty == 0) return res;
@@ -235,13 +439,36 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     }
     const qint32 mode = in.aeqMode != 0 ? 1 : 0;
     const int corrType = std::clamp(in.corrType, 0, 2);
-    const double maxBoost = std::isfinite(in.maxBoostDb) ? std::clamp(in.maxBoostDb, 0.0, 40.0) : 0.0;
+    const double maxBoost =
+        std::isfinite(in.maxBoostDb) ? std::clamp(in.maxBoostDb, 0.0, 40.0) : 0.0;
     const bool useFir = corrType != 1, useIir = corrType != 0;
+    const int taps = std::clamp(in.fir.Taps, kMinFirTaps, kMaxFirTaps);
 
-    // The impulse response, t = 0 at its main peak. It is computed at a peak level of 0 dB,
-    // so no level is lost to the dB floor or the conversion's limits; the measured level is
-    // put back on every curve shown.
-    const double levelDb = *std::max_element(in.ir->magnDb.begin(), in.ir->magnDb.end());
+    // The measured stages, from the cache when they were made from the same inputs.
+    AeqStageCache unkept;
+    AeqStageCache& kept = cache ? *cache : unkept;
+    if (!kept.cut || !kept.cut->Matches(in, mode, taps)) {
+        kept.cut.reset();
+        kept.smooth.reset();
+        std::shared_ptr<const AeqCutStage> made = MakeCutStage(in, mode, taps, res);
+        if (!made) return res;
+        kept.cut = std::move(made);
+    }
+    if (stop()) return {};
+    if (!kept.smooth || !kept.smooth->Matches(in, kept.cut)) {
+        kept.smooth.reset();
+        kept.smooth = MakeSmoothStage(in, kept.cut);
+    }
+    if (stop()) return {};
+    const std::shared_ptr<const AeqCutStage> cutStage = kept.cut;
+    const std::shared_ptr<const AeqSmoothStage> smoothStage = kept.smooth;
+    res = cutStage->results;
+    res.IrCSMagn = smoothStage->magn;
+    res.IrCSPhase = smoothStage->phase;
+    res.IrCSUnwrap = smoothStage->unwrap;
+    res.IrCSGrpDly = smoothStage->grpDly;
+
+    const double levelDb = cutStage->levelDb;
     const double levelGain = std::pow(10.0, levelDb / 20.0);
     const auto withLevel = [levelDb](std::vector<double>& db) {
         for (double& v : db) v += levelDb;
@@ -249,92 +476,16 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const auto withGain = [levelGain](std::vector<double>& lin) {
         for (double& v : lin) v *= levelGain;
     };
-    std::vector<double> normalisedDb = in.ir->magnDb;
-    for (double& v : normalisedDb) v -= levelDb;
-    const ImpulseResponse ir = ResponseToIr(in.ir->freq, normalisedDb, in.ir->phaseDeg);
-    if (ir.samples.size() < ir.reference + kMinSamplesAfterPeak) {
-        res.ErrorReady = true;
-        res.ErrorText = QStringLiteral("The impulse response is too short: it must hold at least "
-                                       "%1 ms after its peak.")
-                            .arg(double(kMinSamplesAfterPeak) * 1000 / kSampleRate);
-        return res;
-    }
-    const std::size_t n = ir.samples.size();
-    res.IrTime = MakeTimeAxis(n, ir.FirstTime());
-    res.IrAmpLin = ir.samples;
-    withGain(res.IrAmpLin);
-    res.IrAmpLog = AmpToLog(ir.samples);
-    withLevel(res.IrAmpLog);
-    {
-        const Spectrum s = SpectrumAt(ir.samples, ir.reference, n);
-        MakeFreqAxes(s.size(), res.IrFreqLin, res.IrFreqLog);
-        Curves c = CurvesOf(s, res.IrFreqLin);
-        withLevel(c.magn);
-        res.IrMagn = std::move(c.magn);
-        res.IrPhase = std::move(c.phase);
-        res.IrUnwrap = std::move(c.unwrap);
-        res.IrGrpDly = std::move(c.grpDly);
-    }
-    {
-        const NoiseEstimate noise = EstimateNoise(ir);
-        double largest = 0;
-        for (double v : ir.samples) largest = std::max(largest, std::abs(v));
-        res.NoiseDb = noise.rms > 0 ? std::max(20 * std::log10(noise.rms / largest), kFloorDb) : kFloorDb;
-        res.NoiseSamples = qint32(noise.samples);
-        res.NoiseFromTail = noise.fromTail;
-    }
-    if (stop()) return {};
-
-    // The cut response.
-    const CutWindow auto0 = AutoCutWindow(ir, 0), auto1 = AutoCutWindow(ir, 1);
-    res.CutWindowResult = in.irCut;
-    res.CutWindowResult.AutoStart0 = auto0.start;
-    res.CutWindowResult.AutoStop0 = auto0.stop;
-    res.CutWindowResult.AutoStart1 = auto1.start;
-    res.CutWindowResult.AutoStop1 = auto1.stop;
-    res.CutWindowResult.AutoTaper = (mode != 0 ? auto1 : auto0).taperPercent;
-    const CutWindow window = WindowFor(in.irCut, mode, mode != 0 ? auto1 : auto0);
-    const CutIr cut = CutImpulseResponse(ir, window);
-    // The automatic room window depends on frequency: long at low frequencies (reflections
-    // and room included), as short as the first reflection allows at high ones.
-    const bool fdw = in.irCut.AutoWindow && mode == 0;
-    // Room for the longest FIR's impulse anywhere in its taps.
-    const int taps = std::clamp(in.fir.Taps, kMinFirTaps, kMaxFirTaps);
-    const WindowedResponse windowed = Windowed(ir, cut, window, fdw, 2 * std::size_t(taps));
+    const ImpulseResponse& ir = cutStage->ir;
+    const CutWindow& window = cutStage->window;
+    const CutIr& cut = cutStage->cut;
+    const WindowedResponse& windowed = cutStage->windowed;
+    const double noiseRms = cutStage->noiseRms;
     const std::size_t nc = windowed.n;
     const double df = kSampleRate / double(nc);
     const Spectrum& cutSpectrum = windowed.spectrum;
-    res.IrCTime = MakeTimeAxis(cut.samples.size(), cut.FirstTime());
-    res.IrCAmpLin = cut.samples;
-    withGain(res.IrCAmpLin);
-    res.IrCAmpLog = AmpToLog(cut.samples);
-    withLevel(res.IrCAmpLog);
-    MakeFreqAxes(cutSpectrum.size(), res.IrCFreqLin, res.IrCFreqLog);
-    res.ResultFreqLin = res.IrCFreqLin;
-    res.ResultFreqLog = res.IrCFreqLog;
     const std::vector<double>& freqs = res.ResultFreqLin;
-    {
-        Curves c = CurvesOf(cutSpectrum, freqs);
-        res.IrCMagn = std::move(c.magn);
-        res.IrCPhase = std::move(c.phase);
-        res.IrCUnwrap = std::move(c.unwrap);
-        res.IrCGrpDly = std::move(c.grpDly);
-    }
-
-    // Smoothed.
-    const NoiseAwareSmoother smoother(
-        res.IrCMagn, df, nc, EstimateNoise(ir).rms,
-        MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave()));
-    res.IrCSMagn = smoother.Apply(res.IrCMagn);
-    res.IrCSUnwrap = SmoothLinear(res.IrCUnwrap, df,
-        MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(), in.smoothPhase.BandOctave()));
-    // The phase is as noisy as the magnitude where the magnitude's smoothing widens: it is
-    // fitted again over the same windows, so a little more noise moves the excess phase, and
-    // with it a phase correction, no more than it moves the magnitude.
-    res.IrCSUnwrap = smoother.Widen(res.IrCSUnwrap);
-    res.IrCSPhase = WrapPhase(res.IrCSUnwrap);
-    res.IrCSGrpDly = GroupDelayMs(freqs, res.IrCSUnwrap);
-    if (stop()) return {};
+    const NoiseAwareSmoother& smoother = *smoothStage->smoother;
 
     // Correction ranges: automatic ones start where the window and the FIR resolve the
     // response (three periods inside either).
@@ -354,12 +505,20 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         }
         return w;
     };
-    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, fadeLo);
-    // Where the loudspeaker plays (the automatic range before the FIR's limit): the automatic
-    // level is not pulled down by a roll-off outside it.
-    const double playsLo = autoLo, playsHi = autoHi;
+    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, fadeLo, smoothStage->octaveDb);
+    // The automatic level is not pulled down by a roll-off outside the automatic range before
+    // the FIR's limit.
+    const double levelLo = autoLo, levelHi = autoHi;
+    // Outside the band the loudspeaker plays the correction lifts nothing, whatever the range.
+    std::tie(res.PlaysFromHz, res.PlaysToHz) = smoothStage->plays;
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
-    const double phaseHi = std::min(autoHi, kPhaseTopHz);
+    // The automatic phase range: from the magnitude's low end, or where the FIR holds
+    // kPhaseFirPeriods periods (a phase correction rings ahead of its impulse about that long),
+    // up to the top of the band: a correction that ends below it leaves the band above it out
+    // of step with the corrected one.
+    const double phaseLoAuto =
+        std::min(std::max(autoLo, useFir ? kPhaseFirPeriods * kSampleRate / taps : 0.0), autoHi);
+    const double phaseHi = 20000;
     // Below what the window resolves there is nothing to correct, in a typed range as well.
     const auto resolved = [fadeLo](std::pair<double, double> r) {
         r.first = std::max(r.first, fadeLo);
@@ -368,14 +527,15 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     };
     const auto [magnLo, magnHi] =
         in.magnCorr.AutoRange ? std::pair{autoLo, autoHi} : resolved(UserRange(in.magnCorr));
-    const auto [phaseLo, phaseHi2] = in.phaseCorr.AutoRange ? std::pair{autoLo, std::max(autoLo, phaseHi)}
+    const auto [phaseLo, phaseHi2] = in.phaseCorr.AutoRange ? std::pair{phaseLoAuto, phaseHi}
                                                             : resolved(UserRange(in.phaseCorr));
-    const std::vector<CorrBandParam> autoMagnBands = AutoBands(res.IrCSMagn, df, magnLo, magnHi);
+    const std::vector<CorrBandParam> autoMagnBands =
+        AutoBands(res.IrCSMagn, df, magnLo, magnHi, smoothStage->octaveDb);
     const std::vector<CorrBandParam> autoPhaseBands{CorrBandParam{}};
     res.MagnCorrResult = in.magnCorr.Detached();
     SetAutoResult(res.MagnCorrResult, autoLo, autoHi, autoMagnBands);
     res.PhaseCorrResult = in.phaseCorr.Detached();
-    SetAutoResult(res.PhaseCorrResult, autoLo, std::max(autoLo, phaseHi), autoPhaseBands);
+    SetAutoResult(res.PhaseCorrResult, phaseLoAuto, phaseHi, autoPhaseBands);
 
     const std::size_t bins = freqs.size();
     const bool magnOn = in.magnCorr.Enabled;
@@ -385,15 +545,22 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                                : std::vector<double>(bins, 0.0);
     const std::vector<CorrBandParam> phaseBands = in.phaseCorr.AutoBands ? autoPhaseBands : UserBands(in.phaseCorr);
     res.PhaseCorrCurve = phaseOn ? resolvedFade(WeightCurve(freqs, phaseLo, phaseHi2, phaseBands)) : std::vector<double>(bins, 0.0);
+    // A range up to the top of the band corrects the phase up to the top of the transform.
+    if (phaseOn && phaseHi2 >= 20000) {
+        const std::size_t top = std::size_t(std::ceil(20000 / df));
+        for (std::size_t k = top; k < bins; ++k) res.PhaseCorrCurve[k] = res.PhaseCorrCurve[top - 1];
+    }
 
     // Target and post EQ.
     // The target at the measured level; the correction works at the normalised one. The
     // automatic level lets the correction cut rather than boost; Bell sections alone cannot
     // cut broadband, so for them it is the mean level.
-    const double autoLevel = (useFir ? CutLevelDb(res.IrCSMagn, res.MagnCorrCurve, df, std::max(magnLo, playsLo),
-                                                  std::min(magnHi, playsHi), maxBoost)
-                                     : MeanLevelDb(res.IrCSMagn, df, magnLo, magnHi)) +
-                             levelDb;
+    const double autoLevel =
+        (useFir ? CutLevelDb(res.IrCSMagn, res.MagnCorrCurve, df, std::max(magnLo, levelLo),
+                             std::min(magnHi, levelHi), maxBoost)
+                : MeanLevelDb(res.IrCSMagn, df, std::max(magnLo, levelLo),
+                              std::max(magnLo, std::min(magnHi, levelHi)))) +
+        levelDb;
     res.TargetMagn = TargetCurveDb(in.target, freqs, autoLevel);
     res.PostEqMagn = PostEqCurveDb(in.postEq, freqs);
     res.TargetPostEqMagn = res.TargetMagn;
@@ -409,7 +576,12 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         for (std::size_t k = 0; k < bins; ++k) change[k] = normalisedTarget[k] - res.IrCSMagn[k];
         restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
     }
+    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost};
+    std::vector<double> capDb(bins);
+    for (std::size_t k = 0; k < bins; ++k)
+        capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), lift.At(freqs[k]));
     std::vector<double> corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost, restDb);
+    for (std::size_t k = 0; k < bins; ++k) corrDb[k] = std::min(corrDb[k], capDb[k]);
     const std::vector<SmoothBand> smoothBands =
         MakeSmoothBands(in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
     if (magnOn) {
@@ -421,61 +593,85 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             for (std::size_t k = 0; k < bins; ++k) corrected[k] = res.IrCMagn[k] + corrDb[k];
             corrected = smoother.Apply(corrected);
             for (std::size_t k = 0; k < bins; ++k)
-                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] * (normalisedTarget[k] - corrected[k]),
-                                     BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb));
+                corrDb[k] = std::min(corrDb[k] + kRefineStep * res.MagnCorrCurve[k] *
+                                                     (normalisedTarget[k] - corrected[k]),
+                                     capDb[k]);
         }
-    }
-    std::vector<double> excessPhase;
-    const auto phaseCorrection = [&] {
-        std::vector<double> p(bins);
-        for (std::size_t k = 0; k < bins; ++k) p[k] = -res.PhaseCorrCurve[k] * excessPhase[k];
-        return p;
-    };
-    std::vector<double> corrPhase;
-    // Only the excess phase: the minimum-phase part goes with the magnitude correction. A
-    // constant is no phase error and is left alone: half a turn for an inverted measurement
-    // (its direct sound negative), and the whole turns nearest its mean.
-    const auto excessOf = [&](const std::vector<double>& magnDb, const std::vector<double>& unwrap,
-                              const std::vector<double>& weight) {
-        std::vector<double> linear(bins);
-        for (std::size_t k = 0; k < bins; ++k) linear[k] = std::pow(10.0, magnDb[k] / 20);
-        const std::vector<double> minPhase = UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(linear, nc)));
-        std::vector<double> excess(bins);
-        for (std::size_t k = 0; k < bins; ++k) excess[k] = unwrap[k] - minPhase[k];
-        const double polarity = ir.samples[ir.reference] < 0 ? kPi : 0.0;
-        const double mean = WeightedMean(excess, weight, df);
-        const double constant = polarity + 2 * kPi * std::round((mean - polarity) / (2 * kPi));
-        for (double& p : excess) p -= constant;
-        return excess;
-    };
-    if (phaseOn) {
-        excessPhase = excessOf(res.IrCSMagn, res.IrCSUnwrap, res.PhaseCorrCurve);
-        corrPhase = phaseCorrection();
     }
     if (stop()) return {};
 
     Spectrum correction(bins, 1.0);
     std::vector<double> impulse;
+    std::vector<IirSection> sections;
     if (useIir) {
         IirFitRequest r;
         r.freqs = LogGrid(24);
         r.wantedDb = Resample(corrDb, df, r.freqs);
         for (double& v : r.wantedDb) v -= restDb;  // the FIR makes the broadband level change
         r.weight = Resample(res.MagnCorrCurve, df, r.freqs);
-        // The fit follows the curve where it corrects, and keeps near 0 dB elsewhere: below
-        // the range (what the measurement resolves and the loudspeaker plays) and above it,
-        // where no section may lift.
-        r.ceilingDb.resize(r.weight.size());
-        for (std::size_t k = 0; k < r.weight.size(); ++k) {
-            const bool inside = r.freqs[k] >= magnLo && r.freqs[k] <= magnHi;
-            r.ceilingDb[k] = inside ? maxBoost : std::min(maxBoost, 0.5);
-            r.weight[k] = r.weight[k] > 0.01 ? 1.0 : 0.2;
-        }
+        // The fit follows the curve where it corrects, and keeps near 0 dB elsewhere. Sections
+        // sit inside the range only; outside it they lift 0.5 dB at most, and where the
+        // loudspeaker does not play nothing.
+        for (double& w : r.weight) w = w > 0.01 ? 1.0 : 0.2;
+        r.ceilingAt = [&lift, restDb, magnLo, magnHi, maxBoost](double f) {
+            const bool inside = f >= magnLo && f <= magnHi;
+            return std::min(lift.At(f) - restDb, inside ? maxBoost : std::min(maxBoost, 0.5));
+        };
+        r.minFreqHz = magnLo;
+        r.maxFreqHz = magnHi;
         r.count = in.iir.FilterCount;
         r.minGainDb = std::isfinite(in.iir.MinGain) ? in.iir.MinGain : -15;
         r.maxGainDb = std::isfinite(in.iir.MaxGain) ? in.iir.MaxGain : 15;
         r.maxBoostDb = maxBoost;
-        const IirFit fit = FitIir(r);
+        IirFit fit = FitIir(r);
+        if (!useFir && magnOn) {
+            // Alone, the sections are the whole correction: only those that bring the heard
+            // response closer to the target stay, and none when no set of them does.
+            // Judged where the correction works and the loudspeaker plays: elsewhere the
+            // sections may not lift, and the response is out of their reach.
+            std::vector<double> playedWeight = res.MagnCorrCurve;
+            for (std::size_t k = 0; k < bins; ++k)
+                if (freqs[k] < res.PlaysFromHz || freqs[k] > res.PlaysToHz) playedWeight[k] = 0;
+            std::vector<std::complex<double>> z(bins);
+            for (std::size_t k = 0; k < bins; ++k)
+                z[k] = std::polar(1.0, -2 * kPi * freqs[k] / kSampleRate);
+            std::map<std::tuple<int, int, int>, std::vector<double>> sectionDb;  // each section met
+            const auto deviation = [&](const std::vector<IirSection>& s) {
+                std::vector<double> db = res.IrCMagn;
+                for (const IirSection& x : s) {
+                    std::vector<double>& own = sectionDb[{x.freq, x.gainCode, x.qCode}];
+                    if (own.empty()) {
+                        const Biquad b = BellSection(x.freq, BellQ(x.qCode), GainDb(x.gainCode));
+                        own.resize(bins);
+                        for (std::size_t k = 0; k < bins; ++k) {
+                            const std::complex<double> z2 = z[k] * z[k];
+                            own[k] = 10 * std::log10(
+                                              std::max(std::norm((b.b0 + b.b1 * z[k] + b.b2 * z2) /
+                                                                 (1.0 + b.a1 * z[k] + b.a2 * z2)),
+                                                       1e-20));
+                        }
+                    }
+                    for (std::size_t k = 0; k < bins; ++k) db[k] += own[k];
+                }
+                return DeviationOf(smoother.Apply(db), normalisedTarget, playedWeight, df);
+            };
+            fit.sections = KeepSectionsThatHelp(
+                fit.sections, deviation, [&](std::vector<IirSection>& s) { HoldIirLimits(s, r); });
+            res.IirNoHelp = std::all_of(fit.sections.begin(), fit.sections.end(),
+                                        [](const IirSection& x) { return x.gainCode == 30; });
+        }
+        // Sections the limits brought down to 0 dB do nothing; one stays when none is left.
+        std::erase_if(fit.sections, [](const IirSection& x) { return x.gainCode == 30; });
+        if (fit.sections.empty()) fit.sections.push_back(IirSection{});
+        if (!useFir && magnOn) {
+            const std::vector<double> got = SectionsDb(fit.sections, r.freqs);
+            double sum = 0, total = 0;
+            for (std::size_t k = 0; k < got.size(); ++k) {
+                sum += r.weight[k] * (r.wantedDb[k] - got[k]) * (r.wantedDb[k] - got[k]);
+                total += r.weight[k];
+            }
+            fit.rmsAfterDb = total > 0 ? std::sqrt(sum / total) : 0.0;
+        }
         res.IirRmsBeforeDb = fit.rmsBeforeDb;
         res.IirRmsAfterDb = fit.rmsAfterDb;
         for (const IirSection& s : fit.sections) {
@@ -483,6 +679,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             res.AeqIirGainCode.push_back(s.gainCode);
             res.AeqIirQCode.push_back(s.qCode);
         }
+        sections = fit.sections;
         correction = SectionsResponse(fit.sections, freqs);
         if (!useFir) {
             impulse = SpectrumToSamples(correction, nc);
@@ -498,13 +695,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             r.fixedDb = MagnitudeDb(correction);
             for (std::size_t k = 0; k < bins; ++k) r.magnitudeDb[k] -= r.fixedDb[k];
         }
-        if (phaseOn) {
-            r.phaseRad = corrPhase;
-            for (std::size_t k = 0; k < bins; ++k) r.phaseRad[k] -= std::arg(correction[k]);
-        }
-        r.weight.resize(bins);
-        for (std::size_t k = 0; k < bins; ++k)
-            r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
+        r.weight = res.MagnCorrCurve;
         r.taps = taps;
         r.latencyMs = std::isfinite(in.fir.Latency) ? in.fir.Latency : 5;
         r.autoLatency = in.fir.AutoLatency;
@@ -515,157 +706,40 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.maxBoostDb = maxBoost;
         r.freqLimitHz = firLimit;
         r.restDb = restDb;
-        // The full measurement, for what a minimum-phase filter does to its arrivals.
-        const std::size_t nm = NextPowerOfTwo(ir.samples.size() + std::size_t(taps));
-        Spectrum measured;
-        const auto preRingOfMeasured = [&](const std::vector<double>& t, long* peakAt) {
-            if (measured.empty()) measured = SpectrumAt(ir.samples, ir.reference, nm);
-            return PreRingDb(measured, t, nm, ir.reference, peakAt);
-        };
-        const long guard = long(kPreRingGuard * kSampleRate);
-        // The phase corrections are judged on the windowed response from kPreRingLead ahead of
-        // the direct sound: what lies further ahead is measurement noise, which any filter passes.
-        const std::size_t cutStart = std::size_t(std::ceil(kPreRingLead * kSampleRate));
-        const Spectrum checkSpectrum = [&] {
-            std::vector<double> h = SpectrumToSamples(cutSpectrum, nc);
-            const std::size_t before = std::size_t(std::ceil(std::max(0.0, -window.start) * kSampleRate)) + 1;
-            for (std::size_t back = cutStart; back <= before && back < nc / 2; ++back) h[nc - back] = 0;
-            for (std::size_t back = 1; back < cutStart; ++back)
-                h[nc - back] *= 0.5 * (1 + std::cos(kPi * double(back) / double(cutStart)));
-            return SpectrumAt(h, 0, nc);
-        }();
-        const auto arrivalsKept = [&](const FirRequest& m, FirDesign base) {
-            long ownPeak = 0, peak = 0;
-            preRingOfMeasured({1.0}, &ownPeak);
-            const double baseDb = preRingOfMeasured(base.taps, &peak);
-            if (peak <= ownPeak + guard) return base;
-            const double allowed =
-                MagnitudeErrorDb(base.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb;
-            FirDesign best = std::move(base);
-            double bestDb = baseDb;
-            for (double fc : kPreRingShelfHz)
-                for (double g : kPreRingShelvesDb) {
-                    FirRequest c = m;
-                    for (std::size_t k = 1; k < bins; ++k)
-                        c.magnitudeDb[k] += g * 0.5 * (1 + std::tanh(2 * std::log2(freqs[k] / fc)));
-                    // Designed in full: the windowed quick design may pick the other arrival.
-                    FirDesign designed = DesignFir(c);
-                    const double db = preRingOfMeasured(designed.taps, &peak);
-                    if (db < bestDb &&
-                        MagnitudeErrorDb(designed.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) <= allowed) {
-                        if (peak <= ownPeak + guard) return designed;
-                        bestDb = db;
-                        best = std::move(designed);
-                    }
-                }
-            return best;
-        };
-        // The excess-phase correction's top is lowered an octave at a time until the corrected
-        // response's pre-ring stays below kMaxPreRingDb; when it still rings with its top at
-        // kPhaseLowestTopHz, the FIR falls back to minimum phase. Each top is tried on the
-        // quick windowed design; the one that passes is designed in full and checked again.
         FirDesign fir;
-        res.PhaseCorrUpToHz = 0;
-        bool checked = false;  // the phase correction's cost is weighed already
         if (!phaseOn) {
             fir = DesignFir(r);
-            if (r.minimumPhase && !r.linearPhase) fir = arrivalsKept(r, std::move(fir));
         } else {
-            r.leastSquares = false;
-            bool found = false;
-            for (double top = phaseHi2; !found && (top == phaseHi2 || top >= std::max(kPhaseLowestTopHz, phaseLo));
-                 top /= 2) {
-                if (top != phaseHi2) {
-                    // The latency found for the fuller correction serves the smaller ones.
-                    r.autoLatency = false;
-                    res.PhaseCorrCurve = resolvedFade(WeightCurve(freqs, phaseLo, top, phaseBands));
-                    corrPhase = phaseCorrection();
-                    for (std::size_t k = 0; k < bins; ++k) {
-                        r.phaseRad[k] = corrPhase[k] - std::arg(correction[k]);
-                        r.weight[k] = std::max(res.MagnCorrCurve[k], res.PhaseCorrCurve[k]);
-                    }
-                }
-                const FirDesign quick = DesignFir(r);
-                r.latencyMs = quick.latencySamples * 1000 / kSampleRate;
-                if (PreRingDb(checkSpectrum, quick.taps, nc, cutStart) > kMaxPreRingDb) continue;
-                FirRequest full = r;
-                full.autoLatency = false;
-                full.leastSquares = true;
-                FirDesign designed = DesignFir(full);
-                if (PreRingDb(checkSpectrum, designed.taps, nc, cutStart) > kMaxPreRingDb) continue;
-                fir = std::move(designed);
-                res.PhaseCorrUpToHz = top;
-                found = true;
+            // The phase correction is judged on the windowed response from the direct sound's
+            // onset: what lies ahead of it is measurement noise, which any filter passes.
+            MixedPhaseRequest m;
+            m.onset = DirectSoundOnset(ir, noiseRms);
+            m.check = FromOnset(cutSpectrum, nc, m.onset);
+            const ExcessPhase excess(
+                ir, window.start, m.onset, noiseRms, nc,
+                MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(),
+                                in.smoothPhase.BandOctave()));
+            m.excess = &excess;
+            m.fir = std::move(r);
+            m.magnWeight = res.MagnCorrCurve;
+            m.phaseWeight = res.PhaseCorrCurve;
+            if (useIir) {
+                m.fixedPhase.resize(bins);
+                for (std::size_t k = 0; k < bins; ++k) m.fixedPhase[k] = std::arg(correction[k]);
             }
-            r.leastSquares = true;
-            if (!found && fdw) {
-                // A room whose loudest arrival is not its first rings before its loudest part
-                // whatever the phase of the whole response does. The direct sound's own excess
-                // phase (seen through the short cut window, unsmoothed, up to the range's top)
-                // is corrected instead, its impulse (automatic latency) a little more than that
-                // window after the start: every arrival of the room then gathers behind its own
-                // peak. It is kept
-                // when it rings clearly less than the minimum-phase design and costs no more
-                // magnitude accuracy than a phase correction may.
-                FirRequest m = r;
-                m.phaseRad.clear();
-                m.autoLatency = false;
-                m.minimumPhase = true;
-                m.linearPhase = false;
-                const FirDesign minimum = DesignFir(m);
-                const double goal = PreRingDb(checkSpectrum, minimum.taps, nc, cutStart) - kPreRingGainDb;
-                const double top = in.phaseCorr.AutoRange ? autoHi : phaseHi2;
-                const double low = std::max(phaseLo, 3 / (window.stop - window.start));
-                const Spectrum direct = SpectrumAt(cut.samples, cut.reference, nc);
-                std::vector<double> curve = resolvedFade(WeightCurve(freqs, low, top, phaseBands));
-                const std::vector<double> excess = excessOf(MagnitudeDb(direct), UnwrapPhase(PhaseRad(direct)), curve);
-                FirRequest d = r;
-                if (in.fir.AutoLatency) d.latencyMs = std::min(kDirectLatencyStops * window.stop * 1000, 250.0 * taps / kSampleRate);
-                d.autoLatency = false;
-                for (std::size_t k = 0; k < bins; ++k) {
-                    d.phaseRad[k] = -curve[k] * excess[k] - std::arg(correction[k]);
-                    d.weight[k] = std::max(res.MagnCorrCurve[k], curve[k]);
-                }
-                d.leastSquares = false;
-                FirDesign designed;
-                if (PreRingDb(checkSpectrum, DesignFir(d).taps, nc, cutStart) < goal) {
-                    d.leastSquares = true;
-                    designed = DesignFir(d);
-                }
-                if (!designed.taps.empty() && PreRingDb(checkSpectrum, designed.taps, nc, cutStart) < goal &&
-                    MagnitudeErrorDb(designed.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) <=
-                        MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb) {
-                    fir = std::move(designed);
-                    res.PhaseCorrCurve = std::move(curve);
-                    res.PhaseCorrUpToHz = top;
-                } else {
-                    fir = arrivalsKept(m, minimum);
-                }
-                found = checked = true;
-            }
-            if (!found) {
-                r.phaseRad.clear();
-                r.autoLatency = false;
-                r.minimumPhase = true;
-                r.linearPhase = false;
-                fir = arrivalsKept(r, DesignFir(r));
-            }
+            m.upToHz = phaseHi2;
+            m.wantedDb = corrDb;
+            m.fixed = correction;
+            m.smoothBands = smoothBands;
+            m.cancelled = cancelled;
+            MixedPhaseFir mixed = DesignMixedPhase(m);
+            if (mixed.cancelled) return {};
+            fir = std::move(mixed.design);
+            res.PhaseCorrCurve = std::move(mixed.phaseWeight);
+            res.PhaseCorrUpToHz = mixed.upToHz;
         }
-        if (res.PhaseCorrUpToHz > 0 && !checked) {
-            // A phase correction the taps cannot hold costs magnitude accuracy: it is given up
-            // when the minimum-phase design meets the magnitude clearly better.
-            FirRequest m = r;
-            m.phaseRad.clear();
-            m.autoLatency = false;
-            m.minimumPhase = true;
-            m.linearPhase = false;
-            const FirDesign minimum = DesignFir(m);
-            if (MagnitudeErrorDb(minimum.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands) + kPhaseCostDb <
-                MagnitudeErrorDb(fir.taps, corrDb, res.MagnCorrCurve, correction, nc, smoothBands)) {
-                fir = arrivalsKept(m, minimum);
-                res.PhaseCorrUpToHz = 0;
-            }
-        }
+        fir.taps =
+            DeviceTapsWithinLimits(fir.taps, sections, [&lift](double f) { return lift.At(f); });
         res.AeqFirTaps = fir.taps;
         res.AeqLatencySamples = fir.latencySamples;
         const Spectrum firSpectrum = SpectrumAt(fir.taps, 0, nc);

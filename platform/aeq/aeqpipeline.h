@@ -78,6 +78,12 @@ struct AeqEngineResults {
     double ResolvableHz = 0;
     // IIR fit quality: weighted RMS (dB) of the wanted correction before and after the fit.
     double IirRmsBeforeDb = 0, IirRmsAfterDb = 0;
+    // The IIR design alone found no sections that bring the response closer to its target: it
+    // is one neutral section.
+    bool IirNoHelp = false;
+    // The band the loudspeaker plays (Hz): where its response comes within 10 dB of its level.
+    // Outside it the correction lifts nothing, whatever its range.
+    double PlaysFromHz = 20, PlaysToHz = 20000;
     // The measurement noise the window was shortened for (dB re the impulse response's
     // largest sample; kFloorDb when none was found), how many measured samples it was taken
     // from (0: none) and whether they were the tail (else those before the direct sound).
@@ -97,10 +103,24 @@ struct AeqEngineResults {
 // why not. ComputeAeq reports no correction ready that fails it.
 QString CheckCorrection(const AeqEngineResults& r);
 
+// The measured stages of a computation (the response, its cut window and the response seen
+// through it, then its smoothing), kept for the next one: a computation whose measurement, cut
+// window, AEQ mode, FIR length and smoothing are those of the kept stages takes them as they
+// are, so a change of the target or the correction alone costs the correction stage. Used by
+// one computation at a time.
+struct AeqCutStage;
+struct AeqSmoothStage;
+struct AeqStageCache {
+    std::shared_ptr<const AeqCutStage> cut;
+    std::shared_ptr<const AeqSmoothStage> smooth;
+};
+
 // Runs the computation. dirty selects the ready flags. cancelled is polled between stages;
-// when it returns true the function gives up and returns results with nothing ready.
+// when it returns true the function gives up and returns results with nothing ready. cache
+// (may be null) gives the measured stages of an earlier computation and takes this one's.
 AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
-                            const std::function<bool()>& cancelled = {});
+                            const std::function<bool()>& cancelled = {},
+                            AeqStageCache* cache = nullptr);
 
 // The verification of a new measurement with a stored cut window and smoothing: see
 // AeqEngine::ComputeVerification. Returns false (outputs emptied, error filled) when the

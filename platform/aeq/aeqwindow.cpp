@@ -109,11 +109,30 @@ NoiseEstimate EstimateNoise(const ImpulseResponse& ir) {
     };
     const long guard = long(kSampleRate * 0.005);
     const long tail = std::max<long>(long(kMinNoiseSamples), (last - first + 1) / 10);
-    if (-guard - first >= long(kMinNoiseSamples)) {
-        rmsOf(first, -guard - 1);
-    } else if (last - tail + 1 >= long(kSampleRate * 0.1)) {
-        rmsOf(last - tail + 1, last);
+    // The tail counts once the decay has reached its floor: over the tail and as many samples
+    // before it, the level (in kFloorBlocks blocks, fitted by a line) falls by no more than
+    // kFloorDeclineDb; a reverberant tail still falls steadily.
+    const auto atFloor = [&](long from, long to) {
+        const long block = (to - from + 1) / kFloorBlocks;
+        if (block < 1) return false;
+        double st = 0, sl = 0, stt = 0, stl = 0;
+        for (long b = 0; b < kFloorBlocks; ++b) {
+            double sum = 0;
+            for (long o = from + b * block; o < from + (b + 1) * block; ++o) sum += sample(o) * sample(o);
+            const double level = 10 * std::log10(std::max(sum / double(block), 1e-300));
+            const double t = double(b);
+            st += t, sl += level, stt += t * t, stl += t * level;
+        }
+        const double count = double(kFloorBlocks);
+        const double slope = (count * stl - st * sl) / (count * stt - st * st);  // dB per block
+        return -slope * (count - 1) <= kFloorDeclineDb;
+    };
+    const long tailStart = last - tail + 1;
+    if (tailStart >= long(kSampleRate * 0.1) && tailStart - tail >= first && atFloor(tailStart - tail, last)) {
+        rmsOf(tailStart, last);
         e.fromTail = true;
+    } else if (-guard - first >= long(kMinNoiseSamples)) {
+        rmsOf(first, -guard - 1);
     }
     return e;
 }

@@ -46,10 +46,14 @@ struct FdwSettings {
 };
 // The measurement noise, estimated from measured samples only: a rebuilt response's zero
 // padding (the longest run of samples more than 200 dB below the peak) is left out. Taken
+// from the last tenth of the measured samples (at least kMinNoiseSamples) when that part
+// starts at least 100 ms after the reference and the decay has reached its floor there (over
+// it and as many samples before it the level falls by no more than kFloorDeclineDb); else
 // from the samples more than 5 ms before the reference when at least kMinNoiseSamples are
-// there, else from the last tenth of the measured samples when that part starts at least
-// 100 ms after the reference; else none (rms 0, samples 0).
+// there; else it cannot tell (rms 0, samples 0).
 inline constexpr std::size_t kMinNoiseSamples = 1024;
+inline constexpr long kFloorBlocks = 8;
+inline constexpr double kFloorDeclineDb = 1;
 struct NoiseEstimate {
     double rms = 0;
     std::size_t samples = 0;  // how many samples it was taken from

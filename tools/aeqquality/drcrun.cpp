@@ -1,16 +1,15 @@
 #include "drcrun.h"
 
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <sys/resource.h>
 
 namespace AeqQuality {
 namespace {
@@ -20,7 +19,8 @@ const QString kConfig = QStringLiteral("/usr/share/drc/config/48.0 kHz/normal-48
 double ChildrenCpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 bool WriteFloats(const QString& path, const std::vector<double>& x) {
@@ -48,7 +48,8 @@ std::vector<double> ReadFloats(const QString& path) {
 }  // namespace
 
 bool DrcAvailable() {
-    return !QStandardPaths::findExecutable(QStringLiteral("drc")).isEmpty() && QFileInfo::exists(kConfig);
+    return !QStandardPaths::findExecutable(QStringLiteral("drc")).isEmpty() &&
+           QFileInfo::exists(kConfig);
 }
 
 std::optional<DrcFilters> RunDrc(const std::vector<double>& samples, int taps, double maxBoostDb,
@@ -57,7 +58,11 @@ std::optional<DrcFilters> RunDrc(const std::vector<double>& samples, int taps, d
     // A finished run of the same job in workDir is read back instead of run again.
     double sum = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) sum += samples[i] * double(i % 977 + 1);
-    const QString key = QStringLiteral("%1 %2 %3 %4").arg(taps).arg(maxBoostDb).arg(samples.size()).arg(sum, 0, 'g', 17);
+    const QString key = QStringLiteral("v2 %1 %2 %3 %4")
+                            .arg(taps)
+                            .arg(maxBoostDb)
+                            .arg(samples.size())
+                            .arg(sum, 0, 'g', 17);
     QFile keyFile(dir.filePath(QStringLiteral("job.txt")));
     if (keyFile.open(QIODevice::ReadOnly)) {
         const QStringList saved = QString::fromUtf8(keyFile.readAll()).split(QLatin1Char('\n'));
@@ -67,11 +72,11 @@ std::optional<DrcFilters> RunDrc(const std::vector<double>& samples, int taps, d
             out.seconds = saved[1].toDouble();
             out.minimumPhase = ReadFloats(dir.filePath(QStringLiteral("ms.pcm")));
             out.mixedPhase = ReadFloats(dir.filePath(QStringLiteral("ps.pcm")));
-            if (taps < kMinMixedTaps) out.mixedPhase.clear();
-            if (!out.minimumPhase.empty()) return out;
+            if (!out.minimumPhase.empty() && !out.mixedPhase.empty()) return out;
         }
     }
-    if (!dir.mkpath(QStringLiteral(".")) || !WriteFloats(dir.filePath(QStringLiteral("ir.pcm")), samples)) {
+    if (!dir.mkpath(QStringLiteral(".")) ||
+        !WriteFloats(dir.filePath(QStringLiteral("ir.pcm")), samples)) {
         error = QStringLiteral("cannot write to %1").arg(workDir);
         return std::nullopt;
     }
@@ -84,20 +89,39 @@ std::optional<DrcFilters> RunDrc(const std::vector<double>& samples, int taps, d
     QFile::remove(dir.filePath(QStringLiteral("ms.pcm")));
     QFile::remove(dir.filePath(QStringLiteral("ps.pcm")));
     const QString n = QString::number(taps);
-    const QStringList args{
-        QStringLiteral("--BCInFile=ir.pcm"), QStringLiteral("--MCFilterType=N"),
-        QStringLiteral("--PSPointsFile=flat.txt"), QStringLiteral("--PSOutFile=ps.pcm"),
-        QStringLiteral("--PSOutWindow=") + QString::number(std::max(taps, kMinMixedTaps)), QStringLiteral("--MSOutFile=ms.pcm"),
-        QStringLiteral("--MSOutWindow=") + n, QStringLiteral("--MSFilterDelay=0"),
+    QStringList args{
+        QStringLiteral("--BCInFile=ir.pcm"),
+        QStringLiteral("--MCFilterType=N"),
+        QStringLiteral("--PSPointsFile=flat.txt"),
+        QStringLiteral("--PSOutFile=ps.pcm"),
+        QStringLiteral("--PSOutWindow=") + n,
+        QStringLiteral("--MSOutFile=ms.pcm"),
+        QStringLiteral("--MSOutWindow=") + n,
+        QStringLiteral("--MSFilterDelay=0"),
         QStringLiteral("--PLMaxGain=") + QString::number(std::pow(10.0, maxBoostDb / 20), 'f', 6),
-        QStringLiteral("--TCOutFile=tc.pcm"), kConfig};
+        QStringLiteral("--TCOutFile=tc.pcm")};
+    if (taps < kExcessPhaseWindow + 4) {
+        // drc's normal windows (excess phase 2044, inversion pre-echo 1022 and 766 taps) scaled
+        // to the length; it makes no mixed-phase filter shorter than those windows.
+        const double scale = double(taps) / (kExcessPhaseWindow + 4);
+        const auto even = [&](int w) {
+            return QString::number(2 * std::max(8, int(w * scale / 2)));
+        };
+        args << QStringLiteral("--EPLowerWindow=") + even(kExcessPhaseWindow)
+             << QStringLiteral("--EPPFFinalWindow=") + even(kExcessPhaseWindow)
+             << QStringLiteral("--ISPELowerWindow=") + even(1022)
+             << QStringLiteral("--ISPEUpperWindow=") + even(766);
+    }
+    args << kConfig;
     QProcess drc;
     drc.setWorkingDirectory(workDir);
     drc.setProcessChannelMode(QProcess::MergedChannels);
     const double before = ChildrenCpuSeconds();
     drc.start(QStringLiteral("drc"), args);
-    if (!drc.waitForFinished(600000) || drc.exitStatus() != QProcess::NormalExit || drc.exitCode() != 0) {
-        error = QStringLiteral("drc failed: %1").arg(QString::fromLocal8Bit(drc.readAll().right(400)));
+    if (!drc.waitForFinished(600000) || drc.exitStatus() != QProcess::NormalExit ||
+        drc.exitCode() != 0) {
+        error =
+            QStringLiteral("drc failed: %1").arg(QString::fromLocal8Bit(drc.readAll().right(400)));
         return std::nullopt;
     }
     DrcFilters out;
@@ -108,8 +132,8 @@ std::optional<DrcFilters> RunDrc(const std::vector<double>& samples, int taps, d
         error = QStringLiteral("drc left no filters");
         return std::nullopt;
     }
-    if (keyFile.open(QIODevice::WriteOnly)) keyFile.write((key + QLatin1Char('\n') + QString::number(out.seconds)).toUtf8());
-    if (taps < kMinMixedTaps) out.mixedPhase.clear();
+    if (keyFile.open(QIODevice::WriteOnly))
+        keyFile.write((key + QLatin1Char('\n') + QString::number(out.seconds)).toUtf8());
     return out;
 }
 

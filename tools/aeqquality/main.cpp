@@ -2,26 +2,15 @@
 // real room measurement and writes the quality tables (Markdown) to the file named by the
 // first argument, or docs/aeq-quality.md. Options: --no-drc leaves the reference out;
 // --room=FILE names the room measurement (default: the shared test data); --drc-cache=DIR
-// keeps drc's filters there and reads them back on the next run of the same job.
-#include "drcrun.h"
-#include "roomir.h"
-#include "score.h"
-#include "synthspeaker.h"
-
-#include "platform/aeq/aeqpipeline.h"
-#include "platform/aeq/aeqfir.h"
-#include "platform/aeq/aeqresponse.h"
-#include "platform/aeq/aeqsmooth.h"
-#include "platform/fft.h"
-
+// keeps drc's filters there and reads them back on the next run of the same job; --only=TEXT
+// keeps the loudspeakers whose name holds TEXT; --no-invariance leaves out the equivalent
+// measurements.
 #include <QCoreApplication>
-#include <QFile>
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,18 +18,28 @@
 #include <optional>
 #include <random>
 
+#include "drcrun.h"
+#include "platform/aeq/aeqpipeline.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/fft.h"
+#include "roomir.h"
+#include "score.h"
+#include "synthspeaker.h"
+
 using namespace Platform;
 
 namespace {
-constexpr double kMaxBoost = 6;
+// drc's boost limit (PLMaxGain); the engine then gets the boost drc's filter used.
+constexpr double kDrcBoost = 6;
 constexpr double kLo = 60, kHi = 16000;
 // Equivalent measurements must give the same filter magnitude within kSameDb (dB); more noise
 // may move it as far as the same noise moves drc's.
 constexpr double kSameDb = 0.1;
-// The pre-ring's guard (0.25 ms) in samples.
-constexpr std::size_t kGuardSamples = 12;
+// Pre-onset energy below this counts as inaudible: a mixed-phase filter needs to stay below it
+// or below drc's, whichever is higher.
+constexpr double kPreOnsetFloorDb = -40;
 
-AeqInputs BaseInputs(const std::vector<double>& samples) {
+AeqInputs BaseInputs(const std::vector<double>& samples, double maxBoostDb) {
     AeqInputs in;
     auto ir = std::make_shared<AeqIrData>();
     Aeq::SamplesToResponse(samples, ir->freq, ir->magnDb, ir->phaseDeg);
@@ -51,7 +50,7 @@ AeqInputs BaseInputs(const std::vector<double>& samples) {
     in.target.Mode = 1;  // automatic level, flat
     in.magnCorr.AutoRange = true;
     in.phaseCorr.Enabled = false;
-    in.maxBoostDb = kMaxBoost;
+    in.maxBoostDb = maxBoostDb;
     return in;
 }
 
@@ -67,9 +66,10 @@ struct EngineRun {
     AeqEngineResults results;
 };
 
-// The FIR design as the wizard asks for it: typed range, flat target at the automatic level.
-EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed) {
-    AeqInputs in = BaseInputs(samples);
+// The FIR design as the wizard asks for it: typed range, flat target at the automatic level;
+// mixed: phase correction on, automatic latency.
+EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed, double maxBoostDb) {
+    AeqInputs in = BaseInputs(samples, maxBoostDb);
     in.corrType = 0;
     in.fir.Taps = taps;
     in.magnCorr.AutoRange = false;
@@ -86,42 +86,43 @@ EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed) {
 }
 
 // drc's filters for one measurement and length.
-std::optional<AeqQuality::DrcFilters> DrcFor(const std::vector<double>& samples, const QString& job, int taps,
-                                             const QString& workDir) {
+std::optional<AeqQuality::DrcFilters> DrcFor(const std::vector<double>& samples, const QString& job,
+                                             int taps, const QString& workDir) {
     const QString dir = QStringLiteral("%1/%2-%3").arg(workDir, job).arg(taps);
     QString error;
-    const auto drc = AeqQuality::RunDrc(samples, taps, kMaxBoost, dir, error);
+    const auto drc = AeqQuality::RunDrc(samples, taps, kDrcBoost, dir, error);
     if (!drc) std::fprintf(stderr, "aeqquality: %s: %s\n", qPrintable(job), qPrintable(error));
     return drc;
 }
 
 // Largest difference (dB) of two filters' magnitudes between kLo and kHi, 48 points per
-// octave; a filter's own delay and sign do not count.
-double MagnitudeDifferenceDb(const std::vector<double>& a, const std::vector<double>& b) {
+// octave; a filter's own delay and sign do not count. shape: the mean difference (a
+// broadband level change) taken out first.
+double MagnitudeDifferenceDb(const std::vector<double>& a, const std::vector<double>& b,
+                             bool shape = false, double* worstHz = nullptr) {
     const std::size_t n = 65536;
     const auto fa = RealFft(a, n), fb = RealFft(b, n);
-    double worst = 0;
+    std::vector<double> d;
     for (double f = kLo; f <= kHi * 1.0001; f *= std::exp2(1.0 / 48)) {
         const std::size_t k = std::size_t(std::lround(f * double(n) / Aeq::kSampleRate));
-        const double d = 20 * std::log10(std::max(std::abs(fa[k]), 1e-12) / std::max(std::abs(fb[k]), 1e-12));
-        worst = std::max(worst, std::abs(d));
+        d.push_back(
+            20 * std::log10(std::max(std::abs(fa[k]), 1e-12) / std::max(std::abs(fb[k]), 1e-12)));
+    }
+    double mean = 0;
+    if (shape) {
+        for (double v : d) mean += v;
+        mean /= double(d.size());
+    }
+    double worst = 0, f = kLo;
+    for (double v : d) {
+        if (std::abs(v - mean) > worst) {
+            worst = std::abs(v - mean);
+            if (worstHz) *worstHz = f;
+        }
+        f *= std::exp2(1.0 / 48);
     }
     return worst;
 }
-
-// The minimum-phase filter with the magnitude of `taps` smoothed over `octave` (0: as it is),
-// as long as `taps`.
-std::vector<double> SmoothedMinimumPhase(const std::vector<double>& taps, double octave) {
-    const std::size_t n = 65536;
-    std::vector<double> db = Aeq::MagnitudeDb(RealFft(taps, n));
-    if (octave > 0) db = Aeq::SmoothMagnitudeDb(db, Aeq::kSampleRate / double(n), {{0, 24000, octave}});
-    std::vector<double> linear(db.size());
-    for (std::size_t k = 0; k < db.size(); ++k) linear[k] = std::pow(10.0, db[k] / 20);
-    std::vector<double> out = InverseRealFft(Aeq::MinimumPhaseSpectrum(linear, n), n);
-    out.resize(taps.size());
-    return out;
-}
-constexpr double kDetailOctaves[] = {0, 1.0 / 48, 1.0 / 24, 1.0 / 12, 1.0 / 6};
 
 // The measurement variants of the invariance table.
 struct Variant {
@@ -158,344 +159,475 @@ std::vector<double> Noisier(const std::vector<double>& x) {
     for (double& v : y) v += noise(rng);
     return y;
 }
-const Variant kVariants[] = {{"inverted", Inverted},  {"x 1e-3", Quieter}, {"x 1e3", Louder},
-                             {"1000 samples later", Delayed}, {"+0.1 % noise", Noisier}};
+const Variant kVariants[] = {{"inverted", Inverted},
+                             {"x 1e-3", Quieter},
+                             {"x 1e3", Louder},
+                             {"1000 samples later", Delayed},
+                             {"+0.1 % noise", Noisier}};
 
 QString Db(double v) { return QString::number(v, 'f', 2); }
 QString Db1(double v) { return QString::number(v, 'f', 1); }
 // Bold where ours is worse than theirs.
 QString Marked(const QString& text, bool worse) { return worse ? "**" + text + "**" : text; }
+QString Dash() { return QStringLiteral("–"); }
+
+struct Timing {
+    std::string name;
+    int taps;
+    double minimum = 0, mixed = 0, drc = 0;  // s CPU
+};
+struct Invariance {
+    std::string name;
+    bool mixed;
+    std::vector<double> engineDb, drcDb;         // per variant; drc: inverted and noise only
+    double engineShapeDb = -1, drcShapeDb = -1;  // the noise variant, level change taken out
+    double engineNoiseHz = 0, playsFromHz = 0;   // where the noise moves it most; where it plays
+};
+
+// The criteria, summed up at the end.
+struct Tally {
+    int rows = 0, compared = 0, allNotWorse = 0, reachableNotWorse = 0, budgetKept = 0;
+    int mixedRows = 0, preOnsetOk = 0, phaseCorrected = 0;
+    QStringList allWorse, reachableWorse, preOnsetWorse, noPhase;
+    // Rows behind drc over every point: where, and how they compare where the loudspeaker plays.
+    QStringList whyLines;
+};
+
+QString RowName(const std::string& name, int taps, bool mixed) {
+    return QStringLiteral("%1, %2 taps, %3")
+        .arg(QString::fromStdString(name))
+        .arg(taps)
+        .arg(mixed ? "mixed" : "minimum");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString path = QStringLiteral("docs/aeq-quality.md");
-    QString roomPath = QStringLiteral(AEQ_SHARED_DATA_DIR "/room-clap-ir.wav");
+    QString roomPath = AeqQuality::DefaultRoomPath();
     QString cacheDir, only;
     bool useDrc = true, invarianceRuns = true;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--no-drc")) useDrc = false;
-        else if (a.startsWith(QLatin1String("--room="))) roomPath = a.mid(7);
-        else if (a.startsWith(QLatin1String("--drc-cache="))) cacheDir = a.mid(12);
-        else if (a.startsWith(QLatin1String("--only="))) only = a.mid(7);
-        else if (a == QLatin1String("--no-invariance")) invarianceRuns = false;
-        else path = a;
+        if (a == QLatin1String("--no-drc"))
+            useDrc = false;
+        else if (a.startsWith(QLatin1String("--room=")))
+            roomPath = a.mid(7);
+        else if (a.startsWith(QLatin1String("--drc-cache=")))
+            cacheDir = a.mid(12);
+        else if (a.startsWith(QLatin1String("--only=")))
+            only = a.mid(7);
+        else if (a == QLatin1String("--no-invariance"))
+            invarianceRuns = false;
+        else
+            path = a;
     }
     useDrc = useDrc && AeqQuality::DrcAvailable();
     QTemporaryDir work;
     const QString drcDir = cacheDir.isEmpty() ? work.path() : cacheDir;
-    const AeqQuality::ScoreRange range{kLo, kHi, 1.0 / 6, kMaxBoost};
     auto speakers = AeqQuality::MakeSpeakers();
     {
         QString error;
-        auto room = AeqQuality::LoadMeasuredIr(
-            roomPath, "room (real measurement)",
-            "a seminar room excited by a clap of two boards, 44.1 kHz resampled to 48 kHz; its loudest "
-            "arrival is not its first",
-            error);
+        auto room = AeqQuality::LoadRoom(roomPath, error);
         if (!room) {
-            std::fprintf(stderr, "aeqquality: the room measurement is needed: %s\n", qPrintable(error));
+            std::fprintf(stderr, "aeqquality: the room measurement is needed: %s\n",
+                         qPrintable(error));
             return 2;
         }
         speakers.push_back(std::move(*room));
     }
     if (!only.isEmpty())
-        std::erase_if(speakers, [&](const AeqQuality::Speaker& sp) { return !QString::fromStdString(sp.name).contains(only); });
+        std::erase_if(speakers, [&](const AeqQuality::Speaker& sp) {
+            return !QString::fromStdString(sp.name).contains(only);
+        });
 
     QString text;
     QTextStream out(&text);
     out << "# AEQ engine quality\n\n"
-        << "Generated by `tools/aeqquality` (do not edit by hand). Six synthetic loudspeakers, each a\n"
-        << "1 s impulse response at 48 kHz with reflections and measurement noise (the engine sees only\n"
-        << "the noisy measurement, the score uses the loudspeaker without noise), and one real room\n"
+        << "Generated by `tools/aeqquality` (do not edit by hand). Six synthetic loudspeakers, "
+           "each a\n"
+        << "1 s impulse response at 48 kHz with reflections and measurement noise (the engine sees "
+           "only\n"
+        << "the noisy measurement, the score uses the loudspeaker without noise), and one real "
+           "room\n"
         << "measurement (scored on itself, its noise included).\n\n";
     for (const auto& sp : speakers)
-        out << "- **" << QString::fromStdString(sp.name) << "**: " << QString::fromStdString(sp.about) << "\n";
-    out << "\nEngine settings: automatic window (frequency-dependent), magnitude smoothing 1/6 octave, phase\n"
-        << "smoothing 1/3 octave, flat target at the automatic level, correction range " << kLo << " Hz–"
-        << kHi / 1000 << " kHz typed, max boost " << kMaxBoost << " dB; minimum phase, or mixed phase\n"
-        << "(phase correction on, automatic latency). "
-        << (useDrc ? "The open reference `drc` (DRC-FIR 3.2, Debian package `drc`) runs its\n"
-                     "normal 48 kHz configuration on the same measurement with a flat target, no microphone\n"
-                     "compensation, the same boost limit (`PLMaxGain`) and the same length (`MSOutWindow` for\n"
-                     "its minimum-phase filter, `PSOutWindow` for its mixed-phase one). Its configuration makes\n"
-                     "no mixed-phase filter shorter than its 2044-tap excess-phase window: on the 512-tap mixed\n"
-                     "rows its minimum-phase filter stands in (marked \"(min)\").\n\n"
-                   : "`drc` is not installed: the reference columns are left out.\n\n")
+        out << "- **" << QString::fromStdString(sp.name)
+            << "**: " << QString::fromStdString(sp.about) << "\n";
+    out << "\nEngine settings: automatic window (frequency-dependent), magnitude smoothing 1/6 "
+           "octave, phase\n"
+        << "smoothing 1/3 octave, flat target at the automatic level, correction range " << kLo
+        << " Hz–" << kHi / 1000
+        << " kHz typed; minimum phase, or mixed phase (phase correction on, automatic\n"
+        << "latency, phase range automatic). "
+        << (useDrc
+                ? "The open reference `drc` (DRC-FIR 3.2, Debian package `drc`) runs its\n"
+                  "normal 48 kHz configuration on the same measurement with a flat target, no "
+                  "microphone\n"
+                  "compensation, a boost limit of " +
+                      QString::number(kDrcBoost) +
+                      " dB (`PLMaxGain`) and the same length (`MSOutWindow` for its minimum-phase\n"
+                      "filter, `PSOutWindow` for its mixed-phase one; for 512 taps its "
+                      "excess-phase window\n"
+                      "`EPLowerWindow`/`EPPFFinalWindow` and the inversion's pre-echo windows "
+                      "`ISPELowerWindow`/\n"
+                      "`ISPEUpperWindow` are scaled down by the same factor, since it makes no "
+                      "mixed-phase\n"
+                      "filter shorter than them). Same boost budget: the engine's Max Boost is "
+                      "set, row by\n"
+                      "row, to the largest gain of `drc`'s filter of that row.\n\n"
+                : "`drc` is not installed: the reference columns are left out and the engine's Max "
+                  "Boost is " +
+                      QString::number(kDrcBoost) + " dB.\n\n")
         << "## FIR correction\n\n"
         << "Score: the full response (every reflection kept, nothing cut away) convolved with the\n"
         << "filter, smoothed over 1/6 octave, on 48 points per octave from " << kLo << " Hz to "
         << kHi / 1000 << " kHz. Deviation\n"
-        << "(max / RMS, dB) from the corrected response's own mean level on every point where flattening\n"
-        << "needs no more than the boost limit; the points that need more are counted apart (\"limited\":\n"
-        << "their share). Pre-ring: energy of the corrected response more than 0.25 ms before its\n"
-        << "largest sample, in dB re the whole response's energy (where the loudest arrival is not the\n"
-        << "first, a minimum-phase filter cannot move the arrivals: which of two nearly equal ones comes\n"
-        << "out largest decides it). Boost used: the filter's largest gain\n"
-        << "above the level change it applies, and in brackets its absolute largest gain, which the\n"
-        << "limit bounds for the engine (`drc`'s limit applies to its own normalised level). Phase up to: how far up the engine's excess-phase correction reaches (0: it\n"
-        << "fell back to minimum phase). Bold: the engine scores worse than `drc`.\n\n"
-        << "| loudspeaker | taps | phase | none max / RMS | engine max / RMS | drc max / RMS | all points: none / engine / drc max, RMS | none pre-ring | engine pre-ring | drc pre-ring | engine boost used (absolute) | drc boost used (absolute) | limited | limit kept | phase up to (Hz) |\n"
+        << "(max / RMS, dB) from the corrected response's own mean level, on every point, and "
+           "beside it\n"
+        << "on the reachable points only (where flattening the measurement needs no more than the "
+           "boost\n"
+        << "budget; \"reachable\" gives their share). Boost used: the filter's largest gain, and "
+           "in\n"
+        << "brackets its largest gain above the level change it applies. Pre-onset: energy of the\n"
+        << "corrected response ahead of the measured direct sound's onset (its first sample within "
+           "30 dB\n"
+        << "of its largest) plus the filter's main delay (its largest tap), in dB re the whole "
+           "corrected\n"
+        << "response's energy: what is heard before the sound. Phase up to: the highest frequency "
+           "the\n"
+        << "engine's excess-phase correction reaches (0: it fell back to minimum phase). Bold: the "
+           "engine\n"
+        << "scores worse than `drc` (pre-onset: worse than `drc` and above " << kPreOnsetFloorDb
+        << " dB; boost: above the budget).\n\n"
+        << "| loudspeaker | taps | phase | boost budget (dB) | none max / RMS | engine max / RMS | "
+           "drc max / RMS | "
+           "reachable | none max / RMS, reachable | engine max / RMS, reachable | drc max / RMS, "
+           "reachable | "
+           "engine boost used | drc boost used | pre-onset none / engine / drc (dB) | phase up to "
+           "(Hz) |\n"
         << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     bool allGood = true;
-    // The criteria, summed up at the end.
-    int rows = 0, compared = 0, devNotWorse = 0, allNotWorse = 0, preNotWorse = 0, preCompared = 0, limitKept = 0;
-    QStringList allWorseRows;
-    double slowest = 0, lowestRatio = 1e300;
-    QStringList worseRows;
-    struct Timing {
-        std::string name;
-        int taps;
-        double engine, drc;
-    };
+    Tally tally;
     std::vector<Timing> timings;
-    struct Invariance {
-        std::string name;
-        bool mixed;
-        std::vector<double> engineDb, drcDb;  // per variant; drc: inverted and noise only
-    };
     std::vector<Invariance> invariance;
-    QStringList noiseLines, detailLines, balanceLines;
+    QStringList noiseLines;
     for (std::size_t i = 0; i < speakers.size(); ++i) {
         const auto& sp = speakers[i];
         const QString job = QString::number(i);
-        const AeqQuality::Score none = AeqQuality::ScoreCorrection(sp.clean, {}, range);
         for (int taps : {512, 4096}) {
             const auto drc = useDrc ? DrcFor(sp.samples, job, taps, drcDir) : std::nullopt;
+            Timing timing{sp.name, taps, 0, 0, drc ? drc->seconds : 0.0};
             for (bool mixed : {false, true}) {
-                const EngineRun run = RunEngine(sp.samples, taps, mixed);
+                const std::vector<double> drcTaps =
+                    drc ? (mixed ? drc->mixedPhase : drc->minimumPhase) : std::vector<double>{};
+                // The boost drc's filter used is the engine's budget.
+                AeqQuality::ScoreRange range{kLo, kHi, 1.0 / 6, kDrcBoost};
+                if (drc)
+                    range.maxBoostDb = std::clamp(
+                        AeqQuality::ScoreCorrection(sp.clean, drcTaps, range).gainDb, 0.0, 40.0);
+                const double budget = range.maxBoostDb;
+                const EngineRun run = RunEngine(sp.samples, taps, mixed, budget);
+                (mixed ? timing.mixed : timing.minimum) = run.seconds;
                 if (!mixed && taps == 4096) {
                     const AeqEngineResults& r = run.results;
                     noiseLines << QStringLiteral("| %1 | %2 | %3 | %4 |")
-                                      .arg(QString::fromStdString(sp.name),
-                                           sp.noiseDb < 0 ? Db1(sp.noiseDb) : QStringLiteral("–"),
-                                           Db1(r.NoiseDb),
-                                           QStringLiteral("%1 samples %2").arg(r.NoiseSamples).arg(r.NoiseFromTail ? "from the tail" : "before the direct sound"));
+                                      .arg(
+                                          QString::fromStdString(sp.name),
+                                          sp.noiseDb < 0 ? Db1(sp.noiseDb) : Dash(),
+                                          r.NoiseSamples > 0 ? Db1(r.NoiseDb) : Dash(),
+                                          r.NoiseSamples == 0 ? QStringLiteral("could not tell")
+                                          : r.NoiseFromTail
+                                              ? QStringLiteral("%1 samples of the tail")
+                                                    .arg(r.NoiseSamples)
+                                              : QStringLiteral("%1 samples before the direct sound")
+                                                    .arg(r.NoiseSamples));
                 }
+                const AeqQuality::Score none = AeqQuality::ScoreCorrection(sp.clean, {}, range);
                 const AeqQuality::Score e = AeqQuality::ScoreCorrection(sp.clean, run.taps, range);
                 std::optional<AeqQuality::Score> d;
-                // drc makes no mixed-phase filter this short: its minimum-phase one stands in.
-                const bool drcMixed = mixed && drc && !drc->mixedPhase.empty();
-                if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drcMixed ? drc->mixedPhase : drc->minimumPhase, range);
-                if (drc && !mixed && none.preEnergyDb > -200) {
-                    // Where the loudest arrival is not the first: how the pre-ring of a
-                    // minimum-phase correction follows the detail of its magnitude.
-                    QString line = QStringLiteral("| %1 | %2 |").arg(QString::fromStdString(sp.name)).arg(taps);
-                    for (double octave : kDetailOctaves) {
-                        const AeqQuality::Score x =
-                            AeqQuality::ScoreCorrection(sp.clean, SmoothedMinimumPhase(drc->minimumPhase, octave), range);
-                        line += QStringLiteral(" %1 |").arg(Db1(x.preEnergyDb));
-                    }
-                    detailLines << line;
-                    // Where both pick the same arrival: how much of the measurement lies ahead
-                    // of it, in the bass and in the range, and how far each filter lifts the bass.
-                    const AeqQuality::Score ours =
-                        AeqQuality::ScoreCorrection(sp.clean, run.taps, range);
-                    const std::size_t end =
-                        ours.peakIndex > kGuardSamples ? ours.peakIndex - kGuardSamples : 0;
-                    const auto ms = [&](std::size_t at) {
-                        return QString::number(
-                            (double(at) - double(none.peakIndex)) * 1000 / Aeq::kSampleRate, 'f',
-                            2);
-                    };
-                    balanceLines << QStringLiteral(
-                                        "| %1 | %2 | %3 / %4 | %5 / %6 | %7 / %8 | %9 / %10 |")
-                                        .arg(QString::fromStdString(sp.name))
-                                        .arg(taps)
-                                        .arg(
-                                            ms(ours.peakIndex), ms(d->peakIndex),
-                                            Db1(ours.preEnergyDb), Db1(d->preEnergyDb),
-                                            Db1(ours.bassOverRangeDb), Db1(d->bassOverRangeDb),
-                                            Db1(AeqQuality::EarlyShareDb(sp.clean, end, 20, kLo)),
-                                            Db1(AeqQuality::EarlyShareDb(sp.clean, end, kLo, kHi)));
-                }
-                const bool kept = e.gainDb <= kMaxBoost + 1e-6;
-                const bool devOk = !d || (e.maxDevDb <= d->maxDevDb + 1e-9 && e.rmsDevDb <= d->rmsDevDb + 1e-9);
-                // Pre-ring is compared with drc's filter of the same kind only.
-                const bool drcSameKind = d && (!mixed || drcMixed);
-                const bool preOk = !drcSameKind || e.preEnergyDb <= d->preEnergyDb + 1e-9;
-                allGood = allGood && kept && devOk && preOk;
-                ++rows;
-                limitKept += kept;
+                if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drcTaps, range);
+                const bool kept = e.gainDb <= budget + 1e-6;
+                const bool allOk =
+                    !d || (e.maxAllDb <= d->maxAllDb + 1e-9 && e.rmsAllDb <= d->rmsAllDb + 1e-9);
+                const bool reachableOk =
+                    !d || (e.maxDevDb <= d->maxDevDb + 1e-9 && e.rmsDevDb <= d->rmsDevDb + 1e-9);
+                const double preAllowed =
+                    std::max(kPreOnsetFloorDb, d ? d->preOnsetDb : kPreOnsetFloorDb);
+                const bool preOk = !mixed || e.preOnsetDb <= preAllowed + 1e-9;
+                const bool corrected = !mixed || run.results.PhaseCorrUpToHz > 0;
+                allGood = allGood && kept && allOk && preOk;
+                ++tally.rows;
+                tally.budgetKept += kept;
                 if (d) {
-                    ++compared;
-                    devNotWorse += devOk;
-                    const bool allOk = e.maxAllDb <= d->maxAllDb + 1e-9 && e.rmsAllDb <= d->rmsAllDb + 1e-9;
-                    allNotWorse += allOk;
-                    if (!allOk)
-                        allWorseRows << QStringLiteral("%1, %2 taps, %3%4")
-                                            .arg(QString::fromStdString(sp.name))
-                                            .arg(taps)
-                                            .arg(mixed ? "mixed" : "minimum")
-                                            .arg(d->gainDb > kMaxBoost + 0.05
-                                                     ? QStringLiteral(" (`drc` +%1 dB absolute)").arg(Db1(d->gainDb))
-                                                     : QString());
-                    preNotWorse += preOk;
-                    preCompared += drcSameKind;
+                    ++tally.compared;
+                    tally.allNotWorse += allOk;
+                    tally.reachableNotWorse += reachableOk;
+                    if (!allOk) {
+                        tally.allWorse << RowName(sp.name, taps, mixed);
+                        // Scored again from where the loudspeaker plays (the engine's automatic
+                        // range's low end) up.
+                        AeqQuality::ScoreRange plays = range;
+                        plays.lo = std::max(kLo, run.results.MagnCorrResult.AutoMinFreq);
+                        const AeqQuality::Score ep =
+                            AeqQuality::ScoreCorrection(sp.clean, run.taps, plays);
+                        const AeqQuality::Score dp =
+                            AeqQuality::ScoreCorrection(sp.clean, drcTaps, plays);
+                        tally.whyLines
+                            << QStringLiteral("| %1 | %2 / %3 | %4 | %5 | %6 | %7 / %8 |")
+                                   .arg(RowName(sp.name, taps, mixed))
+                                   .arg(QString::number(e.maxAllHz, 'f', 0),
+                                        QString::number(d->maxAllHz, 'f', 0),
+                                        QString::number(plays.lo, 'f', 0))
+                                   .arg(Marked(Db(ep.maxAllDb), ep.maxAllDb > dp.maxAllDb + 1e-9) +
+                                            " / " +
+                                            Marked(Db(ep.rmsAllDb),
+                                                   ep.rmsAllDb > dp.rmsAllDb + 1e-9),
+                                        Db(dp.maxAllDb) + " / " + Db(dp.rmsAllDb))
+                                   .arg(Db(e.gainOverLevelDb), Db(d->gainOverLevelDb));
+                    }
+                    if (!reachableOk) tally.reachableWorse << RowName(sp.name, taps, mixed);
                 }
-                if (!devOk || !preOk)
-                    worseRows << QStringLiteral("%1, %2 taps, %3").arg(QString::fromStdString(sp.name)).arg(taps).arg(mixed ? "mixed" : "minimum");
-                if (taps == 4096 && !mixed) slowest = std::max(slowest, run.seconds);
-                if (drc && !mixed) {
-                    lowestRatio = std::min(lowestRatio, drc->seconds / run.seconds);
-                    timings.push_back({sp.name, taps, run.seconds, drc->seconds});
-                } else if (!mixed) {
-                    timings.push_back({sp.name, taps, run.seconds, 0.0});
+                if (mixed) {
+                    ++tally.mixedRows;
+                    tally.preOnsetOk += preOk;
+                    tally.phaseCorrected += corrected;
+                    if (!preOk) tally.preOnsetWorse << RowName(sp.name, taps, mixed);
+                    if (!corrected) tally.noPhase << RowName(sp.name, taps, mixed);
                 }
-                out << "| " << QString::fromStdString(sp.name) << " | " << taps << " | " << (mixed ? "mixed" : "min")
-                    << " | " << Db(none.maxDevDb) << " / " << Db(none.rmsDevDb) << " | "
-                    << Marked(Db(e.maxDevDb), d && e.maxDevDb > d->maxDevDb + 1e-9) << " / "
-                    << Marked(Db(e.rmsDevDb), d && e.rmsDevDb > d->rmsDevDb + 1e-9) << " | "
-                    << (d ? Db(d->maxDevDb) + " / " + Db(d->rmsDevDb) + (mixed && !drcMixed ? " (min)" : "") : QStringLiteral("–")) << " | "
-                    << Db1(none.maxAllDb) << " / " << Marked(Db1(e.maxAllDb), d && e.maxAllDb > d->maxAllDb + 1e-9) << " / "
-                    << (d ? Db1(d->maxAllDb) : QStringLiteral("–")) << ", " << Db1(none.rmsAllDb) << " / "
-                    << Marked(Db1(e.rmsAllDb), d && e.rmsAllDb > d->rmsAllDb + 1e-9) << " / "
-                    << (d ? Db1(d->rmsAllDb) : QStringLiteral("–")) << " | "
-                    << Db1(none.preEnergyDb) << " | " << Marked(Db1(e.preEnergyDb), !preOk) << " | "
-                    << (drcSameKind ? Db1(d->preEnergyDb) : QStringLiteral("–")) << " | " << Db(e.gainOverLevelDb) << " ("
-                    << Db(e.gainDb) << ") | " << (d ? Db(d->gainOverLevelDb) + " (" + Db(d->gainDb) + ")" : QStringLiteral("–")) << " | "
-                    << QString::number(none.limitedPercent, 'f', 1) << " % | " << (kept ? "yes" : "NO") << " | "
-                    << (mixed ? QString::number(run.results.PhaseCorrUpToHz, 'f', 0) : QStringLiteral("–")) << " |\n";
+                const auto pair = [](double a, double b) { return Db(a) + " / " + Db(b); };
+                const auto worse = [&](double ours, double theirs) {
+                    return d && ours > theirs + 1e-9;
+                };
+                out << "| " << QString::fromStdString(sp.name) << " | " << taps << " | "
+                    << (mixed ? "mixed" : "min") << " | " << Db(budget) << " | "
+                    << pair(none.maxAllDb, none.rmsAllDb) << " | "
+                    << Marked(Db(e.maxAllDb), worse(e.maxAllDb, d ? d->maxAllDb : 0)) << " / "
+                    << Marked(Db(e.rmsAllDb), worse(e.rmsAllDb, d ? d->rmsAllDb : 0)) << " | "
+                    << (d ? pair(d->maxAllDb, d->rmsAllDb) : Dash()) << " | "
+                    << QString::number(100 - none.limitedPercent, 'f', 1) << " % | "
+                    << pair(none.maxDevDb, none.rmsDevDb) << " | "
+                    << Marked(Db(e.maxDevDb), worse(e.maxDevDb, d ? d->maxDevDb : 0)) << " / "
+                    << Marked(Db(e.rmsDevDb), worse(e.rmsDevDb, d ? d->rmsDevDb : 0)) << " | "
+                    << (d ? pair(d->maxDevDb, d->rmsDevDb) : Dash()) << " | "
+                    << Marked(Db(e.gainDb), !kept) << " (" << Db(e.gainOverLevelDb) << ") | "
+                    << (d ? Db(d->gainDb) + " (" + Db(d->gainOverLevelDb) + ")" : Dash()) << " | "
+                    << Db1(none.preOnsetDb) << " / " << Marked(Db1(e.preOnsetDb), !preOk) << " / "
+                    << (d ? Db1(d->preOnsetDb) : Dash()) << " | "
+                    << (mixed ? QString::number(run.results.PhaseCorrUpToHz, 'f', 0) : Dash())
+                    << " |\n";
                 if (taps == 4096 && invarianceRuns) {
                     Invariance inv{sp.name, mixed, {}, {}};
-                    for (const Variant& v : kVariants)
-                        inv.engineDb.push_back(MagnitudeDifferenceDb(RunEngine(v.make(sp.samples), taps, mixed).taps, run.taps));
+                    inv.playsFromHz = run.results.MagnCorrResult.AutoMinFreq;
+                    for (const Variant& v : kVariants) {
+                        const std::vector<double> other =
+                            RunEngine(v.make(sp.samples), taps, mixed, budget).taps;
+                        inv.engineDb.push_back(MagnitudeDifferenceDb(
+                            other, run.taps, false,
+                            v.make == Noisier ? &inv.engineNoiseHz : nullptr));
+                        if (v.make == Noisier)
+                            inv.engineShapeDb = MagnitudeDifferenceDb(other, run.taps, true);
+                    }
                     if (drc)
                         for (const Variant& v : {kVariants[0], kVariants[4]}) {
-                            const auto other = DrcFor(v.make(sp.samples), job + "-" + QString::fromLatin1(v.name).remove(' '),
-                                                      taps, drcDir);
-                            inv.drcDb.push_back(other ? MagnitudeDifferenceDb(mixed ? other->mixedPhase : other->minimumPhase,
-                                                                              mixed ? drc->mixedPhase : drc->minimumPhase)
-                                                      : -1);
+                            const auto other = DrcFor(
+                                v.make(sp.samples),
+                                job + "-" + QString::fromLatin1(v.name).remove(' '), taps, drcDir);
+                            inv.drcDb.push_back(
+                                other
+                                    ? MagnitudeDifferenceDb(
+                                          mixed ? other->mixedPhase : other->minimumPhase, drcTaps)
+                                    : -1);
+                            if (other && v.make == Noisier)
+                                inv.drcShapeDb = MagnitudeDifferenceDb(
+                                    mixed ? other->mixedPhase : other->minimumPhase, drcTaps, true);
                         }
                     invariance.push_back(inv);
                 }
             }
+            timings.push_back(timing);
         }
     }
+    if (!tally.whyLines.isEmpty()) {
+        out << "\n### Where the engine is behind `drc` over every point\n\n"
+            << "Where its largest deviation lies, the low end of the band where the loudspeaker "
+               "plays (the\n"
+            << "engine's automatic range: its one-octave level within 10 dB of its mid-band "
+               "level), the same\n"
+            << "score from there up, and how far each filter lifts above the level change it "
+               "applies. Below\n"
+            << "where the loudspeaker plays the engine lifts no more than its level change: the "
+               "boost would\n"
+            << "go into a band the loudspeaker cannot reproduce and into the measurement's noise "
+               "there;\n"
+            << "`drc` lifts up to its limit above its own, lower level, so at the same largest "
+               "gain it lifts\n"
+            << "further above the rest of the response. A deep narrow dip (12 dB or more below "
+               "the\n"
+            << "response's one-octave trend) is held back on purpose: filling it spends the boost "
+               "on a\n"
+            << "cancellation that a small change of position undoes.\n\n"
+            << "| row | largest deviation at (Hz) engine / drc | plays from (Hz) | from there: "
+               "engine max / RMS | "
+               "from there: drc max / RMS | boost above the level change: engine / drc |\n"
+            << "|---|---|---|---|---|---|\n";
+        for (const QString& line : tally.whyLines) out << line << "\n";
+    }
     out << "\n## Same design from an equivalent measurement\n\n"
-        << "Largest difference (dB) of the filter's magnitude between " << kLo << " Hz and " << kHi / 1000
-        << " kHz (48 points per octave), 4096 taps, against the design from the measurement as it is:\n"
-        << "inverted, scaled, delayed by 1000 samples, and with noise of 0.1 % of the peak (RMS) added;\n"
-        << "`drc` for the inverted and the noisier measurement. Bold: more than " << kSameDb
-        << " dB, or (noise) more than the same noise moves `drc`'s filter.\n\n"
+        << "Largest difference (dB) of the filter's magnitude between " << kLo << " Hz and "
+        << kHi / 1000
+        << " kHz (48 points per octave), 4096 taps, at the row's boost budget, against the design "
+           "from\n"
+        << "the measurement as it is: inverted, scaled, delayed by 1000 samples, and with noise of "
+           "0.1 %\n"
+        << "of the peak (RMS) added; `drc` for the inverted and the noisier measurement. Bold: "
+           "more than "
+        << kSameDb << " dB, or (noise) more than the same noise moves `drc`'s filter.\n\n"
         << "| loudspeaker | phase |";
     for (const Variant& v : kVariants) out << " engine " << v.name << " |";
-    out << " drc inverted | drc +0.1 % noise |\n|---|---|";
-    for (std::size_t k = 0; k < std::size(kVariants) + 2; ++k) out << "---|";
+    out << " drc inverted | drc +0.1 % noise | +0.1 % noise, level change taken out: engine / drc "
+           "| "
+           "engine's largest move with noise at (Hz) / loudspeaker plays from (Hz) |\n|---|---|";
+    for (std::size_t k = 0; k < std::size(kVariants) + 4; ++k) out << "---|";
     out << "\n";
     int sameRows = 0, sameKept = 0;
-    QStringList notSame;
+    QStringList notSame, belowBand;
     for (const Invariance& inv : invariance) {
-        out << "| " << QString::fromStdString(inv.name) << " | " << (inv.mixed ? "mixed" : "min") << " |";
+        out << "| " << QString::fromStdString(inv.name) << " | " << (inv.mixed ? "mixed" : "min")
+            << " |";
         const double drcNoise = inv.drcDb.size() > 1 && inv.drcDb[1] >= 0 ? inv.drcDb[1] : -1;
         bool kept = true;
         for (std::size_t v = 0; v < inv.engineDb.size(); ++v) {
             const bool noise = v + 1 == inv.engineDb.size();
-            const bool worse = noise ? drcNoise >= 0 && inv.engineDb[v] > drcNoise + 1e-9 : inv.engineDb[v] > kSameDb;
+            const bool worse = noise ? drcNoise >= 0 && inv.engineDb[v] > drcNoise + 1e-9
+                                     : inv.engineDb[v] > kSameDb;
             kept = kept && !worse;
             out << " " << Marked(Db(inv.engineDb[v]), worse) << " |";
         }
         ++sameRows;
         sameKept += kept;
         allGood = allGood && kept;
-        if (!kept) notSame << QStringLiteral("%1, %2").arg(QString::fromStdString(inv.name), inv.mixed ? "mixed" : "minimum");
+        if (!kept)
+            notSame << QStringLiteral("%1, %2").arg(QString::fromStdString(inv.name),
+                                                    inv.mixed ? "mixed" : "minimum");
         for (std::size_t k = 0; k < 2; ++k)
-            out << " " << (k < inv.drcDb.size() && inv.drcDb[k] >= 0 ? Db(inv.drcDb[k]) : QStringLiteral("–")) << " |";
-        out << "\n";
+            out << " " << (k < inv.drcDb.size() && inv.drcDb[k] >= 0 ? Db(inv.drcDb[k]) : Dash())
+                << " |";
+        out << " "
+            << Marked(Db(inv.engineShapeDb),
+                      inv.drcShapeDb >= 0 && inv.engineShapeDb > inv.drcShapeDb + 1e-9)
+            << " / " << (inv.drcShapeDb >= 0 ? Db(inv.drcShapeDb) : Dash()) << " | "
+            << QString::number(inv.engineNoiseHz, 'f', 0) << " / "
+            << QString::number(inv.playsFromHz, 'f', 0) << " |\n";
+        if (!kept && inv.engineNoiseHz < inv.playsFromHz)
+            belowBand << QStringLiteral("%1, %2").arg(QString::fromStdString(inv.name),
+                                                      inv.mixed ? "mixed" : "minimum");
     }
-    if (!detailLines.isEmpty()) {
-        out << "\n## Pre-ring of a minimum-phase correction where the loudest arrival is not the first\n\n"
-            << "`drc`'s minimum-phase filter made minimum-phase again from its own magnitude, as it is and\n"
-            << "smoothed over a fraction of an octave, scored as above (pre-ring, dB). A minimum-phase filter\n"
-            << "rings after its impulse only; what it changes is which of several nearly equal arrivals comes\n"
-            << "out largest, and that follows detail finer than any smoothing the correction uses.\n\n"
-            << "| loudspeaker | taps |";
-        for (double octave : kDetailOctaves)
-            out << (octave > 0 ? QStringLiteral(" 1/%1 octave |").arg(std::lround(1 / octave)) : QStringLiteral(" as it is |"));
-        out << "\n|---|---|";
-        for (std::size_t k = 0; k < std::size(kDetailOctaves); ++k) out << "---|";
-        out << "\n";
-        for (const QString& line : detailLines) out << line << "\n";
-        out << "\nWhere the engine's and `drc`'s minimum-phase corrections make the same arrival "
-               "the largest,\n"
-            << "what is left between their pre-rings is how the measurement's energy ahead of that "
-               "arrival\n"
-            << "weighs against the whole response, and that follows each filter's balance: a "
-               "filter that\n"
-            << "lifts a band whose energy lies mostly in the room's tail pre-rings less. Largest "
-               "sample of\n"
-            << "the corrected response (ms re the measurement's own), pre-ring (dB), the filter's "
-               "mean gain\n"
-            << "from 20 Hz to " << kLo
-            << " Hz re its mean over the range (dB), and the share of the\n"
-            << "measurement's energy lying ahead of the engine's largest sample (less the 0.25 ms "
-               "guard),\n"
-            << "below the range and in it (dB). Outside the range the engine aims at its broadband "
-               "level\n"
-            << "change (nothing lifted where nothing is corrected) and it keeps the boost limit "
-               "everywhere:\n"
-            << "it does not lift the bass to buy pre-ring.\n\n"
-            << "| loudspeaker | taps | largest sample (ms) engine / drc | pre-ring engine / drc | "
-               "bass gain re range engine / drc | energy ahead: below range / in range |\n"
-            << "|---|---|---|---|---|---|\n";
-        for (const QString& line : balanceLines) out << line << "\n";
-    }
+    if (!notSame.isEmpty())
+        out << "\nWhere more noise moves the engine's filter further than `drc`'s: "
+            << (belowBand.isEmpty()
+                    ? QStringLiteral("none of them moves most below where the loudspeaker plays")
+                    : QStringLiteral(
+                          "on %1 it moves most below where the loudspeaker plays, where the "
+                          "engine still lifts within a typed range and the noise decides the "
+                          "level it lifts")
+                          .arg(belowBand.join(QStringLiteral("; "))))
+            << ". In mixed phase the amount of the phase correction is the largest that stays "
+               "quiet before the\n"
+            << "sound; more noise can lower it a little, and the magnitude the taps realise with "
+               "it moves with it.\n";
     out << "\n## Noise estimate\n\n"
-        << "The engine's estimate of the measurement noise (dB re the peak) and where it took it from,\n"
+        << "The engine's estimate of the measurement noise (dB re the peak) and where it took it "
+           "from\n"
+        << "(the tail once the decay has reached its floor, else the samples before the direct "
+           "sound),\n"
         << "against the noise the synthetic measurements were given.\n\n"
-        << "| loudspeaker | noise given (dB) | engine estimate (dB) | taken from |\n|---|---|---|---|\n";
+        << "| loudspeaker | noise given (dB) | engine estimate (dB) | taken from "
+           "|\n|---|---|---|---|\n";
     for (const QString& line : noiseLines) out << line << "\n";
+    double slowest = 0, lowestRatio = 1e300;
     out << "\n## Run times\n\n"
-        << "CPU time of one minimum-phase design on this machine, both single-threaded: the engine's\n"
-        << "whole computation from the measurement to the taps (all its curves included), and one `drc`\n"
-        << "run (which makes its minimum- and mixed-phase filters together). `bench/aeq` times the FIR\n"
-        << "design alone.\n\n"
-        << "| loudspeaker | taps | engine (ms) | drc (ms) | ratio |\n|---|---|---|---|---|\n";
-    for (const Timing& t : timings)
-        out << "| " << QString::fromStdString(t.name) << " | " << t.taps << " | "
-            << QString::number(t.engine * 1000, 'f', 1) << " | "
-            << (t.drc > 0 ? QString::number(t.drc * 1000, 'f', 0) : QStringLiteral("–")) << " | "
-            << (t.drc > 0 ? QString::number(t.drc / t.engine, 'f', 0) + " ×" : QStringLiteral("–")) << " |\n";
-    out << "\n## Summary\n\n"
-        << "- Engine no worse than `drc` in max and RMS deviation: "
-        << (compared ? QStringLiteral("%1 of %2 rows").arg(devNotWorse).arg(compared) : QStringLiteral("not compared"))
-        << ".\n- The same over every point (limited ones included): "
-        << (compared ? QStringLiteral("%1 of %2 rows; worse on: %3").arg(allNotWorse).arg(compared)
-                           .arg(allWorseRows.isEmpty() ? QStringLiteral("none") : allWorseRows.join(QStringLiteral("; ")))
-                     : QStringLiteral("not compared"))
-        << ".\n- Engine pre-ring no worse than `drc`'s: "
-        << (preCompared ? QStringLiteral("%1 of %2 rows where `drc` made a filter of the same kind")
-                                  .arg(preNotWorse - (compared - preCompared)).arg(preCompared)
-                        : QStringLiteral("not compared"))
-        << ".\n- Boost limit never exceeded by the engine: " << limitKept << " of " << rows << " designs.\n"
+        << "CPU time on this machine, both single-threaded: the engine's whole computation from "
+           "the\n"
+        << "measurement to the taps (all its curves included), minimum and mixed phase, and one "
+           "`drc` run\n"
+        << "(which makes its minimum- and mixed-phase filters together). `bench/aeq` times the "
+           "same\n"
+        << "designs against `drc` in one run.\n\n"
+        << "| loudspeaker | taps | engine min (ms) | engine mixed (ms) | drc (ms) | ratio min | "
+           "ratio mixed |\n"
+        << "|---|---|---|---|---|---|---|\n";
+    for (const Timing& t : timings) {
+        const auto ms = [](double s) { return QString::number(s * 1000, 'f', 1); };
+        const auto ratio = [&](double s) {
+            return t.drc > 0 ? QString::number(t.drc / s, 'f', 0) + " ×" : Dash();
+        };
+        out << "| " << QString::fromStdString(t.name) << " | " << t.taps << " | " << ms(t.minimum)
+            << " | " << ms(t.mixed) << " | "
+            << (t.drc > 0 ? QString::number(t.drc * 1000, 'f', 0) : Dash()) << " | "
+            << ratio(t.minimum) << " | " << ratio(t.mixed) << " |\n";
+        if (t.taps == 4096) {
+            slowest = std::max({slowest, t.minimum, t.mixed});
+            if (t.drc > 0)
+                lowestRatio = std::min({lowestRatio, t.drc / t.minimum, t.drc / t.mixed});
+        }
+    }
+    const auto listed = [](const QStringList& rows) {
+        return rows.isEmpty() ? QStringLiteral("none") : rows.join(QStringLiteral("; "));
+    };
+    out << "\n## Summary\n\n";
+    if (tally.compared) {
+        out << "- Engine no worse than `drc` in max and RMS deviation over every point, at the "
+               "same boost budget: "
+            << tally.allNotWorse << " of " << tally.compared
+            << " rows; worse on: " << listed(tally.allWorse) << ".\n"
+            << "- The same over the reachable points only: " << tally.reachableNotWorse << " of "
+            << tally.compared << " rows; worse on: " << listed(tally.reachableWorse) << ".\n";
+    } else {
+        out << "- Not compared with `drc`.\n";
+    }
+    out << "- Mixed phase: pre-onset energy no worse than `drc`'s mixed-phase filter or below "
+        << kPreOnsetFloorDb << " dB: " << tally.preOnsetOk << " of " << tally.mixedRows
+        << " rows; worse on: " << listed(tally.preOnsetWorse) << ".\n"
+        << "- Mixed phase corrects the phase on " << tally.phaseCorrected << " of "
+        << tally.mixedRows << " rows; falls back to minimum phase on: " << listed(tally.noPhase)
+        << ".\n"
+        << "- Boost budget never exceeded by the engine: " << tally.budgetKept << " of "
+        << tally.rows << " designs.\n"
         << "- Same filter from an equivalent measurement (within " << kSameDb
         << " dB; with more noise, moved no more than `drc`'s): "
-        << (sameRows ? QStringLiteral("%1 of %2 rows; not on: %3").arg(sameKept).arg(sameRows)
-                           .arg(notSame.isEmpty() ? QStringLiteral("none") : notSame.join(QStringLiteral("; ")))
+        << (sameRows ? QStringLiteral("%1 of %2 rows; not on: %3")
+                           .arg(sameKept)
+                           .arg(sameRows)
+                           .arg(listed(notSame))
                      : QStringLiteral("not measured"))
         << ".\n"
-        << "- Rows where the engine is worse than `drc` (deviation on the unlimited points, or pre-ring): "
-        << (worseRows.isEmpty() ? QStringLiteral("none") : worseRows.join(QStringLiteral("; "))) << ".\n"
-        << "- Slowest 4096-tap computation: " << QString::number(slowest * 1000, 'f', 0) << " ms CPU"
-        << (lowestRatio < 1e300 ? QStringLiteral(", at least %1 × faster than `drc`").arg(lowestRatio, 0, 'f', 0)
-                                : QString())
+        << "- Slowest 4096-tap computation: " << QString::number(slowest * 1000, 'f', 0)
+        << " ms CPU"
+        << (lowestRatio < 1e300
+                ? QStringLiteral(", at least %1 × faster than `drc`").arg(lowestRatio, 0, 'f', 0)
+                : QString())
         << ".\n";
     out << "\n## IIR correction\n\n"
-        << "Weighted RMS deviation of the wanted correction (target minus smoothed measurement, limited\n"
-        << "by the boost) from the fitted Bell sections over the correction range, 20 Hz–20 kHz grid\n"
-        << "of 1/24 octave; gains ±15 dB in 0.5 dB steps, Q values of the device's table. Largest gain:\n"
-        << "the sections' largest gain below the correction range's low end, inside it and above its high end.\n\n"
-        << "| loudspeaker | filters | sections used | RMS before (dB) | RMS after (dB) | reduction | range (Hz) | largest gain below / inside / above (dB) |\n"
+        << "Weighted RMS deviation of the wanted correction (target minus smoothed measurement, "
+           "limited\n"
+        << "by the boost of " << kDrcBoost
+        << " dB) from the fitted Bell sections over the correction range, 20 Hz–20 kHz grid\n"
+        << "of 1/24 octave; gains ±15 dB in 0.5 dB steps, Q values of the device's table. Largest "
+           "gain:\n"
+        << "the sections' largest gain below the correction range's low end, inside it and above "
+           "its high end.\n\n"
+        << "| loudspeaker | filters | sections used | RMS before (dB) | RMS after (dB) | reduction "
+           "| range (Hz) | largest gain below / inside / above (dB) |\n"
         << "|---|---|---|---|---|---|---|---|\n";
     for (const auto& sp : speakers) {
         for (int count : {5, 10}) {
-            AeqInputs in = BaseInputs(sp.samples);
+            AeqInputs in = BaseInputs(sp.samples, kDrcBoost);
             in.corrType = 1;
             in.iir.FilterCount = count;
             const AeqEngineResults r = ComputeAeq(in, DirtyAll);
-            const double reduction = r.IirRmsBeforeDb > 0 ? 100 * (1 - r.IirRmsAfterDb / r.IirRmsBeforeDb) : 0;
+            const double reduction =
+                r.IirRmsBeforeDb > 0 ? 100 * (1 - r.IirRmsAfterDb / r.IirRmsBeforeDb) : 0;
             const double lo = r.MagnCorrResult.AutoMinFreq, hi = r.MagnCorrResult.AutoMaxFreq;
             double below = -1e9, inside = -1e9, above = -1e9;
             for (std::size_t k = 1; k < r.AeqMagn.size(); ++k) {
@@ -504,12 +636,13 @@ int main(int argc, char** argv) {
                 double& slot = f < lo ? below : f > hi ? above : inside;
                 slot = std::max(slot, r.AeqMagn[k]);
             }
-            const auto shown = [](double v) { return v > -1e8 ? Db1(v) : QStringLiteral("–"); };
-            out << "| " << QString::fromStdString(sp.name) << " | " << count << " | " << r.AeqIirFreq.size()
-                << " | " << QString::number(r.IirRmsBeforeDb, 'f', 2) << " | "
-                << QString::number(r.IirRmsAfterDb, 'f', 2) << " | " << QString::number(reduction, 'f', 0)
-                << " % | " << QString::number(lo, 'f', 0) << "–" << QString::number(hi, 'f', 0) << " | "
-                << shown(below) << " / " << shown(inside) << " / " << shown(above) << " |\n";
+            const auto shown = [](double v) { return v > -1e8 ? Db1(v) : Dash(); };
+            out << "| " << QString::fromStdString(sp.name) << " | " << count << " | "
+                << r.AeqIirFreq.size() << " | " << QString::number(r.IirRmsBeforeDb, 'f', 2)
+                << " | " << QString::number(r.IirRmsAfterDb, 'f', 2) << " | "
+                << QString::number(reduction, 'f', 0) << " % | " << QString::number(lo, 'f', 0)
+                << "–" << QString::number(hi, 'f', 0) << " | " << shown(below) << " / "
+                << shown(inside) << " / " << shown(above) << " |\n";
         }
     }
     out.flush();

@@ -1,10 +1,10 @@
 #include "roomir.h"
 
-#include "platform/fft.h"
-
 #include <sndfile.h>
 
 #include <cmath>
+
+#include "platform/fft.h"
 
 namespace AeqQuality {
 
@@ -28,17 +28,20 @@ std::optional<Speaker> LoadMeasuredIr(const QString& path, const std::string& na
     SF_INFO info{};
     SNDFILE* f = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
     if (!f) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
+        error = QStringLiteral("cannot read %1: %2")
+                    .arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
         return std::nullopt;
     }
     std::vector<double> frames;
     if (info.channels > 0 && info.frames > 0 && info.frames <= (1 << 22)) {
         frames.resize(std::size_t(info.frames) * std::size_t(info.channels));
-        frames.resize(std::size_t(sf_readf_double(f, frames.data(), info.frames)) * std::size_t(info.channels));
+        frames.resize(std::size_t(sf_readf_double(f, frames.data(), info.frames)) *
+                      std::size_t(info.channels));
     }
     sf_close(f);
     std::vector<double> x;
-    for (std::size_t i = 0; i < frames.size(); i += std::size_t(info.channels)) x.push_back(frames[i]);
+    for (std::size_t i = 0; i < frames.size(); i += std::size_t(info.channels))
+        x.push_back(frames[i]);
     if (x.size() < 1024) {
         error = QStringLiteral("%1 holds too few samples").arg(path);
         return std::nullopt;
@@ -46,6 +49,16 @@ std::optional<Speaker> LoadMeasuredIr(const QString& path, const std::string& na
     if (info.samplerate != 48000) x = ResampleSpectrum(x, info.samplerate, 48000);
     Speaker s{name, about, x, x, 0};
     return s;
+}
+
+QString DefaultRoomPath() { return QStringLiteral(AEQ_SHARED_DATA_DIR "/room-clap-ir.wav"); }
+
+std::optional<Speaker> LoadRoom(const QString& path, QString& error) {
+    return LoadMeasuredIr(
+        path, "room (real measurement)",
+        "a seminar room excited by a clap of two boards, 44.1 kHz resampled to 48 kHz; its "
+        "loudest arrival is not its first",
+        error);
 }
 
 }  // namespace AeqQuality

@@ -1,32 +1,22 @@
 #include "score.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqsmooth.h"
 #include "platform/fft.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace AeqQuality {
 namespace {
 using Platform::Aeq::kSampleRate;
 
-std::vector<double> Convolve(const std::vector<double>& a, const std::vector<double>& b, std::size_t n) {
+std::vector<double> Convolve(const std::vector<double>& a, const std::vector<double>& b,
+                             std::size_t n) {
     auto fa = Platform::RealFft(a, n);
     const auto fb = Platform::RealFft(b, n);
     for (std::size_t k = 0; k < fa.size(); ++k) fa[k] *= fb[k];
     return Platform::InverseRealFft(fa, n);
-}
-
-// Energy before peak - 0.25 ms over the whole energy, in dB (-200 when none).
-double PreEnergyDb(const std::vector<double>& h, std::size_t peak) {
-    const std::size_t guard = std::size_t(kSampleRate * 0.00025);
-    double before = 0, all = 0;
-    for (std::size_t i = 0; i < h.size(); ++i) {
-        all += h[i] * h[i];
-        if (i + guard < peak) before += h[i] * h[i];
-    }
-    return before > 0 && all > 0 ? std::max(10 * std::log10(before / all), -200.0) : -200.0;
 }
 
 double At(const std::vector<double>& y, double df, double f) {
@@ -35,26 +25,22 @@ double At(const std::vector<double>& y, double df, double f) {
     return y[k] + (x - double(k)) * (y[k + 1] - y[k]);
 }
 
-// Mean of a dB curve on 48 points per octave from lo to hi.
-double MeanDbOver(const std::vector<double>& db, double df, double lo, double hi) {
-    double sum = 0;
-    std::size_t count = 0;
-    for (double f = lo; f <= hi * 1.0001; f *= std::exp2(1.0 / 48)) sum += At(db, df, f), ++count;
-    return count ? sum / double(count) : 0.0;
-}
 }  // namespace
 
-double EarlyShareDb(const std::vector<double>& response, std::size_t end, double lo, double hi) {
-    const std::size_t n = Platform::Aeq::NextPowerOfTwo(response.size());
-    const std::vector<double> early(response.begin(),
-                                    response.begin() + std::min(end, response.size()));
-    const auto all = Platform::RealFft(response, n), first = Platform::RealFft(early, n);
-    const double df = kSampleRate / double(n);
-    double a = 0, b = 0;
-    for (std::size_t k = std::size_t(std::ceil(lo / df)); k < all.size() && double(k) * df <= hi;
-         ++k)
-        a += std::norm(all[k]), b += std::norm(first[k]);
-    return a > 0 && b > 0 ? std::max(10 * std::log10(b / a), -200.0) : -200.0;
+std::size_t OnsetIndex(const std::vector<double>& response) {
+    double largest = 0;
+    for (double v : response) largest = std::max(largest, std::abs(v));
+    const double threshold = largest * std::pow(10.0, -30.0 / 20);
+    for (std::size_t i = 0; i < response.size(); ++i)
+        if (std::abs(response[i]) >= threshold) return i;
+    return 0;
+}
+
+std::size_t MainDelay(const std::vector<double>& taps) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        if (std::abs(taps[i]) > std::abs(taps[at])) at = i;
+    return at;
 }
 
 Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double>& taps0,
@@ -65,7 +51,8 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
     const std::vector<double> corrected = Convolve(clean, taps, n);
     const std::vector<Platform::Aeq::SmoothBand> bands{{0, 24000, range.smoothOctave}};
     const auto smoothed = [&](const std::vector<double>& x) {
-        return Platform::Aeq::SmoothMagnitudeDb(Platform::Aeq::MagnitudeDb(Platform::RealFft(x, n)), df, bands);
+        return Platform::Aeq::SmoothMagnitudeDb(Platform::Aeq::MagnitudeDb(Platform::RealFft(x, n)),
+                                                df, bands);
     };
     const std::vector<double> measuredDb = smoothed(clean), correctedDb = smoothed(corrected);
     const std::vector<double> filterDb = Platform::Aeq::MagnitudeDb(Platform::RealFft(taps, n));
@@ -81,7 +68,8 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
         double sum = 0;
         std::size_t count = 0;
         for (double f : freqs)
-            if (At(measuredDb, df, f) >= measuredMean - range.maxBoostDb) sum += At(measuredDb, df, f), ++count;
+            if (At(measuredDb, df, f) >= measuredMean - range.maxBoostDb)
+                sum += At(measuredDb, df, f), ++count;
         if (count) measuredMean = sum / double(count);
     }
     std::vector<bool> limited(freqs.size());
@@ -104,7 +92,6 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
         const double dev = At(correctedDb, df, freqs[i]) - level;
         if (limited[i]) {
             ++limitedCount;
-            s.limitedMaxDb = std::max(s.limitedMaxDb, -dev);
             continue;
         }
         if (std::abs(dev) > s.maxDevDb) s.maxDevDb = std::abs(dev), s.maxDevHz = freqs[i];
@@ -117,7 +104,7 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
         mean /= double(freqs.size());
         for (double f : freqs) {
             const double dev = At(correctedDb, df, f) - mean;
-            s.maxAllDb = std::max(s.maxAllDb, std::abs(dev));
+            if (std::abs(dev) > s.maxAllDb) s.maxAllDb = std::abs(dev), s.maxAllHz = f;
             squares += dev * dev;
         }
         s.rmsAllDb = std::sqrt(squares / double(freqs.size()));
@@ -126,17 +113,15 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
     s.gainDb = *std::max_element(filterDb.begin(), filterDb.end());
     s.gainOverLevelDb = s.gainDb - (level - levelMeasured);
 
-    std::size_t peak = 0;
-    for (std::size_t i = 0; i < corrected.size(); ++i)
-        if (std::abs(corrected[i]) > std::abs(corrected[peak])) peak = i;
-    double pre = 0;
-    const std::size_t guard = std::size_t(kSampleRate / 1000);
-    for (std::size_t i = 0; i + guard < peak; ++i) pre = std::max(pre, std::abs(corrected[i]));
-    s.preRingingDb = pre > 0 ? std::max(20 * std::log10(pre / std::abs(corrected[peak])), -200.0) : -200.0;
-    s.preEnergyDb = PreEnergyDb(corrected, peak);
-    s.peakIndex = peak;
-    s.bassOverRangeDb =
-        MeanDbOver(filterDb, df, 20, range.lo) - MeanDbOver(filterDb, df, range.lo, range.hi);
+    // The filters are causal: sample i of the corrected response is the measurement's sample i
+    // delayed by the filter.
+    const std::size_t end = OnsetIndex(clean) + MainDelay(taps);
+    double before = 0, all = 0;
+    for (std::size_t i = 0; i < corrected.size(); ++i) {
+        all += corrected[i] * corrected[i];
+        if (i < end) before += corrected[i] * corrected[i];
+    }
+    s.preOnsetDb = before > 0 && all > 0 ? std::max(10 * std::log10(before / all), -200.0) : -200.0;
     return s;
 }
 

@@ -25,6 +25,8 @@
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/numtext.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/audio/simulatedinterface.h"
 #include "platform/color.h"
 #include "platform/twips.h"
 
@@ -303,6 +305,50 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
         EXPECT_TRUE(UserDriver::Reachable(h));
         EXPECT_NEAR(Centre(h).x(), moved.x(), 1.0);
     }
+}
+
+// The corrected response follows a correction point while the pointer drags it: with the
+// pointer moving every 16 ms (a 60 Hz mouse) and never resting, the plot draws new corrected
+// curves before the button is let go.
+TEST_F(DesignHandlesTest, CorrectedCurveFollowsAPointDragBeforeRelease) {
+    FrmWizard* w = Start();
+    ASSERT_NE(w, nullptr);
+    DesignPage& d = *w->PageDesign;
+    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    // The simulated loudspeaker's measurement, imported as a user does.
+    std::vector<double> f, db, deg;
+    ASSERT_TRUE(Platform::Aeq::SamplesToResponse(Platform::SyntheticLoudspeaker(), f, db, deg));
+    ASSERT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Speaker"), f, db, deg));
+    ASSERT_TRUE(OpenDesignPanels(w));
+    ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0]));
+    // A band on the loudspeaker's rise around 2 kHz, where the correction cuts.
+    ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "100"}));
+    ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->Cell(0, 1)));
+    ASSERT_TRUE(Settled(w));
+    UCCursor* point = magn->UCLabelCorrCur(0);
+    ASSERT_TRUE(UserDriver::Reachable(point));
+    const std::vector<double> before = M::AeqResultCurves.MagnIrcsEq;
+    const int refreshes = w->PlotRefreshes;
+    const quint64 generation = tool->Engine()->Generation();
+    const QPoint grab = point->rect().center();
+    const QPoint from = point->mapTo(magn->Pic(), grab);
+    ASSERT_TRUE(UserDriver::Press(point, grab));
+    bool drawn = false;
+    for (int move = 1; move <= 600 && !drawn; ++move) {
+        // Down and back up, 3 to 30 pixels below the grab: the amount changes with every move.
+        ASSERT_TRUE(UserDriver::Hover(magn->Pic(), from + QPoint(0, 3 + (move % 10) * 3)));
+        QTest::qWait(16);
+        drawn = w->PlotRefreshes > refreshes && M::AeqResultCurves.MagnIrcsEq != before;
+    }
+    EXPECT_TRUE(drawn);
+    EXPECT_GT(tool->Engine()->Generation(), generation + 1);  // the engine was asked on the way
+    Keep(w, QStringLiteral("designhandle-corrected-curve-during-drag"));
+    ASSERT_TRUE(UserDriver::Release(point, grab));
+    ASSERT_TRUE(Settled(w));
+    const double amount = Number(d.Rows.MagnCorrRows.Rows[0].Col3);
+    EXPECT_LT(amount, 100);
+    ASSERT_FALSE(tool->Engine()->Inputs().magnCorr.Bands().empty());
+    EXPECT_NEAR(tool->Engine()->Inputs().magnCorr.Bands()[0]->Amount * 100, amount, 0.6);
 }
 
 // A correction band's width is chosen from the menu its cell opens; the menu stays open after

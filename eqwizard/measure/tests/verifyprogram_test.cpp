@@ -19,6 +19,7 @@
 #include "eqwizard/store/verification.h"
 #include "eqwizard/verify/ucplotverify.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/aeq/aeqiir.h"
 
 namespace {
 
@@ -379,6 +380,35 @@ TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView)
               EW::ModLanguage::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
     EXPECT_TRUE(InView(w, w.UCBtnByp[0]));
     EXPECT_TRUE(InView(w, w.UCBtnByp[1]));
+}
+
+// The simulated loudspeaker measured and corrected by IIR sections at the default boost limit of
+// 20 dB over the automatic range: the bands sent to the amplifier lift nothing at the top of the
+// band it plays or above (no bell at 20 kHz), and together never pass 20 dB at any frequency.
+TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBand) {
+    EW::FrmWizard& w = *tool->Wizard();
+    ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
+    ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
+    ASSERT_EQ(ModAEQProject::AeqTypeParams.MaxBoost, 20.0);
+    ASSERT_TRUE(ModAEQProject::AeqTypeParams.MagnCorr->AutoRange);
+    MeasureAndLoadCorrection();
+    const double playsTo = tool->Engine()->Results().PlaysToHz;
+    EXPECT_FALSE(Store());
+    std::vector<Platform::Aeq::IirSection> sections;
+    for (const auto& f : sim.Frames()) {
+        if (f.size() != 13 || f[3] != 0x09) continue;
+        // Output bank, output, band, bell, frequency high and low, Q and gain codes.
+        sections.push_back({f[8] * 256 + f[9], f[11], f[10]});
+    }
+    ASSERT_FALSE(sections.empty());
+    std::vector<double> fine;
+    for (double f = 1; f < 24000; f *= std::exp2(1.0 / 4096)) fine.push_back(f);
+    const std::vector<double> db = Platform::Aeq::SectionsDb(sections, fine);
+    for (std::size_t k = 0; k < fine.size(); ++k) {
+        ASSERT_LE(db[k], 20.0 + 1e-9) << fine[k];
+        if (fine[k] >= playsTo) ASSERT_LE(db[k], 1e-9) << fine[k];
+    }
+    EXPECT_LE(Platform::Aeq::SectionsDb(sections, std::vector<double>{20000})[0], 1e-9);
 }
 
 }  // namespace

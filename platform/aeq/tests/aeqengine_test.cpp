@@ -176,3 +176,33 @@ TEST_F(AeqEngineTest, DestroyedWhileComputing) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(rec.events.isEmpty() || rec.events == QStringList{"start"});
 }
+
+// A run of correction changes arriving faster than the engine computes (a drag): each
+// computation that takes the measured stages as they are runs to its end and is delivered while
+// newer ones wait, so results keep coming during the run; the run's last request ends it.
+TEST_F(AeqEngineTest, QuickChangesInARowDeliverResultsAsTheyGo) {
+    Recorder rec(engine);
+    engine.SetIrResponse(freq, magn, phase);
+    ASSERT_TRUE(rec.WaitEnd());
+    rec.events.clear();
+    QSignalSpy data(&engine, &AeqEngine::DataAvailable);
+    const quint64 first = engine.Generation();
+    bool louder = false;
+    // A new request every 2 ms until a result arrives while the run still goes on.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            louder = !louder;
+            engine.SetMaxBoostDb(louder ? 6 : 5);
+            return data.count() > 0;
+        },
+        20000));
+    EXPECT_TRUE(engine.Busy());
+    EXPECT_GT(engine.Generation(), first + 1);
+    EXPECT_FALSE(rec.events.contains("end"));
+    engine.SetMaxBoostDb(3);
+    ASSERT_TRUE(rec.WaitEnd());
+    EXPECT_FALSE(engine.Busy());
+    // The last request's result is the one left.
+    EXPECT_EQ(engine.Inputs().maxBoostDb, 3);
+    EXPECT_EQ(engine.Results().AeqFirTaps, ComputeAeq(engine.Inputs(), DirtyAll).AeqFirTaps);
+}

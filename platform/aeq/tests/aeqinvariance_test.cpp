@@ -1,9 +1,11 @@
 // The design depends on the loudspeaker, not on how the measurement came out: its polarity,
 // level, delay and a little more noise; the direct sound and the noise floor are found on
 // measured samples.
+#include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqwindow.h"
+#include "platform/aeq/tests/preonset.h"
 #include "platform/fft.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <random>
 
 using namespace Platform;
+using AeqTest::PreOnsetDb;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -129,24 +132,6 @@ std::vector<double> Design(const std::vector<double>& samples, int taps, bool mi
     return DesignResults(samples, taps, mixed).AeqFirTaps;
 }
 
-// Energy of the measurement times the filter more than 0.25 ms before its largest sample,
-// dB re its whole energy.
-double PreRingDb(const std::vector<double>& x, const std::vector<double>& taps) {
-    const std::size_t n = 131072;
-    auto a = RealFft(x, n);
-    const auto b = RealFft(taps, n);
-    for (std::size_t k = 0; k < a.size(); ++k) a[k] *= b[k];
-    const std::vector<double> y = InverseRealFft(a, n);
-    std::size_t peak = 0;
-    double all = 0, before = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        all += y[i] * y[i];
-        if (std::abs(y[i]) > std::abs(y[peak])) peak = i;
-    }
-    for (std::size_t i = 0; i + 12 < peak; ++i) before += y[i] * y[i];
-    return 10 * std::log10(std::max(before / all, 1e-30));
-}
-
 // Largest difference (dB) of two filters' magnitudes, 60 Hz..16 kHz, 48 points per octave.
 double MagnitudeDifferenceDb(const std::vector<double>& a, const std::vector<double>& b) {
     const std::size_t n = 65536;
@@ -198,24 +183,29 @@ TEST(AeqInvariance, DirectSoundIsTheFirstArrivalForEitherPolarity) {
 }
 
 // The noise floor of a 1 s measurement is read from measured samples, never from the zero
-// padding of the rebuilt response: before the direct sound when enough are there, else from
-// the tail; within 3 dB of the truth either way, and reported in the results.
+// padding of the rebuilt response: from the tail once the decay has reached its floor, else
+// from before the direct sound when enough samples are there, else the engine says it cannot
+// tell (no samples, no level); within 3 dB of the truth, and reported in the results. A
+// reverberant tail that still decays is never taken for noise.
 TEST(AeqInvariance, NoiseFloorOfAOneSecondMeasurement) {
     struct Case {
         const char* name;
         std::size_t direct;
+        double decay;  // s, time constant of the response's decay
         double noiseDb;
-        bool fromTail;
+        bool fromTail, found;
     };
-    const Case cases[] = {{"100 ms before the direct sound", 4800, -60, false},
-                          {"2 ms before the direct sound", 96, -60, true},
-                          {"noisier", 4800, -40, false}};
+    const Case cases[] = {{"decayed, 100 ms before the direct sound", 4800, 0.02, -60, true, true},
+                          {"decayed, 2 ms before the direct sound", 96, 0.02, -60, true, true},
+                          {"decayed, noisier", 4800, 0.02, -40, true, true},
+                          {"reverberant, 100 ms before the direct sound", 4800, 0.25, -60, false, true},
+                          {"reverberant, 2 ms before the direct sound", 96, 0.25, -60, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<double> x(48000, 0.0);
         for (std::size_t i = c.direct; i < x.size(); ++i) {
             const double t = double(i - c.direct) / kFs;
-            x[i] = std::exp(-t / 0.02) * std::cos(2 * kPi * 700 * t);  // decays below the noise by 0.3 s
+            x[i] = std::exp(-t / c.decay) * std::cos(2 * kPi * 700 * t);
         }
         x = WithNoise(x, std::pow(10, c.noiseDb / 20), 5);
         double peak = 0;
@@ -224,19 +214,23 @@ TEST(AeqInvariance, NoiseFloorOfAOneSecondMeasurement) {
         ASSERT_TRUE(Aeq::SamplesToResponse(x, f, m, p));
         const Aeq::ImpulseResponse ir = Aeq::ResponseToIr(f, m, p);
         const Aeq::NoiseEstimate e = Aeq::EstimateNoise(ir);
+        AeqInputs in;
+        in.ir = std::make_shared<AeqIrData>(AeqIrData{f, m, p});
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        EXPECT_EQ(std::size_t(r.NoiseSamples), e.samples);
+        if (!c.found) {
+            EXPECT_EQ(e.samples, 0u);
+            EXPECT_EQ(r.NoiseDb, Aeq::kFloorDb);
+            continue;
+        }
         EXPECT_EQ(e.fromTail, c.fromTail);
         EXPECT_GE(e.samples, Aeq::kMinNoiseSamples);
         double largest = 0;
         for (double v : ir.samples) largest = std::max(largest, std::abs(v));
         const double trueDb = c.noiseDb - 20 * std::log10(peak);
         EXPECT_NEAR(20 * std::log10(e.rms / largest), trueDb, 3);
-
-        AeqInputs in;
-        in.ir = std::make_shared<AeqIrData>(AeqIrData{f, m, p});
-        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
         EXPECT_NEAR(r.NoiseDb, trueDb, 3);
         EXPECT_EQ(r.NoiseFromTail, c.fromTail);
-        EXPECT_EQ(std::size_t(r.NoiseSamples), e.samples);
     }
 }
 
@@ -285,38 +279,33 @@ TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
     }
 }
 
-// A room whose loudest arrival is not its first rings before that arrival whatever a
-// minimum-phase filter does. In mixed phase the direct sound's own excess phase is corrected:
-// every arrival gathers behind one peak, the corrected room pre-rings far less, the boost
-// limit holds and the results say how far up the phase correction reaches.
-TEST(AeqRoom, MixedPhaseGathersTheRoomBehindOnePeak) {
+// A room whose loudest arrival is not its first and whose clap leaves the bass more than 10 dB
+// below the level: in mixed phase its excess phase is corrected (as far as the room allows)
+// while the corrected room stays below -40 dB before the sound, at both lengths; a
+// minimum-phase filter adds nothing before the sound. Either keeps the boost limit and lifts
+// nothing below the band the measurement plays, although the range starts lower.
+TEST(AeqRoom, MixedPhaseCorrectsTheRoomQuietlyBeforeTheSound) {
     const std::vector<double> x = RoomIr();
     ASSERT_FALSE(x.empty());
-    const AeqEngineResults minimum = DesignResults(x, 4096, false);
-    const AeqEngineResults mixed = DesignResults(x, 4096, true);
-    EXPECT_GT(mixed.PhaseCorrUpToHz, 2000);
-    EXPECT_GT(mixed.AeqLatencySamples, 0);
-    const double minimumDb = PreRingDb(x, minimum.AeqFirTaps), mixedDb = PreRingDb(x, mixed.AeqFirTaps);
-    EXPECT_LT(mixedDb, -20);
-    EXPECT_LT(mixedDb, minimumDb - 10);
-    const auto h = RealFft(mixed.AeqFirTaps, 65536);
-    for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
-}
-
-// A minimum-phase filter cannot reorder the room's arrivals, but it must not make a later one
-// the loudest: the corrected room then rings ahead of its peak less than the room itself,
-// also where a mixed-phase request falls back to minimum phase (512 taps).
-TEST(AeqRoom, MinimumPhaseMakesNoLaterArrivalTheLoudest) {
-    const std::vector<double> x = RoomIr();
-    ASSERT_FALSE(x.empty());
-    const double ownDb = PreRingDb(x, {1.0});
-    for (const auto& [taps, mixed] : {std::pair{512, false}, std::pair{4096, false}, std::pair{512, true}}) {
-        SCOPED_TRACE(std::to_string(taps) + (mixed ? " taps, mixed" : " taps, minimum"));
-        const AeqEngineResults r = DesignResults(x, taps, mixed);
-        if (mixed) EXPECT_EQ(r.PhaseCorrUpToHz, 0);
-        EXPECT_LT(PreRingDb(x, r.AeqFirTaps), ownDb - 3);
-        const auto h = RealFft(r.AeqFirTaps, 65536);
-        for (const auto& v : h) ASSERT_LE(20 * std::log10(std::abs(v)), 6.0);
+    const double ownDb = PreOnsetDb(x, {1.0});
+    for (int taps : {512, 4096}) {
+        for (bool mixed : {false, true}) {
+            SCOPED_TRACE(std::to_string(taps) + (mixed ? " taps, mixed" : " taps, minimum"));
+            const AeqEngineResults r = DesignResults(x, taps, mixed);
+            if (mixed) {
+                EXPECT_GT(r.PhaseCorrUpToHz, 0);
+                EXPECT_LT(PreOnsetDb(x, r.AeqFirTaps), -40);
+            } else {
+                EXPECT_LT(PreOnsetDb(x, r.AeqFirTaps), ownDb + 3);
+            }
+            EXPECT_GT(r.PlaysFromHz, 60);
+            const auto h = RealFft(r.AeqFirTaps, 65536);
+            for (std::size_t k = 0; k < h.size(); ++k) {
+                const double db = 20 * std::log10(std::abs(h[k])), f = double(k) * kFs / 65536;
+                ASSERT_LE(db, 6.0) << f;
+                if (f < r.PlaysFromHz) ASSERT_LE(db, 1e-9) << f;
+            }
+        }
     }
 }
 
@@ -340,7 +329,7 @@ std::vector<double> BoxedTwoWay(double noise) {
 
 // The measurement's noise ahead of the direct sound is no pre-ring of the filter: the
 // crossover's phase is corrected as far up at every noise level, and the corrected
-// loudspeaker itself (without the noise) rings ahead of its peak no more than the engine allows.
+// loudspeaker itself (without the noise) stays below -40 dB before the sound.
 TEST(AeqPhase, NoiseAheadOfTheDirectSoundIsNoPreRing) {
     const auto design = [](const std::vector<double>& x) { return DesignResults(x, 4096, true); };
     const std::vector<double> clean = BoxedTwoWay(0);
@@ -350,6 +339,68 @@ TEST(AeqPhase, NoiseAheadOfTheDirectSoundIsNoPreRing) {
         SCOPED_TRACE("noise " + std::to_string(20 * std::log10(noise)) + " dB");
         const AeqEngineResults r = design(BoxedTwoWay(noise));
         EXPECT_EQ(r.PhaseCorrUpToHz, top);
-        EXPECT_LT(PreRingDb(clean, r.AeqFirTaps), -40);
+        EXPECT_LT(PreOnsetDb(clean, r.AeqFirTaps), -40);
+    }
+}
+
+// Spread (ms) of the excess group delay of x times the filter between lo and hi (its largest
+// less its smallest, 1/48 octave apart): what a minimum-phase response of the same magnitude
+// does not have.
+double ExcessDelaySpreadMs(const std::vector<double>& x, const std::vector<double>& taps, double lo,
+                           double hi) {
+    const std::size_t n = 131072;
+    auto y = RealFft(x, n);
+    const auto f = RealFft(taps, n);
+    std::vector<double> magnitude(y.size());
+    for (std::size_t k = 0; k < y.size(); ++k) magnitude[k] = std::abs(y[k] *= f[k]);
+    const Aeq::Spectrum minimum = Aeq::MinimumPhaseSpectrum(magnitude, n);
+    for (std::size_t k = 0; k < y.size(); ++k) y[k] /= minimum[k];
+    // Each point's delay is the mean over 1/12 octave around it (the phase turned across it).
+    double least = 1e300, most = -1e300;
+    for (double hz = lo; hz <= hi; hz *= std::exp2(1.0 / 48)) {
+        const std::size_t k0 = std::size_t(hz * std::exp2(-1.0 / 24) * double(n) / kFs);
+        const std::size_t k1 = std::size_t(hz * std::exp2(1.0 / 24) * double(n) / kFs);
+        double turned = 0;
+        for (std::size_t k = k0; k < k1; ++k) turned += std::arg(y[k + 1] / y[k]);
+        const double delayMs = -turned / (2 * kPi * kFs * double(k1 - k0) / double(n)) * 1000;
+        least = std::min(least, delayMs);
+        most = std::max(most, delayMs);
+    }
+    return most - least;
+}
+
+// A two-way whose woofer sits 0.25 ms behind its tweeter, crossed at 2 kHz in fourth order
+// (an all-pass of a full turn), in a box tuned to 50 Hz; the direct sound at 100 ms, noise of
+// `noise` RMS re the peak.
+std::vector<double> OffsetTwoWay(double noise) {
+    std::vector<double> early(48000, 0.0), late(48000, 0.0);
+    early[4800] = 1;
+    late[4812] = 1;
+    std::vector<double> x =
+        Filtered(late, {HighPass(50, 0.9), LowPass(2000, 0.7071), LowPass(2000, 0.7071)});
+    const std::vector<double> tweeter =
+        Filtered(early, {HighPass(2000, 0.7071), HighPass(2000, 0.7071)});
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] += tweeter[i];
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::abs(v));
+    return noise > 0 ? WithNoise(x, noise * peak, 3) : x;
+}
+
+// Mixed phase aligns woofer and tweeter: across the crossover region the corrected
+// loudspeaker's excess group delay is flat, where the minimum-phase design leaves the
+// crossover's and the offset's; the results say the phase is corrected up to the top of the
+// band, and nothing is heard before the sound (below -40 dB).
+TEST(AeqPhase, MixedPhaseAlignsWooferAndTweeter) {
+    const std::vector<double> measured = OffsetTwoWay(1e-3), clean = OffsetTwoWay(0);
+    for (int taps : {512, 4096}) {
+        SCOPED_TRACE(std::to_string(taps) + " taps");
+        const AeqEngineResults mixed = DesignResults(measured, taps, true);
+        const AeqEngineResults minimum = DesignResults(measured, taps, false);
+        EXPECT_EQ(mixed.PhaseCorrUpToHz, 20000);
+        const double minimumMs = ExcessDelaySpreadMs(clean, minimum.AeqFirTaps, 500, 8000);
+        const double mixedMs = ExcessDelaySpreadMs(clean, mixed.AeqFirTaps, 500, 8000);
+        EXPECT_GT(minimumMs, 0.4);
+        EXPECT_LT(mixedMs, 0.4 * minimumMs);
+        EXPECT_LT(PreOnsetDb(clean, mixed.AeqFirTaps), -40);
     }
 }

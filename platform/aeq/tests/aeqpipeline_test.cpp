@@ -1,10 +1,12 @@
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqwindow.h"
+#include "platform/aeq/tests/preonset.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace Platform;
 
@@ -266,11 +268,11 @@ TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
     }
 }
 
-// A mixed-phase correction of an all-pass with a reflection 2 ms late never leaves more
-// pre-ring than -40 dB (energy more than 0.25 ms before the corrected response's peak, re
-// its whole energy): the phase correction's top comes down, or the FIR falls back to minimum
-// phase, and the results say how far up it reaches.
-TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
+// A mixed-phase correction of an all-pass with a reflection 2 ms late never leaves more than
+// -40 dB of the corrected response ahead of the sound (its onset plus the filter's main
+// delay), whichever correction it settles on, and the results say how far up it reaches:
+// the top of the band, or 0 where it fell back to minimum phase.
+TEST(AeqPipeline, MixedPhaseCorrectionStaysQuietBeforeTheSound) {
     std::vector<double> s = AllPass(800, 1.5);
     for (std::size_t i = 240; i + 96 < s.size(); ++i) s[i + 96] += 0.3 * AllPass(800, 1.5)[i];
     AeqInputs in = Inputs(s);
@@ -280,17 +282,8 @@ TEST(AeqPipeline, MixedPhaseCorrectionKeepsPreRingingLow) {
         in.fir.Taps = taps;
         const AeqEngineResults r = ComputeAeq(in, DirtyAll);
         ASSERT_TRUE(r.AeqReady);
-        const std::vector<double>& y = r.IrCEqAmpLin;
-        std::size_t peak = 0;
-        double all = 0, pre = 0;
-        for (std::size_t i = 0; i < y.size(); ++i) {
-            all += y[i] * y[i];
-            if (std::abs(y[i]) > std::abs(y[peak])) peak = i;
-        }
-        for (std::size_t i = 0; i + 12 < peak; ++i) pre += y[i] * y[i];
-        EXPECT_LT(10 * std::log10(std::max(pre, 1e-300) / all), -40);
-        EXPECT_GE(r.PhaseCorrUpToHz, 0.0);
-        EXPECT_LE(r.PhaseCorrUpToHz, 2000.0);
+        EXPECT_LT(AeqTest::PreOnsetDb(s, r.AeqFirTaps), -40);
+        EXPECT_TRUE(r.PhaseCorrUpToHz == 0 || r.PhaseCorrUpToHz == 20000) << r.PhaseCorrUpToHz;
         if (r.PhaseCorrUpToHz == 0) EXPECT_LT(r.AeqLatencySamples, 48);  // minimum phase
     }
 }
@@ -325,5 +318,49 @@ TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
         } else {
             ASSERT_LE(r.AeqMagn[k], 6.5) << f;
         }
+    }
+}
+
+// The measured stages are kept for the next computation: a change of the correction, the target
+// or the smoothing takes the stages before it as they are, a change of the window, the FIR length
+// or the measurement makes them anew; and whatever was kept, the results are those of a
+// computation from nothing.
+TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
+    std::vector<double> s = AllPass(800, 1.5);
+    s[240 + 144] += 0.5;
+    AeqInputs in = Inputs(s);
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    AeqStageCache cache;
+    ASSERT_TRUE(ComputeAeq(in, DirtyAll, {}, &cache).AeqReady);
+    struct Step {
+        const char* name;
+        std::function<void(AeqInputs&)> change;
+        bool cutKept, smoothKept;
+    };
+    const Step steps[] = {
+        {"boost", [](AeqInputs& x) { x.maxBoostDb = 4; }, true, true},
+        {"IIR", [](AeqInputs& x) { x.corrType = 2; }, true, true},
+        {"target", [](AeqInputs& x) { x.target.Level = -3; }, true, true},
+        {"smoothing", [](AeqInputs& x) { x.smoothMagn.SetBandOctave({1.0 / 3}); }, true, false},
+        {"taps", [](AeqInputs& x) { x.fir.Taps = 1024; }, false, false},
+        {"window", [](AeqInputs& x) { x.irCut.AutoWindow = false; }, false, false},
+        {"measurement", [&s](AeqInputs& x) { x.ir = Inputs(s).ir; }, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(in);
+        const AeqStageCache before = cache;
+        const AeqEngineResults kept = ComputeAeq(in, DirtyAll, {}, &cache);
+        const AeqEngineResults fresh = ComputeAeq(in, DirtyAll);
+        ASSERT_TRUE(kept.AeqReady);
+        EXPECT_EQ(cache.cut == before.cut, step.cutKept);
+        EXPECT_EQ(cache.smooth == before.smooth, step.smoothKept);
+        EXPECT_EQ(kept.AeqFirTaps, fresh.AeqFirTaps);
+        EXPECT_EQ(kept.AeqIirGainCode, fresh.AeqIirGainCode);
+        EXPECT_EQ(kept.IrCSMagn, fresh.IrCSMagn);
+        EXPECT_EQ(kept.IrCSEqMagn, fresh.IrCSEqMagn);
+        EXPECT_EQ(kept.TargetMagn, fresh.TargetMagn);
+        EXPECT_EQ(kept.IrCEqAmpLin, fresh.IrCEqAmpLin);
+        EXPECT_EQ(kept.IrMagn, fresh.IrMagn);
     }
 }

@@ -1,0 +1,372 @@
+#include "platform/aeq/aeqphase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Aeq {
+
+namespace {
+constexpr double kOnsetDb = 30;         // the onset: the first sample within this of the largest
+constexpr double kOnsetLead = 0.002;    // s ahead of the reference searched for it
+constexpr double kOnsetNoiseRatio = 5;  // and this many times the noise RMS
+// Magnitude error (dB RMS) a phase correction may add before the FIR falls back to minimum
+// phase.
+constexpr double kPhaseCostDb = 0.25;
+// The phase corrections tried: the excess phase through windows of the smoothing's periods
+// times each of kPhaseShares (fewer periods hold less of the room and the noise), corrected in
+// full or by a smaller amount, down to kMinPhaseAmount, found to within 1 / 2^kAmountHalvings;
+// a full design that rings is tried again at 0.8 times the amount, kDesignAttempts in all.
+constexpr double kPhaseShares[] = {1, 0.125};
+constexpr double kMinPhaseAmount = 0.1;
+constexpr int kAmountHalvings = 4;
+constexpr int kDesignAttempts = 4;
+// The filter before the fit is held this much quieter (dB) than the limit, so the fitted one
+// seldom rings where it did not.
+constexpr double kPredictionMarginDb = 2;
+// The latency keeps at least this many taps after the impulse (1 ms). With MinimizeLatency the
+// shortest latency is taken whose filter leaves no more than (1 + slack) times the least
+// energy outside the taps: kLatencySlackError with MinimizeError, else kLatencySlack.
+constexpr long kLatencyMargin = 48;
+constexpr double kLatencySlack = 1, kLatencySlackError = 0.3;
+
+std::size_t LargestTap(const std::vector<double>& taps) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        if (std::abs(taps[i]) > std::abs(taps[at])) at = i;
+    return at;
+}
+}  // namespace
+
+long DirectSoundOnset(const ImpulseResponse& ir, double noiseRms) {
+    const std::vector<double>& h = ir.samples;
+    if (ir.reference >= h.size()) return 0;
+    double largest = 0;
+    for (double v : h) largest = std::max(largest, std::abs(v));
+    double threshold = largest * std::pow(10.0, -kOnsetDb / 20);
+    if (std::isfinite(noiseRms)) threshold = std::max(threshold, kOnsetNoiseRatio * noiseRms);
+    threshold = std::min(threshold, std::abs(h[ir.reference]));
+    const std::size_t lead = std::size_t(kOnsetLead * kSampleRate);
+    std::size_t first = ir.reference > lead ? ir.reference - lead : 0;
+    while (first < ir.reference && std::abs(h[first]) < threshold) ++first;
+    return long(first) - long(ir.reference);
+}
+
+Spectrum FromOnset(const Spectrum& response, std::size_t n, long onset) {
+    std::vector<double> h = SpectrumToSamples(response, n);
+    // Negative times wrap to the end of the circle; the first half counts as t >= 0.
+    for (long t = -long(n / 2); t < onset; ++t) h[std::size_t((t + long(n)) % long(n))] = 0;
+    return SpectrumAt(h, 0, n);
+}
+
+double PreOnsetDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n,
+                  long onset) {
+    RealFftPlan& plan = ThreadFftPlan(n);
+    Spectrum y;
+    plan.Forward(taps, y);
+    for (std::size_t k = 0; k < y.size(); ++k) y[k] *= response[k];
+    std::vector<double> h;
+    plan.Inverse(y, h);
+    double all = 0, pre = 0;
+    for (double v : h) all += v * v;
+    const long end = onset + long(LargestTap(taps));
+    for (long t = onset; t < end; ++t) {
+        const double v = h[std::size_t((t % long(n) + long(n)) % long(n))];
+        pre += v * v;
+    }
+    return pre > 0 && all > 0 ? std::max(10 * std::log10(pre / all), kFloorDb) : kFloorDb;
+}
+
+double MagnitudeErrorDb(const std::vector<double>& taps, const std::vector<double>& wantedDb,
+                        const std::vector<double>& weight, const Spectrum& fixed, std::size_t n,
+                        const std::vector<SmoothBand>& bands) {
+    Spectrum got;
+    ThreadFftPlan(n).Forward(taps, got);
+    for (std::size_t k = 0; k < got.size(); ++k) got[k] *= fixed[k];
+    const std::vector<double> gotDb =
+        SmoothMagnitudeDb(MagnitudeDb(got), kSampleRate / double(n), bands);
+    double sum = 0, total = 0;
+    for (std::size_t k = 1; k < got.size(); ++k) {
+        const double w = weight[k] / double(k);
+        sum += w * (gotDb[k] - wantedDb[k]) * (gotDb[k] - wantedDb[k]);
+        total += w;
+    }
+    return total > 0 ? std::sqrt(sum / total) : 0.0;
+}
+
+ExcessPhase::ExcessPhase(const ImpulseResponse& ir, double start, long onset, double noiseRms,
+                         std::size_t n, const std::vector<SmoothBand>& smoothing)
+    : m_n(n),
+      m_inverted(ir.reference < ir.samples.size() && ir.samples[ir.reference] < 0),
+      m_periods(n / 2 + 1, kMaxPeriods) {
+    // A smoothing of b octaves resolves what a window of 1 / (b ln 2) periods does.
+    const double df = kSampleRate / double(n);
+    for (std::size_t k = 0; k < m_periods.size(); ++k) {
+        const double f = double(k) * df;
+        for (const SmoothBand& b : smoothing)
+            if (f >= b.start && f <= b.stop) {
+                if (b.octave > 0)
+                    m_periods[k] = std::min(kMaxPeriods, 1 / (b.octave * std::log(2.0)));
+                break;
+            }
+    }
+    const double after = (double(ir.samples.size()) - double(ir.reference) - 2) / kSampleRate;
+    const double maxStop = std::max(std::min(kMaxStop, after), 2 / kSampleRate);
+    for (double t = std::min(kMinStop, maxStop); t < maxStop * 1.0001; t *= 2) m_stops.push_back(t);
+    if (m_stops.back() < maxStop * 0.999) m_stops.push_back(maxStop);
+    RealFftPlan& plan = ThreadFftPlan(n);
+    std::vector<double> buffer(n);
+    m_spectra.resize(m_stops.size());
+    for (std::size_t j = 0; j < m_stops.size(); ++j) {
+        CutWindow w;
+        w.start = start;
+        w.stop = m_stops[j];
+        w.taperPercent = 50;
+        const CutIr cut = CutImpulseResponse(ir, w);
+        // t = 0 at the reference, nothing before the onset; earlier samples wrap to the end.
+        std::fill(buffer.begin(), buffer.end(), 0.0);
+        for (std::size_t i = 0; i < cut.samples.size(); ++i) {
+            const long t = long(i) - long(cut.reference);
+            if (t >= onset) buffer[std::size_t((t + long(n)) % long(n))] += cut.samples[i];
+        }
+        plan.Forward(buffer, m_spectra[j]);
+    }
+    // The longest window whose noise (sigma^2 times the window's energy per bin) stays kSnrDb
+    // below the response's one-octave level.
+    const std::size_t bins = n / 2 + 1;
+    m_longest.assign(bins, m_stops.back());
+    if (!std::isfinite(noiseRms) || !(noiseRms > 0)) return;
+    std::vector<bool> quiet(bins, true);
+    m_longest.assign(bins, m_stops.front());
+    for (std::size_t j = 0; j < m_stops.size(); ++j) {
+        const CutIr cut = CutImpulseResponse(ir, CutWindow{start, m_stops[j], 50});
+        const std::vector<double> w = TukeyWindow(
+            long(cut.reference) - 1, long(cut.samples.size()) - long(cut.reference) - 1, 50);
+        double energy = 0;
+        for (double v : w) energy += v * v;
+        // The response's mean power over an octave around each bin (as the smoothing takes it),
+        // from running sums.
+        const double least = noiseRms * noiseRms * energy * std::pow(10.0, kSnrDb / 10);
+        std::vector<double> sum(bins + 1, 0.0);
+        for (std::size_t k = 0; k < bins; ++k) sum[k + 1] = sum[k] + std::norm(m_spectra[j][k]);
+        for (std::size_t k = 0; k < bins; ++k) {
+            const std::size_t lo = std::size_t(double(k) * std::sqrt(0.5));
+            const std::size_t hi = std::min(bins - 1, std::size_t(double(k) * std::sqrt(2.0)));
+            quiet[k] = quiet[k] && sum[hi + 1] - sum[lo] >= least * double(hi - lo + 1);
+            if (quiet[k]) m_longest[k] = m_stops[j];
+        }
+    }
+}
+
+std::vector<double> ExcessPhase::Through(double share, const std::vector<double>& weight) const {
+    const std::size_t bins = m_n / 2 + 1;
+    const double df = kSampleRate / double(m_n);
+    Spectrum s(bins);
+    for (std::size_t k = 0; k < bins; ++k) {
+        const double f = std::max(double(k) * df, df / 2);
+        const double want = std::clamp(share * m_periods[k] / f, m_stops.front(), m_longest[k]);
+        std::size_t j = 0;
+        while (j + 1 < m_stops.size() && m_stops[j + 1] <= want) ++j;
+        const std::size_t j1 = std::min(j + 1, m_stops.size() - 1);
+        const double a =
+            j1 > j ? std::clamp(std::log(want / m_stops[j]) / std::log(m_stops[j1] / m_stops[j]),
+                                0.0, 1.0)
+                   : 0.0;
+        s[k] = (1 - a) * m_spectra[j][k] + a * m_spectra[j1][k];
+    }
+    std::vector<double> magnitude(bins);
+    for (std::size_t k = 0; k < bins; ++k) magnitude[k] = std::abs(s[k]);
+    const std::vector<double> minPhase =
+        UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(magnitude, m_n)));
+    std::vector<double> excess = UnwrapPhase(PhaseRad(s));
+    for (std::size_t k = 0; k < bins; ++k) excess[k] -= minPhase[k];
+    double sum = 0, total = 0;
+    for (std::size_t k = 1; k < bins && k < weight.size(); ++k) {
+        sum += weight[k] / double(k) * excess[k];
+        total += weight[k] / double(k);
+    }
+    const double mean = total > 0 ? sum / total : 0.0;
+    const double polarity = m_inverted ? kPi : 0.0;
+    const double constant = polarity + 2 * kPi * std::round((mean - polarity) / (2 * kPi));
+    for (double& p : excess) p -= constant;
+    return excess;
+}
+
+MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
+    const std::size_t bins = in.fir.n / 2 + 1;
+    const auto stop = [&] { return in.cancelled && in.cancelled(); };
+    MixedPhaseFir out;
+    FirRequest r = in.fir;
+    // Where the phase is corrected fully; outside, the correction ends in the whole half
+    // turns nearest the excess phase at that edge.
+    std::size_t first = bins, last = 0;
+    for (std::size_t k = 0; k < bins && k < in.phaseWeight.size(); ++k)
+        if (in.phaseWeight[k] >= 1 - 1e-9) first = std::min(first, k), last = k;
+    // The excess phase through each window, taken once.
+    std::vector<std::vector<double>> excessThrough;
+    if (first <= last && in.excess)
+        for (double share : kPhaseShares)
+            excessThrough.push_back(in.excess->Through(share, in.phaseWeight));
+    std::vector<double> weight(bins);
+    // The request correcting `amount` of the excess phase through window `window`.
+    const auto correct = [&](std::size_t window, double amount) {
+        const std::vector<double>& excess = excessThrough[window];
+        // Outside the range the correction goes on as a pure delay, from the excess phase at
+        // the edge to the whole half turns nearest it at 0 Hz (below) or at the top of the
+        // transform (above): a delay and a polarity ring nowhere, where a correction that just
+        // ended would ring at the edge.
+        const double below = kPi * std::round(excess[first] / kPi),
+                     above = kPi * std::round(excess[last] / kPi);
+        const double top = double(bins - 1);
+        r.phaseRad.assign(bins, 0.0);
+        r.weight.assign(bins, 0.0);
+        for (std::size_t k = 0; k < bins; ++k) {
+            const double w = in.phaseWeight[k];
+            const double beyond = k < first
+                                      ? below + (excess[first] - below) * double(k) / double(first)
+                                      : above + (excess[last] - above) * (top - double(k)) /
+                                                    std::max(top - double(last), 1.0);
+            r.phaseRad[k] = -amount * (w * excess[k] + (1 - w) * beyond) -
+                            (in.fixedPhase.empty() ? 0.0 : in.fixedPhase[k]);
+            r.weight[k] = std::max(in.magnWeight[k], w);
+            weight[k] = amount * w;
+        }
+    };
+    const auto quiet = [&](const std::vector<double>& taps, double marginDb = 0) {
+        return PreOnsetDb(in.check, taps, r.n, in.onset) <= kMaxPreOnsetDb - marginDb;
+    };
+    // The correction as a filter of the FIR's length, before any fit: the minimum-phase
+    // magnitude (within the boost limit) times the phase correction at the latency. A
+    // correction whose filter so rings is not designed.
+    Spectrum magnitude(bins);
+    {
+        std::vector<double> linear(bins);
+        for (std::size_t k = 0; k < bins; ++k)
+            linear[k] = std::pow(
+                10.0,
+                std::min(k < r.magnitudeDb.size() ? r.magnitudeDb[k] : 0.0, r.maxBoostDb) / 20);
+        magnitude = MinimumPhaseSpectrum(linear, r.n);
+    }
+    // With the automatic latency each window gets the one that leaves the least of its full
+    // correction's filter outside the taps (with the FIR options' preference for a short
+    // one); it serves every amount of that window.
+    const bool autoLatency = r.autoLatency;
+    r.autoLatency = false;
+    const double maxLatency = std::max(1.0, double(r.taps - kLatencyMargin));
+    const auto predictedQuiet = [&](bool findLatency) {
+        Spectrum c(bins);
+        for (std::size_t k = 0; k < bins; ++k) c[k] = magnitude[k] * std::polar(1.0, r.phaseRad[k]);
+        c.front() = c.front().real();
+        c.back() = c.back().real();
+        std::vector<double> h;
+        ThreadFftPlan(r.n).Inverse(c, h);
+        long latency = std::lround(std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency));
+        if (findLatency) {
+            // Energy outside the taps for an impulse at l: the circle's samples from
+            // taps - l up to n - l. A running sum over the circle gives each in one step.
+            const std::size_t n = r.n, taps = std::size_t(r.taps);
+            std::vector<double> sum(2 * n + 1, 0.0);
+            for (std::size_t i = 0; i < 2 * n; ++i) sum[i + 1] = sum[i] + h[i % n] * h[i % n];
+            const auto outside = [&](long l) {
+                return sum[n - std::size_t(l)] - sum[taps - std::size_t(l)];
+            };
+            const long lowest = std::min<long>(kLatencyMargin, long(maxLatency));
+            long best = lowest;
+            for (long l = lowest; l <= long(maxLatency); ++l)
+                if (outside(l) < outside(best)) best = l;
+            const double slack = r.minimizeError ? kLatencySlackError : kLatencySlack;
+            latency = best;
+            if (r.minimizeLatency)
+                for (long l = lowest; l < best; ++l)
+                    if (outside(l) <= outside(best) * (1 + slack) + 1e-6 * sum[n]) {
+                        latency = l;
+                        break;
+                    }
+            r.latencyMs = double(latency) * 1000 / kSampleRate;
+        }
+        std::vector<double> taps(std::size_t(r.taps));
+        for (std::size_t i = 0; i < taps.size(); ++i)
+            taps[i] = h[(i + r.n - std::size_t(latency)) % r.n];
+        return quiet(taps, kPredictionMarginDb);
+    };
+    // For each window the largest amount predicted quiet (found by halving between a quiet and
+    // a loud one, so it moves little with the measurement); the window with the largest amount
+    // is kept, the longer one of equals. The whole excess phase through the longest window
+    // ends the search.
+    const double fixedLatencyMs = r.latencyMs;
+    std::size_t window = 0;
+    double amount = 0, latencyMs = fixedLatencyMs;
+    for (std::size_t i = 0; i < excessThrough.size() && amount < 1; ++i) {
+        if (stop()) {
+            out.cancelled = true;
+            return out;
+        }
+        r.latencyMs = fixedLatencyMs;
+        correct(i, 1);
+        double quietAmount = 0;
+        if (predictedQuiet(autoLatency)) {
+            quietAmount = 1;
+        } else {
+            correct(i, kMinPhaseAmount);
+            if (predictedQuiet(false)) {
+                double lo = kMinPhaseAmount, hi = 1;
+                for (int step = 0; step < kAmountHalvings; ++step) {
+                    const double mid = 0.5 * (lo + hi);
+                    correct(i, mid);
+                    (predictedQuiet(false) ? lo : hi) = mid;
+                }
+                quietAmount = lo;
+            }
+        }
+        if (quietAmount > amount) window = i, amount = quietAmount, latencyMs = r.latencyMs;
+    }
+    // The choice designed quickly (windowed) and, when that stays quiet, in full (the
+    // least-squares fit, kept when it stays quiet too); while the quick design rings, a smaller
+    // amount.
+    r.latencyMs = latencyMs;
+    for (int attempt = 0; amount >= kMinPhaseAmount && attempt < kDesignAttempts && !stop();
+         ++attempt, amount *= 0.8) {
+        correct(window, amount);
+        r.leastSquares = false;
+        FirDesign designed = DesignFir(r);
+        if (!quiet(designed.taps)) continue;
+        r.leastSquares = true;
+        FirDesign fitted = DesignFir(r);
+        if (quiet(fitted.taps)) designed = std::move(fitted);
+        out.design = std::move(designed);
+        out.phaseWeight = weight;
+        out.upToHz = in.upToHz;
+        out.amount = amount;
+        out.share = kPhaseShares[window];
+        break;
+    }
+    if (stop()) {
+        out.cancelled = true;
+        return out;
+    }
+    // Minimum phase where no phase correction is quiet, or where the one found costs the
+    // magnitude clearly more than the minimum-phase design does.
+    FirRequest m = in.fir;
+    m.phaseRad.clear();
+    m.weight = in.magnWeight;
+    m.autoLatency = false;
+    m.minimumPhase = true;
+    m.linearPhase = false;
+    if (out.upToHz > 0) {
+        // Weighed against the quick minimum-phase design; the full one only when it is kept.
+        m.leastSquares = false;
+        const FirDesign quick = DesignFir(m);
+        const double costDb =
+            MagnitudeErrorDb(out.design.taps, in.wantedDb, in.magnWeight, in.fixed, r.n,
+                             in.smoothBands) -
+            MagnitudeErrorDb(quick.taps, in.wantedDb, in.magnWeight, in.fixed, r.n, in.smoothBands);
+        if (costDb <= kPhaseCostDb) return out;
+        m.leastSquares = true;
+    }
+    out.design = DesignFir(m);
+    out.phaseWeight.assign(bins, 0.0);
+    out.upToHz = 0;
+    out.amount = out.share = 0;
+    return out;
+}
+
+}  // namespace Platform::Aeq

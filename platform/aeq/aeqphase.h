@@ -1,0 +1,102 @@
+// platform/aeq/aeqphase.h — the mixed-phase FIR: the measurement's excess phase seen through
+// short windows, corrected as fully as the corrected response stays quiet before the sound,
+// and the measure of what is heard before the sound.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/aeq/aeqfir.h"
+#include "platform/aeq/aeqsmooth.h"
+#include "platform/aeq/aeqwindow.h"
+
+namespace Platform::Aeq {
+
+// Most energy the corrected response may carry before the sound, dB re its whole energy.
+inline constexpr double kMaxPreOnsetDb = -40;
+
+// The direct sound's onset, in samples from the reference (<= 0): the first sample within
+// 30 dB of the largest, searched from 2 ms ahead of the reference, and at least five times
+// the noise RMS, so a noise peak ahead of the sound is no onset.
+long DirectSoundOnset(const ImpulseResponse& ir, double noiseRms);
+
+// The response (spectrum of n/2 + 1 bins, t = 0 at the reference) with everything before
+// `onset` removed.
+Spectrum FromOnset(const Spectrum& response, std::size_t n, long onset);
+
+// What is heard before the sound: the energy of the response times the filter before the
+// response's onset plus the filter's main delay (its largest tap), dB re the whole (kFloorDb
+// when none). response: n/2 + 1 bins, t = 0 at the reference, nothing before `onset`; taps
+// shorter than n minus the response's length, so nothing wraps.
+double PreOnsetDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n,
+                  long onset);
+
+// The measurement's excess phase (its phase less the minimum phase of its magnitude) from
+// its onset, seen through a window that holds, at each frequency, the periods the phase
+// smoothing resolves (1 / (b ln 2) for b octaves, kMaxPeriods without smoothing) times a
+// share; between kMinStop and kMaxStop after the reference, and no longer than keeps the
+// noise kSnrDb below the one-octave level, as the frequency-dependent window does. The fewer
+// the periods, the less of the room and the noise it holds. Both parts come from the same
+// windowed response, so correcting the whole excess phase leaves that response minimum
+// phase. The windows' spectra are taken once; each share is a blend of them.
+class ExcessPhase {
+public:
+    static constexpr double kMinStop = 0.0005, kMaxStop = 0.1;  // s
+    static constexpr double kSnrDb = 10;
+    static constexpr double kMaxPeriods = 16;
+    ExcessPhase(const ImpulseResponse& ir, double start, long onset, double noiseRms, std::size_t n,
+                const std::vector<SmoothBand>& smoothing);
+    // n/2 + 1 values (rad); a constant is left out: half a turn for an inverted measurement
+    // and the whole turns nearest the weighted (equal per octave) mean.
+    std::vector<double> Through(double share, const std::vector<double>& weight) const;
+
+private:
+    std::size_t m_n;
+    bool m_inverted;
+    std::vector<double> m_periods;  // per bin
+    std::vector<double> m_stops;
+    std::vector<Spectrum> m_spectra;
+    std::vector<double> m_longest;  // per bin: the longest window the noise allows (s)
+};
+
+struct MixedPhaseRequest {
+    FirRequest fir;                  // the magnitude correction; phaseRad is filled here
+    std::vector<double> magnWeight;  // where the magnitude correction counts (0..1)
+    // Where the phase is corrected (0..1): the correction leaves the excess phase alone
+    // outside, up to the whole half turns nearest it at the weight's edges, so the
+    // correction ends in a polarity, never in a slope of the phase.
+    std::vector<double> phaseWeight;
+    const ExcessPhase* excess = nullptr;
+    std::vector<double> fixedPhase;  // rad: phase of the part in series; empty: none
+    double upToHz = 0;               // the phase range's top, reported when corrected
+    Spectrum check;                  // the response judged, from its onset (FromOnset)
+    long onset = 0;
+    // The magnitude the design is judged on: wanted correction (dB), the part in series,
+    // and the smoothing the measurement got.
+    std::vector<double> wantedDb;
+    Spectrum fixed;
+    std::vector<SmoothBand> smoothBands;
+    std::function<bool()> cancelled;  // polled between designs
+};
+
+struct MixedPhaseFir {
+    FirDesign design;
+    std::vector<double> phaseWeight;  // the correction's weight as designed; zeros: none
+    double upToHz = 0;                // 0: minimum phase
+    double amount = 0;                // share of the excess phase corrected
+    double share = 0;                 // of the smoothing's periods the excess phase's window held
+    bool cancelled = false;
+};
+
+// The mixed-phase FIR: the fullest excess-phase correction (the whole excess phase, then
+// shares of it, each through windows of fewer periods in turn) whose corrected response
+// carries no more than kMaxPreOnsetDb before the sound; minimum phase when none does, or
+// when the phase correction costs the magnitude more than a little accuracy.
+MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& r);
+
+// Weighted (equal per octave) RMS difference (dB) between the magnitude the taps realise in
+// series with the fixed part, smoothed as the measurement is, and the wanted correction.
+double MagnitudeErrorDb(const std::vector<double>& taps, const std::vector<double>& wantedDb,
+                        const std::vector<double>& weight, const Spectrum& fixed, std::size_t n,
+                        const std::vector<SmoothBand>& bands);
+
+}  // namespace Platform::Aeq

@@ -1,0 +1,267 @@
+// What the correction may do, checked on what goes to the device: no lift outside the band the
+// loudspeaker plays, whatever range the user typed; the boost limit on the real response of the
+// 24-bit taps and the sections, between any grid points; and an IIR design alone that never
+// leaves the response worse than no correction.
+#include "platform/aeq/aeqfir.h"
+#include "platform/aeq/aeqiir.h"
+#include "platform/aeq/aeqpipeline.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqsmooth.h"
+#include "platform/audio/simulatedinterface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace Platform;
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kFs = 48000;
+
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+};
+Biquad Norm(double b0, double b1, double b2, double a0, double a1, double a2) {
+    return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+}
+Biquad LowPass(double f, double q) {
+    const double w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
+    return Norm((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + al, -2 * c, 1 - al);
+}
+Biquad HighPass(double f, double q) {
+    const double w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
+    return Norm((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al);
+}
+Biquad Peak(double f, double q, double db) {
+    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w),
+                 al = std::sin(w) / (2 * q);
+    return Norm(1 + al * a, -2 * c, 1 - al * a, 1 + al / a, -2 * c, 1 - al / a);
+}
+Biquad HighShelf(double f, double db) {
+    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w);
+    const double al = std::sin(w) / 2 * std::sqrt(2.0), sa = 2 * std::sqrt(a) * al;
+    return Norm(a * ((a + 1) + (a - 1) * c + sa), -2 * a * ((a - 1) + (a + 1) * c),
+                a * ((a + 1) + (a - 1) * c - sa), (a + 1) - (a - 1) * c + sa,
+                2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - sa);
+}
+
+// A loudspeaker's impulse response, 0.5 s: the chain from 5 ms on, a reflection 3 ms later.
+std::vector<double> Loudspeaker(const std::vector<Biquad>& chain, double reflection = 0.25) {
+    std::vector<double> x(24000, 0.0);
+    x[240] = 1;
+    for (const Biquad& s : chain) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            const double y = s.b0 * v + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = y;
+        }
+    }
+    for (std::size_t i = x.size() - 1; i >= 240 + 144; --i) x[i] += reflection * x[i - 144];
+    return x;
+}
+
+AeqInputs Inputs(const std::vector<double>& samples) {
+    AeqInputs in;
+    auto ir = std::make_shared<AeqIrData>();
+    Aeq::SamplesToResponse(samples, ir->freq, ir->magnDb, ir->phaseDeg);
+    in.ir = ir;
+    in.target.Mode = 1;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    return in;
+}
+
+// The correction as the device runs it (dB) on a 2^16-point grid: the 24-bit taps (none for an
+// IIR design alone) in series with the sections.
+std::vector<double> UploadedDb(const AeqEngineResults& r, std::size_t n = 65536) {
+    std::vector<double> taps{1.0};
+    if (!r.AeqFirTaps.empty()) {
+        taps.clear();
+        for (qint32 code : Aeq::FirTapsToDevice(r.AeqFirTaps)) taps.push_back(code / 2097152.0);
+    }
+    std::vector<double> db = Aeq::MagnitudeDb(Aeq::SpectrumAt(taps, 0, n));
+    std::vector<Aeq::IirSection> sections;
+    for (std::size_t i = 0; i < r.AeqIirFreq.size(); ++i)
+        sections.push_back({r.AeqIirFreq[i], r.AeqIirGainCode[i], r.AeqIirQCode[i]});
+    std::vector<double> f(db.size());
+    for (std::size_t k = 0; k < f.size(); ++k) f[k] = double(k) * kFs / double(n);
+    const std::vector<double> iir = Aeq::SectionsDb(sections, f);
+    for (std::size_t k = 0; k < db.size(); ++k) db[k] += iir[k];
+    return db;
+}
+}  // namespace
+
+// Loudspeakers with low and high roll-offs, corrected over typed ranges wider than they play and
+// over the automatic range, in every design: the band they play ends where their response
+// falls 10 dB below its level; outside it (its ends included) the uploaded correction lifts
+// nothing, and nowhere does it pass the boost limit.
+TEST(AeqLimits, NothingLiftsOutsideThePlayingBandAndTheBoostLimitHolds) {
+    struct Speaker {
+        const char* name;
+        std::vector<double> samples;
+        double playsFrom[2], playsTo[2];  // where the band must end (Hz, between)
+    };
+    const Speaker speakers[] = {
+        {"two-way, 45 Hz and 16 kHz",
+         Loudspeaker({HighPass(45, 0.7), HighPass(45, 0.7), LowPass(16000, 0.7),
+                      LowPass(16000, 0.7), Peak(300, 2, -4), Peak(2000, 1, 3)}),
+         {30, 45},
+         {15000, 19000}},
+        {"small box, 120 Hz and 10 kHz",
+         Loudspeaker(
+             {HighPass(120, 0.7), HighPass(120, 0.7), LowPass(10000, 0.6), Peak(900, 3, 5)}),
+         {80, 120},
+         {9000, 14000}},
+        {"the simulated loudspeaker", Platform::SyntheticLoudspeaker(), {30, 45}, {18000, 20000}},
+    };
+    struct Design {
+        const char* name;
+        qint32 corrType;
+        int taps;
+        bool mixed;
+        double maxBoost;
+        bool typed;  // 20 Hz - 20 kHz, else automatic
+    };
+    const Design designs[] = {
+        {"FIR 512 minimum, typed", 0, 512, false, 20, true},
+        {"FIR 4096 mixed, typed", 0, 4096, true, 6, true},
+        {"IIR, typed", 1, 512, false, 20, true},
+        {"IIR, automatic", 1, 512, false, 20, false},
+        {"FIR + IIR 512, typed", 2, 512, false, 6, true},
+    };
+    for (const Speaker& s : speakers) {
+        for (const Design& d : designs) {
+            SCOPED_TRACE(std::string(s.name) + ", " + d.name);
+            AeqInputs in = Inputs(s.samples);
+            in.corrType = d.corrType;
+            in.fir.Taps = d.taps;
+            in.fir.AutoLatency = d.mixed;
+            in.fir.MinimumPhase = !d.mixed;
+            in.phaseCorr.Enabled = d.mixed;
+            in.maxBoostDb = d.maxBoost;
+            in.magnCorr.AutoRange = !d.typed;
+            in.magnCorr.MinFreq = 20;
+            in.magnCorr.MaxFreq = 20000;
+            const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+            ASSERT_TRUE(r.AeqReady) << r.ErrorText.toStdString();
+            EXPECT_GT(r.PlaysFromHz, s.playsFrom[0]);
+            EXPECT_LT(r.PlaysFromHz, s.playsFrom[1]);
+            EXPECT_GT(r.PlaysToHz, s.playsTo[0]);
+            EXPECT_LE(r.PlaysToHz, s.playsTo[1]);
+            const std::vector<double> db = UploadedDb(r);
+            double largest = -1e300, outside = -1e300;
+            for (std::size_t k = 0; k < db.size(); ++k) {
+                const double f = double(k) * kFs / 65536;
+                largest = std::max(largest, db[k]);
+                if (f <= r.PlaysFromHz || f >= r.PlaysToHz) outside = std::max(outside, db[k]);
+            }
+            EXPECT_LE(largest, d.maxBoost + 1e-9);
+            EXPECT_LE(outside, 1e-9);
+            for (std::size_t i = 0; i < r.AeqIirFreq.size(); ++i) {
+                if (r.AeqIirGainCode[i] <= 30) continue;  // a cut may sit anywhere in the range
+                EXPECT_GT(r.AeqIirFreq[i], r.PlaysFromHz);
+                EXPECT_LT(r.AeqIirFreq[i], r.PlaysToHz);
+            }
+        }
+    }
+}
+
+// A Q 24 section on the IIR fit's own grid of 24 points an octave: a peak between two points
+// passes the boost limit by almost half a dB unless the limit is held between them.
+TEST(AeqLimits, IirBoostLimitHoldsBetweenTheFitsGridPoints) {
+    Aeq::IirFitRequest r;
+    r.freqs = Aeq::LogGrid(24);
+    // +10 dB, Q 24 (code 80) at 59 Hz, halfway between two grid points.
+    r.wantedDb = Aeq::SectionsDb({{59, 50, 80}}, r.freqs);
+    r.weight.assign(r.freqs.size(), 1.0);
+    r.count = 3;
+    r.maxBoostDb = 6;
+    const Aeq::IirFit fit = Aeq::FitIir(r);
+    std::vector<double> fine;
+    for (double f = 1; f < 24000; f *= std::exp2(1.0 / 4096)) fine.push_back(f);
+    const std::vector<double> db = Aeq::SectionsDb(fit.sections, fine);
+    EXPECT_LE(*std::max_element(db.begin(), db.end()), 6.0 + 1e-9);
+    EXPECT_GT(*std::max_element(db.begin(), db.end()), 5.0);  // held, not given up
+    EXPECT_LE(Aeq::HighestExcess(fit.sections, r).db, 0.0);
+}
+
+// An IIR design alone never leaves the heard response (smoothed as the user smooths it) further
+// from the target than no correction, level aside, in RMS or (beyond 0.1 dB) at its worst, over
+// the range where the loudspeaker plays; its sections sit inside the correction range; and where
+// nothing helps it is one neutral section and the results say so.
+TEST(AeqLimits, IirAloneNeverLeavesTheResponseWorse) {
+    struct Case {
+        const char* name;
+        std::vector<double> samples;
+        double rangeLo, rangeHi;
+        bool helps;
+    };
+    const Case cases[] = {
+        {"tilted horn",
+         Loudspeaker(
+             {HighPass(500, 0.7), HighShelf(3000, 8), Peak(5000, 4, -5), LowPass(18000, 0.7)}),
+         600, 16000, true},
+        {"two-way, range to 18 kHz",
+         Loudspeaker(
+             {HighPass(45, 0.7), HighPass(45, 0.7), Peak(2500, 2, -6), LowPass(21000, 0.7)}),
+         100, 18000, true},
+        {"flat", Loudspeaker({}, 0), 100, 10000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AeqInputs in = Inputs(c.samples);
+        in.corrType = 1;
+        in.magnCorr.AutoRange = false;
+        in.magnCorr.MinFreq = c.rangeLo;
+        in.magnCorr.MaxFreq = c.rangeHi;
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        ASSERT_TRUE(r.AeqReady) << r.ErrorText.toStdString();
+        EXPECT_EQ(r.IirNoHelp, !c.helps);
+        for (std::size_t i = 0; i < r.AeqIirFreq.size(); ++i) {
+            if (r.AeqIirGainCode[i] == 30) continue;
+            EXPECT_GE(r.AeqIirFreq[i], c.rangeLo);
+            EXPECT_LE(r.AeqIirFreq[i], c.rangeHi);
+        }
+        if (!c.helps) {
+            ASSERT_EQ(r.AeqIirGainCode.size(), 1u);
+            EXPECT_EQ(r.AeqIirGainCode[0], 30);
+        }
+        const double df = r.ResultFreqLin[1];
+        const std::vector<Aeq::SmoothBand> sixth{{0, 24000, 1.0 / 6}};
+        std::vector<double> corrected(r.IrCMagn.size());
+        for (std::size_t k = 0; k < corrected.size(); ++k)
+            corrected[k] = r.IrCMagn[k] + r.AeqMagn[k];
+        const std::vector<double> before = Aeq::SmoothMagnitudeDb(r.IrCMagn, df, sixth);
+        const std::vector<double> after = Aeq::SmoothMagnitudeDb(corrected, df, sixth);
+        // Deviations from the target, each curve's level aside.
+        const double lo = std::max(c.rangeLo, r.PlaysFromHz), hi = std::min(c.rangeHi, r.PlaysToHz);
+        double meanBefore = 0, meanAfter = 0, total = 0;
+        for (std::size_t k = 1; k < before.size(); ++k) {
+            const double f = double(k) * df;
+            if (f < lo || f > hi) continue;
+            meanBefore += (before[k] - r.TargetMagn[k]) / f;
+            meanAfter += (after[k] - r.TargetMagn[k]) / f;
+            total += 1 / f;
+        }
+        meanBefore /= total;
+        meanAfter /= total;
+        double sumBefore = 0, sumAfter = 0, maxBefore = 0, maxAfter = 0;
+        for (std::size_t k = 1; k < before.size(); ++k) {
+            const double f = double(k) * df;
+            if (f < lo || f > hi) continue;
+            const double eb = before[k] - r.TargetMagn[k] - meanBefore,
+                         ea = after[k] - r.TargetMagn[k] - meanAfter;
+            sumBefore += eb * eb / f;
+            sumAfter += ea * ea / f;
+            maxBefore = std::max(maxBefore, std::abs(eb));
+            maxAfter = std::max(maxAfter, std::abs(ea));
+        }
+        const double rmsBefore = std::sqrt(sumBefore / total),
+                     rmsAfter = std::sqrt(sumAfter / total);
+        if (c.helps) EXPECT_LT(rmsAfter, rmsBefore - 0.1);
+        EXPECT_LE(rmsAfter, rmsBefore + 1e-9);
+        EXPECT_LE(maxAfter, maxBefore + 0.1);
+    }
+}

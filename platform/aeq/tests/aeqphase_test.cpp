@@ -1,0 +1,68 @@
+// What is heard before the sound, and where the sound starts.
+#include "platform/aeq/aeqphase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Platform;
+using namespace Platform::Aeq;
+
+// The energy of the response times the filter before the response's onset plus the
+// filter's largest tap, re the whole: a pre-echo of 0.1 ten samples ahead of a unit tap
+// gives 0.01 / 1.01; energy after the main tap, or ahead of the response's own onset in the
+// response itself, does not count.
+TEST(AeqPhaseGuard, PreOnsetMeasuresWhatComesBeforeTheSound) {
+    struct Case {
+        const char* name;
+        std::vector<double> response;  // samples from t = onset
+        long onset;
+        std::vector<double> taps;
+        double expectedDb;
+    };
+    const Case cases[] = {
+        {"pre-echo", {1.0}, 0, {0.1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0}, 10 * std::log10(0.01 / 1.01)},
+        {"echo after the main tap", {1.0}, 0, {1.0, 0, 0.5}, kFloorDb},
+        {"response starting ahead of t = 0", {0.3, 0, 0, 1.0}, -3, {1.0}, kFloorDb},
+        {"both sides of the main tap",
+         {1.0},
+         0,
+         {0.5, 0, 0, 0, 1.0, 0, 0.5},
+         10 * std::log10(0.25 / 1.5)},
+        {"pre-echo of an early response",
+         {0.3, 0, 0, 1.0},
+         -3,
+         {0.1, 0, 0, 0, 1.0},
+         10 * std::log10((0.0009 + 0.01) / (0.0009 + 0.01 + 0.09 + 1.0))},
+    };
+    constexpr std::size_t n = 64;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Spectrum response = SpectrumAt(c.response, std::size_t(-c.onset), n);
+        EXPECT_NEAR(PreOnsetDb(response, c.taps, n, c.onset), c.expectedDb, 1e-6);
+    }
+}
+
+// The onset is the first sample within 30 dB of the largest in the 2 ms ahead of the direct
+// sound; with a noise estimate it must also stand five times above the noise, so a noise peak
+// ahead of the sound is not taken for it.
+TEST(AeqPhaseGuard, DirectSoundOnsetIsNotANoisePeak) {
+    ImpulseResponse ir;
+    ir.samples.assign(400, 0.0);
+    ir.reference = 200;
+    ir.samples[200] = 1.0;
+    ir.samples[198] = 0.2;
+    ir.samples[197] = 0.04;    // -28 dB: within 30 dB
+    ir.samples[160] = -0.035;  // a noise peak 40 samples ahead
+    ir.samples[50] = 0.5;      // far ahead: outside the search
+    struct Case {
+        double noiseRms;
+        long onset;
+    };
+    // No noise estimate; noise low enough that the peak stands out; loud noise; noise above the
+    // direct sound itself (the direct sound is its own onset then).
+    for (const Case& c : {Case{0, -40}, Case{0.0075, -3}, Case{0.02, -2}, Case{0.5, 0}}) {
+        SCOPED_TRACE(c.noiseRms);
+        EXPECT_EQ(DirectSoundOnset(ir, c.noiseRms), c.onset);
+    }
+}
