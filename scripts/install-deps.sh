@@ -6,6 +6,7 @@ PKGS=(qt6-base-dev qt6-serialport-dev libfftw3-dev libsndfile1-dev zlib1g-dev
       portaudio19-dev libjack-jackd2-dev libasound2-dev cmake ninja-build pkg-config g++
       libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth socat jackd2 fonts-wqy-microhei
       imagemagick xdotool x11-apps locales
+      qt6-translations-l10n  # Qt's own dialog buttons in Chinese
       clang libclang-rt-dev  # the fuzz targets scripts/sanitize.sh builds (libFuzzer)
       drc)  # drc: the open reference tools/aeqquality compares against (no test needs it)
 SUDO=""

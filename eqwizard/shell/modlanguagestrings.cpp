@@ -1,6 +1,7 @@
 #include "eqwizard/shell/modlanguagestrings.h"
 
 #include "eqwizard/shell/modlanguage.h"
+#include "platform/qttexts.h"
 
 namespace eqwizard::ModLanguageStrings {
 
@@ -174,6 +175,7 @@ void BuildLanguageTexts() {
 }
 
 void SetLanguageTexts() {
+    Platform::UseQtDialogLanguage(Chinese());
     MeasureButtonTexts = {IrButtonTexts.value(2), IrButtonTexts.value(1), MainButtonTexts.value(3),
                           MainBtn5Text};
     OffOnTexts = {T("StrOFF"), T("StrON")};

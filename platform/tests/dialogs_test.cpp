@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "platform/qttexts.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 
@@ -93,6 +94,31 @@ TEST(DialogServiceTest, RealBoxesShowMarkupLiterally) {
     Platform::MsgBox("Found <b>AMP</b>@10.0.0.1", Platform::MsgButtons::Ok);
     Platform::SetMessageBoxService(&TestSupport::MessageBoxes());
     EXPECT_EQ(format, Qt::PlainText);
+}
+
+// Qt's own buttons follow the program's language, and go back to English with it.
+TEST(DialogServiceTest, RealBoxButtonsSpeakTheProgramsLanguage) {
+    Platform::SetMessageBoxService(nullptr);
+    auto buttonTexts = [] {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton* b : box->buttons()) texts << b->text();
+            box->done(0);
+        });
+        Platform::MsgBox("?", Platform::MsgButtons::YesNo);
+        texts.sort();
+        return texts.join(QLatin1Char('|'));
+    };
+    Platform::UseQtDialogLanguage(true);
+    const QString chinese = buttonTexts();
+    Platform::UseQtDialogLanguage(false);
+    const QString english = buttonTexts();
+    Platform::SetMessageBoxService(&TestSupport::MessageBoxes());
+    EXPECT_EQ(english, "&No|&Yes");
+    EXPECT_TRUE(chinese.contains(QString::fromUtf8("是")) && chinese.contains(QString::fromUtf8("否")))
+        << chinese.toStdString();
 }
 
 // The replace question is asked about the file the save really writes: a name typed without

@@ -55,6 +55,7 @@ QString FitProblem(QWidget* w) {
         const QFontMetrics fm(label->font());
         int flags = int(label->alignment());
         if (label->wordWrap()) flags |= Qt::TextWordWrap;
+        if (label->buddy()) flags |= Qt::TextShowMnemonic;  // '&' marks the shortcut, not shown
         const QRect need =
             fm.boundingRect(QRect(area.topLeft(), QSize(area.width(), 100000)), flags, text);
         if (need.width() > area.width() + 1 || need.height() > area.height() + 1)

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -816,13 +817,35 @@ QWidget* FindByText(QWidget* root, const QString& text) {
     return nullptr;
 }
 
+namespace {
+// A button of Qt's own button boxes by its English name, whatever language Qt's texts are in.
+QWidget* StandardButtonNamed(QWidget* dialog, const QString& text) {
+    static const std::pair<const char*, QDialogButtonBox::StandardButton> kNames[] = {
+        {"OK", QDialogButtonBox::Ok},         {"Cancel", QDialogButtonBox::Cancel},
+        {"Yes", QDialogButtonBox::Yes},       {"No", QDialogButtonBox::No},
+        {"Save", QDialogButtonBox::Save},     {"Open", QDialogButtonBox::Open},
+        {"Abort", QDialogButtonBox::Abort},   {"Retry", QDialogButtonBox::Retry},
+        {"Ignore", QDialogButtonBox::Ignore}, {"Close", QDialogButtonBox::Close}};
+    const QString wanted = Strip(text);
+    for (const auto& [name, which] : kNames) {
+        if (wanted.compare(QLatin1String(name), Qt::CaseInsensitive) != 0) continue;
+        for (auto* box : dialog->findChildren<QDialogButtonBox*>())
+            if (QPushButton* b = box->button(which); b && b->isVisible()) return b;
+    }
+    return nullptr;
+}
+}  // namespace
+
 testing::AssertionResult AnswerDialog(QWidget* dialog, const QString& text) {
     if (!dialog) return testing::AssertionFailure() << "no dialog (null)";
     QWidget* w = FindByText(dialog, text);
+    if (!w) w = StandardButtonNamed(dialog, text);
     if (!w) {
         QStringList shown;
         for (QWidget* c : dialog->findChildren<QWidget*>())
             if (c->isVisible() && !ShownText(c).isEmpty()) shown << ShownText(c);
+        // Closed unanswered, so the failing test ends instead of waiting on the dialog.
+        if (auto* d = qobject_cast<QDialog*>(dialog)) QTimer::singleShot(0, d, &QDialog::reject);
         return testing::AssertionFailure()
                << Describe(dialog).toStdString() << " shows no \"" << text.toStdString()
                << "\"; it shows: " << shown.join(QStringLiteral(" | ")).toStdString();

@@ -84,7 +84,9 @@ void CancelWaits();
 testing::AssertionResult ClickIntoDialog(QWidget* opener, std::function<void(QWidget* dialog)> act);
 
 // Clicks the control of dialog that shows text (a button's or a label's text, a text or caption
-// property, or the accessible name), found among the dialog's shown controls.
+// property, or the accessible name), found among the dialog's shown controls; Qt's own buttons
+// also by their English names ("Yes", "Cancel") in every language. A dialog that shows no such
+// control is closed unanswered.
 testing::AssertionResult AnswerDialog(QWidget* dialog, const QString& text);
 // The shown control of root that shows text, or null.
 QWidget* FindByText(QWidget* root, const QString& text);

@@ -403,7 +403,7 @@ void RackpilotApp::WireEditWindow() {
             // Below the toolbar, at the button that opened it: GUI lock 4, login 5, panel lock 15.
             const int button = mode == 0 ? 4 : mode == 1 ? 5 : mode == 10 ? 15 : -1;
             if (host.IsOpen() && button >= 0 && host.Window().LblBtn[button])
-                dialog.PlaceBelowToolbar(host.Window().LblBtn[button], host.Window().FramePage[0]);
+                dialog.PlaceBelowToolbar(host.Window().LblBtn[button]);
             dialog.exec();
         }
         ModRxTx::Busy = 0;  // the toolbar button that opened it shows the new state

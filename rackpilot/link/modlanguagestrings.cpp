@@ -1,5 +1,6 @@
 #include "rackpilot/link/modlanguagestrings.h"
 
+#include "platform/qttexts.h"
 #include "rackpilot/link/modlanguage.h"
 
 namespace ModLanguageStrings {
@@ -42,6 +43,7 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void SetLanguageTexts() {
     const bool en = ModLanguage::Language == 0;
+    Platform::UseQtDialogLanguage(!en);
     MainWindowCaptions main;
     main.LanguageButton = en ? QStringLiteral("English") : U("中文");
 

@@ -64,8 +64,10 @@ FrmPwd::FrmPwd(qint16 device, qint16 mode, QWidget* parent)
     }
 }
 
-void FrmPwd::PlaceBelowToolbar(const QWidget* button, const QWidget* page) {
-    QPoint at(button->mapToGlobal(QPoint(0, 0)).x(), page->mapToGlobal(QPoint(0, 0)).y());
+void FrmPwd::PlaceBelowToolbar(const QWidget* button) {
+    const QWidget* toolbar = button->parentWidget();
+    QPoint at(button->mapToGlobal(QPoint(0, 0)).x(),
+              toolbar->mapToGlobal(QPoint(0, toolbar->height())).y());
     if (const QScreen* screen = button->screen()) {
         const QRect area = screen->availableGeometry();
         at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));

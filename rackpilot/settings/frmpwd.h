@@ -26,9 +26,9 @@ public:
     FrmPwd(qint16 device, qint16 mode, QWidget* parent = nullptr);
 
     void Label2_Click(qint16 index);  // 0 OK, 1 Cancel
-    // Moves the dialog to the left edge of button, its top at the top of page: below the toolbar
-    // that holds the button, over no toolbar caption; kept whole on button's screen.
-    void PlaceBelowToolbar(const QWidget* button, const QWidget* page);
+    // Moves the dialog to the left edge of button, its top right under the toolbar that holds
+    // the button, so it covers no toolbar caption; kept whole on button's screen.
+    void PlaceBelowToolbar(const QWidget* button);
     // Compares the box with the stored password of the mode. Right: the state switches (a lock
     // byte only once the device confirmed its write) and the dialog closes. Wrong: the message,
     // the box cleared and disabled for a wait that grows with each wrong try.

@@ -80,8 +80,10 @@ protected:
             EXPECT_EQ(dialog->windowTitle(), S("StrInsertPassword"));
             // Below the toolbar at its button, over none of the toolbar's captions.
             const QLabel* caption = W().LblBtn[5];
-            EXPECT_EQ(dialog->pos(), QPoint(caption->mapToGlobal(QPoint(0, 0)).x(),
-                                            W().FramePage[0]->mapToGlobal(QPoint(0, 0)).y()));
+            const QWidget* toolbar = caption->parentWidget();
+            EXPECT_EQ(dialog->pos(),
+                      QPoint(caption->mapToGlobal(QPoint(0, 0)).x(),
+                             toolbar->mapToGlobal(QPoint(0, toolbar->height())).y()));
             for (const QLabel* c : W().LblBtn)
                 if (c && c->isVisible())
                     EXPECT_FALSE(dialog->frameGeometry().intersects(

@@ -98,7 +98,9 @@ protected:
             opened = true;
             EXPECT_FALSE(dialog->LabelOptionFix[3]->isEnabled());  // clone preselected
             EXPECT_EQ(dialog->Options[4], 0);  // the network data stay the amplifier's
-            if (copyNetwork) EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[9]));
+            if (copyNetwork) {
+                EXPECT_TRUE(UserDriver::Click(dialog->LabelOptionFix[9]));
+            }
             TestSupport::FileDialogs().QueueAnswer(path);
             EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
             EXPECT_EQ(dialog->LabelNameFileBackup->text(), "first.bck");
