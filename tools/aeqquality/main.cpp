@@ -545,7 +545,7 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < std::size(kVariants) + 4; ++k) out << "---|";
     out << "\n";
     int sameRows = 0, sameKept = 0;
-    QStringList notSame, belowBand, mixedMoves, otherMoves;
+    QStringList notSame, belowBand, levelMoves, mixedMoves, otherMoves;
     for (const Invariance& inv : invariance) {
         out << "| " << QString::fromStdString(inv.name) << " | " << (inv.mixed ? "mixed" : "min")
             << " |";
@@ -579,7 +579,13 @@ int main(int argc, char** argv) {
                             std::abs(std::log2(inv.engineNoiseHz / inv.playsToHz)) <= 0.5;
         const QString row = QStringLiteral("%1, %2").arg(QString::fromStdString(inv.name),
                                                          inv.mixed ? "mixed" : "minimum");
-        if (!kept) (atEdge ? belowBand : (inv.mixed ? mixedMoves : otherMoves)) << row;
+        const bool levelOnly = inv.drcShapeDb >= 0 && inv.engineShapeDb <= inv.drcShapeDb + 1e-9;
+        if (!kept)
+            (atEdge      ? belowBand
+             : levelOnly ? levelMoves
+             : inv.mixed ? mixedMoves
+                         : otherMoves)
+                << row;
     }
     if (!notSame.isEmpty()) {
         out << "\nWhere more noise moves the engine's filter further than `drc`'s:\n";
@@ -589,6 +595,12 @@ int main(int argc, char** argv) {
                    "plays. That\n  end is read from the measurement, noise included; the lift "
                    "fades in at it, so where\n  the response is steep there a small shift of "
                    "the end moves the lift by several dB.\n";
+        if (!levelMoves.isEmpty())
+            out << "- " << levelMoves.join(QStringLiteral("; "))
+                << ": a broadband level change; with it taken out the filter moves no more than\n"
+                   "  `drc`'s. The taps are scaled down as a whole where their response on the "
+                   "fine grid (2^16\n  points) passes a limit, and how far depends on the "
+                   "noise.\n";
         if (!mixedMoves.isEmpty())
             out << "- " << mixedMoves.join(QStringLiteral("; "))
                 << ": mixed phase. The amount of the phase correction is the largest that stays "
