@@ -20,6 +20,11 @@ qint32 IrPeakIndex = 0;
 double AutoCutStart0 = 0, AutoCutStop0 = 0, AutoCutStart1 = 0, AutoCutStop1 = 0,
        AutoTaperPercent = 0;
 double AeqLatencyMs = 0, AeqLatencySamples = 0;
+double NoiseDb = -200;
+qint32 NoiseSamples = 0;
+bool NoiseFromTail = false;
+double PlaysFromHz = 20, PlaysToHz = 20000, PhaseCorrUpToHz = 0;
+bool IirNoHelp = false;
 bool FirResultValid = false, IirResultValid = false;
 std::array<double, 6> UnwrapTraceMax{}, UnwrapTraceMin{}, GrpDlyTraceMax{}, GrpDlyTraceMin{};
 std::array<RangeRecord, 3> MeasTimeRange{}, MeasMagnRange{}, MeasUnwrapRange{},
@@ -129,6 +134,9 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
     if (r.IrReady) {
         Pending.NewIr = -1;
         act.NewIr = true;
+        NoiseDb = r.NoiseDb;
+        NoiseSamples = r.NoiseSamples;
+        NoiseFromTail = r.NoiseFromTail;
         Copy(r.IrTime, c.IrTime);
         const double t0 = c.IrTime.empty() ? 0 : c.IrTime.front();
         const double t1 = c.IrTime.empty() ? 0 : c.IrTime.back();
@@ -239,6 +247,10 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         }
         AeqLatencyMs = r.AeqLatencyMs;
         AeqLatencySamples = r.AeqLatencySamples;
+        PlaysFromHz = r.PlaysFromHz;
+        PlaysToHz = r.PlaysToHz;
+        PhaseCorrUpToHz = r.PhaseCorrUpToHz;
+        IirNoHelp = r.IirNoHelp;
         const bool phaseOn = params.PhaseCorr && params.PhaseCorr->Enabled;
         if (params.Fir && (params.Fir->AutoLatency ||
                            (!phaseOn && (params.Fir->MinimumPhase || params.Fir->LinearPhase))))
@@ -422,6 +434,13 @@ void ResetState() {
     IrPeakIndex = 0;
     AutoCutStart0 = AutoCutStop0 = AutoCutStart1 = AutoCutStop1 = AutoTaperPercent = 0;
     AeqLatencyMs = AeqLatencySamples = 0;
+    NoiseDb = -200;
+    NoiseSamples = 0;
+    NoiseFromTail = false;
+    PlaysFromHz = 20;
+    PlaysToHz = 20000;
+    PhaseCorrUpToHz = 0;
+    IirNoHelp = false;
     FirResultValid = IirResultValid = false;
     MeasTimeRange = MeasMagnRange = MeasUnwrapRange = MeasGroupDlyRange = {};
     MeasTimeOriginal = {};

@@ -32,6 +32,16 @@ extern std::vector<double> PhaseCorrPtFreq, PhaseCorrPtAmount, PhaseCorrPtWidth;
 extern qint32 IrPeakIndex;
 extern double AutoCutStart0, AutoCutStop0, AutoCutStart1, AutoCutStop1, AutoTaperPercent;
 extern double AeqLatencyMs, AeqLatencySamples;
+// What the engine found: the measurement's noise (dB re its largest sample, -200 when none was
+// found), how many samples it was read from and whether they were the decay's tail (else those
+// before the direct sound); the band the loudspeaker plays (Hz), outside which nothing is
+// lifted; up to which frequency the FIR corrects the phase (0: minimum phase); whether the IIR
+// sections alone could not bring the response closer to the target.
+extern double NoiseDb;
+extern qint32 NoiseSamples;
+extern bool NoiseFromTail;
+extern double PlaysFromHz, PlaysToHz, PhaseCorrUpToHz;
+extern bool IirNoHelp;
 // False while the latest AEQ result holds no taps (FIR) or no sections (IIR) for the current
 // correction type; upload and store refuse such a family.
 extern bool FirResultValid, IirResultValid;

@@ -181,16 +181,21 @@ struct Invariance {
     bool mixed;
     std::vector<double> engineDb, drcDb;         // per variant; drc: inverted and noise only
     double engineShapeDb = -1, drcShapeDb = -1;  // the noise variant, level change taken out
-    double engineNoiseHz = 0, playsFromHz = 0;   // where the noise moves it most; where it plays
+    double engineNoiseHz = 0;                    // where the noise moves it most
+    double playsFromHz = 0, playsToHz = 0;       // the band the loudspeaker plays
 };
 
 // The criteria, summed up at the end.
 struct Tally {
     int rows = 0, compared = 0, allNotWorse = 0, reachableNotWorse = 0, budgetKept = 0;
+    int playedNotWorse = 0;
     int mixedRows = 0, preOnsetOk = 0, phaseCorrected = 0;
-    QStringList allWorse, reachableWorse, preOnsetWorse, noPhase;
-    // Rows behind drc over every point: where, and how they compare where the loudspeaker plays.
-    QStringList whyLines;
+    QStringList allWorse, reachableWorse, playedWorse, preOnsetWorse, noPhase;
+    // Rows behind drc in the playing band: with their largest deviation at an end of the band,
+    // and elsewhere (with where).
+    QStringList playedWorseAtEnd, playedWorseElsewhere, playedWorseOther;
+    // Every row scored over the band the loudspeaker plays.
+    QStringList playedLines;
 };
 
 QString RowName(const std::string& name, int taps, bool mixed) {
@@ -347,6 +352,34 @@ int main(int argc, char** argv) {
                 const AeqQuality::Score e = AeqQuality::ScoreCorrection(sp.clean, run.taps, range);
                 std::optional<AeqQuality::Score> d;
                 if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drcTaps, range);
+                // The same score over the band the loudspeaker plays (the engine's finding),
+                // inside the scored range.
+                AeqQuality::ScoreRange played = range;
+                played.lo = std::clamp(run.results.PlaysFromHz, kLo, kHi);
+                played.hi = std::clamp(run.results.PlaysToHz, played.lo, kHi);
+                const AeqQuality::Score ep =
+                    AeqQuality::ScoreCorrection(sp.clean, run.taps, played);
+                std::optional<AeqQuality::Score> dp;
+                if (drc) dp = AeqQuality::ScoreCorrection(sp.clean, drcTaps, played);
+                const bool playedOk = !dp || (ep.maxAllDb <= dp->maxAllDb + 1e-9 &&
+                                              ep.rmsAllDb <= dp->rmsAllDb + 1e-9);
+                {
+                    const auto bold = [&](double ours, double theirs) {
+                        return Marked(Db(ours), dp && ours > theirs + 1e-9);
+                    };
+                    tally.playedLines
+                        << QStringLiteral("| %1 | %2–%3 | %4 / %5 | %6 | %7 | %8 |")
+                               .arg(RowName(sp.name, taps, mixed),
+                                    QString::number(run.results.PlaysFromHz, 'f', 0),
+                                    QString::number(run.results.PlaysToHz, 'f', 0),
+                                    bold(ep.maxAllDb, dp ? dp->maxAllDb : 0),
+                                    bold(ep.rmsAllDb, dp ? dp->rmsAllDb : 0),
+                                    dp ? Db(dp->maxAllDb) + " / " + Db(dp->rmsAllDb) : Dash(),
+                                    QString::number(ep.maxAllHz, 'f', 0) + " / " +
+                                        (dp ? QString::number(dp->maxAllHz, 'f', 0) : Dash()))
+                               .arg(Db(e.gainOverLevelDb) + " / " +
+                                    (d ? Db(d->gainOverLevelDb) : Dash()));
+                }
                 const bool kept = e.gainDb <= budget + 1e-6;
                 const bool allOk =
                     !d || (e.maxAllDb <= d->maxAllDb + 1e-9 && e.rmsAllDb <= d->rmsAllDb + 1e-9);
@@ -363,28 +396,29 @@ int main(int argc, char** argv) {
                     ++tally.compared;
                     tally.allNotWorse += allOk;
                     tally.reachableNotWorse += reachableOk;
+                    tally.playedNotWorse += playedOk;
+                    if (!playedOk) {
+                        const QString row = RowName(sp.name, taps, mixed);
+                        tally.playedWorse << row;
+                        // Within the lift's fade (1/6 octave) of an end of the band.
+                        const auto nearEnd = [&](double endHz, bool isEnd) {
+                            return isEnd && std::abs(std::log2(ep.maxAllHz / endHz)) <= 1.0 / 6;
+                        };
+                        if (nearEnd(run.results.PlaysFromHz, run.results.PlaysFromHz > kLo) ||
+                            nearEnd(run.results.PlaysToHz, run.results.PlaysToHz < kHi))
+                            tally.playedWorseAtEnd << row;
+                        else
+                            (e.gainOverLevelDb < d->gainOverLevelDb ? tally.playedWorseElsewhere
+                                                                    : tally.playedWorseOther)
+                                << QStringLiteral(
+                                       "%1 (at %2 Hz, drc's largest at %3 Hz; boost "
+                                       "above the level change %4 dB, drc's %5 dB)")
+                                       .arg(row, QString::number(ep.maxAllHz, 'f', 0),
+                                            QString::number(dp->maxAllHz, 'f', 0),
+                                            Db(e.gainOverLevelDb), Db(d->gainOverLevelDb));
+                    }
                     if (!allOk) {
                         tally.allWorse << RowName(sp.name, taps, mixed);
-                        // Scored again from where the loudspeaker plays (the engine's automatic
-                        // range's low end) up.
-                        AeqQuality::ScoreRange plays = range;
-                        plays.lo = std::max(kLo, run.results.MagnCorrResult.AutoMinFreq);
-                        const AeqQuality::Score ep =
-                            AeqQuality::ScoreCorrection(sp.clean, run.taps, plays);
-                        const AeqQuality::Score dp =
-                            AeqQuality::ScoreCorrection(sp.clean, drcTaps, plays);
-                        tally.whyLines
-                            << QStringLiteral("| %1 | %2 / %3 | %4 | %5 | %6 | %7 / %8 |")
-                                   .arg(RowName(sp.name, taps, mixed))
-                                   .arg(QString::number(e.maxAllHz, 'f', 0),
-                                        QString::number(d->maxAllHz, 'f', 0),
-                                        QString::number(plays.lo, 'f', 0))
-                                   .arg(Marked(Db(ep.maxAllDb), ep.maxAllDb > dp.maxAllDb + 1e-9) +
-                                            " / " +
-                                            Marked(Db(ep.rmsAllDb),
-                                                   ep.rmsAllDb > dp.rmsAllDb + 1e-9),
-                                        Db(dp.maxAllDb) + " / " + Db(dp.rmsAllDb))
-                                   .arg(Db(e.gainOverLevelDb), Db(d->gainOverLevelDb));
                     }
                     if (!reachableOk) tally.reachableWorse << RowName(sp.name, taps, mixed);
                 }
@@ -418,7 +452,8 @@ int main(int argc, char** argv) {
                     << " |\n";
                 if (taps == 4096 && invarianceRuns) {
                     Invariance inv{sp.name, mixed, {}, {}};
-                    inv.playsFromHz = run.results.MagnCorrResult.AutoMinFreq;
+                    inv.playsFromHz = run.results.PlaysFromHz;
+                    inv.playsToHz = run.results.PlaysToHz;
                     for (const Variant& v : kVariants) {
                         const std::vector<double> other =
                             RunEngine(v.make(sp.samples), taps, mixed, budget).taps;
@@ -448,30 +483,49 @@ int main(int argc, char** argv) {
             timings.push_back(timing);
         }
     }
-    if (!tally.whyLines.isEmpty()) {
-        out << "\n### Where the engine is behind `drc` over every point\n\n"
-            << "Where its largest deviation lies, the low end of the band where the loudspeaker "
-               "plays (the\n"
-            << "engine's automatic range: its one-octave level within 10 dB of its mid-band "
-               "level), the same\n"
-            << "score from there up, and how far each filter lifts above the level change it "
-               "applies. Below\n"
-            << "where the loudspeaker plays the engine lifts no more than its level change: the "
-               "boost would\n"
-            << "go into a band the loudspeaker cannot reproduce and into the measurement's noise "
-               "there;\n"
-            << "`drc` lifts up to its limit above its own, lower level, so at the same largest "
-               "gain it lifts\n"
-            << "further above the rest of the response. A deep narrow dip (12 dB or more below "
-               "the\n"
-            << "response's one-octave trend) is held back on purpose: filling it spends the boost "
-               "on a\n"
-            << "cancellation that a small change of position undoes.\n\n"
-            << "| row | largest deviation at (Hz) engine / drc | plays from (Hz) | from there: "
-               "engine max / RMS | "
-               "from there: drc max / RMS | boost above the level change: engine / drc |\n"
-            << "|---|---|---|---|---|---|\n";
-        for (const QString& line : tally.whyLines) out << line << "\n";
+    out << "\n### Where the loudspeaker plays\n\n"
+        << "The engine lifts nothing outside the band where the loudspeaker plays (where its "
+           "response,\n"
+        << "smoothed over 1/3 octave, comes within 10 dB of its mean over 200 Hz–5 kHz): "
+           "there its filter's\n"
+        << "gain stays at or below 0 dB, whatever the range, and it reaches the full boost 1/6 "
+           "octave inside\n"
+        << "either end. A lift there would go into a band the loudspeaker cannot reproduce and "
+           "into the\n"
+        << "measurement's noise. `drc` has no such band: it lifts wherever the response is low, "
+           "up to its\n"
+        << "boost limit. Where the band starts above " << kLo << " Hz or ends below " << kHi / 1000
+        << " kHz, the score over every point\n"
+        << "above counts the engine's deliberate gaps; here every row is scored again over the "
+           "band the\n"
+        << "loudspeaker plays only (inside " << kLo << " Hz–" << kHi / 1000
+        << " kHz), with where each largest deviation lies. At the\n"
+        << "band's ends the loudspeaker is up to 10 dB below its level on 1/3 octave (more on "
+           "the score's\n"
+        << "1/6 octave), and the engine's lift fades in there. The last column: how far each "
+           "filter lifts\n"
+        << "above the level change it applies; at the same largest gain, a filter that applies "
+           "a lower\n"
+        << "level (cuts the rest more) lifts further above the rest of the response. Bold: the "
+           "engine\n"
+        << "scores worse than `drc`.\n\n"
+        << "| row | plays (Hz) | in the band: engine max / RMS | in the band: drc max / RMS | "
+           "largest deviation at (Hz) engine / drc | boost above the level change: engine / drc "
+           "|\n"
+        << "|---|---|---|---|---|---|\n";
+    for (const QString& line : tally.playedLines) out << line << "\n";
+    if (!tally.playedWorse.isEmpty()) {
+        out << "\nWhere the engine is behind `drc` in the band the loudspeaker plays:\n";
+        if (!tally.playedWorseAtEnd.isEmpty())
+            out << "- at an end of the band, where the engine's lift fades in from nothing: "
+                << tally.playedWorseAtEnd.join(QStringLiteral("; ")) << ".\n";
+        if (!tally.playedWorseElsewhere.isEmpty())
+            out << "- inside the band, where `drc`'s filter lifts further above the level "
+                   "change it applies: "
+                << tally.playedWorseElsewhere.join(QStringLiteral("; ")) << ".\n";
+        if (!tally.playedWorseOther.isEmpty())
+            out << "- inside the band, not explained here: "
+                << tally.playedWorseOther.join(QStringLiteral("; ")) << ".\n";
     }
     out << "\n## Same design from an equivalent measurement\n\n"
         << "Largest difference (dB) of the filter's magnitude between " << kLo << " Hz and "
@@ -487,11 +541,11 @@ int main(int argc, char** argv) {
     for (const Variant& v : kVariants) out << " engine " << v.name << " |";
     out << " drc inverted | drc +0.1 % noise | +0.1 % noise, level change taken out: engine / drc "
            "| "
-           "engine's largest move with noise at (Hz) / loudspeaker plays from (Hz) |\n|---|---|";
+           "engine's largest move with noise at (Hz) / loudspeaker plays (Hz) |\n|---|---|";
     for (std::size_t k = 0; k < std::size(kVariants) + 4; ++k) out << "---|";
     out << "\n";
     int sameRows = 0, sameKept = 0;
-    QStringList notSame, belowBand;
+    QStringList notSame, belowBand, levelMoves, mixedMoves, otherMoves;
     for (const Invariance& inv : invariance) {
         out << "| " << QString::fromStdString(inv.name) << " | " << (inv.mixed ? "mixed" : "min")
             << " |";
@@ -518,24 +572,43 @@ int main(int argc, char** argv) {
                       inv.drcShapeDb >= 0 && inv.engineShapeDb > inv.drcShapeDb + 1e-9)
             << " / " << (inv.drcShapeDb >= 0 ? Db(inv.drcShapeDb) : Dash()) << " | "
             << QString::number(inv.engineNoiseHz, 'f', 0) << " / "
-            << QString::number(inv.playsFromHz, 'f', 0) << " |\n";
-        if (!kept && inv.engineNoiseHz < inv.playsFromHz)
-            belowBand << QStringLiteral("%1, %2").arg(QString::fromStdString(inv.name),
-                                                      inv.mixed ? "mixed" : "minimum");
+            << QString::number(inv.playsFromHz, 'f', 0) << "–"
+            << QString::number(inv.playsToHz, 'f', 0) << " |\n";
+        // Within half an octave of an end of the band the loudspeaker plays.
+        const bool atEdge = std::abs(std::log2(inv.engineNoiseHz / inv.playsFromHz)) <= 0.5 ||
+                            std::abs(std::log2(inv.engineNoiseHz / inv.playsToHz)) <= 0.5;
+        const QString row = QStringLiteral("%1, %2").arg(QString::fromStdString(inv.name),
+                                                         inv.mixed ? "mixed" : "minimum");
+        const bool levelOnly = inv.drcShapeDb >= 0 && inv.engineShapeDb <= inv.drcShapeDb + 1e-9;
+        if (!kept)
+            (atEdge      ? belowBand
+             : levelOnly ? levelMoves
+             : inv.mixed ? mixedMoves
+                         : otherMoves)
+                << row;
     }
-    if (!notSame.isEmpty())
-        out << "\nWhere more noise moves the engine's filter further than `drc`'s: "
-            << (belowBand.isEmpty()
-                    ? QStringLiteral("none of them moves most below where the loudspeaker plays")
-                    : QStringLiteral(
-                          "on %1 it moves most below where the loudspeaker plays, where the "
-                          "engine still lifts within a typed range and the noise decides the "
-                          "level it lifts")
-                          .arg(belowBand.join(QStringLiteral("; "))))
-            << ". In mixed phase the amount of the phase correction is the largest that stays "
-               "quiet before the\n"
-            << "sound; more noise can lower it a little, and the magnitude the taps realise with "
-               "it moves with it.\n";
+    if (!notSame.isEmpty()) {
+        out << "\nWhere more noise moves the engine's filter further than `drc`'s:\n";
+        if (!belowBand.isEmpty())
+            out << "- " << belowBand.join(QStringLiteral("; "))
+                << ": it moves most within half an octave of an end of the band the loudspeaker "
+                   "plays. That\n  end is read from the measurement, noise included; the lift "
+                   "fades in at it, so where\n  the response is steep there a small shift of "
+                   "the end moves the lift by several dB.\n";
+        if (!levelMoves.isEmpty())
+            out << "- " << levelMoves.join(QStringLiteral("; "))
+                << ": a broadband level change; with it taken out the filter moves no more than\n"
+                   "  `drc`'s. The taps are scaled down as a whole where their response on the "
+                   "fine grid (2^16\n  points) passes a limit, and how far depends on the "
+                   "noise.\n";
+        if (!mixedMoves.isEmpty())
+            out << "- " << mixedMoves.join(QStringLiteral("; "))
+                << ": mixed phase. The amount of the phase correction is the largest that stays "
+                   "quiet\n  before the sound; more noise can lower it a little, and the "
+                   "magnitude the taps realise\n  with it moves with it.\n";
+        if (!otherMoves.isEmpty())
+            out << "- " << otherMoves.join(QStringLiteral("; ")) << ": not explained here.\n";
+    }
     out << "\n## Noise estimate\n\n"
         << "The engine's estimate of the measurement noise (dB re the peak) and where it took it "
            "from\n"
@@ -582,7 +655,10 @@ int main(int argc, char** argv) {
             << tally.allNotWorse << " of " << tally.compared
             << " rows; worse on: " << listed(tally.allWorse) << ".\n"
             << "- The same over the reachable points only: " << tally.reachableNotWorse << " of "
-            << tally.compared << " rows; worse on: " << listed(tally.reachableWorse) << ".\n";
+            << tally.compared << " rows; worse on: " << listed(tally.reachableWorse) << ".\n"
+            << "- The same over the band the loudspeaker plays only: " << tally.playedNotWorse
+            << " of " << tally.compared << " rows; worse on: " << listed(tally.playedWorse)
+            << ".\n";
     } else {
         out << "- Not compared with `drc`.\n";
     }

@@ -11,6 +11,7 @@
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/measure/tests/measurefixture.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/results/aeqresults.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/store/aequpload.h"
@@ -30,6 +31,12 @@ constexpr int kDeleteFile = 2, kStore = 4;  // the session panel's "delete file"
 
 class VerifyProgramTest : public AmpLoopProgramTest {
 protected:
+    // The output's FIR switched on by the user, its PEQ still bypassed as from the factory.
+    void BeforeRackpilot() override {
+        AmpLoopProgramTest::BeforeRackpilot();
+        const quint8 firBypass = sim.Memory(192 + 415, 1)[0] & ~(1 << (kChannel - 4));
+        sim.SetMemory(192 + 415, std::vector<quint8>{firBypass});
+    }
     void TearDown() override {
         AmpLoopProgramTest::TearDown();
         ModAEQListen::ResetListenStore();
@@ -392,7 +399,15 @@ TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBa
     ASSERT_EQ(ModAEQProject::AeqTypeParams.MaxBoost, 20.0);
     ASSERT_TRUE(ModAEQProject::AeqTypeParams.MagnCorr->AutoRange);
     MeasureAndLoadCorrection();
-    const double playsTo = tool->Engine()->Results().PlaysToHz;
+    const Platform::AeqEngineResults& found = tool->Engine()->Results();
+    const double playsTo = found.PlaysToHz;
+    // The wizard took what the engine found about the measurement with the results.
+    EXPECT_LT(playsTo, 20000);
+    EXPECT_EQ(eqwizard::AeqResults::PlaysFromHz, found.PlaysFromHz);
+    EXPECT_EQ(eqwizard::AeqResults::PlaysToHz, playsTo);
+    EXPECT_EQ(eqwizard::AeqResults::IirNoHelp, found.IirNoHelp);
+    EXPECT_GT(eqwizard::AeqResults::NoiseSamples, 0);
+    EXPECT_EQ(eqwizard::AeqResults::NoiseDb, found.NoiseDb);
     EXPECT_FALSE(Store());
     std::vector<Platform::Aeq::IirSection> sections;
     for (const auto& f : sim.Frames()) {

@@ -101,6 +101,42 @@ TEST_F(AeqResultsTest, CorrectionTypeDecidesWhichFamilyIsTakenAndValid) {
     EXPECT_FALSE(R::IirResultValid);
 }
 
+// The noise estimate comes with the response, the playing band, the phase correction's reach
+// and the IIR's verdict with the correction; a result without the family keeps the last ones.
+TEST_F(AeqResultsTest, WhatTheEngineFoundComesWithItsFamily) {
+    Platform::AeqEngineResults r;
+    r.IrReady = true;
+    r.NoiseDb = -61.5;
+    r.NoiseSamples = 4800;
+    r.NoiseFromTail = true;
+    r.PlaysFromHz = 45;
+    r.PlaysToHz = 17000;
+    r.PhaseCorrUpToHz = 16000;
+    r.IirNoHelp = true;
+    auto p = Params();
+    R::TakeResults(r, p);
+    EXPECT_EQ(R::NoiseDb, -61.5);
+    EXPECT_EQ(R::NoiseSamples, 4800);
+    EXPECT_TRUE(R::NoiseFromTail);
+    EXPECT_EQ(R::PlaysFromHz, 20);  // no correction delivered yet
+    EXPECT_EQ(R::PhaseCorrUpToHz, 0);
+
+    r.IrReady = false;
+    r.AeqReady = true;
+    r.NoiseDb = -30;
+    R::TakeResults(r, p);
+    EXPECT_EQ(R::NoiseDb, -61.5);
+    EXPECT_EQ(R::PlaysFromHz, 45);
+    EXPECT_EQ(R::PlaysToHz, 17000);
+    EXPECT_EQ(R::PhaseCorrUpToHz, 16000);
+    EXPECT_TRUE(R::IirNoHelp);
+
+    R::ResetState();
+    EXPECT_EQ(R::NoiseSamples, 0);
+    EXPECT_EQ(R::PlaysToHz, 20000);
+    EXPECT_FALSE(R::IirNoHelp);
+}
+
 TEST_F(AeqResultsTest, AutomaticPointsFillTheRowsAndClearTheRest) {
     Platform::AeqEngineResults r;
     r.AeqReady = true;

@@ -345,6 +345,7 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
         {"taps", [](AeqInputs& x) { x.fir.Taps = 1024; }, false, false},
         {"window", [](AeqInputs& x) { x.irCut.AutoWindow = false; }, false, false},
         {"measurement", [&s](AeqInputs& x) { x.ir = Inputs(s).ir; }, false, false},
+        {"mixed phase", [](AeqInputs& x) { x.phaseCorr.Enabled = true; }, true, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -362,5 +363,13 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
         EXPECT_EQ(kept.TargetMagn, fresh.TargetMagn);
         EXPECT_EQ(kept.IrCEqAmpLin, fresh.IrCEqAmpLin);
         EXPECT_EQ(kept.IrMagn, fresh.IrMagn);
+        // What the engine found comes with the kept stages too.
+        EXPECT_EQ(kept.NoiseDb, fresh.NoiseDb);
+        EXPECT_EQ(kept.NoiseSamples, fresh.NoiseSamples);
+        EXPECT_EQ(kept.NoiseFromTail, fresh.NoiseFromTail);
+        EXPECT_EQ(kept.PlaysFromHz, fresh.PlaysFromHz);
+        EXPECT_EQ(kept.PlaysToHz, fresh.PlaysToHz);
+        EXPECT_EQ(kept.PhaseCorrUpToHz, fresh.PhaseCorrUpToHz);
+        EXPECT_EQ(kept.IirNoHelp, fresh.IirNoHelp);
     }
 }
