@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "eqwizard/app/designparams.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/measure/irfiles.h"
@@ -275,6 +276,38 @@ TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
     }
     ModAEQAsio::ResetState();
     ModAEQSession::ResetState();
+    eqwizard::ModCommon::ResetState();
+}
+
+// A design record of its own kind has one size: a longer one, at the largest size a state file
+// may have (so a reader that read on would read it all), is refused from its size, unread, and
+// named damaged; one of its size loads.
+TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
+    QTemporaryDir aeq;
+    ASSERT_TRUE(aeq.isValid() && QDir(aeq.path()).mkpath("Tmp"));
+    eqwizard::ModCommon::AeqFolder = aeq.path();
+    const auto q = [](const Bytes& b) {
+        return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    };
+    const struct {
+        const char* file;
+        QByteArray record;
+    } kCases[] = {
+        {"Device.tmp", q(EncodeDevice({}))}, {"IrCutParam.tmp", q(EncodeIrCut({}))},
+        {"AeqFir.tmp", q(EncodeFir({}))},    {"AeqIir.tmp", q(EncodeIir({}))},
+        {"Param.tmp", q(EncodeParam({}))},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        const QString path = aeq.filePath(QStringLiteral("Tmp/") + c.file);
+        ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.record, ModAEQProject::kMaxTmpFileBytes));
+        const qint64 readBefore = TestSupport::BytesReadSoFar();
+        EXPECT_EQ(eqwizard::LoadSavedDesignState().Damaged, QStringList{c.file});
+        EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
+        ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.record, c.record.size()));
+        EXPECT_TRUE(eqwizard::LoadSavedDesignState().Damaged.isEmpty());
+        QFile::remove(path);
+    }
     eqwizard::ModCommon::ResetState();
 }
 
