@@ -99,6 +99,7 @@ TEST_F(ProjectTest, AShowOfAnotherVersionIsRefusedFromItsHeadAndChangesNothing) 
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
     ASSERT_NE(Tile(kSlot), nullptr);
     EXPECT_EQ(Releases(), 0u);
+    EXPECT_TRUE(DeviceFrames().empty());
     EXPECT_EQ(QFileInfo(path).size(), qint64(1) << 30);
 }
 
