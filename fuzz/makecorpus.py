@@ -165,6 +165,19 @@ entry = struct.pack("<BII", 0, len(enc) - 1, 8191) + enc
 put("backup", "good.bck", struct.pack("<h", 2 + 132) + entry * 51)
 put("backup", "short.bck", struct.pack("<h", 2 + 132) + entry * 3)
 put("project", "short.prj", b"\x00\x01\x02\x03")
+
+# Heads of another kind, model or version, and heads that fix another size: the loaders refuse
+# them before reading on.
+put("programfile", "other-tag.mlc", struct.pack("<h", 132) + program[2:])
+put("programfile", "other-model.mlc", program[:2] + struct.pack("<h", 3) + program[4:])
+put("chnpreset", "other-tag.och", struct.pack("<h", 126) + preset_file[2:])
+put("backup", "other-model.bck", struct.pack("<h", 3 + 132) + entry * 51)
+put("project", "version-131.prj", struct.pack("<h", 131) + bytes(64))
+put("peqfile", "target-tag.Peq", peq([GOOD_BAND], tag=128))
+put("firfile", "513-taps.saf", struct.pack("<HH", 3 * 513, 10) + bytes(11))
+put("irw", "bound-of-another-size.irw", struct.pack("<i", 1) + doubles(samples))
+put("statefile", "asio-other-kind.tmp", bytes([12]) + struct.pack("<Hhhh", 2, 1, 1, 1))
+put("statefile", "extra-other-kind.tmp", bytes([13]) + struct.pack("<H", 3) + b"Kept")
 packet = bytearray(26)
 packet[0] = 0x46
 packet[25] = sum(packet[:25]) & 0xFF

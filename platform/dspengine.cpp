@@ -1,15 +1,15 @@
 #include "platform/dspengine.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
 #include <numbers>
+#include <span>
 
 #include "platform/bytes.h"
 #include "platform/fft.h"
+#include "platform/savefile.h"
 #include "platform/xoverslopes.h"
 
 namespace Platform {
@@ -256,19 +256,31 @@ qint32 DspEngine::ComputeResponse(std::span<const double> samples, qint32 fftSiz
 namespace {
 constexpr char kMagic[8] = {'R', 'P', 'S', 'Y', 'S', 'D', 'A', 'T'};
 constexpr qint64 kMaxFileSize = 64 << 20;
+constexpr qint64 kHeadSize = sizeof kMagic + 2 + 2;  // magic, version, table count
+
+// Reads the head's magic and version, leaving r at the table count; false when they are not ours.
+bool OwnHead(ByteReader& r) {
+    std::vector<quint8> magic;
+    quint16 version = 0;
+    return r.Take(sizeof kMagic, magic) && std::memcmp(magic.data(), kMagic, sizeof kMagic) == 0 &&
+           r.U16LE(version) && version == DspEngine::kSysDataVersion && r.Remaining() >= 2;
+}
 }  // namespace
 
 qint32 DspEngine::LoadSysData(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileSize) return 1;
-    const QByteArray data = f.readAll();
-    ByteReader r(
-        std::span(reinterpret_cast<const quint8*>(data.constData()), std::size_t(data.size())));
-    std::vector<quint8> magic;
-    quint16 version = 0, count = 0;
-    if (!r.Take(sizeof kMagic, magic) || std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0 ||
-        !r.U16LE(version) || version != kSysDataVersion || !r.U16LE(count))
-        return 2;
+    // The head is judged before the rest is read; a file larger than the most we take is
+    // refused from its size, unread.
+    bool ours = true;
+    const auto data =
+        ReadWholeFile(path, kMaxFileSize, kHeadSize, [&ours](std::span<const quint8> head) {
+            ByteReader r(head);
+            ours = OwnHead(r);
+            return ours;
+        });
+    if (!data) return ours ? 1 : 2;
+    ByteReader r(*data);
+    quint16 count = 0;
+    if (!OwnHead(r) || !r.U16LE(count)) return 2;
     std::map<quint16, std::vector<quint8>> tables;
     for (quint16 i = 0; i < count; ++i) {
         quint16 id = 0;

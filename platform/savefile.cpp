@@ -73,6 +73,27 @@ bool ReadInto(QFile& f, qint64 limit, std::vector<quint8>& out) {
     return true;
 }
 
+// The file's bytes read through its head: at most maxBytes, the first headBytes of them handed to
+// headOk before the rest is read. whole: a file larger than maxBytes is refused, from its size
+// and again should it grow while it is read; else what lies past maxBytes is left unread.
+std::optional<std::vector<quint8>> ReadThroughHead(
+    const QString& path, qint64 maxBytes, qint64 headBytes,
+    const std::function<bool(std::span<const quint8>)>& headOk, bool whole) {
+    QFile f(path);
+    if (!f.exists() || (whole && f.size() > maxBytes) ||
+        !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    std::vector<quint8> data;
+    if (headBytes > 0) {
+        if (!ReadInto(f, std::min(headBytes, maxBytes), data) || (headOk && !headOk(data)))
+            return std::nullopt;
+    }
+    // One byte more than allowed tells a file that grew since its size was taken.
+    const qint64 limit = whole ? maxBytes + 1 : maxBytes;
+    if (!ReadInto(f, limit, data) || qint64(data.size()) > maxBytes) return std::nullopt;
+    return data;
+}
+
 }  // namespace
 
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path) {
@@ -84,33 +105,23 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path) {
 }
 
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 maxBytes) {
-    return ReadWholeFile(path, maxBytes, 0, {});
+    return ReadThroughHead(path, maxBytes, 0, {}, true);
 }
 
 std::optional<std::vector<quint8>> ReadWholeFile(
     const QString& path, qint64 maxBytes, qint64 headBytes,
     const std::function<bool(std::span<const quint8>)>& headOk) {
-    QFile f(path);
-    if (!f.exists() || f.size() > maxBytes || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
-    std::vector<quint8> data;
-    if (headBytes > 0) {
-        std::vector<quint8> head;
-        if (!ReadInto(f, std::min(headBytes, maxBytes), head) || (headOk && !headOk(head)))
-            return std::nullopt;
-        data = std::move(head);
-    }
-    // One byte more than allowed tells a file that grew since its size was taken.
-    if (!ReadInto(f, maxBytes + 1, data) || qint64(data.size()) > maxBytes) return std::nullopt;
-    return data;
+    return ReadThroughHead(path, maxBytes, headBytes, headOk, true);
 }
 
 std::optional<std::vector<quint8>> ReadFileHead(const QString& path, qint64 maxBytes) {
-    QFile f(path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
-    std::vector<quint8> data;
-    if (!ReadInto(f, maxBytes, data)) return std::nullopt;
-    return data;
+    return ReadThroughHead(path, maxBytes, 0, {}, false);
+}
+
+std::optional<std::vector<quint8>> ReadFileHead(
+    const QString& path, qint64 maxBytes, qint64 headBytes,
+    const std::function<bool(std::span<const quint8>)>& headOk) {
+    return ReadThroughHead(path, maxBytes, headBytes, headOk, false);
 }
 
 }  // namespace Platform

@@ -31,5 +31,10 @@ std::optional<std::vector<quint8>> ReadWholeFile(
 // The first bytes of a file whose format ignores what follows them: at most maxBytes are read,
 // whatever its size. nullopt when it does not exist or cannot be read.
 std::optional<std::vector<quint8>> ReadFileHead(const QString& path, qint64 maxBytes);
+// The same through the format's head, as ReadWholeFile does: the rest is read only when headOk
+// takes the first headBytes.
+std::optional<std::vector<quint8>> ReadFileHead(
+    const QString& path, qint64 maxBytes, qint64 headBytes,
+    const std::function<bool(std::span<const quint8>)>& headOk);
 
 }  // namespace Platform

@@ -15,8 +15,10 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/aeqprojectfile.h"
+#include "platform/dspengine.h"
 #include "platform/textlines.h"
 #include "rackpilot/dspmath/modimportfdt.h"
+#include "rackpilot/link/backupfile.h"
 
 namespace {
 
@@ -69,8 +71,16 @@ int main() {
     // and its own version at 1 GB (its size refuses it).
     const QString aeq21 = dir.filePath("v21.aeq"), aeq20 = dir.filePath("v20.aeq"),
                   smaart = dir.filePath("smaart.txt"), rita = dir.filePath("rita.txt");
+    // Binary files whose head refuses them, each at the largest size of its kind: a backup of
+    // another model, a system data file of another version, a Wiz file whose count fixes
+    // another size.
+    const QString bck = dir.filePath("model3.bck"), sys = dir.filePath("sysdata.bin"),
+                  irw = dir.filePath("two.irw");
     const QByteArray cellTail = "\t0\t1\n1000\t0\t0\t1\n";
     if (!dir.isValid() ||
+        !Write(bck, QByteArray("\x87\x00", 2), ModDevice::kMaxBackupFileBytes, 0) ||
+        !Write(sys, QByteArray("RPSYSDAT\x02\x00", 10), 64 << 20, 0) ||
+        !Write(irw, QByteArray("\x01\x00\x00\x00", 4), eqwizard::kMaxIrwFileBytes, 0) ||
         !Write(aeq21, QByteArray("\x15\x00", 2), AeqProjectFile::kMaxFileBytes, 0) ||
         !Write(aeq20, QByteArray("\x14\x00", 2), kGiB, 0) ||
         !Write(smaart, "SMAART\nFreq\tMag\tPhase\n20\t-3\t0\t1\n40\t", kCell, '0', cellTail) ||
@@ -103,6 +113,11 @@ int main() {
         {"rackpilot SMAART, 100 MB cell",
          [&] { return !ModImportFdt::ReadSmaartLines(lines(smaart), false); }},
         {"rackpilot RiTA, 100 MB sample", [&] { return !ModImportFdt::ReadRitaFile(rita); }},
+        {".bck of another model, largest size", [&] { return !ModDevice::ReadBackupFile(bck, 2); }},
+        {"sysdata.bin of another version, 64 MB",
+         [&] { return Platform::DspEngine().LoadSysData(sys) == 2; }},
+        {".irw whose count fixes 20 bytes, largest size",
+         [&] { return !eqwizard::ReadIrwFile(irw); }},
     };
     bool all = true;
     for (const Case& c : kCases) all = Probe(c) && all;

@@ -18,11 +18,13 @@ namespace {
 using namespace StateFiles;
 using Platform::AeqParamSet;
 
+// maxBytes: the largest file of the kind (a record's one size).
 template <class T, class F>
-std::optional<T> Read(const char* name, quint16 tag, F&& decode, QStringList& damaged) {
+std::optional<T> Read(const char* name, quint16 tag, F&& decode, QStringList& damaged,
+                      qint64 maxBytes = ModAEQProject::kMaxTmpFileBytes) {
     const QString file = QString::fromLatin1(name);
     bool ownKind = true;  // a file of another kind is not ours: left unread, in silence
-    const auto bytes = ModAEQProject::ReadTmp(file, tag, ownKind);
+    const auto bytes = ModAEQProject::ReadTmp(file, tag, ownKind, maxBytes);
     std::optional<T> v = bytes ? decode(In(*bytes)) : std::nullopt;
     if (!v && ownKind && QFile::exists(ModAEQProject::TmpPath(file))) damaged << file;
     return v;
@@ -193,21 +195,24 @@ AeqParamSet BuildSet(const SavedDesignState& s, bool engine) {
 SavedDesignState LoadSavedDesignState() {
     SavedDesignState s;
     QStringList& bad = s.Damaged;
-    s.Device = Read<DeviceViewRecord>("Device.tmp", kDeviceTag, DecodeDevice, bad);
+    s.Device = Read<DeviceViewRecord>("Device.tmp", kDeviceTag, DecodeDevice, bad,
+                                      qint64(EncodeDevice({}).size()));
     s.Peq = Read<PeqFile>("Peq.tmp", kPeqTag, DecodePeq, bad);
     s.PostPeq = Read<PostPeqFile>("PostPeq.tmp", kPostPeqTag, DecodePostPeq, bad);
     s.SmoothMagn = Read<SmoothFile>("SmoothMagn.tmp", kSmoothMagnTag,
                                     [](In b) { return DecodeSmooth(kSmoothMagnTag, b); }, bad);
     s.SmoothPhase = Read<SmoothFile>("SmoothPhase.tmp", kSmoothPhaseTag,
                                      [](In b) { return DecodeSmooth(kSmoothPhaseTag, b); }, bad);
-    s.IrCut = Read<IrCutRecord>("IrCutParam.tmp", kIrCutTag, DecodeIrCut, bad);
+    s.IrCut = Read<IrCutRecord>("IrCutParam.tmp", kIrCutTag, DecodeIrCut, bad,
+                                qint64(EncodeIrCut({}).size()));
     s.MagnCorr = Read<CorrFile>("MagnCorr.tmp", kMagnCorrTag,
                                 [](In b) { return DecodeCorr(kMagnCorrTag, b); }, bad);
     s.PhaseCorr = Read<CorrFile>("PhaseCorr.tmp", kPhaseCorrTag,
                                  [](In b) { return DecodeCorr(kPhaseCorrTag, b); }, bad);
-    s.Fir = Read<FirRecord>("AeqFir.tmp", kFirTag, DecodeFir, bad);
-    s.Iir = Read<IirFile>("AeqIir.tmp", kIirTag, DecodeIir, bad);
-    s.Param = Read<ParamSetRecord>("Param.tmp", kParamTag, DecodeParam, bad);
+    s.Fir = Read<FirRecord>("AeqFir.tmp", kFirTag, DecodeFir, bad, qint64(EncodeFir({}).size()));
+    s.Iir = Read<IirFile>("AeqIir.tmp", kIirTag, DecodeIir, bad, qint64(EncodeIir({}).size()));
+    s.Param = Read<ParamSetRecord>("Param.tmp", kParamTag, DecodeParam, bad,
+                                   qint64(EncodeParam({}).size()));
     LimitSavedRanges(s);
     return s;
 }

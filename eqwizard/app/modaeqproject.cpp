@@ -32,9 +32,10 @@ std::optional<std::vector<quint8>> ReadTmp(const QString& name) {
     return Platform::ReadWholeFile(TmpPath(name), kMaxTmpFileBytes);
 }
 
-std::optional<std::vector<quint8>> ReadTmp(const QString& name, quint16 tag, bool& ownKind) {
+std::optional<std::vector<quint8>> ReadTmp(const QString& name, quint16 tag, bool& ownKind,
+                                           qint64 maxBytes) {
     ownKind = true;
-    return Platform::ReadWholeFile(TmpPath(name), kMaxTmpFileBytes, 2,
+    return Platform::ReadWholeFile(TmpPath(name), maxBytes, 2,
                                    [tag, &ownKind](std::span<const quint8> head) {
                                        ownKind = head.size() < 2 || (head[0] | head[1] << 8) == tag;
                                        return ownKind;
@@ -73,7 +74,9 @@ bool SetAsideTmp(const QString& name, const QString& why) {
 }
 
 bool LoadAsioTmp() {
-    const auto bytes = ReadTmp(QStringLiteral("Asio.tmp"));
+    bool own = true;
+    const auto bytes =
+        ReadTmp(QStringLiteral("Asio.tmp"), StateFiles::kAsioTag, own, StateFiles::kAsioFileBytes);
     const auto asio = bytes ? StateFiles::DecodeAsio(*bytes) : std::nullopt;
     if (!asio) return false;
     ModAEQAsio::DriverIndex = asio->DriverIndex;
@@ -83,7 +86,9 @@ bool LoadAsioTmp() {
 }
 
 bool LoadExtraTmp() {
-    const auto bytes = ReadTmp(QStringLiteral("extra.tmp"));
+    bool own = true;
+    const auto bytes = ReadTmp(QStringLiteral("extra.tmp"), StateFiles::kExtraTag, own,
+                               StateFiles::kMaxExtraFileBytes);
     const auto name = bytes ? StateFiles::DecodeExtra(*bytes) : std::nullopt;
     if (!name) return false;
     ModAEQSession::LastSessionName = *name;

@@ -34,8 +34,9 @@ inline constexpr qint64 kMaxTmpFileBytes = eqwizard::kMaxIrFileBytes;
 std::optional<std::vector<quint8>> ReadTmp(const QString& name);
 // The same for a file whose first two bytes (its kind tag; Ir.tmp's version) must be tag: they
 // are read first, and a file of another kind is left unread (ownKind false). A file shorter
-// than two bytes counts as of its kind.
-std::optional<std::vector<quint8>> ReadTmp(const QString& name, quint16 tag, bool& ownKind);
+// than two bytes counts as of its kind. maxBytes: the largest file of the kind.
+std::optional<std::vector<quint8>> ReadTmp(const QString& name, quint16 tag, bool& ownKind,
+                                           qint64 maxBytes = kMaxTmpFileBytes);
 // The response in Ir.tmp. nullopt when there is none (why empty) or when it cannot be used, why
 // then saying so: empty, of another version, too large to be a response, damaged.
 std::optional<StateFiles::IrFile> ReadIrTmp(QString& why);

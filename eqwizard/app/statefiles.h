@@ -28,6 +28,9 @@ enum Tag : quint16 {
 };
 
 inline constexpr std::size_t kMaxArray = 32768;      // smoothing bands and target segments
+// Asio.tmp's one size, and extra.tmp's largest: the tag and a folder name (at most 255 bytes).
+inline constexpr qint64 kAsioFileBytes = 2 + 3 * 2;
+inline constexpr qint64 kMaxExtraFileBytes = 2 + 255;
 inline constexpr int kBands = 10;
 
 struct DeviceViewRecord {  // 14 bytes

@@ -68,7 +68,9 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
     in.Correction = {r.AeqFirTaps, r.AeqIirFreq, r.AeqIirQCode, r.AeqIirGainCode};
 
     PF::AeqProject& p = in.Project;
-    if (const auto bytes = ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp")))
+    bool ownKind = true;
+    if (const auto bytes =
+            ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp"), StateFiles::kIrTag, ownKind))
         if (const auto ir = StateFiles::DecodeIr(*bytes)) {
             p.IrFreq = ir->First;
             p.IrResp1 = ir->Second;

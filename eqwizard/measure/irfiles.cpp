@@ -1,5 +1,6 @@
 #include "eqwizard/measure/irfiles.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <algorithm>
 #include <cmath>
@@ -111,17 +112,30 @@ std::optional<IrResponse> ReadIrFile(const QString& path) {
     return bytes ? DecodeIrFile(*bytes) : std::nullopt;
 }
 
+bool CheckIrwHead(std::span<const quint8> head, qint64 fileSize) {
+    ByteReader r(head);
+    qint32 upper = 0;
+    return r.I32LE(upper) && upper >= 1 && upper <= kMaxIrwUpper &&
+           fileSize == 4 + 8 * (qint64(upper) + 1);
+}
+
 std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes) {
     ByteReader r(bytes);
     qint32 upper = 0;
-    if (bytes.size() < 10 || !r.I32LE(upper) || upper < 1 || upper > kMaxIrwUpper ||
-        r.Remaining() != 8 * (std::size_t(upper) + 1))
-        return std::nullopt;
+    if (!CheckIrwHead(bytes, qint64(bytes.size())) || !r.I32LE(upper)) return std::nullopt;
     std::vector<double> samples;
     if (!ReadDoubles(r, std::size_t(upper) + 1, samples) ||
         !Platform::Aeq::CheckSamples(samples).isEmpty())
         return std::nullopt;
     return samples;
+}
+
+std::optional<std::vector<double>> ReadIrwFile(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    const auto bytes = Platform::ReadWholeFile(
+        path, kMaxIrwFileBytes, 4,
+        [size](std::span<const quint8> head) { return CheckIrwHead(head, size); });
+    return bytes ? DecodeIrw(*bytes) : std::nullopt;
 }
 
 bool IsRitaText(const QByteArray& text) {

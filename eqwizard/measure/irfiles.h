@@ -55,6 +55,10 @@ std::optional<IrResponse> ReadIrFile(const QString& path);
 // Wiz file: N (32 bit), then N + 1 doubles at 48000 Hz; needs N >= 1, exactly 4 + 8 (N + 1)
 // bytes, and samples Platform::Aeq::CheckSamples takes (finite, not silent).
 std::optional<std::vector<double>> DecodeIrw(std::span<const quint8> bytes);
+// Whether a Wiz file's head (its first 4 bytes, N) is in range and fixes fileSize.
+bool CheckIrwHead(std::span<const quint8> head, qint64 fileSize);
+// The Wiz file at path: its size and head are checked before the rest is read; then DecodeIrw.
+std::optional<std::vector<double>> ReadIrwFile(const QString& path);
 
 // True when the first line, in upper case, holds "FREQUENCY,VALUES" (a RiTA export).
 bool IsRitaText(const QByteArray& text);

@@ -351,8 +351,7 @@ bool MeasurePage::ImportIr() {
         }
     } else if (ext == QStringLiteral("IRW")) {
         ModAEQCommon::IrFilterIndex = 3;
-        const auto bytes = Platform::ReadWholeFile(path, kMaxIrwFileBytes);
-        const auto samples = bytes ? DecodeIrw(*bytes) : std::nullopt;
+        const auto samples = ReadIrwFile(path);
         if (samples && m_s.gAeq) {
             IrResponse conv;
             if (m_s.gAeq->IrToResponse(*samples, conv.Freq, conv.Magn, conv.Phase, 48000) ==

@@ -149,6 +149,11 @@ TEST(BoundedReadTest, HeadIsCheckedBeforeTheRestIsRead) {
     EXPECT_FALSE(
         Platform::ReadWholeFile(WriteFile(dir, "one.bin", "\x14"), 1000, 2, versionIs(20, seen)));
     EXPECT_EQ(seen, "\x14");
+    // A format that ignores what follows it: its head decides, and no more than the most is read.
+    const auto first = Platform::ReadFileHead(file, 500, 2, versionIs(20, seen));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 500u);
+    EXPECT_FALSE(Platform::ReadFileHead(file, 500, 2, versionIs(21, seen)));
 
     const QString pipe = dir.filePath("pipe");
     ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);

@@ -4,12 +4,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
 
+#include "platform/testsupport/hostilefile.h"
 #include "platform/xoverslopes.h"
 
 namespace {
@@ -189,6 +189,8 @@ TEST(DspEngineResponse, ImpulsesAndRefusals) {
 
 namespace {
 
+// A file that is not ours is refused from its head, and one larger than the most taken from its
+// size, before the rest is read (a sparse file stands for a large one at no cost of disk).
 TEST(DspEngineTest, LoadsOnlyOurSystemDataFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("sysdata.bin");
@@ -198,10 +200,12 @@ TEST(DspEngineTest, LoadsOnlyOurSystemDataFile) {
         f.write(bytes);
     };
     const QByteArray header = QByteArray("RPSYSDAT") + QByteArray::fromHex("0100");
+    constexpr qint64 kMost = 64 << 20;
     struct Case {
         const char* name;
         QByteArray bytes;
         qint32 result;
+        qint64 sparseSize = -1;  // the bytes, then a hole up to this size
     };
     const Case kCases[] = {
         {"no tables", header + QByteArray::fromHex("0000"), 0},
@@ -211,12 +215,21 @@ TEST(DspEngineTest, LoadsOnlyOurSystemDataFile) {
         {"table beyond the end", header + QByteArray::fromHex("0100 0700 04000000 AABBCC"), 2},
         {"trailing bytes", header + QByteArray::fromHex("0000 00"), 2},
         {"empty", QByteArray(), 2},
+        {"other version, the most taken", QByteArray("RPSYSDAT") + QByteArray::fromHex("0200"), 2,
+         kMost},
+        {"one byte beyond the most", header, 1, kMost + 1},
+        {"1 GB", header, 1, qint64(1) << 30},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        write(c.bytes);
+        if (c.sparseSize < 0)
+            write(c.bytes);
+        else
+            ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.bytes, c.sparseSize));
         Platform::DspEngine e;
+        const qint64 readBefore = TestSupport::BytesReadSoFar();
         EXPECT_EQ(e.LoadSysData(path), c.result);
+        EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
     }
     Platform::DspEngine e;
     write(header + QByteArray::fromHex("0100 0700 03000000 AABBCC"));

@@ -32,8 +32,6 @@ namespace SF = ModVar::SettingsField;
 
 constexpr qint16 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
 constexpr int kExportLock = 12;  // program function bit: the program may not leave the device
-// A file is never larger than its header and the codec's largest form of one block.
-constexpr qint64 kMaxFileSize = kChannelPresetHeaderSize + 32768;
 
 // One per-channel field of the image: Rows entries of channel e at Base + e + 4 k, or, for Bits,
 // bit e of the byte at Base.
@@ -335,13 +333,21 @@ bool LoadChannelPreset(qint16 d, qint16 t, ModAutoUpdate::LiveViews& views) {
     // A name typed for a file that is not there reads as an empty file; nothing is created or
     // deleted.
     const QFileInfo info(chosen->Path);
-    if (!info.exists() || info.size() == 0 || info.size() > kMaxFileSize)
+    if (!info.exists() || info.size() == 0 || info.size() > kMaxChannelPresetFileSize)
         return RefuseLoad(S("StrWrongFileFormat"));
-    const auto bytes = Platform::ReadWholeFile(chosen->Path, kMaxFileSize);
-    if (!bytes) return RefuseLoad(S("StrWrongFileFormat"));
-    const auto header = DecodeChannelPresetHeader(*bytes);
-    if (!header || header->Tag != kChannelPresetTag ||
-        header->Model != ModVar::DeviceTable[d].ModelCode)
+    // Kind, model and side come from the head; the rest is read only for a preset this channel
+    // takes.
+    const qint16 model = ModVar::DeviceTable[d].ModelCode;
+    const auto sideFits = [t](qint16 s) { return s >= 0 && s <= 7 && (s <= 3) == (t <= 3); };
+    std::optional<ChannelPresetHeader> header;
+    const auto bytes =
+        Platform::ReadWholeFile(chosen->Path, kMaxChannelPresetFileSize, kChannelPresetHeaderSize,
+                                [&header, model, sideFits](std::span<const quint8> head) {
+                                    header = DecodeChannelPresetHeader(head);
+                                    return header && header->Tag == kChannelPresetTag &&
+                                           header->Model == model && sideFits(header->Channel);
+                                });
+    if (!header || header->Tag != kChannelPresetTag || header->Model != model)
         return RefuseLoad(S("StrWrongFileFormat"));
     const qint16 s = header->Channel;
     if (s >= 0 && s <= 3 && t > 3)
@@ -350,7 +356,7 @@ bool LoadChannelPreset(qint16 d, qint16 t, ModAutoUpdate::LiveViews& views) {
     if (s >= 4 && s <= 7 && t < 4)
         return RefuseLoad(
             QStringLiteral("The output channel preset can't be loaded to the input channel"));
-    const auto block = s >= 0 && s <= 7 ? DecodeChannelPresetBlock(*bytes) : std::nullopt;
+    const auto block = bytes && sideFits(s) ? DecodeChannelPresetBlock(*bytes) : std::nullopt;
     if (!block) return RefuseLoad(S("StrWrongFileFormat"));
 
     std::copy_n(block->begin(), ModVar::kSettingsBlockSize, ModVar::TransferBuf.begin());

@@ -21,6 +21,8 @@ namespace ModChnPreset {
 
 inline constexpr qint16 kChannelPresetTag = 127;
 inline constexpr int kChannelPresetHeaderSize = 10;
+// A file is never larger than its header and the codec's largest form of one block.
+inline constexpr qint64 kMaxChannelPresetFileSize = kChannelPresetHeaderSize + 32768;
 
 // The raw block of a preset of the channel (0..7) of the device: its values at their places in
 // the block, everything else zero. Empty for a slot or channel out of range.

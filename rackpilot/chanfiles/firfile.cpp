@@ -136,18 +136,25 @@ FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout l
     return out;
 }
 
-FirFileContents DecodeFirFile(std::span<const quint8> bytes) {
-    if (bytes.size() < 2) return Refused(FirFileError::WrongFile);
-    Platform::ByteReader r(bytes);
+FirFileError CheckFirFileHead(std::span<const quint8> head, qint64 fileSize) {
+    if (fileSize < 2) return FirFileError::WrongFile;
+    Platform::ByteReader r(head);
     quint16 plainBound = 0, encodedBound = 0;
-    if (!r.U16LE(plainBound) || !r.U16LE(encodedBound)) return Refused(FirFileError::WrongFormat);
+    if (!r.U16LE(plainBound) || !r.U16LE(encodedBound)) return FirFileError::WrongFormat;
     const qint16 plain = qint16(plainBound), encoded = qint16(encodedBound);
-    if (plain < 0 || encoded < 0) return Refused(FirFileError::WrongFile);
-    const int taps = plain / 3;
-    if (taps > kMaxFirFileTaps) return Refused(FirFileError::MaxTaps);
+    if (plain < 0 || encoded < 0) return FirFileError::WrongFile;
+    if (plain / 3 > kMaxFirFileTaps) return FirFileError::MaxTaps;
     // The size is fixed by the encoded bound: nothing may follow the block.
-    if (r.Remaining() != std::size_t(encoded) + 1) return Refused(FirFileError::WrongFormat);
-    const std::span<const quint8> block = bytes.subspan(4, std::size_t(encoded) + 1);
+    if (fileSize != 4 + qint64(encoded) + 1) return FirFileError::WrongFormat;
+    return FirFileError::None;
+}
+
+FirFileContents DecodeFirFile(std::span<const quint8> bytes) {
+    const FirFileError head =
+        CheckFirFileHead(bytes.first(std::min<std::size_t>(bytes.size(), 4)), qint64(bytes.size()));
+    if (head != FirFileError::None) return Refused(head);
+    const int plain = bytes[0] | bytes[1] << 8, taps = plain / 3;
+    const std::span<const quint8> block = bytes.subspan(4);
     const auto raw = Platform::BlockCodec().Decode(block, std::size_t(plain) + 1);
     if (!raw || raw->empty()) return Refused(FirFileError::WrongFormat);
     const quint8 marker = (*raw)[0];
@@ -209,8 +216,15 @@ bool LoadFirFile(qint16 device, qint16 channel) {
         TellLoad(ext == QLatin1String("SAF") ? FirFileError::WrongFormat : FirFileError::MaxTaps);
         return false;
     }
-    const auto bytes = Platform::ReadWholeFile(
-        path, ext == QLatin1String("SAF") ? kMaxFirFileBytes : kMaxFirTextFileBytes);
+    // A FirFile is judged from its head before the rest is read.
+    FirFileError head = FirFileError::None;
+    const auto bytes = ext == QLatin1String("SAF")
+                           ? Platform::ReadWholeFile(path, kMaxFirFileBytes, 4,
+                                                     [&head, size](std::span<const quint8> h) {
+                                                         head = CheckFirFileHead(h, size);
+                                                         return head == FirFileError::None;
+                                                     })
+                           : Platform::ReadWholeFile(path, kMaxFirTextFileBytes);
     FirFileContents read;
     if (ext == QLatin1String("TXT")) {
         ModCommon::IrFilterIndex = 1;
@@ -228,7 +242,9 @@ bool LoadFirFile(qint16 device, qint16 channel) {
         }
     } else if (ext == QLatin1String("SAF")) {
         ModCommon::IrFilterIndex = 3;
-        read = bytes ? DecodeFirFile(*bytes) : Refused(FirFileError::WrongFormat);
+        read = bytes                        ? DecodeFirFile(*bytes)
+               : head != FirFileError::None ? Refused(head)
+                                            : Refused(FirFileError::WrongFormat);
     } else {
         read = Refused(FirFileError::WrongFile);
     }

@@ -55,8 +55,12 @@ std::optional<FirTextLayout> DetectCsvLayout(std::span<const quint8> bytes);
 // (WrongFile); a 513th value is MaxTaps. A file under 2 bytes is WrongFile.
 FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout layout);
 
-// A FirFile: header, decoded block, marker, floor(plain bound / 3) taps. A negative or too large
-// tap count, a marker other than "A"/"S" and a short file are refused.
+// The head of a FirFile (its first 4 bytes, the two bounds) of fileSize bytes: a negative bound
+// or a file under 2 bytes is WrongFile, more than kMaxFirFileTaps taps MaxTaps, a short head or
+// a size other than the encoded bound fixes WrongFormat; None when the block may follow.
+FirFileError CheckFirFileHead(std::span<const quint8> head, qint64 fileSize);
+// A FirFile: its head as CheckFirFileHead takes it, decoded block, marker, floor(plain bound / 3)
+// taps. A marker other than "A"/"S" is refused too.
 FirFileContents DecodeFirFile(std::span<const quint8> bytes);
 // The FirFile of taps (the low 24 bits of each are stored) with the marker; nothing when more
 // than kMaxFirFileTaps taps are given or the codec fails.

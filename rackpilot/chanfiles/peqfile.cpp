@@ -30,8 +30,6 @@ constexpr int kTargetBands = 7;
 constexpr int kFirstTargetBand = 15;
 constexpr int kEqModeOneBands = 15;
 constexpr quint8 kTargetTypes[] = {0, 3, 6, 9, 12};  // Bell and the VariQ shelving and passes
-// No file of ours comes near this; a larger one is not read.
-constexpr qint64 kMaxFileSize = kPeqFileHeaderSize + 5 * 32767;
 
 constexpr int kInputTables[5] = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ,
                                  PF::kInPeqGain};
@@ -239,14 +237,29 @@ std::vector<quint8> EncodePeqFile(qint16 tag, qint16 aeqFlag, quint8 bypass,
     return w.Take();
 }
 
+namespace {
+bool ReadPeqHead(Platform::ByteReader& r, PeqFileContents& f) {
+    return r.I16LE(f.Tag) && r.I16LE(f.AeqFlag) && r.U8(f.Bypass) && r.I16LE(f.Count);
+}
+}  // namespace
+
+std::optional<qint16> PeqFileHeadTag(std::span<const quint8> head, qint64 fileSize) {
+    Platform::ByteReader r(head);
+    PeqFileContents f;
+    if (!ReadPeqHead(r, f)) return std::nullopt;
+    // The size is fixed by the count: nothing may follow the bands.
+    const qint64 count = f.Count > 0 ? f.Count : 0;
+    if (fileSize != kPeqFileHeaderSize + qint64(kPeqBandBytes) * count) return std::nullopt;
+    return f.Tag;
+}
+
 std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes) {
+    const std::size_t headSize = std::min<std::size_t>(bytes.size(), kPeqFileHeaderSize);
+    if (!PeqFileHeadTag(bytes.first(headSize), qint64(bytes.size()))) return std::nullopt;
     Platform::ByteReader r(bytes);
     PeqFileContents f;
-    if (!r.I16LE(f.Tag) || !r.I16LE(f.AeqFlag) || !r.U8(f.Bypass) || !r.I16LE(f.Count))
-        return std::nullopt;
-    // The size is fixed by the count: nothing may follow the bands.
+    if (!ReadPeqHead(r, f)) return std::nullopt;
     const std::size_t count = f.Count > 0 ? std::size_t(f.Count) : 0;
-    if (r.Remaining() != kPeqBandBytes * count) return std::nullopt;
     f.Bands.resize(count);
     for (PeqFileBand& b : f.Bands)
         if (!r.Take(b) || !ValidPeqBand(b)) return std::nullopt;
@@ -291,10 +304,14 @@ bool LoadPeqFile(qint16 d, qint16 ch, qint16 kind) {
     if (!chosen) return false;
 
     // A name typed for a file that is not there reads as an empty file; nothing is created or
-    // deleted. A file larger than the format can be is refused from its size.
-    const auto bytes = Platform::ReadWholeFile(chosen->Path, kMaxFileSize);
-    const auto file = bytes ? DecodePeqFile(*bytes) : std::nullopt;
+    // deleted. A file larger than the format can be is refused from its size, one of another
+    // kind or size from its head, before the rest is read.
     const qint16 tag = kind == TargetPeq ? kTargetFileTag : kPeqFileTag;
+    const qint64 size = QFileInfo(chosen->Path).size();
+    const auto bytes = Platform::ReadWholeFile(
+        chosen->Path, kMaxPeqFileSize, kPeqFileHeaderSize,
+        [tag, size](std::span<const quint8> head) { return PeqFileHeadTag(head, size) == tag; });
+    const auto file = bytes ? DecodePeqFile(*bytes) : std::nullopt;
     if (!file || file->Tag != tag) {
         Warn("StrWrongFileFormat");
         return false;

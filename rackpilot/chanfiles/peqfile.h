@@ -18,6 +18,8 @@ enum PeqFileKind : qint16 { InputPeq = 0, OutputPeq = 1, TargetPeq = 2 };
 inline constexpr qint16 kPeqFileTag = 129;
 inline constexpr qint16 kTargetFileTag = 128;
 inline constexpr int kPeqFileHeaderSize = 7;
+// The most bands the 16-bit count holds; a larger file is not read.
+inline constexpr qint64 kMaxPeqFileSize = kPeqFileHeaderSize + 5 * 32767;
 
 using PeqFileBand = std::array<quint8, 5>;
 
@@ -31,8 +33,11 @@ struct PeqFileContents {
 
 std::vector<quint8> EncodePeqFile(qint16 tag, qint16 aeqFlag, quint8 bypass,
                                   std::span<const PeqFileBand> bands);
-// nullopt when the header is cut short, the file's size differs from what its count holds
-// (none for a count below 1), or a band fails ValidPeqBand.
+// The tag of a file of fileSize bytes from its head (the first kPeqFileHeaderSize bytes);
+// nullopt when the head is cut short or the size differs from what its count holds (none for a
+// count below 1).
+std::optional<qint16> PeqFileHeadTag(std::span<const quint8> head, qint64 fileSize);
+// nullopt when PeqFileHeadTag refuses the file or a band fails ValidPeqBand.
 std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes);
 
 // Asks for a file and writes the channel's set of the kind (input PEQ of an input, output PEQ or

@@ -90,11 +90,16 @@ std::optional<std::vector<quint8>> EncodeBackupFile(qint16 modelCode,
     return w.Take();
 }
 
+bool CheckBackupFileHead(std::span<const quint8> head, qint16 modelCode) {
+    Platform::ByteReader r(head);
+    qint16 header = 0;
+    return r.I16LE(header) && header == modelCode + kBackupHeaderBase;
+}
+
 std::optional<std::vector<BackupEntry>> DecodeBackupFile(std::span<const quint8> bytes,
                                                          qint16 modelCode) {
     Platform::ByteReader r(bytes);
-    qint16 header = 0;
-    if (!r.I16LE(header) || header != modelCode + kBackupHeaderBase) return std::nullopt;
+    if (!CheckBackupFileHead(bytes, modelCode) || !r.Skip(2)) return std::nullopt;
     std::vector<BackupEntry> entries(kBackupEntryCount);
     for (BackupEntry& e : entries)
         if (!DecodeBackupEntry(r, e)) return std::nullopt;
@@ -111,7 +116,9 @@ std::optional<std::vector<BackupEntry>> ReadBackupFile(const QString& path, qint
         g_lastRead->Size == size && g_lastRead->Changed == changed)
         return g_lastRead->Entries;
     g_lastRead.reset();
-    const auto bytes = Platform::ReadWholeFile(path, kMaxBackupFileBytes);
+    const auto bytes = Platform::ReadWholeFile(
+        path, kMaxBackupFileBytes, 2,
+        [modelCode](std::span<const quint8> head) { return CheckBackupFileHead(head, modelCode); });
     auto entries = bytes ? DecodeBackupFile(*bytes, modelCode) : std::nullopt;
     // Kept only when the file did not change while it was read.
     if (entries && qint64(bytes->size()) == size && QFileInfo(path).lastModified() == changed)

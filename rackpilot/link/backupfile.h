@@ -41,6 +41,8 @@ bool DecodeBackupEntry(Platform::ByteReader& r, BackupEntry& out);
 // The whole file; nullopt unless exactly 51 entries encode.
 std::optional<std::vector<quint8>> EncodeBackupFile(qint16 modelCode,
                                                     std::span<const BackupEntry> entries);
+// Whether a file's head (its first 2 bytes) is the header of a backup of modelCode.
+bool CheckBackupFileHead(std::span<const quint8> head, qint16 modelCode);
 // The 51 entries of a file whose header is modelCode + 132 and which ends after the last entry;
 // nullopt for anything else.
 std::optional<std::vector<BackupEntry>> DecodeBackupFile(std::span<const quint8> bytes,
@@ -49,7 +51,8 @@ std::optional<std::vector<BackupEntry>> DecodeBackupFile(std::span<const quint8>
 // The entries of the backup file at path for a device of modelCode: the file is read and decoded
 // once, and read again only when its size or time of change differs from that read (or another
 // path or model is asked for), so choosing a file and restoring from it read it once. nullopt
-// for a file that is missing, larger than a backup can be or not a whole backup of the model.
+// for a file that is missing, larger than a backup can be or not a whole backup of the model;
+// the size and the head refuse a file before the rest is read.
 std::optional<std::vector<BackupEntry>> ReadBackupFile(const QString& path, qint16 modelCode);
 // Drops what ReadBackupFile kept (ModDevice::ResetState calls it).
 void ForgetReadBackup();

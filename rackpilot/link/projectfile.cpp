@@ -111,10 +111,15 @@ std::optional<std::vector<quint8>> EncodeProjectFile(const ProjectContent& p) {
     return w.Take();
 }
 
+bool CheckProjectFileHead(std::span<const quint8> head) {
+    Platform::ByteReader r(head);
+    qint16 version = 0;
+    return r.I16LE(version) && version == kProjectVersion;
+}
+
 std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
     Platform::ByteReader r(bytes);
-    qint16 version = 0;
-    if (!r.I16LE(version) || version != kProjectVersion) return std::nullopt;
+    if (!CheckProjectFileHead(bytes) || !r.Skip(2)) return std::nullopt;
     ProjectContent p;
     for (ProjectSlotRecord& rec : p.Slots)
         if (!DecodeProjectSlotRecord(r, rec) || !ProjectSlotRecordIsSane(rec)) return std::nullopt;
@@ -146,10 +151,16 @@ qint16 LoadProject() {
         ShowError(QStringLiteral(" File not found. Try again."), Platform::MsgIcon::None);
         return 0;
     }
-    // Bytes after the groups are ignored: only the head a project can fill is read.
-    const auto bytes = Platform::ReadFileHead(path, kMaxProjectFileBytes);
-    if (!bytes) return 0;
-    const auto content = DecodeProjectFile(*bytes);
+    // Bytes after the groups are ignored: only the head a project can fill is read, and only
+    // once its version is the project's.
+    bool ownVersion = true;
+    const auto bytes = Platform::ReadFileHead(path, kMaxProjectFileBytes, 2,
+                                              [&ownVersion](std::span<const quint8> head) {
+                                                  ownVersion = CheckProjectFileHead(head);
+                                                  return ownVersion;
+                                              });
+    if (!bytes && ownVersion) return 0;
+    const auto content = bytes ? DecodeProjectFile(*bytes) : std::nullopt;
     if (!content) {
         ShowError(ModLanguage::GetString(QStringLiteral("StrWrongFileFormat")),
                   Platform::MsgIcon::Exclamation);

@@ -29,6 +29,8 @@ struct ProjectContent {
 ProjectContent CaptureProject();
 // nullopt when a record does not encode (a text without a single-byte form).
 std::optional<std::vector<quint8>> EncodeProjectFile(const ProjectContent& p);
+// Whether a file's head (its first 2 bytes) is the version of a project.
+bool CheckProjectFileHead(std::span<const quint8> head);
 // The whole file, checked: version 130, every record complete, each curve cell of 1 or 8193
 // points, a listed slot's model code 0..8, texts of at most 260 characters. nullopt for
 // anything else. Bytes after the groups are ignored.
@@ -41,8 +43,9 @@ inline constexpr qint64 kMaxProjectFileBytes =
 // Asks for a file and writes the project to it (mode 0600, through a temporary file). True when
 // written; a failed write is reported and leaves any old file as it was.
 bool SaveProject();
-// Asks for a file and replaces the whole state by it: -1 when loaded, else 0. The file is read
-// and checked whole before anything changes; a missing or wrong file is reported and leaves the
+// Asks for a file and replaces the whole state by it: -1 when loaded, else 0. A file of another
+// version is refused from its head before the rest is read; the rest is read and checked whole
+// before anything changes; a missing or wrong file is reported and leaves the
 // devices, images and groups as they were. The slots come back listed, not connected.
 qint16 LoadProject();
 // Releases and closes every open link, removes every group, device, tile and curve.

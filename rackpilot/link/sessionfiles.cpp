@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,13 +48,14 @@ QByteArray ToBytes(const std::vector<quint8>& v) {
 }
 
 // Reads a whole session file of at most maxBytes; nullopt when it does not exist. A file that
-// cannot be read or is larger than maxBytes (refused from its size, before anything is read) is
-// named in damaged.
-std::optional<std::vector<quint8>> ReadFile(const QString& name, qint64 maxBytes,
-                                            QString& damaged) {
+// cannot be read, is larger than maxBytes (refused from its size, before anything is read) or
+// whose first headBytes headOk refuses (before the rest is read) is named in damaged.
+std::optional<std::vector<quint8>> ReadFile(
+    const QString& name, qint64 maxBytes, QString& damaged, qint64 headBytes = 0,
+    const std::function<bool(std::span<const quint8>)>& headOk = {}) {
     const QString path = SessionPath(name);
     if (!QFile::exists(path)) return std::nullopt;
-    auto bytes = Platform::ReadWholeFile(path, maxBytes);
+    auto bytes = Platform::ReadWholeFile(path, maxBytes, headBytes, headOk);
     if (!bytes && damaged.isEmpty()) damaged = name;
     return bytes;
 }
@@ -103,10 +105,16 @@ struct SessionContent {
     QString LastPath;
 };
 
+// The project file's head: its version.
+bool SessionVersionIs(std::span<const quint8> head) {
+    Platform::ByteReader r(head);
+    qint16 version = 0;
+    return r.I16LE(version) && version == kSessionVersion;
+}
+
 bool DecodeProjectFile(const std::vector<quint8>& bytes, SessionContent& s) {
     Platform::ByteReader r(bytes);
-    qint16 version = 0;
-    if (!r.I16LE(version) || version != kSessionVersion) return false;
+    if (!SessionVersionIs(bytes) || !r.Skip(2)) return false;
     for (int slot = 1; slot <= kDeviceSlots; ++slot)
         if (!DecodeProjectSlotRecord(r, s.Slots[slot]) || !ProjectSlotRecordIsSane(s.Slots[slot]))
             return false;
@@ -164,7 +172,7 @@ bool ReadSession(SessionContent& s, QString& damaged) {
     const auto note = [&damaged](const QString& name) {
         if (damaged.isEmpty()) damaged = name;
     };
-    if (auto prj = ReadFile(kProjectFile, kMaxSessionProjectBytes, damaged)) {
+    if (auto prj = ReadFile(kProjectFile, kMaxSessionProjectBytes, damaged, 2, SessionVersionIs)) {
         if (!DecodeProjectFile(*prj, s)) {
             note(kProjectFile);
             return false;

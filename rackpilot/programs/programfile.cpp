@@ -61,21 +61,28 @@ std::optional<std::vector<quint8>> EncodeProgramFile(qint16 modelCode,
     return w.Bytes();
 }
 
-DecodedProgramFile DecodeProgramFile(std::span<const quint8> bytes, qint16 modelCode) {
-    DecodedProgramFile out;
-    Platform::ByteReader r(bytes);
+ProgramFileStatus CheckProgramFileHead(std::span<const quint8> head, qint64 fileSize,
+                                       qint16 modelCode) {
+    Platform::ByteReader r(head);
     qint16 tag = 0, model = 0, bound = 0, rawBound = 0;
-    if (!r.I16LE(tag) || tag != kProgramFileTag || !r.I16LE(model)) return out;
-    if (model != modelCode) {
-        out.Status = ProgramFileStatus::WrongModel;
-        return out;
-    }
-    std::vector<quint8> encoded;
+    if (!r.I16LE(tag) || tag != kProgramFileTag || !r.I16LE(model))
+        return ProgramFileStatus::WrongFormat;
+    if (model != modelCode) return ProgramFileStatus::WrongModel;
     // The size is fixed by the encoded bound: nothing may follow the block.
     if (!r.I16LE(bound) || !r.I16LE(rawBound) || bound < 0 || rawBound != kRawUpperBound ||
-        !r.Take(std::size_t(bound) + 1, encoded) || r.Remaining() != 0)
-        return out;
-    auto block = Platform::BlockCodec().Decode(encoded, ModVar::kProgramFileBlockSize);
+        fileSize != kProgramFileHeaderSize + qint64(bound) + 1)
+        return ProgramFileStatus::WrongFormat;
+    return ProgramFileStatus::Ok;
+}
+
+DecodedProgramFile DecodeProgramFile(std::span<const quint8> bytes, qint16 modelCode) {
+    DecodedProgramFile out;
+    const std::size_t headSize = std::min<std::size_t>(bytes.size(), kProgramFileHeaderSize);
+    out.Status = CheckProgramFileHead(bytes.first(headSize), qint64(bytes.size()), modelCode);
+    if (out.Status != ProgramFileStatus::Ok) return out;
+    out.Status = ProgramFileStatus::WrongFormat;
+    auto block = Platform::BlockCodec().Decode(bytes.subspan(kProgramFileHeaderSize),
+                                               ModVar::kProgramFileBlockSize);
     if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return out;
     out.Status = ProgramFileStatus::Ok;
     out.Block = std::move(*block);
@@ -162,9 +169,14 @@ bool LoadProgramFile(qint16 d, ModAutoUpdate::LiveViews& views) {
         Warn(QStringLiteral(" File not found. Try again."), S("StrERROR"));
         return false;
     }
-    if (info.size() == 0 || info.size() > kMaxProgramFileSize)
-        return RefuseLoad("StrWrongFileFormat");
-    const auto bytes = Platform::ReadWholeFile(chosen->Path, kMaxProgramFileSize);
+    // Judged from its size and head before the rest is read.
+    const qint64 size = info.size();
+    const qint16 model = ModVar::DeviceTable[d].ModelCode;
+    const auto bytes = Platform::ReadWholeFile(
+        chosen->Path, kMaxProgramFileSize, kProgramFileHeaderSize,
+        [size, model](std::span<const quint8> head) {
+            return CheckProgramFileHead(head, size, model) == ProgramFileStatus::Ok;
+        });
     if (!bytes) return RefuseLoad("StrWrongFileFormat");
     const DecodedProgramFile file = DecodeProgramFile(*bytes, ModVar::DeviceTable[d].ModelCode);
     if (file.Status != ProgramFileStatus::Ok) return RefuseLoad("StrWrongFileFormat");

@@ -35,7 +35,11 @@ struct DecodedProgramFile {
     ProgramFileStatus Status = ProgramFileStatus::WrongFormat;
     std::vector<quint8> Block;  // the raw block when Status is Ok
 };
-// Tag, model, bounds and the encoded block checked in that order against what remains.
+// The head (the first kProgramFileHeaderSize bytes) of a file of fileSize bytes: tag, model,
+// bounds and the size the encoded bound fixes, in that order. Ok when the rest may follow.
+ProgramFileStatus CheckProgramFileHead(std::span<const quint8> head, qint64 fileSize,
+                                       qint16 modelCode);
+// The head as CheckProgramFileHead takes it, then the encoded block.
 DecodedProgramFile DecodeProgramFile(std::span<const quint8> bytes, qint16 modelCode);
 
 // The 16 name bytes a file title gives a program: its first 16 characters, blank padded; nullopt

@@ -1,22 +1,27 @@
 // The session state files: golden bytes and sizes, round trips, and damaged copies (every
-// truncation, huge counts, a wrong tag) loading as absent; and the audio choice and session a
+// truncation, huge counts, a wrong tag) loading as absent; the audio choice and session files
+// refused from their tag or size before the rest is read; and the audio choice and session a
 // user made in one run of the tool chosen again at the next start.
+#include "eqwizard/app/statefiles.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "eqwizard/app/designparams.h"
 #include "eqwizard/app/modaeqproject.h"
-#include "eqwizard/app/statefiles.h"
-#include "eqwizard/measure/irfiles.h"
-#include "eqwizard/shell/modcommon.h"
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measurepage.h"
+#include "eqwizard/shell/modcommon.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
 #include "platform/savefile.h"
-
-#include <QMenu>
+#include "platform/testsupport/hostilefile.h"
 
 namespace {
 
@@ -227,6 +232,83 @@ void PickLast(FrmWizard* w, int combo) {
     const auto actions = menu->actions();
     ASSERT_FALSE(actions.isEmpty());
     ASSERT_TRUE(UserDriver::ChooseMenuItem(actions.back()->text()));
+}
+
+// The audio choice and the last session's name are judged from their tag and their size before
+// the rest is read: a file of another kind at the largest size a state file may have (a reader
+// that read on would read it all), a file beyond the one size or the longest folder name its
+// kind holds, and a sparse 1 GB file are refused and change nothing; the longest name loads.
+TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
+    QTemporaryDir aeq;
+    ASSERT_TRUE(aeq.isValid() && QDir(aeq.path()).mkpath("Tmp"));
+    eqwizard::ModCommon::AeqFolder = aeq.path();
+    const QByteArray name255(255, 'n');
+    struct Case {
+        const char* file;
+        QByteArray head;
+        qint64 size;
+        bool loads;
+    };
+    const Case kCases[] = {
+        {"Asio.tmp", QByteArray("\x02\x00\x01\x00\x01\x00\x01\x00", 8),
+         ModAEQProject::kMaxTmpFileBytes, false},
+        {"Asio.tmp", QByteArray("\x0E\x00\x01\x00\x01\x00\x01\x00", 8), 9, false},
+        {"Asio.tmp", QByteArray("\x0E\x00\x01\x00\x01\x00\x01\x00", 8), qint64(1) << 30, false},
+        {"Asio.tmp", QByteArray("\x0E\x00\x01\x00\x01\x00\x01\x00", 8), 8, true},
+        {"extra.tmp", QByteArray("\x03\x00Kept", 6), ModAEQProject::kMaxTmpFileBytes, false},
+        {"extra.tmp", QByteArray("\x0E\x00", 2) + name255 + 'n', 2 + 256, false},
+        {"extra.tmp", QByteArray("\x0E\x00Kept", 6), qint64(1) << 30, false},
+        {"extra.tmp", QByteArray("\x0E\x00", 2) + name255, 2 + 255, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.size);
+        ModAEQAsio::ResetState();
+        ModAEQSession::ResetState();
+        const QString path = aeq.filePath(QStringLiteral("Tmp/") + c.file);
+        ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
+        const qint64 readBefore = TestSupport::BytesReadSoFar();
+        const bool asio = QString::fromLatin1(c.file) == "Asio.tmp";
+        EXPECT_EQ(asio ? ModAEQProject::LoadAsioTmp() : ModAEQProject::LoadExtraTmp(), c.loads);
+        EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
+        EXPECT_EQ(ModAEQAsio::DriverIndex, asio && c.loads ? 1 : -1);
+        EXPECT_EQ(ModAEQSession::LastSessionName, !asio && c.loads ? QString(name255) : QString());
+        QFile::remove(path);
+    }
+    ModAEQAsio::ResetState();
+    ModAEQSession::ResetState();
+    eqwizard::ModCommon::ResetState();
+}
+
+// A design record of its own kind has one size: a longer one, at the largest size a state file
+// may have (so a reader that read on would read it all), is refused from its size, unread, and
+// named damaged; one of its size loads.
+TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
+    QTemporaryDir aeq;
+    ASSERT_TRUE(aeq.isValid() && QDir(aeq.path()).mkpath("Tmp"));
+    eqwizard::ModCommon::AeqFolder = aeq.path();
+    const auto q = [](const Bytes& b) {
+        return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    };
+    const struct {
+        const char* file;
+        QByteArray record;
+    } kCases[] = {
+        {"Device.tmp", q(EncodeDevice({}))}, {"IrCutParam.tmp", q(EncodeIrCut({}))},
+        {"AeqFir.tmp", q(EncodeFir({}))},    {"AeqIir.tmp", q(EncodeIir({}))},
+        {"Param.tmp", q(EncodeParam({}))},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        const QString path = aeq.filePath(QStringLiteral("Tmp/") + c.file);
+        ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.record, ModAEQProject::kMaxTmpFileBytes));
+        const qint64 readBefore = TestSupport::BytesReadSoFar();
+        EXPECT_EQ(eqwizard::LoadSavedDesignState().Damaged, QStringList{c.file});
+        EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
+        ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.record, c.record.size()));
+        EXPECT_TRUE(eqwizard::LoadSavedDesignState().Damaged.isEmpty());
+        QFile::remove(path);
+    }
+    eqwizard::ModCommon::ResetState();
 }
 
 // The audio interface and channels a user chose and the session made current are written at exit

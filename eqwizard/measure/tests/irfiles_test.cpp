@@ -1,5 +1,7 @@
 // Impulse-response import and export through the measure page: every file kind read from small
 // fixture files, what a refused file leaves alone, and the binary file's bounds.
+#include "eqwizard/measure/irfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <limits>
 
 #include "eqwizard/measure/ffthelper.h"
-#include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -20,6 +21,7 @@
 #include "platform/aeq/aeqresponse.h"
 #include "platform/bytes.h"
 #include "platform/savefile.h"
+#include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -461,27 +463,43 @@ TEST_F(IrImportTest, ExportThenImportGivesEqualArraysUnderTheNewName) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
-// A file larger than its kind can be is refused from its size, before any byte is read.
-TEST_F(IrImportTest, FilesLargerThanTheirKindAreRefusedFromTheirSize) {
+// A file larger than its kind can be is refused from its size, before any byte is read; a binary
+// file whose head is of another version or fixes another size (the file at the largest size of
+// its kind, so a reader that read on would read it all) after its head alone. Sparse files cost
+// no disk.
+TEST_F(IrImportTest, FilesAreRefusedFromTheirSizeOrHeadBeforeTheRestIsRead) {
+    const QByteArray smaart = "SMAART\nFreq\tMag\tPhase\n20\t0\t0\t1\n1000\t0\t0\t1\n";
+    const auto le = [](std::initializer_list<int> bytes) {
+        QByteArray b;
+        for (int v : bytes) b += char(v);
+        return b;
+    };
     const struct {
         const char* file;
+        QByteArray head;
         qint64 size;
-    } kCases[] = {{"large.txt", kMaxIrTextFileBytes + 1},
-                  {"large.irw", kMaxIrwFileBytes + 1},
-                  {"large.air", kMaxIrFileBytes + 1}};
+    } kCases[] = {{"large.txt", smaart, kMaxIrTextFileBytes + 1},
+                  {"large.irw", smaart, kMaxIrwFileBytes + 1},
+                  {"large.air", smaart, kMaxIrFileBytes + 1},
+                  {"1 GB.irw", le({255, 0, 0, 0}), qint64(1) << 30},
+                  {"two samples.irw", le({1, 0, 0, 0}), kMaxIrwFileBytes},
+                  {"version 3.air", le({3, 0, 0, 0, 0, 0}), kMaxIrFileBytes}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
         ModAEQCommon::CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
         TestSupport::MessageBoxes().Clear();
-        QFile f(Write(c.file, "SMAART\nFreq\tMag\tPhase\n20\t0\t0\t1\n1000\t0\t0\t1\n"));
-        ASSERT_TRUE(f.resize(c.size));  // sparse: costs no disk
-        EXPECT_FALSE(Import(f.fileName()));
+        const QString path = home.filePath("IR/" + QString::fromLatin1(c.file));
+        ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
+        const qint64 readBefore = TestSupport::BytesReadSoFar();
+        EXPECT_FALSE(Import(path));
+        EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
         EXPECT_EQ(ModAEQCommon::CurrentIrName, "Before");
         ASSERT_TRUE(Current());
         EXPECT_EQ(Current()->Name, "Before");
+        QFile::remove(path);
     }
 }
 

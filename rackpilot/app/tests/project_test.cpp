@@ -2,8 +2,8 @@
 // cleared and loaded back, every amplifier let go at once, the output meters' unit chosen.
 #include <QFileInfo>
 
+#include "platform/testsupport/hostilefile.h"
 #include "platform/udpdiscovery.h"
-
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/meters/ucmeterchn.h"
@@ -78,6 +78,29 @@ TEST_F(ProjectTest, ASavedShowIsClearedByNewAndComesBackWithLoad) {
     // The loaded device connects again from the toolbar.
     ConnectThroughToolbar();
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+}
+
+// A show file of another version is refused from its first two bytes: a sparse 1 GB file, which
+// a reader that read on would read as far as a project can reach (about 18 MB). The user is
+// told, and the connected amplifier stays as it was, nothing sent.
+TEST_F(ProjectTest, AShowOfAnotherVersionIsRefusedFromItsHeadAndChangesNothing) {
+    const QString path = home.filePath("Project/other.prj");
+    ASSERT_TRUE(TestSupport::WriteSparseFile(path, QByteArray("\x83\x00", 2), qint64(1) << 30));
+    const DeviceEntry before = ModVar::DeviceTable[kSlot];
+    const auto image = ModVar::ProgramImages[kSlot];
+    FileDialogs().QueueAnswer(path);
+    const qint64 readBefore = TestSupport::BytesReadSoFar();
+    ASSERT_TRUE(UserDriver::Click(Button(0)));  // LOAD
+    EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, qint64(1) << 20);
+    ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongFileFormat"));
+    EXPECT_EQ(ModVar::DeviceTable[kSlot], before);
+    EXPECT_EQ(ModVar::ProgramImages[kSlot], image);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_NE(Tile(kSlot), nullptr);
+    EXPECT_EQ(Releases(), 0u);
+    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(QFileInfo(path).size(), qint64(1) << 30);
 }
 
 // A file dialog that a user takes a while over: the event loop runs under it, as under the real

@@ -1,11 +1,13 @@
-// Channel files as a hostile hand would write them: PEQ bands no device takes, bytes after the
-// end of files whose size their format fixes, and files far larger than their format holds.
-// Each is refused with its message before anything changes.
+// Channel and program files as a hostile hand would write them: PEQ bands no device takes, bytes
+// after the end of files whose size their format fixes, files far larger than their format holds
+// and heads of another kind. Each is refused with its message before anything changes.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/chanfiles/chnpreset.h"
 #include "rackpilot/chanfiles/firfile.h"
@@ -15,6 +17,7 @@
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/programfile.h"
 
 namespace {
@@ -142,6 +145,95 @@ TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         if (c.message)
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString(c.message));
+    }
+}
+
+// Each file is judged from its size and its head before the rest is read: a head of another
+// kind, model, side or size (the file at the largest size its format allows, so a reader that
+// read on would read it all), a good head one byte beyond the largest file, and a good head
+// on a sparse 1 GB file. Each is refused with the load's own message, nothing read past the
+// head, nothing changed, the file left as it is.
+TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
+    using namespace ModEditDevice;
+    const auto le16 = [](std::initializer_list<int> words) {
+        QByteArray b;
+        for (int w : words) b += char(w & 0xFF), b += char((w >> 8) & 0xFF);
+        return b;
+    };
+    enum Load { Preset, Peq, Target, Saf, Program };
+    struct Case {
+        const char* name;
+        Load load;
+        QByteArray head;
+        qint64 size;
+        QString message;
+    };
+    const QString wrong = ModLanguage::GetString("StrWrongFileFormat");
+    const qint64 kGiB = qint64(1) << 30;
+    const qint64 maxPreset = ModChnPreset::kMaxChannelPresetFileSize;
+    const qint64 maxProgram = Programs::kMaxProgramFileSize;
+    const QByteArray preset = le16({127, 2, 6, 32767, 8191}), program = le16({131, 2, 32767, 8191});
+    const QByteArray peq = le16({129, 0}) + '\0' + le16({32767});
+    const QByteArray target = le16({128, 0}) + '\0' + le16({32767});
+    const Case kCases[] = {
+        {"preset of another kind.och", Preset, le16({126, 2, 6, 32767, 8191}), maxPreset, wrong},
+        {"preset of another model.och", Preset, le16({127, 3, 6, 32767, 8191}), maxPreset, wrong},
+        {"input preset.och", Preset, le16({127, 2, 1, 32767, 8191}), maxPreset,
+         "The input channel preset can't be loaded to the output channel"},
+        {"preset beyond the largest.och", Preset, preset, maxPreset + 1, wrong},
+        {"preset 1 GB.och", Preset, preset, kGiB, wrong},
+        {"target bands.Peq", Peq, target, kMaxPeqFileSize, wrong},
+        {"count of another size.Peq", Peq, le16({129, 0}) + '\0' + le16({2}), kMaxPeqFileSize,
+         wrong},
+        {"beyond the largest.Peq", Peq, peq, kMaxPeqFileSize + 1, wrong},
+        {"PEQ bands.trg", Target, peq, kMaxPeqFileSize, wrong},
+        {"1 GB.trg", Target, target, kGiB, wrong},
+        {"513 taps.saf", Saf, le16({3 * 513, 32767}), kMaxFirFileBytes,
+         ModLanguageStrings::MsgMaxTaps},
+        {"bound of another size.saf", Saf, le16({2, 100}), kMaxFirFileBytes, wrong},
+        {"1 GB.saf", Saf, le16({2, 32767}), kGiB, wrong},
+        {"another kind.mlc", Program, le16({132, 2, 32767, 8191}), maxProgram, wrong},
+        {"another model.mlc", Program, le16({131, 3, 32767, 8191}), maxProgram, wrong},
+        {"beyond the largest.mlc", Program, program, maxProgram + 1, wrong},
+        {"1 GB.mlc", Program, program, kGiB, wrong},
+    };
+    ModVar::DeviceTable[1].ModelCode = 2;
+    ModAutoUpdate::LiveViews views;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
+        TestSupport::MessageBoxes().Clear();
+        ModVar::FirImportCount = 7;
+        const ModVar::ProgramImage before = ModVar::ProgramImages[1];
+        TestSupport::FileDialogs().QueueAnswer(path);
+        const qint64 readBefore = TestSupport::BytesReadSoFar();
+        bool loaded = true;
+        switch (c.load) {
+            case Preset:
+                loaded = ModChnPreset::LoadChannelPreset(1, 4, views);
+                break;
+            case Peq:
+                loaded = LoadPeqFile(1, 0, InputPeq);
+                break;
+            case Target:
+                loaded = LoadPeqFile(1, 4, TargetPeq);
+                break;
+            case Saf:
+                loaded = LoadFirFile(1, 4);
+                break;
+            case Program:
+                loaded = LoadProgramFile(1, views);
+                break;
+        }
+        EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, c.message);
+        EXPECT_EQ(ModVar::ProgramImages[1], before);
+        EXPECT_EQ(ModVar::FirImportCount, 7);
+        EXPECT_EQ(QFileInfo(path).size(), c.size);
+        QFile::remove(path);
     }
 }
 
