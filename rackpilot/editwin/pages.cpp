@@ -80,7 +80,7 @@ void FrmEditDevice::ShowStandbyCover(bool shown) {
     QWidget* cover = FramePage[3];
     if (shown == !cover->isHidden()) return;
     if (shown) {
-        // Up first, so the keyboard focus leaving a hidden page lands on the cover.
+        // A hidden page hands its keyboard focus on to a control outside the pages.
         cover->show();
         for (std::size_t i = 0; i < 3; ++i) {
             m_pagesUnderCover[i] = !FramePage[i]->isHidden();
