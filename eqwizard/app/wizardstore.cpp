@@ -254,6 +254,9 @@ void FrmWizard::ListSessionsMenu() {
     ModAEQSession::CurrentSessionName =
         ModAEQSession::LastSessionIndex >= 0 ? caption : QString();
     ListedSessionName = caption;
+    // STORE keeps a correction in a session: without one it has nothing to act on.
+    if (QLabel* store = Image(QStringLiteral("ImageBtn(1)")))
+        store->setEnabled(ModAEQSession::LastSessionIndex >= 0);
     if (UCComboLabelSession) {
         UCComboLabelSession->cCaption(caption);
         connect(UCComboLabelSession, &UCComboLabel::Click, this,

@@ -63,6 +63,10 @@ public:
     // Page frame 0..2 (channel, level, routing) shown on top; the other two are hidden, so
     // none of their controls lies under it.
     void ShowPageFrame(int page);
+    // The standby cover put up or taken down. While it is up the page frames beneath it are
+    // hidden, so no click, Tab, key or wheel reaches their controls; taking it down shows them
+    // again as they were, with their values.
+    void ShowStandbyCover(bool shown);
     void SetPageChannel(qint16 idx, qint16 ch);
     void PlotClickView();
     void ArrangeModelLayout(qint16 device);
@@ -413,6 +417,7 @@ private:
     void SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes);
 
     bool m_loaded = false;
+    std::array<bool, 3> m_pagesUnderCover{};  // the page frames the standby cover hid
     bool m_closing = false;
     QPointer<FrmPlotEdit> m_plot;
 };

@@ -99,6 +99,10 @@ QWidget* Element(FrmEditDevice& w, EditElement element, int index) {
 }  // namespace
 
 void FrmEditDevice::SetVisible(EditElement element, int index, bool visible) {
+    if (element == EditElement::FramePage && index == 3) {
+        ShowStandbyCover(visible);
+        return;
+    }
     if (QWidget* w = Element(*this, element, index)) w->setVisible(visible);
 }
 

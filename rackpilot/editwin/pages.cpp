@@ -76,6 +76,24 @@ void FrmEditDevice::ShowPageFrame(int page) {
     FramePage[std::size_t(page)]->raise();
 }
 
+void FrmEditDevice::ShowStandbyCover(bool shown) {
+    QWidget* cover = FramePage[3];
+    if (shown == !cover->isHidden()) return;
+    if (shown) {
+        // A hidden page hands its keyboard focus on to a control outside the pages.
+        cover->show();
+        for (std::size_t i = 0; i < 3; ++i) {
+            m_pagesUnderCover[i] = !FramePage[i]->isHidden();
+            FramePage[i]->hide();
+        }
+    } else {
+        for (std::size_t i = 0; i < 3; ++i)
+            if (m_pagesUnderCover[i]) FramePage[i]->show();
+        m_pagesUnderCover = {};
+        cover->hide();
+    }
+}
+
 void FrmEditDevice::SetPageChannel(qint16 idx, qint16 ch) {
     if (ch < 4 || ch > 7 || !ModVar::IsValidSlot(idx)) return;
     FrameInOut[0]->setVisible(false);

@@ -432,14 +432,17 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     w->ListSessionsMenu();
     ShowListenPage();
 
+    QLabel* toolbarStore = w->Image(QStringLiteral("ImageBtn(1)"));
     Press(kDeleteSession);
     EXPECT_FALSE(QDir(Sessions() + "/S1").exists());
     EXPECT_EQ(w->UCComboSession->MyCaption, "S2");
     EXPECT_FALSE(Grid().isVisible());
+    EXPECT_TRUE(toolbarStore->isEnabled());
     Press(kDeleteSession);
     EXPECT_FALSE(QDir(Sessions() + "/S2").exists());
     EXPECT_TRUE(QDir(Sessions()).exists());
     EXPECT_EQ(w->UCComboSession->MyCaption, "Add a Session");
+    EXPECT_FALSE(toolbarStore->isEnabled());  // nothing to store into
     ASSERT_EQ(w->SessionMenu->actions().size(), 1);
     EXPECT_EQ(w->SessionMenu->actions()[0]->text(), "---");
     const PanelDescriptor& panel = w->ListenPanels->Table[1];

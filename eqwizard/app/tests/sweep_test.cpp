@@ -325,10 +325,14 @@ TEST_P(EqWizardSweep, PopupMenus) {
 // Every toolbar button of the design page answers its click with something a user notices.
 TEST_P(EqWizardSweep, ToolbarClicksAct) {
     ShowPage(2);
-    // STORE does nothing without a session or while the engine computes: a session is made
-    // first, and the buttons are clicked once the engine is idle.
+    // STORE does nothing without a session or while the engine computes: without a session it
+    // shows disabled, with no pointing hand; a session is made, and the buttons are clicked once
+    // the engine is idle.
+    EXPECT_FALSE(Toolbar(1)->isEnabled()) << State("STORE without a session");
+    EXPECT_NE(Toolbar(1)->cursor().shape(), Qt::PointingHandCursor);
     ToolTest::AnswerNameEntry({QStringLiteral("Live")});
     ASSERT_TRUE(UserDriver::Click(Toolbar(3)));  // new session
+    EXPECT_TRUE(Toolbar(1)->isEnabled()) << State("STORE with a session");
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return !tool->Engine()->Busy() && !w->TimerProcessing.isActive() &&

@@ -1,6 +1,8 @@
 // Standby through the program: the tile, the main window and the edit window's own standby
 // picture put the amplifier in standby and wake it, and the open edit window follows each time,
 // also when the amplifier itself reports the change.
+#include <QApplication>
+
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/editwindowhost.h"
@@ -13,6 +15,7 @@
 
 namespace {
 using ProgramTesting::Hex;
+namespace PF = ModVar::ProgramField;
 namespace SF = ModVar::SettingsField;
 
 class StandbyProgramTest : public ProgramTest {
@@ -118,6 +121,53 @@ TEST_F(StandbyProgramTest, TheMainWindowsOnWakesWhatItsStandbyAllSentToSleep) {
     EXPECT_EQ(StandbyFrames().size(), 2u);
 }
 
+// Behind the cover the page is out of reach: the keyboard focus it held leaves it, Tab never
+// enters it, keys and the wheel send nothing. WAKE UP brings the page back with its values, and
+// the next edit reaches the amplifier.
+TEST_F(StandbyProgramTest, NothingBehindTheCoverIsReachedAndWakingBringsThePageBack) {
+    ShowEditPage(4);  // output 1
+    ASSERT_TRUE(UserDriver::Type(W().TextDly, "12.5"));
+    ASSERT_TRUE(UserDriver::Click(W().TextDly));  // the keyboard focus stays in the delay box
+    ASSERT_EQ(QApplication::focusWidget(), W().TextDly);
+    ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+    ExpectCovered();
+    sim.ClearLog();
+
+    const auto behindCover = [this](const QWidget* w) {
+        const QWidget* covered[] = {W().FramePage[0], W().FramePage[1], W().FramePage[2],
+                                    W().FrameBtnIcon, W().UCButtonPage};
+        return w && std::any_of(std::begin(covered), std::end(covered),
+                                [w](const QWidget* c) { return c == w || c->isAncestorOf(w); });
+    };
+    const auto typeWhereTheFocusIs = [this] {
+        for (const int key : {Qt::Key_Backspace, Qt::Key_3, Qt::Key_Up, Qt::Key_Return})
+            ASSERT_TRUE(UserDriver::Key(&W(), key));
+    };
+    EXPECT_FALSE(behindCover(QApplication::focusWidget()))
+        << UserDriver::Describe(QApplication::focusWidget()).toStdString();
+    typeWhereTheFocusIs();
+    QSet<QWidget*> visited;
+    for (int step = 0; step < 80; ++step) {
+        ASSERT_TRUE(UserDriver::Key(&W(), Qt::Key_Tab));
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_FALSE(behindCover(focus)) << UserDriver::Describe(focus).toStdString();
+        if (focus == W().UCBtnWake) continue;  // a key there may wake: not the page's
+        if (!visited.contains(focus)) typeWhereTheFocusIs();
+        visited.insert(focus);
+    }
+    ASSERT_TRUE(UserDriver::Wheel(W().Label4, 3));
+    EXPECT_TRUE(W().FramePage[3]->isVisible());
+    EXPECT_TRUE(DeviceFrames().empty()) << Hex(DeviceFrames().front()).toStdString();
+
+    ASSERT_TRUE(UserDriver::Click(W().UCBtnWake));
+    ExpectAwake();
+    EXPECT_EQ(ModDevice::EditChannel[kSlot], 4);
+    EXPECT_EQ(W().TextDly->text(), "12.5");
+    ASSERT_TRUE(UserDriver::Type(W().TextDly, "7"));
+    EXPECT_EQ(StandbyFrames(), std::vector<QString>{kStandbyOff});
+    ASSERT_EQ(FramesOf(ModRxTx::CmdDelay).size(), 1u);
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kDelayLow], 7);
+}
 
 // Standby switched on the amplifier itself, reported through the meter poll, on each kind of
 // page: the window goes behind its cover, and when the amplifier wakes the page shown before

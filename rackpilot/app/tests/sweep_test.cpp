@@ -182,6 +182,25 @@ TEST_P(RackpilotSweep, EditWindowOnEveryPage) {
     }
 }
 
+// The standby cover over the edit window: its caption and WAKE UP fit, are reachable and act,
+// and nothing of the page beneath is within reach.
+TEST_P(RackpilotSweep, EditWindowInStandby) {
+    ListAndConnect();
+    OpenEditWindow();
+    ClickPage(4);  // output 1: the page with the most controls under the cover
+    ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+    ASSERT_TRUE(W().FramePage[3]->isVisible());
+    SweepWindow(&W(), "edit window in standby");
+    const auto sent = [this] { return QByteArray::number(qulonglong(DeviceFrames().size())); };
+    for (QWidget* wake :
+         {static_cast<QWidget*>(W().UCBtnWake), static_cast<QWidget*>(W().Label4)}) {
+        if (!W().FramePage[3]->isVisible()) ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+        EXPECT_EQ(UserDriver::InertControls({wake}, sent).join('\n').toStdString(), "")
+            << State("standby cover");
+        EXPECT_FALSE(W().FramePage[3]->isVisible()) << State("standby cover");
+    }
+}
+
 TEST_P(RackpilotSweep, EditWindowToolbarDialogs) {
     ListAndConnect();
     OpenEditWindow();
