@@ -954,6 +954,81 @@ TEST_F(SettingsProgramTest, AShortReplyDuringApplyIsReportedNotTakenAsDone) {
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
 }
 
+// An Apply whose answer the amplifier never sent: it is found again and read back at once. A
+// step it took counts as done (the Apply goes on, no message, the page no longer marked); one it
+// did not take is reported and the page stays marked. Either way the copies are the amplifier's.
+TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) {
+    struct Case {
+        const char* name;
+        int page;  // also the Apply index of the page
+        std::function<void(FrmSettings&)> change;
+        AmpSim::Fault fault;
+        int n;  // the Apply's frame whose answer is lost
+        bool applied;
+    };
+    const auto recallMode = [](FrmSettings& d) { Click(d.LabelRecallMode[2]); };
+    const Case kCases[] = {
+        {"recall mode taken, reply lost", 2, recallMode, AmpSim::Fault::LoseReplyAtNthFrame, 1,
+         true},
+        {"recall mode frame lost", 2, recallMode, AmpSim::Fault::FailNthFrame, 1, false},
+        {"amplifier gain taken, link dropped", 5, [](FrmSettings& d) { Click(d.LabelAmpGain[3]); },
+         AmpSim::Fault::DropAfterNthFrame, 1, true},
+        {"device name taken, reply lost: the names follow", 1,
+         [](FrmSettings& d) {
+             Type(d.TextNameDev, "STAGE");
+             Type(d.TextInpName[0], "KICK");
+         },
+         AmpSim::Fault::LoseReplyAtNthFrame, 1, true},
+        {"power save: the sleep half lost with the link", 8,
+         [](FrmSettings& d) {
+             Click(d.LabelSleepModeEn);
+             Click(d.LabelStandByModeEn);
+         },
+         AmpSim::Fault::DropAtNthFrame, 2, false},
+    };
+    settings[SF::kRecallOptions] = 0x8C;
+    // Every channel named, so the names page can be applied.
+    for (int k = 0; k < 4; ++k)
+        for (int at : {PF::kInputNames, PF::kOutputNames})
+            std::copy_n("CH    ", 6, program.begin() + at + 6 * k);
+    ConnectDevice(0x01);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WithDialog(kSlot, false, [&](FrmSettings& d) {
+            Click(d.LblSetup[c.page]);
+            c.change(d);
+            d.Timer1.Advance(500);
+            ASSERT_EQ(d.PageChanged[c.page], -1);
+            TestSupport::MessageBoxes().Clear();
+            sim.SetFault(c.fault, c.n);
+            Click(d.LabelApply[c.page]);
+            sim.SetFault(AmpSim::Fault::None);
+            EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+            ASSERT_EQ(Boxes().size(), c.applied ? 0u : 1u);
+            if (!c.applied)
+                EXPECT_TRUE(
+                    Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
+            d.Timer1.Advance(500);
+            EXPECT_EQ(d.PageChanged[c.page], c.applied ? 0 : -1);
+        });
+        // After the lost answer: the amplifier identified again, then read back.
+        const auto frames = DeviceFrames(sim);
+        ASSERT_GT(frames.size(), std::size_t(c.n + 1));
+        EXPECT_EQ(Hex(frames[c.n]), "F0 46 00 00 00 00 00 00 00 00 00 00 F7");
+        EXPECT_EQ(frames[c.n + 1][3], ModRxTx::CmdReadBlock);
+        ASSERT_TRUE(ModVar::PackSettings(kSlot, 0));
+        EXPECT_EQ(
+            std::vector<quint8>(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 192),
+            sim.Memory(0, 192));
+        ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
+        EXPECT_EQ(
+            std::vector<quint8>(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 1152),
+            sim.Memory(192, 1152));
+    }
+    EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
+    EXPECT_EQ(ModDevice::GetChannelName(kSlot, 0), "KICK");
+}
+
 // Names written by the dialog come back from the amplifier when it is connected again.
 TEST_F(SettingsProgramTest, LabelsComeBackFromTheDeviceAfterReconnecting) {
     ConnectDevice(0x01);
