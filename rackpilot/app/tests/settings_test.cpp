@@ -910,10 +910,16 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
 
 // A device that drops in the middle of the labels' Apply: one message naming the device and
 // that the settings were not applied, the part that went through kept, the rest still marked.
+// The device is found again and read back: the copy holds the names it kept.
 TEST_F(SettingsProgramTest, ALinkDropDuringApplyIsReportedAndLeavesThePageMarked) {
+    for (int ch = 0; ch < 4; ++ch)
+        for (int at : {PF::kInputNames, PF::kOutputNames}) {
+            const QByteArray name =
+                QByteArray("CH").append(char('0' + ch + (at == PF::kOutputNames ? 4 : 0)));
+            for (int k = 0; k < 6; ++k)
+                program[ModVar::TableByte(at, ch, k)] = quint8(k < name.size() ? name[k] : ' ');
+        }
     ConnectDevice(0x01);
-    for (int k = 0; k < 8; ++k)
-        ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
     WithDialog(kSlot, false, [&](FrmSettings& d) {
         Type(d.TextNameDev, "STAGE");
         Type(d.TextInpName[0], "KICK");
@@ -925,7 +931,7 @@ TEST_F(SettingsProgramTest, ALinkDropDuringApplyIsReportedAndLeavesThePageMarked
         EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrCommunicationproblem"));
         EXPECT_TRUE(Boxes()[0].Text.contains("STAGE - 127.0.0.1"));
         EXPECT_TRUE(Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
-        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
         EXPECT_EQ(ModDevice::GetChannelName(kSlot, 0), "CH0");
         d.Timer1.Advance(500);
         EXPECT_EQ(d.PageChanged[1], -1);
@@ -934,7 +940,8 @@ TEST_F(SettingsProgramTest, ALinkDropDuringApplyIsReportedAndLeavesThePageMarked
 }
 
 // A reply one byte short (power save, 3 s time-out) is a failure too: reported, the copy and
-// the page keep their difference, and the second command is not sent on a closed link.
+// the page keep their difference, and the second command is not sent on a closed link (the
+// device is only looked for again).
 TEST_F(SettingsProgramTest, AShortReplyDuringApplyIsReportedNotTakenAsDone) {
     ConnectDevice(0x01);
     WithDialog(kSlot, false, [&](FrmSettings& d) {
@@ -949,7 +956,11 @@ TEST_F(SettingsProgramTest, AShortReplyDuringApplyIsReportedNotTakenAsDone) {
         d.Timer1.Advance(500);
         EXPECT_EQ(d.PageChanged[8], -1);
     });
-    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 24 00 00 00 00 00 00 00 00 F7"});
+    const QStringList frames = HexFrames(sim);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0], "F0 46 01 24 00 00 00 00 00 00 00 00 F7");
+    for (const QString& f : frames.mid(1))  // its identify, the off-line watch's model query
+        EXPECT_TRUE(f.startsWith("F0 46 00 00") || f.startsWith("F0 46 00 EF")) << f.toStdString();
     EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kPowerSave], 0);
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
 }
@@ -988,9 +999,9 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
     };
     settings[SF::kRecallOptions] = 0x8C;
     // Every channel named, so the names page can be applied.
-    for (int k = 0; k < 4; ++k)
+    for (int ch = 0; ch < 4; ++ch)
         for (int at : {PF::kInputNames, PF::kOutputNames})
-            std::copy_n("CH    ", 6, program.begin() + at + 6 * k);
+            for (int k = 0; k < 6; ++k) program[ModVar::TableByte(at, ch, k)] = k == 0 ? 'C' : ' ';
     ConnectDevice(0x01);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
