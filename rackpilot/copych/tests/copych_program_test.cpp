@@ -381,6 +381,7 @@ struct LostCase {
     AmpSim::Fault fault;
     quint8 gainHeld;  // output 2's gain the amplifier holds afterwards
 };
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.name; }
 class CopyLostAnswerTest : public CopyChannelTest, public testing::WithParamInterface<LostCase> {};
 
 TEST_P(CopyLostAnswerTest, IsReadBackFromTheAmplifier) {
