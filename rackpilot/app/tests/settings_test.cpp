@@ -1003,6 +1003,9 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
         for (int at : {PF::kInputNames, PF::kOutputNames})
             for (int k = 0; k < 6; ++k) program[ModVar::TableByte(at, ch, k)] = k == 0 ? 'C' : ' ';
     ConnectDevice(0x01);
+    // The amplifier holds the program as shown, so both copies can be compared whole.
+    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
+    sim.SetMemory(192, std::span(ModVar::TransferBuf).first(1152));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         WithDialog(kSlot, false, [&](FrmSettings& d) {
@@ -1028,13 +1031,13 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
         EXPECT_EQ(Hex(frames[c.n]), "F0 46 00 00 00 00 00 00 00 00 00 00 F7");
         EXPECT_EQ(frames[c.n + 1][3], ModRxTx::CmdReadBlock);
         ASSERT_TRUE(ModVar::PackSettings(kSlot, 0));
-        EXPECT_EQ(
-            std::vector<quint8>(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 192),
-            sim.Memory(0, 192));
+        EXPECT_EQ(Hex(std::vector<quint8>(ModVar::TransferBuf.begin(),
+                                          ModVar::TransferBuf.begin() + 192)),
+                  Hex(sim.Memory(0, 192)));
         ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
-        EXPECT_EQ(
-            std::vector<quint8>(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 1152),
-            sim.Memory(192, 1152));
+        EXPECT_EQ(Hex(std::vector<quint8>(ModVar::TransferBuf.begin(),
+                                          ModVar::TransferBuf.begin() + 1152)),
+                  Hex(sim.Memory(192, 1152)));
     }
     EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
     EXPECT_EQ(ModDevice::GetChannelName(kSlot, 0), "KICK");
