@@ -1003,6 +1003,7 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
         for (int at : {PF::kInputNames, PF::kOutputNames})
             for (int k = 0; k < 6; ++k) program[ModVar::TableByte(at, ch, k)] = k == 0 ? 'C' : ' ';
     ConnectDevice(0x01);
+    OpenEditWindow();
     // The amplifier holds the program as shown, so both copies can be compared whole.
     ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
     sim.SetMemory(192, std::span(ModVar::TransferBuf).first(1152));
