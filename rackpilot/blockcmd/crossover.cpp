@@ -192,11 +192,16 @@ bool SendOutputFir(qint16 device, qint16 channel, const ModMirFir::FirFieldsBefo
         if (before) ModGraph::RefreshChannelPlot(device, channel);  // the curve of what it holds
         return false;
     }
+    LoadOutputFir(device, channel);
+    return true;
+}
+
+void LoadOutputFir(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return;
     SendFirLoad(device, channel);
     ApplyFirToLinkedChannels(device, channel);
     ModGraph::RefreshChannelPlot(device, channel);
     UpdateLatencyAlignment(device);
-    return true;
 }
 
 void ApplyFirToLinkedChannels(qint16 device, qint16 channel) {

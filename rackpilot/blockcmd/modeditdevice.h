@@ -166,6 +166,9 @@ void SendFirLoad(qint16 device, qint16 channel);  // CmdFirLoad p1 o
 // nothing is loaded and nothing goes to the linked outputs.
 bool SendOutputFir(qint16 device, qint16 channel,
                    const ModMirFir::FirFieldsBefore* before = nullptr);
+// What follows the writes of SendOutputFir: the FIR loaded, repeated on the linked outputs, its
+// curve redrawn and the latency alignment updated.
+void LoadOutputFir(qint16 device, qint16 channel);
 void ApplyFirToLinkedChannels(qint16 device, qint16 channel);
 void CopyFirToChannel(qint16 device, qint16 source, qint16 target);
 void CopyFirBypassToChannel(qint16 device, qint16 source, qint16 target);

@@ -13,6 +13,7 @@
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -275,12 +276,17 @@ void FrmCopyCh::CopySequence() {
     setEnabled(false);
     const qint16 offset = Side == 0 ? 0 : kOutputOffset;
     qint16 failed = -1;
-    for (qint16 j : targets) {
-        // What the device took stays; the rest of this and later destinations is not copied.
-        if (!ModEditDevice::CopyChannel(m_device, qint16(SourceChannel + offset), qint16(j + offset),
-                                        BlockSelected, m_views)) {
-            failed = j;
-            break;
+    {
+        // A command the amplifier left unanswered: what it holds is read back once the copy
+        // stopped (or once it answers again).
+        AfterLostReply::ChangeScope change(m_device);
+        for (qint16 j : targets) {
+            // What the device took stays; the rest of this and later destinations is not copied.
+            if (!ModEditDevice::CopyChannel(m_device, qint16(SourceChannel + offset),
+                                            qint16(j + offset), BlockSelected, m_views)) {
+                failed = j;
+                break;
+            }
         }
     }
     setEnabled(true);

@@ -628,12 +628,7 @@ void FrmGroupEdit::LabelSync_Click(qint16 index) {
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
         return;
     }
-    const qint16 n = ModGroup::GroupTable[m_group].PeqCount;
-    for (qint16 b = 0; b < n && b < GroupRecord::kBands; ++b)
-        if (ModGroup::CanApplyToChannel(m_group, device, input))
-            ModGroup::ApplyChannelPeqBand(m_group, device, input, b);
-    if (ModGroup::CanApplyToChannel(m_group, device, input))
-        ModGroup::SendChannelPeqEnable(m_group, device, input);
+    ModGroup::SyncMemberToGroup(m_group, device, input);
 }
 
 void FrmGroupEdit::LabelDev_MouseDown(qint16 index) {
@@ -703,8 +698,8 @@ void FrmGroupEdit::UCGroupPeq_Flat(const std::vector<quint8>& bands) {
         ModGroup::SetGroupBand(ModGroup::GroupTable[m_group], b,
                                {bands[o], bands[o + 1], bands[o + 2], bands[o + 3], bands[o + 4]});
         ModGroup::ShowGroupPeqBand(m_group, b);
-        ModGroup::SendGroupPeqBand(m_group, b);
     }
+    ModGroup::SendGroupPeqBands(m_group);
     ModGraph::RefreshGroupPlot(m_group);
 }
 

@@ -6,12 +6,14 @@
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/programimage.h"
 #include "rackpilot/mainwin/linkfailure.h"
+#include "rackpilot/mainwin/lostreplywatch.h"
 
 namespace ModGroup {
 
@@ -63,23 +65,47 @@ void ForReachableMembers(qint16 g, F&& f) {
             if (r.Members[MemberIndex(s, i)] == -1 && CanApplyToChannel(g, s, i)) f(s, i);
 }
 
-// A group edit sent to every reachable member. An amplifier lost on the way is named once
-// afterwards, unless its open edit window already said so: the other members keep the edit.
+// The sends of one group edit to its members. A member whose amplifier leaves an exchange
+// unanswered is settled at once: read back, the edit goes on to its other members; silent, it is
+// marked off-line with what it confirmed last and left out of the rest of the edit. Finish shows
+// each amplifier that failed again and names it once, unless its open edit window said so.
+class MemberSends {
+public:
+    template <class F>
+    void To(qint16 s, F&& send) {
+        if (m_silent[s]) return;
+        const bool online = Entry(s).Connected == -1;
+        const ModDevice::HeldState before =
+            online ? ModDevice::TakeHeldState(s) : ModDevice::HeldState{};
+        send();
+        if (!online || Entry(s).Connected != 0) return;
+        m_failed[s] = true;
+        m_silent[s] =
+            ModDevice::SettleLostReply(s, before, true) == ModDevice::Settled::Unreachable;
+    }
+
+    void Finish() {
+        for (qint16 s = 1; s < ModVar::kSlotCount; ++s) {
+            if (!m_failed[s]) continue;
+            AfterLostReply::ShowSlotAgain(s);
+            if (Entry(s).EditOpen == -1 || ModCommon::NoCommErrorBox != 0) continue;
+            const qint16 busy = ModRxTx::Busy;
+            ModRxTx::Busy = -1;  // no announce exchange while the message is up
+            ReportLinkFailure(s, QString());
+            ModRxTx::Busy = busy;
+        }
+    }
+
+private:
+    std::array<bool, ModVar::kSlotCount> m_failed{}, m_silent{};
+};
+
+// A group edit sent to every reachable member.
 template <class F>
 void SendToMembers(qint16 g, F&& f) {
-    std::array<qint16, ModVar::kSlotCount> before{};
-    for (qint16 s = 1; s < ModVar::kSlotCount; ++s) before[s] = ModVar::DeviceTable[s].Connected;
-    ForReachableMembers(g, f);
-    for (qint16 s = 1; s < ModVar::kSlotCount; ++s) {
-        const DeviceEntry& e = ModVar::DeviceTable[s];
-        if (before[s] != -1 || e.Connected == -1 || e.EditOpen == -1 ||
-            ModCommon::NoCommErrorBox != 0)
-            continue;
-        const qint16 busy = ModRxTx::Busy;
-        ModRxTx::Busy = -1;  // no announce exchange while the message is up
-        ReportLinkFailure(s, QString());
-        ModRxTx::Busy = busy;
-    }
+    MemberSends sends;
+    ForReachableMembers(g, [&](qint16 s, qint16 i) { sends.To(s, [&] { f(s, i); }); });
+    sends.Finish();
 }
 }  // namespace
 
@@ -187,6 +213,24 @@ bool IsGroupBand(qint16 g, qint16 b) {
 void SendGroupPeqBand(qint16 g, qint16 b) {
     if (!IsGroupBand(g, b)) return;
     SendToMembers(g, [g, b](qint16 s, qint16 i) { ApplyChannelPeqBand(g, s, i, b); });
+}
+
+void SendGroupPeqBands(qint16 g) {
+    if (!ValidGroup(g)) return;
+    MemberSends sends;
+    for (qint16 b = 0; IsGroupBand(g, b); ++b)
+        ForReachableMembers(
+            g, [&](qint16 s, qint16 i) { sends.To(s, [&] { ApplyChannelPeqBand(g, s, i, b); }); });
+    sends.Finish();
+}
+
+void SyncMemberToGroup(qint16 g, qint16 s, qint16 i) {
+    if (!ValidGroup(g) || !ValidMember(s, i)) return;
+    MemberSends sends;
+    for (qint16 b = 0; IsGroupBand(g, b); ++b)
+        if (CanApplyToChannel(g, s, i)) sends.To(s, [&] { ApplyChannelPeqBand(g, s, i, b); });
+    if (CanApplyToChannel(g, s, i)) sends.To(s, [&] { SendChannelPeqEnable(g, s, i); });
+    sends.Finish();
 }
 
 void SendGroupPeqEnable(qint16 g) {

@@ -43,13 +43,21 @@ void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i);
 // copies those bands and, for n > 0, the PEQ bypass to it. The mask is not written.
 void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n);
 
-// Fan-out walks over the reachable members (Member set and CanApplyToChannel); an amplifier
-// whose link fails on the way is named in one message afterwards (its open edit window names it
-// itself).
+// Fan-out walks over the reachable members (Member set and CanApplyToChannel). An amplifier that
+// leaves an exchange unanswered is found again at once and what the command touched read back,
+// so its images hold what it holds and the edit goes on to its other members; one that stays
+// silent is marked off-line with what it confirmed last, is left out of the rest of the edit and
+// is read back once it answers again. Either way its views are shown again and it is named in one
+// message afterwards (its open edit window names it itself).
 void SendGroupMute(qint16 g);
 void SendGroupGain(qint16 g);
 // Sends nothing for a band at or above the group's PeqCount: those bands are the members' own.
 void SendGroupPeqBand(qint16 g, qint16 b);
+// Every group band, band by band, as one edit.
+void SendGroupPeqBands(qint16 g);
+// The group's bands and PEQ bypass to member (s, i) that is out of step, as one edit; each step
+// only while CanApplyToChannel.
+void SyncMemberToGroup(qint16 g, qint16 s, qint16 i);
 // Band b is one the group drives (0 <= b < its PeqCount, at most 12).
 bool IsGroupBand(qint16 g, qint16 b);
 void SendGroupPeqEnable(qint16 g);

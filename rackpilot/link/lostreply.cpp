@@ -66,7 +66,7 @@ void TouchedBlocks::Add(const TouchedBlocks& other) {
     Settings = Settings || other.Settings;
     Program = Program || other.Program;
     for (int o = 0; o < 4; ++o) Taps[o] = Taps[o] || other.Taps[o];
-    if (other.StoredProgram >= 0) StoredProgram = other.StoredProgram;
+    if (StoredProgram < 0) StoredProgram = other.StoredProgram;
 }
 
 TouchedBlocks BlocksTouchedBy(quint8 cmd, const std::array<quint8, 8>& p) {

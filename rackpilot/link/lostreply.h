@@ -19,6 +19,7 @@ struct TouchedBlocks {
     std::array<bool, 4> Taps{};  // the live taps of output o
     qint16 StoredProgram = -1;   // program memory 0..49 whose name and flag may have changed
     bool Any() const;
+    // Both sets of blocks; a program memory of this one's is kept before other's.
     void Add(const TouchedBlocks& other);
 };
 

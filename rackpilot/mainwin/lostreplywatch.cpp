@@ -6,11 +6,13 @@
 #include "platform/tcplink.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/deviceframe.h"
+#include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/liveviews.h"
+#include "rackpilot/mainwin/meterpoll.h"
 #include "rackpilot/mainwin/modelprobe.h"
 
 namespace AfterLostReply {
@@ -27,13 +29,36 @@ void ShowSlotAgain(qint16 slot) {
         views.FillEditWindow(slot);
         ModGraph::RefreshChannelPlot(slot, ModDevice::SelChannel[slot]);
     }
+    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
+        if (!views.GroupInUse(g)) continue;
+        for (qint16 ch = 0; ch < ModVar::kChannelCount; ++ch) {
+            if (!views.GroupMember(g, qint16(4 * slot + ch))) continue;
+            views.RefreshListFrmGroup(g, slot);
+            break;
+        }
+    }
+    MeterPoll::CheckSyncPEQGroup(slot);
     ModRxTx::CommDisabled = before;
     views.ApplyModelAndLockState(slot);
 }
 
-void SettleChange(qint16 slot, const ModDevice::HeldState& before) {
-    if (ModDevice::SettleLostReply(slot, before, false) != ModDevice::Settled::NothingLost)
-        ShowSlotAgain(slot);
+ModDevice::Settled SettleChange(qint16 slot, const ModDevice::HeldState& before) {
+    const ModDevice::Settled settled = ModDevice::SettleLostReply(slot, before, false);
+    if (settled != ModDevice::Settled::NothingLost) ShowSlotAgain(slot);
+    return settled;
+}
+
+ChangeScope::ChangeScope(qint16 slot)
+    : m_slot(slot),
+      m_online(ModVar::IsValidSlot(slot) && ModVar::DeviceTable[slot].Connected == -1),
+      m_before(m_online ? ModDevice::TakeHeldState(slot) : ModDevice::HeldState{}) {}
+
+ChangeScope::~ChangeScope() { Settle(); }
+
+ModDevice::Settled ChangeScope::Settle() {
+    if (!m_online) return ModDevice::Settled::NothingLost;
+    m_online = false;
+    return SettleChange(m_slot, m_before);
 }
 
 }  // namespace AfterLostReply

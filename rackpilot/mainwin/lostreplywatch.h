@@ -16,14 +16,33 @@ class ModelProbe;
 
 namespace AfterLostReply {
 
-// Tile, edit window (when it shows the slot) and its plot shown again with sending held off, then
-// the model and lock state (through ModAutoUpdate::Views).
+// Tile, edit window (when it shows the slot) and its plot, and the group windows of its member
+// channels shown again with sending held off, then the model and lock state (through
+// ModAutoUpdate::Views).
 void ShowSlotAgain(qint16 slot);
 
 // For the end of a change on a slot that was connected when it began: SettleLostReply keeping
 // what the change's own steps confirmed, then the slot shown again when anything was read back
 // or it went off-line.
-void SettleChange(qint16 slot, const ModDevice::HeldState& before);
+ModDevice::Settled SettleChange(qint16 slot, const ModDevice::HeldState& before);
+
+// A change of one slot that may send several commands: takes what the program holds of a
+// connected slot at the start; Settle (or the end of the scope) settles an exchange that failed
+// on the way with SettleChange. Nothing is taken or settled for a slot that was not connected.
+class ChangeScope {
+public:
+    explicit ChangeScope(qint16 slot);
+    ~ChangeScope();
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+    // Settles once: later calls, and the end of the scope, do nothing and give NothingLost.
+    ModDevice::Settled Settle();
+
+private:
+    qint16 m_slot;
+    bool m_online;
+    ModDevice::HeldState m_before;
+};
 
 }  // namespace AfterLostReply
 

@@ -59,6 +59,31 @@ void MarkChannel(qint16 slot, qint16 channel) {
         ModRxTx::SendCommand(slot, ModRxTx::CmdWriteBlock, a[1], a[2], a[3], 0, 1, 0, 0, 0);
 }
 
+quint8 ToolFirNameByte(int k) {
+    return quint8(k < int(sizeof(kToolFirName)) - 1 ? kToolFirName[k] : ' ');
+}
+
+// The 512 taps an upload of these coefficients (up to 512) becomes: scaled so the largest
+// magnitude stays below 4.0, as the amplifier holds them.
+std::array<qint32, ModVar::kFirTapCount> AeqFirTaps(std::span<const double> coefficients) {
+    const std::size_t n = std::min<std::size_t>(coefficients.size(), ModVar::kFirTapCount);
+    double lo = 0, hi = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        lo = std::min(lo, coefficients[i]);
+        hi = std::max(hi, coefficients[i]);
+    }
+    const double peak = std::max(std::fabs(lo), std::fabs(hi));
+    const double scale = peak > 4.0 ? 4.0 / peak : 1.0;
+    std::array<qint32, ModVar::kFirTapCount> taps{};
+    for (std::size_t i = 0; i < n; ++i) {
+        // +4.0 has no 24-bit form: it would wrap to -4.0, so the top value is clamped.
+        const double v = Platform::RoundHalfEven(coefficients[i] * scale * kTapScale);
+        const qint32 tap = qint32(std::clamp(v, double(kTapMin), double(kTapMax)));
+        taps[i] = ModDevice::TapFromDevice(ModDevice::TapToDevice(tap));
+    }
+    return taps;
+}
+
 }  // namespace
 
 bool ToolGuard(qint16 slot) {
@@ -165,29 +190,14 @@ bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     const int o = channel - 4;
     const std::size_t n = std::min<std::size_t>(coefficients.size(), ModVar::kFirTapCount);
     if (n == 0 || !ValidOutput(slot, channel)) return false;
-    double lo = 0, hi = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        lo = std::min(lo, coefficients[i]);
-        hi = std::max(hi, coefficients[i]);
-    }
-    const double peak = std::max(std::fabs(lo), std::fabs(hi));
-    const double scale = peak > 4.0 ? 4.0 / peak : 1.0;
 
     ModVar::FirTapRecord& rec = ModVar::FirTaps[std::size_t(ModVar::FirTapIndex(slot, o))];
     const ModMirFir::FirFieldsBefore before{ModVar::ProgramImages[std::size_t(slot)], rec};
-    rec.Taps.fill(0);
-    for (std::size_t i = 0; i < n; ++i) {
-        // +4.0 has no 24-bit form: it would wrap to -4.0, so the top value is clamped.
-        const double v = Platform::RoundHalfEven(coefficients[i] * scale * kTapScale);
-        const qint32 tap = qint32(std::clamp(v, double(kTapMin), double(kTapMax)));
-        rec.Taps[i] = ModDevice::TapFromDevice(ModDevice::TapToDevice(tap));
-    }
+    rec.Taps = AeqFirTaps(coefficients);
     rec.Name = QString::fromLatin1(kToolFirName);
     // The name the FIR panel shows is the image's copy, space padded.
-    for (int k = 0; k < P::kFirNameLength; ++k) {
-        const char ch = k < int(sizeof(kToolFirName)) - 1 ? kToolFirName[k] : ' ';
-        Image(slot, ModVar::TableByte(P::kFirNames, o, k)) = quint8(ch);
-    }
+    for (int k = 0; k < P::kFirNameLength; ++k)
+        Image(slot, ModVar::TableByte(P::kFirNames, o, k)) = ToolFirNameByte(k);
     Image(slot, kFirTapCountHigh + o) = quint8(n >> 8);
     Image(slot, kFirTapCountLow + o) = quint8(n & 0xFF);
     Image(slot, kFirType + o) = kFirTypeStoredTaps;
@@ -200,20 +210,40 @@ bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
     return sent;
 }
 
-bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
+namespace {
+// The bands of an upload to the channel: the image tables, the last band it takes, the routines.
+struct PeqUpload {
+    explicit PeqUpload(qint16 slot, qint16 channel)
+        : input(channel < 4),
+          c(input ? channel : channel - 4),
+          highest(input ? 11 : (ModCommon::GetBit(c, Image(slot, kEqModeBits)) == 0 ? 21 : 14)),
+          tables(input ? kInPeqTables : kOutPeqTables),
+          show(input ? &E::ShowInputPeqBand : &E::ShowOutputPeqBand),
+          send(input ? &E::SendInputPeqBand : &E::SendOutputPeqBand),
+          sendLinked(input ? &E::ApplyInputPeqBandToLinkedChannels
+                           : &E::ApplyOutputPeqBandToLinkedChannels) {}
+    int Last(std::span<const quint8> bands) const {
+        return std::min(int(bands.size()) / kBandBytes - 1, highest);
+    }
+    bool input;
+    int c, highest;
+    const int* tables;
+    void (*show)(qint16, qint16, qint16);
+    void (*send)(qint16, qint16, qint16);
+    void (*sendLinked)(qint16, qint16, qint16);
+};
+}  // namespace
+
+bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int* notTaken) {
     if (!ToolGuard(slot) || channel != ModDevice::AeqChannel || channel < 0 || channel > 7)
         return false;
-    const bool input = channel < 4;
-    const int c = input ? channel : channel - 4;
-    const int count = int(bands.size()) / kBandBytes;
-    const int highest =
-        input ? 11 : (ModCommon::GetBit(c, Image(slot, kEqModeBits)) == 0 ? 21 : 14);
-    const int* tables = input ? kInPeqTables : kOutPeqTables;
-    const auto show = input ? &E::ShowInputPeqBand : &E::ShowOutputPeqBand;
-    const auto send = input ? &E::SendInputPeqBand : &E::SendOutputPeqBand;
-    const auto sendLinked =
-        input ? &E::ApplyInputPeqBandToLinkedChannels : &E::ApplyOutputPeqBandToLinkedChannels;
-    for (int b = 0; b <= std::min(count - 1, highest); ++b) {
+    const PeqUpload u(slot, channel);
+    const int c = u.c;
+    const int* tables = u.tables;
+    const auto show = u.show;
+    const auto send = u.send;
+    const auto sendLinked = u.sendLinked;
+    for (int b = 0; b <= u.Last(bands); ++b) {
         std::array<quint8, kBandBytes> before{};
         for (int k = 0; k < kBandBytes; ++k) {
             before[std::size_t(k)] = Image(slot, tables[k] + 4 * b + c);
@@ -229,9 +259,45 @@ bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands) {
                 Image(slot, tables[k] + 4 * b + c) = before[std::size_t(k)];
             show(slot, channel, qint16(b));
             ModGraph::RefreshChannelPlot(slot, channel);
+            if (notTaken) *notTaken = b;
             return false;
         }
         sendLinked(slot, channel, qint16(b));
+        ModFilter::CalcPeqBandResponse(slot, channel, qint16(b));
+    }
+    MarkChannel(slot, channel);
+    ModGraph::RefreshChannelPlot(slot, channel);
+    return true;
+}
+
+bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel || !ValidOutput(slot, channel))
+        return false;
+    const int o = channel - 4;
+    const std::size_t n = std::min<std::size_t>(coefficients.size(), ModVar::kFirTapCount);
+    const ModVar::FirTapRecord& rec = ModVar::FirTaps[std::size_t(ModVar::FirTapIndex(slot, o))];
+    bool held = n > 0 && rec.Taps == AeqFirTaps(coefficients) &&
+                Image(slot, kFirTapCountHigh + o) == quint8(n >> 8) &&
+                Image(slot, kFirTapCountLow + o) == quint8(n & 0xFF) &&
+                Image(slot, kFirType + o) == kFirTypeStoredTaps;
+    for (int k = 0; k < P::kFirNameLength && held; ++k)
+        held = Image(slot, ModVar::TableByte(P::kFirNames, o, k)) == ToolFirNameByte(k);
+    if (!held) return false;
+    E::LoadOutputFir(slot, channel);
+    MarkChannel(slot, channel);
+    return true;
+}
+
+bool FinishAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int notTaken) {
+    if (!ToolGuard(slot) || channel != ModDevice::AeqChannel || channel < 0 || channel > 7)
+        return false;
+    const PeqUpload u(slot, channel);
+    for (int b = 0; b <= u.Last(bands); ++b)
+        for (int k = 0; k < kBandBytes; ++k)
+            if (Image(slot, u.tables[k] + 4 * b + u.c) != bands[std::size_t(kBandBytes * b + k)])
+                return false;
+    for (int b = std::max(notTaken, 0); b <= u.Last(bands); ++b) {
+        u.sendLinked(slot, channel, qint16(b));
         ModFilter::CalcPeqBandResponse(slot, channel, qint16(b));
     }
     MarkChannel(slot, channel);

@@ -46,6 +46,16 @@ bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coeffi
 // validates the band values (ModEditDevice::ValidPeqBand). False when the guard refuses or a
 // band is not acknowledged: that band keeps its old bytes, later bands are not sent, and the
 // channel is not marked as corrected.
-bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands);
+// notTaken (when given) gets the band that was not acknowledged.
+bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands,
+                int* notTaken = nullptr);
+
+// For an upload that was not acknowledged, once the amplifier was found again and read back:
+// true when the program's copy (the amplifier's) holds the whole upload, which is then finished
+// as an acknowledged one (the FIR loaded and repeated on the linked outputs; the bands from
+// notTaken on repeated on the linked channels; the tool mark written). False, and nothing sent,
+// otherwise.
+bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients);
+bool FinishAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int notTaken);
 
 }  // namespace ModAeqToRack

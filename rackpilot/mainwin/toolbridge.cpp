@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/bridge/bridgeframe.h"
@@ -196,9 +197,13 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
     bool notStored = false;
     // What rackpilot holds of the amplifier before the request changes it: an exchange that fails
     // on the way is settled against it, so rackpilot's copy stays the amplifier's.
-    const bool online = ModVar::DeviceTable[slot].Connected == -1;
-    const ModDevice::HeldState before =
-        online ? ModDevice::TakeHeldState(slot) : ModDevice::HeldState{};
+    AfterLostReply::ChangeScope change(slot);
+    // An upload whose answer was lost: once read back, the amplifier may hold all of it.
+    const auto heldAfterAll = [&](const std::function<bool()>& finish) {
+        if (change.Settle() != ModDevice::Settled::ReadBack) return false;
+        AfterLostReply::ChangeScope finishing(slot);
+        return finish();
+    };
     switch (cmd) {
     case Cmd::CmdSetPeqBypass:
     case Cmd::CmdSetFirBypass:
@@ -232,7 +237,12 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
              b += ModAeqToRack::kBandBytes)
             valid = valid && ModEditDevice::ValidPeqBand(bands.subspan(b, ModAeqToRack::kBandBytes));
         if (!valid) break;
-        notStored = !ModAeqToRack::LoadAeqPeq(slot, ModDevice::AeqChannel, bands);
+        int notTaken = 0;
+        notStored =
+            !ModAeqToRack::LoadAeqPeq(slot, ModDevice::AeqChannel, bands, &notTaken) &&
+            !heldAfterAll([&] {
+                return ModAeqToRack::FinishAeqPeq(slot, ModDevice::AeqChannel, bands, notTaken);
+            });
         if (!notStored) reply = head + char(DeviceState(ConnId));
         break;
     }
@@ -241,7 +251,10 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         const std::vector<double> c = TapCoefficients(BuffReceive, n);
         // An upload the device did not take completely is refused: the tool must not report
         // a correction as stored that the amplifier does not hold (the same for bands above).
-        notStored = !ModAeqToRack::LoadAeqFir(slot, ModDevice::AeqChannel, c);
+        // One whose last answer was lost counts when the amplifier, read back, holds it all.
+        notStored = !ModAeqToRack::LoadAeqFir(slot, ModDevice::AeqChannel, c) && !heldAfterAll([&] {
+            return ModAeqToRack::FinishAeqFir(slot, ModDevice::AeqChannel, c);
+        });
         if (!notStored) reply = head + char(DeviceState(ConnId));
         break;
     }
@@ -250,7 +263,7 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         qWarning().noquote() << "Bridge: unknown command" << int(cmd) << "from slot" << slot;
         break;
     }
-    if (online) AfterLostReply::SettleChange(slot, before);
+    change.Settle();
     m_server.Reply(ConnId, reply);
     // Said after the answer, so that the tool is not kept waiting while the box is up.
     if (notStored)

@@ -8,6 +8,7 @@
 
 #include "platform/msgbox.h"
 #include "rackpilot/link/backupfile.h"
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/factorydefaults.h"
@@ -15,6 +16,7 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/liveviews.h"
+#include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/programs/programrefresh.h"
 #include "rackpilot/widgets/uilayout.h"
 
@@ -220,8 +222,12 @@ void FrmRestore::RunOk() {
         LabelButton[0]->setEnabled(true);
         LabelButton[0]->setCursor(UiLayout::PointerCursor(99));
     };
-    const auto failed = [] {
-        Platform::MsgBox(S("StrRestoreFailed"), Platform::MsgButtons::Ok,
+    // A write the amplifier left unanswered: what it holds is read back and shown before the
+    // failure is told (or once it answers again).
+    AfterLostReply::ChangeScope change(d);
+    const auto failed = [&] {
+        if (change.Settle() == ModDevice::Settled::ReadBack) Refresh(true);
+        Platform::MsgBox(ModDevice::DeviceLine(d) + S("StrRestoreFailed"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, S("StrRESTORE"));
     };
     if (clone) {

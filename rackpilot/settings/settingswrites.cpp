@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/link/connectsequence.h"
@@ -10,6 +11,7 @@
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
@@ -18,6 +20,7 @@
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/linkfailure.h"
 #include "rackpilot/mainwin/liveviews.h"
+#include "rackpilot/mainwin/lostreplywatch.h"
 
 namespace SettingsWrites {
 namespace {
@@ -31,15 +34,33 @@ bool WillSend(qint16 slot) {
            ModVar::DeviceTable[slot].Connected != 0;
 }
 
-// Runs send (which returns the exchange's result) with the link layer's message held back.
-Sent Run(qint16 slot, const std::function<qint16()>& send) {
+// Runs send (which returns the exchange's result) with the link layer's message held back. An
+// exchange a connected amplifier left unanswered is settled: found again, what the command touched
+// is read back, and the step counts as acknowledged when held() then finds its values in the
+// copies (the reply was lost, not the command).
+Sent Run(qint16 slot, const std::function<qint16()>& send, const std::function<bool()>& held) {
     const bool willSend = WillSend(slot);
+    AfterLostReply::ChangeScope change(slot);
     const qint16 quietBefore = ModCommon::NoCommErrorBox;
     ModCommon::NoCommErrorBox = -1;
     const qint16 r = send();
     ModCommon::NoCommErrorBox = quietBefore;
-    if (r != 0) return Sent::Failed;
-    return willSend ? Sent::Acknowledged : Sent::Dropped;
+    if (r == 0) return willSend ? Sent::Acknowledged : Sent::Dropped;
+    const bool readBack = change.Settle() == ModDevice::Settled::ReadBack;
+    return readBack && held() ? Sent::Acknowledged : Sent::Failed;
+}
+
+// The settings copy holds bytes at offset.
+bool SettingsHold(qint16 slot, int offset, std::span<const quint8> bytes) {
+    const auto& s = ModVar::DeviceSettings[slot];
+    return std::equal(bytes.begin(), bytes.end(), s.begin() + offset);
+}
+
+// After a read-back: the copy of channel ch's name is the name these six bytes write.
+bool ChannelNameHeld(qint16 slot, qint16 ch, const QByteArray& six) {
+    std::array<quint8, 6> bytes{};
+    std::copy_n(six.begin(), bytes.size(), bytes.begin());
+    return ModDevice::GetChannelName(slot, ch) == Platform::DecodeCp1252Name(bytes).trimmed();
 }
 
 // Done for ordinary settings; a failure is reported.
@@ -71,19 +92,30 @@ QByteArray Padded(const QString& text, int length) {
 }
 }  // namespace
 
-Sent Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p) {
-    return Run(slot, [&] {
-        return ModRxTx::SendCommand(slot, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
-    });
+Sent Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
+              const std::function<bool()>& held) {
+    return Run(
+        slot,
+        [&] {
+            return ModRxTx::SendCommand(slot, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+        },
+        held);
 }
 
-Sent WriteBlock(qint16 slot, quint32 address, std::span<const quint8> bytes) {
+Sent WriteBlock(qint16 slot, quint32 address, std::span<const quint8> bytes,
+                const std::function<bool()>& held) {
     if (bytes.empty() || bytes.size() >= ModRxTx::TxPayload.size()) return Sent::Failed;
     std::copy(bytes.begin(), bytes.end(), ModRxTx::TxPayload.begin());
     const auto n = quint16(bytes.size());
     return Exchange(slot, ModRxTx::CmdWriteBlock,
                     {quint8(address >> 16), quint8(address >> 8), quint8(address), quint8(n >> 8),
-                     quint8(n), 0, 0, 0});
+                     quint8(n), 0, 0, 0},
+                    held);
+}
+
+Sent WriteSettings(qint16 slot, int offset, std::span<const quint8> bytes) {
+    return WriteBlock(slot, quint32(offset), bytes,
+                      [=] { return SettingsHold(slot, offset, bytes); });
 }
 
 void ReportFailed(qint16 slot) { ReportLinkFailure(slot, Text("StrSettingsNotApplied")); }
@@ -102,12 +134,17 @@ bool SendLanSettings(qint16 slot, const LanValues& v) {
     const auto& m = v.Mask;
     const auto& g = v.Gateway;
     const auto& ip = v.Ip;
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetSubnetMask, {m[0], m[1], m[2], m[3], 0, 0, 0, 0})))
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetSubnetMask, {m[0], m[1], m[2], m[3], 0, 0, 0, 0},
+                             [&] { return SettingsHold(slot, SF::kNetMask, m); })))
         return false;
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetGateway, {g[0], g[1], g[2], g[3], 0, 0, 0, 0})))
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetGateway, {g[0], g[1], g[2], g[3], 0, 0, 0, 0},
+                             [&] { return SettingsHold(slot, SF::kGateway, g); })))
         return false;
     if (!Done(slot, Exchange(slot, ModRxTx::CmdSetIpAddress,
-                             {ip[0], ip[1], ip[2], ip[3], v.Mode, 0, 0, 0})))
+                             {ip[0], ip[1], ip[2], ip[3], v.Mode, 0, 0, 0}, [&] {
+                                 return SettingsHold(slot, SF::kIpAddress, ip) &&
+                                        ModVar::DeviceSettings[slot][SF::kLanMode] == v.Mode;
+                             })))
         return false;
     auto& s = ModVar::DeviceSettings[slot];
     s[SF::kLanMode] = v.Mode;
@@ -122,9 +159,9 @@ bool SendLanSettings(qint16 slot, const LanValues& v) {
 int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString, 8>& names) {
     if (!ModVar::IsValidSlot(slot)) return 0;
     const QByteArray dev = Padded(deviceName, SF::kDeviceNameLength);
-    if (!Done(slot, WriteBlock(slot, SF::kDeviceName,
-                               std::span(reinterpret_cast<const quint8*>(dev.constData()),
-                                         std::size_t(dev.size())))))
+    if (!Done(slot, WriteSettings(slot, SF::kDeviceName,
+                                  std::span(reinterpret_cast<const quint8*>(dev.constData()),
+                                            std::size_t(dev.size())))))
         return 0;
     ModDevice::StoreDeviceName(slot, deviceName);
     ModDevice::RefreshTileName(slot);
@@ -137,9 +174,15 @@ int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString
     for (int side = 0; side < 2; ++side) {
         QByteArray bytes;
         for (int k = 0; k < 4; ++k) bytes += Padded(names[std::size_t(4 * side + k)], 6);
+        const auto held = [&] {
+            for (int k = 0; k < 4; ++k)
+                if (!ChannelNameHeld(slot, qint16(4 * side + k), bytes.mid(6 * k, 6))) return false;
+            return true;
+        };
         if (!Done(slot, WriteBlock(slot, address[std::size_t(side)],
                                    std::span(reinterpret_cast<const quint8*>(bytes.constData()),
-                                             std::size_t(bytes.size())))))
+                                             std::size_t(bytes.size())),
+                                   held)))
             return 1 + side;
         for (int k = 0; k < 4; ++k)
             ModDevice::SetChannelName(slot, names[std::size_t(4 * side + k)], qint16(4 * side + k));
@@ -150,7 +193,8 @@ int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString
 
 bool SendAmpGain(qint16 slot, quint8 byte) {
     if (!ModVar::IsValidSlot(slot)) return false;
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetAmpGain, {byte, 0, 0, 0, 0, 0, 0, 0})))
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetAmpGain, {byte, 0, 0, 0, 0, 0, 0, 0},
+                             [&] { return ModVar::ProgramImages[slot][PF::kAmpGain] == byte; })))
         return false;
     ModVar::ProgramImages[slot][PF::kAmpGain] = byte;
     if (Live()) Live()->RefreshMeterScales(slot);
@@ -160,13 +204,14 @@ bool SendAmpGain(qint16 slot, quint8 byte) {
 bool SendPowerSave(qint16 slot, const std::array<quint8, 4>& values) {
     if (!ModVar::IsValidSlot(slot)) return false;
     auto& s = ModVar::DeviceSettings[slot];
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdPowerSaveA,
-                             {values[2], values[3], 0, 0, 0, 0, 0, 0})))
+    const auto span = std::span(values);
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdPowerSaveA, {values[2], values[3], 0, 0, 0, 0, 0, 0},
+                             [&] { return SettingsHold(slot, SF::kPowerSave + 2, span.last(2)); })))
         return false;
     s[SF::kPowerSave + 2] = values[2];
     s[SF::kPowerSave + 3] = values[3];
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdPowerSaveB,
-                             {values[0], values[1], 0, 0, 0, 0, 0, 0})))
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdPowerSaveB, {values[0], values[1], 0, 0, 0, 0, 0, 0},
+                             [&] { return SettingsHold(slot, SF::kPowerSave, span.first(2)); })))
         return false;
     s[SF::kPowerSave] = values[0];
     s[SF::kPowerSave + 1] = values[1];
@@ -176,14 +221,14 @@ bool SendPowerSave(qint16 slot, const std::array<quint8, 4>& values) {
 bool WriteRecallMode(qint16 slot, quint8 options) {
     if (!ModVar::IsValidSlot(slot)) return false;
     const std::array<quint8, 1> b = {options};
-    if (!Done(slot, WriteBlock(slot, SF::kRecallOptions, b))) return false;
+    if (!Done(slot, WriteSettings(slot, SF::kRecallOptions, b))) return false;
     ModVar::DeviceSettings[slot][SF::kRecallOptions] = options;
     return true;
 }
 
 bool WriteLockedFunctions(qint16 slot, const std::array<quint8, 2>& bits) {
     if (!ModVar::IsValidSlot(slot)) return false;
-    if (!Confirmed(slot, WriteBlock(slot, SF::kLockedFunctions, bits))) return false;
+    if (!Confirmed(slot, WriteSettings(slot, SF::kLockedFunctions, bits))) return false;
     ModVar::DeviceSettings[slot][SF::kLockedFunctions] = bits[0];
     ModVar::DeviceSettings[slot][SF::kLockedFunctions + 1] = bits[1];
     return true;
@@ -193,7 +238,7 @@ bool WriteLockByte(qint16 slot, int offset, quint8 value) {
     if (!ModVar::IsValidSlot(slot) || (offset != SF::kUiLock && offset != SF::kFrontPanelLock))
         return false;
     const std::array<quint8, 1> b = {value};
-    if (!Confirmed(slot, WriteBlock(slot, quint32(offset), b))) return false;
+    if (!Confirmed(slot, WriteSettings(slot, offset, b))) return false;
     ModVar::DeviceSettings[slot][offset] = value;
     return true;
 }
@@ -202,7 +247,7 @@ bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes) 
     if (!ModVar::IsValidSlot(slot) ||
         (offset != SF::kUserPassword && offset != SF::kAdminPassword))
         return false;
-    if (!Confirmed(slot, WriteBlock(slot, quint32(offset), bytes))) return false;
+    if (!Confirmed(slot, WriteSettings(slot, offset, bytes))) return false;
     std::copy(bytes.begin(), bytes.end(), ModVar::DeviceSettings[slot].begin() + offset);
     return true;
 }
@@ -210,39 +255,46 @@ bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes) 
 bool ResetChannelGroup(qint16 slot, qint16 ch) {
     if (!ModVar::IsValidSlot(slot) || ch < 0 || ch > 3) return false;
     auto& s = ModVar::DeviceSettings[slot];
-    const quint8 gainBefore = s[SF::kGroupGain + ch];
-    s[SF::kGroupGain + ch] = 120;
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdGain, {4, quint8(ch), 0, 120, 0, 0, 0, 0}))) {
-        s[SF::kGroupGain + ch] = gainBefore;
+    if (!Done(slot, Exchange(slot, ModRxTx::CmdGain, {4, quint8(ch), 0, 120, 0, 0, 0, 0},
+                             [&] { return s[SF::kGroupGain + ch] == 120; })))
         return false;
-    }
+    s[SF::kGroupGain + ch] = 120;
     if (ModVar::DeviceTable[slot].EditOpen == -1) ModEditDevice::ShowGroupGain(slot, ch);
 
+    // The group writes send the copy's bytes: set first, and back before a failure is settled.
     const quint8 maskA = s[SF::kGroupBandMasks + ch];
     const quint8 maskB = s[SF::kGroupBandMasks + 4 + ch];
     s[SF::kGroupBandMasks + ch] = 0;
     s[SF::kGroupBandMasks + 4 + ch] = 0;
-    if (!Done(slot, Run(slot, [&] {
-            ModGroup::SendChannelGroupBytes(slot, ch);
-            return ModCommon::LastResult;
-        }))) {
-        s[SF::kGroupBandMasks + ch] = maskA;
-        s[SF::kGroupBandMasks + 4 + ch] = maskB;
+    if (!Done(slot, Run(
+                        slot,
+                        [&] {
+                            ModGroup::SendChannelGroupBytes(slot, ch);
+                            if (ModCommon::LastResult != 0) {
+                                s[SF::kGroupBandMasks + ch] = maskA;
+                                s[SF::kGroupBandMasks + 4 + ch] = maskB;
+                            }
+                            return ModCommon::LastResult;
+                        },
+                        [&] {
+                            return s[SF::kGroupBandMasks + ch] == 0 &&
+                                   s[SF::kGroupBandMasks + 4 + ch] == 0;
+                        })))
         return false;
-    }
     ModCommon::SyncChannelToggle(slot, ch);
     ModGroup::ChannelConflict[std::size_t(slot * 4 + ch)] = 0;
 
     const quint8 groupsBefore = s[SF::kDeviceGroupBits];
     ModCommon::SetBit(ch, 0, s[SF::kDeviceGroupBits]);
-    if (!Done(slot, Run(slot, [&] {
-            ModGroup::SendDeviceGroupByte(slot);
-            return ModCommon::LastResult;
-        }))) {
-        s[SF::kDeviceGroupBits] = groupsBefore;
-        return false;
-    }
-    return true;
+    return Done(slot, Run(
+                          slot,
+                          [&] {
+                              ModGroup::SendDeviceGroupByte(slot);
+                              if (ModCommon::LastResult != 0)
+                                  s[SF::kDeviceGroupBits] = groupsBefore;
+                              return ModCommon::LastResult;
+                          },
+                          [&] { return ModCommon::GetBit(ch, s[SF::kDeviceGroupBits]) == 0; }));
 }
 
 }  // namespace SettingsWrites

@@ -3,14 +3,17 @@
 //
 // Every write takes the values to send and changes a device copy (SettingsBlock, ProgramImage)
 // only for the steps that went through, so a page whose Apply failed still differs from the copy
-// and stays marked. A failed exchange stops the writes at that step and is reported once, naming
-// the device (the link layer's own message is held back meanwhile). A write that the link layer
+// and stays marked. A failed exchange is settled first: when the amplifier, found again, holds
+// what the step asked (only its answer was lost), the step counts as done. Otherwise the writes
+// stop at that step and the failure is reported once, naming the device (the link layer's own
+// message is held back meanwhile). A write that the link layer
 // drops without sending (device off-line, sending disabled) counts as done, as for every other
 // edit, except for passwords and lock bits: those need the device's answer.
 #pragma once
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -18,10 +21,17 @@ namespace SettingsWrites {
 
 enum class Sent { Acknowledged, Dropped, Failed };
 
-// One command to slot with the link layer's failure message held back.
-Sent Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p);
+// One command to slot with the link layer's failure message held back. When a connected
+// amplifier leaves it unanswered, the amplifier is found again and what the command touched is
+// read back (off-line, it waits to be read back once it answers); the command then counts as
+// acknowledged when held() finds what it asked for in the fresh copies.
+Sent Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
+              const std::function<bool()>& held);
 // Block write (command 0x15) of bytes (1..400) at device address, as Exchange.
-Sent WriteBlock(qint16 slot, quint32 address, std::span<const quint8> bytes);
+Sent WriteBlock(qint16 slot, quint32 address, std::span<const quint8> bytes,
+                const std::function<bool()>& held);
+// WriteBlock of bytes at offset of the settings block, held when the copy has them there.
+Sent WriteSettings(qint16 slot, int offset, std::span<const quint8> bytes);
 // The one message of a failed Apply: the device, that the settings were not applied, and that
 // the link was closed.
 void ReportFailed(qint16 slot);

@@ -2,7 +2,10 @@
 // loaded and stored in the amplifier with STORE, the verification button, the measurement with the
 // simulated interface through the simulated amplifier behind rackpilot's bridge, and the verify
 // plots drawn with the result; an IIR correction stored the same way as the output's PEQ bands; a
-// correction stored into an amplifier whose blocks are bypassed, as it comes from the factory.
+// correction stored into an amplifier whose blocks are bypassed, as it comes from the factory; a
+// store whose last answer was lost, told as the amplifier holds it.
+#include <QScopeGuard>
+
 #include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/tests/toolfixture.h"
@@ -21,6 +24,7 @@
 #include "eqwizard/verify/ucplotverify.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqiir.h"
+#include "rackpilot/link/modlanguage.h"
 
 namespace {
 
@@ -424,6 +428,53 @@ TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBa
         if (fine[k] >= playsTo) ASSERT_LE(db[k], 1e-9) << fine[k];
     }
     EXPECT_LE(Platform::Aeq::SectionsDb(sections, std::vector<double>{20000})[0], 1e-9);
+}
+
+// STORE of an IIR correction whose last band the amplifier left unanswered: rackpilot finds the
+// amplifier again and reads the output back, and the tool is told what it holds. A lost frame
+// leaves the correction not stored (STORE still offered); a lost answer to a band the amplifier
+// took leaves it stored, as an answered store does.
+TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds) {
+    // rackpilot looks for the amplifier again at its address, on the simulator's port.
+    qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(sim.Port()));
+    const auto unset = qScopeGuard([] { qunsetenv("RACKPILOT_DEVICE_PORT"); });
+    EW::FrmWizard& w = *tool->Wizard();
+    ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
+    ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
+    MeasureAndLoadCorrection();
+    const int bands = int(ModAEQListen::ListenUploadData().IirFreq.size());
+    ASSERT_GT(bands, 0);
+    const QString notStored = ModLanguage::GetString(QStringLiteral("StrAeqCorrectionNotStored"));
+    const QString stored =
+        EW::ModLanguage::GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR";
+    struct Case {
+        const char* name;
+        AmpSim::Fault fault;
+        bool stored;
+    };
+    const Case kCases[] = {{"frame lost", AmpSim::Fault::FailNthFrame, false},
+                           {"answer lost", AmpSim::Fault::LoseReplyAtNthFrame, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        sim.SetFault(c.fault, bands);
+        EXPECT_FALSE(Store());
+        sim.SetFault(AmpSim::Fault::None);
+        QStringList texts;
+        for (const auto& b : TestSupport::MessageBoxes().Shown()) texts << b.Text;
+        EXPECT_EQ(texts.contains(notStored), !c.stored) << texts.join(" | ").toStdString();
+        EXPECT_EQ(texts.contains(stored), c.stored) << texts.join(" | ").toStdString();
+        // The lost band's frame, then the amplifier identified again and read back; the tool's
+        // mark only for a stored correction.
+        const std::vector<quint8> commands = Commands();
+        ASSERT_GT(commands.size(), std::size_t(bands + 1));
+        EXPECT_EQ(commands[std::size_t(bands - 1)], ModRxTx::CmdPeqBand);
+        EXPECT_EQ(commands[std::size_t(bands)], ModRxTx::CmdIdentify);
+        EXPECT_EQ(Frames().back() == kToolFlagFrame, c.stored);
+        EXPECT_EQ(w.UCBtnSession[kStore]->ClickEnabled(), !c.stored);
+        EXPECT_EQ(w.UCBtnAsio[2]->ClickEnabled(), c.stored);
+    }
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ protected:
         std::atomic<bool> done = false;
         std::unique_ptr<QThread> tool(QThread::create([&] {
             EW::ToolLink link;
-            link.SetReplyTimeout(5000);
+            link.SetReplyTimeout(toolReplyMs);
             if (link.ConnectToServer(ModMain::BridgePort)) f(link);
             else ADD_FAILURE() << "the tool could not sign in";
             link.Disconnect();
@@ -184,6 +184,7 @@ protected:
 
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     int asked = 0;
+    int toolReplyMs = 5000;  // how long the tool waits for each of rackpilot's answers
 };
 
 TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
@@ -393,6 +394,80 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
         << Texts().join(" | ").toStdString();
     EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
     EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
+}
+
+// An upload whose answer the amplifier never sent: rackpilot finds it again and reads back what
+// the write touched. When the amplifier then holds the whole upload (the last write was taken),
+// the upload is finished as an answered one (the FIR loaded, the channel marked) and the tool is
+// told it is stored; when it holds part of it, both programs say it was not stored.
+TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItAll) {
+    // Each case uploads what the amplifier does not hold yet.
+    const auto upload = [](qint32 kind, int variant) {
+        UploadData d;
+        if (kind == 1) {
+            d = Sections(6);
+            for (auto& gain : d.IirGainCode) gain += variant;
+            return d;
+        }
+        d.FirTaps.assign(512, 0.0);
+        for (int i = 0; i < 512; ++i) d.FirTaps[std::size_t(i)] = (i + variant) / 8192.0;
+        return d;
+    };
+    struct Case {
+        const char* name;
+        qint32 kind;  // 0 FIR taps, 1 PEQ bands
+        int lostAt;   // the upload's frame whose answer is lost
+        bool stored;
+    };
+    // FIR frames: name, counts, type, latencies, then eight tap blocks; PEQ: one per band.
+    const Case kCases[] = {{"FIR, the last tap block", 0, 12, true},
+                           {"FIR, the third tap block", 0, 7, false},
+                           {"bands, the last band", 1, 6, true},
+                           {"bands, the third band", 1, 3, false}};
+    // A lost block write keeps rackpilot waiting for its answer for 10 s: the tool waits as long
+    // as it does outside the tests.
+    toolReplyMs = 30000;
+    // The amplifier holds what rackpilot shows of it, so both copies can be compared whole.
+    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
+    sim.SetMemory(192, std::span(ModVar::TransferBuf).first(1152));
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ModAEQDevice::AeqStoredFlag = false;
+        const int flags = 192 + ModVar::FieldOffsets.EqToolFlags;
+        sim.SetMemory(flags, std::vector<quint8>{0});
+        ModVar::ProgramImages[kSlot][1048] = 0;
+        SyncToolImage();
+        TestSupport::MessageBoxes().Clear();
+        sim.ClearLog();
+        sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, c.lostAt);
+        const auto out = Upload(c.kind, upload(c.kind, c.lostAt), false);
+        sim.SetFault(AmpSim::Fault::None);
+        EXPECT_EQ(out.Result, c.stored ? UploadResult::Done : UploadResult::Failed);
+        EXPECT_EQ(ModAEQDevice::AeqStoredFlag, c.stored);
+        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        EXPECT_EQ(Texts().contains(EW::ModLanguage::GetLangText("StrMsgBox_24")), c.stored)
+            << Texts().join(" | ").toStdString();
+        EXPECT_EQ(Texts().contains(ModLanguage::GetString("StrAeqCorrectionNotStored")), !c.stored);
+
+        // The upload's frames, the amplifier found again and read back, then only for a stored
+        // upload the FIR load and the tool mark.
+        const auto frames = DeviceFrames();
+        ASSERT_GT(frames.size(), std::size_t(c.lostAt + 1));
+        EXPECT_EQ(frames[std::size_t(c.lostAt)][3], ModRxTx::CmdIdentify);
+        std::vector<quint8> after;
+        for (std::size_t i = std::size_t(c.lostAt) + 1; i < frames.size(); ++i)
+            if (frames[i][3] != ModRxTx::CmdReadBlock) after.push_back(frames[i][3]);
+        std::vector<quint8> finish;
+        if (c.stored && c.kind == 0) finish.push_back(ModRxTx::CmdFirLoad);
+        if (c.stored) finish.push_back(ModRxTx::CmdWriteBlock);
+        EXPECT_EQ(after, finish);
+        EXPECT_EQ(sim.Memory(flags, 1)[0], c.stored ? quint8(1 << kChannel) : 0);
+
+        // rackpilot holds what the amplifier holds.
+        EXPECT_EQ(InRackpilot(kSlot), AtDevice(sim));
+        ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
+        EXPECT_EQ(Hex(std::span(ModVar::TransferBuf).first(1152)), Hex(sim.Memory(192, 1152)));
+    }
 }
 
 }  // namespace

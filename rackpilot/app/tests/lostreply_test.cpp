@@ -8,6 +8,7 @@
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/programs/frmstore.h"
 #include "rackpilot/widgets/peqeditorbase.h"
@@ -355,6 +356,179 @@ TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
     EXPECT_TRUE(OffLine());
     EXPECT_TRUE(DeviceFrames().empty());
     EXPECT_EQ(BandRow().TextPeqOutGain->text(), "5");
+}
+
+// Group edits fanned out to inputs A and B of the amplifier, whose answer to input A's frame is
+// lost. Each member of a group edit is settled on its own: the amplifier is found again and read
+// back at once, and the edit goes on to input B. The edit window and the group window then show
+// what the amplifier holds.
+enum class GroupEdit { Mute, Gain, Band };
+
+class GroupLostReplyTest : public LostReplyTest {
+protected:
+    void SetUp() override {
+        LostReplyTest::SetUp();
+        for (int i = 0; i < 4; ++i) settings[SF::kGroupGain + i] = 120;  // 0 dB
+        // Bands 1 and 2 of inputs A and B as the group has them, their PEQ not bypassed.
+        for (int i : {0, 1})
+            for (int b : {0, 1}) {
+                const int at = ModVar::TableByte(PF::kInPeqType, i, b) - PF::kInPeqType;
+                const std::array<quint8, 5> band = kGroupBands[b];
+                for (int k = 0; k < 5; ++k) program[kBandTables[k] + at] = band[k];
+            }
+        program[PF::kInputPeqBypass] = 0;
+    }
+    static constexpr std::array<std::array<quint8, 5>, 2> kGroupBands = {
+        {{0, 0x00, 0x64, 20, 30}, {0, 0x27, 0x10, 20, 30}}};  // 100 Hz and 10 kHz at 0 dB
+    static constexpr std::array<int, 5> kBandTables = {
+        PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ, PF::kInPeqGain};
+
+    // Group 0 of inputs A and B with three bands (band 3 as input A's), in its window.
+    FrmGroupEdit* ShowGroupOfInputsAAndB() {
+        GroupRecord& g = ModGroup::GroupTable[0];
+        g.Name = QStringLiteral("Mains");
+        g.InUse = -1;
+        g.PeqCount = 3;
+        for (int i : {0, 1}) {
+            g.Members[4 * kSlot + i] = -1;
+            g.ChannelWords[kSlot + 33 * i] = -1;
+        }
+        for (int b : {0, 1}) ModGroup::SetGroupBand(g, qint16(b), kGroupBands[b]);
+        ModGroup::SetGroupBand(g, kBand, {0, 0x03, 0xE8, 20, kMinus3});
+        ModGroup::GroupServices.ShowGroupWindow(0);
+        FrmGroupEdit* window = app->GroupWindows().Existing(0);
+        if (window) {
+            EXPECT_TRUE(UserDriver::WaitShown(window));
+        }
+        return window;
+    }
+
+    void Act(FrmGroupEdit& g, GroupEdit e) {
+        switch (e) {
+            case GroupEdit::Mute:
+                EXPECT_TRUE(UserDriver::Click(g.LabelMute()));
+                break;
+            case GroupEdit::Gain:
+                EXPECT_TRUE(UserDriver::Type(g.UCGroupGain()->Text1(), "6"));
+                break;
+            case GroupEdit::Band:
+                EXPECT_TRUE(
+                    UserDriver::Type(g.UCGroupPeq()->RowControls(kBand).TextPeqOutGain, "5"));
+                break;
+        }
+    }
+    // The edit's frame to input i.
+    static QString GroupFrame(GroupEdit e, int i) {
+        const QString in = QStringLiteral("0%1").arg(i);
+        switch (e) {
+            case GroupEdit::Mute:
+                return Frame("03 00 " + in + " 01");
+            case GroupEdit::Gain:
+                return Frame("04 04 " + in + " 00 B4");  // +6 dB
+            case GroupEdit::Band:
+                return Frame("09 00 " + in + " 02 00 03 E8 14 28");
+        }
+        return {};
+    }
+    // What the edit window shows of input A for the edit.
+    QString ShownOfInputA(GroupEdit e) {
+        switch (e) {
+            case GroupEdit::Mute:
+                return QString::number(W().UCBtnMute[8]->Status());
+            case GroupEdit::Gain:
+                return W().UCGains[8]->Label1()->isVisible() ? W().UCGains[8]->Label1()->text()
+                                                             : QStringLiteral("hidden");
+            case GroupEdit::Band:
+                return BandRow().TextPeqOutGain->text();
+        }
+        return {};
+    }
+    static QString AskedOfInputA(GroupEdit e, bool applied) {
+        switch (e) {
+            case GroupEdit::Mute:
+                return applied ? "1" : "0";
+            case GroupEdit::Gain:
+                return applied ? "+6" : "hidden";
+            case GroupEdit::Band:
+                return applied ? "5" : "-3";
+        }
+        return {};
+    }
+};
+
+struct GroupCase {
+    const char* name;
+    GroupEdit edit;
+    AmpSim::Fault fault;
+    bool applied;  // the amplifier took input A's frame
+};
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+
+class GroupLostAnswerTest : public GroupLostReplyTest,
+                            public testing::WithParamInterface<GroupCase> {};
+
+TEST_P(GroupLostAnswerTest, EachMemberShowsWhatTheAmplifierHoldsAndTheEditGoesOn) {
+    const GroupCase& c = GetParam();
+    ConnectOnInputA();
+    FrmGroupEdit* g = ShowGroupOfInputsAAndB();
+    ASSERT_NE(g, nullptr);
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    sim.SetFault(c.fault, 1);
+    Act(*g, c.edit);
+    sim.SetFault(AmpSim::Fault::None);
+    ASSERT_TRUE(OnLine());
+    const QStringList expected = QStringList{GroupFrame(c.edit, 0), kIdentify} +
+                                 ReadBack(Edit::Mute, c.applied) +
+                                 QStringList{GroupFrame(c.edit, 1)};
+    EXPECT_EQ(Sent(), expected);
+    ExpectCopyIsTheAmplifiers();
+    EXPECT_EQ(ShownOfInputA(c.edit), AskedOfInputA(c.edit, c.applied));
+    if (c.edit == GroupEdit::Mute) {
+        EXPECT_EQ(g->MutePicture(), c.applied ? 1 : 2);  // 2: mixed
+    }
+    if (c.edit == GroupEdit::Band) {
+        EXPECT_EQ(g->LabelSync(4 * kSlot)->text(), c.applied ? "OK" : "NO");
+    }
+    // The edit window told of the lost answer; the group edit adds nothing.
+    EXPECT_EQ(BoxTexts(), Boxes(Edit::Mute, c.applied));
+}
+
+const GroupCase kGroupCases[] = {
+    {"MuteTakenReplyLost", GroupEdit::Mute, AmpSim::Fault::LoseReplyAtNthFrame, true},
+    {"MuteFrameLost", GroupEdit::Mute, AmpSim::Fault::FailNthFrame, false},
+    {"GainTakenThenLinkDropped", GroupEdit::Gain, AmpSim::Fault::DropAfterNthFrame, true},
+    {"GainFrameLostLinkDropped", GroupEdit::Gain, AmpSim::Fault::DropAtNthFrame, false},
+    {"BandTakenReplyLost", GroupEdit::Band, AmpSim::Fault::LoseReplyAtNthFrame, true},
+    {"BandFrameLost", GroupEdit::Band, AmpSim::Fault::FailNthFrame, false},
+};
+INSTANTIATE_TEST_SUITE_P(GroupEdits, GroupLostAnswerTest, testing::ValuesIn(kGroupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The amplifier stays silent after the lost answer: input A keeps the mute it confirmed last,
+// input B is left out, the amplifier is marked off-line; once it answers, the group window
+// shows input A muted (the amplifier took it) beside input B unmuted.
+TEST_F(GroupLostReplyTest, AnAmplifierSilentAfterAGroupEditIsReadBackWhenItAnswersAgain) {
+    ConnectOnInputA();
+    FrmGroupEdit* g = ShowGroupOfInputsAAndB();
+    ASSERT_NE(g, nullptr);
+    sim.ClearLog();
+    const StepAtFirstBox silence([this] { sim.SetFault(AmpSim::Fault::Silent); });
+    sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
+    Act(*g, GroupEdit::Mute);
+    EXPECT_TRUE(OffLine());
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputMute], 0);
+    EXPECT_EQ(ShownOfInputA(GroupEdit::Mute), "0");
+    EXPECT_EQ(FramesOf(ModRxTx::CmdMute).size(), 1u);  // input B left out
+
+    sim.ClearLog();
+    sim.SetFault(AmpSim::Fault::None);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OnLine(); }, 5000));
+    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputMute], 0x01);
+    EXPECT_EQ(ShownOfInputA(GroupEdit::Mute), "1");
+    EXPECT_EQ(g->MutePicture(), 2);  // input A muted, input B not
+    ExpectCopyIsTheAmplifiers();
+    EXPECT_TRUE(FramesOf(ModRxTx::CmdMute).empty());
 }
 
 }  // namespace

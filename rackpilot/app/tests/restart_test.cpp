@@ -130,7 +130,8 @@ TEST_F(RestartTest, AGroupOverTwoModelsReachesBothAndComesBackWithTheLanguageAft
 }
 
 // The two-channel amplifier's link drops as the group's gain goes out: the other member has
-// it, the lost one is named once and taken off line, and the group's value waits for it.
+// it, the lost one is named once and taken off line with the gain it confirmed last, and the
+// group's value waits for it.
 TEST_F(RestartTest, AMemberLostMidEditIsNamedAndTheOtherMemberStillTakesTheEdit) {
     FrmGroupEdit* w = ConnectAndGroupBoth();
     ASSERT_NE(w, nullptr);
@@ -141,7 +142,8 @@ TEST_F(RestartTest, AMemberLostMidEditIsNamedAndTheOtherMemberStillTakesTheEdit)
               std::vector<QString>{"F0 46 " + id + " 04 04 00 00 B4 00 00 00 00 F7"});
     EXPECT_EQ(ModVar::DeviceTable[kSlotA].Connected, -1);
     EXPECT_EQ(ModVar::DeviceTable[kSlotB].Connected, 0);
-    EXPECT_EQ(ModVar::DeviceSettings[kSlotB][ModVar::SettingsField::kGroupGain + 1], 180);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlotB][ModVar::SettingsField::kGroupGain + 1], 120);
+    EXPECT_EQ(ModGroup::GroupTable[0].Gain, 180);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(QStringLiteral("SIM TWO")))
         << MessageBoxes().Shown()[0].Text.toStdString();

@@ -373,6 +373,51 @@ TEST_F(CopyChannelTest, AFailedCopyStopsKeepsWhatTheDeviceTookAndSaysSo) {
     EXPECT_EQ(texts.back(), S("StrCopyFailed") + " 3");
 }
 
+// Output 1's gain to output 2, whose gain frame is answered by nobody: the amplifier is found
+// again and read back, so the program holds what it holds (output 2 still muted by the copy's
+// hold, its gain as the amplifier took it or not), and the copy says it stopped.
+struct LostCase {
+    const char* name;
+    AmpSim::Fault fault;
+    quint8 gainHeld;  // output 2's gain the amplifier holds afterwards
+};
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.name; }
+class CopyLostAnswerTest : public CopyChannelTest, public testing::WithParamInterface<LostCase> {};
+
+TEST_P(CopyLostAnswerTest, IsReadBackFromTheAmplifier) {
+    const LostCase& c = GetParam();
+    program[PF::kOutputGainLow + 0] = 120;
+    ConnectAndEdit();
+    sim.ClearLog();
+    WithDialog([&](FrmCopyCh& d) {
+        sim.SetFault(c.fault, 2);  // the hold, then the gain
+        Copy(d, 1, 0, {1}, {0});
+        sim.SetFault(AmpSim::Fault::None);
+    });
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    const auto sent = Sent();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[0], Frame(ModRxTx::CmdMute, {1, 1, 1}));
+    EXPECT_EQ(sent[2], "F0 46 00 00 00 00 00 00 00 00 00 00 F7");  // found again
+    for (std::size_t i = 3; i < sent.size(); ++i)
+        EXPECT_TRUE(sent[i].startsWith("F0 46 01 14")) << sent[i].toStdString();
+    EXPECT_EQ(Image()[PF::kOutputGainLow + 1], c.gainHeld);
+    EXPECT_EQ(Image()[PF::kOutputMute] & 0x02, 0x02);
+    EXPECT_EQ(app->EditWindow().Window().UCBtnMute[5]->Status(), 1);
+    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
+    EXPECT_EQ(std::vector<quint8>(ModVar::TransferBuf.begin(),
+                                  ModVar::TransferBuf.begin() + ModVar::kProgramBlockSize),
+              sim.Memory(192, ModVar::kProgramBlockSize));
+    const auto texts = BoxTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), S("StrCopyFailed") + " 2");
+}
+
+const LostCase kLostCases[] = {{"GainTakenReplyLost", AmpSim::Fault::LoseReplyAtNthFrame, 120},
+                               {"GainFrameLost", AmpSim::Fault::FailNthFrame, 88}};
+INSTANTIATE_TEST_SUITE_P(Copies, CopyLostAnswerTest, testing::ValuesIn(kLostCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CopyChannelTest, HiddenOutputsKeepTheDialogOnTheInputs) {
     settings[SF::kLockedFunctions] = 0x80;  // bit 15 of the locked-function word
     ConnectAndEdit();

@@ -238,7 +238,9 @@ TEST_F(RestoreProgramTest, DeviceThatStopsAnsweringHalfWayIsReportedNotCloned) {
     CloneThroughTheDialog();
     std::vector<QString> texts;
     for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), S("StrRestoreFailed")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        ModDevice::DeviceLine(kSecond) + S("StrRestoreFailed")),
+              texts.end());
     EXPECT_EQ(std::find(texts.begin(), texts.end(), S("StrDeviceCloned")), texts.end());
 }
 
@@ -306,9 +308,10 @@ TEST_F(RestoreProgramTest, ActualProgramIsRefusedOnALockedDeviceAndWrittenForThe
     EXPECT_EQ(Commands().back(), "F0 46 01 1E 00 00 00 00 00 00 00 00 F7");  // commit
 }
 
-// The second amplifier lost part-way (its connection dropped at the n-th frame of the run): the
-// user is told the restore stopped, nothing after the loss is sent or reported done, and the
-// amplifier keeps what it took before.
+// The second amplifier's answer lost part-way (at the n-th frame of the run): the user is told
+// the restore stopped, naming the amplifier, nothing after the loss is sent or reported done.
+// The amplifier is found again and read back, so the program holds what it took: all of the
+// frame whose answer alone was lost, nothing of one lost with the link.
 TEST_F(RestoreProgramTest, AmplifierLostPartWayStopsTheRunAndSaysSo) {
     ModVar::ProgramLists[kSecond].AdminState = 1;
     const auto settingsBefore = second.Memory(0, 192);
@@ -317,33 +320,62 @@ TEST_F(RestoreProgramTest, AmplifierLostPartWayStopsTheRunAndSaysSo) {
     struct Case {
         const char* name;
         std::initializer_list<int> answers;
+        AmpSim::Fault fault;
         int dropAt;  // frame of the run, 1 = its first
     };
     // A stored program is 6 program pieces, 32 tap pieces and the slot mark: 39 frames.
-    const Case kCases[] = {{"all programs", {7}, 39 * 10 + 5},
-                           {"system and network data", {3, 9}, 1},
-                           {"actual program", {5}, 3}};
+    const Case kCases[] = {
+        {"all programs", {7}, AmpSim::Fault::DropAtNthFrame, 39 * 10 + 5},
+        {"system and network data", {3, 9}, AmpSim::Fault::DropAtNthFrame, 1},
+        {"actual program", {5}, AmpSim::Fault::DropAtNthFrame, 3},
+        {"actual program, a piece taken, its answer lost",
+         {5},
+         AmpSim::Fault::LoseReplyAtNthFrame,
+         3},
+    };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         second.SetMemory(0, settingsBefore);
         second.SetMemory(192, liveBefore);
         second.SetMemory(16384, storedBefore);
-        if (ModVar::DeviceTable[kSecond].Connected != -1) {
-            second.SetFault(AmpSim::Fault::None);
-            ConnectThroughToolbar(1);
-            ASSERT_EQ(ModVar::DeviceTable[kSecond].Connected, -1);
-            ModVar::ProgramLists[kSecond].AdminState = 1;
-        }
-        second.SetFault(AmpSim::Fault::DropAtNthFrame, c.dropAt);
+        second.SetFault(AmpSim::Fault::None);
+        ConnectThroughToolbar(1);
+        ASSERT_EQ(ModVar::DeviceTable[kSecond].Connected, -1);
+        ModVar::ProgramLists[kSecond].AdminState = 1;
+        const bool taken = c.fault != AmpSim::Fault::DropAtNthFrame;
+        second.SetFault(c.fault, c.dropAt);
         RestoreThroughTheDialog(c.answers);
-        EXPECT_EQ(ModVar::DeviceTable[kSecond].Connected, 0);
-        EXPECT_EQ(DeviceFrames(second).size(), std::size_t(c.dropAt));
+        second.SetFault(AmpSim::Fault::None);
+        EXPECT_EQ(ModVar::DeviceTable[kSecond].Connected, -1);
+        // The frames of the run up to the lost one, then the identify and the reads only.
+        const auto frames = DeviceFrames(second);
+        ASSERT_GT(frames.size(), std::size_t(c.dropAt));
+        for (std::size_t i = std::size_t(c.dropAt); i < frames.size(); ++i)
+            EXPECT_EQ(frames[i][3],
+                      i == std::size_t(c.dropAt) ? ModRxTx::CmdIdentify : ModRxTx::CmdReadBlock)
+                << i;
         std::vector<QString> texts;
         for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.back(), S("StrRestoreFailed"));
-        EXPECT_TRUE(Commands().empty());  // no commit, no network command
-        EXPECT_EQ(second.Memory(0, 192), settingsBefore);
+        EXPECT_EQ(texts.back(), ModDevice::DeviceLine(kSecond) + S("StrRestoreFailed"));
+        ASSERT_TRUE(ModVar::PackSettings(kSecond, 0));
+        EXPECT_EQ(
+            std::vector<quint8>(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 192),
+            second.Memory(0, 192));
+        ASSERT_TRUE(ModVar::PackProgram(kSecond, 0));
+        EXPECT_EQ(
+            std::vector<quint8>(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 1152),
+            second.Memory(192, 1152));
+        if (c.answers.size() == 1 && *c.answers.begin() == 5) {
+            // Pieces of 192 bytes: those sent before the lost one, and that one when taken.
+            const std::size_t held = 192 * std::size_t(c.dropAt - (taken ? 0 : 1));
+            const auto live = second.Memory(192, 1152);
+            const auto file = sim.Memory(192, 1152);
+            EXPECT_TRUE(std::equal(live.begin(), live.begin() + held, file.begin()));
+            EXPECT_TRUE(std::equal(live.begin() + held, live.end(), liveBefore.begin() + held));
+        } else {
+            EXPECT_EQ(second.Memory(0, 192), settingsBefore);
+        }
         if (c.dropAt == 39 * 10 + 5) {
             for (int p = 0; p < 10; ++p)
                 EXPECT_EQ(second.Memory(16384 * (p + 1) + 192, 1152),

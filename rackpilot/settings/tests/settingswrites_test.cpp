@@ -51,15 +51,22 @@ TEST_F(SettingsWritesTest, LanSettingsGoMaskGatewayAddressAndReachTheCopyTogethe
 TEST_F(SettingsWritesTest, AFailedStepStopsTheApplyAndIsReportedOnce) {
     SettingsWrites::LanValues v;
     v.Ip = {10, 0, 0, 9};
+    v.Gateway = {10, 0, 0, 1};
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 2);  // the gateway
     EXPECT_FALSE(SettingsWrites::SendLanSettings(kSlot, v));
-    ASSERT_EQ(sim.Frames().size(), 2u);
-    EXPECT_EQ(sim.Frames()[1][3], ModRxTx::CmdSetGateway);
+    // The gateway lost with the link; the device is found again and read back, the address is
+    // not sent.
+    const auto frames = sim.Frames();
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(frames[1][3], ModRxTx::CmdSetGateway);
+    EXPECT_EQ(frames[2][3], ModRxTx::CmdIdentify);
+    for (std::size_t i = 3; i < frames.size(); ++i) EXPECT_EQ(frames[i][3], ModRxTx::CmdReadBlock);
     EXPECT_EQ(Copy()[SF::kIpAddress], 0);  // nothing of the page reached the copy
+    EXPECT_EQ(Copy()[SF::kGateway], 0);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
     EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrCommunicationproblem"));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
 }
 
 TEST_F(SettingsWritesTest, LabelsAreWrittenChannelByChannelInThreeBlocks) {
