@@ -116,13 +116,17 @@ void FillOutputPage(FrmEditDevice& w, qint16 device, qint16 ch) {
     ShowMuteState(device, ch, ModCommon::GetBit(o, image[PF::kOutputMute]));
     w.UCBtnPolarity->eStatus(ModCommon::GetBit(o, image[PF::kOutputPolarity]),
                              ModLanguageStrings::Inv);
-    ClampThreshold(model, image[PF::kCompThreshold + o]);
-    w.UCOutRmsCmp->Upload(device, ch, image[PF::kCompThreshold + o], image[PF::kCompRatio + o],
+    // A threshold stored beyond the scale shows at the scale's end; the copy keeps what the
+    // amplifier holds until an edit sends the shown value.
+    quint8 compThreshold = image[PF::kCompThreshold + o];
+    ClampThreshold(model, compThreshold);
+    w.UCOutRmsCmp->Upload(device, ch, compThreshold, image[PF::kCompRatio + o],
                           image[PF::kCompKnee + o], image[PF::kCompRelease + o],
                           image[PF::kCompAttack + o], image[PF::kCompMakeup + o],
                           image[PF::kCompAuto + o]);
-    ClampThreshold(model, image[PF::kPeakThreshold + o]);
-    w.UCOutPeakLimiter->Upload(device, ch, image[PF::kPeakThreshold + o],
+    quint8 peakThreshold = image[PF::kPeakThreshold + o];
+    ClampThreshold(model, peakThreshold);
+    w.UCOutPeakLimiter->Upload(device, ch, peakThreshold,
                                image[PF::kPeakRelease + o], image[PF::kPeakAttack + o]);
     w.UCHardLimiter->Upload(quint8(22 - image[PF::kHardLimitLevel + o]),
                             image[PF::kHardLimitAttack + o]);

@@ -13,6 +13,7 @@
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
@@ -171,6 +172,23 @@ TEST_F(BlockRangesTest, TypedThresholdsBeyondTheScaleTakeItsEndsInEachUnit) {
         EXPECT_EQ(cmp->LabelCmpParFix(0)->text(), c.caption);
     }
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
+}
+
+// Thresholds stored beyond the scale (codes 0 and 255): output 1's page shows the scale's ends
+// and leaves the program copy as the amplifier holds it; the next edit sends the shown end.
+TEST_F(BlockRangesTest, AThresholdStoredBeyondTheScaleShowsItsEndAndChangesNoCopy) {
+    program[PF::kCompThreshold] = 0;
+    program[PF::kPeakThreshold] = 255;
+    ConnectAndEdit();
+    ShowEditPage(4);
+    const std::vector<quint8> held = sim.Memory(192, ModVar::kProgramBlockSize);
+    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), ModVar::TransferBuf.begin()));
+    FrmEditDevice& w = W();
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Type(w.UCOutPeakLimiter->Text1(2), "5"));  // attack
+    EXPECT_EQ(Sent(), QStringList({Frame("0B 00 04 00 A5")}));  // attack 5 ms, threshold's end
+    EXPECT_EQ(Image()[PF::kCompThreshold], 0);
 }
 
 // Linked inputs keeping their offsets, two of them holding gain codes the amplifier should never
