@@ -7,6 +7,7 @@
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqsmooth.h"
+#include "platform/aeq/tests/biquads.h"
 #include "platform/audio/simulatedinterface.h"
 
 #include <gtest/gtest.h>
@@ -15,50 +16,21 @@
 #include <string>
 
 using namespace Platform;
+using AeqTest::Biquad;
+using AeqTest::Filtered;
+using AeqTest::HighPass;
+using AeqTest::HighShelf;
+using AeqTest::LowPass;
+using AeqTest::Peak;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kFs = 48000;
-
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-};
-Biquad Norm(double b0, double b1, double b2, double a0, double a1, double a2) {
-    return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
-}
-Biquad LowPass(double f, double q) {
-    const double w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
-    return Norm((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + al, -2 * c, 1 - al);
-}
-Biquad HighPass(double f, double q) {
-    const double w = 2 * kPi * f / kFs, c = std::cos(w), al = std::sin(w) / (2 * q);
-    return Norm((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al);
-}
-Biquad Peak(double f, double q, double db) {
-    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w),
-                 al = std::sin(w) / (2 * q);
-    return Norm(1 + al * a, -2 * c, 1 - al * a, 1 + al / a, -2 * c, 1 - al / a);
-}
-Biquad HighShelf(double f, double db) {
-    const double a = std::pow(10, db / 40), w = 2 * kPi * f / kFs, c = std::cos(w);
-    const double al = std::sin(w) / 2 * std::sqrt(2.0), sa = 2 * std::sqrt(a) * al;
-    return Norm(a * ((a + 1) + (a - 1) * c + sa), -2 * a * ((a - 1) + (a + 1) * c),
-                a * ((a + 1) + (a - 1) * c - sa), (a + 1) - (a - 1) * c + sa,
-                2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - sa);
-}
 
 // A loudspeaker's impulse response, 0.5 s: the chain from 5 ms on, a reflection 3 ms later.
 std::vector<double> Loudspeaker(const std::vector<Biquad>& chain, double reflection = 0.25) {
     std::vector<double> x(24000, 0.0);
     x[240] = 1;
-    for (const Biquad& s : chain) {
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        for (double& v : x) {
-            const double y = s.b0 * v + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
-            x2 = x1, x1 = v, y2 = y1, y1 = y;
-            v = y;
-        }
-    }
+    x = Filtered(std::move(x), chain);
     for (std::size_t i = x.size() - 1; i >= 240 + 144; --i) x[i] += reflection * x[i - 144];
     return x;
 }
