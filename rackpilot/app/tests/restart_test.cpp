@@ -136,6 +136,8 @@ TEST_F(RestartTest, AMemberLostMidEditIsNamedAndTheOtherMemberStillTakesTheEdit)
     FrmGroupEdit* w = ConnectAndGroupBoth();
     ASSERT_NE(w, nullptr);
     MessageBoxes().Clear();
+    // No meter tick meets the dropped link first: the group edit is the exchange that finds it.
+    Main().TimerVuMeter.stop();
     sim2.SetFault(AmpSim::Fault::DropConnection);
     ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("6")));
     EXPECT_EQ(Commands(sim),
