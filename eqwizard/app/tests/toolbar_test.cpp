@@ -195,6 +195,9 @@ TEST_F(ToolbarTest, NewSessionFromEveryPage) {
                  !QDir(home.filePath("AEQ/Sessions")).isEmpty());
     for (int page : {1, 2, 3, 0}) {
         SCOPED_TRACE(page);
+        // A design still computing when the listen page opens auto-saves its correction into
+        // the session current when it ends: here it ends before.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerProcessing.isActive(); }, 10000));
         ASSERT_TRUE(ShowPage(w, page));
         const QString name = QStringLiteral("Room%1").arg(page);
         OpenDialogOf(w, 3, [&](QWidget* dialog) {
