@@ -237,6 +237,8 @@ TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheSca
 TEST_F(EditHandlersProgramTest, AFailedExchangeIsReportedOnceAndTheOldGainStays) {
     OpenOnPage(8);
     const QString shown = W().UCGains[1]->Text1(0)->text();
+    // No meter tick meets the dropped link first: the edit is the exchange that finds it.
+    Main().TimerVuMeter.stop();
     sim.SetFault(AmpSim::Fault::DropConnection);
     Type(W().UCGains[1]->Text1(0), "6");
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);

@@ -948,6 +948,7 @@ TEST_F(SettingsProgramTest, AShortReplyDuringApplyIsReportedNotTakenAsDone) {
         Click(d.LblSetup[8]);
         Click(d.LabelSleepModeEn);
         d.Timer1.Advance(500);
+        Main().TimerVuMeter.stop();  // the Apply, not a meter tick, meets the short reply
         sim.SetFault(AmpSim::Fault::Short);
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[8]);
