@@ -49,16 +49,6 @@ double Deviation(const std::vector<double>& freq, const std::vector<double>& mag
 
 class AmpLoopTest : public AmpLoopProgramTest {
 protected:
-    void TearDown() override {
-        AmpLoopProgramTest::TearDown();
-        ModAEQListen::ResetListenStore();
-        ModAEQListen::ClearCurves();
-        ModAEQListen::VerifyIr.clear();
-        ModAEQListen::VerifyViewOn = 0;
-        ModAEQSession::ResetState();
-        ModAEQSession::ResetSessionState();
-    }
-
     // The verification from the listen page; the deviation of what it measured.
     double Verify() {
         Measure([](EW::FrmMeasure& d) { EXPECT_TRUE(UserDriver::Click(d.UCBtnStart)); }, 2);

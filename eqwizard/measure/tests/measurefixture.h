@@ -17,12 +17,17 @@
 
 #include "eqwizard/app/eqwizardapp.h"
 #include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/measure/frmmeasure.h"
 #include "eqwizard/measure/frmtestmic.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/measure/modaeqasio.h"
 #include "eqwizard/measure/ucplotmisure.h"
+#include "eqwizard/store/listenloader.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/verification.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -246,10 +251,17 @@ protected:
         for (int offset : {378 + o, 415, 525})
             EW::ModVar::ProgramImage.SetByte(offset, sim.Memory(192 + offset, 1)[0]);
     }
+    // The listen page's store, curves and sessions reset as well: every test here verifies.
     void TearDown() override {
         MeasureProgramTest::TearDown();
         tap.Stop();
         qunsetenv(Platform::kAmpTapPortEnv);
+        ModAEQListen::ResetListenStore();
+        ModAEQListen::ClearCurves();
+        ModAEQListen::VerifyIr.clear();
+        ModAEQListen::VerifyViewOn = 0;
+        ModAEQSession::ResetState();
+        ModAEQSession::ResetSessionState();
     }
 
     AmpSim::AudioTap tap{sim};

@@ -43,12 +43,6 @@ protected:
     }
     void TearDown() override {
         AmpLoopProgramTest::TearDown();
-        ModAEQListen::ResetListenStore();
-        ModAEQListen::ClearCurves();
-        ModAEQListen::VerifyIr.clear();
-        ModAEQListen::VerifyViewOn = 0;
-        ModAEQSession::ResetState();
-        ModAEQSession::ResetSessionState();
         ModAEQPlotCalcolate::SetCurrentAeqFile(QString(), QString());
     }
 

@@ -23,6 +23,18 @@ protected:
         ModVar::ModelListLow = ModVar::ModelListHigh = 0;  // the add-device dialog's last choice
         ProgramTest::TearDown();
     }
+    // The next connect offer answered as a user does: YES to the question, then the dialog's
+    // connect choice and OK; offered says whether the dialog came.
+    void AcceptConnectOffer(bool& offered) {
+        UserDriver::WhenModal([&offered](QWidget* modal) {
+            auto* dialog = qobject_cast<FrmConnect*>(modal);
+            offered = dialog != nullptr;
+            if (!dialog) return;
+            EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
+            EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
+        });
+        MessageBoxes().QueueAnswer(MsgResult::Yes);  // "Do you want to connect"
+    }
     // The program listens for announcements once its discovery timer has fired.
     Platform::UdpDiscovery* Listening() {
         Platform::UdpDiscovery* udp = nullptr;
@@ -77,14 +89,7 @@ TEST_F(FindingTest, AnAnnouncedAmplifierIsOfferedListedAndConnectedOnYes) {
     Platform::UdpDiscovery* udp = Listening();
     ASSERT_NE(udp, nullptr);
     bool connectOffered = false;
-    UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmConnect*>(modal);
-        connectOffered = dialog != nullptr;
-        if (!dialog) return;
-        EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
-        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
-    });
-    MessageBoxes().QueueAnswer(MsgResult::Yes);  // "Do you want to connect"
+    AcceptConnectOffer(connectOffered);
     ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return connectOffered && !QApplication::activeModalWidget(); }, 10000));
@@ -128,14 +133,7 @@ TEST_F(FindingTest, SilentSendersNeverKeepAnAnnouncedAmplifierFromBeingOffered) 
     }
 
     bool connectOffered = false;
-    UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmConnect*>(modal);
-        connectOffered = dialog != nullptr;
-        if (!dialog) return;
-        EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
-        EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
-    });
-    MessageBoxes().QueueAnswer(MsgResult::Yes);  // "Do you want to connect"
+    AcceptConnectOffer(connectOffered);
     QTimer stream, amplifier;
     QObject::connect(&stream, &QTimer::timeout, [&] { silentAnnounces(); });
     QObject::connect(&amplifier, &QTimer::timeout,
