@@ -89,54 +89,11 @@ std::vector<double> Realise(const Spectrum& wanted, Transforms& fft, int taps, d
     return out;
 }
 
-// Solves T x = b for the symmetric positive-definite Toeplitz matrix with first row t
-// (Levinson recursion, O(N^2)). False when the recursion breaks down.
-bool SolveToeplitz(const std::vector<double>& t, const std::vector<double>& b, std::vector<double>& x) {
-    const std::size_t n = b.size();
-    x.assign(n, 0.0);
-    if (n == 0 || !(t[0] > 0)) return false;
-    std::vector<double> a(n, 0.0);  // forward predictor, a[0] = 1
-    a[0] = 1;
-    double err = t[0];
-    x[0] = b[0] / t[0];
-    // t reversed, so the two sums of each step run forward through memory.
-    if (t.size() < n) return false;
-    std::vector<double> tr(t.rend() - long(n), t.rend());
-    for (std::size_t m = 1; m < n; ++m) {
-        // Four partial sums each: independent chains the processor overlaps.
-        const double* tm = tr.data() + (n - 1 - m);  // tm[i] = t[m - i]
-        double d[4] = {0, 0, 0, 0}, g[4] = {0, 0, 0, 0};
-        std::size_t i = 0;
-        for (; i + 4 <= m; i += 4)
-            for (std::size_t j = 0; j < 4; ++j) {
-                d[j] += a[i + j] * tm[i + j];
-                g[j] += x[i + j] * tm[i + j];
-            }
-        for (; i < m; ++i) {
-            d[0] += a[i] * tm[i];
-            g[0] += x[i] * tm[i];
-        }
-        const double delta = (d[0] + d[1]) + (d[2] + d[3]), gamma = (g[0] + g[1]) + (g[2] + g[3]);
-        const double k = -delta / err;
-        for (std::size_t i = 0, j = m; i <= j; ++i, --j) {
-            const double ai = a[i], aj = a[j];
-            a[i] = ai + k * aj;
-            a[j] = aj + k * ai;
-            if (j == 0) break;
-        }
-        err *= 1 - k * k;
-        if (!(err > 0)) return false;
-        const double mu = (b[m] - gamma) / err;
-        for (std::size_t i = 0; i <= m; ++i) x[i] += mu * a[m - i];
-    }
-    return true;
-}
-
 // Weighted least-squares fit of `taps` coefficients to the wanted spectrum: minimises
 // sum_k W_k |H(w_k) - D_k|^2 over the transform's bins. The normal equations are Toeplitz;
 // their first row and right side come from two inverse transforms.
 std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<double>& lsWeight, Transforms& fft,
-                                 int taps) {
+                                 int taps, FirFitCache& fit) {
     Spectrum w(lsWeight.size()), wd(lsWeight.size());
     for (std::size_t k = 0; k < w.size(); ++k) {
         w[k] = lsWeight[k];
@@ -146,9 +103,20 @@ std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<doubl
     t.resize(std::size_t(taps));
     p.resize(std::size_t(taps));
     t[0] *= 1 + 1e-9;  // keeps the system definite when the weights leave bands empty
-    std::vector<double> h;
-    if (!SolveToeplitz(t, p, h)) return {};
-    return h;
+    const auto same = std::find_if(fit.entries.begin(), fit.entries.end(),
+                                   [&t](const auto& e) { return e->row == t; });
+    if (same != fit.entries.end()) {
+        std::rotate(same, same + 1, fit.entries.end());
+        return fit.entries.back()->inverse.Solve(p);
+    }
+    auto made = std::make_shared<FirFitCache::Entry>();
+    if (!made->inverse.Factor(t)) return {};
+    made->row = std::move(t);
+    ++fit.factored;
+    constexpr std::size_t kKept = 4;
+    if (fit.entries.size() == kKept) fit.entries.erase(fit.entries.begin());
+    fit.entries.push_back(made);
+    return made->inverse.Solve(p);
 }
 
 // Weight of each bin in the least-squares fit: equal per octave (1/f) down to the lowest
@@ -215,7 +183,8 @@ struct Shared {
 };
 
 Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency, int passes,
-                    Transforms& fft, const Shared& shared, const std::vector<double>* lsWeight = nullptr) {
+                    Transforms& fft, const Shared& shared, const std::vector<double>* lsWeight = nullptr,
+                    FirFitCache* fit = nullptr) {
     const bool minPhase = latency < 0;
     const bool complexError = !r.phaseRad.empty();
     // A hair below the limit, so that no frequency between the bins passes it.
@@ -246,7 +215,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
             wanted.front() = std::abs(wanted.front());
             wanted.back() = wanted.back().real();
         }
-        if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps);
+        if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps, *fit);
         if (c.taps.empty()) c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase);
         got = fft.Forward(c.taps);
         const double worst = Excess(r, got, limitDb, &magnitude);
@@ -378,9 +347,77 @@ FirDesign DesignFir(const FirRequest& r0) {
     const std::vector<double> lsWeight = FitWeights(r);
     Shared phasorsOnly;  // the windowed design's magnitude is its own
     phasorsOnly.phasors = std::move(shared.phasors);
-    const Candidate fitted = DesignOne(r, windowed.magnitude, latency, 3, fft, phasorsOnly, &lsWeight);
+    FirFitCache own;
+    const Candidate fitted = DesignOne(r, windowed.magnitude, latency, 3, fft, phasorsOnly, &lsWeight,
+                                       r.fitCache ? r.fitCache : &own);
     const Candidate& kept = fitted.error < windowed.error ? fitted : windowed;
     return {kept.taps, kept.latency, kept.error};
+}
+
+bool ToeplitzInverse::Factor(const std::vector<double>& t) {
+    const std::size_t n = t.size();
+    m_n = 0;
+    if (n == 0 || !(t[0] > 0)) return false;
+    // The forward predictor a (a[0] = 1) of order n - 1: T a = err e1.
+    std::vector<double> a(n, 0.0);
+    a[0] = 1;
+    double err = t[0];
+    // t reversed, so each step's sum runs forward through memory.
+    const std::vector<double> tr(t.rbegin(), t.rend());
+    for (std::size_t m = 1; m < n; ++m) {
+        // Four partial sums: independent chains the processor overlaps.
+        const double* tm = tr.data() + (n - 1 - m);  // tm[i] = t[m - i]
+        double d[4] = {0, 0, 0, 0};
+        std::size_t i = 0;
+        for (; i + 4 <= m; i += 4)
+            for (std::size_t j = 0; j < 4; ++j) d[j] += a[i + j] * tm[i + j];
+        for (; i < m; ++i) d[0] += a[i] * tm[i];
+        const double k = -((d[0] + d[1]) + (d[2] + d[3])) / err;
+        for (std::size_t i = 0, j = m; i <= j; ++i, --j) {
+            const double ai = a[i], aj = a[j];
+            a[i] = ai + k * aj;
+            a[j] = aj + k * ai;
+            if (j == 0) break;
+        }
+        err *= 1 - k * k;
+        if (!(err > 0)) return false;
+    }
+    // T^-1 = (L(a) L(a)' - L(b) L(b)') / err, L(v) lower triangular Toeplitz with first column
+    // v, b = (0, a[n-1], ..., a[1]); products with them are linear convolutions of length 2n.
+    const std::size_t n2 = NextPowerOfTwo(2 * n);
+    m_plan = std::make_unique<RealFftPlan>(n2);
+    std::vector<double> back(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i) back[i] = a[n - i];
+    m_plan->Forward(a, m_a);
+    m_plan->Forward(back, m_back);
+    m_err = err;
+    m_n = n;
+    return true;
+}
+
+std::vector<double> ToeplitzInverse::Solve(const std::vector<double>& b) const {
+    const std::size_t n = m_n;
+    RealFftPlan& plan = *m_plan;
+    Spectrum sb, s1, s2;
+    plan.Forward(b, sb);
+    // L(v)' b: the correlation, conj(V) B; L(v) u: the convolution, V U; each cut to n samples.
+    for (std::size_t k = 0; k < sb.size(); ++k) {
+        s1.push_back(std::conj(m_a[k]) * sb[k]);
+        s2.push_back(std::conj(m_back[k]) * sb[k]);
+    }
+    std::vector<double> u1, u2;
+    plan.Inverse(s1, u1);
+    plan.Inverse(s2, u2);
+    u1.resize(n);
+    u2.resize(n);
+    plan.Forward(u1, s1);
+    plan.Forward(u2, s2);
+    for (std::size_t k = 0; k < s1.size(); ++k) s1[k] = m_a[k] * s1[k] - m_back[k] * s2[k];
+    std::vector<double> x;
+    plan.Inverse(s1, x);
+    x.resize(n);
+    for (double& v : x) v /= m_err;
+    return x;
 }
 
 std::vector<qint32> FirTapsToDevice(const std::vector<double>& taps) {

@@ -2,17 +2,48 @@
 // latency rules of the FIR options, and the device's 24-bit tap format. The chosen design is
 // refined by a weighted least-squares fit.
 #pragma once
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
 #include "platform/aeq/aeqresponse.h"
 #include "platform/fft.h"
-
-#include <QtGlobal>
-
-#include <vector>
 
 namespace Platform::Aeq {
 
 inline constexpr int kMinFirTaps = 16;
 inline constexpr int kMaxFirTaps = 16384;
+
+// Solves T x = b for a symmetric positive-definite Toeplitz matrix T (first row t): factored
+// once by the Levinson-Durbin recursion into the Gohberg-Semencul form of its inverse, then
+// each right-hand side by six transforms of twice its size. Used by one thread at a time.
+class ToeplitzInverse {
+public:
+    // False when the recursion breaks down (T not positive definite or t empty).
+    bool Factor(const std::vector<double>& t);
+    std::size_t Size() const { return m_n; }
+    // b.size() == Size().
+    std::vector<double> Solve(const std::vector<double>& b) const;
+
+private:
+    std::size_t m_n = 0;
+    double m_err = 0;      // the predictor's error: 1 / the inverse's first element
+    Spectrum m_a, m_back;  // transforms of the predictor, and of it reversed and shifted down
+    std::unique_ptr<RealFftPlan> m_plan;
+};
+
+// The least-squares fit's normal equations depend on the transform length, the taps and the
+// fit's weight only. Their factorisations are kept here for the later passes and designs that
+// share them (a change of the boost limit or the target alone, the fit's passes, the mixed
+// phase's trials), the most recent few. Used by one design at a time.
+struct FirFitCache {
+    struct Entry {
+        std::vector<double> row;  // T's first row, the key
+        ToeplitzInverse inverse;
+    };
+    std::vector<std::shared_ptr<const Entry>> entries;  // most recent last
+    int factored = 0;                                   // factorisations made
+};
 
 // All curves on the same uniform grid of n/2 + 1 points (n the transform length, n >= 2 taps).
 struct FirRequest {
@@ -26,10 +57,11 @@ struct FirRequest {
     double latencyMs = 5;
     bool autoLatency = true, minimizeLatency = true, minimizeError = true;
     bool minimumPhase = false, linearPhase = false;  // used while phaseRad is empty
-    double maxBoostDb = 20;           // the realised magnitude (with fixedDb) never exceeds it
-    double freqLimitHz = 18000;       // above: the FIR only keeps the level change restDb
+    double maxBoostDb = 20;      // the realised magnitude (with fixedDb) never exceeds it
+    double freqLimitHz = 18000;  // above: the FIR only keeps the level change restDb
     double restDb = 0;
     bool leastSquares = true;         // false: the windowed design alone (quick, for trials)
+    FirFitCache* fitCache = nullptr;  // kept factorisations; null: the design's own
 };
 
 struct FirDesign {

@@ -379,6 +379,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.maxBoostDb = maxBoost;
         r.freqLimitHz = firLimit;
         r.restDb = restDb;
+        if (!kept.fit) kept.fit = std::make_shared<FirFitCache>();
+        r.fitCache = kept.fit.get();
         FirDesign fir;
         if (!phaseOn) {
             fir = DesignFir(r);

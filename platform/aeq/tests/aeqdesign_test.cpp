@@ -90,6 +90,41 @@ TEST(AeqFir, RealisedResponseNeverPassesTheBoostLimit) {
     }
 }
 
+// The factored inverse solves the fit's normal equations: the residual of T x = b stays at
+// rounding level for a weight spanning the fit's five decades, at odd and power-of-two sizes;
+// a matrix that is not positive definite is refused.
+TEST(AeqFir, ToeplitzInverseSolvesTheNormalEquations) {
+    for (const std::size_t n : {std::size_t(1), std::size_t(7), std::size_t(512), std::size_t(4096)}) {
+        SCOPED_TRACE(n);
+        // First row: the inverse transform of a weight like the fit's (1/f, 5 % outside a band).
+        const std::size_t bins = 16385;
+        std::vector<std::complex<double>> w(bins);
+        for (std::size_t k = 0; k < bins; ++k) {
+            const double f = double(k) * 48000 / 32768.0;
+            w[k] = ((f >= 60 && f <= 16000 ? 1.0 : 0.0) + 0.05) / std::max(f, 11.7);
+        }
+        std::vector<double> t = InverseRealFft(w, 32768);
+        t.resize(n);
+        std::vector<double> b(n);
+        for (std::size_t i = 0; i < n; ++i) b[i] = std::sin(0.37 * double(i)) + (i == 0 ? 1.0 : 0.0);
+        ToeplitzInverse inverse;
+        ASSERT_TRUE(inverse.Factor(t));
+        const std::vector<double> x = inverse.Solve(b);
+        ASSERT_EQ(x.size(), n);
+        double residual = 0, norm = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            double tx = 0;
+            for (std::size_t j = 0; j < n; ++j) tx += t[i > j ? i - j : j - i] * x[j];
+            residual += (tx - b[i]) * (tx - b[i]);
+            norm += b[i] * b[i];
+        }
+        EXPECT_LT(std::sqrt(residual / norm), 1e-9);
+    }
+    ToeplitzInverse indefinite;
+    EXPECT_FALSE(indefinite.Factor({1.0, 2.0}));
+    EXPECT_FALSE(indefinite.Factor({}));
+}
+
 // 24-bit device codes: coefficient x 2^21, scaled down when a tap passes 4, and clamped so
 // the largest positive tap cannot wrap to a negative code.
 TEST(AeqFir, DeviceTapCodes) {

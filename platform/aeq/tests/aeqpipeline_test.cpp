@@ -1,3 +1,4 @@
+#include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqwindow.h"
@@ -323,8 +324,9 @@ TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
 
 // The measured stages are kept for the next computation: a change of the correction, the target
 // or the smoothing takes the stages before it as they are, a change of the window, the FIR length
-// or the measurement makes them anew; and whatever was kept, the results are those of a
-// computation from nothing.
+// or the measurement makes them anew; the FIR fit's factorisation is kept while its weight
+// stays (boost, target, an equal measurement) and made anew when the range, the taps or the
+// window change it; and whatever was kept, the results are those of a computation from nothing.
 TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
     std::vector<double> s = AllPass(800, 1.5);
     s[240 + 144] += 0.5;
@@ -335,27 +337,36 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
     struct Step {
         const char* name;
         std::function<void(AeqInputs&)> change;
-        bool cutKept, smoothKept;
+        bool cutKept, smoothKept, fitKept;
     };
     const Step steps[] = {
-        {"boost", [](AeqInputs& x) { x.maxBoostDb = 4; }, true, true},
-        {"IIR", [](AeqInputs& x) { x.corrType = 2; }, true, true},
-        {"target", [](AeqInputs& x) { x.target.Level = -3; }, true, true},
-        {"smoothing", [](AeqInputs& x) { x.smoothMagn.SetBandOctave({1.0 / 3}); }, true, false},
-        {"taps", [](AeqInputs& x) { x.fir.Taps = 1024; }, false, false},
-        {"window", [](AeqInputs& x) { x.irCut.AutoWindow = false; }, false, false},
-        {"measurement", [&s](AeqInputs& x) { x.ir = Inputs(s).ir; }, false, false},
-        {"mixed phase", [](AeqInputs& x) { x.phaseCorr.Enabled = true; }, true, true},
+        {"boost", [](AeqInputs& x) { x.maxBoostDb = 4; }, true, true, true},
+        {"IIR", [](AeqInputs& x) { x.corrType = 2; }, true, true, true},
+        {"target", [](AeqInputs& x) { x.target.Level = -3; }, true, true, true},
+        {"range",
+         [](AeqInputs& x) {
+             x.magnCorr.AutoRange = false;
+             x.magnCorr.MinFreq = 100;
+             x.magnCorr.MaxFreq = 12000;
+         },
+         true, true, false},
+        {"smoothing", [](AeqInputs& x) { x.smoothMagn.SetBandOctave({1.0 / 3}); }, true, false, true},
+        {"taps", [](AeqInputs& x) { x.fir.Taps = 1024; }, false, false, false},
+        {"window", [](AeqInputs& x) { x.irCut.AutoWindow = false; }, false, false, false},
+        {"measurement", [&s](AeqInputs& x) { x.ir = Inputs(s).ir; }, false, false, true},
+        {"mixed phase", [](AeqInputs& x) { x.phaseCorr.Enabled = true; }, true, true, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change(in);
         const AeqStageCache before = cache;
+        const int factored = cache.fit->factored;
         const AeqEngineResults kept = ComputeAeq(in, DirtyAll, {}, &cache);
         const AeqEngineResults fresh = ComputeAeq(in, DirtyAll);
         ASSERT_TRUE(kept.AeqReady);
         EXPECT_EQ(cache.cut == before.cut, step.cutKept);
         EXPECT_EQ(cache.smooth == before.smooth, step.smoothKept);
+        EXPECT_EQ(cache.fit->factored == factored, step.fitKept);
         EXPECT_EQ(kept.AeqFirTaps, fresh.AeqFirTaps);
         EXPECT_EQ(kept.AeqIirGainCode, fresh.AeqIirGainCode);
         EXPECT_EQ(kept.IrCSMagn, fresh.IrCSMagn);
