@@ -111,6 +111,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     if (!kept.cut || !kept.cut->Matches(in, mode, taps)) {
         kept.cut.reset();
         kept.smooth.reset();
+        kept.phase.reset();
         std::shared_ptr<const AeqCutStage> made = MakeCutStage(in, mode, taps, res);
         if (!made) return res;
         kept.cut = std::move(made);
@@ -118,6 +119,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     if (stop()) return {};
     if (!kept.smooth || !kept.smooth->Matches(in, kept.cut)) {
         kept.smooth.reset();
+        kept.phase.reset();
         kept.smooth = MakeSmoothStage(in, kept.cut);
     }
     if (stop()) return {};
@@ -137,11 +139,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const auto withGain = [levelGain](std::vector<double>& lin) {
         for (double& v : lin) v *= levelGain;
     };
-    const ImpulseResponse& ir = cutStage->ir;
-    const CutWindow& window = cutStage->window;
     const CutIr& cut = cutStage->cut;
     const WindowedResponse& windowed = cutStage->windowed;
-    const double noiseRms = cutStage->noiseRms;
     const std::size_t nc = windowed.n;
     const double df = kSampleRate / double(nc);
     const Spectrum& cutSpectrum = windowed.spectrum;
@@ -385,16 +384,13 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         if (!phaseOn) {
             fir = DesignFir(r);
         } else {
-            // The phase correction is judged on the windowed response from the direct sound's
-            // onset: what lies ahead of it is measurement noise, which any filter passes.
+            if (!kept.phase || !kept.phase->Matches(smoothStage))
+                kept.phase = MakePhaseStage(in, smoothStage);
+            const std::shared_ptr<const AeqPhaseStage> phaseStage = kept.phase;
             MixedPhaseRequest m;
-            m.onset = DirectSoundOnset(ir, noiseRms);
-            m.check = FromOnset(cutSpectrum, nc, m.onset);
-            const ExcessPhase excess(
-                ir, window.start, m.onset, noiseRms, nc,
-                MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(),
-                                in.smoothPhase.BandOctave()));
-            m.excess = &excess;
+            m.onset = phaseStage->onset;
+            m.check = phaseStage->check;
+            m.excess = &*phaseStage->excess;
             m.fir = std::move(r);
             m.magnWeight = res.MagnCorrCurve;
             m.phaseWeight = res.PhaseCorrCurve;

@@ -106,17 +106,20 @@ QString CheckCorrection(const AeqEngineResults& r);
 // The measured stages of a computation (the response, its cut window and the response seen
 // through it, then its smoothing), kept for the next one: a computation whose measurement, cut
 // window, AEQ mode, FIR length and smoothing are those of the kept stages takes them as they
-// are, so a change of the target or the correction alone costs the correction stage. The FIR
+// are, so a change of the target or the correction alone costs the correction stage; the
+// measurement's excess phase is kept with them once a phase correction asked for it. The FIR
 // fit's factorisations are kept too: a correction whose fit weight stays (the boost limit, the
 // target) solves without factoring again. Used by one computation at a time.
 struct AeqCutStage;
 struct AeqSmoothStage;
+struct AeqPhaseStage;
 namespace Aeq {
 struct FirFitCache;
 }
 struct AeqStageCache {
     std::shared_ptr<const AeqCutStage> cut;
     std::shared_ptr<const AeqSmoothStage> smooth;
+    std::shared_ptr<const AeqPhaseStage> phase;  // made when a phase correction needs it
     std::shared_ptr<Aeq::FirFitCache> fit;
 };
 

@@ -182,6 +182,21 @@ std::shared_ptr<const AeqSmoothStage> MakeSmoothStage(
     s.grpDly = GroupDelayMs(c.ResultFreqLin, s.unwrap);
     return stage;
 }
+std::shared_ptr<const AeqPhaseStage> MakePhaseStage(
+    const AeqInputs& in, const std::shared_ptr<const AeqSmoothStage>& smooth) {
+    auto stage = std::make_shared<AeqPhaseStage>();
+    AeqPhaseStage& s = *stage;
+    s.smooth = smooth;
+    const AeqCutStage& cut = *smooth->cut;
+    // The phase correction is judged on the windowed response from the direct sound's onset:
+    // what lies ahead of it is measurement noise, which any filter passes.
+    s.onset = DirectSoundOnset(cut.ir, cut.noiseRms);
+    s.check = FromOnset(cut.windowed.spectrum, cut.windowed.n, s.onset);
+    s.excess.emplace(cut.ir, cut.window.start, s.onset, cut.noiseRms, cut.windowed.n,
+                     MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(),
+                                     in.smoothPhase.BandOctave()));
+    return stage;
+}
 }  // namespace AeqStages
 
 using namespace AeqStages;

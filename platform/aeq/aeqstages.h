@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/aeq/aeqphase.h"
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqsmooth.h"
@@ -74,12 +75,27 @@ struct AeqSmoothStage {
     }
 };
 
+// What the mixed-phase FIR reads from the measurement: the direct sound's onset, the response
+// judged from it and the excess phase through short windows; made from a smoothing stage (its
+// measurement and phase smoothing) when a phase correction first needs it.
+struct AeqPhaseStage {
+    std::shared_ptr<const AeqSmoothStage> smooth;
+
+    long onset = 0;
+    Aeq::Spectrum check;
+    std::optional<Aeq::ExcessPhase> excess;
+
+    bool Matches(const std::shared_ptr<const AeqSmoothStage>& s) const { return smooth == s; }
+};
+
 namespace AeqStages {
 // The cut stage, or null with the error in res when the response is too short.
 std::shared_ptr<const AeqCutStage> MakeCutStage(const AeqInputs& in, qint32 mode, int taps,
                                                 AeqEngineResults& res);
 std::shared_ptr<const AeqSmoothStage> MakeSmoothStage(
     const AeqInputs& in, const std::shared_ptr<const AeqCutStage>& cut);
+std::shared_ptr<const AeqPhaseStage> MakePhaseStage(
+    const AeqInputs& in, const std::shared_ptr<const AeqSmoothStage>& smooth);
 }  // namespace AeqStages
 
 }  // namespace Platform

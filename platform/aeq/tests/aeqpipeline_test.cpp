@@ -326,7 +326,7 @@ TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
 // or the smoothing takes the stages before it as they are, a change of the window, the FIR length
 // or the measurement makes them anew; the FIR fit's factorisation is kept while its weight
 // stays (boost, target, an equal measurement) and made anew when the range, the taps or the
-// window change it; and whatever was kept, the results are those of a computation from nothing.
+// window change it; the excess phase is kept with the stages; and whatever was kept, the results are those of a computation from nothing.
 TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
     std::vector<double> s = AllPass(800, 1.5);
     s[240 + 144] += 0.5;
@@ -355,6 +355,7 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
         {"window", [](AeqInputs& x) { x.irCut.AutoWindow = false; }, false, false, false},
         {"measurement", [&s](AeqInputs& x) { x.ir = Inputs(s).ir; }, false, false, true},
         {"mixed phase", [](AeqInputs& x) { x.phaseCorr.Enabled = true; }, true, true, true},
+        {"boost, mixed phase", [](AeqInputs& x) { x.maxBoostDb = 3; }, true, true, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -367,6 +368,8 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
         EXPECT_EQ(cache.cut == before.cut, step.cutKept);
         EXPECT_EQ(cache.smooth == before.smooth, step.smoothKept);
         EXPECT_EQ(cache.fit->factored == factored, step.fitKept);
+        // The measured excess phase stays with the stages it was made from.
+        if (before.phase) EXPECT_EQ(cache.phase == before.phase, step.smoothKept);
         EXPECT_EQ(kept.AeqFirTaps, fresh.AeqFirTaps);
         EXPECT_EQ(kept.AeqIirGainCode, fresh.AeqIirGainCode);
         EXPECT_EQ(kept.IrCSMagn, fresh.IrCSMagn);
@@ -383,4 +386,5 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
         EXPECT_EQ(kept.PhaseCorrUpToHz, fresh.PhaseCorrUpToHz);
         EXPECT_EQ(kept.IirNoHelp, fresh.IirNoHelp);
     }
+    EXPECT_TRUE(cache.phase);
 }
