@@ -152,11 +152,12 @@ void EngineAgainstDrc(benchmark::State& state) {
     state.counters["ratio_mixed"] = filters->seconds / mixed;
 }
 
-// A change of the correction alone (the boost limit, as a drag of a correction handle changes
-// it) against a design from nothing, on the 1 s capture with the automatic window, magnitude
-// only (automatic latency) or mixed phase: CPU time per computation. Counters: full_ms,
+// A change of the correction alone against a design from nothing, on the 1 s capture with the
+// automatic window, magnitude only (automatic latency) or mixed phase: CPU time per
+// computation. The change: the boost limit, or a hold-back band moved (a drag of either design
+// handle); the band changes the fit's weight, so the fit is factored again. Counters: full_ms,
 // correction_ms and share (correction / full).
-void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed) {
+void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed, bool band) {
     AeqInputs in;
     auto ir = std::make_shared<AeqIrData>();
     Aeq::SamplesToResponse(OneSecondCapture(), ir->freq, ir->magnDb, ir->phaseDeg);
@@ -165,15 +166,19 @@ void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed) {
     in.smoothMagn.SetBandOctave({1.0 / 6});
     in.fir.Taps = int(state.range(0));
     in.phaseCorr.Enabled = mixed;
+    auto held = std::make_shared<CorrBandParam>();
+    held->Amount = 0.5;
+    if (band) in.magnCorr.AddBand(held);
     double full = 0, correction = 0;
     int runs = 0;
     for (auto _ : state) {
         AeqStageCache cache;
         in.maxBoostDb = 6;
+        held->Frequency = 1000;
         double start = ThreadCpuSeconds();
         benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll, {}, &cache));
         full += ThreadCpuSeconds() - start;
-        in.maxBoostDb = 5;
+        (band ? held->Frequency : in.maxBoostDb) = band ? 1100 : 5;
         start = ThreadCpuSeconds();
         benchmark::DoNotOptimize(ComputeAeq(in, DirtyCorrection, {}, &cache));
         correction += ThreadCpuSeconds() - start;
@@ -185,12 +190,22 @@ void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed) {
 }
 }  // namespace
 
-BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, magnitude, false)
+BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, magnitude, false, false)
     ->Arg(512)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, mixed_phase, true)
+BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, mixed_phase, true, false)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, magnitude_band, false, true)
+    ->Arg(512)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, mixed_phase_band, true, true)
     ->Arg(512)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond)
