@@ -1,6 +1,7 @@
 // platform/aeq/aeqstages.h — the measured stages of an engine computation (the response,
-// its cut window and the response seen through it, then its smoothing), kept with the inputs
-// they were made from; used by the computation and the verification only.
+// its cut window and the response seen through it, then its smoothing, and the excess phase a
+// mixed-phase FIR reads), kept with the inputs they were made from; used by the computation
+// and the verification only.
 #pragma once
 #include <memory>
 #include <optional>
