@@ -1,3 +1,5 @@
+// rackpilot/groups/frmgroupedit.cpp — the group window itself: its controls built, laid out
+// expanded or compact, kept on screen, and closed (asking before the group is removed).
 #include "rackpilot/groups/frmgroupedit.h"
 
 #include <QCloseEvent>
@@ -381,7 +383,7 @@ void FrmGroupEdit::closeEvent(QCloseEvent* e) {
     e->accept();
     emit Unloaded(m_group);
 }
-// ---- Painting
+// ---- Activation and painting
 
 void FrmGroupEdit::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) IdentifyGroup();
