@@ -9,6 +9,7 @@
 
 class QScreen;
 class QWidget;
+class QWindow;
 
 namespace UserDriver::Parts {
 
@@ -34,5 +35,11 @@ QImage OwnPixels(QWidget* w);
 // The characters of text no font draws, and the problem that makes for a control's text.
 QString MissingGlyphs(const QString& text, const QFont& font);
 QString GlyphProblem(const QWidget* w);
+
+// Shared by the driver's own files: how long it waits for a window, a list or a popup; the
+// property that marks a wait for a popup; the window a top-level control's events go to.
+inline constexpr int kWaitMs = 5000;
+inline constexpr char kPopupWait[] = "userDriverPopupWait";
+QWindow* HandleOf(QWidget* top);
 
 }  // namespace UserDriver::Parts

@@ -1,8 +1,9 @@
+// rackpilot/groups/frmgroupedit.cpp — the group window itself: its controls built, laid out
+// expanded or compact, kept on screen, and closed (asking before the group is removed).
 #include "rackpilot/groups/frmgroupedit.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,8 +16,8 @@
 #include "platform/scrolledview.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/groups/groupeditparts.h"
 #include "rackpilot/groups/modgroup.h"
-#include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modrxtx.h"
@@ -25,6 +26,7 @@
 #include "rackpilot/widgets/uilayout.h"
 
 using UiLayout::Place;
+using namespace GroupEditParts;
 
 namespace {
 // Geometry, twips.
@@ -33,22 +35,30 @@ constexpr double kCompactWidth = 4800, kCompactHeight = 435;
 constexpr double kButton = 300;
 constexpr double kWarningWidth = 1200;
 constexpr double kFrameTitleHeight = 300;
-constexpr double kListWidth = 5145;  // the rows' cells up to and with the SYNC cell
 constexpr double kGainLeft = 90;
 constexpr double kMuteHeight = 600;
 constexpr double kPlotHeight = 4200;
 constexpr double kScrollWidth = 255;
 
-constexpr qint32 kRowGrey = 0x808080;  // &HBBGGRR
-constexpr qint32 kHatch = 0xFF00FF;
-constexpr qint32 kSyncRed = 0x0000FF;
 const QColor kBack{24, 24, 26};
 const QColor kTitleBack{45, 45, 48};
 
 QString Text(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
 
+QLabel* MakeButtonImage(QWidget* parent, const QString& glyph) {
+    auto* l = new QLabel(glyph, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("color: #C0C0C0; background: transparent;"));
+    l->setCursor(UiLayout::PointerCursor(99));
+    Place(l, 0, 52, kButton, kButton);
+    return l;
+}
+}  // namespace
+
+namespace GroupEditParts {
+
 QLabel* MakeLabel(QWidget* parent, double left, double top, double width, double height,
-                  const QString& text = {}) {
+                  const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setFont(UiLayout::DesignFont(8, false));
     l->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
@@ -61,15 +71,7 @@ void SetTextColor(QLabel* l, qint32 vb) {
                          .arg(Platform::ColorFromVb(vb).name()));
 }
 
-QLabel* MakeButtonImage(QWidget* parent, const QString& glyph) {
-    auto* l = new QLabel(glyph, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: #C0C0C0; background: transparent;"));
-    l->setCursor(UiLayout::PointerCursor(99));
-    Place(l, 0, 52, kButton, kButton);
-    return l;
-}
-}  // namespace
+}  // namespace GroupEditParts
 
 // ---- ColorShape
 
@@ -100,93 +102,6 @@ void ColorShape::paintEvent(QPaintEvent*) {
     p.setPen(Platform::ColorFromVb(m_border));
     p.drawRect(r);
 }
-
-// ---- Member rows
-
-struct FrmGroupEdit::Row {
-    QWidget* Frame = nullptr;
-    ColorShape* ShapeDev = nullptr;
-    ColorShape* ShapeVuMeter = nullptr;
-    ColorShape* ShapeSync = nullptr;
-    QLabel* LabelIP = nullptr;
-    QLabel* LabelName = nullptr;
-    QLabel* LabelCh = nullptr;
-    QLabel* LabelSync = nullptr;
-    QWidget* ImageVuMeter = nullptr;
-    ColorShape* ImageLed = nullptr;
-    QWidget* LabelDev = nullptr;
-    qint32 MeterWidth = -2;  // last bar width shown; -2 = none yet
-    qint16 Lamp = -1;
-};
-
-void FrmGroupEdit::CreateMemberRow(qint16 i) {
-    if (m_rows[i]) return;
-    auto row = std::make_unique<Row>();
-    row->Frame = new QWidget(m_mobile);
-    Place(row->Frame, 0, 0, kListWidth, kRowHeight);
-    auto shape = [&](double left, double width) {
-        auto* s = new ColorShape(row->Frame);
-        s->SetColors(0x202020, kRowGrey);
-        Place(s, left, 0, width, kRowHeight);
-        return s;
-    };
-    row->ShapeDev = shape(0, 3225);
-    row->ShapeVuMeter = shape(3210, 1305);
-    row->ShapeVuMeter->SetColors(0x141414, kRowGrey);
-    row->ShapeSync = shape(4500, 645);
-    row->LabelIP = MakeLabel(row->Frame, 1920, 45, 1245, 195);
-    row->LabelName = MakeLabel(row->Frame, 60, 45, 1785, 195);
-    row->LabelCh = MakeLabel(row->Frame, 3240, 38, 390, 210);  // "CH A" whole at the design font
-    row->LabelSync = MakeLabel(row->Frame, 4500, 45, 645, 195, QStringLiteral("-"));
-    row->LabelSync->setAlignment(Qt::AlignCenter);
-    row->LabelSync->installEventFilter(this);
-    row->ImageVuMeter = new QWidget(row->Frame);
-    row->ImageVuMeter->setAutoFillBackground(true);
-    QPalette pal = row->ImageVuMeter->palette();
-    pal.setColor(QPalette::Window, QColor(40, 200, 60));
-    row->ImageVuMeter->setPalette(pal);
-    Place(row->ImageVuMeter, 3600, 90, 0, 105);
-    row->ImageVuMeter->hide();
-    row->ImageLed = new ColorShape(row->Frame);
-    row->ImageLed->SetColors(0x204020, kRowGrey);
-    Place(row->ImageLed, 4200, 75, 150, 135);
-    row->LabelDev = new QWidget(row->Frame);
-    row->LabelDev->setCursor(UiLayout::PointerCursor(99));
-    Place(row->LabelDev, 0, 0, 4500, kRowHeight);
-    row->LabelDev->installEventFilter(this);
-    row->LabelSync->raise();
-    row->Frame->show();
-    m_rows[i] = std::move(row);
-}
-
-void FrmGroupEdit::DeleteMemberRow(qint16 i) {
-    if (!m_rows[i]) return;
-    delete m_rows[i]->Frame;
-    m_rows[i].reset();
-}
-
-QLabel* FrmGroupEdit::LabelSync(qint16 i) const {
-    return m_rows[i] ? m_rows[i]->LabelSync : nullptr;
-}
-QLabel* FrmGroupEdit::LabelName(qint16 i) const {
-    return m_rows[i] ? m_rows[i]->LabelName : nullptr;
-}
-QLabel* FrmGroupEdit::LabelCh(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelCh : nullptr; }
-QLabel* FrmGroupEdit::LabelIP(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelIP : nullptr; }
-QWidget* FrmGroupEdit::LabelDev(qint16 i) const {
-    return m_rows[i] ? m_rows[i]->LabelDev : nullptr;
-}
-QWidget* FrmGroupEdit::FrameDev(qint16 i) const { return m_rows[i] ? m_rows[i]->Frame : nullptr; }
-ColorShape* FrmGroupEdit::ShapeDev(qint16 i) const {
-    return m_rows[i] ? m_rows[i]->ShapeDev : nullptr;
-}
-QWidget* FrmGroupEdit::ImageVuMeter(qint16 i) const {
-    return m_rows[i] ? m_rows[i]->ImageVuMeter : nullptr;
-}
-ColorShape* FrmGroupEdit::ImageLed(qint16 i) const {
-    return m_rows[i] ? m_rows[i]->ImageLed : nullptr;
-}
-
 // ---- Construction and loading
 
 FrmGroupEdit::FrmGroupEdit(GroupWindowActions actions, qint32 handle, QWidget* parent)
@@ -345,34 +260,6 @@ void FrmGroupEdit::InitFrmGroup(qint16 group) {
     m_imgWinMute->hide();
     KeepOnScreen();
 }
-
-void FrmGroupEdit::LayoutRows(qint16 group) {
-    const GroupRecord& r = ModGroup::GroupTable[group];
-    for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
-        if (r.Members[i] == -1)
-            CreateMemberRow(i);
-        else
-            DeleteMemberRow(i);
-    }
-    int k = 0;
-    for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
-        Row* row = m_rows[i].get();
-        if (!row) continue;
-        const DeviceEntry& e = ModVar::DeviceTable[i / 4];
-        UiLayout::SetTop(row->Frame, k * kRowHeight);
-        row->Frame->show();
-        row->Frame->raise();
-        row->LabelName->setText(e.Name);
-        row->LabelIP->setText(e.Address);
-        row->LabelCh->setText(QStringLiteral("CH ") +
-                              QString::fromLatin1(ModCommon::ChannelLetters[i & 3].data(), 1));
-        row->ImageVuMeter->hide();
-        row->MeterWidth = -2;
-        ++k;
-    }
-    Place(m_mobile, 0, 0, kListWidth, std::max(1, k) * kRowHeight);
-}
-
 void FrmGroupEdit::LayoutExpanded(qint16 group) {
     using namespace UiLayout;
     const GroupRecord& r = ModGroup::GroupTable[group];
@@ -461,125 +348,6 @@ void FrmGroupEdit::RefreshMuteIndicator(qint16 group) {
     ModGroup::RefreshGroupWindow(group);
     ModGroup::RefreshingGroupWindow = 0;
 }
-
-void FrmGroupEdit::RefreshListFrmGroup(qint16 device) {
-    const GroupRecord& r = ModGroup::GroupTable[m_group];
-    m_title->setText(QStringLiteral("Group: ") + r.Name);
-    if (r.InUse == -1) {
-        ModGroup::ShowGroupGain(m_group);
-        if (r.PeqCount > 0) {
-            for (qint16 b = 0; b < r.PeqCount && b < GroupRecord::kBands; ++b)
-                ModGroup::ShowGroupPeqBand(m_group, b);
-            ModGroup::ShowGroupPeqEnable(m_group);
-            ModGraph::RefreshGroupPlot(m_group);
-        }
-    }
-    if (device < 1 || device >= ModVar::kSlotCount) return;
-    for (qint16 c = 0; c < ModVar::kChannelCount; ++c) {
-        const qint16 i = qint16(device * 4 + c);
-        if (r.Members[i] != -1) continue;
-        if (Row* row = m_rows[i].get()) row->LabelName->setText(ModVar::DeviceTable[device].Name);
-        RefreshMuteIndicator(m_group);
-        const bool conflict =
-            ModVar::DeviceTable[device].Connected == -1 && ModGroup::ChannelConflict[i] == -1;
-        if (Row* row = m_rows[i].get()) {
-            row->ShapeDev->SetColors(conflict ? kHatch : 0x202020, kRowGrey);
-            row->ShapeDev->SetHatched(conflict);
-            row->ShapeVuMeter->SetColors(conflict ? kHatch : 0x141414, kRowGrey);
-            row->ShapeVuMeter->SetHatched(conflict);
-        }
-    }
-}
-
-void FrmGroupEdit::refreshSyncToGroup() {
-    const GroupRecord& r = ModGroup::GroupTable[m_group];
-    if (r.PeqCount == 0) return;
-    bool any = false;
-    for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
-        if (r.Members[i] != -1 || !m_rows[i]) continue;
-        QLabel* l = m_rows[i]->LabelSync;
-        if (ModGroup::ChannelPeqOutOfStep[i] == -1) {
-            any = true;
-            if (l->text() == QLatin1String("NO")) continue;
-            l->setText(QStringLiteral("NO"));
-            l->setToolTip(m_groupMessages[4]);
-            SetTextColor(l, kSyncRed);
-            l->setCursor(UiLayout::PointerCursor(99));
-        } else if (l->text() != QLatin1String("OK")) {
-            l->setText(QStringLiteral("OK"));
-            l->setToolTip(QString());
-            SetTextColor(l, kRowGrey);
-            l->setCursor(UiLayout::PointerCursor(0));
-        }
-    }
-    if (m_syncWarning->isVisibleTo(this) != any) m_syncWarning->setVisible(any);
-}
-
-void FrmGroupEdit::ShowMeter(qint16 member, qint16 lamp, qint32 width) {
-    if (member < 0 || member >= 256 || !m_rows[member]) return;
-    Row& row = *m_rows[member];
-    if (row.Lamp != lamp) {
-        row.Lamp = lamp;
-        row.ImageLed->SetColors(lamp == 3 ? 0x0000FF : 0x204020, kRowGrey);
-    }
-    if (row.MeterWidth == width) return;
-    row.MeterWidth = width;
-    if (width < 0) {
-        row.ImageVuMeter->hide();
-        return;
-    }
-    UiLayout::SetWidth(row.ImageVuMeter, width);
-    row.ImageVuMeter->show();
-}
-
-void FrmGroupEdit::SetMemberAddress(qint16 member, const QString& address) {
-    if (member >= 0 && member < 256 && m_rows[member]) m_rows[member]->LabelIP->setText(address);
-}
-
-void FrmGroupEdit::SetMemberName(qint16 device, const QString& name) {
-    for (qint16 c = 0; c < ModVar::kChannelCount; ++c) {
-        const int i = device * 4 + c;
-        if (i >= 0 && i < 256 && m_rows[i]) m_rows[i]->LabelName->setText(name);
-    }
-}
-
-// ---- What the group operations show
-
-void FrmGroupEdit::ShowGain(quint8 code) { m_gain->Upload(code); }
-
-void FrmGroupEdit::ShowMute(qint32 fill, qint32 border, qint16 picture) {
-    m_shapeMute->SetColors(fill, border);
-    m_mutePicture = picture;
-    static constexpr std::array<qint32, 3> kPictureColor = {0xC0C0C0, 0x0000FF, 0x00FFFF};
-    SetTextColor(m_imgWinMute, kPictureColor[std::clamp<int>(picture, 0, 2)]);
-}
-
-void FrmGroupEdit::ShowPeqBand(qint16 b, const std::array<quint8, 5>& band) {
-    m_peq->UploadSingleFilter(b, band[0], band[1], band[2], band[3], band[4]);
-    m_plot->SetPosCursor(m_group, b);
-}
-
-void FrmGroupEdit::ShowPeqEnable(quint8 bypass) {
-    m_peq->UploadEQByp(bypass);
-    m_plot->SetAllPosCursor(m_group);
-}
-
-void FrmGroupEdit::MarkPeqBand(qint16 b, bool flag) { m_peq->PEQMarkOut(b, flag); }
-
-void FrmGroupEdit::RefreshPlot() { m_plot->RefreshPlot(m_group); }
-
-// ---- Handlers
-
-void FrmGroupEdit::IdentifyGroup() {
-    m_plot->ResetCursorBig();
-    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
-        if (ModGroup::GroupTable[g].WindowHandle == m_handle) {
-            ModGroup::CurrentGroup = g;
-            return;
-        }
-    }
-}
-
 void FrmGroupEdit::KeepOnScreen() {
     // Wayland gives a window no say over its place.
     if (!isVisible() || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
@@ -590,135 +358,6 @@ void FrmGroupEdit::KeepOnScreen() {
     ModGroup::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
     ModGroup::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
 }
-
-void FrmGroupEdit::ToggleWindowMode() {
-    IdentifyGroup();
-    qint16& mode = ModGroup::GroupWindowMode[m_group];
-    mode = qint16(1 - mode);
-    InitFrmGroup(m_group);
-    m_winBtn[1]->setText(mode == 0 ? QStringLiteral("\u25AD") : QStringLiteral("\u25A1"));
-}
-
-void FrmGroupEdit::ImageSettings_Click() {
-    IdentifyGroup();
-    if (m_actions.EditSettings) m_actions.EditSettings(m_group);
-}
-
-void FrmGroupEdit::Mute_Click() {
-    IdentifyGroup();
-    GroupRecord& r = ModGroup::GroupTable[m_group];
-    if (m_shapeMute->Fill() == 0x00FFFF)  // mixed members: mute them all
-        r.Mute = 1;
-    else
-        r.Mute = quint8(1 - r.Mute);
-    ModGroup::ApplyGroupMute(m_group);
-}
-
-void FrmGroupEdit::LabelSync_Click(qint16 index) {
-    IdentifyGroup();
-    if (!m_rows[index] || m_rows[index]->LabelSync->text() != QLatin1String("NO")) return;
-    const qint16 device = qint16(index / 4), input = qint16(index & 3);
-    if (ModGroup::PeqUserLocked(device)) {
-        Platform::MsgBox(m_groupMessages[0] + QStringLiteral(",") + m_groupMessages[2],
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
-        return;
-    }
-    if (ModGroup::ChannelConflict[index] != 0) {
-        Platform::MsgBox(m_groupMessages[0] + QStringLiteral(".\r\n") + m_groupMessages[3],
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
-        return;
-    }
-    ModGroup::SyncMemberToGroup(m_group, device, input);
-}
-
-void FrmGroupEdit::LabelDev_MouseDown(qint16 index) {
-    IdentifyGroup();
-    if (m_actions.HighlightDevice) m_actions.HighlightDevice(qint16(index / 4), true);
-}
-
-void FrmGroupEdit::LabelDev_MouseUp(qint16 index) {
-    if (m_actions.HighlightDevice) m_actions.HighlightDevice(qint16(index / 4), false);
-}
-
-void FrmGroupEdit::LabelDev_DblClick(qint16 index) {
-    IdentifyGroup();
-    if (!m_rows[index]) return;
-    QWidget* area = m_rows[index]->LabelDev;
-    area->setCursor(UiLayout::PointerCursor(11));
-    if (m_actions.ShowMember) m_actions.ShowMember(qint16(index / 4), qint16(index & 3));
-    area->setCursor(UiLayout::PointerCursor(99));
-}
-
-void FrmGroupEdit::ScrollList() { UiLayout::SetTop(m_mobile, -kRowHeight * m_scroll->ucmValue()); }
-
-void FrmGroupEdit::VScroll_ValueChanged(qint32 value) {
-    IdentifyGroup();
-    m_scroll->ucmValue(value);
-    ScrollList();
-}
-
-void FrmGroupEdit::VScroll_ValueScrollChanged() { ScrollList(); }
-
-void FrmGroupEdit::UCGroupGain_Change(quint8 gain) {
-    IdentifyGroup();
-    ModGroup::GroupTable[m_group].Gain = gain;
-    ModGroup::ApplyGroupGain(m_group);
-}
-
-void FrmGroupEdit::UCGroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint16 freqLow,
-                                   qint16 q, qint16 gain) {
-    IdentifyGroup();
-    if (!ModGroup::IsGroupBand(m_group, band)) return;
-    ModGroup::SetGroupBand(
-        ModGroup::GroupTable[m_group], band,
-        {quint8(type), quint8(freqHigh), quint8(freqLow), quint8(q), quint8(gain)});
-    AfterBandEdit(band);
-}
-
-void FrmGroupEdit::AfterBandEdit(qint16 band) {
-    ModGroup::ShowGroupPeqBand(m_group, band);
-    ModGraph::RefreshGroupPlot(m_group);
-    ModGroup::SendGroupPeqBand(m_group, band);
-}
-
-void FrmGroupEdit::UCGroupPeq_Bypass(qint16 bypass) {
-    IdentifyGroup();
-    ModGroup::GroupTable[m_group].PeqBypass = quint8(bypass);
-    ModGroup::ShowGroupPeqEnable(m_group);
-    ModGraph::RefreshGroupPlot(m_group);
-    ModGroup::SendGroupPeqEnable(m_group);
-}
-
-void FrmGroupEdit::UCGroupPeq_Flat(const std::vector<quint8>& bands) {
-    IdentifyGroup();
-    if (bands.size() < 5 * GroupRecord::kBands) return;
-    for (qint16 b = 0; b < GroupRecord::kBands; ++b) {
-        if (!ModGroup::IsGroupBand(m_group, b)) continue;  // the members' own bands stay
-        const std::size_t o = 5 * std::size_t(b);
-        ModGroup::SetGroupBand(ModGroup::GroupTable[m_group], b,
-                               {bands[o], bands[o + 1], bands[o + 2], bands[o + 3], bands[o + 4]});
-        ModGroup::ShowGroupPeqBand(m_group, b);
-    }
-    ModGroup::SendGroupPeqBands(m_group);
-    ModGraph::RefreshGroupPlot(m_group);
-}
-
-void FrmGroupEdit::BandCursorMoved(qint16 band, qint32 frequency, qint16 gainIndex, qint16) {
-    if (!ModGroup::IsGroupBand(m_group, band)) return;
-    GroupRecord& r = ModGroup::GroupTable[m_group];
-    const qint16 bypass = ModCommon::GetBit(7, r.PeqGain[band]);
-    r.PeqFreqHigh[band] = quint8((frequency >> 8) & 0xFF);
-    r.PeqFreqLow[band] = quint8(frequency & 0xFF);
-    r.PeqGain[band] = quint8(bypass * 128 + (gainIndex & 127));
-    AfterBandEdit(band);
-}
-
-void FrmGroupEdit::QCursorMoved(qint16 band, qint16 qIndex, qint16) {
-    if (!ModGroup::IsGroupBand(m_group, band)) return;
-    ModGroup::GroupTable[m_group].PeqQ[band] = quint8(qIndex);
-    AfterBandEdit(band);
-}
-
 // ---- Closing
 
 void FrmGroupEdit::UnloadByProgram() { close(); }
@@ -744,77 +383,7 @@ void FrmGroupEdit::closeEvent(QCloseEvent* e) {
     e->accept();
     emit Unloaded(m_group);
 }
-
-// ---- Events
-
-bool FrmGroupEdit::eventFilter(QObject* watched, QEvent* event) {
-    const auto type = event->type();
-    // A greyed window (the AEQ tool at work) takes no click: a filter still sees its labels' mouse.
-    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
-    if (auto* w = qobject_cast<QWidget*>(watched); mouse && w && !w->isEnabled()) return true;
-    const auto* me = dynamic_cast<QMouseEvent*>(event);
-    const bool release = type == QEvent::MouseButtonRelease;
-    if (watched == m_moveFrm || watched == m_title || watched == m_syncWarning) {
-        if (type == QEvent::MouseButtonPress) {
-            IdentifyGroup();
-            m_dragging = true;
-            ModCommon::DragX = qint32(UiLayout::Twips(me->position().x()));
-            ModCommon::DragY = qint32(UiLayout::Twips(me->position().y()));
-        } else if (type == QEvent::MouseMove && m_dragging) {
-            const double dy = UiLayout::Twips(me->position().y()) - ModCommon::DragY;
-            const double dx = UiLayout::Twips(me->position().x()) - ModCommon::DragX;
-            move(x() + UiLayout::Px(dx), y() + UiLayout::Px(dy));
-            ModGroup::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
-            ModGroup::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
-        } else if (release) {
-            m_dragging = false;
-        } else if (type == QEvent::MouseButtonDblClick) {
-            ToggleWindowMode();
-        } else {
-            return false;
-        }
-        return true;
-    }
-    if (release && watched == m_winBtn[0]) {
-        IdentifyGroup();
-        close();
-        return true;
-    }
-    if (release && watched == m_winBtn[1]) {
-        ToggleWindowMode();
-        return true;
-    }
-    if (release && watched == m_settings) {
-        ImageSettings_Click();
-        return true;
-    }
-    if (release && (watched == m_labelMute || watched == m_imgWinMute)) {
-        Mute_Click();
-        return true;
-    }
-    for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
-        Row* row = m_rows[i].get();
-        if (!row) continue;
-        if (watched == row->LabelSync && release) {
-            LabelSync_Click(i);
-            return true;
-        }
-        if (watched == row->LabelDev && type == QEvent::MouseButtonDblClick) {
-            LabelDev_DblClick(i);
-            return true;
-        }
-        if (watched == row->LabelDev && type == QEvent::MouseButtonPress) {
-            LabelDev_MouseDown(i);
-            return true;
-        }
-        if (watched == row->LabelDev && release) {
-            LabelDev_MouseUp(i);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
+// ---- Activation and painting
 
 void FrmGroupEdit::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) IdentifyGroup();

@@ -10,9 +10,9 @@
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/link/blockpack.h"
 
 class EditProgramTest : public ProgramTest {
 protected:
@@ -37,9 +37,7 @@ protected:
     }
 
     // The simulator takes the fixture's settings and program (device form).
-    void PutDeviceState() {
-        StoreInSimulator(settings, program);
-    }
+    void PutDeviceState() { StoreInSimulator(settings, program); }
 
     // Connects (reading the device) and opens the edit window from the tile.
     void ConnectAndEdit() {
@@ -95,3 +93,6 @@ protected:
     ModVar::SettingsBlock settings{};
     ModVar::ProgramImage program{};
 };
+
+// The suite of the edit window's frame tests, shared by their files.
+class EditFramesTest : public EditProgramTest {};

@@ -1,7 +1,11 @@
-// The edit window's factory recall on a connected amplifier: confirmed, the amplifier recalls
-// its factory program, the program is read back and the window and its title show it; declined,
-// nothing reaches the amplifier.
+// The edit window's toolbar on a connected amplifier: factory recall (confirmed, the amplifier
+// recalls its factory program, the program is read back and the window and its title show it;
+// declined, nothing reaches the amplifier), identify, standby and a whole-device dialog not
+// there yet; backup and factory recall refused on an off-line amplifier.
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/app/tests/crossoverwindowfixture.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/widgets/uccombo.h"
 
@@ -52,3 +56,64 @@ TEST_F(EditToolbarTest, FactoryRecallReadsTheRecalledProgramIntoTheWindow) {
     EXPECT_EQ(ModRxTx::Busy, 0);
     EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
 }
+
+namespace {
+namespace SF = ModVar::SettingsField;
+using ProgramTesting::Hex;
+
+TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
+    ConnectAndEdit();
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Press(W().ImageButtonIdentify));
+    EXPECT_EQ(W().IdentifyHeld, -1);
+    EXPECT_EQ(DeviceFrames().size(), 1u);
+    EXPECT_TRUE(Tile(kSlot)->ShapeDevPresence->isVisible());  // the tile marks the device
+    ASSERT_TRUE(UserDriver::Release(W().ImageButtonIdentify));
+    EXPECT_FALSE(Tile(kSlot)->ShapeDevPresence->isVisible());
+    auto frames = DeviceFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(Hex(frames[0]), "F0 46 01 23 00 00 00 00 00 00 00 00 F7");
+    EXPECT_EQ(W().IdentifyHeld, 0);
+
+    sim.ClearLog();
+    ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+    ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+    frames = FramesOf(ModRxTx::CmdStandby);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0][4], 1);
+    EXPECT_EQ(frames[1][4], 0);
+    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kStandby], 0);
+
+    // A whole-device dialog whose subsystem is not there yet says so and sends nothing.
+    if (!ModMainWin::Dialogs.ShowCopyChannelDialog) {
+        sim.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        ASSERT_TRUE(UserDriver::Click(W().ImageBtn[16]));
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+                  ModLanguage::GetString("StrNotAvailable"));
+        EXPECT_TRUE(DeviceFrames().empty());
+    }
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+TEST_F(CrossoverWindowTest, BackupAndFactoryRecallOnAnOfflineDevice) {
+    ConnectAndEdit();
+    ListSimulator(2);  // a second amplifier, listed but off-line
+    ASSERT_TRUE(UserDriver::Click(Tile(2)->ImageEditDev));
+    ASSERT_EQ(ModDevice::CurrentDevice, 2);
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[18]));
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              ModLanguage::GetString("StrCantbackupdeviceoffline"));
+    EXPECT_EQ(ModDevice::BackupBusy, 0);
+
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[14]));
+    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The firmware update in the running program: refused on a LAN device and with the program's
+// own loader, and a loader that can flash getting the file once the device let go of its port.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+
+#include "platform/color.h"
+#include "platform/testsupport/fakefirmwareloader.h"
+#include "rackpilot/app/tests/settingsprogramfixture.h"
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/connectsequence.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/settings/formtestread.h"
+#include "rackpilot/settings/frmpwd.h"
+#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/frmtest.h"
+#include "rackpilot/settings/frmversion.h"
+#include "rackpilot/settings/fwupdatedemo.h"
+#include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+
+// Firmware goes over the USB link only: on a LAN device the toolbar's firmware button says so,
+// opens no window and leaves the device connected with nothing sent.
+TEST_F(SettingsProgramTest, OnALanDeviceTheFirmwareButtonSaysUsbOnly) {
+    ConnectDevice(0x20);
+    OpenEditWindow();
+    sim.ClearLog();
+    TestSupport::MessageBoxes().Clear();
+    Click(app->EditWindow().Window().ImageBtn[12]);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFunctionavailableinUSBmodeonly"));
+    EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrFirmwareUpdate"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<FwUpdateDemo*>(w), nullptr);
+    EXPECT_TRUE(DeviceFrames(sim).empty());
+    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+}
+
+// The program's own loader cannot flash: the update is refused with its message before the
+// device lets go of its port, so the device stays connected and keeps answering.
+TEST_F(SettingsProgramTest, WithNoLoaderThatCanFlashTheUpdateIsRefusedAndTheDeviceStaysConnected) {
+    AmpSim::Simulator serial;
+    ListOnUsb(serial, 0x20);  // model 2, four outputs
+    DeviceEntry& e = ModVar::DeviceTable[kSlot];
+    ConnectThroughToolbar(1);
+    ASSERT_EQ(e.Connected, -1);
+    OpenEditWindow();
+    FrmEditDevice& edit = app->EditWindow().Window();
+    const QString file = home.filePath("update.sfu");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("firmware");
+    }
+
+    bool ran = false;
+    InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
+        TestSupport::FileDialogs().QueueAnswer(file);
+        Click(w.ImageLoad);
+        EXPECT_EQ(w.LabelNameFile->text(), "update.sfu");
+        serial.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFirmwareupdatenotavailable"));
+        EXPECT_TRUE(HexFrames(serial).isEmpty());  // no release
+        EXPECT_EQ(e.Connected, -1);
+        EXPECT_TRUE(ModRxTx::SerialLink.IsOpen());
+    });
+    Click(edit.ImageBtn[12]);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(e.Connected, -1);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_TRUE(app->EditWindow().IsOpen());
+    // The link still carries the edit window's commands.
+    serial.ClearLog();
+    Click(edit.UCBtnMute[10]);
+    EXPECT_FALSE(HexFrames(serial).isEmpty());
+    EXPECT_EQ(e.Connected, -1);
+    qunsetenv("RACKPILOT_COM_PORTS");
+    ModRxTx::SerialLink.Close();
+}
+
+// A loader that can flash gets the file only after the device has let go of its port: the
+// device is off-line afterwards (it restarts with the new firmware), whatever the outcome.
+TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfItsPort) {
+    AmpSim::Simulator serial;
+    AmpSim::Identity id;
+    id.modelByte = 0x03;
+    serial.SetIdentity(id);
+    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
+    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
+    constexpr qint16 kSerialSlot = 2;
+    DeviceEntry& e = ModVar::DeviceTable[kSerialSlot];
+    e.Listed = e.Connected = -1;
+    e.Link = 0;
+    e.ComPort = 3;
+    e.Address = QStringLiteral("USB");
+    ModRxTx::BusIdTable[kSerialSlot] = id.busId;
+    const QString file = home.filePath("update.sfu");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("firmware");
+    }
+    TestSupport::FakeFirmwareLoader* fake = nullptr;
+    QString script = QStringLiteral("progress:10,10,20,result:0");
+    app->FirmwareLoaders = [&] {
+        auto f = std::make_unique<TestSupport::FakeFirmwareLoader>(script);
+        fake = f.get();
+        return f;
+    };
+
+    bool ran = false;
+    InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
+        ASSERT_NE(fake, nullptr);
+        EXPECT_EQ(fake->Configured, std::vector<quint8>{0xF0});
+        EXPECT_EQ(ModRxTx::Busy, -1);
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);  // no file chosen yet
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrPleaseinsertasfufile"));
+        TestSupport::FileDialogs().QueueAnswer(file);
+        Click(w.ImageLoad);
+        EXPECT_EQ(w.LabelNameFile->text(), "update.sfu");
+
+        QStringList statuses;
+        QSignalSpy bar(w.ProgressBar1, &QProgressBar::valueChanged);
+        int barWrites = 0;
+        fake->AfterEvent = [&] {
+            statuses << w.Label1->text();
+            barWrites = int(bar.count());
+        };
+        serial.ClearLog();
+        TestSupport::MessageBoxes().Clear();
+        Click(w.ImageSetDefault);
+        EXPECT_EQ(statuses, (QStringList{"Status:step 1", "Status:step 2", "Status:step 3"}));
+        EXPECT_EQ(barWrites, 2);
+        EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
+        EXPECT_EQ(HexFrames(serial), QStringList{"F0 46 01 0F 00 00 00 00 00 00 00 00 F7"});
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFirmwaresuccessfullyloaded"));
+        EXPECT_FALSE(w.isVisible());
+    });
+    ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(e.Connected, 0);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(ModCommon::NoCommErrorBox, 0);
+
+    // Off-line the device is first found on its port; a failure keeps the window open, also
+    // one the loader raised no event for (the device stopped answering mid-way).
+    ModLanguage::Language = 1;
+    struct Failure {
+        QString Script, Text, Title;
+    };
+    const Failure kFailures[] = {
+        {"result:5", "Can't connect device", "Firmware Update"},
+        {"progress:10,40,result:-1", ModLanguage::GetString("StrCommandtimeoutexpiredPleasetryagain"),
+         ModLanguage::GetString("StrFirmwareUpdate")},
+    };
+    for (const Failure& f : kFailures) {
+        SCOPED_TRACE(f.Script.toStdString());
+        script = f.Script;
+        ran = false;
+        InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
+            TestSupport::FileDialogs().QueueAnswer(file);
+            Click(w.ImageLoad);
+            TestSupport::MessageBoxes().Clear();
+            Click(w.ImageSetDefault);
+            EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0].Text, f.Text);
+            EXPECT_EQ(Boxes()[0].Title, f.Title);
+            EXPECT_EQ(w.ProgressBar1->value(), 0);
+            EXPECT_EQ(w.LoadingProgress->text(), " ");
+            EXPECT_TRUE(w.isVisible());
+        });
+        ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+        EXPECT_TRUE(ran);
+    }
+    qunsetenv("RACKPILOT_COM_PORTS");
+    ModRxTx::SerialLink.Close();
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The windows beside the settings dialog in the running program: the about box and both
+// engineering windows (the test window and the read-back window).
+#include <cmath>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+
+#include "platform/color.h"
+#include "platform/testsupport/fakefirmwareloader.h"
+#include "rackpilot/app/tests/settingsprogramfixture.h"
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/connectsequence.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/settings/formtestread.h"
+#include "rackpilot/settings/frmpwd.h"
+#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/frmtest.h"
+#include "rackpilot/settings/frmversion.h"
+#include "rackpilot/settings/fwupdatedemo.h"
+#include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/widgets/ucbutton.h"
+#include "rackpilot/widgets/uilayout.h"
+
+namespace {
+
+TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFirmware) {
+    ConnectDevice(0x20);
+    OpenEditWindow();
+    FrmEditDevice& w = app->EditWindow().Window();
+    const QString fw = ModVar::FwVersionText[kSlot];
+    ASSERT_FALSE(fw.isEmpty());
+    bool ran = false;
+    InNextDialog<FrmVersion>(ran, [&](FrmVersion& d) {
+        EXPECT_TRUE(UserDriver::Reachable(d.Image1));  // the banner above the product name
+        EXPECT_FALSE(d.Image1->pixmap().isNull());
+        EXPECT_LT(d.Image1->geometry().bottom(), d.Label6->geometry().top());
+        EXPECT_EQ(d.Label4[0]->text(), "001A2B3C4D5E");
+        EXPECT_EQ(d.Label2->text(), "0.1.6");
+        EXPECT_EQ(d.Label3->text(), fw);
+        EXPECT_EQ(ModRxTx::Busy, -1);
+    });
+    Click(w.ImageBtn[6]);  // the version box
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModRxTx::Busy, 0);
+
+    ModRxTx::TcpLink.Close(kSlot);
+    ModVar::DeviceTable[kSlot].Connected = 0;
+    ran = false;
+    InNextDialog<FrmVersion>(ran, [](FrmVersion& d) { EXPECT_EQ(d.Label3->text(), "?"); });
+    Click(w.ImageBtn[6]);  // the version box
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ModVar::FwVersionText[kSlot], fw);
+    ModDevice::TileDevice = kSlot;
+    EXPECT_TRUE(Tile(kSlot)->AboutLines().join('\n').contains(fw));
+}
+
+TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWithTheEditWindow) {
+    ConnectDevice(0x20);
+    const qint16 testMode = ModCommon::TestMode;
+    ModCommon::TestMode = -1;  // the TEST label is shown only then
+    OpenEditWindow();
+    FrmEditDevice& edit = app->EditWindow().Window();
+    auto testWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<FrmTest*>(w); t && t->isVisible()) return t;
+        return static_cast<FrmTest*>(nullptr);
+    };
+    Click(edit.Label12);  // TEST
+    FrmTest* w = testWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ModCommon::TestFormShown, -1);
+    // A slider at 0 has its thumb at the bottom and no filled track above it; it rises from
+    // there: a click above the thumb pages up, the Up key steps up, End goes to the top.
+    QSlider* s = w->Slider3Test[0];
+    const auto filledRows = [s] {
+        const QImage shown = s->grab().toImage();
+        const QColor fill = s->palette().color(QPalette::Highlight);
+        int rows = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            bool filled = false;
+            for (int x = 0; x < shown.width() && !filled; ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                filled = std::abs(c.hue() - fill.hue()) < 15 && c.saturation() > 100;
+            }
+            rows += filled;
+        }
+        return rows;
+    };
+    EXPECT_EQ(w->Text1Test[0]->text(), "0");
+    EXPECT_LT(filledRows(), s->height() / 10);
+    Click(s);
+    EXPECT_EQ(w->Text1Test[0]->text(), "A");
+    EXPECT_TRUE(UserDriver::Key(s, Qt::Key_Up));
+    EXPECT_EQ(w->Text1Test[0]->text(), "B");
+    EXPECT_TRUE(UserDriver::Key(s, Qt::Key_End));
+    EXPECT_GT(filledRows(), s->height() / 2);
+    Click(edit.Label12);  // open already: only to the front
+    EXPECT_EQ(testWindow(), w);
+    EXPECT_EQ(w->Text1Test[0]->text(), "7F");
+    sim.ClearLog();
+    Click(w->Command1Test[0]);
+    EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 40 0F 01 00 7F 00 00 00 00 F7"});
+
+    edit.close();
+    EXPECT_EQ(ModCommon::TestFormShown, 0);
+    EXPECT_EQ(testWindow(), nullptr);
+    ModCommon::TestMode = testMode;
+}
+
+// The read-back window opens from the edit window's READ label in the engineering mode: its
+// write groups send a coefficient with the chosen DSP type, a ticked read group polls it back
+// every 500 ms, and the window goes with the edit window.
+TEST_F(SettingsProgramTest, ReadBackWindowOpensFromTheEditWindowWritesAndPolls) {
+    ConnectDevice(0x20);
+    const qint16 testMode = ModCommon::TestMode;
+    ModCommon::TestMode = -1;
+    OpenEditWindow();
+    FrmEditDevice& edit = app->EditWindow().Window();
+    Click(edit.LabelTestRead);
+    FormTestRead* w = app->TestReadWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    w->TimerRead.SetManual(true);
+    sim.ClearLog();
+    w->TimerRead.Advance(500);
+    EXPECT_TRUE(DeviceFrames(sim).empty());  // nothing ticked
+    EXPECT_EQ(w->Label1[0]->text(), "--");
+
+    EXPECT_TRUE(UserDriver::Choose(w->Combo3Test[0], "3"));
+    Click(w->Slider1Test[0]);
+    EXPECT_TRUE(UserDriver::Key(w->Slider1Test[0], Qt::Key_End));
+    EXPECT_EQ(w->Text1Test[0]->text(), "FF");
+    Click(w->Slider3Test[0]);
+    EXPECT_TRUE(UserDriver::Key(w->Slider3Test[0], Qt::Key_Up));
+    EXPECT_EQ(w->Text3Test[0]->text(), "B");
+    Click(w->Command1Test[0]);
+    EXPECT_TRUE(UserDriver::Choose(w->Combo3Read[2], "3"));
+    EXPECT_TRUE(UserDriver::Click(w->Check2[2], QPoint(8, w->Check2[2]->height() / 2)));
+    w->TimerRead.Advance(500);
+    EXPECT_EQ(HexFrames(sim), (QStringList{"F0 46 01 40 0F 01 00 FF 00 0B 03 00 F7",
+                                           "F0 46 01 41 0F 01 00 00 00 00 03 00 F7"}));
+    EXPECT_EQ(w->Label1[2]->text(), "0xFF000B");
+    Click(edit.LabelTestRead);  // open already: only to the front
+    EXPECT_EQ(app->TestReadWindow(), w);
+
+    edit.close();
+    EXPECT_EQ(app->TestReadWindow(), nullptr);
+    ModCommon::TestMode = testMode;
+}
+
+}  // namespace
