@@ -192,6 +192,18 @@ AeqParamSet BuildSet(const SavedDesignState& s, bool engine) {
 
 }  // namespace
 
+PeqBandRecord StoredBand(const Platform::PeqBandParam& b) {
+    return {Flag(b.Enabled), b.Type, b.Frequency, b.Gain, b.Q};
+}
+
+CorrRecord StoredCorrection(const Platform::CorrParam& c) {
+    CorrRecord r{Flag(c.Enabled), Flag(c.AutoRange), Flag(c.AutoBands), c.MinFreq, c.MaxFreq, {}};
+    for (qint32 i = 0; i < qint32(r.Bands.size()) && i <= c.BandUpper(); ++i)
+        if (const auto b = c.Band(i))
+            r.Bands[std::size_t(i)] = {b->Frequency, b->Amount, b->Bandwidth};
+    return r;
+}
+
 SavedDesignState LoadSavedDesignState() {
     SavedDesignState s;
     QStringList& bad = s.Damaged;
@@ -246,26 +258,16 @@ eqwizard::GridRows EmptyRows(int count) {
     return r;
 }
 
-PeqBandRecord Record(const Platform::PeqBandParam& b) {
-    return {eqwizard::Flag(b.Enabled), b.Type, b.Frequency, b.Gain, b.Q};
-}
-
 template <class Param>
 std::array<PeqBandRecord, kBands> BandRecords(const Param& p) {
     std::array<PeqBandRecord, kBands> out{};
     for (std::size_t i = 0; i < out.size() && i < p.Bands().size(); ++i)
-        if (p.Bands()[i]) out[i] = Record(*p.Bands()[i]);
+        if (p.Bands()[i]) out[i] = eqwizard::StoredBand(*p.Bands()[i]);
     return out;
 }
 
 CorrFile CorrState(const Platform::CorrParam& c, const eqwizard::GridRows& rows) {
-    CorrFile f;
-    f.Corr = {eqwizard::Flag(c.Enabled), eqwizard::Flag(c.AutoRange), eqwizard::Flag(c.AutoBands),
-              c.MinFreq, c.MaxFreq, {}};
-    for (qint32 i = 0; i < kBands && i <= c.BandUpper(); ++i)
-        if (const auto b = c.Band(i)) f.Corr.Bands[std::size_t(i)] = {b->Frequency, b->Amount, b->Bandwidth};
-    f.Rows = rows;
-    return f;
+    return CorrFile{eqwizard::StoredCorrection(c), rows};
 }
 
 SmoothFile SmoothState(const Platform::SmoothParam& s, const eqwizard::GridRows& rows) {

@@ -35,6 +35,10 @@ struct SavedDesignState {
     QStringList Damaged;
 };
 
+// A design band and a correction as the state files and the .aeq file keep them.
+StateFiles::PeqBandRecord StoredBand(const Platform::PeqBandParam& b);
+StateFiles::CorrRecord StoredCorrection(const Platform::CorrParam& c);
+
 // Reads the design state files from AEQ/Tmp in the start-up order; values out of their
 // controls' ranges fall back to the defaults (LimitSavedRanges).
 SavedDesignState LoadSavedDesignState();

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "eqwizard/store/recordbytes.h"
 #include "eqwizard/widgets/gridrow.h"
 
 namespace StateFiles {
@@ -46,13 +47,6 @@ struct ParamSetRecord {  // 16 bytes
     double MaxBoost = 20;
     bool operator==(const ParamSetRecord&) const = default;
 };
-struct IrCutRecord {  // 82 bytes; seconds, the tapers as whole percent
-    qint16 AutoWindow = 0;
-    double Start0 = 0, Stop0 = 0, AutoStart0 = 0, AutoStop0 = 0;
-    double Start1 = 0, Stop1 = 0, AutoStart1 = 0, AutoStop1 = 0;
-    double Taper = 0, AutoTaper = 0;
-    bool operator==(const IrCutRecord&) const = default;
-};
 struct FirRecord {  // 22 bytes
     qint32 Taps = 512;
     double Latency = 0;  // ms
@@ -60,33 +54,13 @@ struct FirRecord {  // 22 bytes
            MinimizeError = 0;
     bool operator==(const FirRecord&) const = default;
 };
-struct IirRecord {  // 24 bytes
-    qint32 SampleRate = 48000, FilterCount = 0;
-    double MaxGain = 0, MinGain = 0;
-    bool operator==(const IirRecord&) const = default;
-};
-struct TargetHeaderRecord {  // 14 bytes
-    qint16 Enabled = 0;
-    double Level = 0;
-    qint32 Mode = 0;
-    bool operator==(const TargetHeaderRecord&) const = default;
-};
-struct PeqBandRecord {  // 30 bytes
-    qint16 Enabled = 0;
-    qint32 Type = 0;
-    double Frequency = 0, Gain = 0, Q = 0;
-    bool operator==(const PeqBandRecord&) const = default;
-};
-struct CorrBandRecord {  // 24 bytes
-    double Frequency = 0, Amount = 0, Bandwidth = 0;
-    bool operator==(const CorrBandRecord&) const = default;
-};
-struct CorrRecord {  // 262 bytes
-    qint16 Enabled = 0, AutoRange = 0, AutoBands = 0;
-    double MinFreq = 0, MaxFreq = 0;
-    std::array<CorrBandRecord, kBands> Bands{};
-    bool operator==(const CorrRecord&) const = default;
-};
+// The records the .aeq file keeps alike.
+using RecordBytes::CorrBandRecord;
+using RecordBytes::CorrRecord;
+using RecordBytes::IirRecord;
+using RecordBytes::IrCutRecord;
+using RecordBytes::PeqBandRecord;
+using RecordBytes::TargetHeaderRecord;
 
 // Whole files (the tag is implied by the kind).
 struct IirFile {

@@ -170,23 +170,6 @@ int Limit(SavedDesignState& s, QStringList* names) {
     return l.Count;
 }
 
-// A stored correction's points and bands in the state files' records.
-CorrRecord StateRecord(const AeqProjectFile::CorrectionRecord& c) {
-    CorrRecord r{c.CorrEnabled, c.AutoRange, c.AutoPoints, c.CorrFreqMin, c.CorrFreqMax, {}};
-    for (std::size_t i = 0; i < r.Bands.size(); ++i)
-        r.Bands[i] = {c.Points[i].PointFreq, c.Points[i].PointAmount, c.Points[i].PointWidth};
-    return r;
-}
-
-std::array<PeqBandRecord, kBands> StateBands(
-    const std::array<AeqProjectFile::PeqBandRecord, AeqProjectFile::kBands>& bands) {
-    std::array<PeqBandRecord, kBands> out{};
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = {bands[i].BandOn, bands[i].BandType, bands[i].BandFreq, bands[i].BandGain,
-                  bands[i].BandQ};
-    return out;
-}
-
 }  // namespace
 
 int LimitSavedRanges(SavedDesignState& s) { return Limit(s, nullptr); }
@@ -194,29 +177,25 @@ int LimitSavedRanges(SavedDesignState& s) { return Limit(s, nullptr); }
 QStringList StoredOutOfRange(const AeqProjectFile::DesignState& d) {
     SavedDesignState s;
     s.Param = ParamSetRecord{d.Mode.AeqMode, d.Mode.CorrectionType, d.Mode.MaxBoostDb};
-    const AeqProjectFile::IrCutRecord& c = d.IrCut;
-    s.IrCut = IrCutRecord{c.AutoWindow,   c.CutStart0,    c.CutStop0,        c.AutoCutStart0,
-                          c.AutoCutStop0, c.CutStart1,    c.CutStop1,        c.AutoCutStart1,
-                          c.AutoCutStop1, c.TaperPercent, c.AutoTaperPercent};
+    s.IrCut = d.IrCut;
     const AeqProjectFile::FirOptionRecord& f = d.Fir;
     s.Fir = FirRecord{f.FirTaps,     f.FirLatencyMs,    f.MinimumPhase, f.LinearPhase,
                       f.AutoLatency, f.MinimizeLatency, f.MinimizeError};
-    s.Iir = IirFile{{d.Iir.IirSampleRate, d.Iir.IirFilterCount, d.Iir.IirMaxGain, d.Iir.IirMinGain},
-                    d.ResetUnusedFilters};
+    s.Iir = IirFile{d.Iir, d.ResetUnusedFilters};
     PeqFile peq;
-    peq.Header = {d.Target.TargetOn, d.Target.TargetLevel, d.Target.TargetKind};
-    peq.Bands = StateBands(d.TargetBands);
+    peq.Header = d.Target;
+    peq.Bands = d.TargetBands;
     peq.PresetIndex = d.TargetPreset;
     peq.SegStart = d.SegStart;
     peq.SegStop = d.SegStop;
     peq.SegSlope = d.SegSlope;
     s.Peq = std::move(peq);
     PostPeqFile post;
-    post.Bands = StateBands(d.PostBands);
+    post.Bands = d.PostBands;
     post.PresetIndex = d.PostPreset;
     s.PostPeq = std::move(post);
-    s.MagnCorr = CorrFile{StateRecord(d.MagnCorr), {}};
-    s.PhaseCorr = CorrFile{StateRecord(d.PhaseCorr), {}};
+    s.MagnCorr = CorrFile{d.MagnCorr, {}};
+    s.PhaseCorr = CorrFile{d.PhaseCorr, {}};
     s.SmoothMagn = SmoothFile{d.SmoothMagnStart, d.SmoothMagnStop, d.SmoothMagnFraction, {}};
     s.SmoothPhase = SmoothFile{d.SmoothPhaseStart, d.SmoothPhaseStop, d.SmoothPhaseFraction, {}};
     QStringList names;

@@ -146,16 +146,16 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     page.AEQModeItemSelected(mode);
 
     Platform::IrCutParam& cut = *P.IrCut;
-    cut.Start0 = d.IrCut.CutStart0;
-    cut.Stop0 = d.IrCut.CutStop0;
-    cut.Start1 = d.IrCut.CutStart1;
-    cut.Stop1 = d.IrCut.CutStop1;
-    cut.Taper = qint32(Platform::RoundHalfEven(d.IrCut.TaperPercent));
-    cut.AutoStart0 = d.IrCut.AutoCutStart0;
-    cut.AutoStop0 = d.IrCut.AutoCutStop0;
-    cut.AutoStart1 = d.IrCut.AutoCutStart1;
-    cut.AutoStop1 = d.IrCut.AutoCutStop1;
-    cut.AutoTaper = qint32(Platform::RoundHalfEven(d.IrCut.AutoTaperPercent));
+    cut.Start0 = d.IrCut.Start0;
+    cut.Stop0 = d.IrCut.Stop0;
+    cut.Start1 = d.IrCut.Start1;
+    cut.Stop1 = d.IrCut.Stop1;
+    cut.Taper = qint32(Platform::RoundHalfEven(d.IrCut.Taper));
+    cut.AutoStart0 = d.IrCut.AutoStart0;
+    cut.AutoStop0 = d.IrCut.AutoStop0;
+    cut.AutoStart1 = d.IrCut.AutoStart1;
+    cut.AutoStop1 = d.IrCut.AutoStop1;
+    cut.AutoTaper = qint32(Platform::RoundHalfEven(d.IrCut.AutoTaper));
 
     // Smoothing bands and their grids.
     page.SmoothMagnStart = d.SmoothMagnStart;
@@ -228,11 +228,11 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
                 b.Gain = 0;
                 continue;
             }
-            const PF::PeqBandRecord& s = SB[std::size_t(i)];
+            const RecordBytes::PeqBandRecord& s = SB[std::size_t(i)];
             b.Type = 0;
-            b.Frequency = s.BandFreq;
-            b.Q = s.BandQ;
-            b.Gain = s.BandGain;
+            b.Frequency = s.Frequency;
+            b.Q = s.Q;
+            b.Gain = s.Gain;
             GridRow r = storedRows.Rows[std::size_t(i)];
             r.RowSelected = 0;
             R.Rows[std::size_t(i)] = r;
@@ -249,8 +249,8 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     if (d.TargetPreset >= 0 && d.TargetPreset < page.TargetPresetNames.size())
         page.TargetPresetIndex = d.TargetPreset;
     page.TargetFileMode = d.TargetPreset > 1 ? 2 : d.TargetPreset;
-    P.Target->Mode = d.Target.TargetKind;
-    P.Target->Level = d.Target.TargetLevel;
+    P.Target->Mode = d.Target.Mode;
+    P.Target->Level = d.Target.Level;
     P.Target->Enabled = true;
     P.Target->SetSegStarts(page.TargetSegStart);
     P.Target->SetSegStops(page.TargetSegStop);
@@ -279,10 +279,10 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     fir.LinearPhase = d.Fir.LinearPhase != 0;
     fir.MinimizeLatency = d.Fir.MinimizeLatency != 0;
     fir.MinimizeError = d.Fir.MinimizeError != 0;
-    P.Iir->SampleRate = d.Iir.IirSampleRate;
-    P.Iir->FilterCount = d.Iir.IirFilterCount;
-    P.Iir->MaxGain = d.Iir.IirMaxGain;
-    P.Iir->MinGain = d.Iir.IirMinGain;
+    P.Iir->SampleRate = d.Iir.SampleRate;
+    P.Iir->FilterCount = d.Iir.FilterCount;
+    P.Iir->MaxGain = d.Iir.MaxGain;
+    P.Iir->MinGain = d.Iir.MinGain;
     P.MaxBoost = d.Mode.MaxBoostDb;
     engine.SetMaxBoostDb(double(qint32(Platform::RoundHalfEven(P.MaxBoost))));
     page.LabelSelCorr_Click(qint16(d.Mode.CorrectionType));
@@ -290,19 +290,19 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     // Corrections: each toggle is set to the inverse and turned back so it does its work.
     for (bool phase : {false, true}) {
         Platform::CorrParam& c = phase ? *P.PhaseCorr : *P.MagnCorr;
-        const PF::CorrectionRecord& sc = phase ? d.PhaseCorr : d.MagnCorr;
+        const RecordBytes::CorrRecord& sc = phase ? d.PhaseCorr : d.MagnCorr;
         const qint16 w = phase ? 1 : 0;
-        c.Enabled = sc.CorrEnabled == 0;
+        c.Enabled = sc.Enabled == 0;
         page.ToggleCorrOption(w);
         c.AutoRange = sc.AutoRange == 0;
         page.UCLabelAutoFreq_Click(w);
-        c.MinFreq = sc.CorrFreqMin;
-        c.MaxFreq = sc.CorrFreqMax;
+        c.MinFreq = sc.MinFreq;
+        c.MaxFreq = sc.MaxFreq;
         for (int i = 0; i < PF::kBands && i <= c.BandUpper(); ++i)
             if (const auto b = c.Band(i)) {
-                b->Frequency = sc.Points[std::size_t(i)].PointFreq;
-                b->Amount = sc.Points[std::size_t(i)].PointAmount;
-                b->Bandwidth = sc.Points[std::size_t(i)].PointWidth;
+                b->Frequency = sc.Bands[std::size_t(i)].Frequency;
+                b->Amount = sc.Bands[std::size_t(i)].Amount;
+                b->Bandwidth = sc.Bands[std::size_t(i)].Bandwidth;
             }
         c.AutoBands = true;
         page.CorrBand_AutoCorr(phase);

@@ -42,18 +42,6 @@ constexpr int kStoreButtonIndex[] = {kStoreButton,    kUploadButton,  kSessionBu
 
 namespace PF = AeqProjectFile;
 
-PF::PeqBandRecord BandRecord(const Platform::PeqBandParam& b) {
-    return {Flag(b.Enabled), b.Type, b.Frequency, b.Gain, b.Q};
-}
-
-PF::CorrectionRecord CorrRecord(const Platform::CorrParam& c) {
-    PF::CorrectionRecord r{Flag(c.Enabled), Flag(c.AutoRange), Flag(c.AutoBands), c.MinFreq,
-                           c.MaxFreq, {}};
-    for (int i = 0; i < PF::kBands && i <= c.BandUpper(); ++i)
-        if (const auto b = c.Band(i)) r.Points[std::size_t(i)] = {b->Frequency, b->Amount, b->Bandwidth};
-    return r;
-}
-
 double First(const std::vector<double>& v) { return v.empty() ? 0.0 : v.front(); }
 }  // namespace
 
@@ -127,7 +115,7 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
         d.Target = {Flag(f.Target->Enabled), f.Target->Level, f.Target->Mode};
         const auto& bands = f.Target->Bands();
         for (std::size_t i = 0; i < bands.size() && i < d.TargetBands.size(); ++i)
-            if (bands[i]) d.TargetBands[i] = BandRecord(*bands[i]);
+            if (bands[i]) d.TargetBands[i] = StoredBand(*bands[i]);
         d.SegStart = f.Target->SegStarts();
         d.SegStop = f.Target->SegStops();
         d.SegSlope = f.Target->SegSlopes();
@@ -135,7 +123,7 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
     if (f.PostEq) {
         const auto& bands = f.PostEq->Bands();
         for (std::size_t i = 0; i < bands.size() && i < d.PostBands.size(); ++i)
-            if (bands[i]) d.PostBands[i] = BandRecord(*bands[i]);
+            if (bands[i]) d.PostBands[i] = StoredBand(*bands[i]);
     }
     // The design page's live rows and flags; the state files' copies before it exists.
     if (PageDesign) {
@@ -170,8 +158,8 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
         d.PostName = ModAEQProject::SavedPostPreset;
         d.ResetUnusedFilters = ModAEQProject::IirResetUnused;
     }
-    if (f.MagnCorr) d.MagnCorr = CorrRecord(*f.MagnCorr);
-    if (f.PhaseCorr) d.PhaseCorr = CorrRecord(*f.PhaseCorr);
+    if (f.MagnCorr) d.MagnCorr = StoredCorrection(*f.MagnCorr);
+    if (f.PhaseCorr) d.PhaseCorr = StoredCorrection(*f.PhaseCorr);
     if (f.SmoothMagn) {
         d.SmoothMagnStart = f.SmoothMagn->BandStart();
         d.SmoothMagnStop = f.SmoothMagn->BandStop();

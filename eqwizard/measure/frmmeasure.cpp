@@ -1,13 +1,11 @@
 #include "eqwizard/measure/frmmeasure.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <cmath>
 
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/measure/modaeqasio.h"
-#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
@@ -19,41 +17,17 @@
 namespace eqwizard {
 
 namespace {
-constexpr int kPollMs = 150;
-constexpr int kWatchdogMs = 50000;
-constexpr int kXoverMode = 378;
 QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
 FrmMeasure::FrmMeasure(MeasureEnv env, QWidget* parent)
-    : QDialog(parent), m_env(std::move(env)), m_prep(m_env.Link) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    DialogParts::SetSizeTwips(this, 5670, 2760, 0x202020);
-    MeasureTimer.setParent(this);
-    TimerTimeOut.setParent(this);
-    MeasureTimer.setInterval(kPollMs);
-    connect(&MeasureTimer, &QTimer::timeout, this, &FrmMeasure::MeasureTimer_Timer);
-    connect(&TimerTimeOut, &QTimer::timeout, this, &FrmMeasure::TimerTimeOut_Timer);
-
+    : SweepDialog(std::move(env), 5670, 2760, parent) {
     UCBtnStart = new UCButton(this);
     UCBtnStart->Initialize(T("StrSTART"), 10, T("strMisWin_0"), 0, 0x202020, 0, true, 315, 1455);
     DialogParts::PlaceTwips(UCBtnStart, 3990, 2280);
     connect(UCBtnStart, &UCButton::Click, this, &FrmMeasure::UCBtnStart_Click);
     Labelinfo = DialogParts::Label(this, T("strMisWin_2"), 60, 180, 5220, 540, 0xA0A0A0, true);
-    const int lefts[3] = {3105, 4050, 4005};
-    const int tops[3] = {900, 1260, 1620};
-    for (int i = 0; i < 3; ++i) {
-        LabelOptionCorr[std::size_t(i)] = DialogParts::Label(
-            this, T(i == 0 ? "strMisWin_7" : i == 1 ? "strMisWin_8" : "strMisWin_9"), lefts[i],
-            tops[i], 5200 - lefts[i], 240, 0xA0A0A0, false);
-        ImgOptions[std::size_t(i)] = DialogParts::Label(this, QString(), 5250, tops[i], 195, 195,
-                                                        0xC0C0C0, false);
-        for (QLabel* l : {LabelOptionCorr[std::size_t(i)], ImgOptions[std::size_t(i)]}) {
-            l->setCursor(Qt::PointingHandCursor);
-            l->installEventFilter(this);
-        }
-    }
+    MakeOptionRows({3105, 4050, 4005}, {900, 1260, 1620}, 5200, 5250, 0);
     LblPeakMis = DialogParts::Label(this, T("strMisWin_3"), 150, 1650, 2115, 300, 0x0080FF, false);
     LabelMsg = DialogParts::Label(this, T("strMisWin_4"), 150, 2040, 1620, 300, 0xE0E0E0, false);
     ProgressBar2 = new QProgressBar(this);
@@ -61,46 +35,12 @@ FrmMeasure::FrmMeasure(MeasureEnv env, QWidget* parent)
     DialogParts::PlaceTwips(ProgressBar2, 150, 2430, 3555, 135);
     setWindowTitle(T("strMisWin_1"));
 
-    const qint16 channel = ModAEQDevice::AeqChannel;
-    const quint8 xover =
-        channel >= 4 && channel <= 7 ? ModVar::ProgramImage.ByteAt(kXoverMode + channel - 4) : 0;
-    const MeasureOptionSet set = InitialMeasureOptions(channel, xover, ModAEQCommon::SaveFileMode);
-    MeasureOptions = set.Options;
-    ImgOptions[2]->setVisible(set.FirVisible);
-    LabelOptionCorr[2]->setVisible(set.FirVisible);
-    for (int i = 0; i < 3; ++i) ShowOption(i);
+    LoadInitialOptions(ModAEQCommon::SaveFileMode);
     LabelMsg->hide();
     LblPeakMis->hide();
 }
 
 FrmMeasure::~FrmMeasure() { AbortRun(); }
-
-void FrmMeasure::ShowOption(int i) {
-    DialogParts::ShowCheck(ImgOptions[std::size_t(i)], MeasureOptions[std::size_t(i)]);
-}
-
-bool FrmMeasure::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease)
-        for (int i = 0; i < 3; ++i)
-            if (watched == ImgOptions[std::size_t(i)] || watched == LabelOptionCorr[std::size_t(i)])
-                ImgOptions_Click(i);
-    return QDialog::eventFilter(watched, event);
-}
-
-void FrmMeasure::ImgOptions_Click(int Index) {
-    if (Index < 0 || Index > 2) return;
-    MeasureOptions[std::size_t(Index)] = !MeasureOptions[std::size_t(Index)];
-    ShowOption(Index);
-}
-
-void FrmMeasure::Prepare(bool restore) {
-    m_prep.PrepareDeviceForMeasure(MeasureOptions, ModAEQDevice::AeqChannel, restore);
-}
-
-void FrmMeasure::StopTimers() {
-    TimerTimeOut.stop();
-    MeasureTimer.stop();
-}
 
 void FrmMeasure::UCBtnStart_Click() {
     if (Running() || !m_env.Sweep) return;
@@ -108,10 +48,9 @@ void FrmMeasure::UCBtnStart_Click() {
     const QString sweep = Platform::SweepFilePath(m_env.SweepFolder);
     const QString inverse = Platform::InverseSweepFilePath(m_env.SweepFolder);
     SampleRate = 48000;
-    const QString r = m_env.Sweep->StartSweepMeasure(ModAEQAsio::DriverIndex,
-                                                     ModAEQAsio::InputChannel,
-                                                     ModAEQAsio::OutputChannel, SampleRate, 1000,
-                                                     sweep, inverse);
+    const QString r =
+        m_env.Sweep->StartSweepMeasure(ModAEQAsio::DriverIndex, ModAEQAsio::InputChannel,
+                                       ModAEQAsio::OutputChannel, SampleRate, 1000, sweep, inverse);
     if (!r.isEmpty()) {
         Platform::MsgBox(r, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          T("StrIRTitleFrame_1"));
@@ -144,8 +83,8 @@ void FrmMeasure::MeasureTimer_Timer() {
                    T("StrIRTitleFrame_1"));
             return;
         }
-        const QString text = T("strMisWin_3") + QStringLiteral(" = ") + QString::number(*v) +
-                             QStringLiteral(" dB");
+        const QString text =
+            T("strMisWin_3") + QStringLiteral(" = ") + QString::number(*v) + QStringLiteral(" dB");
         if (LblPeakMis->text() != text) LblPeakMis->setText(text);
         ProgressBar2->setValue(progress);
         return;
@@ -202,8 +141,8 @@ void FrmMeasure::Finish(bool success, const QString& message, const QString& tit
     UCBtnStart->eStatus(0, T("StrSTART"));
     Prepare(true);
     ModAEQAsio::MeasureSucceeded = success ? -1 : 0;
-    if (!success) Platform::MsgBox(message, Platform::MsgButtons::Ok,
-                                   Platform::MsgIcon::Exclamation, title);
+    if (!success)
+        Platform::MsgBox(message, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
     m_closing = true;
     close();
 }
@@ -216,14 +155,8 @@ void FrmMeasure::AbortRun() {
     ModAEQAsio::MeasureSucceeded = 0;
 }
 
-void FrmMeasure::closeEvent(QCloseEvent* event) {
+void FrmMeasure::StopForClose() {
     if (!m_closing) AbortRun();
-    QDialog::closeEvent(event);
-}
-
-void FrmMeasure::reject() {
-    if (!m_closing) AbortRun();
-    QDialog::reject();
 }
 
 }  // namespace eqwizard

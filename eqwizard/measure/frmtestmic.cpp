@@ -1,6 +1,5 @@
 #include "eqwizard/measure/frmtestmic.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <cmath>
@@ -8,7 +7,6 @@
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/measure/micsetuppicture.h"
 #include "eqwizard/measure/modaeqasio.h"
-#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
@@ -21,9 +19,6 @@
 namespace eqwizard {
 
 namespace {
-constexpr int kPollMs = 150;
-constexpr int kWatchdogMs = 50000;
-constexpr int kXoverMode = 378;
 constexpr int kMeterLeft = 7155, kMeterTop = 4590, kMeterHeight = 120;
 constexpr int kMeterBackLeft = 7140, kMeterBackTop = 4440;
 QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
@@ -40,20 +35,12 @@ int MicLevelBarTwips(double v, QString& text) {
 }
 
 FrmTestMic::FrmTestMic(MeasureEnv env, QWidget* parent)
-    : QDialog(parent), m_env(std::move(env)), m_prep(m_env.Link) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    DialogParts::SetSizeTwips(this, 13380, 6015, 0x202020);
+    : SweepDialog(std::move(env), 13380, 6015, parent) {
     setWindowTitle(T("strMicWin_1"));
-    MeasureTimer.setParent(this);
-    TimerTimeOut.setParent(this);
-    MeasureTimer.setInterval(kPollMs);
-    connect(&MeasureTimer, &QTimer::timeout, this, &FrmTestMic::MeasureTimer_Timer);
-    connect(&TimerTimeOut, &QTimer::timeout, this, &FrmTestMic::TimerTimeOut_Timer);
     for (int i = 0; i < 2; ++i) {
         UCBtn[std::size_t(i)] = new UCButton(this);
-        UCBtn[std::size_t(i)]->Initialize(T(i == 0 ? "strMicWin_0" : "StrSTART"), 10, QString(),
-                                          0, 0x202020, 0, true, 345, 1155);
+        UCBtn[std::size_t(i)]->Initialize(T(i == 0 ? "strMicWin_0" : "StrSTART"), 10, QString(), 0,
+                                          0x202020, 0, true, 345, 1155);
         DialogParts::PlaceTwips(UCBtn[std::size_t(i)], i == 0 ? 10740 : 12000, 5490);
         connect(UCBtn[std::size_t(i)], &UCButton::Click, this, [this, i] { UCBtn_Click(i); });
     }
@@ -64,19 +51,7 @@ FrmTestMic::FrmTestMic(MeasureEnv env, QWidget* parent)
     DialogParts::Label(this, QStringLiteral("- ") + T("strMicWin_6"), 6780, 1680, 6495, 500,
                        0xA0A0A0, false);
     DialogParts::Label(this, T("strMisWin_2"), 6750, 2220, 6390, 660, 0xA0A0A0, true);
-    const int lefts[3] = {10185, 11475, 11400};
-    const int tops[3] = {2880, 3240, 3600};
-    for (int i = 0; i < 3; ++i) {
-        LabelOptionCorr[std::size_t(i)] = DialogParts::Label(
-            this, T(i == 0 ? "strMisWin_7" : i == 1 ? "strMisWin_8" : "strMisWin_9"), lefts[i],
-            tops[i], 12900 - lefts[i], 240, 0xA0A0A0, false);
-        ImgOptions[std::size_t(i)] =
-            DialogParts::Label(this, QString(), 12990, tops[i] + 60, 195, 195, 0xC0C0C0, false);
-        for (QLabel* l : {LabelOptionCorr[std::size_t(i)], ImgOptions[std::size_t(i)]}) {
-            l->setCursor(Qt::PointingHandCursor);
-            l->installEventFilter(this);
-        }
-    }
+    MakeOptionRows({10185, 11475, 11400}, {2880, 3240, 3600}, 12900, 12990, 60);
     const char* scale[7] = {"-40", "-30", "-20", "-10", "-5", "-2", "0"};
     const int scaleLefts[7] = {6990, 8520, 10020, 11490, 12300, 12750, 13095};
     for (int i = 0; i < 7; ++i)
@@ -88,7 +63,8 @@ FrmTestMic::FrmTestMic(MeasureEnv env, QWidget* parent)
     image1->setPixmap(MicSetupPicture(image1->size()));
     auto* image3 = new QLabel(this);
     DialogParts::PlaceTwips(image3, kMeterBackLeft, kMeterBackTop, 6015, 390);
-    image3->setPixmap(MeterBackground(image3->size(), Platform::TwipsToPx(kMeterLeft - kMeterBackLeft),
+    image3->setPixmap(MeterBackground(image3->size(),
+                                      Platform::TwipsToPx(kMeterLeft - kMeterBackLeft),
                                       Platform::TwipsToPx(150.0)));
     ImageMeter = new QLabel(this);
     ImageMeter->setStyleSheet(QStringLiteral("background-color: #20c040;"));
@@ -101,14 +77,7 @@ FrmTestMic::FrmTestMic(MeasureEnv env, QWidget* parent)
     ProgressBar1->setTextVisible(false);
     DialogParts::PlaceTwips(ProgressBar1, 6630, 5640, 3945, 195);
 
-    const qint16 channel = ModAEQDevice::AeqChannel;
-    const quint8 xover =
-        channel >= 4 && channel <= 7 ? ModVar::ProgramImage.ByteAt(kXoverMode + channel - 4) : 0;
-    const MeasureOptionSet set = InitialMeasureOptions(channel, xover, 0);
-    MeasureOptions = set.Options;
-    ImgOptions[2]->setVisible(set.FirVisible);
-    LabelOptionCorr[2]->setVisible(set.FirVisible);
-    for (int i = 0; i < 3; ++i) DialogParts::ShowCheck(ImgOptions[std::size_t(i)], MeasureOptions[std::size_t(i)]);
+    LoadInitialOptions(0);
     PeakValueLbl->hide();
     MeasureStatusLbl->hide();
     ProgressBar1->hide();
@@ -117,24 +86,6 @@ FrmTestMic::FrmTestMic(MeasureEnv env, QWidget* parent)
 
 FrmTestMic::~FrmTestMic() {
     if (Testing() || m_prep.Pending()) EndTest(false);
-}
-
-bool FrmTestMic::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease)
-        for (int i = 0; i < 3; ++i)
-            if (watched == ImgOptions[std::size_t(i)] || watched == LabelOptionCorr[std::size_t(i)])
-                ImgOptions_Click(i);
-    return QDialog::eventFilter(watched, event);
-}
-
-void FrmTestMic::ImgOptions_Click(int Index) {
-    if (Index < 0 || Index > 2) return;
-    MeasureOptions[std::size_t(Index)] = !MeasureOptions[std::size_t(Index)];
-    DialogParts::ShowCheck(ImgOptions[std::size_t(Index)], MeasureOptions[std::size_t(Index)]);
-}
-
-void FrmTestMic::Prepare(bool restore) {
-    m_prep.PrepareDeviceForMeasure(MeasureOptions, ModAEQDevice::AeqChannel, restore);
 }
 
 void FrmTestMic::UCBtn_Click(int Index) {
@@ -146,9 +97,9 @@ void FrmTestMic::UCBtn_Click(int Index) {
     UCBtn[1]->eStatus(1, T("strMicWin_3"));
     Prepare(false);
     SampleRate = 48000;
-    const QString r = m_env.Sweep->StartMicTest(
-        ModAEQAsio::DriverIndex, ModAEQAsio::InputChannel, ModAEQAsio::OutputChannel, SampleRate,
-        Platform::SweepFilePath(m_env.SweepFolder));
+    const QString r = m_env.Sweep->StartMicTest(ModAEQAsio::DriverIndex, ModAEQAsio::InputChannel,
+                                                ModAEQAsio::OutputChannel, SampleRate,
+                                                Platform::SweepFilePath(m_env.SweepFolder));
     if (!r.isEmpty()) {
         Platform::MsgBox(r, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          T("strMicWin_3"));
@@ -209,8 +160,7 @@ void FrmTestMic::MeasureTimer_Timer() {
 }
 
 void FrmTestMic::EndTest(bool success) {
-    TimerTimeOut.stop();
-    MeasureTimer.stop();
+    StopTimers();
     if (!success && m_env.Sweep) m_env.Sweep->Stop();
     Prepare(true);
     UCBtn[0]->eEnabled(true);
@@ -226,14 +176,8 @@ void FrmTestMic::TimerTimeOut_Timer() {
     close();
 }
 
-void FrmTestMic::closeEvent(QCloseEvent* event) {
+void FrmTestMic::StopForClose() {
     if (Testing() || m_prep.Pending()) EndTest(false);
-    QDialog::closeEvent(event);
-}
-
-void FrmTestMic::reject() {
-    if (Testing() || m_prep.Pending()) EndTest(false);
-    QDialog::reject();
 }
 
 }  // namespace eqwizard

@@ -44,8 +44,8 @@ Result ReadStoredAeq(const QString& path, StoredAeq& out) {
     StoredAeq aeq;
     aeq.Path = path;
     aeq.Info.CorrectionType = qint16(file->Design.Mode.CorrectionType);
-    aeq.Info.MagnCorrOn = file->Design.MagnCorr.CorrEnabled != 0 ? 1 : 0;
-    aeq.Info.PhaseCorrOn = file->Design.PhaseCorr.CorrEnabled != 0 ? 1 : 0;
+    aeq.Info.MagnCorrOn = file->Design.MagnCorr.Enabled != 0 ? 1 : 0;
+    aeq.Info.PhaseCorrOn = file->Design.PhaseCorr.Enabled != 0 ? 1 : 0;
     aeq.Info.TapCount = qint16(block->TapCodes.size());
     aeq.Info.IirCount = qint16(block->IirFreq.size());
     aeq.Info.Year = block->Year;

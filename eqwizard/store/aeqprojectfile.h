@@ -43,13 +43,6 @@ struct AeqModeRecord {  // 16 bytes
     double MaxBoostDb = 0;
     bool operator==(const AeqModeRecord&) const = default;
 };
-struct IrCutRecord {  // 82 bytes; seconds
-    qint16 AutoWindow = 0;
-    double CutStart0 = 0, CutStop0 = 0, AutoCutStart0 = 0, AutoCutStop0 = 0;
-    double CutStart1 = 0, CutStop1 = 0, AutoCutStart1 = 0, AutoCutStop1 = 0;
-    double TaperPercent = 0, AutoTaperPercent = 0;
-    bool operator==(const IrCutRecord&) const = default;
-};
 struct FirOptionRecord {  // 22 bytes
     qint32 FirTaps = 0;
     double FirLatencyMs = 0;
@@ -57,34 +50,6 @@ struct FirOptionRecord {  // 22 bytes
            MinimizeError = 0;
     bool operator==(const FirOptionRecord&) const = default;
 };
-struct IirOptionRecord {  // 24 bytes
-    qint32 IirSampleRate = 48000, IirFilterCount = 0;
-    double IirMaxGain = 0, IirMinGain = 0;
-    bool operator==(const IirOptionRecord&) const = default;
-};
-struct TargetRecord {  // 14 bytes
-    qint16 TargetOn = 0;
-    double TargetLevel = 0;
-    qint32 TargetKind = 0;
-    bool operator==(const TargetRecord&) const = default;
-};
-struct PeqBandRecord {  // 30 bytes
-    qint16 BandOn = 0;
-    qint32 BandType = 0;
-    double BandFreq = 0, BandGain = 0, BandQ = 0;
-    bool operator==(const PeqBandRecord&) const = default;
-};
-struct CorrPoint {
-    double PointFreq = 0, PointAmount = 0, PointWidth = 0;
-    bool operator==(const CorrPoint&) const = default;
-};
-struct CorrectionRecord {  // 262 bytes
-    qint16 CorrEnabled = 0, AutoRange = 0, AutoPoints = 0;
-    double CorrFreqMin = 0, CorrFreqMax = 0;
-    std::array<CorrPoint, kBands> Points{};
-    bool operator==(const CorrectionRecord&) const = default;
-};
-
 // Items 10 to 35: the result curves of the design (phases in radians), for the listen page.
 struct ResultCurves {
     std::vector<double> IrCAmpLin;
@@ -100,26 +65,27 @@ struct ResultCurves {
     double UnwrapOrigYMax = 0, UnwrapOrigYMin = 0, GrpDlyOrigYMax = 0, GrpDlyOrigYMin = 0;
 };
 
-// Items 36 to 62: the design parameters.
+// Items 36 to 62: the design parameters; the records the session state files keep alike are
+// RecordBytes'.
 struct DesignState {
     ViewRecord View;
     AeqModeRecord Mode;
-    IrCutRecord IrCut;
+    RecordBytes::IrCutRecord IrCut;
     FirOptionRecord Fir;
-    IirOptionRecord Iir;
-    TargetRecord Target;
-    std::array<PeqBandRecord, kBands> TargetBands{};
+    RecordBytes::IirRecord Iir;
+    RecordBytes::TargetHeaderRecord Target;
+    std::array<RecordBytes::PeqBandRecord, kBands> TargetBands{};
     eqwizard::GridRows TargetEqRows, TargetSegRows;
     qint16 TargetModified = 0, TargetPreset = 0;
     QString TargetName;
     std::vector<double> SegStart{0.0}, SegStop{0.0}, SegSlope{0.0};  // equal lengths
-    std::array<PeqBandRecord, kBands> PostBands{};
+    std::array<RecordBytes::PeqBandRecord, kBands> PostBands{};
     eqwizard::GridRows PostRows;
     qint16 PostTargetModified = 0, PostPreset = 0;
     QString PostName;
-    CorrectionRecord MagnCorr;
+    RecordBytes::CorrRecord MagnCorr;
     eqwizard::GridRows MagnCorrRows;
-    CorrectionRecord PhaseCorr;
+    RecordBytes::CorrRecord PhaseCorr;
     eqwizard::GridRows PhaseCorrRows;
     std::vector<double> SmoothMagnStart{0.0}, SmoothMagnStop{0.0}, SmoothMagnFraction{0.0};
     eqwizard::GridRows SmoothMagnRows;

@@ -208,16 +208,16 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
     ListenCorrType = d.Mode.CorrectionType;
     Platform::IrCutParam cut;
     cut.AutoWindow = d.IrCut.AutoWindow != 0;
-    cut.Start0 = d.IrCut.CutStart0;
-    cut.Stop0 = d.IrCut.CutStop0;
-    cut.AutoStart0 = d.IrCut.AutoCutStart0;
-    cut.AutoStop0 = d.IrCut.AutoCutStop0;
-    cut.Start1 = d.IrCut.CutStart1;
-    cut.Stop1 = d.IrCut.CutStop1;
-    cut.AutoStart1 = d.IrCut.AutoCutStart1;
-    cut.AutoStop1 = d.IrCut.AutoCutStop1;
-    cut.Taper = Percent(d.IrCut.TaperPercent);
-    cut.AutoTaper = Percent(d.IrCut.AutoTaperPercent);
+    cut.Start0 = d.IrCut.Start0;
+    cut.Stop0 = d.IrCut.Stop0;
+    cut.AutoStart0 = d.IrCut.AutoStart0;
+    cut.AutoStop0 = d.IrCut.AutoStop0;
+    cut.Start1 = d.IrCut.Start1;
+    cut.Stop1 = d.IrCut.Stop1;
+    cut.AutoStart1 = d.IrCut.AutoStart1;
+    cut.AutoStop1 = d.IrCut.AutoStop1;
+    cut.Taper = Percent(d.IrCut.Taper);
+    cut.AutoTaper = Percent(d.IrCut.AutoTaper);
     ListenIrCutParams = cut;
     ListenFirLatency = d.Fir.AutoLatency != 0 ? d.View.Words[3] / 48000.0
                                               : d.Fir.FirLatencyMs * 0.001;

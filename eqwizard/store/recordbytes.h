@@ -7,6 +7,7 @@
 // failure.
 #pragma once
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -31,119 +32,121 @@ bool Rows(Platform::ByteReader& r, eqwizard::GridRows& out, std::size_t maxRows 
 // Exactly n Doubles.
 bool Doubles(Platform::ByteReader& r, std::size_t n, std::vector<double>& out);
 
-// The records, for any struct holding these members in this order (the readers take the exact
-// member types). A reader that fails leaves the record partly read.
+// The records both files keep, in file order. The session state files and the .aeq file add
+// records of their own beside these (view, AEQ mode, FIR options) with other starting values.
+inline constexpr int kCorrBands = 10;
+
+struct IrCutRecord {  // 82 bytes; seconds, the tapers as whole percent
+    qint16 AutoWindow = 0;
+    double Start0 = 0, Stop0 = 0, AutoStart0 = 0, AutoStop0 = 0;
+    double Start1 = 0, Stop1 = 0, AutoStart1 = 0, AutoStop1 = 0;
+    double Taper = 0, AutoTaper = 0;
+    bool operator==(const IrCutRecord&) const = default;
+};
+struct IirRecord {  // 24 bytes
+    qint32 SampleRate = 48000, FilterCount = 0;
+    double MaxGain = 0, MinGain = 0;
+    bool operator==(const IirRecord&) const = default;
+};
+struct TargetHeaderRecord {  // 14 bytes
+    qint16 Enabled = 0;
+    double Level = 0;
+    qint32 Mode = 0;
+    bool operator==(const TargetHeaderRecord&) const = default;
+};
+struct PeqBandRecord {  // 30 bytes
+    qint16 Enabled = 0;
+    qint32 Type = 0;
+    double Frequency = 0, Gain = 0, Q = 0;
+    bool operator==(const PeqBandRecord&) const = default;
+};
+struct CorrBandRecord {  // 24 bytes
+    double Frequency = 0, Amount = 0, Bandwidth = 0;
+    bool operator==(const CorrBandRecord&) const = default;
+};
+struct CorrRecord {  // 262 bytes
+    qint16 Enabled = 0, AutoRange = 0, AutoBands = 0;
+    double MinFreq = 0, MaxFreq = 0;
+    std::array<CorrBandRecord, kCorrBands> Bands{};
+    bool operator==(const CorrRecord&) const = default;
+};
+
+// One field written (always true) or read (false when the bytes run out), by its width.
+inline bool Field(Platform::ByteWriter& w, qint16 v) {
+    w.I16LE(v);
+    return true;
+}
+inline bool Field(Platform::ByteWriter& w, qint32 v) {
+    w.I32LE(v);
+    return true;
+}
+inline bool Field(Platform::ByteWriter& w, double v) {
+    w.F64LE(v);
+    return true;
+}
+inline bool Field(Platform::ByteReader& r, qint16& v) { return r.I16LE(v); }
+inline bool Field(Platform::ByteReader& r, qint32& v) { return r.I32LE(v); }
+inline bool Field(Platform::ByteReader& r, double& v) { return r.F64LE(v); }
+template <class Io, class... V>
+bool Fields(Io& io, V&... v) {
+    return (Field(io, v) && ...);
+}
+
+// Each record is one field list for a ByteWriter and a ByteReader alike; they take any struct
+// holding these members in this order (the reader the exact member types). A reader that fails
+// leaves the record partly read.
 
 // AEQ mode: mode, correction type (32 bit each), largest boost.
-template <class T>
-void AeqMode(Platform::ByteWriter& w, const T& m) {
-    const auto& [mode, corrType, boost] = m;
-    w.I32LE(mode);
-    w.I32LE(corrType);
-    w.F64LE(boost);
-}
-template <class T>
-bool AeqMode(Platform::ByteReader& r, T& m) {
+template <class Io, class T>
+bool AeqMode(Io& io, T& m) {
     auto& [mode, corrType, boost] = m;
-    return r.I32LE(mode) && r.I32LE(corrType) && r.F64LE(boost);
+    return Fields(io, mode, corrType, boost);
 }
 
 // IR window: automatic (16 bit), then the ten Doubles.
-template <class T>
-void IrCut(Platform::ByteWriter& w, const T& c) {
-    const auto& [autoWindow, s0, e0, as0, ae0, s1, e1, as1, ae1, taper, autoTaper] = c;
-    w.I16LE(autoWindow);
-    for (double v : {s0, e0, as0, ae0, s1, e1, as1, ae1, taper, autoTaper}) w.F64LE(v);
-}
-template <class T>
-bool IrCut(Platform::ByteReader& r, T& c) {
+template <class Io, class T>
+bool IrCut(Io& io, T& c) {
     auto& [autoWindow, s0, e0, as0, ae0, s1, e1, as1, ae1, taper, autoTaper] = c;
-    if (!r.I16LE(autoWindow)) return false;
-    for (double* v : {&s0, &e0, &as0, &ae0, &s1, &e1, &as1, &ae1, &taper, &autoTaper})
-        if (!r.F64LE(*v)) return false;
-    return true;
+    return Fields(io, autoWindow, s0, e0, as0, ae0, s1, e1, as1, ae1, taper, autoTaper);
 }
 
 // FIR options: taps (32 bit), latency, then five 16-bit switches.
-template <class T>
-void FirOptions(Platform::ByteWriter& w, const T& f) {
-    const auto& [taps, latency, minimumPhase, linearPhase, autoLatency, minLatency, minError] = f;
-    w.I32LE(taps);
-    w.F64LE(latency);
-    for (qint16 v : {minimumPhase, linearPhase, autoLatency, minLatency, minError}) w.I16LE(v);
-}
-template <class T>
-bool FirOptions(Platform::ByteReader& r, T& f) {
+template <class Io, class T>
+bool FirOptions(Io& io, T& f) {
     auto& [taps, latency, minimumPhase, linearPhase, autoLatency, minLatency, minError] = f;
-    return r.I32LE(taps) && r.F64LE(latency) && r.I16LE(minimumPhase) && r.I16LE(linearPhase) &&
-           r.I16LE(autoLatency) && r.I16LE(minLatency) && r.I16LE(minError);
+    return Fields(io, taps, latency, minimumPhase, linearPhase, autoLatency, minLatency, minError);
 }
 
 // IIR options: sample rate, filter count (32 bit each), highest and lowest gain.
-template <class T>
-void IirOptions(Platform::ByteWriter& w, const T& i) {
-    const auto& [rate, count, maxGain, minGain] = i;
-    w.I32LE(rate);
-    w.I32LE(count);
-    w.F64LE(maxGain);
-    w.F64LE(minGain);
-}
-template <class T>
-bool IirOptions(Platform::ByteReader& r, T& i) {
+template <class Io, class T>
+bool IirOptions(Io& io, T& i) {
     auto& [rate, count, maxGain, minGain] = i;
-    return r.I32LE(rate) && r.I32LE(count) && r.F64LE(maxGain) && r.F64LE(minGain);
+    return Fields(io, rate, count, maxGain, minGain);
 }
 
 // Target: on (16 bit), level, kind (32 bit).
-template <class T>
-void TargetHeader(Platform::ByteWriter& w, const T& t) {
-    const auto& [on, level, kind] = t;
-    w.I16LE(on);
-    w.F64LE(level);
-    w.I32LE(kind);
-}
-template <class T>
-bool TargetHeader(Platform::ByteReader& r, T& t) {
+template <class Io, class T>
+bool TargetHeader(Io& io, T& t) {
     auto& [on, level, kind] = t;
-    return r.I16LE(on) && r.F64LE(level) && r.I32LE(kind);
+    return Fields(io, on, level, kind);
 }
 
 // PEQ band: on (16 bit), type (32 bit), frequency, gain, Q.
-template <class T>
-void PeqBand(Platform::ByteWriter& w, const T& b) {
-    const auto& [on, type, frequency, gain, q] = b;
-    w.I16LE(on);
-    w.I32LE(type);
-    for (double v : {frequency, gain, q}) w.F64LE(v);
-}
-template <class T>
-bool PeqBand(Platform::ByteReader& r, T& b) {
+template <class Io, class T>
+bool PeqBand(Io& io, T& b) {
     auto& [on, type, frequency, gain, q] = b;
-    return r.I16LE(on) && r.I32LE(type) && r.F64LE(frequency) && r.F64LE(gain) && r.F64LE(q);
+    return Fields(io, on, type, frequency, gain, q);
 }
 
 // Correction: on, automatic range, automatic points (16 bit each), lowest and highest
 // frequency, then each point's frequency, amount and width.
-template <class T>
-void Correction(Platform::ByteWriter& w, const T& c) {
-    const auto& [on, autoRange, autoPoints, minFreq, maxFreq, points] = c;
-    for (qint16 v : {on, autoRange, autoPoints}) w.I16LE(v);
-    w.F64LE(minFreq);
-    w.F64LE(maxFreq);
-    for (const auto& p : points) {
-        const auto& [frequency, amount, width] = p;
-        for (double v : {frequency, amount, width}) w.F64LE(v);
-    }
-}
-template <class T>
-bool Correction(Platform::ByteReader& r, T& c) {
+template <class Io, class T>
+bool Correction(Io& io, T& c) {
     auto& [on, autoRange, autoPoints, minFreq, maxFreq, points] = c;
-    if (!r.I16LE(on) || !r.I16LE(autoRange) || !r.I16LE(autoPoints) || !r.F64LE(minFreq) ||
-        !r.F64LE(maxFreq))
-        return false;
+    if (!Fields(io, on, autoRange, autoPoints, minFreq, maxFreq)) return false;
     for (auto& p : points) {
         auto& [frequency, amount, width] = p;
-        if (!r.F64LE(frequency) || !r.F64LE(amount) || !r.F64LE(width)) return false;
+        if (!Fields(io, frequency, amount, width)) return false;
     }
     return true;
 }

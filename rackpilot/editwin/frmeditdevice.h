@@ -110,15 +110,35 @@ public:
     void UCOutPeq_TargetFlat(const std::vector<quint8>& bands);
     void UCBtnOutPEQByp_Click();
     void UCBtnOutTargetPEQByp_Click();
-    // One of the output's two bypass bits (PEQ, target PEQ): toggled, sent, shown.
-    struct OutputBypass {
+    // One EQ side (input or output): where its band bytes live and how a band reaches the
+    // amplifier, the linked channels and the editor.
+    struct PeqSide {
+        qint16 firstChannel;  // 0 inputs, 4 outputs
+        qint16 bands;
+        std::array<int, 5> fields;  // type, frequency high, frequency low, Q, gain
+        void (*send)(qint16 device, qint16 channel, qint16 band);
+        void (*applyToLinked)(qint16 device, qint16 channel, qint16 band);
+        void (*show)(qint16 device, qint16 channel, qint16 band);
+    };
+    void EditPeqBand(const PeqSide& side, qint16 band, const std::array<quint8, 5>& bytes);
+    void EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
+                      const std::vector<quint8>& bands);
+    void EditPlotBand(qint16 plotBand, const std::function<void(const PeqSide&, int)>& store);
+    // One bypass bit of an EQ (input PEQ, output PEQ, output target PEQ): set, sent, shown.
+    struct PeqBypass {
         int field;
+        qint16 firstChannel;  // 0 inputs, 4 outputs
         void (*send)(qint16 device, qint16 channel);
         void (*applyToLinked)(qint16 device, qint16 channel);
-        UCButton* button;
-        void (UCPeqOut::*upload)(qint16 bit);
+        UCButton* button;                      // null where the editor alone shows the bit
+        void (UCPeqOut::*upload)(qint16 bit);  // the editor's copy, for a button toggle
     };
-    void ToggleOutputBypass(const OutputBypass& b);
+    PeqBypass InputPeqBypass() const;
+    PeqBypass OutputPeqBypass() const;
+    PeqBypass TargetPeqBypass() const;
+    void WritePeqBypass(const PeqBypass& b, qint16 device, qint16 channel, qint16 state);
+    void SetPeqBypass(const PeqBypass& b, qint16 state);
+    void ToggleOutputBypass(const PeqBypass& b);
     // Output dynamics.
     void UCOutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel, qint16 tAtk,
                             qint16 tMakeup, qint16 tAutoC);

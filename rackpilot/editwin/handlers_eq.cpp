@@ -23,28 +23,38 @@ namespace {
 namespace PF = ModVar::ProgramField;
 using EditHandlers::EditScope;
 
-constexpr std::array<int, 5> kInBand = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow,
-                                        PF::kInPeqQ, PF::kInPeqGain};
-constexpr std::array<int, 5> kOutBand = {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow,
-                                         PF::kOutPeqQ, PF::kOutPeqGain};
 constexpr int kPlotOutputFirst = 12;  // plot bands 12..33 are output bands 0..21
 constexpr int kPlotBands = 34;
 constexpr quint8 kFlatGain = 30;  // 0 dB, band active
 constexpr int kTargetFrame = 11;  // FramePar element of the target EQ controls
+enum BandField { kType, kFreqHigh, kFreqLow, kQ, kGain };
+
+const FrmEditDevice::PeqSide kInputSide{
+    0,
+    PF::kInPeqBands,
+    {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ, PF::kInPeqGain},
+    ModEditDevice::SendInputPeqBand,
+    ModEditDevice::ApplyInputPeqBandToLinkedChannels,
+    ModEditDevice::ShowInputPeqBand};
+const FrmEditDevice::PeqSide kOutputSide{
+    4,
+    PF::kOutPeqBands,
+    {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow, PF::kOutPeqQ, PF::kOutPeqGain},
+    ModEditDevice::SendOutputPeqBand,
+    ModEditDevice::ApplyOutputPeqBandToLinkedChannels,
+    ModEditDevice::ShowOutputPeqBand};
 
 qint16 Dev() { return ModDevice::CurrentDevice; }
 qint16 Sel(qint16 d) { return ModDevice::SelChannel[d]; }
-bool IsInput(qint16 ch) { return ch >= 0 && ch < 4; }
-bool IsOutput(qint16 ch) { return ch >= 4 && ch < 8; }
+// Channels 0..3 are inputs, 4..7 outputs.
+bool OnSide(qint16 ch, qint16 firstChannel) { return ch >= firstChannel && ch < firstChannel + 4; }
+bool IsOutput(qint16 ch) { return OnSide(ch, kOutputSide.firstChannel); }
 
-// Band bytes of a channel: base + 4 x band + channel of its side.
-void StoreBand(qint16 d, const std::array<int, 5>& bases, int element,
+// Band bytes of a channel: field + 4 x band + channel of its side.
+void StoreBand(qint16 d, const FrmEditDevice::PeqSide& side, qint16 channel, qint16 band,
                const std::array<quint8, 5>& bytes) {
-    for (int i = 0; i < 5; ++i) ModVar::ProgramImages[d][bases[i] + element] = bytes[i];
-}
-
-std::array<quint8, 5> Bytes(qint16 type, qint16 fh, qint16 fl, qint16 q, qint16 gain) {
-    return {quint8(type), quint8(fh), quint8(fl), quint8(q), quint8(gain)};
+    const int element = 4 * band + channel - side.firstChannel;
+    for (int i = 0; i < 5; ++i) ModVar::ProgramImages[d][side.fields[i] + element] = bytes[i];
 }
 
 QString OffOn(qint16 i) { return ModLanguageStrings::OffOnNames[i == 1 ? 1 : 0]; }
@@ -55,108 +65,160 @@ void FrmEditDevice::ResetPlotCursor() {
     m_plot->ResetCursorBig();
 }
 
-// ---- Input EQ ----
+// ---- Bands edited in an EQ editor or dragged on the plot ----
 
-void FrmEditDevice::UCInpPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL,
-                                         qint16 q, qint16 gain) {
+void FrmEditDevice::EditPeqBand(const PeqSide& side, qint16 band,
+                                const std::array<quint8, 5>& bytes) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsInput(Sel(d)) || band < 0 || band >= PF::kInPeqBands) return;
+    if (!ModVar::IsValidSlot(d) || !OnSide(Sel(d), side.firstChannel) || band < 0 ||
+        band >= side.bands)
+        return;
     const qint16 s = Sel(d);
     const EditScope scope(*this);
     ResetPlotCursor();
-    StoreBand(d, kInBand, 4 * band + s, Bytes(type, freqH, freqL, q, gain));
-    ModEditDevice::SendInputPeqBand(d, s, band);
-    ModEditDevice::ApplyInputPeqBandToLinkedChannels(d, s, band);
+    StoreBand(d, side, s, band, bytes);
+    side.send(d, s, band);
+    side.applyToLinked(d, s, band);
     ModFilter::CalcPeqBandResponse(d, s, band);
     ModGraph::RefreshChannelPlot(d, s);
 }
 
-void FrmEditDevice::UCInpPeq_EqBypass(qint16 flag) {
+// Bands first..first+count-1 from packed 5-byte records (a flat or default set).
+void FrmEditDevice::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
+                                 const std::vector<quint8>& bands) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsInput(Sel(d))) return;
+    if (!ModVar::IsValidSlot(d) || !OnSide(Sel(d), side.firstChannel)) return;
     const qint16 s = Sel(d);
     const EditScope scope(*this);
     ResetPlotCursor();
-    ModCommon::SetBit(s, flag, ModVar::ProgramImages[d][PF::kInputPeqBypass]);
-    ModEditDevice::SendInputPeqBypass(d, s);
-    ModEditDevice::ApplyInputPeqBypassToLinkedChannels(d, s);
-    ModGraph::RefreshChannelPlot(d, s);
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
-}
-
-void FrmEditDevice::UCInpPeq_Flat(const std::vector<quint8>& bands) {
-    const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsInput(Sel(d))) return;
-    const qint16 s = Sel(d);
-    const EditScope scope(*this);
-    ResetPlotCursor();
-    for (qint16 b = 0; b < PF::kInPeqBands && 5 * b + 4 < int(bands.size()); ++b) {
-        const auto* p = &bands[5 * b];
-        StoreBand(d, kInBand, 4 * b + s, {p[0], p[1], p[2], p[3], p[4]});
+    for (int k = 0; k < count && 5 * k + 4 < int(bands.size()); ++k) {
+        const qint16 b = qint16(first + k);
+        const auto* p = &bands[5 * k];
+        StoreBand(d, side, s, b, {p[0], p[1], p[2], p[3], p[4]});
         ModFilter::CalcPeqBandResponse(d, s, b);
-        ModEditDevice::SendInputPeqBand(d, s, b);
-        ModEditDevice::ApplyInputPeqBandToLinkedChannels(d, s, b);
+        side.send(d, s, b);
+        side.applyToLinked(d, s, b);
     }
     ModGraph::RefreshChannelPlot(d, s);
     EnsurePlotWindow();
     m_plot->SetAllPosCursor(d, s);
 }
 
-// ---- Bands dragged on the plot ----
 // A band of the other side than the selected channel is ignored: the plot shows only the
-// selected channel's bands.
-
-void FrmEditDevice::ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16) {
+// selected channel's bands. `store` writes the dragged bytes at the band's element.
+void FrmEditDevice::EditPlotBand(qint16 plotBand,
+                                 const std::function<void(const PeqSide&, int)>& store) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || band < 0 || band >= kPlotBands) return;
+    if (!ModVar::IsValidSlot(d) || plotBand < 0 || plotBand >= kPlotBands) return;
     const qint16 s = Sel(d);
-    const bool input = band < kPlotOutputFirst;
-    if (input ? !IsInput(s) : !IsOutput(s)) return;
+    const bool input = plotBand < kPlotOutputFirst;
+    const PeqSide& side = input ? kInputSide : kOutputSide;
+    if (!OnSide(s, side.firstChannel)) return;
     const EditScope scope(*this);
-    const qint16 b = input ? band : qint16(band - kPlotOutputFirst);
-    const int element = 4 * b + (input ? s : s - 4);
-    auto& image = ModVar::ProgramImages[d];
-    quint8& gainByte = image[(input ? PF::kInPeqGain : PF::kOutPeqGain) + element];
-    const qint16 bypass = ModCommon::GetBit(7, gainByte);
-    ModCommon::PutBigEndian32(freq, 0);
-    image[(input ? PF::kInPeqFreqHigh : PF::kOutPeqFreqHigh) + element] = ModRxTx::AddrBytes[2];
-    image[(input ? PF::kInPeqFreqLow : PF::kOutPeqFreqLow) + element] = ModRxTx::AddrBytes[3];
-    gainByte = quint8(128 * bypass + (gain & 127));
-    if (input) {
-        ModEditDevice::ShowInputPeqBand(d, s, b);
-        ModEditDevice::SendInputPeqBand(d, s, b);
-        ModEditDevice::ApplyInputPeqBandToLinkedChannels(d, s, b);
-    } else {
-        ModEditDevice::ShowOutputPeqBand(d, s, b);
-        ModEditDevice::SendOutputPeqBand(d, s, b);
-        ModEditDevice::ApplyOutputPeqBandToLinkedChannels(d, s, b);
-    }
+    const qint16 b = input ? plotBand : qint16(plotBand - kPlotOutputFirst);
+    store(side, 4 * b + s - side.firstChannel);
+    side.show(d, s, b);
+    side.send(d, s, b);
+    side.applyToLinked(d, s, b);
     ModFilter::CalcPeqBandResponse(d, s, b);
     ModGraph::RefreshChannelPlot(d, s);
+}
+
+void FrmEditDevice::ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16) {
+    EditPlotBand(band, [&](const PeqSide& side, int element) {
+        auto& image = ModVar::ProgramImages[Dev()];
+        quint8& gainByte = image[side.fields[kGain] + element];
+        const qint16 bypass = ModCommon::GetBit(7, gainByte);
+        ModCommon::PutBigEndian32(freq, 0);
+        image[side.fields[kFreqHigh] + element] = ModRxTx::AddrBytes[2];
+        image[side.fields[kFreqLow] + element] = ModRxTx::AddrBytes[3];
+        gainByte = quint8(128 * bypass + (gain & 127));
+    });
 }
 
 void FrmEditDevice::ReceivePEQFromPlotQ(qint16 band, qint16 q, qint16) {
+    EditPlotBand(band, [&](const PeqSide& side, int element) {
+        ModVar::ProgramImages[Dev()][side.fields[kQ] + element] = quint8(q);
+    });
+}
+
+// ---- Bypass bits ----
+
+FrmEditDevice::PeqBypass FrmEditDevice::InputPeqBypass() const {
+    return {PF::kInputPeqBypass,
+            kInputSide.firstChannel,
+            ModEditDevice::SendInputPeqBypass,
+            ModEditDevice::ApplyInputPeqBypassToLinkedChannels,
+            nullptr,
+            nullptr};
+}
+
+FrmEditDevice::PeqBypass FrmEditDevice::OutputPeqBypass() const {
+    return {PF::kOutputPeqBypass,
+            kOutputSide.firstChannel,
+            ModEditDevice::SendOutputPeqBypass,
+            ModEditDevice::ApplyOutputPeqBypassToLinkedChannels,
+            UCBtnOutPEQByp,
+            &UCPeqOut::UploadEQByp};
+}
+
+FrmEditDevice::PeqBypass FrmEditDevice::TargetPeqBypass() const {
+    return {PF::kTargetPeqBypass,
+            kOutputSide.firstChannel,
+            ModEditDevice::SendTargetPeqBypass,
+            ModEditDevice::ApplyTargetPeqBypassToLinkedChannels,
+            UCBtnOutTargetPEQByp,
+            &UCPeqOut::UploadEQTargetByp};
+}
+
+// Sets the bit, sends it to the amplifier and the linked channels, and shows it on its button.
+void FrmEditDevice::WritePeqBypass(const PeqBypass& b, qint16 device, qint16 channel,
+                                   qint16 state) {
+    ModCommon::SetBit(channel - b.firstChannel, state, ModVar::ProgramImages[device][b.field]);
+    b.send(device, channel);
+    b.applyToLinked(device, channel);
+    ModGraph::RefreshChannelPlot(device, channel);
+    if (b.button) b.button->eStatus(qint16(1 - state), OffOn(qint16(1 - state)));
+}
+
+// The bit as the EQ editor reports it.
+void FrmEditDevice::SetPeqBypass(const PeqBypass& b, qint16 state) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || band < 0 || band >= kPlotBands) return;
+    if (!ModVar::IsValidSlot(d) || !OnSide(Sel(d), b.firstChannel)) return;
     const qint16 s = Sel(d);
-    const bool input = band < kPlotOutputFirst;
-    if (input ? !IsInput(s) : !IsOutput(s)) return;
     const EditScope scope(*this);
-    const qint16 b = input ? band : qint16(band - kPlotOutputFirst);
-    const int element = 4 * b + (input ? s : s - 4);
-    ModVar::ProgramImages[d][(input ? PF::kInPeqQ : PF::kOutPeqQ) + element] = quint8(q);
-    if (input) {
-        ModEditDevice::ShowInputPeqBand(d, s, b);
-        ModEditDevice::SendInputPeqBand(d, s, b);
-        ModEditDevice::ApplyInputPeqBandToLinkedChannels(d, s, b);
-    } else {
-        ModEditDevice::ShowOutputPeqBand(d, s, b);
-        ModEditDevice::SendOutputPeqBand(d, s, b);
-        ModEditDevice::ApplyOutputPeqBandToLinkedChannels(d, s, b);
-    }
-    ModFilter::CalcPeqBandResponse(d, s, b);
-    ModGraph::RefreshChannelPlot(d, s);
+    ResetPlotCursor();
+    WritePeqBypass(b, d, s, state);
+    EnsurePlotWindow();
+    m_plot->SetAllPosCursor(d, s);
+}
+
+// The bit toggled by its button; the editor shows the new state.
+void FrmEditDevice::ToggleOutputBypass(const PeqBypass& b) {
+    const qint16 d = Dev();
+    if (!ModVar::IsValidSlot(d) || !OnSide(Sel(d), b.firstChannel)) return;
+    const qint16 s = Sel(d);
+    const EditScope scope(*this);
+    const qint16 now =
+        qint16(1 - ModCommon::GetBit(s - b.firstChannel, ModVar::ProgramImages[d][b.field]));
+    WritePeqBypass(b, d, s, now);
+    (UCOutPeq->*b.upload)(now);
+    EnsurePlotWindow();
+    m_plot->SetAllPosCursor(d, s);
+}
+
+// ---- Input EQ ----
+
+void FrmEditDevice::UCInpPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL,
+                                         qint16 q, qint16 gain) {
+    EditPeqBand(kInputSide, band,
+                {quint8(type), quint8(freqH), quint8(freqL), quint8(q), quint8(gain)});
+}
+
+void FrmEditDevice::UCInpPeq_EqBypass(qint16 flag) { SetPeqBypass(InputPeqBypass(), flag); }
+
+void FrmEditDevice::UCInpPeq_Flat(const std::vector<quint8>& bands) {
+    EditPeqBands(kInputSide, 0, PF::kInPeqBands, bands);
 }
 
 // ---- Output EQ and EQ mode ----
@@ -222,7 +284,7 @@ void FrmEditDevice::ResetDefaultPEQOut(qint16 device, qint16 channel) {
         const std::array<quint8, 5> band = {0, ModDevice::PeqDefaults2[k],
                                             ModDevice::PeqDefaults3[k], ModDevice::PeqDefaults1[k],
                                             kFlatGain};
-        StoreBand(device, kOutBand, 4 * b + o, band);
+        StoreBand(device, kOutputSide, channel, b, band);
         packed.insert(packed.end(), band.begin(), band.end());
         ModFilter::CalcPeqBandResponse(device, channel, b);
     }
@@ -233,111 +295,22 @@ void FrmEditDevice::ResetDefaultPEQOut(qint16 device, qint16 channel) {
 
 void FrmEditDevice::UCOutPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL,
                                          qint16 q, qint16 gain) {
-    const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d)) || band < 0 || band >= PF::kOutPeqBands)
-        return;
-    const qint16 s = Sel(d);
-    const EditScope scope(*this);
-    ResetPlotCursor();
-    StoreBand(d, kOutBand, 4 * band + s - 4, Bytes(type, freqH, freqL, q, gain));
-    ModEditDevice::SendOutputPeqBand(d, s, band);
-    ModEditDevice::ApplyOutputPeqBandToLinkedChannels(d, s, band);
-    ModFilter::CalcPeqBandResponse(d, s, band);
-    ModGraph::RefreshChannelPlot(d, s);
+    EditPeqBand(kOutputSide, band,
+                {quint8(type), quint8(freqH), quint8(freqL), quint8(q), quint8(gain)});
 }
 
-void FrmEditDevice::UCOutPeq_EqBypass(qint16 state) {
-    const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d))) return;
-    const qint16 s = Sel(d);
-    const EditScope scope(*this);
-    ResetPlotCursor();
-    ModCommon::SetBit(s - 4, state, ModVar::ProgramImages[d][PF::kOutputPeqBypass]);
-    ModEditDevice::SendOutputPeqBypass(d, s);
-    ModEditDevice::ApplyOutputPeqBypassToLinkedChannels(d, s);
-    ModGraph::RefreshChannelPlot(d, s);
-    UCBtnOutPEQByp->eStatus(qint16(1 - state), OffOn(qint16(1 - state)));
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
-}
+void FrmEditDevice::UCOutPeq_EqBypass(qint16 state) { SetPeqBypass(OutputPeqBypass(), state); }
 
-void FrmEditDevice::UCOutPeq_TargetBypass(qint16 state) {
-    const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d))) return;
-    const qint16 s = Sel(d);
-    const EditScope scope(*this);
-    ResetPlotCursor();
-    ModCommon::SetBit(s - 4, state, ModVar::ProgramImages[d][PF::kTargetPeqBypass]);
-    ModEditDevice::SendTargetPeqBypass(d, s);
-    ModEditDevice::ApplyTargetPeqBypassToLinkedChannels(d, s);
-    ModGraph::RefreshChannelPlot(d, s);
-    UCBtnOutTargetPEQByp->eStatus(qint16(1 - state), OffOn(qint16(1 - state)));
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
-}
+void FrmEditDevice::UCOutPeq_TargetBypass(qint16 state) { SetPeqBypass(TargetPeqBypass(), state); }
 
 void FrmEditDevice::UCOutPeq_Flat(const std::vector<quint8>& bands) {
-    const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d))) return;
-    const qint16 s = Sel(d);
-    const EditScope scope(*this);
-    ResetPlotCursor();
-    for (qint16 b = 0; b < PF::kOutPeqBands && 5 * b + 4 < int(bands.size()); ++b) {
-        const auto* p = &bands[5 * b];
-        StoreBand(d, kOutBand, 4 * b + s - 4, {p[0], p[1], p[2], p[3], p[4]});
-        ModFilter::CalcPeqBandResponse(d, s, b);
-        ModEditDevice::SendOutputPeqBand(d, s, b);
-        ModEditDevice::ApplyOutputPeqBandToLinkedChannels(d, s, b);
-    }
-    ModGraph::RefreshChannelPlot(d, s);
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
+    EditPeqBands(kOutputSide, 0, PF::kOutPeqBands, bands);
 }
 
 void FrmEditDevice::UCOutPeq_TargetFlat(const std::vector<quint8>& bands) {
-    const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d))) return;
-    const qint16 s = Sel(d);
-    const EditScope scope(*this);
-    ResetPlotCursor();
-    for (int k = 0; k < UCPeqOut::kTargetBands && 5 * k + 4 < int(bands.size()); ++k) {
-        const qint16 b = qint16(UCPeqOut::kTargetFirst + k);
-        const auto* p = &bands[5 * k];
-        StoreBand(d, kOutBand, 4 * b + s - 4, {p[0], p[1], p[2], p[3], p[4]});
-        ModFilter::CalcPeqBandResponse(d, s, b);
-        ModEditDevice::SendOutputPeqBand(d, s, b);
-        ModEditDevice::ApplyOutputPeqBandToLinkedChannels(d, s, b);
-    }
-    ModGraph::RefreshChannelPlot(d, s);
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
+    EditPeqBands(kOutputSide, UCPeqOut::kTargetFirst, UCPeqOut::kTargetBands, bands);
 }
 
-void FrmEditDevice::ToggleOutputBypass(const OutputBypass& b) {
-    const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsOutput(Sel(d))) return;
-    const qint16 s = Sel(d);
-    const EditScope scope(*this);
-    quint8& bits = ModVar::ProgramImages[d][b.field];
-    const qint16 now = qint16(1 - ModCommon::GetBit(s - 4, bits));
-    ModCommon::SetBit(s - 4, now, bits);
-    b.send(d, s);
-    b.applyToLinked(d, s);
-    ModGraph::RefreshChannelPlot(d, s);
-    b.button->eStatus(qint16(1 - now), OffOn(qint16(1 - now)));
-    (UCOutPeq->*b.upload)(now);
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
-}
+void FrmEditDevice::UCBtnOutPEQByp_Click() { ToggleOutputBypass(OutputPeqBypass()); }
 
-void FrmEditDevice::UCBtnOutPEQByp_Click() {
-    ToggleOutputBypass({PF::kOutputPeqBypass, ModEditDevice::SendOutputPeqBypass,
-                        ModEditDevice::ApplyOutputPeqBypassToLinkedChannels, UCBtnOutPEQByp,
-                        &UCPeqOut::UploadEQByp});
-}
-
-void FrmEditDevice::UCBtnOutTargetPEQByp_Click() {
-    ToggleOutputBypass({PF::kTargetPeqBypass, ModEditDevice::SendTargetPeqBypass,
-                        ModEditDevice::ApplyTargetPeqBypassToLinkedChannels, UCBtnOutTargetPEQByp,
-                        &UCPeqOut::UploadEQTargetByp});
-}
+void FrmEditDevice::UCBtnOutTargetPEQByp_Click() { ToggleOutputBypass(TargetPeqBypass()); }

@@ -344,6 +344,33 @@ QLabel* PeqEditorBase::MakeCaption(QWidget* parent, const QString& text, double 
     return label;
 }
 
+void PeqEditorBase::PlaceFileIcons(QWidget* save, QWidget* load, const QWidget* flatFrame) {
+    using namespace UiLayout;
+    SetLeft(save, Left(flatFrame) - Width(save) - 150);
+    SetLeft(load, Left(save) - Width(load) - 150);
+}
+
+void PeqEditorBase::ResetEditor(qint16 tIDCode, qint16 idlang) {
+    ThumbTopMax = m_geometry.ThumbTopMax;
+    ThumbTopMin = m_geometry.ThumbTopMin;
+    DecimalComma = tIDCode != 0;
+    m_bands.SetEqBypass(0);
+    m_language = idlang;
+}
+
+void PeqEditorBase::ChangeLanguage(qint16 idlang) {
+    m_language = idlang;
+    ApplyLanguage();
+}
+
+void PeqEditorBase::RunFlat(UCButton* button, int first, int count,
+                            const std::function<void(const std::vector<quint8>&)>& raise) {
+    if (!AskFlat()) return;
+    button->eStatus(1, FlatText());
+    raise(FlattenBands(first, count));
+    button->eStatus(0, FlatText());
+}
+
 QWidget* PeqEditorBase::MakeFileIcon(QWidget* parent, bool save, std::function<void()> onClick) {
     auto* icon = new PeqRow::FileIcon(parent, save, std::move(onClick));
     UiLayout::Place(icon, 0, 30, 285, 285);

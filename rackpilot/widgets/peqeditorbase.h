@@ -81,6 +81,11 @@ public:
         double BypassTop;
     };
     static constexpr double kButtonClickWidth = 765;  // click area of the whole-EQ buttons
+    // The two editors' rows, in the order of the fields above.
+    static constexpr RowGeometry kInputRows{600,  4215, 30,   345,  645, 1900,
+                                            2310, 2730, 2940, 3180, 3540};
+    static constexpr RowGeometry kOutputRows{600,  4345, 30,   345,  630, 1475,
+                                             1950, 2370, 2580, 2850, 3690};
 
     // Gain-thumb drag mapping: the slider value (1 at ThumbTopMin .. 61 at ThumbTopMax) for a
     // thumb top in twips, limited to the travel, and the top a value snaps to.
@@ -92,6 +97,7 @@ public:
                             qint16 tPeqQ, qint16 tPeqGain);
     // EQ bypass: 1 bypassed, 0 active; raises nothing.
     void UploadEQByp(qint16 tByp);
+    void ChangeLanguage(qint16 idlang);
 
 signals:
     void PEQOutValueChanged(qint16 nFilter, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
@@ -103,6 +109,12 @@ protected:
 
     // Whether the type menu of band offers type (item 13 is never offered).
     virtual bool TypeOffered(int band, int type) const = 0;
+    // Every text of the editor in m_language.
+    virtual void ApplyLanguage() = 0;
+
+    // What both editors' Inizialize reset: the thumb travel of their rows, the decimal
+    // separator (comma for a non-zero code), an active EQ and the language.
+    void ResetEditor(qint16 tIDCode, qint16 idlang);
 
     // Stores one band from its five bytes and shows it; nothing is raised.
     void StoreBand(int b, quint8 type, quint8 freqHigh, quint8 freqLow, quint8 q, quint8 gain);
@@ -112,6 +124,10 @@ protected:
     // Flattens bands first..first+count−1 and returns their bytes, 5 per band.
     std::vector<quint8> FlattenBands(int first, int count);
     bool AskFlat() const;  // Yes/No question; true on Yes
+    // FLAT on button: after a Yes, bands first..first+count−1 flattened and their bytes handed
+    // to raise, the button lit meanwhile.
+    void RunFlat(UCButton* button, int first, int count,
+                 const std::function<void(const std::vector<quint8>&)>& raise);
 
     void SetMark(int b, bool marked);
     // Look of a bypass button: lit "ON" while active, dark "OFF" while bypassed (flag 1).
@@ -131,6 +147,8 @@ protected:
     QLabel* MakeCaption(QWidget* parent, const QString& text, double left, double top, double width,
                         double height);
     QWidget* MakeFileIcon(QWidget* parent, bool save, std::function<void()> onClick);
+    // Load icon, 150 gap, save icon, 150 gap, then the FLAT frame.
+    static void PlaceFileIcons(QWidget* save, QWidget* load, const QWidget* flatFrame);
     // A button frame of frameWidth × 285 twips at left, top holding a 765-twip button.
     UCButton* MakeFramedButton(QWidget** frame, double left, double top, double frameWidth);
     // The EQ bypass (ON/OFF) button in its frame; a click toggles EqBypass and raises

@@ -7,18 +7,7 @@
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
-// Band rows, twips inside a band frame.
-constexpr PeqEditorBase::RowGeometry kRow = {.FrameWidth = 600,
-                                             .FrameHeight = 4215,
-                                             .TypeTop = 30,
-                                             .GainTop = 345,
-                                             .ThumbTopMin = 645,
-                                             .ThumbTopMax = 1900,
-                                             .FreqTop = 2310,
-                                             .QTop = 2730,
-                                             .BwTop = 2940,
-                                             .StepTop = 3180,
-                                             .BypassTop = 3540};
+constexpr PeqEditorBase::RowGeometry kRow = PeqEditorBase::kInputRows;
 constexpr double kFrameTop = 390;
 constexpr double kGroupOffset = 2000;  // moves the group mark or the thumb out of view
 }  // namespace
@@ -48,17 +37,12 @@ void UCPeqInp::PlaceColumns() {
 void UCPeqInp::PlaceImages() {
     using namespace UiLayout;
     SetLeft(m_frame1, Left(m_frameBtn) - Width(m_frame1));
-    SetLeft(m_imageSave, Left(m_frame1) - Width(m_imageSave) - 150);
-    SetLeft(m_imageLoad, Left(m_imageSave) - Width(m_imageLoad) - 150);
+    PlaceFileIcons(m_imageSave, m_imageLoad, m_frame1);
 }
 
 void UCPeqInp::Inizialize(qint16 tIDCode, qint16 idlang, qint16 tmodoPEQ) {
     m_bandEnabled.fill(true);
-    ThumbTopMax = 1900;
-    ThumbTopMin = 645;
-    DecimalComma = tIDCode != 0;
-    Bands().SetEqBypass(0);
-    m_language = idlang;
+    ResetEditor(tIDCode, idlang);
     m_mode = tmodoPEQ;
     if (m_mode == 0 || m_mode == 1) PlaceColumns();
     ApplyLanguage();
@@ -75,8 +59,7 @@ void UCPeqInp::NewSize(qint16 nf) {
     resize(Px(Left(last) + Width(last) + 120), height());
     Place(m_frameBtn, Left(last) + Width(last) - kButtonClickWidth, 30, Width(m_frameBtn), 285);
     Place(m_frame1, Left(m_frameBtn) - Width(m_frame1), 30, Width(m_frame1), 285);
-    SetLeft(m_imageSave, Left(m_frame1) - Width(m_imageSave) - 150);
-    SetLeft(m_imageLoad, Left(m_imageSave) - Width(m_imageLoad) - 150);
+    PlaceFileIcons(m_imageSave, m_imageLoad, m_frame1);
     m_imageSave->hide();  // a group has no PEQ files
     m_imageLoad->hide();
 }
@@ -90,11 +73,6 @@ void UCPeqInp::Locked(bool tvisible, bool tEnabled) {
         for (int i = 0; i < kBands; ++i) RowControls(i).FramePEQOut->setVisible(tvisible);
     }
     setEnabled(tEnabled);
-}
-
-void UCPeqInp::ChangeLanguage(qint16 idlang) {
-    m_language = idlang;
-    ApplyLanguage();
 }
 
 void UCPeqInp::ApplyLanguage() {
@@ -147,9 +125,6 @@ void UCPeqInp::PEQGrouped(qint16, bool fPeqtoGroup) {
 bool UCPeqInp::TypeOffered(int, int type) const { return type != kPeqBandPass; }
 
 void UCPeqInp::LabelFlat_Click() {
-    if (!AskFlat()) return;
-    m_flat->eStatus(1, FlatText());
-    const std::vector<quint8> bytes = FlattenBands(0, kBands);  // hidden columns too
-    emit PEQOutFlat(bytes);
-    m_flat->eStatus(0, FlatText());
+    // Hidden columns too.
+    RunFlat(m_flat, 0, kBands, [this](const std::vector<quint8>& b) { emit PEQOutFlat(b); });
 }

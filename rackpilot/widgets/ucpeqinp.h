@@ -18,7 +18,6 @@ public:
     // Group mode: shows columns 0..nf only; the control keeps the twelve-column width.
     void NewSize(qint16 nf);
     void Locked(bool tvisible, bool tEnabled);
-    void ChangeLanguage(qint16 idlang);
     void PEQMarkOut(qint16 nFilt, bool tvisible);
     // EQ bypass and bands 0.. from whole 5-byte groups of PEQ (at most 12 are read).
     void Upload(qint16 tByp, std::span<const quint8> PEQ);
@@ -45,9 +44,9 @@ signals:
 
 protected:
     bool TypeOffered(int band, int type) const override;
+    void ApplyLanguage() override;
 
 private:
-    void ApplyLanguage();
     void PlaceColumns();
     void PlaceImages();
     void LabelFlat_Click();

@@ -7,18 +7,7 @@
 #include "rackpilot/widgets/uilayout.h"
 
 namespace {
-// Band rows, twips inside a band frame.
-constexpr PeqEditorBase::RowGeometry kRow = {.FrameWidth = 600,
-                                             .FrameHeight = 4345,
-                                             .TypeTop = 30,
-                                             .GainTop = 345,
-                                             .ThumbTopMin = 630,
-                                             .ThumbTopMax = 1475,
-                                             .FreqTop = 1950,
-                                             .QTop = 2370,
-                                             .BwTop = 2580,
-                                             .StepTop = 2850,
-                                             .BypassTop = 3690};
+constexpr PeqEditorBase::RowGeometry kRow = PeqEditorBase::kOutputRows;
 constexpr double kFrameTop = 420;
 constexpr double kWidth = 18000;
 }  // namespace
@@ -59,19 +48,10 @@ UCPeqOut::UCPeqOut(QWidget* parent) : PeqEditorBase(kBands, kRow, parent) {
 
 void UCPeqOut::Inizialize(qint16 tIDCode, qint16 idlang) {
     for (int b = kTargetFirst; b < kBands; ++b) RowControls(b).LabelGrp->hide();
-    ThumbTopMax = 1475;
-    ThumbTopMin = 630;
-    DecimalComma = tIDCode != 0;
-    Bands().SetEqBypass(0);
+    ResetEditor(tIDCode, idlang);
     m_eqMode = 0;
-    m_language = idlang;
     ApplyLanguage();
     ArrangeBands(0);
-}
-
-void UCPeqOut::ChangeLanguage(qint16 idlang) {
-    m_language = idlang;
-    ApplyLanguage();
 }
 
 void UCPeqOut::ApplyLanguage() {
@@ -100,11 +80,8 @@ void UCPeqOut::ArrangeBands(qint16 mode) {
     ++m_arrangeCount;
 }
 
-// Load icon, 150 gap, save icon, 150 gap, then the FLAT frame.
 void UCPeqOut::PlaceIcons(int k, const QWidget* flatFrame) {
-    using namespace UiLayout;
-    SetLeft(m_imageSave[k], Left(flatFrame) - Width(m_imageSave[k]) - 150);
-    SetLeft(m_imageLoad[k], Left(m_imageSave[k]) - Width(m_imageLoad[k]) - 150);
+    PlaceFileIcons(m_imageSave[k], m_imageLoad[k], flatFrame);
 }
 
 void UCPeqOut::ArrangeMode1() {
@@ -214,18 +191,12 @@ void UCPeqOut::LabelTargetEqBypss_Click() {
 }
 
 void UCPeqOut::LabelFlat_Click() {
-    if (!AskFlat()) return;
-    m_flat->eStatus(1, FlatText());
-    const std::vector<quint8> bytes = FlattenBands(0, m_eqMode == 0 ? kBands : kTargetFirst);
-    emit PEQOutFlat(bytes);
-    m_flat->eStatus(0, FlatText());
+    RunFlat(m_flat, 0, m_eqMode == 0 ? kBands : kTargetFirst,
+            [this](const std::vector<quint8>& b) { emit PEQOutFlat(b); });
 }
 
 void UCPeqOut::Labeltargetflat_Click() {
     if (m_eqMode == 0) return;
-    if (!AskFlat()) return;
-    m_targetFlat->eStatus(1, FlatText());
-    const std::vector<quint8> bytes = FlattenBands(kTargetFirst, kTargetBands);
-    emit PEQTargetOutFlat(bytes);
-    m_targetFlat->eStatus(0, FlatText());
+    RunFlat(m_targetFlat, kTargetFirst, kTargetBands,
+            [this](const std::vector<quint8>& b) { emit PEQTargetOutFlat(b); });
 }

@@ -18,7 +18,6 @@ public:
 
     void Inizialize(qint16 tIDCode, qint16 idlang);
     void Locked(bool tvisible, bool tEnabled);
-    void ChangeLanguage(qint16 idlang);
     // nFilt counts input bands first: 12..33 is output band nFilt − 12.
     void PEQMarkOut(qint16 nFilt, bool tvisible);
     // EQ mode, both bypass flags, and bands 0.. from whole 5-byte groups of PEQ (at most 22).
@@ -56,9 +55,9 @@ signals:
 
 protected:
     bool TypeOffered(int band, int type) const override;
+    void ApplyLanguage() override;
 
 private:
-    void ApplyLanguage();
     void ArrangeBands(qint16 mode);
     void ArrangeMode0();
     void ArrangeMode1();

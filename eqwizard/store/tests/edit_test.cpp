@@ -189,12 +189,12 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
     };
     const Case kCases[] = {
         {"NaN boost", [&](PF::AeqProject& p) { p.Design.Mode.MaxBoostDb = kNaN; }, "maximum boost"},
-        {"NaN taper", [&](PF::AeqProject& p) { p.Design.IrCut.TaperPercent = kNaN; }, "taper"},
+        {"NaN taper", [&](PF::AeqProject& p) { p.Design.IrCut.Taper = kNaN; }, "taper"},
         {"NaN latency", [&](PF::AeqProject& p) { p.Design.Fir.FirLatencyMs = kNaN; },
          "FIR latency"},
-        {"NaN target level", [&](PF::AeqProject& p) { p.Design.Target.TargetLevel = kNaN; },
+        {"NaN target level", [&](PF::AeqProject& p) { p.Design.Target.Level = kNaN; },
          "target level"},
-        {"NaN cut start", [&](PF::AeqProject& p) { p.Design.IrCut.CutStart0 = kNaN; },
+        {"NaN cut start", [&](PF::AeqProject& p) { p.Design.IrCut.Start0 = kNaN; },
          "cut start 0"},
         {"2^31-1 taps", [](PF::AeqProject& p) { p.Design.Fir.FirTaps = 2147483647; }, "FIR taps"},
         {"phase of 1e308", [](PF::AeqProject& p) { p.IrResp2[1] = 1e308; }, "phases"},

@@ -222,15 +222,20 @@ protected:
         ASSERT_NE(Tile(kSlot), nullptr);
     }
 
-    // The settings and program the simulator holds, as the amplifier's memory stores them.
+    // The settings and program a simulator holds (the fixture's by default), as the amplifier's
+    // memory stores them.
     void StoreInSimulator(const ModVar::SettingsBlock& settings,
                           const ModVar::ProgramImage& program) {
+        StoreInSimulator(sim, settings, program);
+    }
+    static void StoreInSimulator(AmpSim::Simulator& target, const ModVar::SettingsBlock& settings,
+                                 const ModVar::ProgramImage& program) {
         ModVar::DeviceSettings[0] = settings;
         ModVar::ProgramImages[0] = program;
         ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
+        target.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
         ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+        target.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
         ModVar::DeviceSettings[0] = {};
         ModVar::ProgramImages[0] = {};
     }

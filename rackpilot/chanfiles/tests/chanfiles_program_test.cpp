@@ -53,14 +53,7 @@ protected:
     // The simulator takes settings and program, the program connects (reading them) and the
     // tile's EDIT opens the window.
     void ConnectAndEdit() {
-        ModVar::DeviceSettings[0] = settings;
-        ModVar::ProgramImages[0] = program;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
+        StoreInSimulator(settings, program);
         ListSimulator();
         ConnectThroughToolbar(1);
         ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);

@@ -40,18 +40,6 @@ protected:
         Programs::ResetProgramState();
     }
 
-    static void PutDeviceState(AmpSim::Simulator& target, const ModVar::SettingsBlock& s,
-                               const ModVar::ProgramImage& p) {
-        ModVar::DeviceSettings[0] = s;
-        ModVar::ProgramImages[0] = p;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        target.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        target.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
-    }
-
     void ListSecond() {
         DeviceEntry& e = ModVar::DeviceTable[kSecond];
         e.Listed = -1;
@@ -86,13 +74,13 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
     for (int o = 0; o < 4; ++o) p1[PF::kXoverMode + o] = modes[o];
     p1[PF::kOutputMute] = 0x00;
     p1[PF::kInputMute] = 0x05;
-    PutDeviceState(sim, s1, p1);
+    StoreInSimulator(sim, s1, p1);
     const std::array<quint8, 3> tap{0x12, 0x34, 0x56};
     sim.SetMemory(2048 + 1536, tap);  // output 1, tap 0
     // Second amplifier: recall option 8 mutes every output of a loaded program.
     ModVar::SettingsBlock s2{};
     s2[SF::kRecallOptions] = 8;
-    PutDeviceState(second, s2, {});
+    StoreInSimulator(second, s2, {});
 
     ListSimulator();
     ListSecond();

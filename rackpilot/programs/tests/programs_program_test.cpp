@@ -46,18 +46,6 @@ protected:
         Programs::ResetProgramState();
     }
 
-    // The simulator's settings and live program become these (device form).
-    static void PutDeviceState(AmpSim::Simulator& target, const ModVar::SettingsBlock& s,
-                               const ModVar::ProgramImage& p) {
-        ModVar::DeviceSettings[0] = s;
-        ModVar::ProgramImages[0] = p;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        target.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        target.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
-    }
     static void PutName(ModVar::ProgramImage& p, const char* name) {
         const QByteArray n = QByteArray(name).leftJustified(16);
         std::copy(n.begin(), n.end(), p.begin() + PF::kName);
@@ -69,7 +57,7 @@ protected:
         const QByteArray admin = "123456";
         std::copy(admin.begin(), admin.end(), settings.begin() + SF::kAdminPassword);
         PutName(program, "LIVE");
-        PutDeviceState(sim, settings, program);
+        StoreInSimulator(sim, settings, program);
         const QByteArray stored = QByteArray("RECALLED").leftJustified(16);
         sim.SetMemory(16384 + 192, std::span(reinterpret_cast<const quint8*>(stored.data()), 16));
         ListSimulator();
