@@ -112,8 +112,7 @@ void UCPlotListen::InitTraceVisibility() {
     KindValues shown;
     for (qint16 k = 0; k < 5; ++k) shown[std::size_t(k)] = ListenDefaultShown(k);
     TraceTablesMut().SetShownValues(shown);
-    if (ucPlotType() >= 0 && ucPlotType() <= 4)
-        Legend()->setCheckbox(Traces().ShownValues()[std::size_t(ucPlotType())]);
+    ShowLegendTicks();
 }
 
 void UCPlotListen::ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase,
@@ -128,10 +127,6 @@ void UCPlotListen::ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16 NC
 }
 
 // ---- trace state files -------------------------------------------------------------------
-
-QString UCPlotListen::StateFile(const char* name, qint16 idx) const {
-    return m_tmpFolder + "/" + name + QString::number(idx) + ".tmp";
-}
 
 bool UCPlotListen::SaveValues(const QString& path, const KindValues& values) {
     if (m_tmpFolder.isEmpty()) return false;
@@ -151,29 +146,20 @@ bool UCPlotListen::SavePlotPosTraces(qint16 idx) {
 }
 
 bool UCPlotListen::LoaPlotPosTracesListen(qint16 idx) {
-    if (m_tmpFolder.isEmpty()) return false;
-    const auto bytes =
-        Platform::ReadFileHead(StateFile("PlotPosTracesListen", idx), kMaxTraceFileBytes);
-    if (!bytes) return false;
-    const auto values = DecodeTracePositions(*bytes, Traces().Counts(), false);
-    if (!values) return false;  // short or not an order of the traces: the defaults stand
-    m_savedOrder = *values;
-    return true;
+    // short or not an order of the traces: the defaults stand
+    const auto values = ReadTracePositions("PlotPosTracesListen", idx, false);
+    if (values) m_savedOrder = *values;
+    return values.has_value();
 }
 
 bool UCPlotListen::LoaPlotTraces(qint16 idx) {
-    std::optional<KindValues> shown;
-    if (!m_tmpFolder.isEmpty())
-        if (const auto bytes =
-                Platform::ReadFileHead(StateFile("PlotTracesListen", idx), kMaxTraceFileBytes))
-            shown = DecodeTraceShown(*bytes, Traces().Counts());
+    const std::optional<KindValues> shown = ReadTraceShown("PlotTracesListen", idx);
     if (!shown) {
         InitTraceVisibility();
         return false;
     }
     TraceTablesMut().SetShownValues(*shown);
-    if (ucPlotType() >= 0 && ucPlotType() <= 4)
-        Legend()->setCheckbox(Traces().ShownValues()[std::size_t(ucPlotType())]);
+    ShowLegendTicks();
     return true;
 }
 

@@ -6,7 +6,7 @@
 // the cached scene only.
 #pragma once
 #include "eqwizard/cursors/cursorrows.h"
-#include "eqwizard/plotengine/plotview.h"
+#include "eqwizard/plotengine/plotcontrol.h"
 
 #include <array>
 #include <cmath>
@@ -17,7 +17,7 @@ class InnerScale;
 class UCCursor;
 class UCverticalLine;
 
-class UCPlotCalcolate : public PlotView {
+class UCPlotCalcolate : public PlotControl {
     Q_OBJECT
 public:
     // lang: texts, language index and decimal separator (not owned; outlives the control).
@@ -27,8 +27,6 @@ public:
 
     // Where the design page's row tables live (not owned; null: no design page, no rows).
     void SetDesignPage(const DesignPageRows* rows) { m_rows = rows; }
-    // Folder of the trace state files (the AEQ data folder's Tmp).
-    void SetTraceStateFolder(const QString& folder) { m_tmpFolder = folder; }
 
     // Properties.
     bool ucShowCursor() const { return m_showCursor; }
@@ -166,7 +164,6 @@ private:
     void ShowScalesByKind(bool drawCurve);
     void ApplyScaleColors(qint16 kind);
     void InitTraceVisibility();
-    QString StateFile(const char* name, qint16 idx) const;
     // IR cut window
     void DragWindowDown(qint16 Index, float mX);
     void DragIrCutWindow(qint16 Index, float X);
@@ -230,7 +227,6 @@ private:
     void PointUp(bool phase, qint16 Index);
 
     const DesignPageRows* m_rows = nullptr;
-    QString m_tmpFolder;
 
     // properties
     bool m_showCursor = false, m_showCursorPost = false, m_showCursorSmooth = false;

@@ -22,8 +22,8 @@ enum DragKind : qint16 {
     kDragPointPhase = 9, kDragSeg = 10
 };
 
-PlotViewConfig DesignConfig() {
-    PlotViewConfig c;
+PlotControlConfig DesignConfig() {
+    PlotControlConfig c;
     c.PopupOwner = 0;
     c.PopupPlotIdx = &M::ActivePlotIdx;
     c.Legend = DesignLegendBinding();
@@ -32,7 +32,7 @@ PlotViewConfig DesignConfig() {
 }  // namespace
 
 UCPlotCalcolate::UCPlotCalcolate(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
-    : PlotView(DesignConfig(), lang, mapper, parent) {
+    : PlotControl(DesignConfig(), lang, mapper, parent) {
     m_scaleEq = new InnerScale({"+15", "0", "-15"}, M::TraceColors[8], m_pic);
     m_scalePct = new InnerScale({"100", "50", "0"}, kCorrCurveColour, m_pic);
     m_scaleEq->resize(26, 10);
@@ -221,7 +221,7 @@ void UCPlotCalcolate::ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16
 
 void UCPlotCalcolate::InitTraceVisibility() {
     m_traces.ApplyDefaultVisibility();
-    if (m_plotType >= 0 && m_plotType <= 4) m_legend->setCheckbox(m_traces.ShownValues()[std::size_t(m_plotType)]);
+    ShowLegendTicks();
 }
 
 // ---- plot kind menu --------------------------------------------------------------------

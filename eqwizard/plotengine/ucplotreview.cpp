@@ -12,8 +12,8 @@ using namespace PlotCore;
 using Platform::RoundHalfEven;
 
 namespace {
-PlotViewConfig ReviewConfig(const ReviewFamily& f) {
-    PlotViewConfig c;
+PlotControlConfig ReviewConfig(const ReviewFamily& f) {
+    PlotControlConfig c;
     c.LabelXWidth = 68;
     c.PlotTypeTip = QStringLiteral("Select Plot type");
     c.PopupOwner = f.PopupOwner;
@@ -24,8 +24,8 @@ PlotViewConfig ReviewConfig(const ReviewFamily& f) {
     c.ReviewGrid = true;
     c.LanguageWrongValue = f.MeasureEntry;
     c.EnterClearsKey = false;
-    c.Echo = f.MeasureEntry ? PlotViewConfig::EntryEcho::BothAfterRedraw
-                            : PlotViewConfig::EntryEcho::None;
+    c.Echo = f.MeasureEntry ? PlotControlConfig::EntryEcho::BothAfterRedraw
+                            : PlotControlConfig::EntryEcho::None;
     c.TimeEntryHundredths = f.TimeEntryHundredths;
     c.MaxTimeSpan = std::numeric_limits<double>::infinity();  // no upper limit on the time span
     c.BandOffsetInPixels = false;
@@ -47,7 +47,7 @@ std::vector<std::span<const double>> SourceArrays(const ReviewTraceSource& sourc
 
 UCPlotReview::UCPlotReview(ReviewFamily family, const PlotLanguage& lang, TracePointMapper& mapper,
                            QWidget* parent)
-    : PlotView(ReviewConfig(family), lang, mapper, parent), m_family(std::move(family)) {
+    : PlotControl(ReviewConfig(family), lang, mapper, parent), m_family(std::move(family)) {
     Q_ASSERT(m_family.PopupPlotIdx && m_family.Names && m_family.TraceSource &&
              m_family.AdaptArrays);
     FinishConstruction();

@@ -5,7 +5,7 @@
 #pragma once
 #include <functional>
 
-#include "eqwizard/plotengine/plotview.h"
+#include "eqwizard/plotengine/plotcontrol.h"
 
 // X and Y arrays of trace t of kind k on the scale flag linLog; false: no such trace.
 using ReviewTraceSource = std::function<bool(
@@ -35,7 +35,7 @@ struct ReviewFamily {
 std::vector<std::span<const double>> SourceArrays(const ReviewTraceSource& source, qint16 k,
                                                   qint16 lastTrace);
 
-class UCPlotReview : public PlotView {
+class UCPlotReview : public PlotControl {
     Q_OBJECT
 public:
     // lang and mapper are not owned and outlive the control.

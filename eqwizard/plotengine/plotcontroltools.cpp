@@ -1,12 +1,12 @@
-// eqwizard/plotengine/plotviewtools.cpp — the shared plot control's range tools: typed limits,
+// eqwizard/plotengine/plotcontroltools.cpp — the shared plot control's range tools: typed limits,
 // zoom history, zoom / shift switches, adapt and back-to-start, zoom buttons, read-out, pan and
 // rubber-band zoom.
 #include "eqwizard/plotengine/axisentry.h"
+#include "eqwizard/plotengine/plotcontrol.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotnumber.h"
 #include "eqwizard/plotengine/plotreadout.h"
-#include "eqwizard/plotengine/plotview.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 
@@ -15,12 +15,12 @@ using Platform::RoundHalfEven;
 
 // ---- typed limits -----------------------------------------------------------------------
 
-void PlotView::ShowAxisLimits() {
+void PlotControl::ShowAxisLimits() {
     const qint16 k = m_plotType;
     ShowAxisLimitsFor(m_tb, k, Rec(k), AdjustableKind(k) ? m_shift.Of(k) : 0, m_lang.Decimal);
 }
 
-void PlotView::WrongValue() {
+void PlotControl::WrongValue() {
     if (m_cfg.LanguageWrongValue)
         Platform::MsgBox(m_lang.GetLangText(QStringLiteral("StrWrongValue")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -30,9 +30,9 @@ void PlotView::WrongValue() {
     ShowAxisLimits();
 }
 
-void PlotView::Text1_LostFocus(qint16) { ShowAxisLimits(); }
+void PlotControl::Text1_LostFocus(qint16) { ShowAxisLimits(); }
 
-void PlotView::Text1_KeyPress(qint16 Index, qint16& KeyAscii) {
+void PlotControl::Text1_KeyPress(qint16 Index, qint16& KeyAscii) {
     if (m_fillingControls) return;
     switch (ClassifyAxisKey(KeyAscii, m_lang.DecimalComma())) {
         case AxisKey::Pass:
@@ -49,8 +49,8 @@ void PlotView::Text1_KeyPress(qint16 Index, qint16& KeyAscii) {
     }
 }
 
-void PlotView::ConfirmAxisLimit(qint16 Index) {
-    using Echo = PlotViewConfig::EntryEcho;
+void PlotControl::ConfirmAxisLimit(qint16 Index) {
+    using Echo = PlotControlConfig::EntryEcho;
     const qint16 k = m_plotType;
     if (k == kPhase) {
         ShowAxisLimits();
@@ -90,48 +90,50 @@ void PlotView::ConfirmAxisLimit(qint16 Index) {
 
 // ---- zoom history ----------------------------------------------------------------------
 
-const ZoomHistory& PlotView::History(qint16 kind) const { return m_hist.Of(kind); }
+const ZoomHistory& PlotControl::History(qint16 kind) const { return m_hist.Of(kind); }
 
-void PlotView::ResetHistory(qint16 kind) { m_hist.Reset(kind, Rec(kind)); }
+void PlotControl::ResetHistory(qint16 kind) { m_hist.Reset(kind, Rec(kind)); }
 
-void PlotView::ReInitUndo() {
+void PlotControl::ReInitUndo() {
     for (qint16 k : {kTime, kMagn, kUnwrap, kGroupDly}) ResetHistory(k);
     ShowAxisLimits();
 }
 
-void PlotView::PushUndo(qint16 kind) {
+void PlotControl::PushUndo(qint16 kind) {
     m_hist.Push(kind, Rec(kind));
     ShowAxisLimits();
 }
 
-void PlotView::ApplyHistory(qint16 kind, bool undo) {
+void PlotControl::ApplyHistory(qint16 kind, bool undo) {
     if (!m_hist.Step(kind, undo, Rec(kind))) return;
     DrawTraces();
     ShowAxisLimits();
 }
 
-void PlotView::ImageUndoRedo_MouseDown(qint16 Index) {
+void PlotControl::ImageUndoRedo_MouseDown(qint16 Index) {
     if (PressUndoRedoFor(m_tb, Index)) ApplyHistory(m_plotType, Index == 0);
 }
 
-void PlotView::ImageUndoRedo_MouseUp() { ReleaseUndoRedoFor(m_tb); }
+void PlotControl::ImageUndoRedo_MouseUp() { ReleaseUndoRedoFor(m_tb); }
 
 // ---- toolbar ---------------------------------------------------------------------------
 
-void PlotView::InitToolbar() {
+void PlotControl::InitToolbar() {
     InitToolbarFor(m_tb, m_plotType, m_lang.Language, m_zoomTool, m_shiftTool);
     ShowAxisLimits();
 }
 
-void PlotView::ShowShiftPicture() { ShowShiftPictureFor(m_tb, m_plotType, m_shiftTool); }
+void PlotControl::ShowShiftPicture() { ShowShiftPictureFor(m_tb, m_plotType, m_shiftTool); }
 
-void PlotView::ImageZoom_Click() { ClickToolFor(m_tb, m_plotType, true, m_zoomTool, m_shiftTool); }
+void PlotControl::ImageZoom_Click() {
+    ClickToolFor(m_tb, m_plotType, true, m_zoomTool, m_shiftTool);
+}
 
-void PlotView::ImageShift_Click() {
+void PlotControl::ImageShift_Click() {
     ClickToolFor(m_tb, m_plotType, false, m_zoomTool, m_shiftTool);
 }
 
-void PlotView::ImageLinLog_Click(qint16 Index) {
+void PlotControl::ImageLinLog_Click(qint16 Index) {
     if (m_plotType < 0 || m_plotType > 5 || Index < 0 || Index > 1) return;
     BeforeScaleSwitch();
     m_linLog[std::size_t(m_plotType)] = Index;
@@ -142,7 +144,7 @@ void PlotView::ImageLinLog_Click(qint16 Index) {
 
 // ---- adapt and back-to-start -----------------------------------------------------------
 
-void PlotView::ImageAdapt_MouseDown() {
+void PlotControl::ImageAdapt_MouseDown() {
     m_tb.Adapt->ShowPicture(PlotPic::Adapt, 1);
     const qint16 k = m_plotType;
     if (!AdjustableKind(k) || !AdaptKindRange(k)) return;
@@ -152,9 +154,9 @@ void PlotView::ImageAdapt_MouseDown() {
     ShowAxisLimits();
 }
 
-void PlotView::ImageAdapt_MouseUp() { m_tb.Adapt->ShowPicture(PlotPic::Adapt, 0); }
+void PlotControl::ImageAdapt_MouseUp() { m_tb.Adapt->ShowPicture(PlotPic::Adapt, 0); }
 
-void PlotView::ImageToOriginal_Click() {
+void PlotControl::ImageToOriginal_Click() {
     const qint16 k = m_plotType;
     if (AdjustableKind(k)) {
         const auto o = TimeOriginal();
@@ -169,13 +171,13 @@ void PlotView::ImageToOriginal_Click() {
 
 // ---- zoom buttons ----------------------------------------------------------------------
 
-void PlotView::ImageZoomX_MouseDown(qint16 Index) {
+void PlotControl::ImageZoomX_MouseDown(qint16 Index) {
     if (PressZoomXFor(m_tb, Index)) ZoomX(Index == 1);
 }
 
-void PlotView::ImageZoomX_MouseUp(qint16 Index) { ReleaseZoomXFor(m_tb, Index); }
+void PlotControl::ImageZoomX_MouseUp(qint16 Index) { ReleaseZoomXFor(m_tb, Index); }
 
-void PlotView::ZoomX(bool zoomIn) {
+void PlotControl::ZoomX(bool zoomIn) {
     const qint16 k = m_plotType;
     if (!ZoomKindRange(k, Rec(k), zoomIn, m_cfg.MaxTimeSpan)) return;
     PushUndo(k);
@@ -184,11 +186,11 @@ void PlotView::ZoomX(bool zoomIn) {
 
 // ---- read-out, pan and rubber band ------------------------------------------------------
 
-void PlotView::hideLabelShowAxis() {
+void PlotControl::hideLabelShowAxis() {
     if (!m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->hide();
 }
 
-void PlotView::ShowLabel(const QString& caption) {
+void PlotControl::ShowLabel(const QString& caption) {
     QLabel* l = m_frame.ShowAxis;
     if (m_cfg.ReadoutFitsText) {
         if (l->isHidden()) l->show();
@@ -205,7 +207,7 @@ void PlotView::ShowLabel(const QString& caption) {
     if (l->isHidden()) l->show();
 }
 
-void PlotView::ShowReadout(float X, float Y) {
+void PlotControl::ShowReadout(float X, float Y) {
     const qint16 k = m_plotType;
     PointerInput in = PlotPointerInput(k, m_linLog, X, Y, m_pic->size(), Rec(k), m_shift.Time,
                                        AdjustableKind(k) ? m_shift.Of(k) : 0, m_lang.Decimal);
@@ -213,7 +215,7 @@ void PlotView::ShowReadout(float X, float Y) {
     if (const auto caption = PointerReadout(in, m_t)) ShowLabel(*caption);
 }
 
-void PlotView::Pic_MouseDown(qint16, qint16, float X, float Y) {
+void PlotControl::Pic_MouseDown(qint16, qint16, float X, float Y) {
     const qint16 k = m_plotType;
     if (!AdjustableKind(k)) return;
     m_pressX = X;
@@ -226,7 +228,7 @@ void PlotView::Pic_MouseDown(qint16, qint16, float X, float Y) {
     }
 }
 
-void PlotView::Pic_MouseMove(qint16 Button, qint16 Shift, float X, float Y) {
+void PlotControl::Pic_MouseMove(qint16 Button, qint16 Shift, float X, float Y) {
     if (!m_dragOn) {
         ShowReadout(X, Y);
         return;
@@ -234,7 +236,7 @@ void PlotView::Pic_MouseMove(qint16 Button, qint16 Shift, float X, float Y) {
     StoreMove(kDragPicture, 0, Button, Shift, X, Y);
 }
 
-void PlotView::Pic_MouseUp(qint16, qint16, float, float) {
+void PlotControl::Pic_MouseUp(qint16, qint16, float, float) {
     if (m_dragOn) {
         if (m_cfg.ReleaseEndsAtPointer && m_timer->Armed()) Timer1_Timer();
         m_dragOn = false;
@@ -243,7 +245,7 @@ void PlotView::Pic_MouseUp(qint16, qint16, float, float) {
     m_frame.ShowAxis->hide();
 }
 
-void PlotView::AreaStart(float X, float Y) {
+void PlotControl::AreaStart(float X, float Y) {
     const qint16 k = m_plotType;
     const double w = m_pic->width(), h = m_pic->height();
     const QChar d = m_lang.Decimal;
@@ -270,7 +272,7 @@ void PlotView::AreaStart(float X, float Y) {
     m_pic->update();
 }
 
-void PlotView::AreaSelect(float X, float Y) {
+void PlotControl::AreaSelect(float X, float Y) {
     if (!m_dragOn) return;
     const qint16 k = m_plotType;
     if (!AdjustableKind(k)) return;
@@ -311,7 +313,7 @@ void PlotView::AreaSelect(float X, float Y) {
     m_shiftAnchor = to;
 }
 
-void PlotView::AreaEnd() {
+void PlotControl::AreaEnd() {
     if (!m_areaVisible) return;
     const bool time = m_plotType == kTime;
     ZoomArea(time ? m_area[0].x1() : m_area[0].y1(), time ? m_area[1].x1() : m_area[1].y1());
@@ -319,7 +321,7 @@ void PlotView::AreaEnd() {
     m_pic->update();
 }
 
-void PlotView::ZoomArea(double a, double b) {
+void PlotControl::ZoomArea(double a, double b) {
     const qint16 k = m_plotType;
     if (ZoomToArea(k, Rec(k), a, b, m_pic->size(), m_shift.Of(k), m_t)) {
         PushUndo(k);

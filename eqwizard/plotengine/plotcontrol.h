@@ -1,8 +1,8 @@
-// eqwizard/plotengine/plotview.h — PlotView: what every plot control of the wizard shares. One
-// kind at a time (time, magnitude, phase, unwrapped phase, group delay) drawn back to front in the
-// legend's order over the kind's grid, with the toolbar, typed limits, zoom histories, zoom /
+// eqwizard/plotengine/plotcontrol.h — PlotControl: what every plot control of the wizard shares.
+// One kind at a time (time, magnitude, phase, unwrapped phase, group delay) drawn back to front in
+// the legend's order over the kind's grid, with the toolbar, typed limits, zoom histories, zoom /
 // shift / adapt / back-to-start, zoom buttons, pointer read-out, pan and rubber band, layout and
-// redraw, trace tables and the legend hand-over. A PlotViewConfig and a few overrides say what a
+// redraw, trace tables and the legend hand-over. A PlotControlConfig and a few overrides say what a
 // plot family adds or does otherwise (its ranges, curves, handles and cursors).
 #pragma once
 #include <QImage>
@@ -28,7 +28,7 @@
 class PlotLanguage;
 
 // How a plot family's tools and picture differ from the design plot's.
-struct PlotViewConfig {
+struct PlotControlConfig {
     int LabelXWidth = 54;  // width of the X axis numbers (pixels)
     QString PlotTypeTip;   // tooltip of the plot-type chooser; empty: none
     // The plot-type menu: MenuPopUpOwner while it is open, where the plot index is handed over,
@@ -62,12 +62,14 @@ struct PlotViewConfig {
     bool ReadoutFitsText = false;
 };
 
-class PlotView : public QWidget, public TraceColorTarget, public PlotPictureHost {
+class PlotControl : public QWidget, public TraceColorTarget, public PlotPictureHost {
     Q_OBJECT
 public:
-    ~PlotView() override;
+    ~PlotControl() override;
     // Replaces the 10 ms drag timer (tests pass a ManualDragTimer).
     void SetDragTimer(std::unique_ptr<DragTimer> timer);
+    // Folder of the trace state files (the AEQ data folder's Tmp); empty: no files.
+    void SetTraceStateFolder(const QString& folder) { m_tmpFolder = folder; }
 
     // Properties.
     qint16 ucPlotType() const { return m_plotType; }
@@ -145,8 +147,8 @@ protected:
     // lang and mapper are not owned and outlive the control. Builds the picture, frame labels,
     // toolbar and legend; the family's constructor builds its own children, then calls
     // FinishConstruction.
-    PlotView(PlotViewConfig config, const PlotLanguage& lang, TracePointMapper& mapper,
-             QWidget* parent);
+    PlotControl(PlotControlConfig config, const PlotLanguage& lang, TracePointMapper& mapper,
+                QWidget* parent);
     // Created without stored properties: the defaults, no drag, the frequency terms; the start
     // size and its layout.
     void FinishConstruction();
@@ -193,6 +195,15 @@ protected:
     void ShowShiftPicture();
     void ShowAxisLimits();
     void ShowLabel(const QString& caption);
+    // Trace state file name<idx>.tmp of the trace state folder.
+    QString StateFile(const char* name, qint16 idx) const;
+    // The positions or shown flags a trace state file holds for the current trace counts;
+    // nothing without a folder, a file or usable values.
+    std::optional<KindValues> ReadTracePositions(const char* name, qint16 idx,
+                                                 bool designSpare) const;
+    std::optional<KindValues> ReadTraceShown(const char* name, qint16 idx) const;
+    // The legend's ticks from the current kind's shown flags.
+    void ShowLegendTicks();
     // Keeps a move for the drag timer (a drag is on).
     void StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shift, float X, float Y);
     void Timer1_Timer();
@@ -200,7 +211,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
-    const PlotViewConfig m_cfg;
+    const PlotControlConfig m_cfg;
     const PlotLanguage& m_lang;
     TracePointMapper& m_mapper;
     std::unique_ptr<DragTimer> m_timer;
@@ -215,6 +226,7 @@ protected:
     bool m_zoomTool = false, m_shiftTool = false;
     PlotCore::PlotShifts m_shift;
     bool m_fillingControls = false;
+    QString m_tmpFolder;
     // the picture as the last redraw left it (grid and traces); paint only copies it
     QImage m_image;
     bool m_gridDrawn = false;

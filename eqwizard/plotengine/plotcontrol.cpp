@@ -1,6 +1,6 @@
-// eqwizard/plotengine/plotview.cpp — the shared plot control: children, properties, life cycle,
+// eqwizard/plotengine/plotcontrol.cpp — the shared plot control: children, properties, life cycle,
 // trace tables, legend hand-over, plot kind menu, layout and the redraw (grid pass and traces).
-#include "eqwizard/plotengine/plotview.h"
+#include "eqwizard/plotengine/plotcontrol.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,6 +12,7 @@
 #include "eqwizard/plotengine/plotraster.h"
 #include "eqwizard/plotengine/plotwidgets.h"
 #include "platform/color.h"
+#include "platform/savefile.h"
 
 namespace M = ModAEQPlotCalcolate;
 using namespace PlotCore;
@@ -20,8 +21,8 @@ namespace {
 const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
 }  // namespace
 
-PlotView::PlotView(PlotViewConfig config, const PlotLanguage& lang, TracePointMapper& mapper,
-                   QWidget* parent)
+PlotControl::PlotControl(PlotControlConfig config, const PlotLanguage& lang,
+                         TracePointMapper& mapper, QWidget* parent)
     : QWidget(parent), m_cfg(std::move(config)), m_lang(lang), m_mapper(mapper) {
     Q_ASSERT(m_cfg.PopupPlotIdx);
     SetPlotBackground(this);
@@ -39,9 +40,9 @@ PlotView::PlotView(PlotViewConfig config, const PlotLanguage& lang, TracePointMa
     m_legend->hide();
 }
 
-PlotView::~PlotView() = default;
+PlotControl::~PlotControl() = default;
 
-void PlotView::FinishConstruction() {
+void PlotControl::FinishConstruction() {
     m_t.SetXRange(10, 22000);
     m_hist.ClearAll();
     PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
@@ -49,12 +50,12 @@ void PlotView::FinishConstruction() {
     LayoutPlot();
 }
 
-void PlotView::SetDragTimer(std::unique_ptr<DragTimer> timer) {
+void PlotControl::SetDragTimer(std::unique_ptr<DragTimer> timer) {
     m_timer = std::move(timer);
     m_timer->Tick = [this] { Timer1_Timer(); };
 }
 
-void PlotView::ConnectToolbar() {
+void PlotControl::ConnectToolbar() {
     for (int i = 0; i < 2; ++i) {
         const auto idx = std::size_t(i);
         connect(m_tb.LinLog[idx], &PlotImage::Click, this,
@@ -67,16 +68,17 @@ void PlotView::ConnectToolbar() {
                 [this, i] { ImageUndoRedo_MouseDown(qint16(i)); });
         connect(m_tb.UndoRedo[idx], &PlotImage::MouseUp, this, [this] { ImageUndoRedo_MouseUp(); });
     }
-    connect(m_tb.Zoom, &PlotImage::Click, this, &PlotView::ImageZoom_Click);
-    connect(m_tb.Shift, &PlotImage::Click, this, &PlotView::ImageShift_Click);
-    connect(m_tb.ToOriginal, &PlotImage::Click, this, &PlotView::ImageToOriginal_Click);
-    connect(m_tb.Adapt, &PlotImage::MouseDown, this, &PlotView::ImageAdapt_MouseDown);
-    connect(m_tb.Adapt, &PlotImage::MouseUp, this, &PlotView::ImageAdapt_MouseUp);
+    connect(m_tb.Zoom, &PlotImage::Click, this, &PlotControl::ImageZoom_Click);
+    connect(m_tb.Shift, &PlotImage::Click, this, &PlotControl::ImageShift_Click);
+    connect(m_tb.ToOriginal, &PlotImage::Click, this, &PlotControl::ImageToOriginal_Click);
+    connect(m_tb.Adapt, &PlotImage::MouseDown, this, &PlotControl::ImageAdapt_MouseDown);
+    connect(m_tb.Adapt, &PlotImage::MouseUp, this, &PlotControl::ImageAdapt_MouseUp);
 }
 
 // ---- drag timer ------------------------------------------------------------------------
 
-void PlotView::StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shift, float X, float Y) {
+void PlotControl::StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shift, float X,
+                            float Y) {
     if (!m_dragOn) return;
     m_dragKind = kind;
     m_stIndex = Index;
@@ -87,7 +89,7 @@ void PlotView::StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shift,
     m_timer->Arm(10);
 }
 
-void PlotView::Timer1_Timer() {
+void PlotControl::Timer1_Timer() {
     if (!m_dragOn) return;  // a tick after the release
     if (m_dragKind == kDragPicture)
         AreaSelect(m_stX, m_stY);
@@ -97,7 +99,7 @@ void PlotView::Timer1_Timer() {
 
 // ---- properties -------------------------------------------------------------------------
 
-void PlotView::ucPlotType(qint16 v) {
+void PlotControl::ucPlotType(qint16 v) {
     if (v < 0 || v > 5) return;  // no such kind: nothing changes
     m_plotType = v;
     PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(v)]);
@@ -105,16 +107,16 @@ void PlotView::ucPlotType(qint16 v) {
     PlotTypeSet(v);
 }
 
-void PlotView::ucPlotEnabled(bool v) {
+void PlotControl::ucPlotEnabled(bool v) {
     m_plotEnabled = v;
     DrawTraces();
 }
 
-void PlotView::plotRefresh() { m_pic->update(); }
+void PlotControl::plotRefresh() { m_pic->update(); }
 
 // ---- life cycle and trace tables -------------------------------------------------------
 
-void PlotView::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled) {
+void PlotControl::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled) {
     if (tplotType < 0 || tplotType > 5) return;
     m_t.SetXRange(10, 22000);
     m_plotType = tplotType;
@@ -133,7 +135,7 @@ void PlotView::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled) {
     LayoutPlot();
 }
 
-void PlotView::FillTraceSelector() {
+void PlotControl::FillTraceSelector() {
     *m_cfg.PopupPlotIdx = m_plotIdx;
     if (m_plotType < 0 || m_plotType > 4) return;
     const KindTraces& k = m_traces.Kind(m_plotType);
@@ -144,7 +146,7 @@ void PlotView::FillTraceSelector() {
     m_legend->InizializeTraceSelector(m_plotIdx);
 }
 
-void PlotView::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
+void PlotControl::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
     if (tplotType >= 0 && tplotType <= 4) {
         KindTraces& k = m_traces.Kind(tplotType);
         const std::vector<TraceRecord>& rows = *m_cfg.Legend.Records;
@@ -160,7 +162,7 @@ void PlotView::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
     DrawTraces();
 }
 
-void PlotView::ApplyPlotType() {
+void PlotControl::ApplyPlotType() {
     if (m_plotType >= 0 && m_plotType <= 4) ShowLinLogFor(m_tb, m_linLog[std::size_t(m_plotType)]);
     InitToolbar();
     if (!m_cfg.ShowsLegend) SetVisible(m_legend, false);
@@ -168,9 +170,35 @@ void PlotView::ApplyPlotType() {
     DrawTraces();
 }
 
+// ---- trace state files ------------------------------------------------------------------
+
+QString PlotControl::StateFile(const char* name, qint16 idx) const {
+    return m_tmpFolder + "/" + name + QString::number(idx) + ".tmp";
+}
+
+std::optional<KindValues> PlotControl::ReadTracePositions(const char* name, qint16 idx,
+                                                          bool designSpare) const {
+    if (m_tmpFolder.isEmpty()) return std::nullopt;
+    const auto bytes = Platform::ReadFileHead(StateFile(name, idx), kMaxTraceFileBytes);
+    if (!bytes) return std::nullopt;
+    return DecodeTracePositions(*bytes, m_traces.Counts(), designSpare);
+}
+
+std::optional<KindValues> PlotControl::ReadTraceShown(const char* name, qint16 idx) const {
+    if (m_tmpFolder.isEmpty()) return std::nullopt;
+    const auto bytes = Platform::ReadFileHead(StateFile(name, idx), kMaxTraceFileBytes);
+    if (!bytes) return std::nullopt;
+    return DecodeTraceShown(*bytes, m_traces.Counts());
+}
+
+void PlotControl::ShowLegendTicks() {
+    if (m_plotType >= 0 && m_plotType <= 4)
+        m_legend->setCheckbox(m_traces.ShownValues()[std::size_t(m_plotType)]);
+}
+
 // ---- plot kind menu and limit boxes ----------------------------------------------------
 
-void PlotView::MenuPlotType(qint16 Index) {
+void PlotControl::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
     m_plotType = Index;
     PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(Index)]);
@@ -179,7 +207,7 @@ void PlotView::MenuPlotType(qint16 Index) {
     InitToolbar();
 }
 
-void PlotView::LabelPlotType_Click() {
+void PlotControl::LabelPlotType_Click() {
     QMenu menu(this);
     for (int i = 0; i < 5; ++i) {
         QAction* a = menu.addAction(M::PlotTypeNames[std::size_t(i)], this,
@@ -195,7 +223,7 @@ void PlotView::LabelPlotType_Click() {
         QPoint(m_frame.PlotType->x(), m_frame.PlotType->y() + m_frame.PlotType->height())));
 }
 
-bool PlotView::eventFilter(QObject* o, QEvent* e) {
+bool PlotControl::eventFilter(QObject* o, QEvent* e) {
     if (o == m_frame.PlotType && e->type() == QEvent::MouseButtonPress) {
         LabelPlotType_Click();
         return true;
@@ -209,9 +237,9 @@ bool PlotView::eventFilter(QObject* o, QEvent* e) {
 
 // ---- layout ----------------------------------------------------------------------------
 
-void PlotView::resizeEvent(QResizeEvent*) { LayoutPlot(); }
+void PlotControl::resizeEvent(QResizeEvent*) { LayoutPlot(); }
 
-QSize PlotView::LayoutFrame() {
+QSize PlotControl::LayoutFrame() {
     const QSize pic =
         LayoutPlotFrame(size(), m_pic, m_frame, kPicLeft, kPicTop, m_cfg.LabelXWidth, kLabelHeight);
     const QPoint legendAt(pic.width() - m_legend->width() - 2, 2);
@@ -219,14 +247,14 @@ QSize PlotView::LayoutFrame() {
     return pic;
 }
 
-void PlotView::LayoutPlot() {
+void PlotControl::LayoutPlot() {
     LayoutFrame();
     DrawTraces();
 }
 
 // ---- redraw ----------------------------------------------------------------------------
 
-GridInput PlotView::GridIn() const {
+GridInput PlotControl::GridIn() const {
     GridInput in =
         PlotGridInput(m_plotType, m_linLog, Rec(kTime), Rec(kMagn), Rec(kUnwrap), Rec(kGroupDly),
                       m_shift, float(m_pic->width()), float(m_pic->height()), m_lang.Decimal);
@@ -238,7 +266,7 @@ GridInput PlotView::GridIn() const {
     return in;
 }
 
-void PlotView::DrawGrid() {
+void PlotControl::DrawGrid() {
     const GridPass g = BuildGrid(GridIn(), m_t);
     m_gridDrawn = g.Drawn;
     m_hLines = g.HLines;
@@ -247,7 +275,7 @@ void PlotView::DrawGrid() {
                     m_cfg.LabelXWidth / 2, kLabelHeight / 2);
 }
 
-void PlotView::DrawKindTraces(bool gridOk) {
+void PlotControl::DrawKindTraces(bool gridOk) {
     const qint16 k = m_plotType;
     if (k < 0 || k > 4) return;
     const KindTraces& kt = m_traces.Kind(k);
@@ -261,7 +289,7 @@ void PlotView::DrawKindTraces(bool gridOk) {
     }
 }
 
-void PlotView::DrawTraces() {
+void PlotControl::DrawTraces() {
     if (m_plotEnabled) {
         DrawGrid();
         DrawKindTraces(m_gridDrawn);
@@ -270,8 +298,8 @@ void PlotView::DrawTraces() {
     if (m_plotEnabled) m_pic->update();
 }
 
-void PlotView::DrawTrace(qint16, std::span<const double> y, std::span<const double> x,
-                         quint32 colour) {
+void PlotControl::DrawTrace(qint16, std::span<const double> y, std::span<const double> x,
+                            quint32 colour) {
     const bool front = m_frontTraceFlag != 0;
     const QRgb pen = Platform::ColorFromVb(front ? colour : DarkenColor(colour)).rgb();
     if (x.size() < 2) return;  // one X value or none: nothing to draw
@@ -282,7 +310,7 @@ void PlotView::DrawTrace(qint16, std::span<const double> y, std::span<const doub
     RasterPolyline(m_image, m_mapper.MapPoints(a), pen, front ? 2 : 1);
 }
 
-void PlotView::RenderPicture(QPainter& p) const {
+void PlotControl::RenderPicture(QPainter& p) const {
     p.fillRect(QRect(QPoint(0, 0), m_pic->size()), Qt::black);
     p.drawImage(0, 0, m_image);  // a disabled plot keeps what the last redraw left
     RenderMarks(p);
