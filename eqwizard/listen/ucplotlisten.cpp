@@ -108,10 +108,14 @@ void UCPlotListen::InitTraceOrder(const std::optional<KindValues>& positions) {
     }
 }
 
-void UCPlotListen::InitTraceVisibility() {
+void UCPlotListen::ApplyDefaultShown() {
     KindValues shown;
     for (qint16 k = 0; k < 5; ++k) shown[std::size_t(k)] = ListenDefaultShown(k);
     TraceTablesMut().SetShownValues(shown);
+}
+
+void UCPlotListen::InitTraceVisibility() {
+    ApplyDefaultShown();
     ShowLegendTicks();
 }
 
@@ -146,22 +150,10 @@ bool UCPlotListen::SavePlotPosTraces(qint16 idx) {
 }
 
 bool UCPlotListen::LoaPlotPosTracesListen(qint16 idx) {
-    // short or not an order of the traces: the defaults stand
-    const auto values = ReadTracePositions("PlotPosTracesListen", idx, false);
-    if (values) m_savedOrder = *values;
-    return values.has_value();
+    return ReadTracePositions("PlotPosTracesListen", idx, false, m_savedOrder);
 }
 
-bool UCPlotListen::LoaPlotTraces(qint16 idx) {
-    const std::optional<KindValues> shown = ReadTraceShown("PlotTracesListen", idx);
-    if (!shown) {
-        InitTraceVisibility();
-        return false;
-    }
-    TraceTablesMut().SetShownValues(*shown);
-    ShowLegendTicks();
-    return true;
-}
+bool UCPlotListen::LoaPlotTraces(qint16 idx) { return LoadTraceShown("PlotTracesListen", idx); }
 
 void UCPlotListen::TraceOrderChanged() {
     // The order is applied whether or not the files could be written.

@@ -30,6 +30,7 @@ public:
 protected:
     void BuildTraceTables() override;  // InitTraceTables: saved or default positions, all shown
     void TraceOrderChanged() override;  // both files of this instance rewritten
+    void ApplyDefaultShown() override;   // the listen defaults
 
 private:
     bool SaveValues(const QString& path, const KindValues& values);

@@ -176,19 +176,28 @@ QString PlotControl::StateFile(const char* name, qint16 idx) const {
     return m_tmpFolder + "/" + name + QString::number(idx) + ".tmp";
 }
 
-std::optional<KindValues> PlotControl::ReadTracePositions(const char* name, qint16 idx,
-                                                          bool designSpare) const {
-    if (m_tmpFolder.isEmpty()) return std::nullopt;
+bool PlotControl::ReadTracePositions(const char* name, qint16 idx, bool designSpare,
+                                     KindValues& into) const {
+    if (m_tmpFolder.isEmpty()) return false;
     const auto bytes = Platform::ReadFileHead(StateFile(name, idx), kMaxTraceFileBytes);
-    if (!bytes) return std::nullopt;
-    return DecodeTracePositions(*bytes, m_traces.Counts(), designSpare);
+    if (!bytes) return false;
+    const auto values = DecodeTracePositions(*bytes, m_traces.Counts(), designSpare);
+    if (!values) return false;  // short or not an order of the traces: the defaults stand
+    into = *values;
+    return true;
 }
 
-std::optional<KindValues> PlotControl::ReadTraceShown(const char* name, qint16 idx) const {
-    if (m_tmpFolder.isEmpty()) return std::nullopt;
-    const auto bytes = Platform::ReadFileHead(StateFile(name, idx), kMaxTraceFileBytes);
-    if (!bytes) return std::nullopt;
-    return DecodeTraceShown(*bytes, m_traces.Counts());
+bool PlotControl::LoadTraceShown(const char* name, qint16 idx) {
+    std::optional<KindValues> shown;
+    if (!m_tmpFolder.isEmpty())
+        if (const auto bytes = Platform::ReadFileHead(StateFile(name, idx), kMaxTraceFileBytes))
+            shown = DecodeTraceShown(*bytes, m_traces.Counts());
+    if (shown)
+        m_traces.SetShownValues(*shown);
+    else
+        ApplyDefaultShown();
+    ShowLegendTicks();
+    return shown.has_value();
 }
 
 void PlotControl::ShowLegendTicks() {

@@ -197,11 +197,13 @@ protected:
     void ShowLabel(const QString& caption);
     // Trace state file name<idx>.tmp of the trace state folder.
     QString StateFile(const char* name, qint16 idx) const;
-    // The positions or shown flags a trace state file holds for the current trace counts;
-    // nothing without a folder, a file or usable values.
-    std::optional<KindValues> ReadTracePositions(const char* name, qint16 idx,
-                                                 bool designSpare) const;
-    std::optional<KindValues> ReadTraceShown(const char* name, qint16 idx) const;
+    // Positions of trace state file name<idx> into `into`; false (into unchanged) without a
+    // folder, a file or an order of the current traces.
+    bool ReadTracePositions(const char* name, qint16 idx, bool designSpare, KindValues& into) const;
+    // Shown flags of trace state file name<idx>, else the family's defaults; the legend's ticks
+    // follow. False: the defaults.
+    bool LoadTraceShown(const char* name, qint16 idx);
+    virtual void ApplyDefaultShown() { m_traces.ApplyDefaultVisibility(); }
     // The legend's ticks from the current kind's shown flags.
     void ShowLegendTicks();
     // Keeps a move for the drag timer (a drag is on).

@@ -17,16 +17,7 @@ bool UCPlotCalcolate::SavePlotTraces(qint16 idx) {
 }
 
 bool UCPlotCalcolate::LoaPlotPosTraces(qint16 idx) {
-    // short or not a valid order: the defaults stand
-    const auto values = ReadTracePositions("PlotPosTraces", idx, true);
-    if (values) m_savedPositions = *values;
-    return values.has_value();
+    return ReadTracePositions("PlotPosTraces", idx, true, m_savedPositions);
 }
 
-bool UCPlotCalcolate::LoaPlotTraces(qint16 idx) {
-    const std::optional<KindValues> shown = ReadTraceShown("PlotTraces", idx);
-    if (shown) m_traces.SetShownValues(*shown);
-    else m_traces.ApplyDefaultVisibility();
-    ShowLegendTicks();
-    return shown.has_value();
-}
+bool UCPlotCalcolate::LoaPlotTraces(qint16 idx) { return LoadTraceShown("PlotTraces", idx); }
