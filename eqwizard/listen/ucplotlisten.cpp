@@ -108,12 +108,15 @@ void UCPlotListen::InitTraceOrder(const std::optional<KindValues>& positions) {
     }
 }
 
-void UCPlotListen::InitTraceVisibility() {
+void UCPlotListen::ApplyDefaultShown() {
     KindValues shown;
     for (qint16 k = 0; k < 5; ++k) shown[std::size_t(k)] = ListenDefaultShown(k);
     TraceTablesMut().SetShownValues(shown);
-    if (ucPlotType() >= 0 && ucPlotType() <= 4)
-        Legend()->setCheckbox(Traces().ShownValues()[std::size_t(ucPlotType())]);
+}
+
+void UCPlotListen::InitTraceVisibility() {
+    ApplyDefaultShown();
+    ShowLegendTicks();
 }
 
 void UCPlotListen::ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase,
@@ -128,10 +131,6 @@ void UCPlotListen::ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16 NC
 }
 
 // ---- trace state files -------------------------------------------------------------------
-
-QString UCPlotListen::StateFile(const char* name, qint16 idx) const {
-    return m_tmpFolder + "/" + name + QString::number(idx) + ".tmp";
-}
 
 bool UCPlotListen::SaveValues(const QString& path, const KindValues& values) {
     if (m_tmpFolder.isEmpty()) return false;
@@ -151,31 +150,10 @@ bool UCPlotListen::SavePlotPosTraces(qint16 idx) {
 }
 
 bool UCPlotListen::LoaPlotPosTracesListen(qint16 idx) {
-    if (m_tmpFolder.isEmpty()) return false;
-    const auto bytes =
-        Platform::ReadFileHead(StateFile("PlotPosTracesListen", idx), kMaxTraceFileBytes);
-    if (!bytes) return false;
-    const auto values = DecodeTracePositions(*bytes, Traces().Counts(), false);
-    if (!values) return false;  // short or not an order of the traces: the defaults stand
-    m_savedOrder = *values;
-    return true;
+    return ReadTracePositions("PlotPosTracesListen", idx, false, m_savedOrder);
 }
 
-bool UCPlotListen::LoaPlotTraces(qint16 idx) {
-    std::optional<KindValues> shown;
-    if (!m_tmpFolder.isEmpty())
-        if (const auto bytes =
-                Platform::ReadFileHead(StateFile("PlotTracesListen", idx), kMaxTraceFileBytes))
-            shown = DecodeTraceShown(*bytes, Traces().Counts());
-    if (!shown) {
-        InitTraceVisibility();
-        return false;
-    }
-    TraceTablesMut().SetShownValues(*shown);
-    if (ucPlotType() >= 0 && ucPlotType() <= 4)
-        Legend()->setCheckbox(Traces().ShownValues()[std::size_t(ucPlotType())]);
-    return true;
-}
+bool UCPlotListen::LoaPlotTraces(qint16 idx) { return LoadTraceShown("PlotTracesListen", idx); }
 
 void UCPlotListen::TraceOrderChanged() {
     // The order is applied whether or not the files could be written.

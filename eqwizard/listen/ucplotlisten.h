@@ -11,9 +11,6 @@ class UCPlotListen : public UCPlotReview {
 public:
     UCPlotListen(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent = nullptr);
 
-    // Folder of the trace state files (the AEQ data folder's Tmp); empty: no files.
-    void SetTraceStateFolder(const QString& folder) { m_tmpFolder = folder; }
-
     // Trace Index of kind nTypePlot has data: its listen colour, redrawn when the kind is shown.
     void AddCurve_Listen(qint16 Index, qint16 nTypePlot);
     // The files of suffix idx. A save creates the folder and replaces the whole file; false
@@ -33,14 +30,13 @@ public:
 protected:
     void BuildTraceTables() override;  // InitTraceTables: saved or default positions, all shown
     void TraceOrderChanged() override;  // both files of this instance rewritten
+    void ApplyDefaultShown() override;   // the listen defaults
 
 private:
-    QString StateFile(const char* name, qint16 idx) const;
     bool SaveValues(const QString& path, const KindValues& values);
     void InitTraceOrder(const std::optional<KindValues>& positions);
     void InitTraceVisibility();
 
-    QString m_tmpFolder;
     KindValues m_savedOrder;
 };
 

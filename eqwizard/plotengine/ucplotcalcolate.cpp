@@ -1,6 +1,6 @@
-// eqwizard/plotengine/ucplotcalcolate.cpp — the plot control's drawing parts: scale colours,
-// toolbar pictures, the grid pass, traces and the kind's scales, where the drag handles stand
-// after a redraw (EQ markers, correction points, cut-window edges) and the caption label.
+// eqwizard/plotengine/ucplotcalcolate.cpp — the design plot's drawing parts: scale colours, its
+// ranges and curves, traces and the kind's scales, the segment line, where the drag handles stand
+// after a redraw (EQ markers, correction points, cut-window edges), its automatic ranges.
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 
 #include "eqwizard/cursors/markerhandle.h"
@@ -25,7 +25,6 @@ using namespace PlotCore;
 using Platform::RoundHalfEven;
 
 namespace {
-const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
 const QColor kSegColour{255, 255, 0};
 }  // namespace
 
@@ -42,10 +41,6 @@ void UCPlotCalcolate::ApplyScaleColors(qint16 kind) {
     }
 }
 
-// ---- toolbar ---------------------------------------------------------------------------
-
-void UCPlotCalcolate::ShowShiftPicture() { ShowShiftPictureFor(m_tb, m_plotType, m_shiftTool); }
-
 // ---- redraw ----------------------------------------------------------------------------
 
 PlotCore::RangeRecord& UCPlotCalcolate::Rec(qint16 kind) const {
@@ -56,24 +51,6 @@ PlotCore::RangeRecord& UCPlotCalcolate::Rec(qint16 kind) const {
     case kGroupDly: return M::GroupDlyRanges[i];
     default: return M::MagnRanges[i];
     }
-}
-
-GridInput UCPlotCalcolate::GridIn() const {
-    return PlotGridInput(m_plotType, m_linLog, Rec(kTime), Rec(kMagn), Rec(kUnwrap), Rec(kGroupDly),
-                         m_shift, float(m_pic->width()), float(m_pic->height()), m_lang.Decimal);
-}
-
-void UCPlotCalcolate::ApplyGridLabels(const GridPass& g) {
-    PlotCore::ApplyGridLabels(g, m_frame.X, m_frame.Y, QPoint(kPicLeft, kPicTop), m_pic->height(),
-                              kLabelXWidth / 2, kLabelXHeight / 2);
-}
-
-void UCPlotCalcolate::DrawGrid() {
-    const GridPass g = BuildGrid(GridIn(), m_t);
-    m_hLines = g.HLines;
-    m_vLines = g.VLines;
-    PaintGridLines(m_image, m_pic->size(), g);
-    ApplyGridLabels(g);
 }
 
 bool UCPlotCalcolate::TraceArrays(qint16 kind, qint16 trace, std::span<const double>& x,
@@ -175,18 +152,10 @@ void UCPlotCalcolate::ShowScalesByKind(bool drawCurve) {
     }
 }
 
-void UCPlotCalcolate::RenderPicture(QPainter& p) const {
-    // a disabled plot keeps what the last redraw left
-    p.fillRect(QRect(QPoint(0, 0), m_pic->size()), Qt::black);
-    p.drawImage(0, 0, m_image);
+void UCPlotCalcolate::RenderMarks(QPainter& p) const {
     if (m_lineSegVisible) {
         p.setPen(QPen(kSegColour, 3));
         p.drawLine(m_lineSeg);
-    }
-    if (m_areaVisible) {
-        p.setPen(QPen(kAreaColour, 1));
-        p.drawLine(m_area[0]);
-        p.drawLine(m_area[1]);
     }
 }
 
@@ -314,18 +283,25 @@ void UCPlotCalcolate::HideCorrPoint(int i, bool phase) {
     SetVisible(phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)], false);
 }
 
-// ---- caption label ---------------------------------------------------------------------
+// ---- automatic and starting ranges -----------------------------------------------------
 
-void UCPlotCalcolate::hideLabelShowAxis() {
-    if (!m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->hide();
-}
+std::array<double, 2> UCPlotCalcolate::TimeOriginal() const { return {M::IrFirstTime, M::IrLastTime}; }
 
-void UCPlotCalcolate::ShowLabel(const QString& caption) {
-    if (m_frame.ShowAxis->text() != caption) m_frame.ShowAxis->setText(caption);
-    // As wide as its text; the height stays the layout's.
-    const int width = m_frame.ShowAxis->sizeHint().width();
-    if (m_frame.ShowAxis->width() != width) m_frame.ShowAxis->resize(width, m_frame.ShowAxis->height());
-    const int left = m_pic->x() + m_pic->width() - m_frame.ShowAxis->width();
-    if (m_frame.ShowAxis->x() != left) m_frame.ShowAxis->move(left, m_frame.ShowAxis->y());
-    if (m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->show();
+bool UCPlotCalcolate::AdaptKindRange(qint16 k) {
+    switch (k) {
+    case kTime:
+        // Before the first response both times are 0: the range stays.
+        SetRangeX(Rec(k), k, M::IrFirstTime, M::IrLastTime);
+        return true;
+    case kMagn: {
+        const auto a = M::AutoRangeY();
+        double lo = RoundHalfEven(a.MinDb - 1), hi = RoundHalfEven(a.MaxDb + 1);
+        if (hi <= lo) lo = -15, hi = 15;  // no trace above its start values
+        SetRangeY(Rec(k), k, lo, hi);
+        return true;
+    }
+    case kUnwrap: M::CheckMinMaxPlotUnWrap(); return true;
+    case kGroupDly: M::CheckMinMaxPlotGroupDly(); return true;
+    default: return false;
+    }
 }

@@ -1,38 +1,23 @@
 // eqwizard/plotengine/ucplotcalcolate.h — UCPlotCalcolate: the plot-and-trace control of the AEQ
 // design page. One kind at a time (time, magnitude, phase, unwrapped phase, group delay) of the
 // engine results, drawn back to front in the user's order over the kind's grid, with legend,
-// toolbar, typed limits, zoom history, read-out and the design page's drag handles. Every
-// value<->pixel mapping goes through its PlotTransform; a paint draws the cached scene only.
+// toolbar, typed limits, zoom history and read-out of the shared plot control, and the design
+// page's drag handles. Every value<->pixel mapping goes through its PlotTransform; a paint draws
+// the cached scene only.
 #pragma once
 #include "eqwizard/cursors/cursorrows.h"
-#include "eqwizard/cursors/dragtimer.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/plotaxes.h"
-#include "eqwizard/plotengine/plotgrid.h"
-#include "eqwizard/plotengine/plotpicture.h"
-#include "eqwizard/plotengine/plotrangetools.h"
-#include "eqwizard/plotengine/plottoolbar.h"
-#include "eqwizard/plotengine/tracepointmapper.h"
-#include "eqwizard/plotengine/tracetables.h"
+#include "eqwizard/plotengine/plotcontrol.h"
 
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QWidget>
 #include <array>
 #include <cmath>
 #include <memory>
 
 class MarkerHandle;
-class QPainter;
-class PlotImage;
-class PlotLanguage;
 class InnerScale;
 class UCCursor;
-class UCSelTrace;
 class UCverticalLine;
 
-class UCPlotCalcolate : public QWidget, public TraceColorTarget, public PlotPictureHost {
+class UCPlotCalcolate : public PlotControl {
     Q_OBJECT
 public:
     // lang: texts, language index and decimal separator (not owned; outlives the control).
@@ -42,10 +27,6 @@ public:
 
     // Where the design page's row tables live (not owned; null: no design page, no rows).
     void SetDesignPage(const DesignPageRows* rows) { m_rows = rows; }
-    // Folder of the trace state files (the AEQ data folder's Tmp).
-    void SetTraceStateFolder(const QString& folder) { m_tmpFolder = folder; }
-    // Replaces the drag timer (tests pass a ManualDragTimer).
-    void SetDragTimer(std::unique_ptr<DragTimer> timer);
 
     // Properties.
     bool ucShowCursor() const { return m_showCursor; }
@@ -54,26 +35,15 @@ public:
     void ucShowCursorPost(bool v);
     bool ucShowCursorSmooth() const { return m_showCursorSmooth; }
     void ucShowCursorSmooth(bool v);
-    qint16 ucPlotType() const { return m_plotType; }
-    void ucPlotType(qint16 v);
-    qint16 ucPlotIdx() const { return m_plotIdx; }
-    void ucPlotIdx(qint16 v) { m_plotIdx = qint16(qBound(0, int(v), 2)); }
-    bool ucPlotEnabled() const { return m_plotEnabled; }
-    void ucPlotEnabled(bool v);
 
     // Lifecycle and trace tables.
-    void InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled);
     void InitCurve(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase, qint16 NCurvePhaseUnWr,
                    qint16 NCurveGroupDly);
     void AddCurve(qint16 Index, qint16 nTypePlot, qint32 ColoreCurva);
     void RefreshColorCurve() override;
-    void UpdateTraceOrder(qint16 tplotType, qint16 nTraceSel);
     void ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase,
                         qint16 NCurvePhaseUnWr, qint16 NCurveGroupDly);
-    void plotRefresh();
-    void MenuPlotType(qint16 Index);
-    void ReInitUndo();
-    void hideLabelShowAxis();
+    void MenuPlotType(qint16 Index) override;
 
     // Trace state files; the Load members return false when no usable file exists.
     bool SavePlotPosTraces(qint16 idx);
@@ -113,40 +83,14 @@ public:
     void SetCursorAeqCorrCurPhase(qint16 nCursor, double CurFreq, double CurGain);
 
     // Read-only views for the host and tests.
-    const PlotCore::PlotTransform& Transform() const { return m_t; }
-    const TraceTables& Traces() const { return m_traces; }
-    qint16 LinLog(qint16 kind) const { return m_linLog[std::size_t(kind)]; }
-    double TimeShift() const { return m_shift.Time; }
-    double MagnShift() const { return m_shift.Magn; }
-    double UnwrapShift() const { return m_shift.Unwrap; }
-    double GroupDlyShift() const { return m_shift.GroupDly; }
-    bool ZoomToolOn() const { return m_zoomTool; }
-    bool ShiftToolOn() const { return m_shiftTool; }
-    const ZoomHistory& History(qint16 kind) const;
     float pixelsPerTwipX() const { return m_ppTwX; }
     float pixelsPerTwipY() const { return m_ppTwY; }
-    bool DragInProgress() const { return m_dragOn; }
     // Redraws of the traces while drawing was on.
     qint64 RedrawCount() const { return m_redraws; }
     // Children, by their control names.
-    PlotPictureBox* Pic() const { return m_pic; }
-    QLabel* LabelShowAxis() const { return m_frame.ShowAxis; }
-    QLabel* LabelX(int i) const { return m_frame.X[std::size_t(i)]; }
-    QLabel* LabelY(int i) const { return m_frame.Y[std::size_t(i)]; }
-    QLabel* LabelPlotTypeFix() const { return m_frame.PlotTypeFix; }
-    QLabel* LabelPlotType() const { return m_frame.PlotType; }
-    QLineEdit* Text1(int i) const { return m_tb.Text1[std::size_t(i)]; }
     UCSelTrace* UCSelTrace1() const { return m_legend; }
     InnerScale* FrameScaleInternal() const { return m_scaleEq; }
     InnerScale* FrameScaleAEQ() const { return m_scalePct; }
-    PlotImage* ImageZoom() const { return m_tb.Zoom; }
-    PlotImage* ImageShift() const { return m_tb.Shift; }
-    PlotImage* ImageAdapt() const { return m_tb.Adapt; }
-    PlotImage* ImageToOriginal() const { return m_tb.ToOriginal; }
-    PlotImage* ImageZoomX(int i) const { return m_tb.ZoomX[std::size_t(i)]; }
-    PlotImage* ImageUndoRedo(int i) const { return m_tb.UndoRedo[std::size_t(i)]; }
-    PlotImage* ImageLinLog(int i) const { return m_tb.LinLog[std::size_t(i)]; }
-    PlotImage* Image1(int i) const { return m_tb.Image1[std::size_t(i)]; }
     UCverticalLine* UCLabelDragWindow(int i) const { return m_dragWindow[std::size_t(i)]; }
     UCverticalLine* UCLabelSmooth(int i) const { return m_smooth[std::size_t(i)]; }
     UCverticalLine* UCLabelSmoothPhase(int i) const { return m_smoothPhase[std::size_t(i)]; }
@@ -159,24 +103,8 @@ public:
     MarkerHandle* LabelSeg(int i) const { return m_seg[std::size_t(i)]; }
     QLineF LineSeg() const { return m_lineSeg; }
     bool LineSegVisible() const { return m_lineSegVisible; }
-    std::array<QLineF, 2> LineAreaSelect() const { return m_area; }
-    bool LineAreaSelectVisible() const { return m_areaVisible; }
 
-    // Draws the cached scene (grid, traces, segment line, rubber band) on the picture.
-    void RenderPicture(QPainter& p) const override;
-
-    // Tool handlers (reached by the toolbar images; public for the host's keyboard paths).
-    void ImageZoom_Click();
-    void ImageShift_Click();
-    void ImageAdapt_MouseDown();
-    void ImageToOriginal_Click();
-    void ImageLinLog_Click(qint16 Index);
-    void ImageZoomX_MouseDown(qint16 Index);
-    void ImageUndoRedo_MouseDown(qint16 Index);
-    void Text1_KeyPress(qint16 Index, qint16& KeyAscii);
-    void Text1_LostFocus(qint16 Index);
-    // The programmatic-update flag of the wizard: while set the limit boxes ignore keys.
-    void SetFillingControls(bool on) { m_fillingControls = on; }
+    PlotCore::RangeRecord& Rec(qint16 kind) const override;
 
 signals:
     void UpdateIrCutWindow(float xstart, float xstop);                       // event 1
@@ -206,62 +134,36 @@ signals:
     void SendFocusToGridSeg(qint16 Item);                                    // event 25
 
 protected:
-    void resizeEvent(QResizeEvent*) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    bool TraceArrays(qint16 kind, qint16 trace, std::span<const double>& x,
+                     std::span<const double>& y) const override;
+    bool AdaptKindRange(qint16 k) override;
+    std::array<double, 2> TimeOriginal() const override;
+    void DragHandle(qint16 kind, qint16 index, float x, float y) override;
+    void ResetHandles() override;
+    void BeforeFirstDraw() override;
+    void BeforeScaleSwitch() override;
+    void AfterScaleSwitch() override;
+    void TraceOrderChanged() override;
+    void PlotTypeSet(qint16 kind) override;
+    void RenderMarks(QPainter& p) const override;
+    void LayoutPlot() override;
+    void DrawTraces() override;
+    void DrawTrace(qint16 trace, std::span<const double> y, std::span<const double> x,
+                   quint32 colour) override;
 
 private:
-    // children's places and sizes (pixels) and the colour of the correction curve
-    static constexpr int kPicLeft = 34, kPicTop = 26;
-    static constexpr int kLabelXWidth = 54, kLabelXHeight = 13;
+    // the colour of the correction curve
     static constexpr quint32 kCorrCurveColour = 0x1CA0FA;
 
-    void PictureMouseDown(qint16 b, qint16 s, float x, float y) override { Pic_MouseDown(b, s, x, y); }
-    void PictureMouseMove(qint16 b, qint16 s, float x, float y) override { Pic_MouseMove(b, s, x, y); }
-    void PictureMouseUp(qint16 b, qint16 s, float x, float y) override { Pic_MouseUp(b, s, x, y); }
     // construction
-    void BuildChildren();
-    void BuildToolbar();
     void BuildCursors();
     void ConnectCursors();
     // trace tables and drawing
     void InitTraceTables();
-    void FillTraceSelector();
-    void ApplyPlotType();
-    void DrawTraces();
-    void DrawGrid();
-    void ApplyGridLabels(const PlotCore::GridPass& g);
-    void DrawTrace(qint16 trace, std::span<const double> y, std::span<const double> x, quint32 colour);
-    bool TraceArrays(qint16 kind, qint16 trace, std::span<const double>& x, std::span<const double>& y) const;
+    bool AnyTraceDelivered(qint16 k) const;  // a trace of kind k has its colour
     void ShowScalesByKind(bool drawCurve);
     void ApplyScaleColors(qint16 kind);
-    void LayoutPlot();
-    void InitToolbar();
     void InitTraceVisibility();
-    QString StateFile(const char* name, qint16 idx) const;
-    PlotCore::GridInput GridIn() const;
-    PlotCore::RangeRecord& Rec(qint16 kind) const;
-    // tools
-    void ShowAxisLimits();
-    void WrongValue();
-    void ConfirmAxisLimit(qint16 Index);
-    void PushUndo(qint16 kind);
-    void ApplyHistory(qint16 kind, bool undo);
-    void ResetHistory(qint16 kind);
-    void ShowShiftPicture();
-    void ZoomX(bool zoomIn);
-    // picture mouse
-    void Pic_MouseDown(qint16 Button, qint16 Shift, float X, float Y);
-    void Pic_MouseMove(qint16 Button, qint16 Shift, float X, float Y);
-    void Pic_MouseUp(qint16 Button, qint16 Shift, float X, float Y);
-    void ShowReadout(float X, float Y);
-    void AreaSelect(float X, float Y);
-    void AreaStart(float X, float Y);
-    void AreaEnd();
-    void ZoomArea(double a, double b);
-    void ShowLabel(const QString& caption);
-    // drag protocol
-    void StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shift, float X, float Y);
-    void Timer1_Timer();
     // IR cut window
     void DragWindowDown(qint16 Index, float mX);
     void DragIrCutWindow(qint16 Index, float X);
@@ -324,41 +226,20 @@ private:
     void DragCorrPoint(bool phase, qint16 Index, float X, float Y);
     void PointUp(bool phase, qint16 Index);
 
-    const PlotLanguage& m_lang;
-    TracePointMapper& m_mapper;
     const DesignPageRows* m_rows = nullptr;
-    QString m_tmpFolder;
-    std::unique_ptr<DragTimer> m_timer;
 
     // properties
     bool m_showCursor = false, m_showCursorPost = false, m_showCursorSmooth = false;
-    qint16 m_plotType = 1, m_plotIdx = 0;
-    bool m_plotEnabled = false;
-    std::array<qint16, 6> m_linLog{};
     std::array<qint16, 5> m_smoothGridKind = {255, 0, 1, 1, 1};
-    TraceTables m_traces;
     KindValues m_savedPositions;  // SavedPositions, filled by LoaPlotPosTraces
-    qint16 m_frontTraceFlag = 0;
-    PlotCore::PlotTransform m_t;
-    PlotCore::KindHistories m_hist;
-    bool m_zoomTool = false, m_shiftTool = false;
-    PlotCore::PlotShifts m_shift;
-    double m_areaWork = 0.5;
     float m_ppTwX = 1.0f / 15, m_ppTwY = 1.0f / 15;
     float m_halfWidthTarget = 4, m_halfWidthWindow = 8, m_halfWidthSmooth = 8, m_halfWidthCorr = 8;
     float m_corrPointSize = 4.0f;
-    bool m_fillingControls = false;
 
     qint64 m_redraws = 0;
-    // the picture as the last redraw left it (grid and traces); paint only copies it
-    std::vector<double> m_hLines, m_vLines;
-    QImage m_image;
 
-    // drag state
-    bool m_dragOn = false;
-    qint16 m_dragKind = -1, m_stIndex = 0, m_stButton = 0, m_stShift = 0;
-    float m_stX = 0, m_stY = 0;
-    float m_pressX = 0, m_pressY = 0, m_lastX = 0;
+    // drag state of the handles
+    float m_lastX = 0;
     float m_linePos = 0;
     double m_value1 = 0, m_value2 = 0;
     double m_limLow = 0, m_limHigh = 0;
@@ -369,8 +250,6 @@ private:
     // How far each handle stands left of where its line would put it (pixels); the pointer's
     // offsets in the grab picture are taken back by it, so the edge follows the pointer.
     std::array<int, 2> m_windowHeld{};
-    double m_shiftAnchor = 0;
-    double m_timeZoomScale = 0;
     float m_posLeft = 0, m_posTop = 0;  // correction point in hand
     std::array<QPointF, 31> m_targetPos{};  // marker top-left, pixels (kept unrounded)
     std::array<QPointF, 10> m_postPos{};
@@ -393,16 +272,11 @@ private:
     double m_segRowP100 = 0, m_segRowM100 = 0;
     QLineF m_lineSeg;
     bool m_lineSegVisible = false;
-    // area selection
-    std::array<QLineF, 2> m_area;
-    bool m_areaVisible = false;
+    // the lines' frequencies at a Lin/Log switch
+    LineFreqs m_linesAtSwitch{};
 
     // children
-    PlotPictureBox* m_pic = nullptr;
-    PlotFrameLabels m_frame;
-    PlotToolbar m_tb;
     InnerScale *m_scaleEq = nullptr, *m_scalePct = nullptr;
-    UCSelTrace* m_legend = nullptr;
     std::array<UCverticalLine*, 2> m_dragWindow{}, m_smooth{}, m_smoothPhase{}, m_corrMagn{},
         m_corrPhase{};
     std::array<UCCursor*, 10> m_corrCur{}, m_corrCurPhase{};

@@ -1,19 +1,15 @@
-// eqwizard/plotengine/ucplotcalcolate_build.cpp — the plot control's construction (children,
-// toolbar and handle wiring), the drag timer's dispatch, properties, life cycle, trace tables,
-// the plot kind menu and the limit boxes' key routing.
+// eqwizard/plotengine/ucplotcalcolate_build.cpp — the design plot's configuration of the shared
+// plot control, its construction (scales and handle wiring), the drag timer's dispatch to the
+// handles, properties, life cycle, trace tables and the plot kind menu.
 #include "eqwizard/cursors/markerhandle.h"
 #include "eqwizard/cursors/uccursor.h"
 #include "eqwizard/cursors/ucverticalline.h"
-#include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/plotnumber.h"
 #include "eqwizard/plotengine/plotpicture.h"
-#include "eqwizard/plotengine/plottoolbar.h"
+#include "eqwizard/plotengine/plotwidgets.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/plotengine/ucseltrace.h"
-#include "eqwizard/plotengine/plotwidgets.h"
-
-#include <QKeyEvent>
-#include <QMenu>
 
 namespace M = ModAEQPlotCalcolate;
 using namespace PlotCore;
@@ -26,57 +22,28 @@ enum DragKind : qint16 {
     kDragPointPhase = 9, kDragSeg = 10
 };
 
+PlotControlConfig DesignConfig() {
+    PlotControlConfig c;
+    c.PopupOwner = 0;
+    c.PopupPlotIdx = &M::ActivePlotIdx;
+    c.Legend = DesignLegendBinding();
+    return c;
+}
 }  // namespace
 
 UCPlotCalcolate::UCPlotCalcolate(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
-    : QWidget(parent), m_lang(lang), m_mapper(mapper) {
-    SetPlotBackground(this);
-    SetDragTimer(std::make_unique<QtDragTimer>());
-    BuildChildren();
-    // Created without stored properties: the defaults, no drag, the magnitude range terms.
-    m_t.SetXRange(10, 22000);
-    m_hist.ClearAll();
-    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
-    resize(1084, 341);
-    LayoutPlot();
-}
-
-UCPlotCalcolate::~UCPlotCalcolate() = default;
-
-void UCPlotCalcolate::BuildChildren() {
-    m_pic = new PlotPictureBox(*this, this);
-    m_pic->move(kPicLeft, kPicTop);
-    m_frame = BuildPlotFrameLabels(this, kPicLeft, kLabelXWidth, this);
-    BuildToolbar();
+    : PlotControl(DesignConfig(), lang, mapper, parent) {
     m_scaleEq = new InnerScale({"+15", "0", "-15"}, M::TraceColors[8], m_pic);
     m_scalePct = new InnerScale({"100", "50", "0"}, kCorrCurveColour, m_pic);
     m_scaleEq->resize(26, 10);
     m_scalePct->resize(26, 10);
-    m_legend = new UCSelTrace([this] { return m_plotType; }, &m_lang, m_pic);
-    connect(m_legend, &UCSelTrace::UpdateTraceList, this,
-            [this](qint16, qint16 tsel) { UpdateTraceOrder(m_plotType, tsel); });
-    m_legend->hide();
     BuildCursors();
     ConnectCursors();
     RaiseLegend();
+    FinishConstruction();
 }
 
-void UCPlotCalcolate::BuildToolbar() {
-    m_tb = BuildPlotToolbar(this, this);
-    for (int i = 0; i < 2; ++i) {
-        const auto idx = std::size_t(i);
-        connect(m_tb.LinLog[idx], &PlotImage::Click, this, [this, i] { ImageLinLog_Click(qint16(i)); });
-        connect(m_tb.ZoomX[idx], &PlotImage::MouseDown, this, [this, i] { ImageZoomX_MouseDown(qint16(i)); });
-        connect(m_tb.ZoomX[idx], &PlotImage::MouseUp, this, [this, i] { ReleaseZoomXFor(m_tb, qint16(i)); });
-        connect(m_tb.UndoRedo[idx], &PlotImage::MouseDown, this, [this, i] { ImageUndoRedo_MouseDown(qint16(i)); });
-        connect(m_tb.UndoRedo[idx], &PlotImage::MouseUp, this, [this] { ReleaseUndoRedoFor(m_tb); });
-    }
-    connect(m_tb.Zoom, &PlotImage::Click, this, &UCPlotCalcolate::ImageZoom_Click);
-    connect(m_tb.Shift, &PlotImage::Click, this, &UCPlotCalcolate::ImageShift_Click);
-    connect(m_tb.ToOriginal, &PlotImage::Click, this, &UCPlotCalcolate::ImageToOriginal_Click);
-    connect(m_tb.Adapt, &PlotImage::MouseDown, this, &UCPlotCalcolate::ImageAdapt_MouseDown);
-    connect(m_tb.Adapt, &PlotImage::MouseUp, this, [this] { m_tb.Adapt->ShowPicture(PlotPic::Adapt, 0); });
-}
+UCPlotCalcolate::~UCPlotCalcolate() = default;
 
 void UCPlotCalcolate::BuildCursors() {
     for (auto* arr : {&m_dragWindow, &m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase})
@@ -134,24 +101,15 @@ void UCPlotCalcolate::ConnectCursors() {
 
 // ---- drag timer ------------------------------------------------------------------------
 
-void UCPlotCalcolate::SetDragTimer(std::unique_ptr<DragTimer> timer) {
-    m_timer = std::move(timer);
-    m_timer->Tick = [this] { Timer1_Timer(); };
-}
-
-void UCPlotCalcolate::Timer1_Timer() {
-    if (!m_dragOn) return;  // a tick after the release
-    const qint16 i = m_stIndex;
-    const float x = m_stX, y = m_stY;
-    switch (m_dragKind) {
+void UCPlotCalcolate::DragHandle(qint16 kind, qint16 i, float x, float y) {
+    switch (kind) {
     case kDragWindow: DragIrCutWindow(i, x); break;
     case kDragPeq: DragCursorPEQ(false, i, x, y); break;
-    case kDragPic: AreaSelect(x, y); break;
     case kDragPeqPost: DragCursorPEQ(true, i, x, y); break;
     case kDragSmoothMagn:
     case kDragSmoothPhase:
     case kDragCorrMagn:
-    case kDragCorrPhase: DragLine(m_dragKind - kDragSmoothMagn, i, x); break;
+    case kDragCorrPhase: DragLine(kind - kDragSmoothMagn, i, x); break;
     case kDragPoint: DragCorrPoint(false, i, x, y); break;
     case kDragPointPhase: DragCorrPoint(true, i, x, y); break;
     case kDragSeg: DragCursorSeg(i, x, y); break;
@@ -177,31 +135,15 @@ void UCPlotCalcolate::ucShowCursorSmooth(bool v) {
         ShowCursorSmooth(v, m_smoothGridKind[std::size_t(m_plotType)]);
 }
 
-void UCPlotCalcolate::ucPlotType(qint16 v) {
-    if (v < 0 || v > 5) return;  // no such kind: nothing changes
-    m_plotType = v;
-    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(v)]);
-    ApplyPlotType();
+void UCPlotCalcolate::PlotTypeSet(qint16 v) {
     ShowCursor(v == kMagn ? m_showCursor : false);
     ShowCursorPost(v == kMagn ? m_showCursorPost : false);
 }
 
-void UCPlotCalcolate::ucPlotEnabled(bool v) {
-    m_plotEnabled = v;
-    DrawTraces();
-}
-
 // ---- life cycle and trace tables -------------------------------------------------------
 
-void UCPlotCalcolate::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled) {
-    if (tplotType < 0 || tplotType > 5) return;
+void UCPlotCalcolate::ResetHandles() {
     m_smoothGridKind = {255, 0, 1, 1, 1};
-    m_t.SetXRange(10, 22000);
-    m_plotType = tplotType;
-    m_plotEnabled = tPlotEnabled;
-    m_plotIdx = qint16(qBound(0, int(tPlotIdx), 2));
-    m_dragOn = false;
-    m_areaVisible = false;
     SetVisible(m_scalePct, false);
     for (auto* arr : {&m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase})
         for (auto* l : *arr) {
@@ -216,7 +158,6 @@ void UCPlotCalcolate::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnab
     for (auto* t : m_targetPost) t->hide();
     for (auto* s : m_seg) s->hide();
     m_lineSegVisible = false;
-    for (int k = 0; k < 5; ++k) m_linLog[std::size_t(k)] = 0;
     for (int i = 0; i < 10; ++i) {
         m_corrCur[std::size_t(i)]->FillColor(0);
         m_corrCur[std::size_t(i)]->hide();
@@ -224,14 +165,11 @@ void UCPlotCalcolate::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnab
         m_corrCurPhase[std::size_t(i)]->hide();
     }
     m_corrPointSize = 4.0f;
-    m_shift.Magn = m_shift.Unwrap = m_shift.Time = m_shift.GroupDly = 0;
-    m_zoomTool = m_shiftTool = false;
-    m_areaWork = 0.5;
-    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
-    m_frame.ShowAxis->hide();
+}
+
+void UCPlotCalcolate::BeforeFirstDraw() {
+    m_shift.GroupDly = 0;
     ReInitUndo();  // every history starts from the current ranges
-    ApplyPlotType();
-    LayoutPlot();
 }
 
 void UCPlotCalcolate::InitCurve(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase,
@@ -265,40 +203,11 @@ void UCPlotCalcolate::RefreshColorCurve() {
     DrawTraces();
 }
 
-void UCPlotCalcolate::FillTraceSelector() {
-    M::ActivePlotIdx = m_plotIdx;
-    if (m_plotType >= 0 && m_plotType <= 4) {
-        const KindTraces& k = m_traces.Kind(m_plotType);
-        M::LegendRecords = k.Table;
-        M::LegendPositions = k.Positions;
-        for (std::size_t i = 0; i < k.Positions.size(); ++i)
-            if (k.Positions[i] == 0) M::LegendFrontTrace = qint16(i);
-    }
-    m_legend->InizializeTraceSelector(m_plotIdx);
-}
-
-void UCPlotCalcolate::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
-    if (tplotType >= 0 && tplotType <= 4) {
-        KindTraces& k = m_traces.Kind(tplotType);
-        for (std::size_t i = 0; i < M::LegendRecords.size() && i < k.Positions.size(); ++i) {
-            const qint16 idx = M::LegendRecords[i].Index;
-            if (idx < 0 || idx > k.TraceCount) continue;  // not one of this kind's traces
-            k.Table[std::size_t(idx)].Shown = M::LegendRecords[i].Shown;
-            if (i < M::LegendPositions.size()) k.Positions[i] = M::LegendPositions[i];
-        }
-        // The user's choice is kept at once: a later reload of the trace state (a page or
-        // view change, the next start) finds it.
-        SavePlotTraces(m_plotIdx);
-        SavePlotPosTraces(m_plotIdx);
-    }
-    DrawTraces();
-}
-
-void UCPlotCalcolate::ApplyPlotType() {
-    if (m_plotType >= 0 && m_plotType <= 4) ShowLinLogFor(m_tb, m_linLog[std::size_t(m_plotType)]);
-    InitToolbar();
-    FillTraceSelector();
-    DrawTraces();
+void UCPlotCalcolate::TraceOrderChanged() {
+    // The user's choice is kept at once: a later reload of the trace state (a page or view
+    // change, the next start) finds it.
+    SavePlotTraces(m_plotIdx);
+    SavePlotPosTraces(m_plotIdx);
 }
 
 void UCPlotCalcolate::ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePhase,
@@ -312,12 +221,10 @@ void UCPlotCalcolate::ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16
 
 void UCPlotCalcolate::InitTraceVisibility() {
     m_traces.ApplyDefaultVisibility();
-    if (m_plotType >= 0 && m_plotType <= 4) m_legend->setCheckbox(m_traces.ShownValues()[std::size_t(m_plotType)]);
+    ShowLegendTicks();
 }
 
-void UCPlotCalcolate::plotRefresh() { m_pic->update(); }
-
-// ---- plot kind menu, toolbar and limit boxes -------------------------------------------
+// ---- plot kind menu --------------------------------------------------------------------
 
 void UCPlotCalcolate::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
@@ -349,24 +256,19 @@ void UCPlotCalcolate::MenuPlotType(qint16 Index) {
     InitToolbar();
 }
 
-void UCPlotCalcolate::InitToolbar() {
-    InitToolbarFor(m_tb, m_plotType, m_lang.Language, m_zoomTool, m_shiftTool);
-    ShowAxisLimits();
-}
+// A Lin/Log switch keeps the lines on their frequencies and the correction points on their rows.
+void UCPlotCalcolate::BeforeScaleSwitch() { m_linesAtSwitch = LineFrequencies(); }
 
-bool UCPlotCalcolate::eventFilter(QObject* o, QEvent* e) {
-    if (o == m_frame.PlotType && e->type() == QEvent::MouseButtonPress) {
-        QMenu menu(this);
-        for (int i = 0; i < 5; ++i)
-            menu.addAction(M::PlotTypeNames[std::size_t(i)], this, [this, i] { MenuPlotType(qint16(i)); });
-        M::MenuPopUpOwner = 0;
-        M::ActivePlotIdx = m_plotIdx;
-        menu.exec(mapToGlobal(QPoint(m_frame.PlotType->x(), m_frame.PlotType->y() + m_frame.PlotType->height())));
-        return true;
+void UCPlotCalcolate::AfterScaleSwitch() {
+    if (m_plotType >= kMagn && m_plotType <= kGroupDly) PlaceLines(m_linesAtSwitch);
+    if (m_plotType != kTime && m_rows) {
+        const auto num = [this](int i) { return ParseNum(m_rows->TextFreqMinMax[std::size_t(i)], m_lang.Decimal); };
+        if (M::ShowCorrPoints[0] && m_plotType == kMagn) {
+            if (num(0) && num(1)) SetCursorCorr(0, *num(0), *num(1));
+            ShowCursorAeqCorrCur();
+        } else if (M::ShowCorrPoints[1]) {
+            if (num(2) && num(3)) SetCursorCorr(1, *num(2), *num(3));
+            ShowCursorAeqCorrCurPhase();
+        }
     }
-    if (FilterAxisBoxEvent(
-            m_tb, o, e, [this](qint16 i) { Text1_LostFocus(i); },
-            [this](qint16 i, qint16& code) { Text1_KeyPress(i, code); }))
-        return true;
-    return QWidget::eventFilter(o, e);
 }

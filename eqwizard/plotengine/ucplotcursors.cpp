@@ -1,7 +1,6 @@
-// eqwizard/plotengine/ucplotcursors.cpp — the plot's drag handles: a drag move kept for the
-// throttle timer, and the cursor families (cut window, target segment, EQ-target and post-EQ
-// markers, smoothing and correction range lines, correction points). Positions go through the
-// plot's transform.
+// eqwizard/plotengine/ucplotcursors.cpp — the design plot's drag handles, its cursor families:
+// cut window, target segment, EQ-target and post-EQ markers, smoothing and correction range
+// lines, correction points. Positions go through the plot's transform.
 #include "eqwizard/cursors/markerhandle.h"
 #include "eqwizard/cursors/uccursor.h"
 #include "eqwizard/cursors/ucverticalline.h"
@@ -17,19 +16,6 @@
 namespace M = ModAEQPlotCalcolate;
 using namespace PlotCore;
 using Platform::RoundHalfEven;
-
-// ---- drag protocol ---------------------------------------------------------------------
-
-void UCPlotCalcolate::StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shift, float X, float Y) {
-    if (!m_dragOn) return;
-    m_dragKind = kind;
-    m_stIndex = Index;
-    m_stButton = Button;
-    m_stShift = Shift;
-    m_stX = X;
-    m_stY = Y;
-    m_timer->Arm(10);
-}
 
 // ---- IR cut window ---------------------------------------------------------------------
 

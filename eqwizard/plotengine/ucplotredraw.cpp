@@ -18,13 +18,8 @@ using Platform::RoundHalfEven;
 
 // ---- layout ----------------------------------------------------------------------------
 
-void UCPlotCalcolate::resizeEvent(QResizeEvent*) { LayoutPlot(); }
-
 void UCPlotCalcolate::LayoutPlot() {
-    const QSize pic =
-        LayoutPlotFrame(size(), m_pic, m_frame, kPicLeft, kPicTop, kLabelXWidth, kLabelXHeight);
-    const int picW = pic.width(), picH = pic.height();
-    m_legend->move(picW - m_legend->width() - 2, 2);
+    const int picH = LayoutFrame().height();
     if (width() > 0 && height() > 0) {  // a zero-sized control keeps the last ratios
         m_ppTwX = float(width() / Platform::PxToTwips(width()));
         m_ppTwY = float(height() / Platform::PxToTwips(height()));
@@ -51,6 +46,15 @@ void UCPlotCalcolate::LayoutPlot() {
 
 // ---- redraw ----------------------------------------------------------------------------
 
+bool UCPlotCalcolate::AnyTraceDelivered(qint16 k) const {
+    const KindTraces& kt = m_traces.Kind(k);
+    for (qint16 p = 0; p <= kt.TraceCount; ++p) {
+        const qint16 t = m_traces.TraceOrderIndex(k, p);
+        if (t >= 0 && t <= kt.TraceCount && kt.Colors[std::size_t(t)].ColorSet) return true;
+    }
+    return false;
+}
+
 void UCPlotCalcolate::DrawTraces() {
     if (m_plotEnabled) {
         ++m_redraws;
@@ -63,21 +67,12 @@ void UCPlotCalcolate::DrawTraces() {
         }
         if (k == kMagn) for (auto* l : m_corrPhase) SetVisible(l, false);
         if (k >= kPhase) for (auto* l : m_corrMagn) SetVisible(l, false);
-        if (k >= 0 && k <= 4) {
-            const KindTraces& kt = m_traces.Kind(k);
-            for (qint16 p = kt.TraceCount; p >= 0; --p) {
-                m_frontTraceFlag = p == 0 ? 1 : 0;
-                const qint16 t = m_traces.TraceOrderIndex(k, p);
-                if (t < 0 || t > kt.TraceCount || !kt.Colors[std::size_t(t)].ColorSet) continue;
-                std::span<const double> x, y;
-                if (gridOk && kt.Table[std::size_t(t)].Shown && TraceArrays(k, t, x, y))
-                    DrawTrace(t, y, x, kt.Colors[std::size_t(t)].Color);
-                if (k == kTime) {
-                    const bool win = m_traces.Kind(kTime).Table[2].Shown != 0;
-                    SetVisible(m_dragWindow[0], win);
-                    SetVisible(m_dragWindow[1], win);
-                }
-            }
+        DrawKindTraces(gridOk);
+        if (k == kTime && AnyTraceDelivered(kTime)) {
+            // the cut window shows with its trace
+            const bool win = m_traces.Kind(kTime).Table[2].Shown != 0;
+            SetVisible(m_dragWindow[0], win);
+            SetVisible(m_dragWindow[1], win);
         }
         if (k == kTime) {
             SetVisible(m_scaleEq, false);

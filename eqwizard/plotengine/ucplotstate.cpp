@@ -4,10 +4,6 @@
 #include "eqwizard/plotengine/ucseltrace.h"
 #include "platform/savefile.h"
 
-QString UCPlotCalcolate::StateFile(const char* name, qint16 idx) const {
-    return m_tmpFolder + "/" + name + QString::number(idx) + ".tmp";
-}
-
 bool UCPlotCalcolate::SavePlotPosTraces(qint16 idx) {
     if (m_tmpFolder.isEmpty()) return false;
     return Platform::SaveWholeFile(StateFile("PlotPosTraces", idx),
@@ -21,24 +17,7 @@ bool UCPlotCalcolate::SavePlotTraces(qint16 idx) {
 }
 
 bool UCPlotCalcolate::LoaPlotPosTraces(qint16 idx) {
-    if (m_tmpFolder.isEmpty()) return false;
-    const auto bytes = Platform::ReadFileHead(StateFile("PlotPosTraces", idx), kMaxTraceFileBytes);
-    if (!bytes) return false;
-    const auto values = DecodeTracePositions(*bytes, m_traces.Counts());
-    if (!values) return false;  // short or not a valid order: the defaults stand
-    m_savedPositions = *values;
-    return true;
+    return ReadTracePositions("PlotPosTraces", idx, true, m_savedPositions);
 }
 
-bool UCPlotCalcolate::LoaPlotTraces(qint16 idx) {
-    std::optional<KindValues> shown;
-    if (!m_tmpFolder.isEmpty())
-        if (const auto bytes =
-                Platform::ReadFileHead(StateFile("PlotTraces", idx), kMaxTraceFileBytes))
-            shown = DecodeTraceShown(*bytes, m_traces.Counts());
-    if (shown) m_traces.SetShownValues(*shown);
-    else m_traces.ApplyDefaultVisibility();
-    if (m_plotType >= 0 && m_plotType <= 4)
-        m_legend->setCheckbox(m_traces.ShownValues()[std::size_t(m_plotType)]);
-    return shown.has_value();
-}
+bool UCPlotCalcolate::LoaPlotTraces(qint16 idx) { return LoadTraceShown("PlotTraces", idx); }

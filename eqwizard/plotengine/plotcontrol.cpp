@@ -1,0 +1,331 @@
+// eqwizard/plotengine/plotcontrol.cpp — the shared plot control: children, properties, life cycle,
+// trace tables, legend hand-over, plot kind menu, layout and the redraw (grid pass and traces).
+#include "eqwizard/plotengine/plotcontrol.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+
+#include "eqwizard/plotengine/plotgridview.h"
+#include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/plotraster.h"
+#include "eqwizard/plotengine/plotwidgets.h"
+#include "platform/color.h"
+#include "platform/savefile.h"
+
+namespace M = ModAEQPlotCalcolate;
+using namespace PlotCore;
+
+namespace {
+const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
+}  // namespace
+
+PlotControl::PlotControl(PlotControlConfig config, const PlotLanguage& lang,
+                         TracePointMapper& mapper, QWidget* parent)
+    : QWidget(parent), m_cfg(std::move(config)), m_lang(lang), m_mapper(mapper) {
+    Q_ASSERT(m_cfg.PopupPlotIdx);
+    SetPlotBackground(this);
+    SetDragTimer(std::make_unique<QtDragTimer>());
+    m_pic = new PlotPictureBox(*this, this);
+    m_pic->move(kPicLeft, kPicTop);
+    m_frame = BuildPlotFrameLabels(this, kPicLeft, m_cfg.LabelXWidth, this);
+    if (!m_cfg.PlotTypeTip.isEmpty()) m_frame.PlotType->setToolTip(m_cfg.PlotTypeTip);
+    m_tb = BuildPlotToolbar(this, this);
+    ConnectToolbar();
+    m_legend = new UCSelTrace(
+        m_cfg.Legend, [this] { return m_plotType; }, &m_lang, m_pic);
+    connect(m_legend, &UCSelTrace::UpdateTraceList, this,
+            [this](qint16, qint16 tsel) { UpdateTraceOrder(m_plotType, tsel); });
+    m_legend->hide();
+}
+
+PlotControl::~PlotControl() = default;
+
+void PlotControl::FinishConstruction() {
+    m_t.SetXRange(10, 22000);
+    m_hist.ClearAll();
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
+    resize(1084, 341);
+    LayoutPlot();
+}
+
+void PlotControl::SetDragTimer(std::unique_ptr<DragTimer> timer) {
+    m_timer = std::move(timer);
+    m_timer->Tick = [this] { Timer1_Timer(); };
+}
+
+void PlotControl::ConnectToolbar() {
+    for (int i = 0; i < 2; ++i) {
+        const auto idx = std::size_t(i);
+        connect(m_tb.LinLog[idx], &PlotImage::Click, this,
+                [this, i] { ImageLinLog_Click(qint16(i)); });
+        connect(m_tb.ZoomX[idx], &PlotImage::MouseDown, this,
+                [this, i] { ImageZoomX_MouseDown(qint16(i)); });
+        connect(m_tb.ZoomX[idx], &PlotImage::MouseUp, this,
+                [this, i] { ImageZoomX_MouseUp(qint16(i)); });
+        connect(m_tb.UndoRedo[idx], &PlotImage::MouseDown, this,
+                [this, i] { ImageUndoRedo_MouseDown(qint16(i)); });
+        connect(m_tb.UndoRedo[idx], &PlotImage::MouseUp, this, [this] { ImageUndoRedo_MouseUp(); });
+    }
+    connect(m_tb.Zoom, &PlotImage::Click, this, &PlotControl::ImageZoom_Click);
+    connect(m_tb.Shift, &PlotImage::Click, this, &PlotControl::ImageShift_Click);
+    connect(m_tb.ToOriginal, &PlotImage::Click, this, &PlotControl::ImageToOriginal_Click);
+    connect(m_tb.Adapt, &PlotImage::MouseDown, this, &PlotControl::ImageAdapt_MouseDown);
+    connect(m_tb.Adapt, &PlotImage::MouseUp, this, &PlotControl::ImageAdapt_MouseUp);
+}
+
+// ---- drag timer ------------------------------------------------------------------------
+
+void PlotControl::StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shift, float X,
+                            float Y) {
+    if (!m_dragOn) return;
+    m_dragKind = kind;
+    m_stIndex = Index;
+    m_stButton = Button;
+    m_stShift = Shift;
+    m_stX = X;
+    m_stY = Y;
+    m_timer->Arm(10);
+}
+
+void PlotControl::Timer1_Timer() {
+    if (!m_dragOn) return;  // a tick after the release
+    if (m_dragKind == kDragPicture)
+        AreaSelect(m_stX, m_stY);
+    else
+        DragHandle(m_dragKind, m_stIndex, m_stX, m_stY);
+}
+
+// ---- properties -------------------------------------------------------------------------
+
+void PlotControl::ucPlotType(qint16 v) {
+    if (v < 0 || v > 5) return;  // no such kind: nothing changes
+    m_plotType = v;
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(v)]);
+    ApplyPlotType();
+    PlotTypeSet(v);
+}
+
+void PlotControl::ucPlotEnabled(bool v) {
+    m_plotEnabled = v;
+    DrawTraces();
+}
+
+void PlotControl::plotRefresh() { m_pic->update(); }
+
+// ---- life cycle and trace tables -------------------------------------------------------
+
+void PlotControl::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled) {
+    if (tplotType < 0 || tplotType > 5) return;
+    m_t.SetXRange(10, 22000);
+    m_plotType = tplotType;
+    m_plotEnabled = tPlotEnabled;
+    m_plotIdx = qint16(qBound(0, int(tPlotIdx), 2));
+    m_dragOn = false;
+    m_areaVisible = false;
+    ResetHandles();
+    for (int k = 0; k < 5; ++k) m_linLog[std::size_t(k)] = 0;
+    m_shift.Magn = m_shift.Unwrap = m_shift.Time = 0;
+    m_zoomTool = m_shiftTool = false;
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
+    m_frame.ShowAxis->hide();
+    BeforeFirstDraw();
+    ApplyPlotType();
+    LayoutPlot();
+}
+
+void PlotControl::FillTraceSelector() {
+    *m_cfg.PopupPlotIdx = m_plotIdx;
+    if (m_plotType < 0 || m_plotType > 4) return;
+    const KindTraces& k = m_traces.Kind(m_plotType);
+    *m_cfg.Legend.Records = k.Table;
+    *m_cfg.Legend.Positions = k.Positions;
+    for (std::size_t i = 0; i < k.Positions.size(); ++i)
+        if (k.Positions[i] == 0) *m_cfg.Legend.Front = qint16(i);
+    m_legend->InizializeTraceSelector(m_plotIdx);
+}
+
+void PlotControl::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
+    if (tplotType >= 0 && tplotType <= 4) {
+        KindTraces& k = m_traces.Kind(tplotType);
+        const std::vector<TraceRecord>& rows = *m_cfg.Legend.Records;
+        const std::vector<qint16>& order = *m_cfg.Legend.Positions;
+        for (std::size_t i = 0; i < rows.size() && i < k.Positions.size(); ++i) {
+            const qint16 idx = rows[i].Index;
+            if (idx < 0 || idx > k.TraceCount) continue;  // not one of this kind's traces
+            k.Table[std::size_t(idx)].Shown = rows[i].Shown;
+            if (i < order.size()) k.Positions[i] = order[i];
+        }
+        TraceOrderChanged();
+    }
+    DrawTraces();
+}
+
+void PlotControl::ApplyPlotType() {
+    if (m_plotType >= 0 && m_plotType <= 4) ShowLinLogFor(m_tb, m_linLog[std::size_t(m_plotType)]);
+    InitToolbar();
+    if (!m_cfg.ShowsLegend) SetVisible(m_legend, false);
+    FillTraceSelector();
+    DrawTraces();
+}
+
+// ---- trace state files ------------------------------------------------------------------
+
+QString PlotControl::StateFile(const char* name, qint16 idx) const {
+    return m_tmpFolder + "/" + name + QString::number(idx) + ".tmp";
+}
+
+bool PlotControl::ReadTracePositions(const char* name, qint16 idx, bool designSpare,
+                                     KindValues& into) const {
+    if (m_tmpFolder.isEmpty()) return false;
+    const auto bytes = Platform::ReadFileHead(StateFile(name, idx), kMaxTraceFileBytes);
+    if (!bytes) return false;
+    const auto values = DecodeTracePositions(*bytes, m_traces.Counts(), designSpare);
+    if (!values) return false;  // short or not an order of the traces: the defaults stand
+    into = *values;
+    return true;
+}
+
+bool PlotControl::LoadTraceShown(const char* name, qint16 idx) {
+    std::optional<KindValues> shown;
+    if (!m_tmpFolder.isEmpty())
+        if (const auto bytes = Platform::ReadFileHead(StateFile(name, idx), kMaxTraceFileBytes))
+            shown = DecodeTraceShown(*bytes, m_traces.Counts());
+    if (shown)
+        m_traces.SetShownValues(*shown);
+    else
+        ApplyDefaultShown();
+    ShowLegendTicks();
+    return shown.has_value();
+}
+
+void PlotControl::ShowLegendTicks() {
+    if (m_plotType >= 0 && m_plotType <= 4)
+        m_legend->setCheckbox(m_traces.ShownValues()[std::size_t(m_plotType)]);
+}
+
+// ---- plot kind menu and limit boxes ----------------------------------------------------
+
+void PlotControl::MenuPlotType(qint16 Index) {
+    if (Index == m_plotType || Index < 0 || Index > 5) return;
+    m_plotType = Index;
+    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(Index)]);
+    ApplyPlotType();
+    DrawTraces();
+    InitToolbar();
+}
+
+void PlotControl::LabelPlotType_Click() {
+    QMenu menu(this);
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = menu.addAction(M::PlotTypeNames[std::size_t(i)], this,
+                                    [this, i] { MenuPlotType(qint16(i)); });
+        if (m_cfg.PopupTicksKind) {
+            a->setCheckable(true);
+            a->setChecked(i == m_plotType);
+        }
+    }
+    M::MenuPopUpOwner = m_cfg.PopupOwner;
+    *m_cfg.PopupPlotIdx = m_plotIdx;
+    menu.exec(mapToGlobal(
+        QPoint(m_frame.PlotType->x(), m_frame.PlotType->y() + m_frame.PlotType->height())));
+}
+
+bool PlotControl::eventFilter(QObject* o, QEvent* e) {
+    if (o == m_frame.PlotType && e->type() == QEvent::MouseButtonPress) {
+        LabelPlotType_Click();
+        return true;
+    }
+    if (FilterAxisBoxEvent(
+            m_tb, o, e, [this](qint16 i) { Text1_LostFocus(i); },
+            [this](qint16 i, qint16& code) { Text1_KeyPress(i, code); }))
+        return true;
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- layout ----------------------------------------------------------------------------
+
+void PlotControl::resizeEvent(QResizeEvent*) { LayoutPlot(); }
+
+QSize PlotControl::LayoutFrame() {
+    const QSize pic =
+        LayoutPlotFrame(size(), m_pic, m_frame, kPicLeft, kPicTop, m_cfg.LabelXWidth, kLabelHeight);
+    const QPoint legendAt(pic.width() - m_legend->width() - 2, 2);
+    if (m_legend->pos() != legendAt) m_legend->move(legendAt);
+    return pic;
+}
+
+void PlotControl::LayoutPlot() {
+    LayoutFrame();
+    DrawTraces();
+}
+
+// ---- redraw ----------------------------------------------------------------------------
+
+GridInput PlotControl::GridIn() const {
+    GridInput in =
+        PlotGridInput(m_plotType, m_linLog, Rec(kTime), Rec(kMagn), Rec(kUnwrap), Rec(kGroupDly),
+                      m_shift, float(m_pic->width()), float(m_pic->height()), m_lang.Decimal);
+    if (m_cfg.ReviewGrid) {
+        in.LogTimeFloorDb = 200;
+        in.LogTimePxPerDb = 0.005;
+        in.TicksInRange = true;
+    }
+    return in;
+}
+
+void PlotControl::DrawGrid() {
+    const GridPass g = BuildGrid(GridIn(), m_t);
+    m_gridDrawn = g.Drawn;
+    m_hLines = g.HLines;
+    PaintGridLines(m_image, m_pic->size(), g);
+    ApplyGridLabels(g, m_frame.X, m_frame.Y, QPoint(kPicLeft, kPicTop), m_pic->height(),
+                    m_cfg.LabelXWidth / 2, kLabelHeight / 2);
+}
+
+void PlotControl::DrawKindTraces(bool gridOk) {
+    const qint16 k = m_plotType;
+    if (k < 0 || k > 4) return;
+    const KindTraces& kt = m_traces.Kind(k);
+    for (qint16 p = kt.TraceCount; p >= 0; --p) {
+        m_frontTraceFlag = p == 0 ? 1 : 0;
+        const qint16 t = m_traces.TraceOrderIndex(k, p);
+        if (t < 0 || t > kt.TraceCount || !kt.Colors[std::size_t(t)].ColorSet) continue;
+        std::span<const double> x, y;
+        if (gridOk && kt.Table[std::size_t(t)].Shown && TraceArrays(k, t, x, y))
+            DrawTrace(t, y, x, kt.Colors[std::size_t(t)].Color);
+    }
+}
+
+void PlotControl::DrawTraces() {
+    if (m_plotEnabled) {
+        DrawGrid();
+        DrawKindTraces(m_gridDrawn);
+    }
+    if (m_plotType != kNone) SetVisible(m_legend, m_plotEnabled && m_cfg.ShowsLegend);
+    if (m_plotEnabled) m_pic->update();
+}
+
+void PlotControl::DrawTrace(qint16, std::span<const double> y, std::span<const double> x,
+                            quint32 colour) {
+    const bool front = m_frontTraceFlag != 0;
+    const QRgb pen = Platform::ColorFromVb(front ? colour : DarkenColor(colour)).rgb();
+    if (x.size() < 2) return;  // one X value or none: nothing to draw
+    const qint16 k = m_plotType;
+    MapPointsArgs a;
+    if (!TraceMapArgs(k, m_linLog[std::size_t(k)], Rec(kTime), Rec(k), m_shift, x, y, m_t, a))
+        return;
+    RasterPolyline(m_image, m_mapper.MapPoints(a), pen, front ? 2 : 1);
+}
+
+void PlotControl::RenderPicture(QPainter& p) const {
+    p.fillRect(QRect(QPoint(0, 0), m_pic->size()), Qt::black);
+    p.drawImage(0, 0, m_image);  // a disabled plot keeps what the last redraw left
+    RenderMarks(p);
+    if (m_areaVisible) {
+        p.setPen(QPen(kAreaColour, 1));
+        p.drawLine(m_area[0]);
+        p.drawLine(m_area[1]);
+    }
+}
