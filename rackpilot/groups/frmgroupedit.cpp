@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "platform/scrolledview.h"
@@ -22,7 +23,6 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/starttables.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using UiLayout::Place;
 

@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <functional>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
@@ -21,7 +22,6 @@
 #include "rackpilot/editwin/ucrout.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <vector>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "programfixture.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/editwin/editwindowhost.h"
@@ -19,8 +21,6 @@
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/plotengine.h"
 #include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // The settings dialog in the running program: opened through the program's own dialog hook for
 // the edit window's device, driven by clicks and typing, its 500 ms and 2 s ticks stepped by hand,
 // and every write checked on the simulated amplifier's wire.
-#include <cmath>
-
 #include <QCheckBox>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -10,25 +8,26 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <cmath>
 
-#include "rackpilot/app/tests/programfixture.h"
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
+#include "platform/testsupport/fakefirmwareloader.h"
+#include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/settings/formtestread.h"
 #include "rackpilot/settings/frmpwd.h"
-#include "platform/testsupport/fakefirmwareloader.h"
 #include "rackpilot/settings/frmsettings.h"
-#include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/frmversion.h"
+#include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/settingsparts.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;
