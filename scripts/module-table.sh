@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes the module -> files table of docs/glossary.md from the sources: every file of
-# rackpilot/ (tests left out) that opens a `namespace ModX` is listed under ModX.
+# rackpilot/ and common/ (tests left out) that opens a `namespace ModX` is listed under ModX.
 #   bash scripts/module-table.sh           rewrites the table in docs/glossary.md
 #   bash scripts/module-table.sh --check   exits 1, showing the difference, when it is stale
 set -euo pipefail
@@ -12,7 +12,7 @@ end='<!-- module-table:end -->'
 table() {
     echo '| module | files |'
     echo '|---|---|'
-    (cd "$root" && find rackpilot -type f \( -name '*.h' -o -name '*.cpp' \) -not -path '*/tests/*' \
+    (cd "$root" && find rackpilot common -type f \( -name '*.h' -o -name '*.cpp' \) -not -path '*/tests/*' \
         -exec grep -HoE '^namespace Mod[A-Za-z0-9]+ *\{' {} + ) |
         sed -E 's/^([^:]+):namespace (Mod[A-Za-z0-9]+).*/\2 \1/' |
         LC_ALL=C sort -u |

@@ -8,13 +8,13 @@
 #include <array>
 #include <utility>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
 #include "platform/color.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

@@ -3,11 +3,12 @@
 // reported a change of the device.
 #include <QLabel>
 
+#include "common/device/programimage.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
-#include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/bridge/modrxtx.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -17,7 +18,6 @@
 #include "eqwizard/widgets/ucbutton.h"
 #include "platform/bridge/bridgeframe.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/programimage.h"
 
 namespace eqwizard {
 

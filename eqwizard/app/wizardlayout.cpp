@@ -8,10 +8,11 @@
 #include <QResizeEvent>
 #include <utility>
 
-#include "eqwizard/app/frmwizard.h"
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/processingimage.h"
+#include "eqwizard/listen/modaeqlisten.h"
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/measure/ucplotmisure.h"
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
@@ -22,19 +23,18 @@
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modrxtxstate.h"
 #include "eqwizard/verify/ucplotverify.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/shell/modrxtxstate.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/scrolledview.h"
 #include "platform/twips.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

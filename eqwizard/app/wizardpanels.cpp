@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <utility>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/design/geometrypictures.h"
@@ -15,7 +16,6 @@
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "platform/vbnum.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

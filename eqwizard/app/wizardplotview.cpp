@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
@@ -10,7 +11,6 @@
 #include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/widgets/modaeqcommon.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QLabel>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqhook.h"
 #include "eqwizard/listen/modaeqlisten.h"
@@ -17,7 +18,6 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/twips.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

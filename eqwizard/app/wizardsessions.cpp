@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/frmwizard.h"
@@ -31,7 +32,6 @@
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "platform/msgbox.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

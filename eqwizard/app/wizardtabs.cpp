@@ -1,12 +1,12 @@
 // eqwizard/app/wizardtabs.cpp — FrmWizard's side-panel tab strips: the rotated tabs beside the
 // design, measure and listen panel stacks, their highlight and their clicks.
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucverticalpic.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

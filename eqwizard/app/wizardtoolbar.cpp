@@ -3,12 +3,12 @@
 // the session group (caption and session box) in its frame.
 #include <QLabel>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/toolbarpicture.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombolabel.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

@@ -4,10 +4,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/widgets/uccombo.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/color.h"
 #include "platform/scrolledview.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

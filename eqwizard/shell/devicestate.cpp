@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/device/programimage.h"
 #include "eqwizard/shell/modcommon.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModAEQDevice {
 qint16 DeviceSlot = 0;

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "rackpilot/link/modvar.h"  // DeviceEntry, ProgramListRecord (their file forms are shared)
+#include "common/device/devicerecords.h"
 
 namespace ModAEQDevice {
 extern qint16 DeviceSlot;  // device index 1..32 (copy read by limits, sessions and measurement)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/device/devicerecords.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modlanguage.h"
 #include "eqwizard/shell/modrxtxstate.h"
@@ -11,7 +12,6 @@
 #include "platform/bytes.h"
 #include "platform/savefile.h"
 #include "platform/vbnum.h"
-#include "rackpilot/link/devicerecords.h"
 
 namespace ModMain {
 

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/colorpicker.h"
 #include "platform/color.h"
 #include "platform/msgbox.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 namespace {

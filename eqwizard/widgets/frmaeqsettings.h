@@ -6,10 +6,10 @@
 #include <array>
 #include <functional>
 
+#include "common/widgets/repeattimer.h"
 #include "eqwizard/widgets/kitenv.h"
 #include "eqwizard/widgets/tracecolorfile.h"
 #include "eqwizard/widgets/ucbutton.h"
-#include "rackpilot/widgets/repeattimer.h"
 
 class QLabel;
 

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/gridparts.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/scrolledview.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 namespace {

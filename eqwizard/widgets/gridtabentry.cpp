@@ -5,13 +5,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/fieldkeyfilter.h"
 #include "eqwizard/widgets/gridparts.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/numtext.h"
 #include "platform/msgbox.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 namespace {

@@ -3,7 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 namespace eqwizard::KitGeom {
 

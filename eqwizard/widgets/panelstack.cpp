@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <cmath>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/ucvscroll.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

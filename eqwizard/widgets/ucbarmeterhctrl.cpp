@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 namespace eqwizard {
 

@@ -5,8 +5,8 @@
 #include <QPointF>
 #include <QWidget>
 
+#include "common/widgets/uilayout.h"
 #include "platform/paintedtext.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/widgets/uilayout.h"
 #include "platform/paintedtext.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <cmath>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/fieldkeyfilter.h"
 #include "eqwizard/widgets/numtext.h"
 #include "platform/msgbox.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 namespace {

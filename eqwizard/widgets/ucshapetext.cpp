@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/fieldkeyfilter.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 namespace {

@@ -5,8 +5,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/ucshapetext.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

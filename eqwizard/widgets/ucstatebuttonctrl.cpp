@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/fieldkeyfilter.h"
 #include "eqwizard/widgets/numtext.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 

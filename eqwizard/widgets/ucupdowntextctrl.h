@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <array>
 
+#include "common/widgets/repeattimer.h"
 #include "eqwizard/widgets/kitenv.h"
 #include "eqwizard/widgets/modaeqdesign.h"
-#include "rackpilot/widgets/repeattimer.h"
 
 class QLineEdit;
 

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "common/widgets/uilayout.h"
 #include "platform/vbnum.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace eqwizard {
 namespace {

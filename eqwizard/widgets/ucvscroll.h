@@ -5,7 +5,7 @@
 #include <QRectF>
 #include <QWidget>
 
-#include "rackpilot/widgets/repeattimer.h"
+#include "common/widgets/repeattimer.h"
 
 namespace eqwizard {
 

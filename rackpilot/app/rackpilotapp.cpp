@@ -1,11 +1,14 @@
 #include "rackpilot/app/rackpilotapp.h"
 
+#include <QAction>
+#include <QApplication>
 #include <algorithm>
 #include <cstring>
 
-#include <QAction>
-#include <QApplication>
-
+#include "common/widgets/uilayout.h"
+#include "platform/filedialog.h"
+#include "platform/firmwareloader.h"
+#include "platform/windowplacement.h"
 #include "rackpilot/app/appliveviews.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
@@ -22,6 +25,7 @@
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/groups/modgroup.h"
+#include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
@@ -35,8 +39,8 @@
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/discovery.h"
-#include "rackpilot/mainwin/frmchangeip.h"
 #include "rackpilot/mainwin/frmadddevice.h"
+#include "rackpilot/mainwin/frmchangeip.h"
 #include "rackpilot/mainwin/frmconnect.h"
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/mainwin/frmsearch.h"
@@ -51,24 +55,19 @@
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/plots/responseplot.h"
-#include "rackpilot/link/backupfile.h"
 #include "rackpilot/programs/frmbackup.h"
 #include "rackpilot/programs/frmexportprogram.h"
-#include "rackpilot/programs/frmrestore.h"
 #include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/programs/frmrestore.h"
 #include "rackpilot/programs/frmstore.h"
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/programs/programstate.h"
-#include "platform/filedialog.h"
-#include "platform/firmwareloader.h"
-#include "platform/windowplacement.h"
 #include "rackpilot/settings/formtestread.h"
 #include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/frmsettings.h"
 #include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/frmversion.h"
-#include "rackpilot/widgets/uilayout.h"
+#include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 
 namespace {

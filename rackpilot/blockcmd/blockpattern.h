@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "common/device/programimage.h"
 #include "rackpilot/blockcmd/editviews.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModEditDevice {
 

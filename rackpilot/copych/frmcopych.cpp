@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
@@ -14,8 +16,6 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace SF = ModVar::SettingsField;

@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "common/device/programimage.h"
 #include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/link/programimage.h"
 
 namespace BandCurve {
 

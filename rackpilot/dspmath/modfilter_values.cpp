@@ -1,10 +1,10 @@
 // Device codes to filter values: the PEQ band and crossover bytes of a ProgramImage.
 #include <algorithm>
 
+#include "common/device/programimage.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/device/programimage.h"
 #include "platform/dspmath.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
@@ -15,7 +16,6 @@
 #include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModGraph {
 

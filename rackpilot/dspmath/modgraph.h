@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/device/programimage.h"
 #include "rackpilot/dspmath/curve.h"
-#include "rackpilot/link/programimage.h"
 #include "rackpilot/link/projectslot.h"
 
 namespace ModGraph {

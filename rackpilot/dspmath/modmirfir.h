@@ -5,7 +5,7 @@
 #pragma once
 #include <QtGlobal>
 
-#include "rackpilot/link/programimage.h"
+#include "common/device/programimage.h"
 
 namespace ModMirFir {
 

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/programimage.h"
+#include "common/device/programimage.h"
 
 namespace ModVar {
 

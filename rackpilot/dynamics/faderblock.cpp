@@ -10,11 +10,11 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/widgets/typedentry.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace Dynamics {
 

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 namespace Dynamics {
 

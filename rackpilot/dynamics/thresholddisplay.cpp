@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "common/widgets/uilayout.h"
 #include "platform/vbnum.h"
 #include "rackpilot/dynamics/faderblock.h"
 #include "rackpilot/dynamics/pictures.h"
 #include "rackpilot/link/modcommon.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace Dynamics {
 

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr int kSteps = BlockRanges::kLoudnessBoostMax + 1;

@@ -2,11 +2,11 @@
 
 #include <QLabel>
 
+#include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/pictures.h"
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modrxtx.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr int kSteps = BlockRanges::kGainCodeMax - BlockRanges::kGainCodeMin + 1;

@@ -2,10 +2,10 @@
 
 #include <QLabel>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modcommon.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr std::array<qint16, 7> kThresholds = {-85, -75, -70, -65, -60, -55, -50};

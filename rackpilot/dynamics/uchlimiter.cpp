@@ -5,10 +5,10 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/pictures.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr int kSteps = BlockRanges::kHardLimitLevelMax + 1;

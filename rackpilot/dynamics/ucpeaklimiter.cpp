@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <array>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr std::array<qint16, 23> kRelease = {100,  200,  300,  400,  500,  600,  700,  800,

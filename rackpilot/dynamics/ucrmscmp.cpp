@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/vbnum.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr std::array<double, 30> kReleaseMs = {

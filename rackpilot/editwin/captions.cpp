@@ -1,12 +1,13 @@
 // Captions and tool tips that follow the interface language, and the few that show device
 // state (on-line status, keep-offset switches, bypass buttons of the shown output, FIR labels).
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucgate.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/widgets/uilayout.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
@@ -16,7 +17,6 @@
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <algorithm>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/chanfiles/firfile.h"
@@ -20,10 +22,8 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 namespace EditDesign {
 namespace {

@@ -1,6 +1,7 @@
 // The edit window's part of the live views.
 #include "rackpilot/editwin/editliveviews.h"
 
+#include "common/widgets/ucbutton.h"
 #include "platform/color.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
@@ -19,7 +20,6 @@
 #include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

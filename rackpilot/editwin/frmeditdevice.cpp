@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
@@ -19,7 +20,6 @@
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr quint32 kOrange = 0x80FF;

@@ -2,6 +2,9 @@
 // placed in twips. Nothing here reads a device.
 #include <QLineEdit>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/pictures.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
@@ -18,12 +21,9 @@
 #include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using namespace EditDesign;
 using UiLayout::Place;

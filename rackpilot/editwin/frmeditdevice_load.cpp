@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "common/widgets/uilayout.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/editpopulation.h"
@@ -15,7 +16,6 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 using EditDesign::kPageHeight;

@@ -1,5 +1,7 @@
 // What the block routines show on the edit window (ModEditDevice::EditViews). Every member
 // only shows; no control raises its change event from here.
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucgate.h"
@@ -11,11 +13,9 @@
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/ucupdown.h"
 
 using namespace ModEditDevice;
 

@@ -1,6 +1,8 @@
 // Connections of the hosted controls' change events to the edit handlers.
 #include <QLineEdit>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucgate.h"
@@ -13,11 +15,9 @@
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/ucupdown.h"
 
 void FrmEditDevice::ConnectEditHandlers() {
     for (qint16 i = 0; i < 4; ++i) {

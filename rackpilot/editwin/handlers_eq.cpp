@@ -2,6 +2,7 @@
 // mode with its question and default bands, the bypass buttons.
 #include <array>
 
+#include "common/widgets/ucbutton.h"
 #include "platform/msgbox.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
@@ -15,7 +16,6 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/starttables.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqout.h"
 

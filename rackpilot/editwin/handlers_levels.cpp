@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <array>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
@@ -16,8 +18,6 @@
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/ucupdown.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

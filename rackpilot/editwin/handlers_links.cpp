@@ -1,6 +1,8 @@
 // Edit handlers of the channel links, the keep-level-offset buttons and the speaker drive.
 #include <array>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
@@ -11,8 +13,6 @@
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/starttables.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

@@ -2,6 +2,9 @@
 // start values. Re-targeting the window to another device does not repeat it.
 #include <vector>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucgate.h"
@@ -22,12 +25,9 @@
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr quint32 kBack = 0x141414;

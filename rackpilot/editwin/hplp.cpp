@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/widgets/ucbutton.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
@@ -22,7 +23,6 @@
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/widgets/typedentry.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 
 namespace {

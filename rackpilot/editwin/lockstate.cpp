@@ -1,5 +1,7 @@
 // What the model, the function locks, hide mode, the GUI lock and the admin login allow on the
 // edit window. Every routine recomputes its controls from the stored bits.
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dynamics/ucgain.h"
@@ -16,9 +18,7 @@
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace ModEditDevice {
 namespace {

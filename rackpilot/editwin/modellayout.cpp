@@ -1,6 +1,7 @@
 // The one window design adapted to the model: four-output models show every channel at its
 // design place; two-output models hide inputs C, D and outputs 3, 4 and move the second input
 // and output into the fourth column.
+#include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
@@ -11,7 +12,6 @@
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using UiLayout::Left;
 using UiLayout::SetLeft;

@@ -1,4 +1,5 @@
 // Output pair layout of the level page and the meter scales.
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/editwin/designparts.h"
@@ -13,7 +14,6 @@
 #include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 namespace ModEditDevice {
 

@@ -1,6 +1,7 @@
 // Loading the edit window from a device's images.
 #include <array>
 
+#include "common/widgets/ucbutton.h"
 #include "platform/color.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
@@ -16,9 +17,9 @@
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/xoverdisplay.h"
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/editwin/xoverdisplay.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
@@ -26,7 +27,6 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"

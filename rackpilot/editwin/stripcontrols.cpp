@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using namespace EditDesign;
 

@@ -1,5 +1,7 @@
 // The edit window's toolbar (whole-device dialogs, locks, login, factory recall) and its
 // identify, standby and power-save controls.
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
@@ -20,8 +22,6 @@
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

@@ -4,10 +4,10 @@
 #include <QEvent>
 #include <QMouseEvent>
 
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using namespace EditDesign;
 

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "common/widgets/uilayout.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr std::array<double, UCLink::kButtons> kLeft = {0, 390, 780, 1170, 1620, 2250};

@@ -10,11 +10,11 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/edithandlers.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr int kUpper = 41;  // slider limits 1..41; level = 41 - position

@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modlanguage.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr qint16 kMaxValue = BlockRanges::kMixLevelMax;  // 0 dB

@@ -5,6 +5,9 @@
 #include <array>
 #include <optional>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -31,10 +34,7 @@
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/widgets/typedentry.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

@@ -6,6 +6,10 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "common/device/programimage.h"
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
@@ -18,12 +22,8 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using UiLayout::Place;
 

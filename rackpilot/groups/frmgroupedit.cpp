@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "platform/scrolledview.h"
@@ -23,7 +24,6 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/starttables.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using UiLayout::Place;
 using namespace GroupEditParts;

@@ -10,7 +10,7 @@
 #include "rackpilot/groups/modgroup.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 using namespace GroupEditParts;
 using UiLayout::Place;

@@ -2,12 +2,12 @@
 
 #include <QGuiApplication>
 
+#include "common/widgets/uilayout.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 bool ValidGroup(qint16 g) { return g >= 0 && g < ModGroup::kGroupCount; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/device/programimage.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dspmath/modfilter.h"
@@ -11,7 +12,6 @@
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 #include "rackpilot/mainwin/linkfailure.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/widgets/typedentry.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr double kWidth = 1035, kHeight = 2900;  // twips

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "common/widgets/uilayout.h"
 #include "platform/vbnum.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr int kFirstRepeatMs = 400;

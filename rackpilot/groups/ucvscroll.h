@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <array>
 
-#include "rackpilot/widgets/repeattimer.h"
+#include "common/widgets/repeattimer.h"
 
 class QLabel;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "common/device/programimage.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModVar {
 namespace {

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/programimage.h"
+#include "common/device/programimage.h"
 
 namespace ModDevice {
 

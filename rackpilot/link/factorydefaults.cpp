@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <span>
 
+#include "common/device/programimage.h"
 #include "platform/cp1252.h"
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/starttables.h"
 

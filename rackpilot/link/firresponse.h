@@ -4,8 +4,8 @@
 #include <array>
 #include <span>
 
+#include "common/device/programimage.h"
 #include "platform/fft.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModDevice {
 inline constexpr int kFirResponseLength = 16384;  // taps zero-padded to this many points

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "common/device/devicerecords.h"
+#include "common/device/programimage.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/devicerecords.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/programimage.h"
+#include "rackpilot/link/modvar.h"
 
 namespace ModGroup {
 std::array<GroupRecord, kGroupCount> GroupTable{};

@@ -7,7 +7,7 @@
 #include <array>
 #include <span>
 
-#include "rackpilot/link/programimage.h"
+#include "common/device/programimage.h"
 #include "rackpilot/link/starttables.h"
 
 class QLineEdit;

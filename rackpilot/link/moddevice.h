@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
+#include "common/device/programimage.h"
 #include "rackpilot/link/deviceviews.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModDevice {
 

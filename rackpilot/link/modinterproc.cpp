@@ -5,17 +5,17 @@
 #include <QProcessEnvironment>
 #include <array>
 
+#include "common/device/devicerecords.h"
+#include "common/device/programimage.h"
 #include "platform/blockcodec.h"
 #include "platform/bytes.h"
 #include "platform/savefile.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/devicerecords.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModInterproc {
 

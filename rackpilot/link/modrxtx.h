@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/device/programimage.h"
 #include "platform/seriallink.h"
 #include "platform/tcplink.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModRxTx {
 

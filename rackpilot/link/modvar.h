@@ -4,48 +4,8 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/programimage.h"
-
-// Identity record of one device slot; fields in the order of its file form.
-struct DeviceEntry {
-    qint16 Connected = 0;   // -1 while the link is open and the device answers
-    qint16 EditOpen = 0;    // -1 while the device's edit window is open
-    qint16 SlotIndex = 0;   // own slot when placed by the announce handler, else 0
-    QString Address;        // dotted IP address, "USB" for a serial device
-    qint16 Link = 0;        // LinkKind: 0 serial (COM port), 2 LAN; any non-zero value is LAN
-    qint16 ModelCode = 0;   // AmpModel 0..8
-    qint16 Listed = 0;      // non-zero while the slot holds a device
-    QString Name;           // trimmed device name
-    QString UniqueId;       // 6-byte unique id as 12 hex digits
-    quint8 AuxByte = 0;     // always 0
-    qint16 Variant = 0;     // bits 0..2 of the identify model byte; 6 in a cleared slot
-    qint16 TileCell = 0;    // placement-grid cell of the tile; 255 = none
-    qint16 AuxCell = 0;     // always 255 once placed or cleared
-    qint32 TileWindow = 0;  // tile window handle; 255 = none
-    qint32 EditWindow = 0;  // edit window handle while it shows the device; 255 = none
-    qint16 ComPort = 0;     // COM port number of a serial device; 0 = none
-    std::array<quint8, 20> Reserved{};
-
-    bool operator==(const DeviceEntry&) const = default;
-};
-
-// Per-slot channel link modes, plot/EQ toggles and the cached program and channel names.
-struct ProgramListRecord {
-    static constexpr int kChannels = 8;
-    static constexpr int kPrograms = 51;  // 0..49 used
-
-    std::array<qint16, kChannels> LinkMode{};  // 0 not linked, 1 side group, 2 stereo pair
-    std::array<qint16, kChannels> CursorOn{};
-    std::array<qint16, kChannels> EqOpen{};
-    qint16 Reserved = 0;
-    qint16 AdminState = 0;  // 1 while an administrator is logged in on the device
-    qint16 DelayUnit = 0;   // 0 milliseconds, 1 metres
-    std::array<QString, kPrograms> ProgramNames{};
-    std::array<qint16, kPrograms> ProgramFlags{};
-    std::array<QString, kChannels> ChannelNames{};
-
-    bool operator==(const ProgramListRecord&) const = default;
-};
+#include "common/device/devicerecords.h"
+#include "common/device/programimage.h"
 
 // Imported impulse responses of one slot.
 struct ChannelIrRecord {

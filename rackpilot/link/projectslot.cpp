@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "common/device/devicerecords.h"
 #include "platform/blockcodec.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/devicerecords.h"
+#include "rackpilot/link/modvar.h"
 
 namespace ModDevice {
 CurveStoreHooks CurveStore;

@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/device/devicerecords.h"
 #include "platform/bytes.h"
-#include "rackpilot/link/devicerecords.h"
 #include "rackpilot/link/modvar.h"
 
 namespace ModVar {

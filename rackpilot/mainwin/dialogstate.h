@@ -6,9 +6,9 @@
 #include <array>
 #include <functional>
 
+#include "common/device/programimage.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModMainWin {
 inline constexpr int kGenericMenuItems = 33;

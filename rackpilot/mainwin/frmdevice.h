@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/link/deviceviews.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 class FrmDevice;
 class QPoint;

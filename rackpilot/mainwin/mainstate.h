@@ -6,11 +6,11 @@
 #include <array>
 #include <functional>
 
+#include "common/device/programimage.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modinterproc.h"
 #include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/programimage.h"
 
 namespace ModMainWin {
 // What the main window and the tiles call of other subsystems: discovery, meters, dialogs, the

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/device/programimage.h"
 #include "platform/vbnum.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
@@ -11,11 +12,10 @@
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 #include "rackpilot/mainwin/toolbridge.h"
 
 namespace ModAeqToRack {

@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <array>
 
+#include "common/widgets/repeattimer.h"
 #include "rackpilot/plots/responseplot.h"
-#include "rackpilot/widgets/repeattimer.h"
 
 // A band handle (Label5), a Q handle (Label2, Label3): a small label that reports presses, moves
 // (with or without a button) and releases in its own coordinates.

@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
+#include "common/widgets/repeattimer.h"
 #include "rackpilot/plots/plotengine.h"
-#include "rackpilot/widgets/repeattimer.h"
 
 // The plot area (Pic): the grid picture and the trace polylines Redraw cached. Mouse presses,
 // moves and releases on the bare picture are reported; handles placed on it take their own.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/blockpack.h"
@@ -18,7 +19,6 @@
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/programs/programrefresh.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace SF = ModVar::SettingsField;

@@ -2,11 +2,11 @@
 
 #include <QPushButton>
 
-#include "rackpilot/link/modlanguage.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/programs/programstate.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }

@@ -1,16 +1,16 @@
 #include "rackpilot/programs/frmpwdprogram.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QLineEdit>
+#include <algorithm>
 
+#include "common/widgets/uilayout.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/programs/lockpanel.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }

@@ -6,19 +6,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/backupfile.h"
+#include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/programs/programrefresh.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace SF = ModVar::SettingsField;

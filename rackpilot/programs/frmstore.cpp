@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "common/widgets/uilayout.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/devicememory.h"
@@ -23,7 +24,6 @@
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/programrefresh.h"
 #include "rackpilot/programs/programstate.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

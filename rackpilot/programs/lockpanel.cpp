@@ -1,13 +1,14 @@
 #include "rackpilot/programs/lockpanel.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
@@ -16,7 +17,6 @@
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/programs/programstate.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace Programs {
 namespace {

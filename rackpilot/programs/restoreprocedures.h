@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/device/programimage.h"
 #include "rackpilot/link/backupfile.h"
-#include "rackpilot/link/programimage.h"
 
 namespace Programs {
 

@@ -9,13 +9,13 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "common/widgets/uilayout.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/settings/testwindowparts.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 using namespace TestWindowParts;

@@ -7,7 +7,7 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/widgets/repeattimer.h"
+#include "common/widgets/repeattimer.h"
 
 class QCheckBox;
 class QComboBox;

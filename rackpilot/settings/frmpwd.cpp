@@ -7,13 +7,13 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/settings/settingswrites.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace SF = ModVar::SettingsField;

@@ -8,8 +8,8 @@
 #include <QtGlobal>
 #include <array>
 
+#include "common/widgets/repeattimer.h"
 #include "rackpilot/settings/settingsrules.h"
-#include "rackpilot/widgets/repeattimer.h"
 
 class ClickLabel;
 class QLabel;

@@ -6,14 +6,14 @@
 #include <QLineEdit>
 #include <vector>
 
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
+#include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/settings/settingswrites.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace SF = ModVar::SettingsField;

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/widgets/uilayout.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/settings/frmsettings.h"
 #include "rackpilot/settings/settingsparts.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/modlanguage.h"
@@ -10,7 +11,6 @@
 #include "rackpilot/settings/frmsettings.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/settings/settingswrites.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace SF = ModVar::SettingsField;

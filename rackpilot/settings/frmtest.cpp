@@ -8,12 +8,12 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/settings/testwindowparts.h"
-#include "rackpilot/widgets/uilayout.h"
 
 FrmTest::FrmTest(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Test"));

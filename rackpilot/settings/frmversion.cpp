@@ -2,12 +2,11 @@
 
 #include <QLabel>
 
+#include "common/widgets/uilayout.h"
 #include "platform/appinfo.h"
-
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "common/widgets/uilayout.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "rackpilot/editwin/designparts.h"
@@ -14,7 +15,6 @@
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/link/modvar.h"
 #include "rackpilot/settings/settingsparts.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }

@@ -3,7 +3,7 @@
 #pragma once
 #include <QLabel>
 
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 // A transparent caption that raises Click on a left click while enabled.
 class ClickLabel : public QLabel {

@@ -8,11 +8,11 @@
 #include <QSlider>
 #include <cmath>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/widgets/peqrowparts.h"
 #include "rackpilot/widgets/typedentry.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr int kSliderMax = 61;

@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
+#include "common/widgets/repeattimer.h"
 #include "rackpilot/widgets/peqband.h"
 #include "rackpilot/widgets/peqbandset.h"
-#include "rackpilot/widgets/repeattimer.h"
 
 class QAction;
 class QLabel;

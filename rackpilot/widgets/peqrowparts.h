@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 namespace PeqRow {
 

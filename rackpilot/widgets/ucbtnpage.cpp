@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "rackpilot/link/modcommon.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 const QColor kSelected = Platform::ColorFromVb(0x1CA0FA);

@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 const QColor kFaceBorder{130, 129, 132};

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/widgets/uilayout.h"
 #include "platform/paintedtext.h"
-#include "rackpilot/widgets/uilayout.h"
 
 class UCCombo : public QWidget, public Platform::PaintedTexts {
     Q_OBJECT

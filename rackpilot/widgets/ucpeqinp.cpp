@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/link/modlanguage.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 constexpr PeqEditorBase::RowGeometry kRow = PeqEditorBase::kInputRows;

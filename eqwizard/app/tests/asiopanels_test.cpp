@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/widgets/panelstack.h"
@@ -13,7 +14,6 @@
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include <QTest>
 #include <mutex>
 
+#include "common/device/programimage.h"
 #include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
@@ -16,14 +18,12 @@
 #include "eqwizard/shell/modlanguagestrings.h"
 #include "eqwizard/shell/modmain.h"
 #include "eqwizard/shell/modrxtxstate.h"
-#include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/store/modaeqsession.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
-#include "rackpilot/link/programimage.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // type and the MAGN option choose the frames shown, the engine's result fills the IIR grid with
 // the designed filters, and with automatic bands kept on, the band grid and the table the plots
 // draw from show the engine's bands.
+#include <QRegularExpression>
 #include <cmath>
 
-#include <QRegularExpression>
-
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designcontrols.h"
@@ -15,7 +15,6 @@
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/vbnum.h"
-#include "rackpilot/widgets/uilayout.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "common/widgets/ucupdown.h"
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designcontrols.h"
@@ -12,8 +14,6 @@
 #include "eqwizard/widgets/ucbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/uilayout.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

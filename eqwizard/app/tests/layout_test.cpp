@@ -4,12 +4,13 @@
 // design panels start scrolling, and the correction panel's frames; every step a user takes
 // goes through the user-level driver.
 #include <QLabel>
-#include <cmath>
 #include <QLineEdit>
 #include <QMenu>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cmath>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/tests/toolfixture.h"
@@ -26,7 +27,6 @@
 #include "eqwizard/widgets/ucverticalpic.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "platform/twips.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

@@ -10,10 +10,12 @@
 #include <QTimer>
 #include <set>
 
+#include "common/device/programimage.h"
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/plotviewpicture.h"
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/design/designpage.h"
 #include "eqwizard/design/designcontrols.h"
+#include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/ucplotlisten.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
@@ -23,10 +25,8 @@
 #include "platform/aeq/aeqengine.h"
 #include "platform/color.h"
 #include "platform/savefile.h"
-#include "platform/twips.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/programimage.h"
-#include "rackpilot/widgets/uilayout.h"
+#include "platform/twips.h"
 
 namespace {
 

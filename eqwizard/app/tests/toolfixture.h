@@ -16,11 +16,16 @@
 #include <QTimer>
 #include <memory>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/eqwizardapp.h"
 #include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/results/aeqresults.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/modcommon.h"
 #include "eqwizard/shell/modlanguage.h"
@@ -29,10 +34,6 @@
 #include "eqwizard/shell/modrxtxstate.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
 #include "eqwizard/store/frmaeqsavefile.h"
-#include "eqwizard/listen/modaeqlisten.h"
-#include "eqwizard/measure/irfiles.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/results/aeqresults.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/panelstack.h"
@@ -43,7 +44,6 @@
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace ToolTest {
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QToolTip>
 
+#include "common/widgets/ucupdown.h"
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/ucplotcalcolate.h"
@@ -14,8 +16,6 @@
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/vbnum.h"
-#include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

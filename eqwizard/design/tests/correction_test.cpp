@@ -1,8 +1,8 @@
 // Smoothing, correction type and options, ranges, band grids, FIR and IIR options, and the
 // engine's result after a change.
+#include "common/device/programimage.h"
 #include "designfixture.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "rackpilot/link/programimage.h"
 
 namespace eqwizard {
 

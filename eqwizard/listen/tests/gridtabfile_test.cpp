@@ -8,8 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/ucvscroll.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

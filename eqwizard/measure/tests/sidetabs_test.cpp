@@ -1,11 +1,11 @@
 // The side-panel tab strips of the running tool: a design tab opens and scrolls to its panel and
 // stays the only one highlighted, a measure tab only moves the highlight, 255 highlights none.
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/ucverticalpic.h"
 #include "eqwizard/widgets/ucvscroll.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

@@ -1,14 +1,17 @@
-// eqwizard/shell/tests/handoverwriter.h — writes a hand-over file with rackpilot's own writer,
-// for one device in rackpilot's device table, the way its AEQ launch does.
+// eqwizard/shell/tests/handoverwriter.h — writes the hand-over file rackpilot's AEQ launch
+// writes for one listed, connected device in its factory-blank state, with chosen program bytes.
+// The system tests hold it against rackpilot's own writer byte for byte.
 #pragma once
 #include <QString>
+#include <array>
 #include <utility>
 #include <vector>
 
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
+#include "common/device/devicerecords.h"
+#include "common/device/programimage.h"
+#include "platform/blockcodec.h"
+#include "platform/bytes.h"
+#include "platform/savefile.h"
 
 namespace HandOverTest {
 
@@ -24,44 +27,47 @@ struct Device {
     std::vector<std::pair<int, quint8>> ProgramBytes;
 };
 
-// The port the writer stores is its bridge server's.
-class PortOnlyServer : public ModInterproc::ToolServer {
-public:
-    explicit PortOnlyServer(qint32 port) : m_port(port) {}
-    qint32 Port() const override { return m_port; }
-    qint16 ClientFlag(qint16) const override { return 0; }
-    void AuthorizeTool(qint16, const Platform::BridgeToken&) override {}
-    void WriteDataToClient(qint32, const QByteArray&, qint16, qint16, qint32& result) override {
-        result = 1;
+// The device-form offset of a program image byte: a per-channel table's element-major memory
+// byte moves to its channel-major place, every other byte keeps its offset.
+inline int DeviceOffset(int memoryOffset) {
+    for (const ModVar::BlockField& f : ModVar::ProgramLayout()) {
+        if (f.Rows == 0) continue;
+        for (int ch = 0; ch < ModVar::kChannelCount; ++ch)
+            for (int k = 0; k < f.Rows; ++k)
+                if (ModVar::TableByte(f.Offset, ch, k) == memoryOffset)
+                    return f.Offset + ch * f.Rows + k;
     }
-    void WatchLaunch(qint16, qint64) override {}
+    return memoryOffset;
+}
 
-private:
-    qint32 m_port;
-};
-
-// Writes path for d with ModInterproc::WriteBinIni; rackpilot's state is reset afterwards.
 inline bool Write(const QString& path, const Device& d) {
-    ModVar::InitSettingsLayout();
-    ModVar::InitProgramLayout();
+    constexpr int kSettingsBytes = 192;
+    std::array<quint8, 4096> raw{};
     for (const auto& [offset, value] : d.ProgramBytes)
-        ModVar::ProgramImages[std::size_t(d.Slot)][std::size_t(offset)] = value;
-    DeviceEntry& e = ModVar::DeviceTable[std::size_t(d.Slot)];
+        raw[std::size_t(kSettingsBytes + DeviceOffset(offset))] = value;
+    const auto encoded = Platform::BlockCodec().Encode(raw);
+    if (!encoded || encoded->empty()) return false;
+
+    DeviceEntry e;
     e.Listed = -1;
     e.Connected = -1;
     e.Link = d.Link;
     e.Address = d.Address;
     e.Name = d.Name;
-    ModLanguage::Language = d.Language;
-    PortOnlyServer server(d.Port);
-    ModInterproc::Server = &server;
-    ModInterproc::HandOverPath = path;
-    const bool ok = ModInterproc::WriteBinIni(d.Slot, d.Channel);
-    ModInterproc::Server = nullptr;
-    ModInterproc::ResetState();
-    ModLanguage::ResetState();
-    ModVar::ResetState();
-    return ok;
+
+    Platform::ByteWriter w;
+    w.I16LE(d.Slot);
+    w.I16LE(d.Channel);
+    w.U8(0x46);
+    w.I32LE(d.Port);
+    w.I32LE(0);  // main window handle
+    if (!EncodeDeviceEntry(w, e)) return false;
+    w.I16LE(qint16(encoded->size() - 1));
+    w.I16LE(qint16(raw.size() - 1));
+    for (quint8 b : *encoded) w.U8(b);
+    if (!EncodeProgramListRecord(w, ProgramListRecord{})) return false;
+    w.I16LE(d.Language);
+    return Platform::SaveWholeFile(path, w.Bytes(), Platform::FileMode::OwnerOnly);
 }
 
 }  // namespace HandOverTest

@@ -4,12 +4,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/widgets/uccombolabel.h"
 #include "eqwizard/widgets/ucupdown.h"
 #include "kittestutil.h"
-#include "rackpilot/widgets/uilayout.h"
 
 TEST(ComboTest, CaptionPlaceFollowsOffsetAndResize) {
     eqwizard::UCCombo combo;

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/fieldkeyfilter.h"
 #include "eqwizard/widgets/ucbuttonpage.h"
 #include "eqwizard/widgets/ucrout.h"
@@ -18,7 +19,6 @@
 #include "eqwizard/widgets/ucverticalpic.h"
 #include "kittestutil.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 void Move(QWidget* w, QPoint p) {

@@ -9,12 +9,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/modaeqtabgrid.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "kittestutil.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using eqwizard::GridRows;
 using eqwizard::GridTab;

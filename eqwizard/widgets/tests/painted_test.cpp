@@ -6,12 +6,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/modaeqdesign.h"
 #include "eqwizard/widgets/ucbarmeterhctrl.h"
 #include "eqwizard/widgets/ucshapetext.h"
 #include "eqwizard/widgets/ucstatebuttonctrl.h"
 #include "kittestutil.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using eqwizard::ModAEQDesign::DibSurface;
 using eqwizard::ModAEQDesign::Palette;

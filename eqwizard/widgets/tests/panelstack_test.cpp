@@ -6,11 +6,11 @@
 
 #include <QLabel>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/ucvscroll.h"
 #include "kittestutil.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using eqwizard::PanelStack;
 using UiLayout::Rect;

@@ -8,8 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/widgets/uilayout.h"
 #include "kittestutil.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using eqwizard::UCvScroll;
 

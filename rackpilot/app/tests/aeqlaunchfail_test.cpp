@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/widgets/ucbutton.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/modinterproc.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <functional>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
@@ -22,9 +24,7 @@
 #include "rackpilot/link/modinterproc.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucupdown.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <functional>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
@@ -14,14 +15,13 @@
 #include "rackpilot/editwin/uclink.h"
 #include "rackpilot/editwin/ucnoisegen.h"
 #include "rackpilot/editwin/ucrout.h"
-#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/meters/ucmeterlabel.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"

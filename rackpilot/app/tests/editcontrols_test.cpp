@@ -22,7 +22,7 @@
 #include "rackpilot/editwin/ucrout.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/widgets/ucbutton.h"
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"

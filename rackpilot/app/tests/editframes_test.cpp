@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <functional>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
@@ -22,7 +23,6 @@
 #include "rackpilot/editwin/ucrout.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"

@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgain.h"
@@ -18,12 +21,9 @@
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

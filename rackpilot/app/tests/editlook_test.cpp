@@ -1,11 +1,11 @@
 // The edit window as a user meets it: what its page bar shows, and the padlocks of locked
 // output blocks.
+#include "common/widgets/uilayout.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

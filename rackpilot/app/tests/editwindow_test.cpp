@@ -1,5 +1,6 @@
 // The device edit window in the running program: the tile's EDIT opens it against the
 // simulator, and the meter tick and the change follow-up reach it.
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/dynamics/ucgain.h"
@@ -14,7 +15,6 @@
 #include "rackpilot/meters/ucmeterchn.h"
 #include "rackpilot/meters/ucmeterlabel.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

@@ -24,8 +24,8 @@
 #include "rackpilot/settings/frmversion.h"
 #include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/settingsparts.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 
 namespace {
 

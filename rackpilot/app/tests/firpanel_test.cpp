@@ -20,9 +20,9 @@
 #include "rackpilot/link/modinterproc.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/widgets/ucbutton.h"
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucupdown.h"
+#include "common/widgets/ucupdown.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <complex>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/groups/frmaddgroup.h"
@@ -22,10 +24,8 @@
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/responseplot.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucupdown.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

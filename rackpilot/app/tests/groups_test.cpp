@@ -19,9 +19,9 @@
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/plots/plotengine.h"
-#include "rackpilot/widgets/ucbutton.h"
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 namespace {
 

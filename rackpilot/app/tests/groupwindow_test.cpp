@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/widgets/ucupdown.h"
+#include "common/widgets/uilayout.h"
 #include "programfixture.h"
 #include "rackpilot/groups/frmaddgroup.h"
 #include "rackpilot/groups/frmgroupedit.h"
@@ -14,8 +16,6 @@
 #include "rackpilot/mainwin/frmdevice.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/responseplot.h"
-#include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/plotprogramfixture.h"
 #include "rackpilot/dspmath/frmimportfdt.h"
@@ -24,11 +26,9 @@
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/plots/ucplotviewall.h"
 #include "rackpilot/widgets/peqband.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

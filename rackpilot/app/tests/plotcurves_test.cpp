@@ -24,11 +24,11 @@
 #include "rackpilot/plots/modexpandewin.h"
 #include "rackpilot/plots/ucplotviewall.h"
 #include "rackpilot/widgets/peqband.h"
-#include "rackpilot/widgets/ucbutton.h"
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/rackpilotapp.h"
@@ -52,7 +53,6 @@
 #include "rackpilot/mainwin/mdifrmmain.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/uilayout.h"
 #include "tools/ampsim/simulator.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -4,10 +4,10 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/programs/frmstore.h"
 #include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/ucpeqout.h"
 #include "tools/ampsim/factorystate.h"
 

@@ -3,6 +3,7 @@
 // also when the amplifier itself reports the change.
 #include <QApplication>
 
+#include "common/widgets/ucbutton.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/editwindowhost.h"
@@ -10,7 +11,6 @@
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 
 namespace {

@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QProgressBar>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/ucupdown.h"
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
@@ -30,10 +33,7 @@
 #include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucupdown.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // for the box's whole-number type, and every box's ends, garbage and separators in two locales.
 #include <optional>
 
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/localescope.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/faderblock.h"
@@ -23,7 +24,6 @@
 #include "rackpilot/widgets/ucbtnpage.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

@@ -3,6 +3,7 @@
 // Runs at whatever screen the test main gives (1366x768 by default, TEST_SCREEN for others).
 #include <QScreen>
 
+#include "common/widgets/ucbutton.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/editwindowhost.h"
@@ -12,7 +13,6 @@
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/settings/frmtest.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // clicked against the simulated amplifier, files and frames asserted.
 #include <QFile>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/chanfiles/chnpreset.h"
 #include "rackpilot/chanfiles/peqfile.h"
@@ -10,7 +11,6 @@
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
 

@@ -1,5 +1,6 @@
 // The copy-channel dialog in the running program: opened from the edit window's toolbar,
 // driven by clicks, with the frames the simulator received and the images afterwards.
+#include "common/widgets/ucbutton.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/copych/frmcopych.h"
@@ -9,7 +10,6 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/starttables.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 namespace {
 namespace PF = ModVar::ProgramField;

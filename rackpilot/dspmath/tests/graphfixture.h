@@ -8,11 +8,11 @@
 #include <complex>
 #include <numbers>
 
+#include "common/device/programimage.h"
 #include "rackpilot/dspmath/modfilter.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 
 class GraphTest : public testing::Test {
 protected:

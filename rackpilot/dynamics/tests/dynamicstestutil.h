@@ -1,16 +1,17 @@
 // rackpilot/dynamics/tests/dynamicstestutil.h — driving the block editors from tests: typed
 // entries, thumb drags and the message boxes they show.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dynamics/faderblock.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace DynamicsTest {
 

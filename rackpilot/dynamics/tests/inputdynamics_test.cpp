@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/dynamics/tests/dynamicstestutil.h"
 #include "rackpilot/dynamics/ucdlf.h"
 #include "rackpilot/dynamics/ucgate.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 using namespace DynamicsTest;
 

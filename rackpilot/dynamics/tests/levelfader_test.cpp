@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QSlider>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/dynamics/tests/dynamicstestutil.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/uchlimiter.h"
 #include "rackpilot/dynamics/ucmakeup.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 using namespace DynamicsTest;
 

@@ -4,14 +4,14 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include "common/device/programimage.h"
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/dynamics/tests/dynamicstestutil.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 using namespace DynamicsTest;
 

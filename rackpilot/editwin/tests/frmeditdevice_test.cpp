@@ -1,6 +1,7 @@
 // The edit window against the simulator: opening, pages, population, close protocol.
 #include <QSignalSpy>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
@@ -10,7 +11,6 @@
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/plots/frmplotedit.h"
 #include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
 

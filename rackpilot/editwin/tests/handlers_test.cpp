@@ -6,12 +6,12 @@
 #include <QTest>
 #include <functional>
 
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/tests/editwinfixture.h"
-#include "rackpilot/widgets/ucbutton.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 // A processing frame of slot 1: "F0 46 01 <cmd and parameters, padded to 8> F7".

@@ -1,4 +1,6 @@
 // Model layout and lock state of the edit window.
+#include "common/widgets/ucbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/ucgain.h"
 #include "rackpilot/dynamics/ucpeaklimiter.h"
 #include "rackpilot/dynamics/ucrmscmp.h"
@@ -8,10 +10,8 @@
 #include "rackpilot/editwin/ucblockinput.h"
 #include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/meters/ucmeterlabel.h"
-#include "rackpilot/widgets/ucbutton.h"
 #include "rackpilot/widgets/uccombo.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using UiLayout::Left;
 

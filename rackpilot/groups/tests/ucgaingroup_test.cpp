@@ -1,12 +1,13 @@
 // The group gain fader: typed entry, double-click, drag and the silent Upload.
+#include "rackpilot/groups/ucgaingroup.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/groups/ucgaingroup.h"
-#include "rackpilot/widgets/uilayout.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The group list's scroll bar: arrow steps with auto-repeat, limits, thumb placement and drag.
+#include "rackpilot/groups/ucvscroll.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "rackpilot/groups/ucvscroll.h"
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
+#include "common/device/programimage.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 
 namespace {

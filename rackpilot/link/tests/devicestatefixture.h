@@ -2,8 +2,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "common/device/programimage.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 
 inline void ClearDeviceState() { ModVar::ResetState(); }
 

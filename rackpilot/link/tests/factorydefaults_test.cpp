@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <string>
 
+#include "common/device/programimage.h"
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/link/modvar.h"
-#include "rackpilot/link/programimage.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 

@@ -1,4 +1,4 @@
-// rackpilot/link/tests/linktestutil.h — hex helpers and a fixture that resets the slot globals.
+// rackpilot/link/tests/linktestutil.h — a fixture that resets the slot globals, and hex helpers.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,27 +9,12 @@
 #include <span>
 #include <vector>
 
+#include "common/device/tests/hexbytes.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/moddevice.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modlanguagestrings.h"
 #include "rackpilot/link/modvar.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-// "F0 46 00" -> bytes; whitespace between bytes is free.
-inline std::vector<quint8> FromHex(const QString& hex) {
-    std::vector<quint8> out;
-    for (const QString& b : hex.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        out.push_back(quint8(b.toUInt(nullptr, 16)));
-    return out;
-}
-
-inline QString ToHex(std::span<const quint8> bytes) {
-    QStringList parts;
-    for (quint8 b : bytes) parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(' '));
-}
 
 // A listed, connected slot on a LAN link (link 2) or a serial one (link 0, comPort).
 inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {

@@ -1,5 +1,7 @@
 // The bridge to eqwizard end to end: a loopback peer speaks for the tool, the simulator is the
 // amplifier of slot 3.
+#include "rackpilot/mainwin/toolbridge.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QTest>
 #include <thread>
 
+#include "common/device/devicerecords.h"
 #include "platform/blockcodec.h"
 #include "platform/bridge/bridgeframe.h"
 #include "platform/bridge/tests/rawpeer.h"
@@ -16,16 +19,15 @@
 #include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/devicerecords.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/modcommon.h"
 #include "rackpilot/link/modinterproc.h"
 #include "rackpilot/link/modlanguage.h"
 #include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/modaeqtorack.h"
-#include "rackpilot/mainwin/toolbridge.h"
 #include "tools/ampsim/simulator.h"
 
 using BridgeTest::Bytes;

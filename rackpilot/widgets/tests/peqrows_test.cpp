@@ -8,12 +8,12 @@
 #include <QSlider>
 #include <QWheelEvent>
 
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/widgets/peqrowparts.h"
 #include "rackpilot/widgets/tests/peqtestutil.h"
 #include "rackpilot/widgets/ucpeqinp.h"
 #include "rackpilot/widgets/ucpeqout.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using namespace PeqTest;
 

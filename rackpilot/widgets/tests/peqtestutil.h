@@ -6,8 +6,8 @@
 #include <QTest>
 #include <vector>
 
+#include "common/widgets/ucbutton.h"
 #include "rackpilot/widgets/peqband.h"
-#include "rackpilot/widgets/ucbutton.h"
 
 namespace PeqTest {
 

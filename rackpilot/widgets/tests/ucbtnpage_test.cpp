@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "rackpilot/widgets/uilayout.h"
+#include "common/widgets/uilayout.h"
 
 namespace {
 const QColor kSelected{250, 160, 28};

@@ -6,9 +6,9 @@
 #include <QAction>
 #include <QLabel>
 
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/widgets/tests/peqtestutil.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using namespace PeqTest;
 using Platform::MsgResult;

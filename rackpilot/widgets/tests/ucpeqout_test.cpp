@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QLabel>
 
+#include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/widgets/tests/peqtestutil.h"
-#include "rackpilot/widgets/uilayout.h"
 
 using namespace PeqTest;
 using Platform::MsgResult;

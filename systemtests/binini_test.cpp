@@ -1,0 +1,196 @@
+// The hand-over reader against files written by rackpilot's own writer: what it stores, that it
+// deletes the file, and the files it refuses (kept, state unchanged).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/device/devicerecords.h"
+#include "common/device/programimage.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/shell/tests/handoverwriter.h"
+#include "platform/bytes.h"
+#include "systemtests/handoverwriter.h"
+
+namespace {
+
+class BinIniTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
+        Reset();
+        ModMain::HandOverPath = path;
+    }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        ModMain::ResetState();
+        ModAEQDevice::ResetState();
+        eqwizard::ModVar::ResetState();
+        eqwizard::ModRxTx::ResetState();
+        eqwizard::ModLanguage::ResetState();
+    }
+    QByteArray FileBytes() const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void Rewrite(const QByteArray& bytes) const {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QTemporaryDir home;
+    const QString path = home.filePath("Bin/bin.ini");
+};
+
+// The tool's own tests write their hand-over files without rackpilot: byte for byte what
+// rackpilot's writer writes for the same device.
+TEST_F(BinIniTest, ToolTestWriterWritesWhatRackpilotWrites) {
+    namespace P = ModVar::ProgramField;
+    ModVar::InitProgramLayout();
+    int tableByte = -1;  // a byte of a per-channel table whose device place differs
+    for (const ModVar::BlockField& f : ModVar::ProgramLayout())
+        if (f.Rows > 1) {
+            tableByte = ModVar::TableByte(f.Offset, 2, 1);
+            break;
+        }
+    ASSERT_GE(tableByte, 0);
+    struct Case {
+        const char* what;
+        qint16 slot, channel, language;
+        QString name;
+        std::vector<std::pair<int, quint8>> programBytes;
+    };
+    const Case cases[] = {
+        {"blank device", 5, 5, 0, QStringLiteral("Amp1"), {}},
+        {"Chinese, another slot and channel", 12, 0, 1, QStringLiteral("Stage left"), {}},
+        {"crossover and EQ mode bytes",
+         12,
+         5,
+         0,
+         QStringLiteral("Amp1"),
+         {{P::kXoverMode + 1, 2}, {P::kOutputEqMode, 0x02}}},
+        {"a per-channel table byte", 3, 7, 0, QStringLiteral("Amp1"), {{tableByte, 0x5A}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandOverTest::Device tool;
+        RackpilotHandOver::Device rack;
+        tool.Slot = rack.Slot = c.slot;
+        tool.Channel = rack.Channel = c.channel;
+        tool.Language = rack.Language = c.language;
+        tool.Name = rack.Name = c.name;
+        tool.ProgramBytes = rack.ProgramBytes = c.programBytes;
+        ASSERT_TRUE(RackpilotHandOver::Write(path, rack));
+        const QByteArray expected = FileBytes();
+        ASSERT_TRUE(HandOverTest::Write(path, tool));
+        EXPECT_EQ(FileBytes().toHex(), expected.toHex());
+    }
+}
+
+TEST_F(BinIniTest, FileOfRackpilotIsStoredAndDeleted) {
+    ModMain::DeviceSlot = 12;  // the command line's values are replaced by the file's
+    ModMain::BridgePort = 7000;
+    RackpilotHandOver::Device d;
+    d.Language = 1;
+    ASSERT_TRUE(RackpilotHandOver::Write(path, d));
+
+    ASSERT_TRUE(ModMain::ReadBinIni());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(ModMain::DeviceSlot, 5);
+    EXPECT_EQ(ModAEQDevice::DeviceSlot, 5);
+    EXPECT_EQ(ModMain::BridgePort, 7100);
+    EXPECT_EQ(ModAEQDevice::AeqChannel, 5);
+    EXPECT_EQ(eqwizard::ModRxTx::Id2, 0x46);
+    EXPECT_EQ(eqwizard::ModLanguage::LanguageIndex, 1);
+    EXPECT_EQ(eqwizard::ModVar::DeviceInfo.Name, "Amp1");
+    EXPECT_EQ(eqwizard::ModVar::DeviceInfo.Address, "10.0.0.7");
+    EXPECT_EQ(eqwizard::ModVar::DeviceInfo.Link, 2);
+    EXPECT_FALSE(eqwizard::ModVar::ProgramImage.Fields.empty());
+
+    // No new file: refused, and the state read before stays.
+    EXPECT_FALSE(ModMain::ReadBinIni());
+    EXPECT_EQ(ModMain::DeviceSlot, 5);
+    EXPECT_EQ(eqwizard::ModVar::DeviceInfo.Name, "Amp1");
+}
+
+TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
+    ASSERT_TRUE(RackpilotHandOver::Write(path, RackpilotHandOver::Device{}));
+    const QByteArray good = FileBytes();
+    // Where the codec block starts: the fixed head, the device record, two bounds.
+    DeviceEntry entry;
+    entry.Link = 2;
+    entry.Address = "10.0.0.7";
+    entry.Name = "Amp1";
+    Platform::ByteWriter w;
+    ASSERT_TRUE(EncodeDeviceEntry(w, entry));
+    const int block = 13 + int(w.Bytes().size()) + 4;
+
+    const auto withWord = [&](int at, qint16 v) {
+        QByteArray b = good;
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char((v >> 8) & 0xFF);
+        return b;
+    };
+    QByteArray corrupt = good;
+    corrupt[block + 10] = char(corrupt[block + 10] ^ 0x5A);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case kCases[] = {
+        {"device 0", withWord(0, 0)},
+        {"device 33", withWord(0, 33)},
+        {"channel -1", withWord(2, -1)},
+        {"channel 8", withWord(2, 8)},
+        {"codec block altered", corrupt},
+        {"truncated in the program list", good.left(good.size() - 3)},
+        {"a byte more", good + char(0)},
+        {"empty", QByteArray()},
+        {"larger than any hand-over file", good + QByteArray(ModMain::kMaxHandOverBytes, 0)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        ModMain::HandOverPath = path;
+        ModMain::DeviceSlot = 12;
+        Rewrite(c.bytes);
+        EXPECT_FALSE(ModMain::ReadBinIni());
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(ModMain::DeviceSlot, 12);
+        EXPECT_TRUE(eqwizard::ModVar::DeviceInfo.Name.isEmpty());
+    }
+    // Every shorter prefix is refused as well.
+    for (int n = 0; n < good.size(); n += 7) {
+        Rewrite(good.left(n));
+        ASSERT_FALSE(ModMain::ReadBinIni()) << n;
+    }
+}
+
+TEST(ProgramUnpackTest, PerChannelTablesAreSplitByChannel) {
+    const ModVar::BlockField* table = nullptr;
+    for (const ModVar::BlockField& f : ModVar::ProgramLayout())
+        if (f.Rows == 12 && !table) table = &f;
+    ASSERT_NE(table, nullptr);
+    std::vector<quint8> work(eqwizard::ModVar::kProgramBytes, 0);
+    for (int i = 0; i < 48; ++i) work[std::size_t(table->Offset + i)] = quint8(i + 1);
+    const auto image = eqwizard::ModVar::UnpackProgram(work);
+    const eqwizard::ModVar::ProgramField* f = image.At(table->Offset);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->PerChannel[0][0], 1);
+    EXPECT_EQ(f->PerChannel[0][11], 12);
+    EXPECT_EQ(f->PerChannel[1][0], 13);
+    EXPECT_EQ(f->PerChannel[3][11], 48);
+    // The fields cover the whole block.
+    std::size_t covered = 0;
+    for (const auto& field : image.Fields)
+        covered += field.Rows == 0 ? field.Plain.size() : 4 * field.PerChannel[0].size();
+    EXPECT_EQ(covered, std::size_t(eqwizard::ModVar::kProgramBytes));
+}
+
+}  // namespace

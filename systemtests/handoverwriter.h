@@ -1,0 +1,67 @@
+// systemtests/handoverwriter.h — writes a hand-over file with rackpilot's own writer,
+// for one device in rackpilot's device table, the way its AEQ launch does.
+#pragma once
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "common/device/programimage.h"
+#include "rackpilot/link/modinterproc.h"
+#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/modvar.h"
+
+namespace RackpilotHandOver {
+
+struct Device {
+    qint16 Slot = 5;
+    qint16 Channel = 5;
+    QString Name = QStringLiteral("Amp1");
+    qint16 Link = 2;
+    QString Address = QStringLiteral("10.0.0.7");
+    qint16 Language = 0;
+    qint32 Port = 7100;
+    // Bytes of the device's program image (offset, value) as rackpilot holds them.
+    std::vector<std::pair<int, quint8>> ProgramBytes;
+};
+
+// The port the writer stores is its bridge server's.
+class PortOnlyServer : public ModInterproc::ToolServer {
+public:
+    explicit PortOnlyServer(qint32 port) : m_port(port) {}
+    qint32 Port() const override { return m_port; }
+    qint16 ClientFlag(qint16) const override { return 0; }
+    void AuthorizeTool(qint16, const Platform::BridgeToken&) override {}
+    void WriteDataToClient(qint32, const QByteArray&, qint16, qint16, qint32& result) override {
+        result = 1;
+    }
+    void WatchLaunch(qint16, qint64) override {}
+
+private:
+    qint32 m_port;
+};
+
+// Writes path for d with ModInterproc::WriteBinIni; rackpilot's state is reset afterwards.
+inline bool Write(const QString& path, const Device& d) {
+    ModVar::InitSettingsLayout();
+    ModVar::InitProgramLayout();
+    for (const auto& [offset, value] : d.ProgramBytes)
+        ModVar::ProgramImages[std::size_t(d.Slot)][std::size_t(offset)] = value;
+    DeviceEntry& e = ModVar::DeviceTable[std::size_t(d.Slot)];
+    e.Listed = -1;
+    e.Connected = -1;
+    e.Link = d.Link;
+    e.Address = d.Address;
+    e.Name = d.Name;
+    ModLanguage::Language = d.Language;
+    PortOnlyServer server(d.Port);
+    ModInterproc::Server = &server;
+    ModInterproc::HandOverPath = path;
+    const bool ok = ModInterproc::WriteBinIni(d.Slot, d.Channel);
+    ModInterproc::Server = nullptr;
+    ModInterproc::ResetState();
+    ModLanguage::ResetState();
+    ModVar::ResetState();
+    return ok;
+}
+
+}  // namespace RackpilotHandOver

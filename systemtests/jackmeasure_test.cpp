@@ -1,0 +1,170 @@
+// A measurement from the measure page through a real JACK server (the dummy backend, no sound
+// card): the JACK interface and its channels chosen with the page's combos, the sweep wired
+// from the measurement's output back to its input, the response in the measure plot.
+#include <jack/jack.h>
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include "platform/audio/sweepmath.h"
+#include "platform/audio/sweepmeasurer.h"
+#include "systemtests/measurefixture.h"
+
+namespace {
+
+using namespace MeasureTest;
+
+class JackMeasureTest : public MeasureProgramTest {
+protected:
+    // The server runs under a name of its own, so parallel tests never share one.
+    void BeforeTool() override {
+        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+        if (jackd.isEmpty()) GTEST_SKIP() << "jackd is not installed; JACK test not run";
+        const QString name = QStringLiteral("rackline-measure-%1-%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::global()->generate());
+        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+        qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+        m_server.setProgram(jackd);
+        // Long periods: a server without real-time scheduling on a busy machine drops audio
+        // less often (a measurement with a drop-out is refused and taken again).
+        m_server.setArguments({"-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
+                               "1024"});
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start();
+        const bool up = QTest::qWaitFor(
+            [&] {
+                if (m_server.state() == QProcess::NotRunning) return true;
+                m_client = jack_client_open("rackline-test", JackNoStartServer, nullptr);
+                return m_client != nullptr;
+            },
+            10000);
+        ASSERT_TRUE(up && m_client) << "jackd did not start: " << m_server.readAll().toStdString();
+    }
+    void TearDown() override {
+        MeasureProgramTest::TearDown();  // the tool's streams close before the server goes
+        if (m_client) jack_client_close(m_client);
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000)) {
+                m_server.kill();
+                m_server.waitForFinished(5000);
+            }
+        }
+        qunsetenv("JACK_DEFAULT_SERVER");
+        qunsetenv("JACK_NO_AUDIO_RESERVATION");
+    }
+
+    // The first port of a direction that belongs to neither the server nor this test.
+    QByteArray FindPort(unsigned long flags) const {
+        const char** ports = jack_get_ports(m_client, ".*", nullptr, flags);
+        QByteArray found;
+        for (int i = 0; ports && ports[i]; ++i) {
+            const QByteArray name(ports[i]);
+            if (!name.startsWith("system:") && !name.startsWith("rackline-test:")) {
+                found = name;
+                break;
+            }
+        }
+        if (ports) jack_free(ports);
+        return found;
+    }
+
+    QProcess m_server;
+    jack_client_t* m_client = nullptr;
+};
+
+TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot) {
+    EW::FrmWizard& w = *tool->Wizard();
+    const qint32 jack = qint32(ModAEQAsio::DriverNames.indexOf(QStringLiteral("JACK: system")));
+    ASSERT_GE(jack, 0) << ModAEQAsio::DriverNames.join(", ").toStdString();
+    ShowPage(1);
+    Pick(0, jack);
+    EXPECT_EQ(ModAEQAsio::InputChannel, -1);  // another interface: the channels are chosen anew
+    EXPECT_EQ(ModAEQAsio::OutputChannel, -1);
+    // Until they are, every measure button says so under its own title and opens nothing (the
+    // verification button is disabled without a stored correction: its handler is called).
+    struct Case {
+        int button;
+        const char* title;
+    };
+    for (const Case& c : {Case{0, "StrMsgIRASIO_2"}, Case{1, "StrMsgIRASIO_1"},
+                          Case{2, "StrMsgIRASIO_2"}}) {
+        SCOPED_TRACE(c.button);
+        TestSupport::MessageBoxes().Clear();
+        if (c.button < 2) {
+            ShowPage(1);
+            ASSERT_TRUE(UserDriver::Click(w.UCBtnAsio[std::size_t(c.button)]));
+        } else {
+            w.PageMeasure->UCBtnAsio_Click(c.button);
+        }
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+                  EW::ModLanguage::GetLangText("StrMsgIRASIO_0"));
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
+                  EW::ModLanguage::GetLangText(c.title));
+        EXPECT_EQ(w.UCBtnAsio[std::size_t(c.button)]->Status(), 0);
+    }
+    EXPECT_TRUE(sim.Frames().empty());
+    // An input chosen on the listen page is the measure page's too, checked in its list.
+    ShowPage(3);
+    Pick(4, 1);
+    EXPECT_EQ(ModAEQAsio::InputChannel, 1);
+    EXPECT_EQ(w.UCComboAsio[1]->MyCaption, "Input 2");
+    ShowPage(1);
+    ASSERT_TRUE(UserDriver::Click(w.UCComboAsio[1]));
+    const auto items = w.PageMeasure->MenuAsio->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "Input 1");
+    EXPECT_TRUE(items[1]->isChecked() && !items[0]->isChecked());
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Input 1")));
+    EXPECT_EQ(w.UCComboAsio[4]->MyCaption, "Input 1");
+    Pick(2, 0);
+    ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
+    EXPECT_EQ(w.UCComboAsio[3]->MyCaption, "JACK: system");
+
+    // A loaded machine can make the server drop audio: that measurement is refused, and the
+    // user measures again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+    TestSupport::MessageBoxes().Clear();
+    Measure([this](EW::FrmMeasure& d) {
+        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        ASSERT_TRUE(d.Running());
+        // The sweep starts after a silent preroll: time enough to wire it back to the input.
+        QByteArray out, in;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                out = FindPort(JackPortIsOutput);
+                in = FindPort(JackPortIsInput);
+                return !out.isEmpty() && !in.isEmpty();
+            },
+            5000));
+        ASSERT_EQ(jack_connect(m_client, out.constData(), in.constData()), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.Running(); }, 30000));
+    });
+    if (ModAEQAsio::MeasureSucceeded == -1 || TestSupport::MessageBoxes().Shown().empty() ||
+        !TestSupport::MessageBoxes().Shown().back().Text.contains("dropped audio"))
+        break;
+    }
+    ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1)
+        << (TestSupport::MessageBoxes().Shown().empty()
+                ? std::string()
+                : TestSupport::MessageBoxes().Shown().back().Text.toStdString());
+
+    // A wire delays by one period of the server.
+    const std::vector<double> ir = w.PageMeasure->DialogEnv().Sweep->ImpulseResponse();
+    ASSERT_FALSE(ir.empty());
+    const double delay = double(jack_get_buffer_size(m_client));
+    EXPECT_NEAR(double(Platform::FindPeak(ir)), delay, 1.0);
+
+    const auto bytes = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(EW::DecodeIrFile(*bytes)->Name, "tmpIRMis");
+    auto* plot = qobject_cast<UCPlotMisure*>(w.UCPlotMis[0]);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([plot] { return plot->Traces().Kind(0).Colors[0].ColorSet != 0; },
+                                20000));
+}
+
+}  // namespace

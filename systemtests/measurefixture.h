@@ -1,0 +1,279 @@
+// The measurement test bench: the tool built by its composition root, the audio interfaces
+// of the audio object, and rackpilot's own bridge server on a thread of its own with the
+// amplifier simulator behind it. BeforeTool runs before the tool starts (and lists its
+// interfaces). AmpLoopProgramTest measures through the simulated amplifier.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "eqwizard/app/eqwizardapp.h"
+#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/measure/frmmeasure.h"
+#include "eqwizard/measure/frmtestmic.h"
+#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/measure/measurepage.h"
+#include "eqwizard/measure/modaeqasio.h"
+#include "eqwizard/measure/ucplotmisure.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/store/listenloader.h"
+#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/verification.h"
+#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/uccombo.h"
+#include "platform/audio/amptap.h"
+#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/wavfile.h"
+#include "platform/bridge/tests/rawpeer.h"
+#include "platform/savefile.h"
+#include "platform/testsupport/testdialogs.h"
+#include "platform/testsupport/userdriver.h"
+#include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/modinterproc.h"
+#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/modvar.h"
+#include "rackpilot/mainwin/toolbridge.h"
+#include "systemtests/handoverwriter.h"
+#include "tools/ampsim/audiotap.h"
+#include "tools/ampsim/factorystate.h"
+#include "tools/ampsim/simulator.h"
+
+namespace MeasureTest {
+
+namespace EW = eqwizard;
+using Platform::BridgeServer;
+
+constexpr qint16 kSlot = 1;
+constexpr qint16 kChannel = 5;  // output 2 (o = 1)
+
+inline std::string Hex(const std::vector<quint8>& f) { return BridgeTest::Hex(std::span(f)); }
+
+class MeasureProgramTest : public testing::Test {
+protected:
+    virtual void BeforeTool() {}
+    // Runs before rackpilot reads the simulated amplifier.
+    virtual void BeforeRackpilot() {}
+    // The channel rackpilot starts the tool for.
+    virtual qint16 Channel() const { return kChannel; }
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(EQWIZARD_DATA_DIR "/RackLanguagesAeq.ini"),
+                                home.filePath("RackLanguagesAeq.ini")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(RACKPILOT_DATA_DIR "/RackLanguages.ini"),
+                                home.filePath("RackLanguages.ini")));
+        QString error;
+        ASSERT_TRUE(Platform::WriteSweepFiles(home.path(), 0.5, error));
+        qputenv("RACKPILOT_HOME", home.path().toUtf8());
+        qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
+        RackpilotHandOver::Device d;
+        d.Slot = kSlot;
+        d.Channel = Channel();
+        d.Port = server.Port;
+        ASSERT_TRUE(RackpilotHandOver::Write(home.filePath("Bin/bin.ini"), d));
+        ASSERT_TRUE(sim.Start());
+        BeforeRackpilot();
+        if (HasFatalFailure()) return;
+        RunRackpilot();
+        TestSupport::MessageBoxes().Clear();
+        BeforeTool();
+        if (IsSkipped() || HasFatalFailure()) return;
+
+        tool = std::make_unique<EW::EqWizardApp>([](int) {});
+        ASSERT_TRUE(tool->Start({"eqwizard", QString::number(kSlot), QString::number(server.Port)},
+                                home.filePath("Bin")));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return server.Connected == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tool->Wizard()));
+        SetImage();
+        ChooseSimulatedInterface();
+        sim.ClearLog();
+    }
+    void TearDown() override {
+        tool.reset();
+        server.Run([this](BridgeServer&) {
+            delete bridge;
+            ModRxTx::TcpLink.Close(kSlot);
+            ModInterproc::ResetState();
+            ModVar::ResetState();
+            // The tool's slot and channel too: a disconnect not yet seen would keep this
+            // test's channel for the next tool.
+            ModDevice::ResetState();
+        });
+        sim.Stop();
+        qunsetenv("RACKPILOT_HOME");
+        qunsetenv(Platform::kBridgeTokenEnv);
+        ModMain::ResetState();
+        ModAEQDevice::ResetState();
+        ModAEQAsio::ResetState();
+        EW::ModCommon::ResetState();
+        EW::ModLanguage::ResetState();
+        EW::ModLanguageStrings::ResetState();
+        EW::ModRxTx::ResetState();
+        EW::ModVar::ResetState();
+        EW::ModAEQCommon::SaveFileMode = 0;
+        EW::ModAEQCommon::CurrentIrName.clear();
+    }
+
+    // rackpilot's side: its device table, its link to the simulator, what it read from the
+    // amplifier on connecting, the edit window the tool was started from marked open, and its
+    // bridge handlers, all on the server's thread, where rackpilot's exchanges block.
+    void RunRackpilot() {
+        const quint16 port = sim.Port();
+        const quint8 busId = sim.GetIdentity().busId;
+        const qint16 channel = Channel();
+        server.Run([this, port, busId, channel](BridgeServer& s) {
+            ModVar::InitSettingsLayout();
+            ModVar::InitProgramLayout();
+            ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
+            ASSERT_EQ(ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", port, 2000), 0);
+            DeviceEntry& e = ModVar::DeviceTable[kSlot];
+            e.Listed = -1;
+            e.Connected = -1;
+            e.EditOpen = -1;
+            e.Link = 2;
+            e.Address = QStringLiteral("127.0.0.1");
+            ModRxTx::BusIdTable[kSlot] = busId;
+            ModCommon::NoCommErrorBox = -1;
+            ASSERT_TRUE(ModDevice::ReadAllFromDevice(kSlot));
+            ModDevice::SelChannel[kSlot] = channel;
+            bridge = new ToolBridge(s);
+            bridge->AuthorizeTool(kSlot, token);
+        });
+    }
+
+    // Stored values, each byte its own offset's low bits, so every frame shows where its bytes
+    // came from; output 2 has a FIR crossover, its PEQ bypassed and its FIR active.
+    virtual void SetImage() {
+        for (int base : {55, 59, 63, 67, 71, 75, 79, 967, 971, 975, 979, 983, 987, 991, 995, 999,
+                         1003})
+            for (int k = 0; k < 4; ++k) EW::ModVar::ProgramImage.SetByte(base + k, quint8((base + k) & 0x7F));
+        EW::ModVar::ProgramImage.SetByte(378 + 1, 0);
+        EW::ModVar::ProgramImage.SetByte(525, 0x02);
+        EW::ModVar::ProgramImage.SetByte(415, 0x00);
+    }
+
+    // Shows page by its page button (nothing when it is shown).
+    void ShowPage(int page) {
+        if (EW::ModAEQCommon::CurrentPage == page) return;
+        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnSelPage[std::size_t(page)]));
+        ASSERT_EQ(EW::ModAEQCommon::CurrentPage, page);
+    }
+
+    // The simulated interface (the last driver), its first input and output, through the
+    // measure page's combos and menu.
+    void ChooseSimulatedInterface() {
+        ShowPage(1);
+        Pick(0, -1);
+        Pick(1, 0);
+        Pick(2, 0);
+        ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
+        EXPECT_EQ(tool->Wizard()->UCComboAsio[3]->MyCaption,
+                  Platform::AsioDeviceList::SimulatedDriverName());
+    }
+    // Opens combo's list by a click and chooses item (-1: the last one).
+    void Pick(int combo, int item) {
+        EW::FrmWizard& w = *tool->Wizard();
+        ASSERT_TRUE(UserDriver::Click(w.UCComboAsio[std::size_t(combo)]));
+        ASSERT_TRUE(w.PageMeasure->MenuAsio->isVisible());
+        const auto actions = w.PageMeasure->MenuAsio->actions();
+        ASSERT_GT(actions.size(), item < 0 ? 0 : item);
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(actions[item < 0 ? actions.size() - 1 : item]->text()));
+    }
+
+    // Clicks measure button (0 measurement on the measure page, 2 verification on the listen
+    // page); act runs on the measurement dialog once it is open.
+    void Measure(std::function<void(EW::FrmMeasure&)> act, int button = 0) {
+        ShowPage(button < 2 ? 1 : 3);
+        bool opened = false;
+        UserDriver::WhenModal([act, &opened](QWidget* dialog) {
+            auto* d = qobject_cast<EW::FrmMeasure*>(dialog);
+            if (!d) return;
+            opened = true;
+            act(*d);
+        });
+        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[std::size_t(button)]));
+        EXPECT_TRUE(opened);
+    }
+
+    std::vector<std::string> Frames() const {
+        std::vector<std::string> out;
+        for (const auto& f : sim.Frames()) out.push_back(Hex(f));
+        return out;
+    }
+    std::vector<quint8> Commands() const {
+        std::vector<quint8> out;
+        for (const auto& f : sim.Frames()) out.push_back(f.size() > 3 ? f[3] : 0);
+        return out;
+    }
+
+    const Platform::BridgeToken token = Platform::NewBridgeToken();
+    QTemporaryDir home;
+    AmpSim::Simulator sim;
+    BridgeTest::ServerThread server;
+    ToolBridge* bridge = nullptr;  // lives on the server's thread
+    std::unique_ptr<EW::EqWizardApp> tool;
+};
+
+// The bench with the simulated interface playing through the simulated amplifier's processing
+// of the tool's output: the amplifier in its factory state (every output flat, its PEQ and FIR
+// bypassed), its audio tap named to the tool, and the tool's copy of the output's crossover mode
+// and bypasses as the amplifier holds them.
+class AmpLoopProgramTest : public MeasureProgramTest {
+protected:
+    void BeforeRackpilot() override {
+        AmpSim::LoadFactoryState(sim);
+        ASSERT_TRUE(tap.Start());
+        qputenv(Platform::kAmpTapPortEnv, QByteArray::number(tap.Port()));
+    }
+    void SetUp() override {
+        MeasureProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        const int o = Channel() - 4;
+        for (int offset : {378 + o, 415, 525})
+            EW::ModVar::ProgramImage.SetByte(offset, sim.Memory(192 + offset, 1)[0]);
+    }
+    // The listen page's store, curves and sessions reset as well: every test here verifies.
+    void TearDown() override {
+        MeasureProgramTest::TearDown();
+        tap.Stop();
+        qunsetenv(Platform::kAmpTapPortEnv);
+        ModAEQListen::ResetListenStore();
+        ModAEQListen::ClearCurves();
+        ModAEQListen::VerifyIr.clear();
+        ModAEQListen::VerifyViewOn = 0;
+        ModAEQSession::ResetState();
+        ModAEQSession::ResetSessionState();
+    }
+
+    AmpSim::AudioTap tap{sim};
+};
+
+// Commands of one call with every option: 4 x (gate, loudness filter), 4 x (limiter,
+// compressor), PEQ bypass, FIR bypass.
+inline std::vector<quint8> AllOptionCommands() {
+    std::vector<quint8> c;
+    for (int i = 0; i < 4; ++i) c.insert(c.end(), {0x0D, 0x22});
+    for (int o = 0; o < 4; ++o) c.insert(c.end(), {0x0B, 0x0A});
+    c.insert(c.end(), {0x08, 0x21});
+    return c;
+}
+
+}  // namespace MeasureTest
