@@ -349,6 +349,8 @@ TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
     ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[8]));
     ASSERT_TRUE(OffLine());
     ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
+    // The amplifier answers again only once the typed edit has ended the wait.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ModDevice::IsWaiting(kSlot); }, 5000));
     sim.SetFault(AmpSim::Fault::None);
     sim.ClearLog();
     // Long enough for several rounds of the watch.
